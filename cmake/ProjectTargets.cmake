@@ -1,0 +1,61 @@
+# Shared compile settings and helpers for the folders of the project.
+#
+# Results must not depend on the machine: no fast-math, no native tuning and
+# no fused multiply-add contraction.
+
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE
+  -Wall -Wextra -Wno-unused-parameter
+  -ffp-contract=off
+  -fno-fast-math)
+if(PCB_SANITIZE)
+  target_compile_options(project_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# project_library(NAME <target> DIR <folder> [SHARED] [DEPS ...])
+# Builds every *.cpp directly in the folder into one library.
+function(project_library)
+  cmake_parse_arguments(ARG "SHARED" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(ARG_SHARED)
+    add_library(${ARG_NAME} SHARED ${_sources})
+  else()
+    add_library(${ARG_NAME} STATIC ${_sources})
+  endif()
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC project_options ${ARG_DEPS})
+endfunction()
+
+# project_tests(NAME <exe> DIR <folder>/tests LABEL <label> [DEPS ...])
+# Builds every *.cpp of the tests folder into one GoogleTest program whose
+# cases CTest runs with the given label.
+function(project_tests)
+  cmake_parse_arguments(ARG "" "NAME;DIR;LABEL" "DEPS" ${ARGN})
+  if(NOT PCB_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${_sources})
+  target_link_libraries(${ARG_NAME} PRIVATE project_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${ARG_NAME} PRIVATE TEST_DATA_DIR="${ARG_DIR}/data")
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${ARG_LABEL})
+endfunction()
+
+# project_bench(NAME <exe> DIR <folder> [DEPS ...])
+function(project_bench)
+  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${_sources})
+  target_link_libraries(${ARG_NAME} PRIVATE project_options ${ARG_DEPS} benchmark::benchmark)
+endfunction()
