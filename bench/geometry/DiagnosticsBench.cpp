@@ -12,5 +12,3 @@ void BM_CapturedDiagnosticLine(benchmark::State& state) {
 }
 BENCHMARK(BM_CapturedDiagnosticLine);
 } // namespace
-
-BENCHMARK_MAIN();
