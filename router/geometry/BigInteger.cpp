@@ -20,7 +20,7 @@ struct BigIntegerAccess {
                                                 : static_cast<unsigned __int128>(v.inlineValue());
         mp::cpp_int r = static_cast<std::uint64_t>(magnitude >> 64);
         r <<= 64;
-        r |= static_cast<std::uint64_t>(magnitude);
+        r += static_cast<std::uint64_t>(magnitude);
         if (v.hi_ < 0) r = -r;
         return r;
     }

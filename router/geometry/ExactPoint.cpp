@@ -1,0 +1,98 @@
+#include "router/geometry/ExactPoint.h"
+
+#include "router/geometry/CoordinateLimits.h"
+#include "router/geometry/ExactVector.h"
+#include "router/geometry/IntegerMath.h"
+#include "router/geometry/Line.h"
+#include "router/geometry/Point.h"
+#include "router/geometry/RealPoint.h"
+
+#include <stdexcept>
+
+namespace marrowick::geometry {
+
+ExactPoint::ExactPoint(BigInteger x, BigInteger y, BigInteger z)
+    : x_(std::move(x)), y_(std::move(y)), z_(std::move(z)) {
+    if (z_.signum() < 0) throw std::invalid_argument("ExactPoint: negative denominator " + z_.toString());
+}
+
+bool operator==(const ExactPoint& a, const ExactPoint& b) {
+    return IntegerMath::crossDifference(a.x_, a.z_, b.x_, b.z_).isZero() &&
+           IntegerMath::crossDifference(a.y_, a.z_, b.y_, b.z_).isZero();
+}
+
+int ExactPoint::compareX(IntegerPoint p) const { return x_.compare(BigInteger(p.x) * z_); }
+int ExactPoint::compareX(const ExactPoint& p) const { return (x_ * p.z_).compare(p.x_ * z_); }
+int ExactPoint::compareY(IntegerPoint p) const { return y_.compare(BigInteger(p.y) * z_); }
+int ExactPoint::compareY(const ExactPoint& p) const { return (y_ * p.z_).compare(p.y_ * z_); }
+
+ExactVector ExactPoint::difference(IntegerPoint p) const {
+    return {x_ - BigInteger(p.x) * z_, y_ - BigInteger(p.y) * z_, z_};
+}
+
+ExactVector ExactPoint::difference(const ExactPoint& p) const {
+    ExactTriple d = IntegerMath::addHomogeneous({x_, y_, z_}, {-p.x_, -p.y_, p.z_});
+    return {std::move(d[0]), std::move(d[1]), std::move(d[2])};
+}
+
+ExactPoint ExactPoint::mirrorAtXAxis(const Point& centre) const {
+    ExactPoint c = centre.toExact();
+    return {x_ * c.z_, BigInteger(2) * c.y_ * z_ - y_ * c.z_, z_ * c.z_};
+}
+
+ExactPoint ExactPoint::mirrorAtYAxis(const Point& centre) const {
+    ExactPoint c = centre.toExact();
+    return {BigInteger(2) * c.x_ * z_ - x_ * c.z_, y_ * c.z_, z_ * c.z_};
+}
+
+Point ExactPoint::projectionOnLine(const Line& l) const {
+    const IntegerPoint a = l.a(), b = l.b();
+    const BigInteger vx = BigInteger(l.dx()), vy = BigInteger(l.dy());
+    const BigInteger d = BigInteger(a.determinant(b));
+    BigInteger X = vx * vx * x_ + vx * vy * y_ + d * vy * z_;
+    BigInteger Y = vx * vy * x_ + vy * vy * y_ - d * vx * z_;
+    BigInteger Z = (vx * vx + vy * vy) * z_;
+    if (Z.signum() < 0) {
+        X = -X;
+        Y = -Y;
+        Z = -Z;
+    }
+    if (!Z.isZero() && (X % Z).isZero() && (Y % Z).isZero()) {
+        BigInteger qx = X / Z, qy = Y / Z;
+        if (qx.abs() <= CoordinateLimits::LIMIT_BIG && qy.abs() <= CoordinateLimits::LIMIT_BIG)
+            return IntegerPoint(qx.toInt32(), qy.toInt32());
+    }
+    return ExactPoint(std::move(X), std::move(Y), std::move(Z));
+}
+
+LineSide ExactPoint::sideOf(IntegerPoint a, IntegerPoint b) const {
+    // cross(b - a, this - a) scaled by z >= 0.
+    const BigInteger ux(static_cast<std::int64_t>(b.x) - a.x), uy(static_cast<std::int64_t>(b.y) - a.y);
+    const BigInteger vx = x_ - BigInteger(a.x) * z_, vy = y_ - BigInteger(a.y) * z_;
+    return lineSideOfSign((ux * vy - uy * vx).signum());
+}
+
+LineSide ExactPoint::sideOf(const Line& l) const { return sideOf(l.a(), l.b()); }
+
+RealPoint ExactPoint::toFloat() const {
+    if (z_.isZero()) return {3.4028234663852886e38, 3.4028234663852886e38};
+    double z = z_.toDouble();
+    return {x_.toDouble() / z, y_.toDouble() / z};
+}
+
+ExactPoint ExactPoint::translateBy(IntegerVector v) const {
+    return {x_ + BigInteger(v.x) * z_, y_ + BigInteger(v.y) * z_, z_};
+}
+
+ExactPoint ExactPoint::translateBy(const ExactVector& v) const { return v.addTo(*this); }
+
+ExactPoint ExactPoint::turn90Degree(int n, const Point& pivot) const {
+    ExactPoint p = pivot.toExact();
+    return difference(p).turn90Degree(n).addTo(p);
+}
+
+std::string ExactPoint::toString() const {
+    return "(" + x_.toString() + ", " + y_.toString() + ", " + z_.toString() + ")";
+}
+
+} // namespace marrowick::geometry
