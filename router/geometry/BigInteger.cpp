@@ -144,6 +144,38 @@ BigInteger BigInteger::gcd(const BigInteger& a, const BigInteger& b) {
     return BigIntegerAccess::fromCpp(mp::gcd(BigIntegerAccess::toCpp(a), BigIntegerAccess::toCpp(b)));
 }
 
+namespace {
+using I = __int128;
+
+I floorDiv(I a, I b) {
+    I q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+bool fitsHalf(I v) { return v > -(static_cast<I>(1) << 62) && v < (static_cast<I>(1) << 62); }
+} // namespace
+
+int BigInteger::compareFractions(const BigInteger& a, const BigInteger& b, const BigInteger& c, const BigInteger& d) {
+    if (!(a.isInline() && b.isInline() && c.isInline() && d.isInline())) return (a * d).compare(c * b);
+    I n1 = a.inlineValue(), d1 = b.inlineValue(), n2 = c.inlineValue(), d2 = d.inlineValue();
+    if (fitsHalf(n1) && fitsHalf(d1) && fitsHalf(n2) && fitsHalf(d2)) {
+        I l = n1 * d2, r = n2 * d1;
+        return l < r ? -1 : l > r ? 1 : 0;
+    }
+    // Compare the integer parts, then the reciprocals of the remainders:
+    // r1/d1 against r2/d2 orders like d2/r2 against d1/r1.
+    for (;;) {
+        const I q1 = floorDiv(n1, d1), q2 = floorDiv(n2, d2);
+        if (q1 != q2) return q1 < q2 ? -1 : 1;
+        const I r1 = n1 - q1 * d1, r2 = n2 - q2 * d2;
+        if (r1 == 0 || r2 == 0) return r1 == r2 ? 0 : (r1 == 0 ? -1 : 1);
+        n1 = d2;
+        n2 = d1;
+        d1 = r2;
+        d2 = r1;
+    }
+}
+
 int BigInteger::slowSignum() const { return big_->value.sign(); }
 
 int BigInteger::slowCompare(const BigInteger& other) const {

@@ -51,6 +51,9 @@ public:
     static BigInteger gcd(const BigInteger& a, const BigInteger& b);
 
     int compare(const BigInteger& other) const;
+    // The sign of a/b - c/d for b, d > 0, exact. Inline operands never need
+    // the heap: a continued-fraction walk replaces products beyond 127 bits.
+    static int compareFractions(const BigInteger& a, const BigInteger& b, const BigInteger& c, const BigInteger& d);
     friend bool operator==(const BigInteger& a, const BigInteger& b) {
         if (!a.big_ && !b.big_) return a.lo_ == b.lo_ && a.hi_ == b.hi_;
         return a.compare(b) == 0;

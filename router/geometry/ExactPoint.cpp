@@ -17,14 +17,25 @@ ExactPoint::ExactPoint(BigInteger x, BigInteger y, BigInteger z)
 }
 
 bool operator==(const ExactPoint& a, const ExactPoint& b) {
-    return IntegerMath::crossDifference(a.x_, a.z_, b.x_, b.z_).isZero() &&
-           IntegerMath::crossDifference(a.y_, a.z_, b.y_, b.z_).isZero();
+    if (a.z_.isZero() || b.z_.isZero())
+        return IntegerMath::crossDifference(a.x_, a.z_, b.x_, b.z_).isZero() &&
+               IntegerMath::crossDifference(a.y_, a.z_, b.y_, b.z_).isZero();
+    return a.compareX(b) == 0 && a.compareY(b) == 0;
 }
 
 int ExactPoint::compareX(IntegerPoint p) const { return x_.compare(BigInteger(p.x) * z_); }
-int ExactPoint::compareX(const ExactPoint& p) const { return (x_ * p.z_).compare(p.x_ * z_); }
 int ExactPoint::compareY(IntegerPoint p) const { return y_.compare(BigInteger(p.y) * z_); }
-int ExactPoint::compareY(const ExactPoint& p) const { return (y_ * p.z_).compare(p.y_ * z_); }
+
+// x1/z1 against x2/z2 without products beyond 127 bits (z >= 0).
+int ExactPoint::compareX(const ExactPoint& p) const {
+    if (z_.isZero() || p.z_.isZero()) return (x_ * p.z_).compare(p.x_ * z_);
+    return BigInteger::compareFractions(x_, z_, p.x_, p.z_);
+}
+
+int ExactPoint::compareY(const ExactPoint& p) const {
+    if (z_.isZero() || p.z_.isZero()) return (y_ * p.z_).compare(p.y_ * z_);
+    return BigInteger::compareFractions(y_, z_, p.y_, p.z_);
+}
 
 ExactVector ExactPoint::difference(IntegerPoint p) const {
     return {x_ - BigInteger(p.x) * z_, y_ - BigInteger(p.y) * z_, z_};

@@ -176,8 +176,30 @@ LineSide Line::sideOf(const Point& p) const {
 }
 
 LineSide Line::sideOfIntersection(const Line& l1, const Line& l2) const {
-    const LineSide approx = sideOf(l1.intersectionApprox(l2), 1.0);
-    if (approx != LineSide::ON_LINE) return approx;
+    using I = __int128;
+    const std::int64_t ux = l1.dx(), uy = l1.dy(), wx = l2.dx(), wy = l2.dy();
+    I z = static_cast<I>(wx) * uy - static_cast<I>(wy) * ux;
+    if (z == 0) {
+        // Parallel lines meet at infinity: the floating stand-in decides first.
+        const LineSide approx = sideOf(l1.intersectionApprox(l2), 1.0);
+        return approx != LineSide::ON_LINE ? approx : sideOf(l1.intersection(l2));
+    }
+    // Exact in 128 bits whenever nothing overflows (always within the
+    // coordinate limit); a floating filter would misjudge nearly parallel
+    // lines, whose crossing it places far off.
+    const I d1 = l1.a_.determinant(l1.b_), d2 = l2.a_.determinant(l2.b_);
+    I X = d1 * wx - d2 * ux, Y = d1 * wy - d2 * uy;
+    if (z < 0) {
+        z = -z;
+        X = -X;
+        Y = -Y;
+    }
+    I ax, ay, vx, vy, p, q, cross;
+    if (!__builtin_mul_overflow(static_cast<I>(a_.x), z, &ax) && !__builtin_mul_overflow(static_cast<I>(a_.y), z, &ay) &&
+        !__builtin_sub_overflow(X, ax, &vx) && !__builtin_sub_overflow(Y, ay, &vy) &&
+        !__builtin_mul_overflow(static_cast<I>(dx()), vy, &p) && !__builtin_mul_overflow(static_cast<I>(dy()), vx, &q) &&
+        !__builtin_sub_overflow(p, q, &cross))
+        return negate(lineSideOfSign(cross)); // cross > 0: the point lies left of a -> b
     return sideOf(l1.intersection(l2));
 }
 

@@ -88,8 +88,8 @@ public:
     LineSide sideOf(IntegerPoint p) const { return negate(p.sideOf(a_, b_)); }
     LineSide sideOf(const ExactPoint& p) const;
     LineSide sideOf(const Point& p) const;
-    // The side of the meeting point of l1 and l2, in this line's view: a cheap
-    // floating test first, exact only near the line.
+    // The side of the meeting point of l1 and l2, in this line's view; exact,
+    // without building the point while the products fit 128 bits.
     LineSide sideOfIntersection(const Line& l1, const Line& l2) const;
     // Positive when p lies right of a -> b.
     double signedDistance(const RealPoint& p) const;
