@@ -188,6 +188,11 @@ int DelaunayTriangulation::commonCorner(int edge, int other) const {
     return -1;
 }
 
+void DelaunayTriangulation::setSides(int edge, int left, int right) {
+    edges_[edge].left = left;
+    edges_[edge].right = right;
+}
+
 void DelaunayTriangulation::replaceTriangle(int edge, int oldTriangle, int newTriangle) {
     Edge& e = edges_[edge];
     if (e.left == oldTriangle)
@@ -264,12 +269,9 @@ bool DelaunayTriangulation::splitInThree(int triangle, int v) {
     replaceTriangle(t.edges[0], triangle, t0);
     replaceTriangle(t.edges[1], triangle, t1);
     replaceTriangle(t.edges[2], triangle, t2);
-    edges_[s1].left = t0;
-    edges_[s1].right = t1;
-    edges_[s2].left = t1;
-    edges_[s2].right = t2;
-    edges_[s0].left = t0;
-    edges_[s0].right = t2;
+    setSides(s1, t0, t1);
+    setSides(s2, t1, t2);
+    setSides(s0, t0, t2);
     for (int child : {t0, t1, t2}) registerTriangle(child, triangle);
     legalizeEdges(t.edges, v);
     return true;
@@ -306,14 +308,10 @@ bool DelaunayTriangulation::splitOnEdge(int triangle, int v, int neighbour) {
     const int t2 = newTriangle(sT, eB, afterT);
     const int n1 = newTriangle(sN, eA, afterN);
     const int n2 = newTriangle(beforeN, eB, sN);
-    edges_[eA].left = t1;
-    edges_[eA].right = n1;
-    edges_[eB].left = t2;
-    edges_[eB].right = n2;
-    edges_[sT].left = t1;
-    edges_[sT].right = t2;
-    edges_[sN].left = n1;
-    edges_[sN].right = n2;
+    setSides(eA, t1, n1);
+    setSides(eB, t2, n2);
+    setSides(sT, t1, t2);
+    setSides(sN, n1, n2);
     replaceTriangle(beforeT, triangle, t1);
     replaceTriangle(afterT, triangle, t2);
     replaceTriangle(afterN, neighbour, n1);
@@ -359,8 +357,7 @@ int DelaunayTriangulation::flip(int edge) {
     const int f = newEdge(cornerR, cornerL);
     const int t1 = newTriangle(f, l.edges[(i + 2) % 3], r.edges[(j + 1) % 3]);
     const int t2 = newTriangle(f, r.edges[(j + 2) % 3], l.edges[(i + 1) % 3]);
-    edges_[f].left = t1;
-    edges_[f].right = t2;
+    setSides(f, t1, t2);
     replaceTriangle(l.edges[(i + 2) % 3], e.left, t1);
     replaceTriangle(r.edges[(j + 1) % 3], e.right, t1);
     replaceTriangle(r.edges[(j + 2) % 3], e.right, t2);

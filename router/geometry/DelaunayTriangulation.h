@@ -87,6 +87,7 @@ private:
     int indexOfEdge(int triangle, int edge) const;
     int oppositeCorner(int triangle, int edge) const;
     int commonCorner(int edge, int other) const;
+    void setSides(int edge, int left, int right);
     void replaceTriangle(int edge, int oldTriangle, int newTriangle);
 
     void createStartTriangle(std::int64_t centreX, std::int64_t centreY, std::int64_t size);
