@@ -14,8 +14,10 @@ using namespace marrowick::geometry;
 
 namespace {
 
+// Within a quarter of the limit, so that octilinear crossings stay within it.
 std::int32_t coordinate(std::mt19937_64& rng) {
-    return static_cast<std::int32_t>(rng() % (2 * CoordinateLimits::LIMIT + 1)) - CoordinateLimits::LIMIT;
+    const std::int32_t range = CoordinateLimits::LIMIT / 4;
+    return static_cast<std::int32_t>(rng() % (2 * range + 1)) - range;
 }
 
 // Pairs of lines through random points within the limit.

@@ -98,6 +98,9 @@ public:
                           M::wrapAdd(ll_.x, ll_.y), M::wrapAdd(ur_.x, ur_.y));
     }
     OctagonBox enlargeAsOctagon(double distance) const { return toOctagon().enlarged(distance); }
+    // The box cut into nx x ny sections of at most maxSize, row by row from
+    // the bottom; none for maxSize <= 0 or a box without width or height.
+    std::vector<AxisBox> sectionBoxes(double maxSize) const;
     // The four pieces of shape outside this box (the cutting box).
     std::array<AxisBox, 4> cutoutPieces(const AxisBox& shape) const;
 
@@ -150,6 +153,7 @@ public:
     bool isOctilinear() const override { return true; }
     ConvexPolygonShapePtr simplify() const override;
     LineBoundedShapePtr toLineBoundedShape() const override;
+    ConvexPolygonShapePtr sharedConvex() const override;
 
     // FixedSlopeShape
     LineSide compareBorderLine(const FixedSlopeShape& other, int i) const override;
@@ -163,8 +167,6 @@ public:
     FixedSlopeShapePtr unionWithOctagon(const OctagonBox& octagon) const override;
     FixedSlopeShapePtr sharedFixedSlope() const override { return sharedSelf(*this); }
 
-protected:
-    ConvexPolygonShapePtr sharedConvex() const override;
 
 private:
     IntegerPoint ll_;

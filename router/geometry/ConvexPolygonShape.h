@@ -85,6 +85,8 @@ public:
     // the shape itself.
     virtual ConvexPolygonShapePtr simplify() const;
     virtual LineBoundedShapePtr toLineBoundedShape() const = 0;
+    // The receiver as a shared pointer (a copy for a value outside one).
+    virtual ConvexPolygonShapePtr sharedConvex() const = 0;
 
     // Area
     bool contains(const Point& p) const override;
@@ -118,7 +120,6 @@ protected:
     ConvexPolygonShape(const ConvexPolygonShape&) = default;
     ConvexPolygonShape& operator=(const ConvexPolygonShape&) = default;
 
-    virtual ConvexPolygonShapePtr sharedConvex() const = 0;
     PolygonalShapePtr sharedPolygonal() const override;
     // Line-bounded form of the border lines, simplified (mirror, turn).
     static ConvexPolygonShapePtr rebuild(std::vector<Line> lines);

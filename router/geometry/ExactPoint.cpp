@@ -1,6 +1,7 @@
 #include "router/geometry/ExactPoint.h"
 
 #include "router/geometry/CoordinateLimits.h"
+#include "router/geometry/ExactSide.h"
 #include "router/geometry/ExactVector.h"
 #include "router/geometry/IntegerMath.h"
 #include "router/geometry/Line.h"
@@ -77,10 +78,14 @@ Point ExactPoint::projectionOnLine(const Line& l) const {
 }
 
 LineSide ExactPoint::sideOf(IntegerPoint a, IntegerPoint b) const {
+    const std::int64_t ux = static_cast<std::int64_t>(b.x) - a.x, uy = static_cast<std::int64_t>(b.y) - a.y;
+    if (x_.isInline() && y_.isInline() && z_.isInline()) {
+        if (auto sign = exact::crossSign(a.x, a.y, ux, uy, x_.inlineValue(), y_.inlineValue(), z_.inlineValue()))
+            return lineSideOfSign(*sign);
+    }
     // cross(b - a, this - a) scaled by z >= 0.
-    const BigInteger ux(static_cast<std::int64_t>(b.x) - a.x), uy(static_cast<std::int64_t>(b.y) - a.y);
     const BigInteger vx = x_ - BigInteger(a.x) * z_, vy = y_ - BigInteger(a.y) * z_;
-    return lineSideOfSign((ux * vy - uy * vx).signum());
+    return lineSideOfSign((BigInteger(ux) * vy - BigInteger(uy) * vx).signum());
 }
 
 LineSide ExactPoint::sideOf(const Line& l) const { return sideOf(l.a(), l.b()); }

@@ -3,6 +3,7 @@
 #include "router/geometry/AngularOrder.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/ExactPoint.h"
+#include "router/geometry/ExactSide.h"
 #include "router/geometry/RealLine.h"
 
 #include <cmath>
@@ -194,12 +195,8 @@ LineSide Line::sideOfIntersection(const Line& l1, const Line& l2) const {
         X = -X;
         Y = -Y;
     }
-    I ax, ay, vx, vy, p, q, cross;
-    if (!__builtin_mul_overflow(static_cast<I>(a_.x), z, &ax) && !__builtin_mul_overflow(static_cast<I>(a_.y), z, &ay) &&
-        !__builtin_sub_overflow(X, ax, &vx) && !__builtin_sub_overflow(Y, ay, &vy) &&
-        !__builtin_mul_overflow(static_cast<I>(dx()), vy, &p) && !__builtin_mul_overflow(static_cast<I>(dy()), vx, &q) &&
-        !__builtin_sub_overflow(p, q, &cross))
-        return negate(lineSideOfSign(cross)); // cross > 0: the point lies left of a -> b
+    if (auto sign = exact::crossSign(a_.x, a_.y, dx(), dy(), X, Y, z))
+        return negate(lineSideOfSign(*sign)); // positive: the point lies left of a -> b
     return sideOf(l1.intersection(l2));
 }
 

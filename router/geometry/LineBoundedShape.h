@@ -36,6 +36,10 @@ public:
     // Normalises lines already sorted by angle; returns `same` (when given)
     // if no line was dropped.
     static LineBoundedShapePtr normalized(std::vector<Line> sortedLines, LineBoundedShapePtr same = nullptr);
+    // The common region of two shapes whose border lines are sorted by the
+    // line order (every normalised shape, box and octagon); the lines of
+    // first come first on equal directions.
+    static LineBoundedShapePtr intersectionOf(const ConvexPolygonShape& first, const ConvexPolygonShape& second);
     // Sorts lines by the line order (stable).
     static void sortLines(std::vector<Line>& lines);
 
@@ -88,9 +92,8 @@ public:
     ConvexPolygonShapePtr intersectionWithLineBounded(const LineBoundedShape& shape) const override;
     ConvexPolygonShapePtr simplify() const override;
     LineBoundedShapePtr toLineBoundedShape() const override;
-
-protected:
     ConvexPolygonShapePtr sharedConvex() const override;
+
 
 private:
     int clampIndex(int i) const;

@@ -150,6 +150,7 @@ public:
     bool isOctilinear() const override { return true; }
     ConvexPolygonShapePtr simplify() const override;
     LineBoundedShapePtr toLineBoundedShape() const override;
+    ConvexPolygonShapePtr sharedConvex() const override;
 
     // FixedSlopeShape
     LineSide compareBorderLine(const FixedSlopeShape& other, int i) const override;
@@ -162,8 +163,6 @@ public:
     FixedSlopeShapePtr unionWithOctagon(const OctagonBox& octagon) const override;
     FixedSlopeShapePtr sharedFixedSlope() const override { return sharedSelf(*this); }
 
-protected:
-    ConvexPolygonShapePtr sharedConvex() const override;
 
 private:
     std::int32_t minX_, minY_, maxX_, maxY_, minDiff_, maxDiff_, minSum_, maxSum_;

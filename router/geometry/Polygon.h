@@ -23,8 +23,6 @@ public:
     int windingNumber() const;
 
 private:
-    explicit Polygon(std::vector<Point> corners);
-
     std::vector<Point> corners_;
 };
 

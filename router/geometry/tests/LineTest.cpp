@@ -107,6 +107,17 @@ TEST(Line, IntersectionFastPathsEqualTheGeneralPath) {
     }
 }
 
+// Three lines through one point: a floating filter with tolerance 1 places
+// the crossing of the nearly parallel pair far enough off to call it LEFT.
+TEST(Line, SideOfIntersectionOfNearlyParallelLinesIsExact) {
+    const Line l1(-10976149, 8288420, -10382651, 9557068);
+    const Line l2(-10382652, 9557070, -10085904, 10191396);
+    const Line third(-4853877, 9309915, 971646, 9697086);
+    ASSERT_NE(third.sideOf(l1.intersectionApprox(l2), 1.0), LineSide::ON_LINE) << "the floating stand-in is off";
+    EXPECT_EQ(third.sideOf(l1.intersection(l2)), LineSide::ON_LINE);
+    EXPECT_EQ(third.sideOfIntersection(l1, l2), LineSide::ON_LINE);
+}
+
 TEST(Line, TranslateAndParallels) {
     const Line moved = Line(0, 0, 1, 0).translate(10);
     EXPECT_EQ(moved.a(), IntegerPoint(0, 10));
