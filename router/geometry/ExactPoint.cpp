@@ -7,6 +7,7 @@
 #include "router/geometry/Line.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
+#include "router/geometry/TupleText.h"
 
 #include <stdexcept>
 
@@ -108,7 +109,7 @@ ExactPoint ExactPoint::turn90Degree(int n, const Point& pivot) const {
 }
 
 std::string ExactPoint::toString() const {
-    return "(" + x_.toString() + ", " + y_.toString() + ", " + z_.toString() + ")";
+    return tupleText({x_.toString(), y_.toString(), z_.toString()});
 }
 
 } // namespace marrowick::geometry

@@ -6,6 +6,7 @@
 #include "router/geometry/ExactPoint.h"
 #include "router/geometry/IntegerMath.h"
 #include "router/geometry/RealPoint.h"
+#include "router/geometry/TupleText.h"
 #include "router/geometry/Vector.h"
 
 #include <cmath>
@@ -133,7 +134,7 @@ ExactVector ExactVector::turn90Degree(int n) const {
 }
 
 std::string ExactVector::toString() const {
-    return "(" + x_.toString() + ", " + y_.toString() + ", " + z_.toString() + ")";
+    return tupleText({x_.toString(), y_.toString(), z_.toString()});
 }
 
 } // namespace marrowick::geometry

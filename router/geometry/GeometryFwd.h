@@ -18,6 +18,7 @@ class Direction;
 class Line;
 class RealLine;
 class LinePiece;
+class LineChain;
 
 class AxisBox;
 class OctagonBox;

@@ -1,4 +1,5 @@
 #include "router/geometry/IntegerDirection.h"
+#include "router/geometry/TupleText.h"
 
 #include "router/geometry/AngularOrder.h"
 #include "router/geometry/Direction.h"
@@ -55,7 +56,7 @@ IntegerDirection IntegerDirection::turn45Degree(int n) const {
 }
 
 std::string IntegerDirection::toString() const {
-    return "direction (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "direction " + tupleText({std::to_string(x), std::to_string(y)});
 }
 
 } // namespace marrowick::geometry

@@ -6,6 +6,7 @@
 #include "router/geometry/Line.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
+#include "router/geometry/TupleText.h"
 
 #include <cmath>
 
@@ -159,6 +160,6 @@ IntegerPoint IntegerPoint::turn90Degree(int n, IntegerPoint pivot) const {
 
 Point IntegerPoint::turn90Degree(int n, const Point& pivot) const { return Point(*this).turn90Degree(n, pivot); }
 
-std::string IntegerPoint::toString() const { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string IntegerPoint::toString() const { return tupleText({std::to_string(x), std::to_string(y)}); }
 
 } // namespace marrowick::geometry

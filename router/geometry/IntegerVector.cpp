@@ -4,6 +4,7 @@
 #include "router/geometry/ExactPoint.h"
 #include "router/geometry/IntegerPoint.h"
 #include "router/geometry/RealPoint.h"
+#include "router/geometry/TupleText.h"
 #include "router/geometry/Vector.h"
 
 #include <cmath>
@@ -87,7 +88,7 @@ IntegerVector IntegerVector::turn90Degree(int n) const {
 }
 
 std::string IntegerVector::toString() const {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return tupleText({std::to_string(x), std::to_string(y)});
 }
 
 } // namespace marrowick::geometry

@@ -6,7 +6,6 @@
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,6 +22,7 @@ public:
     // Lines i - 1, i and i + 1 of a polyline's lines; none (after a warning)
     // unless 0 < i < n - 1.
     static std::optional<LinePiece> fromPolyline(std::span<const Line> lines, int i);
+    static std::optional<LinePiece> fromPolyline(const LineChain& chain, int i);
     // Border lines i - 1, i and i + 1 of a convex shape, cyclically; none
     // (after a warning) unless 0 <= i < n.
     static std::optional<LinePiece> fromShapeBorder(const PolygonalShape& shape, int i);
@@ -58,8 +58,8 @@ public:
     std::vector<IntegerPoint> orthogonalStaircase(bool side, double step) const;
     // The same with 45-degree and axis-parallel segments.
     std::vector<IntegerPoint> octilinearStaircase(bool side, double step) const;
-    // The lines of the chain (start, carrier, end).
-    std::array<Line, 3> lines() const { return {start_, carrier_, end_}; }
+    // The line chain (start, carrier, end).
+    std::shared_ptr<const LineChain> toLineChain() const;
     // A convex shape of zero width covering the piece.
     std::shared_ptr<const LineBoundedShape> toConvexShape() const;
 

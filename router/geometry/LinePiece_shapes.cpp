@@ -1,7 +1,8 @@
-// Line piece operations that meet shapes and boxes.
+// Line piece operations that meet shapes, boxes and line chains.
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineBoundedShape.h"
+#include "router/geometry/LineChain.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/OctagonBox.h"
 #include "router/geometry/PolygonalShape.h"
@@ -16,6 +17,14 @@ std::optional<LinePiece> LinePiece::fromShapeBorder(const PolygonalShape& shape,
         return std::nullopt;
     }
     return LinePiece(shape.borderLine((i + n - 1) % n), shape.borderLine(i), shape.borderLine((i + 1) % n));
+}
+
+std::optional<LinePiece> LinePiece::fromPolyline(const LineChain& chain, int i) {
+    return fromPolyline(chain.lines(), i);
+}
+
+std::shared_ptr<const LineChain> LinePiece::toLineChain() const {
+    return LineChain::create(std::vector<Line>{start_, carrier_, end_});
 }
 
 AxisBox LinePiece::boundingBox() const {

@@ -1,4 +1,5 @@
 #include "router/geometry/RationalDirection.h"
+#include "router/geometry/TupleText.h"
 
 #include "router/geometry/AngularOrder.h"
 #include "router/geometry/Diagnostics.h"
@@ -44,7 +45,7 @@ RationalDirection RationalDirection::turn45Degree(int) const {
 }
 
 std::string RationalDirection::toString() const {
-    return "direction (" + x_.toString() + ", " + y_.toString() + ")";
+    return "direction " + tupleText({x_.toString(), y_.toString()});
 }
 
 } // namespace marrowick::geometry

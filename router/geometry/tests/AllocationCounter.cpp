@@ -23,7 +23,7 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 }
 } // namespace
 
-std::uint64_t marrowick::geometry::testing::allocationCount() { return allocations; }
+std::uint64_t marrowick::geometry::heap::allocationCount() { return allocations; }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

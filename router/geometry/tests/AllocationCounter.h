@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace marrowick::geometry::testing {
+namespace marrowick::geometry::heap {
 
 // Counts heap allocations made by the current thread (the test program
 // replaces the global operator new to count them).
@@ -18,4 +18,4 @@ private:
     std::uint64_t start_;
 };
 
-} // namespace marrowick::geometry::testing
+} // namespace marrowick::geometry::heap

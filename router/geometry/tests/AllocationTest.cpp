@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace marrowick::geometry;
-using marrowick::geometry::testing::AllocationScope;
+using marrowick::geometry::heap::AllocationScope;
 
 namespace {
 // Within a quarter of the limit, so that the grid crossings of octilinear

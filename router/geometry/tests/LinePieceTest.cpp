@@ -1,5 +1,6 @@
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineBoundedShape.h"
+#include "router/geometry/LineChain.h"
 #include "router/geometry/LinePiece.h"
 
 #include <gtest/gtest.h>
@@ -155,4 +156,14 @@ TEST(LinePiece, BoundsAndConvexShape) {
     EXPECT_EQ(shape->dimension(), 1);
     EXPECT_TRUE(shape->contains(Point(IntegerPoint(5, 2))));
     EXPECT_FALSE(shape->contains(Point(IntegerPoint(5, 3))));
+}
+
+TEST(LinePiece, LineChains) {
+    const auto chain = LineChain::create(std::vector<Line>{Line(0, 0, 0, 1), Line(0, 0, 1, 0), Line(5, 0, 5, 1)});
+    const auto piece = LinePiece::fromPolyline(*chain, 1);
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->endPoint(), Point(IntegerPoint(5, 0)));
+    const auto back = piece->toLineChain();
+    ASSERT_EQ(back->lineCount(), 3);
+    EXPECT_TRUE(Line::sameLine(back->lines()[1], piece->carrierLine()));
 }

@@ -48,7 +48,7 @@ TEST(IntegerPoint, OctilinearCorner) {
         {{10, 10}, true, std::nullopt},         {{0, 5}, true, std::nullopt},
         {{-2, 5}, true, IntegerPoint(0, 3)},    {{-2, 5}, false, IntegerPoint(-2, 2)},
         {{-10, -4}, true, IntegerPoint(-6, 0)}, {{-10, -4}, false, IntegerPoint(-4, -4)},
-        {{4, -10}, true, IntegerPoint(4, -4)},  {{4, -10}, false, IntegerPoint(0, -6)},
+        {{4, -10}, true, IntegerPoint(0, -6)},  {{4, -10}, false, IntegerPoint(4, -4)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IntegerPoint(0, 0).octilinearCorner(c.to, c.right), c.corner) << c.to.toString() << c.right;
