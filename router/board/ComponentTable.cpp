@@ -5,15 +5,15 @@
 
 namespace marrowick::board {
 
-ComponentPtr ComponentTable::add(std::optional<geometry::IntegerPoint> location, double rotation, bool onFront,
-                                 designfile::PackagePtr package) {
+std::shared_ptr<Component> ComponentTable::add(std::optional<geometry::IntegerPoint> location, double rotation,
+                                               bool onFront, designfile::PackagePtr package) {
     std::string name = componentTexts().text(Locale::english(), "name_prefix") + std::to_string(count() + 1);
     return add(std::move(name), location, rotation, onFront, package, package, false);
 }
 
-ComponentPtr ComponentTable::add(std::string name, std::optional<geometry::IntegerPoint> location, double rotation,
-                                 bool onFront, designfile::PackagePtr packageFront,
-                                 designfile::PackagePtr packageBack, bool positionFixed) {
+std::shared_ptr<Component> ComponentTable::add(std::string name, std::optional<geometry::IntegerPoint> location,
+                                               double rotation, bool onFront, designfile::PackagePtr packageFront,
+                                               designfile::PackagePtr packageBack, bool positionFixed) {
     auto component = std::make_shared<Component>(std::move(name), location, rotation, onFront,
                                                  std::move(packageFront), std::move(packageBack), count() + 1,
                                                  positionFixed);

@@ -26,11 +26,12 @@ public:
     ComponentTable& operator=(const ComponentTable&) = delete;
 
     // A component named by the table (a fixed prefix and its number), the
-    // package on both sides, position not fixed.
-    ComponentPtr add(std::optional<geometry::IntegerPoint> location, double rotation, bool onFront,
+    // package on both sides, position not fixed. The new component is handed
+    // out changeable once, for the reader to set its library part.
+    std::shared_ptr<Component> add(std::optional<geometry::IntegerPoint> location, double rotation, bool onFront,
                      designfile::PackagePtr package);
     // The component gets the number count() + 1.
-    ComponentPtr add(std::string name, std::optional<geometry::IntegerPoint> location, double rotation,
+    std::shared_ptr<Component> add(std::string name, std::optional<geometry::IntegerPoint> location, double rotation,
                      bool onFront, designfile::PackagePtr packageFront, designfile::PackagePtr packageBack,
                      bool positionFixed);
 
