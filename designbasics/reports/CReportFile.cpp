@@ -350,6 +350,8 @@ void CReportFile::DeleteBodyFile() {
 void CReportFile::Close(bool writeFooter) {
     if (!m_open) return;
     try {
+        // The footer belongs to the report, not to a body still being written.
+        m_bodyMode = false;
         if (writeFooter) WriteFooter();
     } catch (CException*) {
         m_open = false;
