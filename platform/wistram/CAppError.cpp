@@ -33,15 +33,15 @@ CString CAppError::FormatInserts(const CString& pattern, const std::vector<CStri
             result += ch;
             continue;
         }
-        char spec = text[i + 1];
-        if (spec == '%') {
+        char conversion = text[i + 1];
+        if (conversion == '%') {
             result += '%';
             ++i;
-        } else if (numbered && spec >= '1' && spec <= '9') {
-            auto n = static_cast<std::size_t>(spec - '1');
+        } else if (numbered && conversion >= '1' && conversion <= '9') {
+            auto n = static_cast<std::size_t>(conversion - '1');
             if (n < inserts.size()) result += inserts[n].str();
             ++i;
-        } else if (!numbered && (spec == 's' || spec == 'd')) {
+        } else if (!numbered && (conversion == 's' || conversion == 'd')) {
             if (next < inserts.size()) result += inserts[next].str();
             ++next;
             ++i;
