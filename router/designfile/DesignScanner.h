@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marrowick::designfile {
@@ -29,6 +30,10 @@ public:
 
     // Scans text in memory; the text must outlive the scanner.
     DesignScanner(std::string_view text, std::string sourceName);
+    DesignScanner(const char* text, std::string sourceName)
+        : DesignScanner(std::string_view(text), std::move(sourceName)) {}
+    // A temporary string would be gone before the first token.
+    DesignScanner(std::string&& text, std::string sourceName) = delete;
     // Scans a stream chunk by chunk. A read error of the stream raises
     // DesignScanError.
     DesignScanner(std::istream& input, std::string sourceName, std::size_t chunkSize = DEFAULT_CHUNK_SIZE);
