@@ -25,7 +25,7 @@ std::string generateBoard(int components) {
     std::string text;
     text.reserve(static_cast<std::size_t>(components) * 1800 + 1024);
     text += "(pcb \"generated.dsn\"\n  (parser\n    (string_quote \")\n    (space_in_quoted_tokens on)\n"
-            "    (host_cad \"KiCad's Pcbnew\")\n  )\n  (resolution um 10)\n  (structure\n"
+            "    (host_cad \"Ann's Board Editor\")\n  )\n  (resolution um 10)\n  (structure\n"
             "    (layer top_cu (type signal))\n    (layer bottom_cu (type signal))\n"
             "    (boundary (path pcb 0  173355 -136525  121285 -136525  121285 -90170  173355 -90170))\n"
             "    (via \"Via[0-1]_1200:600_um\")\n    (rule (width 800) (clearance 400.1))\n  )\n  (placement\n";

@@ -34,6 +34,12 @@ public:
         : DesignScanner(std::string_view(text), std::move(sourceName)) {}
     // A temporary string would be gone before the first token.
     DesignScanner(std::string&& text, std::string sourceName) = delete;
+
+    // A copy would read the other's buffer.
+    DesignScanner(const DesignScanner&) = delete;
+    DesignScanner& operator=(const DesignScanner&) = delete;
+    DesignScanner(DesignScanner&&) = default;
+    DesignScanner& operator=(DesignScanner&&) = default;
     // Scans a stream chunk by chunk. A read error of the stream raises
     // DesignScanError.
     DesignScanner(std::istream& input, std::string sourceName, std::size_t chunkSize = DEFAULT_CHUNK_SIZE);
