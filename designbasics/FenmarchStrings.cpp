@@ -1,0 +1,66 @@
+#include "designbasics/FenmarchStrings.h"
+
+#include "platform/mfc/StringTable.h"
+
+namespace {
+
+const StringResource kStrings[] = {
+    {IDS_FT_REPORT, "Report Files"},
+    {IDS_FT_SPICE_NETLIST, "SPICE Netlist"},
+    {IDS_FT_BIAS_ANNOTATION, "Simulator Bias Annotation File"},
+    {IDS_FT_REPORT_FORMAT, "Report Format File"},
+    {IDS_FT_PCB_COLOUR, "PCB Colour Files"},
+    {IDS_FT_SCM_COLOUR, "Schematic Colour Files"},
+    {IDS_FT_GERBER_IN, "Gerber Import Files"},
+    {IDS_FT_GERBER_OUT, "Gerber Output Files"},
+    {IDS_FT_LPKF_OUT, "LPKF Output Files"},
+    {IDS_FT_PEN_PLOT_OUT, "Pen Plot Output Files"},
+    {IDS_FT_DRILL_OUT, "Drill Output Files"},
+    {IDS_FT_DXF_IN, "DXF Import Files"},
+    {IDS_FT_DXF_OUT, "DXF Output Files"},
+    {IDS_FT_IDF_IN, "IDF Import Files"},
+    {IDS_FT_IDF_BOARD_OUT, "IDF Output Board Files"},
+    {IDS_FT_IDF_LIB_OUT, "IDF Output Library Files"},
+    {IDS_REPORT_NAME_TITLE, "%1 (%2)"},
+    {IDS_REPORT_OPEN_FAILED, "Failed to open file '%s'."},
+    {IDS_REPORT_WRITE_FAILED, "An error occurred whilst trying to write to file '%s'."},
+    {IDS_REPORT_WRITTEN, "Report Written : "},
+    {IDS_REPORT_DESIGN_PATH, "Design Path    : "},
+    {IDS_REPORT_DESIGN_TITLE, "Design Title   : "},
+    {IDS_REPORT_CREATED, "Created        : "},
+    {IDS_REPORT_LAST_SAVED, "Last Saved     : "},
+    {IDS_REPORT_EDITING_TIME, "Editing Time   : "},
+    {IDS_REPORT_END, "                ---------------- End Of Report ----------------"},
+    {IDS_IOOP_UNDEFINED, "Error: IO function '%1' undefined"},
+    {IDS_SPICEOP_UNDEFINED, "Error: Spice function '%1' undefined"},
+    {IDS_PARTEDOP_UNDEFINED, "Error: PartEdit function '%1' undefined"},
+    {IDS_REPORT_DESIGN_VARIANT, "Design Variant : "},
+    {IDS_FT_PLACEMENT_RULES, "Autoplace Rule Files"},
+    {IDS_FT_PLOT_SETTINGS, "Plot Settings Files"},
+    {IDS_FT_UNIDAT_OUT, "UniDAT Output Files"},
+    {IDS_FT_GENCAD_OUT, "GenCAD Output Files"},
+    {IDS_FT_UNIDAT_REF, "UniDAT Cross-Reference Files"},
+    {IDS_FT_CONFIGURATION, "Brenmoor Configuration Files"},
+    {IDS_ASHBOURNEOP_UNDEFINED, "Error: 3D View function '%1' undefined"},
+    {IDS_FT_IGES_OUT, "IGES Output Files"},
+    {IDS_FT_DATABASE_CONFIG, "Database Connection Config Files"},
+    {IDS_FT_DATABASE_SEARCH, "Database Connection Search Files"},
+    {IDS_FT_ALL_FILES, "All Files"},
+    {IDS_FT_DATABASE_CHECK, "Database Connection Check Files"},
+    {IDS_REPORT_UNITS, "Units          : "},
+    {IDS_REPORT_UNITS_VALUE, "%s (precision %d)"},
+    {IDS_REPORT_BACK_TO_TOP, "Back to top"},
+    {IDS_FT_PDF_OUT, "PDF Output Files"},
+    {IDS_REPORT_NAME_VARIANT, "%1 - %2"},
+    {IDS_FT_MACRO, "Macro Files"},
+    {IDS_REPORT_NO_VARIANT, "No Variant"},
+    {IDS_FT_STEP_OUT, "STEP Output Files"},
+    {IDS_FT_STEP_IN, "STEP Models"},
+    {IDS_FT_EMMA_OUT, "EMMA Output Files"},
+    {IDS_FT_IPC_OUT, "IPC-D-356A Output Files"},
+    {IDS_REPORT_DEFAULT_NAME, "Report"},
+};
+
+const StringTableRegistration kRegistration(kStrings);
+
+} // namespace

@@ -1,0 +1,142 @@
+// A host program in small: it loads the design basics library by its file
+// name, finds its exports by name and calls them, without linking it.
+
+#include "platform/corlow/DesignDocuments.h"
+#include "platform/mfc/StringTable.h"
+#include "platform/mfc/Win32.h"
+#include "platform/testing/TestSandbox.h"
+#include "platform/wistram/CRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The host's settings exist before the library is loaded: the file types are
+// read from them on first use.
+class HostStartUp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ScratchFolder::WriteFile(m_folder / "settings.ini", "[File Types]\r\nSTEPIn=.step;.stp\r\n");
+        CRegistry::SetStorePath(CString(m_folder / "settings.ini"));
+    }
+
+private:
+    ScratchFolder m_folder;
+};
+
+const auto* const kStartUp = ::testing::AddGlobalTestEnvironment(new HostStartUp);
+
+HINSTANCE Library() {
+    static HINSTANCE library = LoadLibrary(FENMARCH_LIBRARY);
+    return library;
+}
+
+template <typename Function>
+Function Export(const char* name) {
+    void* address = GetProcAddress(Library(), name);
+    EXPECT_NE(address, nullptr) << name << ": " << GetLoadError().str();
+    return reinterpret_cast<Function>(address);
+}
+
+std::string Demangled(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return status == 0 ? std::string(text.get()) : std::string();
+}
+
+struct ExportName {
+    const char* mangled;
+    const char* signature;
+};
+
+// The exports this host calls, by the names the linker gives them.
+const ExportName kExports[] = {
+    {"_Z21ImportDesignDataTypesv", "ImportDesignDataTypes()"},
+    {"_Z17GetDataTypeStringj", "GetDataTypeString(unsigned int)"},
+    {"_Z13GetDataTypeIdRK7CString", "GetDataTypeId(CString const&)"},
+    {"_Z23GetDataTypeRuntimeClassj", "GetDataTypeRuntimeClass(unsigned int)"},
+    {"_ZN10CFileTypes12GetExtensionEi", "CFileTypes::GetExtension(int)"},
+    {"_ZN10CFileTypes15GetFilterStringEi", "CFileTypes::GetFilterString(int)"},
+    {"_ZN12CAshbourneOp13InitFunctionsEPFvvE", "CAshbourneOp::InitFunctions(void (*)())"},
+    {"_ZN12CAshbourneOp24SetPreashbourneCallbacksEv", "CAshbourneOp::SetPreashbourneCallbacks()"},
+    {"_ZN12CAshbourneOp33m_SetPreashbourneCallbacksFuncPtrE", "CAshbourneOp::m_SetPreashbourneCallbacksFuncPtr"},
+    {"_ZN5CIOop22CreateNewDocumentBlindEP17CTypedDocTemplateRK7CStringS4_S4_P12COleDocument",
+     "CIOop::CreateNewDocumentBlind(CTypedDocTemplate*, CString const&, CString const&, CString const&, COleDocument*)"},
+    {"_ZN11CReportFileC1EP7CDesignjj", "CReportFile::CReportFile(CDesign*, unsigned int, unsigned int)"},
+};
+
+TEST(HostLoad, TheLibraryLoadsByFileNameWithItsExports) {
+    ASSERT_NE(Library(), nullptr) << GetLoadError().str();
+    for (const ExportName& e : kExports) {
+        EXPECT_EQ(Demangled(e.mangled), e.signature);
+        EXPECT_NE(GetProcAddress(Library(), e.mangled), nullptr) << e.signature;
+    }
+    // What the library keeps to itself stays hidden.
+    EXPECT_EQ(GetProcAddress(Library(), "_ZN11report_text10EscapeHtmlESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr);
+    EXPECT_EQ(GetProcAddress(Library(), "NoSuchEntry"), nullptr);
+    EXPECT_FALSE(GetLoadError().IsEmpty());
+}
+
+TEST(HostLoad, DataAndFileTypesThroughTheExports) {
+    auto importTypes = Export<UINT (*)()>("_Z21ImportDesignDataTypesv");
+    auto typeString = Export<CString (*)(UINT)>("_Z17GetDataTypeStringj");
+    auto typeId = Export<UINT (*)(const CString&)>("_Z13GetDataTypeIdRK7CString");
+    auto typeClass = Export<CRuntimeClass* (*)(UINT)>("_Z23GetDataTypeRuntimeClassj");
+    auto extension = Export<CString (*)(int)>("_ZN10CFileTypes12GetExtensionEi");
+    auto filter = Export<CString (*)(int)>("_ZN10CFileTypes15GetFilterStringEi");
+    ASSERT_TRUE(importTypes && typeString && typeId && typeClass && extension && filter);
+
+    EXPECT_EQ(importTypes(), 0x13800008u);
+    EXPECT_EQ(typeString(0xC000).str(), "PcbAscii,ScmAscii");
+    EXPECT_EQ(typeId("scmascii,PcbAscii"), 0xC000u);
+    // The host and the library share one class record per document class.
+    EXPECT_EQ(typeClass(0x4000), RUNTIME_CLASS(CPcbDocument));
+    EXPECT_EQ(extension(30).str(), ".step");
+    EXPECT_EQ(filter(22).str(), "IGES Output Files (*.igs)|*.igs|All Files (*.*)|*.*||");
+}
+
+int g_previewCalls = 0;
+void HostPreview() {
+    ++g_previewCalls;
+}
+
+TEST(HostLoad, TheHostInstallsItsHooks) {
+    using Installer = void (*)(void (*)());
+    auto install = Export<Installer>("_ZN12CAshbourneOp13InitFunctionsEPFvvE");
+    auto call = Export<void (*)()>("_ZN12CAshbourneOp24SetPreashbourneCallbacksEv");
+    auto slot = Export<void (**)()>("_ZN12CAshbourneOp33m_SetPreashbourneCallbacksFuncPtrE");
+    ASSERT_TRUE(install && call && slot);
+
+    MessageCapture messages;
+    install(&HostPreview);
+    EXPECT_EQ(*slot, &HostPreview);
+    call();
+    EXPECT_EQ(g_previewCalls, 1);
+    EXPECT_TRUE(messages.Texts().empty());
+
+    install(nullptr);
+    call();
+    EXPECT_EQ(g_previewCalls, 1);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Error: 3D View function 'SetPreashbourneCallbacksFuncPtr' undefined"});
+}
+
+TEST(HostLoad, UnloadingTakesTheStringTableAlong) {
+    HINSTANCE own = LoadLibrary(FENMARCH_LIBRARY);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(LoadStringResource(17203).str(), "Report Files");
+    FreeLibrary(own);
+    // Only when nothing else in this process holds the library is it gone.
+    if (!::dlopen(FENMARCH_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) {
+        EXPECT_EQ(LoadStringResource(17203).str(), "");
+    }
+}
+
+} // namespace

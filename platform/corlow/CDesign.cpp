@@ -1,0 +1,79 @@
+#include "platform/corlow/CDesign.h"
+
+#include "platform/corlow/CorlowStrings.h"
+#include "platform/mfc/StringTable.h"
+
+IMPLEMENT_DYNAMIC(CDesign, CObject)
+IMPLEMENT_DYNAMIC(CPcbDesign, CDesign)
+IMPLEMENT_DYNAMIC(CScmDesign, CDesign)
+IMPLEMENT_DYNAMIC(CSymbolDesign, CDesign)
+IMPLEMENT_DYNAMIC(CPartDesign, CDesign)
+
+namespace {
+
+CString Key(const CString& name) {
+    CString key = name;
+    return key.MakeLower();
+}
+
+} // namespace
+
+CString CVariant::GetMasterName() {
+    return LoadStringResource(IDS_CORLOW_MASTER_VARIANT);
+}
+
+CDesign::CDesign() = default;
+CDesign::~CDesign() = default;
+
+bool CDesign::IsMissingClassDerivedFrom(const CRuntimeClass* base) const {
+    return m_missingClass && m_missingClass->IsDerivedFrom(base);
+}
+
+CVariant* CDesign::AddVariant(const CString& name) {
+    m_variants.push_back(std::make_unique<CVariant>(name));
+    return m_variants.back().get();
+}
+
+CVariant* CDesign::FirstVariant(POSITION& pos) const {
+    pos = nullptr;
+    return NextVariant(pos);
+}
+
+CVariant* CDesign::NextVariant(POSITION& pos) const {
+    auto index = reinterpret_cast<std::uintptr_t>(pos);
+    if (index >= m_variants.size()) return nullptr;
+    pos = reinterpret_cast<POSITION>(index + 1);
+    return m_variants[index].get();
+}
+
+CVariant* CDesign::FindVariant(const CString& name) const {
+    for (const auto& variant : m_variants)
+        if (variant->GetName().CompareNoCase(name) == 0) return variant.get();
+    return nullptr;
+}
+
+void CDesign::AddAttributeName(const CString& name, int type) {
+    m_attributeNames.push_back(CAttributeName{name, type});
+}
+
+const CAttributeName* CDesign::FindAttributeName(const CString& name) const {
+    for (const auto& attribute : m_attributeNames)
+        if (attribute.name.CompareNoCase(name) == 0) return &attribute;
+    return nullptr;
+}
+
+void CDesign::SetAttributeValue(const CString& name, const CString& value) {
+    m_attributeValues[Key(name)] = value;
+}
+
+bool CDesign::GetAttributeValue(const CString& name, CString& value) const {
+    auto it = m_attributeValues.find(Key(name));
+    if (it == m_attributeValues.end()) return false;
+    value = it->second;
+    return true;
+}
+
+void CDesign::SetUnits(const CString& name, int precision) {
+    m_unitName = name;
+    m_unitPrecision = precision;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/mfc/CList.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDesignDocument;
+
+// An assembly variant of a design.
+class CVariant {
+public:
+    explicit CVariant(const CString& name) : m_name(name) {}
+    const CString& GetName() const { return m_name; }
+    // The name the host shows for the design as a whole, without a variant.
+    static CString GetMasterName();
+
+private:
+    CString m_name;
+};
+
+// The name and type of an attribute that design items may carry.
+struct CAttributeName {
+    CString name;
+    int type = 0;
+};
+
+// A design of the host: a board, a schematic, a symbol or a part, held by a
+// document of the host (or by none while it is being built).
+class CDesign : public CObject {
+    DECLARE_DYNAMIC(CDesign)
+public:
+    CDesign();
+    ~CDesign() override;
+    CDesign(const CDesign&) = delete;
+    CDesign& operator=(const CDesign&) = delete;
+
+    CDesignDocument* GetDocument() const { return m_document; }
+    void SetDocument(CDesignDocument* document) { m_document = document; }
+
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+    const CString& GetPathName() const { return m_pathName; }
+    void SetPathName(const CString& path, int = 0) { m_pathName = path; }
+
+    // True for a symbol or part design that was opened from a library.
+    bool FromLibrary() const { return m_fromLibrary; }
+    void SetFromLibrary(bool fromLibrary) { m_fromLibrary = fromLibrary; }
+
+    // A design read from a file whose class this program lacks keeps the
+    // class it was written as.
+    void SetMissingClass(CRuntimeClass* runtimeClass) { m_missingClass = runtimeClass; }
+    bool IsMissingClassDerivedFrom(const CRuntimeClass* base) const;
+
+    // The extension of the design's files, with its point.
+    virtual CString GetDefaultFileExtension() const { return CString(); }
+
+    // Variants, in the order added; the design owns them.
+    CVariant* AddVariant(const CString& name);
+    CVariant* FirstVariant(POSITION& pos) const;
+    CVariant* NextVariant(POSITION& pos) const;
+    CVariant* FindVariant(const CString& name) const;
+    int GetVariantCount() const { return static_cast<int>(m_variants.size()); }
+    CVariant* GetCurrentVariant() const { return m_currentVariant; }
+    void SetCurrentVariant(CVariant* variant) { m_currentVariant = variant; }
+    // The variant the user chose for output, null when none was chosen.
+    CVariant* GetOutputVariant() const { return m_outputVariant; }
+    void SetOutputVariant(CVariant* variant) { m_outputVariant = variant; }
+    // True when the design is set to show no variant at all.
+    bool IsNoVariant() const { return m_noVariant; }
+    void SetNoVariant(bool noVariant) { m_noVariant = noVariant; }
+
+    // Attribute names of the design (compared without regard to case) and the
+    // values the design itself holds.
+    void AddAttributeName(const CString& name, int type);
+    const CAttributeName* FindAttributeName(const CString& name) const;
+    void SetAttributeValue(const CString& name, const CString& value);
+    bool GetAttributeValue(const CString& name, CString& value) const;
+
+    const CString& GetUnitName() const { return m_unitName; }
+    int GetUnitPrecision() const { return m_unitPrecision; }
+    void SetUnits(const CString& name, int precision);
+
+private:
+    CDesignDocument* m_document = nullptr;
+    CString m_name;
+    CString m_pathName;
+    bool m_fromLibrary = false;
+    CRuntimeClass* m_missingClass = nullptr;
+    std::vector<std::unique_ptr<CVariant>> m_variants;
+    CVariant* m_currentVariant = nullptr;
+    CVariant* m_outputVariant = nullptr;
+    bool m_noVariant = false;
+    std::vector<CAttributeName> m_attributeNames;
+    std::map<CString, CString> m_attributeValues; // by lower-case name
+    CString m_unitName = "mm";
+    int m_unitPrecision = 2;
+};
+
+class CPcbDesign : public CDesign {
+    DECLARE_DYNAMIC(CPcbDesign)
+public:
+    CString GetDefaultFileExtension() const override { return ".pcb"; }
+};
+
+class CScmDesign : public CDesign {
+    DECLARE_DYNAMIC(CScmDesign)
+public:
+    CString GetDefaultFileExtension() const override { return ".sch"; }
+};
+
+class CSymbolDesign : public CDesign {
+    DECLARE_DYNAMIC(CSymbolDesign)
+public:
+    CString GetDefaultFileExtension() const override { return ".sym"; }
+};
+
+class CPartDesign : public CDesign {
+    DECLARE_DYNAMIC(CPartDesign)
+public:
+    CString GetDefaultFileExtension() const override { return ".prt"; }
+};

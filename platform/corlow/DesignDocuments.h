@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/wistram/CTypedDocument.h"
+
+class CDesign;
+
+// A document of the host that holds one design (not owned).
+class CDesignDocument : public CTypedDocument {
+    DECLARE_DYNAMIC(CDesignDocument)
+public:
+    CDesign* GetDesign() const { return m_design; }
+    void SetDesign(CDesign* design) { m_design = design; }
+
+private:
+    CDesign* m_design = nullptr;
+};
+
+// The kinds of design document of the host.
+class CPcbDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPcbDocument)
+};
+
+class CScmDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CScmDocument)
+};
+
+class CPcbSymDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPcbSymDocument)
+};
+
+class CPcbDocSymDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPcbDocSymDocument)
+};
+
+class CPcbTechDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPcbTechDocument)
+};
+
+class CPadShapeDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPadShapeDocument)
+};
+
+class CPcbProfileDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPcbProfileDocument)
+};
+
+class CPanelDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPanelDocument)
+};
+
+class CPanelProfileDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPanelProfileDocument)
+};
+
+class CScmSymDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CScmSymDocument)
+};
+
+class CScmDocSymDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CScmDocSymDocument)
+};
+
+class CScmTechDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CScmTechDocument)
+};
+
+class CScmProfileDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CScmProfileDocument)
+};
+
+class CPartTechDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPartTechDocument)
+};
+
+class CPartDocument : public CDesignDocument {
+    DECLARE_DYNAMIC(CPartDocument)
+};
+
+// A schematic block is a schematic of its own kind.
+class CScmBlockDocument : public CScmDocument {
+    DECLARE_DYNAMIC(CScmBlockDocument)
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+
+// A document of the host: data with a path and a title.
+class CDocument : public CObject {
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument() = default;
+
+    const CString& GetPathName() const { return m_strPathName; }
+    virtual void SetPathName(const CString& path, bool addToRecentFiles = true);
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const CString& title) { m_strTitle = title; }
+
+    // Closes the document; a document that deletes itself on close is gone
+    // when this returns.
+    virtual void OnCloseDocument();
+
+    bool m_bAutoDelete = true;
+
+protected:
+    CString m_strPathName;
+    CString m_strTitle;
+};
+
+// A document that may hold embedded items.
+class COleDocument : public CDocument {
+    DECLARE_DYNAMIC(COleDocument)
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/mfc/WinTypes.h"
+
+// Ids of the utilities' own string table.
+enum : UINT {
+    IDS_WISTRAM_UNTITLED = 30001,
+};

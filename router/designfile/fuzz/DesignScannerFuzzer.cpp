@@ -1,0 +1,125 @@
+// libFuzzer target of the design text scanner and of the reading built on it
+// (scripts/fuzz builds and runs it). Finds crashes, sanitizer reports, hangs
+// and unbounded memory, and checks that a stream read in small chunks gives
+// exactly the tokens and errors of the same text read from memory.
+
+#include "router/designfile/DesignScanError.h"
+#include "router/designfile/DesignScanner.h"
+#include "router/designfile/DesignTextFile.h"
+#include "router/designfile/Keyword.h"
+#include "router/designfile/ReadContext.h"
+#include "router/designfile/ReadTarget.h"
+#include "router/designfile/ScopeReaderKeyword.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace marrowick::designfile;
+
+class NoBoard final : public ReadTarget {
+public:
+    bool hasBoard() const override { return false; }
+};
+
+// The state a reader asks for before each token; none keeps the scanner's own.
+std::optional<LexicalState> plannedState(std::uint32_t& seed) {
+    static const std::optional<LexicalState> states[] = {
+        std::nullopt,           std::nullopt,          std::nullopt,
+        std::nullopt,           LexicalState::NORMAL,  LexicalState::NAME_NEXT,
+        LexicalState::LAYER_NEXT, LexicalState::QUOTE_CHAR_NEXT, LexicalState::PIN_COMPONENT_NEXT,
+        LexicalState::PIN_SEPARATOR_NEXT, LexicalState::QUOTED_A, LexicalState::QUOTED_B,
+    };
+    seed = seed * 1664525u + 1013904223u;
+    return states[(seed >> 16) % (sizeof(states) / sizeof(states[0]))];
+}
+
+std::vector<std::string> tokensOf(DesignScanner& scanner, std::uint32_t seed, std::size_t maxTokenLength) {
+    scanner.setMaxTokenLength(maxTokenLength);
+    std::vector<std::string> result;
+    try {
+        for (;;) {
+            if (const std::optional<LexicalState> state = plannedState(seed)) scanner.setLexicalState(*state);
+            const Token token = scanner.nextToken();
+            std::string entry = token.describe();
+            if (token.isName()) entry += std::to_string(token.nameView().size()) + token.nameString();
+            entry += '@' + std::to_string(scanner.line());
+            result.push_back(std::move(entry));
+            if (token.isEnd()) break;
+        }
+    } catch (const DesignScanError& error) {
+        result.push_back(error.what());
+    }
+    return result;
+}
+
+void compareStreamAndMemory(std::string_view text, std::uint32_t seed, std::size_t chunk, std::size_t maxTokenLength) {
+    DesignScanner inMemory(text, "fuzz.dsn");
+    const std::vector<std::string> expected = tokensOf(inMemory, seed, maxTokenLength);
+    std::istringstream in{std::string(text)};
+    DesignScanner streamed(in, "fuzz.dsn", chunk);
+    const std::vector<std::string> actual = tokensOf(streamed, seed, maxTokenLength);
+    if (actual != expected) {
+        std::fprintf(stderr, "stream and memory differ (chunk %zu, seed %u)\n", chunk, seed);
+        std::abort();
+    }
+}
+
+void readAsDesign(std::string_view text) {
+    DesignScanner scanner(text, "fuzz.dsn");
+    NoBoard target;
+    ReadContext context(&target, scanner);
+    try {
+        if (!scanner.nextToken().isOpen()) return;
+        const Token keyword = scanner.nextToken();
+        if (const Keyword* top = keyword.keywordOrNull()) top->readScope(context);
+        else ScopeReaderKeyword::skipScope(scanner);
+    } catch (const DesignScanError&) {
+    }
+}
+
+// The one-value helpers on whatever follows, as scope readers call them.
+void readEntries(std::string_view text) {
+    DesignScanner scanner(text, "fuzz.dsn");
+    try {
+        for (int round = 0; round < 100000; ++round) {
+            const Token token = scanner.nextToken();
+            if (token.isEnd()) return;
+            if (!token.isOpen()) continue;
+            const Token keyword = scanner.nextToken();
+            switch (keyword.isKeyword() ? static_cast<int>(keyword.keywordOrNull()->id()) % 5 : 5) {
+            case 0: DesignTextFile::readNumber(scanner); break;
+            case 1: DesignTextFile::readInteger(scanner); break;
+            case 2: DesignTextFile::readOnOff(scanner); break;
+            case 3: DesignTextFile::readNameList(scanner); break;
+            case 4: DesignTextFile::readName(scanner); break;
+            default: ScopeReaderKeyword::skipRestOfEntry(scanner, keyword); break;
+            }
+        }
+    } catch (const DesignScanError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        marrowick::geometry::Diagnostics::exchangeSink([](std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::uint32_t seed = static_cast<std::uint32_t>(size) * 2654435761u + (size ? data[0] : 0u);
+    compareStreamAndMemory(text, seed, 16 + size % 48, DesignScanner::DEFAULT_MAX_TOKEN_LENGTH);
+    compareStreamAndMemory(text, seed ^ 0x5bd1e995u, 64 + size % 200, 96);
+    readAsDesign(text);
+    readEntries(text);
+    return 0;
+}
