@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace marrowick::geometry {
@@ -302,6 +303,8 @@ public:
     // Clearance class, lock level and violations.
     void printAreaInfo(InfoOutput& out, const Locale& locale) const;
 
+    // The name of a board layer, or its number without board.
+    std::string layerName(int layer) const;
     // This item as a shared pointer (items always live in one).
     BoardItemPtr sharedItem() const;
 

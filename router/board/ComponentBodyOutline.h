@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/board/AreaPlacement.h"
 #include "router/board/BoardItem.h"
 #include "router/geometry/Vector.h"
 
@@ -18,9 +19,9 @@ public:
     // The outline on the board (cached); null with a warning without area.
     geometry::AreaPtr getArea() const;
     const geometry::AreaPtr& getRelativeArea() const { return relativeArea_; }
-    double getRotation() const { return rotation_; }
-    bool isSideChanged() const { return sideChanged_; }
-    const geometry::Vector& getTranslation() const { return translation_; }
+    double getRotation() const { return placement_.rotation(); }
+    bool isSideChanged() const { return placement_.isSideChanged(); }
+    const geometry::Vector& getTranslation() const { return placement_.translation(); }
     // The last board layer on the front, layer 0 on the back.
     int getLayer() const;
 
@@ -52,11 +53,9 @@ public:
 private:
     ComponentBodyOutline(const ComponentBodyOutline& other, int id);
 
-    bool sideChanged_;
+    AreaPlacement placement_;
     geometry::AreaPtr relativeArea_;
     mutable geometry::AreaPtr absoluteArea_;
-    double rotation_;
-    geometry::Vector translation_;
 };
 
 } // namespace marrowick::board

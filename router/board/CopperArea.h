@@ -30,6 +30,10 @@ public:
     bool writeTo(ItemOutputStream& stream) const override;
     void printInfo(InfoOutput& out, const Locale& locale) const override;
 
+protected:
+    std::string_view className() const override { return "CopperArea"; }
+    std::string_view titleKey() const override { return "copper_area"; }
+
 private:
     CopperArea(const CopperArea& other, int id) : KeepoutArea(other, id), isObstacle_(other.isObstacle_) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/board/AreaPlacement.h"
 #include "router/board/BoardItem.h"
 #include "router/geometry/Vector.h"
 
@@ -33,9 +34,9 @@ public:
     int getLayer() const { return layer_; }
     const geometry::AreaPtr& getRelativeArea() const { return relativeArea_; }
     // Degrees in [0, 360).
-    double getRotation() const { return rotation_; }
-    bool isSideChanged() const { return sideChanged_; }
-    const geometry::Vector& getTranslation() const { return translation_; }
+    double getRotation() const { return placement_.rotation(); }
+    bool isSideChanged() const { return placement_.isSideChanged(); }
+    const geometry::Vector& getTranslation() const { return placement_.translation(); }
     // Empty when the area has no name.
     const std::string& getName() const { return name_; }
 
@@ -70,6 +71,8 @@ protected:
     virtual std::string_view className() const { return "KeepoutArea"; }
     // The title of the information entry (a key of the item texts).
     virtual std::string_view titleKey() const { return "keepout"; }
+    // Bold title, name and layer.
+    void printHeading(InfoOutput& out, const Locale& locale) const;
     // Writes the fields shared by all keepout kinds.
     void writeKeepoutFields(ItemOutputStream& stream) const;
 
@@ -83,13 +86,11 @@ private:
     Derived computeDerived() const;
     bool mirrorAfterRotation() const;
 
-    bool sideChanged_;
+    AreaPlacement placement_;
     geometry::AreaPtr relativeArea_;
     mutable std::shared_ptr<const Derived> derived_;
-    double rotation_;
     std::string name_;
     int layer_;
-    geometry::Vector translation_;
 };
 
 } // namespace marrowick::board
