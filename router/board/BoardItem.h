@@ -64,8 +64,7 @@ using TreeShapes = std::vector<geometry::ConvexPolygonShapePtr>;
 using TreeShapesPtr = std::shared_ptr<const TreeShapes>;
 using ClearanceBreachPtr = std::shared_ptr<const ClearanceBreach>;
 using ClearanceBreachList = std::vector<ClearanceBreachPtr>;
-// Net numbers: most items have none or one.
-using NetNumbers = boost::container::small_vector<int, 2>;
+using NetNumbers = std::vector<int>;
 
 // The base of everything that lies on a board: traces, vias and pins, and the
 // area items. It holds what all items share (nets, clearance class, lock
