@@ -244,6 +244,16 @@ public:
     ItemSet overlappingNetItemsOnLayer(int layer) const;
     bool hasOverlappingNetItems() const { return !overlappingNetItems().empty(); }
     bool hasOverlappingNetItemsOnLayer(int layer) const { return !overlappingNetItemsOnLayer(layer).empty(); }
+    // The names the interaction and file layers use for the walks above.
+    ItemSet connectedItemsOfNet(int net) const { return connectedItems(net); }
+    ItemSet unconnectedItemsOfNet(int net) const { return unconnectedNetItems(net); }
+    bool hasContacts() const { return !normalContacts().empty(); }
+    // The contacts that carry net (every contact for net <= 0), without copper
+    // areas when skipCopperAreas is set.
+    ItemSet contacts(int net, bool skipCopperAreas) const;
+    // Where the rats nest attaches its air lines to the item; base: the
+    // centre of the bounding box.
+    virtual geometry::IntegerPoint ratsNestPoint() const;
     // A via that fans out a single-layer pin; excluded may be null.
     bool isFanoutVia(const ItemSet* excluded) const;
     virtual bool touchesSameItemAtBothEnds() const { return false; }

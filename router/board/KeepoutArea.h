@@ -62,6 +62,8 @@ public:
     ItemColourTable::ColoursPtr drawColours(const DrawingContext& context) const override;
     double drawIntensity(const DrawingContext& context) const override;
     int drawPriority() const override { return 1; }
+    // The first corner of the area's border (a point of the area).
+    geometry::IntegerPoint ratsNestPoint() const override;
     void printInfo(InfoOutput& out, const Locale& locale) const override;
 
 protected:
