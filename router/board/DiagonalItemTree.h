@@ -1,0 +1,21 @@
+#pragma once
+
+#include "router/board/ItemSearchTree.h"
+
+namespace marrowick::board {
+
+// The search tree of boards routed at 45 degrees: octagon bounds, and every
+// stored shape an octagon, so that overlap tests are comparisons of bounds.
+class DiagonalItemTree final : public ItemSearchTree {
+public:
+    DiagonalItemTree(BoardContainer& board, int compensatedClass);
+
+    geometry::ConvexPolygonShapePtr segmentTreeShape(int index, int halfWidth,
+                                                     const geometry::LineChain& polyline) const override;
+
+protected:
+    geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int itemClass,
+                                                 int layer) const override;
+};
+
+} // namespace marrowick::board
