@@ -1,0 +1,70 @@
+#pragma once
+
+#include "router/geometry/Line.h"
+#include "router/geometry/ShapeFwd.h"
+#include "router/geometry/TreeStorable.h"
+
+#include <optional>
+
+namespace marrowick::geometry {
+class ConvexPolygonShape;
+} // namespace marrowick::geometry
+
+namespace marrowick::board {
+class BoardItem;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+class CellHost;
+class ObstacleCell;
+class RouteCell;
+
+// What the three cell growers share: the choice of grower by the kind of the
+// router's search tree, and the tests that decide whether a new cell is
+// joined to a touching cell.
+//
+// A grower completes a growing cell into a MaximalCell (or gives an obstacle
+// cell its portals): it finds everything that touches the cell in the tree,
+// joins it to touching completed cells and to the obstacle cells of items
+// that may be ripped up, gives it doors into the net's own items, tries once
+// to enlarge it over a free side, and makes growing cells beyond the free
+// stretches of its border.
+class CellGrower {
+public:
+    // The grower that matches the host's tree: octagons for a diagonal
+    // tree, boxes for an orthogonal one, convex polygons otherwise (also
+    // without tree). The new completed cell, the obstacle cell itself, or
+    // null when the cell cannot be wired.
+    static RouteCell* complete(RouteCell& cell, CellHost& host);
+
+    // Whether newCell is joined to other across the piece where they touch
+    // or overlap: never twice; two obstacle cells when their items share a
+    // net; two free cells always; a free and an obstacle cell when the
+    // piece's first proper border line may cross the obstacle's edge.
+    static bool shouldLink(const RouteCell& newCell, const RouteCell& other, const geometry::ConvexPolygonShape& piece);
+    // The end segments of a trace that may be ripped up are entered only
+    // across lines parallel to them, never across the end caps. A missing
+    // line prints a diagnostic line and answers false.
+    static bool edgeAllowed(const std::optional<geometry::Line>& line, const ObstacleCell& cell);
+
+    // The first border line of the shape whose two corners differ.
+    static std::optional<geometry::Line> firstProperBorderLine(const geometry::ConvexPolygonShape& shape);
+    // The board item of a tree hit; null for cells.
+    static board::BoardItem* itemOf(const geometry::TreeSearchHit& hit);
+    // Whether the object of a tree hit stands in the way of the net: board
+    // items that are trace obstacles for the net, and every completed cell.
+    static bool isObstacle(const geometry::TreeSearchHit& hit, int net);
+    // The cell a new cell may be joined to at a tree hit: a completed cell,
+    // or the obstacle cell of an item that may be ripped up; else null.
+    static RouteCell* linkTarget(const geometry::TreeSearchHit& hit, CellHost& host);
+    // Joins the two cells by a new portal (dimension from their shapes) when
+    // shouldLink allows it.
+    static void linkIfAllowed(RouteCell& newCell, RouteCell& other, const geometry::ConvexPolygonShape& piece,
+                              CellHost& host);
+
+protected:
+    CellGrower() = default;
+};
+
+} // namespace marrowick::routing

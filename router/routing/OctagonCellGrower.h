@@ -1,0 +1,92 @@
+#pragma once
+
+#include "router/routing/CellGrower.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace marrowick::routing {
+
+class OctagonCellGrower;
+
+// One touching or overlapping object of the tree, as a piece of the cell's
+// octagon, with the sides 0..7 of the octagon on which it begins and ends
+// counter-clockwise (-1 when none fits).
+class OctagonGrowthCandidate {
+public:
+    // Computes the sides; marks the sides of the record that the piece
+    // touches beyond a corner.
+    OctagonGrowthCandidate(OctagonCellGrower& record, const geometry::OctagonBox& obstacleShape,
+                           const geometry::OctagonBox& piece);
+
+    const geometry::OctagonBox& obstacleShape() const { return obstacleShape_; }
+    const geometry::OctagonBox& piece() const { return piece_; }
+    int startSide() const { return startSide_; }
+    int endSide() const { return endSide_; }
+
+    // Counter-clockwise order around the octagon, as for boxes with eight
+    // sides; the difference, not just its sign.
+    std::int64_t compareTo(const OctagonGrowthCandidate& other) const;
+
+private:
+    geometry::OctagonBox obstacleShape_;
+    geometry::OctagonBox piece_;
+    int startSide_ = -1;
+    int endSide_ = -1;
+};
+
+// The cell grower of diagonal search trees: cells are octagons with
+// horizontal, vertical and diagonal sides (0 bottom, 1 lower right, 2 right,
+// 3 upper right, 4 top, 5 upper left, 6 left, 7 lower left). An instance is
+// the growth record of one completion.
+class OctagonCellGrower : public CellGrower {
+public:
+    // As BoxCellGrower::complete, with octagons.
+    static RouteCell* complete(RouteCell& cell, CellHost& host);
+
+    static std::optional<OctagonCellGrower> buildCell(RouteCell& cell, CellHost& host, int id);
+    bool tryEnlarge(CellHost& host);
+    void addCandidate(const geometry::OctagonBox& obstacleShape, const geometry::OctagonBox& piece);
+    void addGrowingNeighbours(CellHost& host);
+    // The region of the eight bounds (in octagon order), normalised, when
+    // it has area.
+    void addGapCell(CellHost& host, const std::array<std::int32_t, 8>& bounds);
+    // A growing cell beyond each side from..to (counter-clockwise, both
+    // included) that is longer than a point.
+    void growAroundIsolatedObstacle(CellHost& host, int fromSide, int toSide);
+    // The octagon with the bound of every side not touched moved out to the
+    // coordinate limit, normalised.
+    static geometry::OctagonBox extendFreeSides(const std::array<bool, 8>& sideTouched,
+                                                const geometry::OctagonBox& octagon);
+
+    OctagonCellGrower(RouteCell& sourceCell, RouteCell& newCell);
+
+    const geometry::OctagonBox& octagon() const { return octagon_; }
+    RouteCell& newCell() const { return *newCell_; }
+    RouteCell& sourceCell() const { return *sourceCell_; }
+    const std::vector<OctagonGrowthCandidate>& candidates() const { return candidates_; }
+    const std::array<bool, 8>& sideTouched() const { return sideTouched_; }
+
+private:
+    friend class OctagonGrowthCandidate;
+
+    // The gap regions between the end of prev and the start of c of an
+    // obstacle cell, and the whole free sides between them.
+    void addObstacleGap(CellHost& host, const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c);
+    // Whether there is a gap between prev and c.
+    bool hasGap(const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c) const;
+    // The one gap region of a completed growing cell between prev and c.
+    std::array<std::int32_t, 8> gapRegion(const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c) const;
+    // The board's box as an octagon.
+    std::array<std::int32_t, 8> boardBounds(CellHost& host) const;
+
+    geometry::OctagonBox octagon_;
+    RouteCell* newCell_;
+    std::vector<OctagonGrowthCandidate> candidates_;
+    RouteCell* sourceCell_;
+    std::array<bool, 8> sideTouched_{};
+};
+
+} // namespace marrowick::routing
