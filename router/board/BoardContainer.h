@@ -278,6 +278,11 @@ public:
     void drawItems(Graphics* graphics, const DrawingContext& context) const;
     void draw(Graphics* graphics, const DrawingContext& context) const { drawItems(graphics, context); }
 
+protected:
+    // The open changed area of a layer on a router board; none here.
+    virtual std::optional<geometry::OctagonBox> changedRegionOf(int layer) const { return std::nullopt; }
+
+public:
     // After the fields were read back from a saved board: the search trees
     // and indexes are built again from the item store.
     void restoreAfterLoad();
@@ -290,9 +295,7 @@ private:
     void unindexItem(const BoardItem& item, std::span<const int> nets);
     // The steps of undo and redo after the item store answered.
     void applyStoreChange(const ItemList& cancelled, const ItemList& restored, std::set<int>* changedNets);
-    // The item, inserted, when its area is given; warning and null otherwise.
-    template <class Item>
-    std::shared_ptr<Item> insertArea(const geometry::AreaPtr& area, std::shared_ptr<Item> item, const char* kind);
+    static bool areaGiven(const geometry::AreaPtr& area, const char* kind);
     void rebuildIndexes();
 
     mutable std::shared_mutex mutex_;
@@ -312,6 +315,10 @@ private:
     // The items visible in the store, by id (highest first), and per net.
     std::map<int, BoardItemPtr, std::greater<>> items_;
     std::unordered_map<int, ItemSet> netIndex_;
+    // How many component-table levels each item-store level stands for (the
+    // component table cannot merge levels), and the same for redo.
+    std::vector<int> componentLevels_;
+    std::vector<int> componentRedoLevels_;
 };
 
 } // namespace marrowick::board

@@ -6,6 +6,7 @@
 #include "router/board/ItemKind.h"
 #include "router/board/ItemRouteData.h"
 #include "router/board/LockLevel.h"
+#include "router/board/SearchTreeObject.h"
 #include "router/board/output/Colour.h"
 #include "router/board/output/InfoPrintable.h"
 #include "router/board/output/ItemColourTable.h"
@@ -77,7 +78,7 @@ using NetNumbers = std::vector<int>;
 // clones. They are changed only by the one thread that holds the board's
 // lock exclusively; the caches may be filled by concurrent readers and are
 // guarded by the item's own mutex.
-class BoardItem : public geometry::TreeStorable,
+class BoardItem : public SearchTreeObject,
                   public InfoPrintable,
                   public std::enable_shared_from_this<BoardItem> {
 public:
@@ -185,7 +186,7 @@ public:
     // The number of shapes the item stores in a tree.
     virtual int treeShapeCount() const = 0;
     // The layer of tree shape i.
-    virtual int shapeLayer(int index) const = 0;
+    int shapeLayer(int index) const override = 0;
     // The item's shapes as the tree stores them; implemented by handing the
     // item to the tree's builder for its kind.
     virtual TreeShapes computeTreeShapes(const ItemSearchTree& tree) const = 0;
@@ -203,6 +204,8 @@ public:
     void putTreeShapes(const geometry::ShapeLookupTree& tree, TreeShapes shapes);
     // Drops the whole cache (the item left the trees).
     void dropTreeShapeCache();
+    // Drops the cache entry of one tree (the tree is going away).
+    void forgetTree(const geometry::ShapeLookupTree& tree);
     // TreeStorable.
     geometry::ShapePtr treeShape(const geometry::ShapeLookupTree& tree, int index) override;
     void storeTreeEntries(const geometry::ShapeLookupTree& tree, std::vector<geometry::ShapeTreeLeaf*> leaves) override;
@@ -265,7 +268,7 @@ public:
     // board outline answers true). Every kind answers from one table.
     virtual bool isObstacleFor(const BoardItem* other) const;
     virtual bool isTraceObstacleForNet(int net) const { return !containsNet(net); }
-    bool isViaObstacleForNet(int net) const { return !containsNet(net); }
+    bool isViaObstacleForNet(int net) const override { return !containsNet(net); }
     virtual bool isPassableForNet(int net) const { return false; }
     virtual bool isPushable() const { return false; }
     // Components, user-locked items and planes cannot simply be deleted.

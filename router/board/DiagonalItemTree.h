@@ -14,8 +14,7 @@ public:
                                                      const geometry::LineChain& polyline) const override;
 
 protected:
-    geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int itemClass,
-                                                 int layer) const override;
+    geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int growth, bool pad) const override;
 };
 
 } // namespace marrowick::board

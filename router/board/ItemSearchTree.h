@@ -94,16 +94,13 @@ public:
     bool validateEntries(const BoardItem& item) const;
 
 protected:
-    // The shape reduced to what this tree stores for a pad or area piece on
-    // the layer of an item of itemClass: the plain tree keeps general convex
-    // shapes, the diagonal tree octagons, the orthogonal tree boxes.
-    virtual geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int itemClass,
-                                                         int layer) const;
-    // The angle rule of the board's rules reduces pads in the plain tree.
+    // What this tree stores for a pad (or an area piece) grown by growth:
+    // the plain tree keeps convex shapes (pads reduced by the board's angle
+    // rule), the diagonal tree octagons, the orthogonal tree boxes.
+    virtual geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int growth, bool pad) const;
+    // A pad reduced by the board's angle rule.
     geometry::ConvexPolygonShapePtr reduceByAngleRule(const geometry::Shape& shape) const;
-    // The pieces grown by the compensation of itemClass on the layer.
-    TreeShapes reducedPieces(const std::vector<geometry::ConvexPolygonShapePtr>& pieces, int itemClass,
-                             int layer) const;
+    static geometry::ConvexPolygonShapePtr grown(const geometry::ConvexPolygonShapePtr& shape, int growth);
 
 private:
     // The query bounds of a shape under this tree's scheme; false when it

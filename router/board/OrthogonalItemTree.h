@@ -15,8 +15,7 @@ public:
     TreeShapes outlineTreeShapes(const BoardBoundary& boundary) const override;
 
 protected:
-    geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int itemClass,
-                                                 int layer) const override;
+    geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int growth, bool pad) const override;
 };
 
 } // namespace marrowick::board

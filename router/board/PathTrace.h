@@ -25,7 +25,6 @@ public:
               int clearanceClass, int id, int componentNo, LockLevel lockLevel, BoardContainer* board);
 
     const geometry::LineChainPtr& getPolyline() const { return polyline_; }
-    int cornerCount() const { return polyline_->cornerCount(); }
     int segmentCount() const { return polyline_->segmentCount(); }
     // Every segment axis-parallel; every segment a multiple of 45 degrees.
     bool isOrthogonal() const { return polyline_->isOrthogonal(); }
@@ -70,6 +69,7 @@ public:
     // Trace
     geometry::Point firstCorner() const override { return polyline_->firstCorner(); }
     geometry::Point lastCorner() const override { return polyline_->lastCorner(); }
+    int cornerCount() const override { return polyline_->cornerCount(); }
     double length() const override { return polyline_->lengthApprox(); }
     bool validatePinExit(bool atStart) const override;
     bool combine() override;

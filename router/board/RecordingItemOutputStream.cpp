@@ -1,5 +1,6 @@
 #include "router/board/RecordingItemOutputStream.h"
 
+#include "router/board/output/Messages.h"
 #include "router/geometry/Area.h"
 #include "router/geometry/Line.h"
 #include "router/geometry/Point.h"
@@ -29,7 +30,10 @@ void RecordingItemOutputStream::writeText(std::string_view text) { add("text " +
 
 void RecordingItemOutputStream::writeInts(std::span<const int> values) {
     std::string line = "ints";
-    for (int value : values) line += " " + std::to_string(value);
+    for (int value : values) {
+        line += ' ';
+        line += std::to_string(value);
+    }
     add(std::move(line));
 }
 
@@ -48,7 +52,7 @@ void RecordingItemOutputStream::writeArea(const geometry::Area* area) {
     }
     std::string line = "area";
     for (const geometry::RealPoint& corner : area->floatCorners())
-        line += " (" + std::to_string(corner.x) + " " + std::to_string(corner.y) + ")";
+        line += Messages::join({" (", std::to_string(corner.x), " ", std::to_string(corner.y), ")"});
     add(std::move(line));
 }
 

@@ -100,10 +100,13 @@ public:
     void setLastObstacle(BoardItemPtr item) { lastObstacle_ = std::move(item); }
     static void resetPushRecord(RouterBoard& board);
 
+protected:
+    std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
+
 private:
-    // The nets of a multi-net item that its contacts do not support; the
-    // first one found, or 0.
-    int unsupportedNetOf(const BoardItem& item) const;
+    // The first net of a multi-net item that its contacts do not carry; 0
+    // when they carry all.
+    static int unsupportedNetOf(const BoardItem& item);
 
     std::unique_ptr<ConnectionRouterHandle> router_;
     std::unique_ptr<DirtyRegion> changedArea_;

@@ -30,6 +30,8 @@ public:
 
     virtual geometry::Point firstCorner() const = 0;
     virtual geometry::Point lastCorner() const = 0;
+    // Corners of the centre line; a usable trace has at least two.
+    virtual int cornerCount() const = 0;
     // The approximate length of the centre line.
     virtual double length() const = 0;
     // The half width of the trace's shapes in a tree compensated for
@@ -92,6 +94,10 @@ protected:
     Trace(int layer, int halfWidth, std::span<const int> nets, int clearanceClass, int id, int componentNo,
           LockLevel lockLevel, BoardContainer* board);
     Trace(const Trace& other, int id);
+
+    // The contact switch of the net class of the first net: copper areas
+    // then count as connections of their own; false without net or class.
+    bool contactSwitchOfFirstNet() const;
 
 private:
     int halfWidth_;
