@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace marrowick::board {
 class BoardItem;
@@ -21,8 +22,10 @@ public:
     // The ratio of a chain with an end missing.
     static constexpr double NO_RATIO = 2147483647.0;
 
+    // The members are kept weakly (their route data holds the detour); the
+    // route length is taken now.
     ConnectionDetour(std::optional<geometry::Point> endA, int endALayer, std::optional<geometry::Point> endB,
-                     int endBLayer, board::ItemSet items);
+                     int endBLayer, const board::ItemSet& items);
 
     // The connection through the item, found by walking its chain of
     // pushable items both ways and stored in the route data of every member
@@ -35,7 +38,9 @@ public:
     int endALayer() const { return endALayer_; }
     const std::optional<geometry::Point>& endB() const { return endB_; }
     int endBLayer() const { return endBLayer_; }
-    const board::ItemSet& items() const { return items_; }
+    // The members still alive, highest id first.
+    board::ItemSet items() const;
+    int itemCount() const { return static_cast<int>(items_.size()); }
 
     // NO_RATIO when an end is missing; otherwise (route length + 100) /
     // (distance of the ends + 100) + 0.1 per item beyond the first.
@@ -45,7 +50,8 @@ public:
 
 private:
     std::optional<geometry::Point> endA_;
-    board::ItemSet items_;
+    std::vector<std::weak_ptr<board::BoardItem>> items_;
+    double routeLength_;
     int endALayer_;
     std::optional<geometry::Point> endB_;
     int endBLayer_;

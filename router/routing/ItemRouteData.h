@@ -52,8 +52,9 @@ public:
     bool isStart() const { return isStart_; }
     void setStart(bool start) { isStart_ = start; }
 
-    // Clears the search states of its obstacle cells and via site.
-    void resetSearchStates();
+    // Clears the search states of its obstacle cells and via site, when they
+    // were made in the arena generation given.
+    void resetSearchStates(std::uint64_t generation);
     // The obstacle cells made in the current arena generation.
     void draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity,
               std::uint64_t generation) const;

@@ -10,6 +10,8 @@
 
 namespace marrowick::board {
 class BoardContainer;
+class DrawingContext;
+class Graphics;
 } // namespace marrowick::board
 
 namespace marrowick::routing {
