@@ -48,7 +48,8 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
         if (!shape) continue; // no pad on that layer
         const int layer = shapeLayer(i);
         hits.clear();
-        tree.collectHits(*shape, layer, {}, hits);
+        // The objects within this item's clearance; no net is exempt.
+        tree.overlappingObjectsBoth(*shape, layer, {}, clearanceClass_, hits);
         for (const geometry::TreeSearchHit& hit : hits) {
             auto* otherItem = dynamic_cast<BoardItem*>(hit.object);
             if (!otherItem || otherItem == this) continue;

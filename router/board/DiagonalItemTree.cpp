@@ -27,6 +27,14 @@ geometry::ConvexPolygonShapePtr DiagonalItemTree::segmentTreeShape(int index, in
     return octagonShape(shape->boundingOctagon().normalize());
 }
 
+TreeShapes DiagonalItemTree::outlineTreeShapes(const BoardBoundary& boundary) const {
+    TreeShapes shapes = ItemSearchTree::outlineTreeShapes(boundary);
+    for (geometry::ConvexPolygonShapePtr& shape : shapes)
+        if (shape && shape->isOctilinear() && !dynamic_cast<const geometry::OctagonBox*>(shape.get()))
+            shape = octagonShape(shape->boundingOctagon().normalize());
+    return shapes;
+}
+
 geometry::ConvexPolygonShapePtr DiagonalItemTree::reducedShape(const geometry::Shape& shape, int growth,
                                                                bool) const {
     return octagonShape(shape.boundingOctagon().normalize().enlarged(growth));

@@ -12,6 +12,9 @@ public:
 
     geometry::ConvexPolygonShapePtr segmentTreeShape(int index, int halfWidth,
                                                      const geometry::LineChain& polyline) const override;
+    // Outline edges at multiples of 45 degrees become octagons; other edges
+    // keep their thin shapes, whose octagons would cover the board inside.
+    TreeShapes outlineTreeShapes(const BoardBoundary& boundary) const override;
 
 protected:
     geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int growth, bool pad) const override;
