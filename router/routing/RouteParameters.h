@@ -1,0 +1,142 @@
+#pragma once
+
+#include "router/routing/LayerTraceCosts.h"
+#include "router/routing/RouteSettings.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace marrowick::board {
+class BoardContainer;
+class ViaPolicy;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+// The extra cost of a via from one layer to each other layer.
+struct ViaCostRow {
+    std::vector<int> costs;
+    explicit ViaCostRow(int layerCount) : costs(static_cast<std::size_t>(layerCount > 0 ? layerCount : 0), 0) {}
+};
+
+// The layer range of one usable via type and whether it may be attached to
+// an SMD pad.
+struct ViaLayerSpan {
+    int firstLayer = 0;
+    int lastLayer = 0;
+    bool attachAllowed = false;
+    friend bool operator==(const ViaLayerSpan&, const ViaLayerSpan&) = default;
+};
+
+// Everything one connection search needs to know about its net: per-layer
+// trace widths and active layers, the via types and costs, trace cost
+// factors, rip-up settings and the limits handed to the board's push
+// operations. Built afresh for every connection; only the rip-up settings,
+// the fanout flags and the vias flag change after construction.
+class RouteParameters {
+public:
+    // Trace pushing, via pushing and bend limits of the board's push
+    // operations, and the tightening value of its trace insertion.
+    static constexpr int TRACE_PUSH_DEPTH = 20;
+    static constexpr int VIA_PUSH_DEPTH = 5;
+    static constexpr int BEND_BUDGET = 5;
+    static constexpr int TIGHTEN_VALUE = 500;
+    static constexpr int UNUSED_LIMIT = 2147483647;
+
+    // The settings' via cost and trace cost factors.
+    RouteParameters(const board::BoardContainer& board, int net, const RouteSettings& settings);
+    // A via cost and trace cost factors of the caller's (the routing pass
+    // passes the second via cost for nets with alternate costs).
+    RouteParameters(const board::BoardContainer& board, int net, const RouteSettings& settings, int viaCost,
+                    std::vector<LayerTraceCosts> layerTraceCosts);
+
+    int layerCount() const { return layerCount_; }
+    int net() const { return net_; }
+    // The largest via pad radius over all layers and usable via types, at
+    // least the largest trace half width.
+    double maxViaRadius() const { return maxViaRadius_; }
+    double viaCost() const { return viaCost_; }
+    double reducedViaCost() const { return reducedViaCost_; }
+    // Outside the layers: (1, 1).
+    const LayerTraceCosts& layerTraceCosts(int layer) const;
+    std::span<const LayerTraceCosts> allLayerTraceCosts() const { return layerTraceCosts_; }
+    bool isLayerActive(int layer) const { return inRange(layer) && activeLayers_[index(layer)] != 0; }
+    std::span<const char> activeLayers() const { return activeLayers_; }
+    // Outside the layers: 0.
+    int traceHalfWidth(int layer) const { return inRange(layer) ? traceHalfWidths_[index(layer)] : 0; }
+    // The trace half width plus the clearance compensation of the trace
+    // clearance class: the room a trace needs in a compensated tree.
+    int compensatedHalfWidth(int layer) const { return inRange(layer) ? compensatedHalfWidths_[index(layer)] : 0; }
+    double viaRadius(int layer) const { return inRange(layer) ? viaRadii_[index(layer)] : 0.0; }
+    int clearanceClass() const { return clearanceClass_; }
+    int viaClearanceClass() const { return viaClearanceClass_; }
+    // Never null: a missing policy is the empty one.
+    const std::shared_ptr<const board::ViaPolicy>& viaPolicy() const { return viaPolicy_; }
+    std::span<const ViaLayerSpan> viaSpans() const { return viaSpans_; }
+    int firstViaLayer() const { return firstViaLayer_; }
+    int lastViaLayer() const { return lastViaLayer_; }
+    int unusedLimit() const { return UNUSED_LIMIT; }
+    int tightenValue() const { return tightenValue_; }
+    int tracePushDepth() const { return tracePushDepth_; }
+    int viaPushDepth() const { return viaPushDepth_; }
+    int bendBudget() const { return bendBudget_; }
+    // The extra cost of a via from layer from to layer to; 0 outside.
+    int viaRowCost(int from, int to) const;
+    std::span<const ViaCostRow> viaCostRows() const { return viaCostRows_; }
+    int ripupCost() const { return ripupCost_; }
+    int ripupPass() const { return ripupPass_; }
+    bool viasAllowed() const { return viasAllowed_; }
+    // Some via type of the policy may be attached to SMD pads.
+    bool attachAllowed() const { return attachAllowed_; }
+    bool ripupAllowed() const { return ripupAllowed_; }
+    bool neckDown() const { return neckDown_; }
+    bool fanoutMode() const { return fanoutMode_; }
+    bool noFanout() const { return noFanout_; }
+
+    void setRipupCost(int cost) { ripupCost_ = cost; }
+    void setRipupPass(int pass) { ripupPass_ = pass; }
+    void setRipupAllowed(bool allowed) { ripupAllowed_ = allowed; }
+    void setFanoutMode(bool on) { fanoutMode_ = on; }
+    void setNoFanout(bool on) { noFanout_ = on; }
+    void setViasAllowed(bool allowed) { viasAllowed_ = allowed; }
+
+private:
+    void initDefaults(const board::BoardContainer& board, const RouteSettings& settings,
+                      std::vector<LayerTraceCosts> layerTraceCosts);
+    void applyNetClass(int net, const board::BoardContainer& board, int viaCost);
+    bool inRange(int layer) const { return layer >= 0 && layer < layerCount_; }
+    static std::size_t index(int layer) { return static_cast<std::size_t>(layer); }
+
+    int layerCount_ = 0;
+    double maxViaRadius_ = 0.0;
+    double viaCost_ = 0.0;
+    double reducedViaCost_ = 0.0;
+    std::vector<LayerTraceCosts> layerTraceCosts_;
+    std::vector<char> activeLayers_;
+    int net_ = 0;
+    std::vector<int> traceHalfWidths_;
+    std::vector<int> compensatedHalfWidths_;
+    int clearanceClass_ = 1;
+    int viaClearanceClass_ = 1;
+    std::shared_ptr<const board::ViaPolicy> viaPolicy_;
+    std::vector<ViaLayerSpan> viaSpans_;
+    int firstViaLayer_ = 0;
+    int lastViaLayer_ = 0;
+    std::vector<double> viaRadii_;
+    int tightenValue_ = TIGHTEN_VALUE;
+    int tracePushDepth_ = TRACE_PUSH_DEPTH;
+    int viaPushDepth_ = VIA_PUSH_DEPTH;
+    int bendBudget_ = BEND_BUDGET;
+    std::vector<ViaCostRow> viaCostRows_;
+    int ripupCost_ = 1000;
+    int ripupPass_ = 1;
+    bool viasAllowed_ = true;
+    bool attachAllowed_ = false;
+    bool ripupAllowed_ = false;
+    bool neckDown_ = true;
+    bool fanoutMode_ = false;
+    bool noFanout_ = true;
+};
+
+} // namespace marrowick::routing

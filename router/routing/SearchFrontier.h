@@ -1,0 +1,37 @@
+#pragma once
+
+#include "router/routing/FrontierEntry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace marrowick::routing {
+
+// The frontier of the cell path search: the entry with the smallest sort
+// value comes first, and among equal values the one added first. A sort
+// value that is not a number counts as the smallest. A binary heap over a
+// vector that keeps its memory from one connection to the next.
+class SearchFrontier {
+public:
+    SearchFrontier() = default;
+    SearchFrontier(const SearchFrontier&) = delete;
+    SearchFrontier& operator=(const SearchFrontier&) = delete;
+
+    bool empty() const { return heap_.empty(); }
+    std::size_t size() const { return heap_.size(); }
+    // Drops every entry; the memory stays.
+    void clear();
+    // Adds a copy of the entry, numbered in insertion order.
+    void push(const FrontierEntry& entry);
+    // Removes and returns the first entry; the frontier must not be empty.
+    FrontierEntry pop();
+    // The first entry without removing it; the frontier must not be empty.
+    const FrontierEntry& top() const { return heap_.front(); }
+
+private:
+    std::vector<FrontierEntry> heap_;
+    std::uint64_t nextOrder_ = 0;
+};
+
+} // namespace marrowick::routing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "router/routing/SearchCounters.h"
+#include "router/routing/SearchFrontier.h"
+#include "router/geometry/RealLine.h"
+#include "router/geometry/TreeStorable.h"
+
+#include <vector>
+
+namespace marrowick::routing {
+
+class CellPortal;
+class MaximalCell;
+class ViaSiteTile;
+
+// A passage that the trace shove check found through an obstacle cell: a
+// section of one of its portals, and the line at which the path crosses it.
+struct ShovePassage {
+    CellPortal* portal = nullptr;
+    int section = 0;
+    geometry::RealLine entryLine;
+};
+
+// The memory of the cell path search that outlives one connection: the
+// frontier and the buffers of the inner loops, kept by the connection router
+// and lent to one search at a time, so that a search step allocates nothing
+// once the buffers have grown.
+struct SearchScratch {
+    SearchFrontier frontier;
+    SearchCounters counters;
+    // Section lines of the portal being entered.
+    std::vector<geometry::RealLine> sectionLines;
+    // Section lines of the portals the shove check looks at.
+    std::vector<geometry::RealLine> shoveLines;
+    std::vector<ShovePassage> passages;
+    std::vector<ViaSiteTile*> tiles;
+    std::vector<MaximalCell*> completedCells;
+    std::vector<geometry::TreeSearchHit> hits;
+
+    // Empties everything for a new search; the memory stays.
+    void clear();
+};
+
+} // namespace marrowick::routing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "router/routing/SearchScratch.h"
+
+#include <vector>
+
+namespace marrowick::board {
+class BoardItem;
+class RouterBoard;
+class Trace;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+struct FrontierEntry;
+class ObstacleCell;
+class PushQueries;
+class RouteParameters;
+
+// Decides whether an obstacle trace that lies across the search's way can
+// be shoved to one side of the path instead of being ripped up, and where
+// the path may then leave the obstacle's cell. Nothing is pushed here; the
+// board pushes when the path is inserted.
+class TraceShoveCheck {
+public:
+    // What a check needs besides the entry and the cell.
+    struct Context {
+        board::RouterBoard& board;
+        const RouteParameters& parameters;
+        PushQueries& pushQueries;
+        // Buffer for section lines.
+        std::vector<geometry::RealLine>& lines;
+    };
+
+    // Adds to passages the passages found for the side that sideFlag
+    // selects; true when the rip-up of the obstacle may be expanded at once,
+    // false when it is to be deferred.
+    static bool check(const FrontierEntry& e, ObstacleCell& c, const Context& context, bool sideFlag,
+                      std::vector<ShovePassage>& passages);
+    // The item is the trace itself, or shares a net with it and touches one
+    // of its end corners (a via or pin centred there, a trace ending there).
+    static bool touchesAtEnd(const board::Trace& trace, const board::BoardItem& item);
+};
+
+} // namespace marrowick::routing
