@@ -1,0 +1,86 @@
+#include "router/routing/CellGrower.h"
+
+#include "router/routing/BoxCellGrower.h"
+#include "router/routing/CellArena.h"
+#include "router/routing/CellHost.h"
+#include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
+#include "router/routing/ObstacleCell.h"
+#include "router/routing/OctagonCellGrower.h"
+#include "router/routing/PolygonCellGrower.h"
+#include "router/board/BoardItem.h"
+#include "router/board/DiagonalItemTree.h"
+#include "router/board/OrthogonalItemTree.h"
+#include "router/board/PathTrace.h"
+#include "router/geometry/Diagnostics.h"
+
+namespace marrowick::routing {
+
+RouteCell* CellGrower::complete(RouteCell& cell, CellHost& host) {
+    board::ItemSearchTree* tree = host.tree();
+    if (dynamic_cast<board::DiagonalItemTree*>(tree)) return OctagonCellGrower::complete(cell, host);
+    if (dynamic_cast<board::OrthogonalItemTree*>(tree)) return BoxCellGrower::complete(cell, host);
+    return PolygonCellGrower::complete(cell, host);
+}
+
+std::optional<geometry::Line> CellGrower::firstProperBorderLine(const geometry::ConvexPolygonShape& shape) {
+    const int n = shape.borderLineCount();
+    for (int i = 1; i < n; ++i) {
+        if (!(shape.corner(i - 1) == shape.corner(i))) return shape.borderLine(i - 1);
+    }
+    return std::nullopt;
+}
+
+bool CellGrower::edgeAllowed(const std::optional<geometry::Line>& line, const ObstacleCell& cell) {
+    if (!line) {
+        geometry::Diagnostics::line("CellGrower.edgeAllowed: no border line");
+        return false;
+    }
+    const board::BoardItem& item = cell.item();
+    if (!item.isTrace()) return true;
+    const int index = cell.shapeIndex();
+    if (index != 0 && index != item.treeShapeCount() - 1) return true;
+    const auto& polyline = static_cast<const board::PathTrace&>(item).getPolyline();
+    if (index + 1 >= polyline->lineCount()) return true;
+    return line->isParallel(polyline->line(index + 1));
+}
+
+bool CellGrower::shouldLink(const RouteCell& newCell, const RouteCell& other, const geometry::ConvexPolygonShape& piece) {
+    if (newCell.hasPortalTo(other)) return false;
+    if (newCell.isObstacle() && other.isObstacle()) {
+        return static_cast<const ObstacleCell&>(newCell).item().sharesNet(
+            static_cast<const ObstacleCell&>(other).item().nets());
+    }
+    if (!newCell.isObstacle() && !other.isObstacle()) return true;
+    const std::optional<geometry::Line> line = firstProperBorderLine(piece);
+    for (const RouteCell* cell : {&newCell, &other}) {
+        if (cell->isObstacle() && !edgeAllowed(line, static_cast<const ObstacleCell&>(*cell))) return false;
+    }
+    return true;
+}
+
+board::BoardItem* CellGrower::itemOf(const geometry::TreeSearchHit& hit) {
+    return dynamic_cast<board::BoardItem*>(hit.object);
+}
+
+bool CellGrower::isObstacle(const geometry::TreeSearchHit& hit, int net) {
+    const board::BoardItem* item = itemOf(hit);
+    return !item || item->isTraceObstacleForNet(net);
+}
+
+RouteCell* CellGrower::linkTarget(const geometry::TreeSearchHit& hit, CellHost& host) {
+    if (auto* cell = dynamic_cast<MaximalCell*>(hit.object)) return cell;
+    board::BoardItem* item = itemOf(hit);
+    if (!item || !item->isPushable()) return nullptr;
+    return ItemRouteData::of(*item).obstacleCell(host, hit.shapeIndex);
+}
+
+void CellGrower::linkIfAllowed(RouteCell& newCell, RouteCell& other, const geometry::ConvexPolygonShape& piece,
+                               CellHost& host) {
+    if (!shouldLink(newCell, other, piece)) return;
+    CellPortal& portal = host.arena().newCellPortal(newCell, other);
+    other.addPortal(portal);
+    newCell.addPortal(portal);
+}
+
+} // namespace marrowick::routing

@@ -1,0 +1,277 @@
+#include "router/routing/CellSplitter.h"
+
+#include "router/routing/CellArena.h"
+#include "router/routing/CellGrower.h"
+#include "router/routing/CellHost.h"
+#include "router/routing/GrowingCell.h"
+#include "router/routing/MaximalCell.h"
+#include "router/board/BoardItem.h"
+#include "router/board/DiagonalItemTree.h"
+#include "router/board/OrthogonalItemTree.h"
+#include "router/board/RouterBoard.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/CoordinateLimits.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/LineBoundedShape.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace marrowick::routing {
+
+namespace {
+
+using geometry::AxisBox;
+using geometry::ConvexPolygonShape;
+using geometry::ConvexPolygonShapePtr;
+using geometry::OctagonBox;
+using Limits = geometry::CoordinateLimits;
+
+const AxisBox& limitBox() {
+    static const AxisBox box(-Limits::LIMIT, -Limits::LIMIT, Limits::LIMIT, Limits::LIMIT);
+    return box;
+}
+
+// An unbounded shape clipped to the coordinate limits.
+ConvexPolygonShapePtr bounded(const ConvexPolygonShape& shape) {
+    if (shape.isBounded()) return shape.sharedConvex();
+    return shape.intersection(limitBox());
+}
+
+// Pieces of axis boxes: an obstacle's four sides cut the region.
+struct BoxPieces {
+    using Region = AxisBox;
+    static constexpr int CUTS = 4;
+
+    static Region of(const ConvexPolygonShape& shape) {
+        if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return *box;
+        return bounded(shape)->boundingBox();
+    }
+    // The part of s outside side k of o (0 bottom, 1 right, 2 top, 3 left).
+    static Region cut(const Region& s, const Region& o, int k) {
+        geometry::IntegerPoint ll = s.lowerLeft(), ur = s.upperRight();
+        switch (k) {
+        case 0: ur.y = std::min(ur.y, o.lowerLeft().y); break;
+        case 1: ll.x = std::max(ll.x, o.upperRight().x); break;
+        case 2: ll.y = std::max(ll.y, o.upperRight().y); break;
+        default: ur.x = std::min(ur.x, o.lowerLeft().x); break;
+        }
+        if (ur.x < ll.x || ur.y < ll.y) return AxisBox::EMPTY;
+        return AxisBox(ll, ur);
+    }
+    static bool keeps(const Region& c, const Region& o, int k) { return cut(c, o, k) == c; }
+    static bool interiorsMeet(const Region& s, const Region& o) { return s.intersects(o); }
+    static int dimension(const Region& r) { return r.dimension(); }
+    static double area(const Region& r) { return r.area(); }
+    static bool same(const Region& a, const Region& b) { return a == b; }
+    static double gap(const Region& o, const Region& c) { return o.weightedDistance(c, 1.0, 1.0); }
+    static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const AxisBox>(r); }
+};
+
+// Pieces of octagons: an obstacle's eight sides cut the region.
+struct OctagonPieces {
+    using Region = OctagonBox;
+    static constexpr int CUTS = 8;
+
+    static Region of(const ConvexPolygonShape& shape) {
+        if (const auto* octagon = dynamic_cast<const OctagonBox*>(&shape)) return octagon->normalize();
+        if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return box->toOctagon().normalize();
+        return bounded(shape)->boundingOctagon().normalize();
+    }
+    // The part of s outside side k of o, in the side order of octagons.
+    static Region cut(const Region& s, const Region& o, int k) {
+        std::array<std::int32_t, 8> b = s.bounds();
+        switch (k) {
+        case 0: b[3] = std::min(b[3], o.minY()); break;
+        case 1: b[4] = std::max(b[4], o.maxDiff()); break;
+        case 2: b[0] = std::max(b[0], o.maxX()); break;
+        case 3: b[6] = std::max(b[6], o.maxSum()); break;
+        case 4: b[1] = std::max(b[1], o.maxY()); break;
+        case 5: b[5] = std::min(b[5], o.minDiff()); break;
+        case 6: b[2] = std::min(b[2], o.minX()); break;
+        default: b[7] = std::min(b[7], o.minSum()); break;
+        }
+        return OctagonBox(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]).normalize();
+    }
+    static bool keeps(const Region& c, const Region& o, int k) { return cut(c, o, k) == c; }
+    static bool interiorsMeet(const Region& s, const Region& o) { return s.intersection(o).dimension() == 2; }
+    static int dimension(const Region& r) { return r.dimension(); }
+    static double area(const Region& r) { return r.area(); }
+    static bool same(const Region& a, const Region& b) { return a == b; }
+    static double gap(const Region& o, const Region& c) {
+        return o.toAxisBox().weightedDistance(c.toAxisBox(), 1.0, 1.0);
+    }
+    static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const OctagonBox>(r); }
+};
+
+// Pieces of general convex shapes: each border line of an obstacle cuts.
+struct PolygonPieces {
+    using Region = ConvexPolygonShapePtr;
+    static constexpr int CUTS = -1; // the obstacle's border line count
+
+    static Region of(const ConvexPolygonShape& shape) { return bounded(shape); }
+    static int cutCount(const Region& o) { return o->borderLineCount(); }
+    static Region cut(const Region& s, const Region& o, int k) {
+        auto outside = geometry::LineBoundedShape::fromBorderLines({o->borderLine(k).opposite()});
+        return s->intersection(*outside);
+    }
+    // No corner of c lies inside border line k of o.
+    static bool keeps(const Region& c, const Region& o, int k) { return o->borderLine(k).hasShapeOnRight(*c); }
+    static bool interiorsMeet(const Region& s, const Region& o) { return s->intersection(*o)->dimension() == 2; }
+    static int dimension(const Region& r) { return r->dimension(); }
+    static double area(const Region& r) { return r->area(); }
+    static bool same(const Region& a, const Region& b) { return a->corners() == b->corners(); }
+    static double gap(const Region& o, const Region& c) {
+        return o->boundingBox().weightedDistance(c->boundingBox(), 1.0, 1.0);
+    }
+    static ConvexPolygonShapePtr shape(const Region& r) { return r; }
+};
+
+template <class P>
+int cutCount(const typename P::Region& o) {
+    if constexpr (P::CUTS > 0) {
+        return P::CUTS;
+    } else {
+        return P::cutCount(o);
+    }
+}
+
+template <class P>
+class Split {
+public:
+    using Region = typename P::Region;
+    struct Piece {
+        Region shape;
+        Region contained;
+    };
+
+    Split(std::vector<Region> obstacles) : obstacles_(std::move(obstacles)) {}
+
+    // Cuts s at the first obstacle from `from` on that meets it and goes on
+    // with the rest; c is the shape the piece must still contain.
+    void restrain(const Region& s, const Region& c, std::size_t from) {
+        if (static_cast<int>(pieces_.size()) >= CellSplitter::MAX_PIECES) return;
+        std::size_t j = from;
+        while (j < obstacles_.size() && !P::interiorsMeet(s, obstacles_[j])) ++j;
+        if (j == obstacles_.size()) {
+            for (const Piece& p : pieces_) {
+                if (P::same(p.shape, s) && P::same(p.contained, c)) return;
+            }
+            pieces_.push_back({s, c});
+            return;
+        }
+        const Region& o = obstacles_[j];
+        const int n = cutCount<P>(o);
+        // The largest piece that keeps all of c.
+        std::optional<Region> best;
+        double bestArea = -1.0;
+        for (int k = 0; k < n; ++k) {
+            Region piece = P::cut(s, o, k);
+            if (P::dimension(piece) < 2 || !P::keeps(c, o, k)) continue;
+            const double a = P::area(piece);
+            if (a > bestArea) {
+                bestArea = a;
+                best = piece;
+            }
+        }
+        if (best) {
+            restrain(*best, c, j + 1);
+            return;
+        }
+        // No piece keeps all of c: share it out.
+        for (int k = 0; k < n; ++k) {
+            Region piece = P::cut(s, o, k);
+            if (P::dimension(piece) < 2) continue;
+            Region part = P::cut(c, o, k);
+            if (P::dimension(part) < 0) continue;
+            restrain(piece, part, j + 1);
+        }
+    }
+
+    const std::vector<Piece>& pieces() const { return pieces_; }
+
+private:
+    std::vector<Region> obstacles_;
+    std::vector<Piece> pieces_;
+};
+
+template <class P>
+void splitAs(CellHost& host, const ConvexPolygonShape& cellShape, const ConvexPolygonShape& containedShape, int layer,
+             int net, const MaximalCell* neighbour, std::vector<GrowingCell*>& pieces) {
+    using Region = typename P::Region;
+    board::ItemSearchTree& tree = *host.tree();
+    CellArena& arena = host.arena();
+    const Region s = P::of(cellShape);
+    const Region c = P::of(containedShape);
+    if (P::dimension(s) < 2 || P::dimension(c) < 0) return;
+
+    CellArena::HitBuffer hits(arena);
+    ++arena.counters().treeQueries;
+    tree.hitsAt(*P::shape(s), layer, *hits);
+    std::vector<std::pair<double, Region>> found;
+    for (const geometry::TreeSearchHit& hit : *hits) {
+        if (hit.object == static_cast<const geometry::TreeStorable*>(neighbour)) continue;
+        if (!CellGrower::isObstacle(hit, net)) continue;
+        ConvexPolygonShapePtr shape;
+        if (board::BoardItem* item = CellGrower::itemOf(hit)) {
+            shape = item->treeShapeIn(tree, hit.shapeIndex);
+        } else if (auto* cell = dynamic_cast<MaximalCell*>(hit.object)) {
+            shape = cell->shape();
+        }
+        if (!shape) continue;
+        Region o = P::of(*shape);
+        if (!P::interiorsMeet(s, o)) continue;
+        found.emplace_back(P::gap(o, c), std::move(o));
+    }
+    // The obstacles nearest to the contained shape cut first.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Region> obstacles;
+    obstacles.reserve(found.size());
+    for (auto& f : found) obstacles.push_back(std::move(f.second));
+
+    Split<P> split(std::move(obstacles));
+    split.restrain(s, c, 0);
+    for (const auto& piece : split.pieces())
+        pieces.push_back(&arena.newGrowingCell(P::shape(piece.shape), layer, P::shape(piece.contained)));
+}
+
+} // namespace
+
+void CellSplitter::splitGrowingCell(CellHost& host, const GrowingCell& cell, int net, const MaximalCell* neighbour,
+                                    const ConvexPolygonShape* /*neighbourOverlap*/, std::vector<GrowingCell*>& pieces) {
+    pieces.clear();
+    board::ItemSearchTree* tree = host.tree();
+    const board::DiagnosticsLevel level = host.board().getTestLevel();
+    if (!tree || !cell.shape()) return;
+    if (!cell.containedShape() || cell.containedShape()->isEmpty()) {
+        if (level == board::DiagnosticsLevel::VERBOSE)
+            geometry::Diagnostics::line("CellSplitter.splitGrowingCell: the cell has nothing to contain");
+        return;
+    }
+    const ConvexPolygonShape& shape = *cell.shape();
+    const ConvexPolygonShape& contained = *cell.containedShape();
+    if (dynamic_cast<const board::DiagonalItemTree*>(tree)) {
+        // Octagon rooms only: an octilinear shape is an octagon; any other
+        // shape is bounded by its octagon only on a quiet board.
+        if (!shape.isOctilinear() && level != board::DiagnosticsLevel::QUIET) {
+            geometry::Diagnostics::line("CellSplitter.splitGrowingCell: the cell of a diagonal tree is no octagon");
+            return;
+        }
+        splitAs<OctagonPieces>(host, shape, contained, cell.layer(), net, neighbour, pieces);
+    } else if (dynamic_cast<const board::OrthogonalItemTree*>(tree)) {
+        splitAs<BoxPieces>(host, shape, contained, cell.layer(), net, neighbour, pieces);
+    } else {
+        splitAs<PolygonPieces>(host, shape, contained, cell.layer(), net, neighbour, pieces);
+    }
+}
+
+std::vector<GrowingCell*> CellSplitter::splitGrowingCell(CellHost& host, const GrowingCell& cell, int net,
+                                                         const MaximalCell* neighbour,
+                                                         const ConvexPolygonShape* neighbourOverlap) {
+    std::vector<GrowingCell*> pieces;
+    splitGrowingCell(host, cell, net, neighbour, neighbourOverlap, pieces);
+    return pieces;
+}
+
+} // namespace marrowick::routing
