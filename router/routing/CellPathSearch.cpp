@@ -1,0 +1,183 @@
+#include "router/routing/CellPathSearch.h"
+
+#include "router/routing/GrowingCell.h"
+#include "router/routing/ItemPortal.h"
+#include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
+#include "router/routing/RouteParameters.h"
+#include "router/routing/SearchHost.h"
+#include "router/board/BoardItem.h"
+#include "router/board/DiagonalItemTree.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <vector>
+
+namespace marrowick::routing {
+
+namespace {
+
+// The region in which the cell of a start item may grow: the board box, as
+// an octagon for a diagonal tree (whose grower completes octagons), else as
+// a box.
+geometry::ConvexPolygonShapePtr startRegion(const geometry::AxisBox& boardBox, const board::ItemSearchTree* tree) {
+    if (dynamic_cast<const board::DiagonalItemTree*>(tree))
+        return std::make_shared<const geometry::OctagonBox>(boardBox.toOctagon());
+    return std::make_shared<const geometry::AxisBox>(boardBox);
+}
+
+} // namespace
+
+std::unique_ptr<CellPathSearch> CellPathSearch::create(const board::ItemSet& startItems,
+                                                       const board::ItemSet& destinationItems, SearchHost& host,
+                                                       const RouteParameters& parameters) {
+    auto search = std::make_unique<CellPathSearch>(host, parameters);
+    if (!search->init(startItems, destinationItems)) return nullptr;
+    return search;
+}
+
+CellPathSearch::CellPathSearch(SearchHost& host, const RouteParameters& parameters)
+    : host_(&host), parameters_(&parameters),
+      itemTree_(host.tree() ? host.tree() : &host.board().searchTrees().defaultTree()),
+      estimator_(parameters.allLayerTraceCosts(), parameters.activeLayers(), parameters.viaCost()),
+      random_(static_cast<std::uint64_t>(static_cast<std::int64_t>(parameters.ripupCost()))) {
+    host.searchScratch().clear();
+}
+
+CellPathSearch::~CellPathSearch() = default;
+
+board::RouterBoard& CellPathSearch::board() const { return host_->board(); }
+
+SearchScratch& CellPathSearch::scratch() const { return host_->searchScratch(); }
+
+const SearchCounters& CellPathSearch::counters() const { return host_->searchScratch().counters; }
+
+bool CellPathSearch::stopped() const { return host_->isStopped(); }
+
+void CellPathSearch::push(const FrontierEntry& entry) {
+    SearchScratch& s = scratch();
+    s.frontier.push(entry);
+    ++s.counters.frontierPushes;
+}
+
+bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet& destinationItems) {
+    for (const board::BoardItemPtr& item : destinationItems) {
+        if (stopped()) return false;
+        ItemRouteData::of(*item).setStart(false);
+        const int count = item->treeShapeCountIn(*itemTree_);
+        for (int i = 0; i < count; ++i) {
+            const geometry::ConvexPolygonShapePtr shape = item->treeShapeIn(*itemTree_, i);
+            if (shape) estimator_.addDestination(shape->boundingBox(), item->shapeLayer(i));
+        }
+    }
+    if (destinationItems.empty()) {
+        if (!parameters_->fanoutMode()) return false;
+        const geometry::AxisBox& box = board().getBoardBox();
+        estimator_.addDestination(box, 0);
+        estimator_.addDestination(box, parameters_->layerCount() - 1);
+    }
+
+    const geometry::ConvexPolygonShapePtr region = startRegion(board().getBoardBox(), itemTree_);
+    std::vector<GrowingCell*> growing;
+    for (const board::BoardItemPtr& item : startItems) {
+        if (stopped()) return false;
+        ItemRouteData::of(*item).setStart(true);
+        if (!item->isNetMember()) continue;
+        const int count = item->treeShapeCountIn(*itemTree_);
+        for (int i = 0; i < count; ++i) {
+            const geometry::ConvexPolygonShapePtr shape = item->treeShapeIn(*itemTree_, i);
+            if (shape) growing.push_back(&host_->createGrowingCell(region, item->shapeLayer(i), shape));
+        }
+    }
+
+    std::vector<MaximalCell*>& completed = scratch().completedCells;
+    completed.clear();
+    if (host_->keepsCells()) host_->cellsTouchingItems(startItems, completed);
+    for (GrowingCell* cell : growing) {
+        if (stopped()) return false;
+        const std::vector<MaximalCell*> made = host_->completeGrowingCell(*cell);
+        completed.insert(completed.end(), made.begin(), made.end());
+    }
+
+    bool added = false;
+    for (MaximalCell* cell : completed) {
+        for (ItemPortal* door : cell->itemPortals()) {
+            if (stopped()) return false;
+            if (door->isDestination()) continue;
+            const geometry::ConvexPolygonShapePtr itemShape = door->item().treeShapeIn(*itemTree_, door->shapeIndex());
+            const geometry::ConvexPolygonShapePtr piece = itemShape ? itemShape->intersection(*cell->shape()) : nullptr;
+            const geometry::RealPoint p = piece && !piece->isEmpty() ? piece->centreOfGravity()
+                                                                     : door->shape()->centreOfGravity();
+            FrontierEntry entry;
+            entry.portal = door;
+            entry.section = 0;
+            entry.expansionValue = 0.0;
+            entry.sortValue = estimator_.estimateAtPoint(p, cell->layer());
+            entry.nextCell = cell;
+            entry.entryLine = geometry::RealLine(p, p);
+            push(entry);
+            added = true;
+        }
+    }
+    return added;
+}
+
+bool CellPathSearch::step() {
+    SearchScratch& s = scratch();
+    if (hitPortal_ != nullptr || s.frontier.empty()) return false;
+    FrontierEntry e;
+    for (;;) {
+        if (stopped()) return false;
+        e = s.frontier.pop();
+        ++s.counters.searchSteps;
+        if (!e.portal->sectionState(e.section).occupied) break;
+        if (s.frontier.empty()) return false;
+    }
+    SectionSearchState& state = e.portal->sectionState(e.section);
+    state.backtrackPortal = e.backtrackPortal;
+    state.backtrackSection = e.backtrackSection;
+    state.ripped = e.ripped;
+    state.shoveSide = e.shoveSide;
+
+    if (e.portal->isViaSiteTile()) {
+        expandViaSiteTile(e);
+        return true;
+    }
+    if (e.portal->isItemPortal() && static_cast<ItemPortal*>(e.portal)->isDestination()) {
+        hitPortal_ = e.portal;
+        hitSection_ = e.section;
+        return false;
+    }
+    const bool cameFromViaSite = e.backtrackPortal != nullptr && e.backtrackPortal->isViaSite();
+    if (parameters_->fanoutMode() && e.portal->isViaSite() && cameFromViaSite) {
+        hitPortal_ = e.portal;
+        hitSection_ = e.section;
+        return false;
+    }
+    if (parameters_->viasAllowed() && e.portal->isViaSite() && !cameFromViaSite) expandVia(e);
+    if (e.nextCell == nullptr) {
+        state.occupied = true;
+        return true;
+    }
+    // Expanding may give the portal fresh section states; look the state
+    // up again.
+    if (expandCell(e)) e.portal->sectionState(e.section).occupied = true;
+    return true;
+}
+
+std::optional<SearchHit> CellPathSearch::run() {
+    while (step()) {
+    }
+    return hit();
+}
+
+std::optional<SearchHit> CellPathSearch::hit() const {
+    if (hitPortal_ == nullptr) return std::nullopt;
+    return SearchHit{hitPortal_, hitSection_};
+}
+
+} // namespace marrowick::routing

@@ -1,0 +1,347 @@
+#include "router/routing/CellPathSearch.h"
+
+#include "router/routing/CellPortal.h"
+#include "router/routing/ItemPortal.h"
+#include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
+#include "router/routing/ObstacleCell.h"
+#include "router/routing/PushQueries.h"
+#include "router/routing/RouteParameters.h"
+#include "router/routing/SearchGeometry.h"
+#include "router/routing/SearchHost.h"
+#include "router/routing/ViaSite.h"
+#include "router/routing/ViaSiteTileGrid.h"
+#include "router/board/ComponentPin.h"
+#include "router/board/PathTrace.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/RouterBoard.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace marrowick::routing {
+
+namespace {
+
+geometry::RealPoint midpoint(const geometry::RealLine& line) { return line.a.midpoint(line.b); }
+
+bool verbose(const board::RouterBoard& board) {
+    return board::ordinal(board.getTestLevel()) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
+}
+
+} // namespace
+
+bool CellPathSearch::expandCell(const FrontierEntry& e) {
+    RouteCell& next = *e.nextCell;
+    const int layer = next.layer();
+    const bool active = parameters_->isLayerActive(layer);
+    if (!active && board().layers().layer(layer).isSignal) return true;
+
+    double w = parameters_->compensatedHalfWidth(layer);
+    bool portalTooNarrow = false;
+    if (e.portal->isCellPortal()) {
+        double needed = 2.0 * (w + 2.0);
+        if (parameters_->neckDown()) {
+            const double d = pinHalfWidthLimit(next);
+            if (d > 0.0) {
+                needed = 2.0 * std::min(w + 2.0, d);
+                w = std::min(w + 2.0, d);
+            }
+        }
+        portalTooNarrow = isPortalTooNarrow(*e.portal, needed);
+    }
+
+    host_->completeNeighbours(next);
+
+    const geometry::RealPoint q = midpoint(e.entryLine);
+    if (parameters_->neckDown() && e.portal->isItemPortal()) {
+        const board::BoardItem& item = static_cast<ItemPortal*>(e.portal)->item();
+        if (item.isPin()) {
+            const int n = static_cast<const board::ComponentPin&>(item).exitAllowance(layer);
+            if (n > 0) w = std::min(w, static_cast<double>(n));
+        }
+    }
+
+    bool cellWideEnough;
+    if (next.isObstacle()) {
+        cellWideEnough = obstacleAtLeastAsWide(static_cast<const ObstacleCell&>(next));
+    } else if (next.shape()->minExtent() < 2.0 * w) {
+        cellWideEnough = false;
+    } else if (e.ripupAccepted || e.portal->dimension() != 1 || portalTooNarrow) {
+        cellWideEnough = true;
+    } else {
+        const std::optional<double> second = SearchGeometry::secondNearestBorderDistance(*next.shape(), q);
+        if (!second) {
+            geometry::Diagnostics::line("CellPathSearch: a cell with fewer than two border points");
+            cellWideEnough = false;
+        } else {
+            cellWideEnough = w + 1.0 < *second;
+        }
+    }
+
+    if (!active && e.portal->isViaSite()) {
+        // A plane layer is crossed only where its copper carries the net.
+        const auto& site = static_cast<const ViaSite&>(*e.portal);
+        ++scratch().counters.treeQueries;
+        for (const board::BoardItemPtr& item : board().pickItems(site.location(), layer, nullptr))
+            if (item->isCopperArea() && !item->containsNet(parameters_->net())) return true;
+    }
+
+    bool result = expandItemPortals(e, portalTooNarrow, cellWideEnough, q);
+    if (!active) return true;
+
+    double extraCost = 0.0;
+    if (next.isObstacle() && !e.ripupAccepted) {
+        auto& obstacle = static_cast<ObstacleCell&>(next);
+        board::BoardItem& item = obstacle.item();
+        const int k = parameters_->ripupAllowed() ? ripupCost(e, item, portalTooNarrow) : 0;
+        const bool mayRip = parameters_->ripupAllowed() && k >= 0;
+        bool shoved = true;
+        if (k != 1 && cellWideEnough && !portalTooNarrow && parameters_->tracePushDepth() > 0 && item.isTrace())
+            shoved = tryShove(e, obstacle);
+        if (!shoved) {
+            if (k <= 0) return result;
+            // Put back to be expanded when its turn comes, rip-up cost paid.
+            FrontierEntry deferred = e;
+            deferred.expansionValue += k;
+            deferred.sortValue += k;
+            deferred.ripped = true;
+            deferred.ripupAccepted = true;
+            push(deferred);
+            return result;
+        }
+        if (!mayRip) return true;
+        extraCost = k;
+    } else if (!next.isObstacle() && !e.ripupAccepted && portalTooNarrow) {
+        if (!cellWideEnough) return result;
+        if (!mayLeaveObstacleThroughNarrowPortal(e)) return result;
+    }
+
+    for (CellPortal* portal : next.portals()) {
+        if (portal == e.portal) continue;
+        if (expandToPortal(*portal, e, extraCost, cellWideEnough, ShoveSide::NONE)) result = true;
+    }
+
+    if (parameters_->viasAllowed() && !e.portal->isViaSite()) {
+        if ((result || cellWideEnough) && next.isMaximal()) {
+            std::vector<ViaSiteTile*>& tiles = scratch().tiles;
+            host_->viaSiteGrid().tilesOverlapping(*next.shape(), tiles);
+            for (ViaSiteTile* tile : tiles) addViaSiteTileEntry(*tile, e);
+            return true;
+        }
+        if (next.isObstacle()) {
+            board::BoardItem& item = static_cast<ObstacleCell&>(next).item();
+            if (item.isVia()) {
+                if (ViaSite* site = ItemRouteData::of(item).viaSite(*host_)) addViaSiteEntry(*site, e, extraCost);
+            }
+        }
+    }
+    return result;
+}
+
+bool CellPathSearch::expandItemPortals(const FrontierEntry& e, bool portalTooNarrow, bool cellWideEnough,
+                                       const geometry::RealPoint& q) {
+    RouteCell& next = *e.nextCell;
+    if (portalTooNarrow) {
+        if (!e.portal->isCellPortal()) return false;
+        const RouteCell* other = e.portal->otherCell(next);
+        if (other == nullptr || !other->isObstacle()) return false;
+    }
+    const int layer = next.layer();
+    const int net = parameters_->net();
+    bool added = false;
+    for (ItemPortal* door : next.itemPortals()) {
+        if (door == e.portal) continue;
+        const geometry::ConvexPolygonShapePtr shape = door->item().treeShapeIn(*itemTree_, door->shapeIndex());
+        if (!shape) continue;
+        const std::optional<geometry::RealPoint> nearest = shape->nearestPoint(q);
+        if (!nearest) continue;
+        const geometry::RealPoint r = *nearest;
+        if (!cellWideEnough) {
+            const geometry::IntegerPoint from = q.round(), to = r.round();
+            if (!(from == to)) {
+                ++scratch().counters.treeQueries;
+                const auto trace = std::make_shared<const geometry::LineChain>(from, to);
+                if (!host_->pushQueries().canInsertTrace(trace, parameters_->traceHalfWidth(layer), layer,
+                                                         std::span<const int>(&net, 1),
+                                                         parameters_->clearanceClass(),
+                                                         parameters_->tracePushDepth(), parameters_->viaPushDepth(),
+                                                         parameters_->bendBudget()))
+                    continue;
+            }
+        }
+        if (addFrontierEntry(*door, 0, geometry::RealLine(r, r), e, 0.0, ShoveSide::NONE)) added = true;
+    }
+    return added;
+}
+
+bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, double extraCost, bool cellWideEnough,
+                                    ShoveSide side) {
+    const RouteCell& cell = *e.nextCell;
+    const double w = parameters_->compensatedHalfWidth(cell.layer());
+    if (!portal.isCellPortal()) return false;
+    auto& cellPortal = static_cast<CellPortal&>(portal);
+    std::vector<geometry::RealLine>& lines = scratch().sectionLines;
+    cellPortal.sectionLines(w, lines);
+    if (lines.empty()) return false;
+    const bool edge = portal.dimension() == 1;
+    bool result = false;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (portal.sectionState(i).occupied) continue;
+        const geometry::RealLine& section = lines[static_cast<std::size_t>(i)];
+        std::optional<geometry::RealLine> entryLine;
+        if (!cellWideEnough) {
+            if (i == 0 && edge && section.a.distanceSquare(section.b) < 1.0) continue;
+            entryLine = entryLineOnSection(e.entryLine, section);
+            if (!entryLine) continue;
+        } else {
+            entryLine = section;
+            if (edge && lines.size() == 1 && cellPortal.cellA().isMaximal() && cellPortal.cellB().isMaximal()) {
+                // The passage must leave room in the cell being left too.
+                if (cell.shape()->minExtent() < 2.0 * w) return false;
+                const std::optional<double> second =
+                    SearchGeometry::secondNearestBorderDistance(*cell.shape(), midpoint(section));
+                if (!second || !(*second > 2.0 * w)) return false;
+            }
+        }
+        if (addFrontierEntry(portal, i, entryLine, e, extraCost, side)) result = true;
+    }
+    return result;
+}
+
+std::optional<geometry::RealLine> CellPathSearch::entryLineOnSection(const geometry::RealLine& previous,
+                                                                     const geometry::RealLine& sectionLine) {
+    const geometry::RealLine section = previous.alignedLike(sectionLine);
+    const std::optional<geometry::RealLine> first = section.projectedPart(previous);
+    const std::optional<geometry::RealLine> second = section.clippedPart(previous);
+    if (!first) return second;
+    if (!second) return first;
+    geometry::RealPoint start;
+    if (first->a == section.a || second->a == section.a)
+        start = section.a;
+    else
+        start = first->a.distanceSquare(section.a) <= second->a.distanceSquare(section.a) ? first->a : second->a;
+    geometry::RealPoint end;
+    if (first->b == section.b || second->b == section.b)
+        end = section.b;
+    else
+        end = first->b.distanceSquare(section.b) <= second->b.distanceSquare(section.b) ? first->b : second->b;
+    return geometry::RealLine(start, end);
+}
+
+bool CellPathSearch::isPortalTooNarrow(Portal& portal, double needed) const {
+    bool tested = portal.dimension() == 1;
+    if (!tested && portal.isCellPortal()) {
+        const auto& cellPortal = static_cast<const CellPortal&>(portal);
+        tested = cellPortal.cellA().isMaximal() && cellPortal.cellB().isMaximal();
+    }
+    if (!tested) return false;
+    const geometry::ConvexPolygonShapePtr shape = portal.shape();
+    if (!shape || shape->isEmpty()) {
+        if (verbose(board())) geometry::Diagnostics::line("CellPathSearch: a portal without shape");
+        return true;
+    }
+    double width;
+    switch (board().rules().angleRule()) {
+    case board::AngleRule::ORTHOGONAL_90: {
+        const geometry::AxisBox box = shape->boundingBox();
+        width = std::max(static_cast<double>(box.width()), static_cast<double>(box.height()));
+        break;
+    }
+    case board::AngleRule::DIAGONAL_45:
+        width = shape->boundingOctagon().maxExtent();
+        break;
+    default: {
+        const std::optional<geometry::RealLine> line = SearchGeometry::portalLine(*shape);
+        width = line ? line->a.distance(line->b) : 0.0;
+        break;
+    }
+    }
+    return needed > width;
+}
+
+double CellPathSearch::pinHalfWidthLimit(const RouteCell& cell) const {
+    for (const ItemPortal* door : cell.itemPortals()) {
+        const board::BoardItem& item = door->item();
+        if (item.isPin()) return static_cast<const board::ComponentPin&>(item).exitAllowance(cell.layer());
+    }
+    return 0.0;
+}
+
+bool CellPathSearch::mayLeaveObstacleThroughNarrowPortal(const FrontierEntry& e) {
+    if (!e.portal->isCellPortal()) return false;
+    const RouteCell* other = e.portal->otherCell(*e.nextCell);
+    if (other == nullptr || !other->isObstacle()) return false;
+    const board::BoardItem& item = static_cast<const ObstacleCell&>(*other).item();
+    return item.isPushable() && crossingTouchesOnlyConnected(item, e);
+}
+
+bool CellPathSearch::crossingTouchesOnlyConnected(const board::BoardItem& item, const FrontierEntry& e) {
+    if (!e.portal->isCellPortal() || e.portal->dimension() != 1) return false;
+    const geometry::ConvexPolygonShapePtr shape = e.portal->shape();
+    if (!shape) return false;
+    const int n = shape->borderLineCount();
+    if (n < 2) return false;
+    const geometry::RealPoint a = shape->floatCorner(0);
+    std::optional<geometry::RealPoint> b;
+    for (int i = 1; i < n && !b; ++i) {
+        const geometry::RealPoint c = shape->floatCorner(i);
+        if (c.distanceSquare(a) >= 1.0) b = c;
+    }
+    if (!b) return false;
+
+    // The footprint of a short crossing of the portal line.
+    const int layer = e.nextCell->layer();
+    const double reach = parameters_->compensatedHalfWidth(layer) + 2.0;
+    const geometry::RealPoint centre(shape->centreOfGravity().round());
+    const geometry::RealPoint along = b->difference(a).changeLength(reach);
+    const geometry::RealPoint across(-along.y, along.x);
+    const geometry::IntegerPoint from = centre.add(across).round();
+    const geometry::IntegerPoint to = centre.difference(across).round();
+    if (from == to) return false;
+    const geometry::LineChain chain(from, to);
+    const std::vector<geometry::ConvexPolygonShapePtr> footprint =
+        chain.offsetShapes(static_cast<int>(std::lround(reach)));
+    if (footprint.empty() || !footprint.front()) return false;
+
+    std::vector<geometry::TreeSearchHit>& hits = scratch().hits;
+    hits.clear();
+    const int net = parameters_->net();
+    ++scratch().counters.treeQueries;
+    itemTree_->collectHits(*footprint.front(), layer, std::span<const int>(&net, 1), hits);
+    std::optional<board::ItemSet> contacts;
+    for (const geometry::TreeSearchHit& hit : hits) {
+        const auto* found = dynamic_cast<const board::BoardItem*>(hit.object);
+        if (found == nullptr || found == &item) continue;
+        if (!found->sharesNetWith(item)) return false;
+        if (!contacts) contacts = item.normalContacts();
+        const bool isContact = std::any_of(contacts->begin(), contacts->end(),
+                                           [found](const board::BoardItemPtr& c) { return c.get() == found; });
+        if (!isContact) return false;
+    }
+    return true;
+}
+
+bool CellPathSearch::obstacleAtLeastAsWide(const ObstacleCell& cell) const {
+    const board::BoardItem& item = cell.item();
+    const int layer = cell.layer();
+    double value;
+    if (item.isTrace()) {
+        const auto& trace = static_cast<const board::Trace&>(item);
+        value = trace.getHalfWidth() + itemTree_->clearanceCompensation(trace.getClearanceClass(), layer);
+    } else if (item.isVia()) {
+        value = 0.5 * cell.shape()->maxExtent();
+    } else {
+        geometry::Diagnostics::line("CellPathSearch: an obstacle cell of an item that is neither trace nor via");
+        value = 0.0;
+    }
+    return parameters_->compensatedHalfWidth(layer) <= value;
+}
+
+} // namespace marrowick::routing

@@ -1,0 +1,16 @@
+#include "router/routing/SearchScratch.h"
+
+namespace marrowick::routing {
+
+void SearchScratch::clear() {
+    frontier.clear();
+    counters.clear();
+    sectionLines.clear();
+    shoveLines.clear();
+    passages.clear();
+    tiles.clear();
+    completedCells.clear();
+    hits.clear();
+}
+
+} // namespace marrowick::routing
