@@ -8,11 +8,13 @@
 #include "router/routing/SearchHost.h"
 #include "router/board/BoardItem.h"
 #include "router/board/DiagonalItemTree.h"
+#include "router/board/OrthogonalItemTree.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/LineBoundedShape.h"
 #include "router/geometry/OctagonBox.h"
 
 #include <vector>
@@ -21,13 +23,14 @@ namespace marrowick::routing {
 
 namespace {
 
-// The region in which the cell of a start item may grow: the board box, as
-// an octagon for a diagonal tree (whose grower completes octagons), else as
-// a box.
+// The region in which the cell of a start item may grow: the board box in
+// the form of the tree's cells (boxes, octagons or general convex shapes).
 geometry::ConvexPolygonShapePtr startRegion(const geometry::AxisBox& boardBox, const board::ItemSearchTree* tree) {
+    if (dynamic_cast<const board::OrthogonalItemTree*>(tree))
+        return std::make_shared<const geometry::AxisBox>(boardBox);
     if (dynamic_cast<const board::DiagonalItemTree*>(tree))
         return std::make_shared<const geometry::OctagonBox>(boardBox.toOctagon());
-    return std::make_shared<const geometry::AxisBox>(boardBox);
+    return boardBox.toLineBoundedShape();
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#include "router/routing/SearchFrontier.h"
+
+#include "router/geometry/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace marrowick::routing {
+namespace {
+
+FrontierEntry entry(double sortValue, int section) {
+    FrontierEntry e;
+    e.sortValue = sortValue;
+    e.section = section;
+    return e;
+}
+
+TEST(SearchFrontierTest, CompareToNeverAnswersEqual) {
+    const double nan = std::nan("");
+    struct Case {
+        double a, b;
+        int expected;
+    };
+    const Case cases[] = {{1.0, 2.0, -1}, {2.0, 1.0, 1}, {1.0, 1.0, 1}, {nan, 1.0, -1}, {1.0, nan, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+        EXPECT_EQ(entry(c.a, 0).compareTo(entry(c.b, 0)), c.expected);
+    }
+}
+
+TEST(SearchFrontierTest, SmallestFirstAndEqualValuesInInsertionOrder) {
+    SearchFrontier frontier;
+    const double values[] = {5.0, 3.0, 5.0, 1.0, 3.0, 5.0, std::nan("")};
+    for (int i = 0; i < 7; ++i) frontier.push(entry(values[i], i));
+    std::vector<int> sections;
+    while (!frontier.empty()) sections.push_back(frontier.pop().section);
+    // Not a number first, then 1, the two 3s and the three 5s in the order
+    // they came.
+    EXPECT_EQ(sections, (std::vector<int>{6, 3, 1, 4, 0, 2, 5}));
+}
+
+TEST(SearchFrontierTest, MatchesASortedListOnRandomInput) {
+    const std::uint64_t seed = 20240917;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    geometry::Random random(seed);
+    SearchFrontier frontier;
+    // Reference: a list kept in the order of the frontier's specification,
+    // each new entry placed after all entries that are not greater.
+    std::vector<FrontierEntry> reference;
+    int next = 0;
+    for (int round = 0; round < 2000; ++round) {
+        if (random.below(3) != 0 || reference.empty()) {
+            const FrontierEntry e = entry(static_cast<double>(random.below(20)), next++);
+            frontier.push(e);
+            auto at = std::find_if(reference.begin(), reference.end(),
+                                   [&e](const FrontierEntry& other) { return e.compareTo(other) < 0; });
+            reference.insert(at, e);
+        } else {
+            ASSERT_EQ(frontier.pop().section, reference.front().section);
+            reference.erase(reference.begin());
+        }
+        ASSERT_EQ(frontier.size(), reference.size());
+    }
+}
+
+TEST(SearchFrontierTest, ClearStartsTheNumberingAgain) {
+    SearchFrontier frontier;
+    frontier.push(entry(1.0, 0));
+    frontier.push(entry(1.0, 1));
+    frontier.clear();
+    EXPECT_TRUE(frontier.empty());
+    frontier.push(entry(2.0, 2));
+    frontier.push(entry(2.0, 3));
+    EXPECT_EQ(frontier.top().order, 0u);
+    EXPECT_EQ(frontier.pop().section, 2);
+    EXPECT_EQ(frontier.pop().section, 3);
+}
+
+} // namespace
+} // namespace marrowick::routing
