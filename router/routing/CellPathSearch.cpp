@@ -155,13 +155,16 @@ bool CellPathSearch::step() {
         hitSection_ = e.section;
         return false;
     }
-    const bool cameFromViaSite = e.backtrackPortal != nullptr && e.backtrackPortal->isViaSite();
-    if (parameters_->fanoutMode() && e.portal->isViaSite() && cameFromViaSite) {
+    // The path has just passed a via from one layer to another: it comes
+    // from another section of the same via site. (A via site reached from
+    // another via site on one layer is a new via.)
+    const bool passedVia = e.portal->isViaSite() && e.backtrackPortal == e.portal;
+    if (parameters_->fanoutMode() && passedVia) {
         hitPortal_ = e.portal;
         hitSection_ = e.section;
         return false;
     }
-    if (parameters_->viasAllowed() && e.portal->isViaSite() && !cameFromViaSite) expandVia(e);
+    if (parameters_->viasAllowed() && e.portal->isViaSite() && !passedVia) expandVia(e);
     if (e.nextCell == nullptr) {
         state.occupied = true;
         return true;

@@ -128,14 +128,18 @@ bool CellPathSearch::expandCell(const FrontierEntry& e) {
         if (expandToPortal(*portal, e, extraCost, cellWideEnough, ShoveSide::NONE)) result = true;
     }
 
-    if (parameters_->viasAllowed() && !e.portal->isViaSite()) {
+    // Without a via type no via site leads anywhere: skip them.
+    if (parameters_->viasAllowed() && !parameters_->viaSpans().empty()) {
+        // A cell entered through a via may hold the next via too (an empty
+        // layer is one cell); the via just passed is occupied on this layer
+        // by then, so the path does not go back through it.
         if ((result || cellWideEnough) && next.isMaximal()) {
             std::vector<ViaSiteTile*>& tiles = scratch().tiles;
             host_->viaSiteGrid().tilesOverlapping(*next.shape(), tiles);
             for (ViaSiteTile* tile : tiles) addViaSiteTileEntry(*tile, e);
             return true;
         }
-        if (next.isObstacle()) {
+        if (next.isObstacle() && !e.portal->isViaSite()) {
             board::BoardItem& item = static_cast<ObstacleCell&>(next).item();
             if (item.isVia()) {
                 if (ViaSite* site = ItemRouteData::of(item).viaSite(*host_)) addViaSiteEntry(*site, e, extraCost);
