@@ -27,7 +27,7 @@ TEST(SearchFrontierTest, CompareToNeverAnswersEqual) {
     };
     const Case cases[] = {{1.0, 2.0, -1}, {2.0, 1.0, 1}, {1.0, 1.0, 1}, {nan, 1.0, -1}, {1.0, nan, -1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+        SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b);
         EXPECT_EQ(entry(c.a, 0).compareTo(entry(c.b, 0)), c.expected);
     }
 }
@@ -45,7 +45,7 @@ TEST(SearchFrontierTest, SmallestFirstAndEqualValuesInInsertionOrder) {
 
 TEST(SearchFrontierTest, MatchesASortedListOnRandomInput) {
     const std::uint64_t seed = 20240917;
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     geometry::Random random(seed);
     SearchFrontier frontier;
     // Reference: a list kept in the order of the frontier's specification,

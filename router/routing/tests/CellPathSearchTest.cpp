@@ -1,0 +1,314 @@
+#include "router/routing/CellPathSearch.h"
+
+#include "router/routing/ItemPortal.h"
+#include "router/routing/ItemRouteData.h"
+#include "router/routing/Portal.h"
+#include "router/routing/RouteParameters.h"
+#include "router/routing/ViaSite.h"
+#include "router/routing/tests/SearchTestHost.h"
+#include "router/board/RuleBook.h"
+#include "router/board/ViaPolicy.h"
+#include "router/board/ViaType.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ConvexPolygonShape.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using board::testing::BoardBuilder;
+using board::testing::TestBoard;
+using geometry::AxisBox;
+using geometry::RealLine;
+using geometry::RealPoint;
+using testing::SearchTestHost;
+
+// One step of a found path, from the hit back to the start door.
+struct PathStep {
+    const Portal* portal;
+    PortalKind kind;
+    int section;
+    AxisBox box;
+    bool ripped;
+};
+
+// The chain the search left in the section states.
+std::vector<PathStep> backtrack(const SearchHit& hit) {
+    std::vector<PathStep> steps;
+    Portal* portal = hit.portal;
+    int section = hit.section;
+    while (portal != nullptr && steps.size() < 10000) {
+        SectionSearchState& state = portal->sectionState(section);
+        steps.push_back({portal, portal->kind(), section, portal->shape()->boundingBox(), state.ripped});
+        portal = state.backtrackPortal;
+        section = state.backtrackSection;
+    }
+    return steps;
+}
+
+// The layer changes of a chain: a via site reached from another of its own
+// sections.
+int layerChanges(const std::vector<PathStep>& steps) {
+    int changes = 0;
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i)
+        if (steps[i].kind == PortalKind::VIA_SITE && steps[i + 1].portal == steps[i].portal) ++changes;
+    return changes;
+}
+
+std::string describe(const std::vector<PathStep>& steps) {
+    std::ostringstream out;
+    for (const PathStep& s : steps)
+        out << static_cast<int>(s.kind) << ':' << s.section << ' ' << s.box.lowerLeft().x << ',' << s.box.lowerLeft().y
+            << ',' << s.box.upperRight().x << ',' << s.box.upperRight().y << (s.ripped ? " r" : "") << '\n';
+    return out.str();
+}
+
+const board::BoardItem& itemOf(const SearchHit& hit) { return static_cast<ItemPortal&>(*hit.portal).item(); }
+
+// Two signal layers of 100000 square, clearance 200; net 1's pins to be
+// connected lie at (-20000, 0) and (20000, 0) on layer 0. The default class
+// gets a through via when asked.
+struct Fixture {
+    TestBoard b;
+    board::ComponentPinPtr left;
+    board::ComponentPinPtr right;
+
+    explicit Fixture(AngleRule rule, bool withVia = false)
+        : b(BoardBuilder().angleRule(rule).layers(2).clearance(200).nets(3).build()) {
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+        if (withVia) {
+            board::RuleBook& rules = b->rules();
+            auto through = std::make_shared<board::ViaType>("through", b.padstack(400), 1, false,
+                                                            rules.sharedClearanceTable());
+            rules.viaTypes().add(through);
+            auto policy = std::make_shared<board::ViaPolicy>("vias");
+            policy->append(through);
+            rules.appendViaPolicy(policy);
+            rules.defaultNetClass()->setViaPolicy(policy);
+        }
+        left = b.pin({-20000, 0}, 500, {1});
+        right = b.pin({20000, 0}, 500, {1});
+    }
+    board::ItemSet start() const { return {left}; }
+    board::ItemSet destination() const { return {right}; }
+    RouteParameters parameters() const { return RouteParameters(b.board(), 1, RouteSettings::forBoard(b.board())); }
+    // A keepout wall across x = 0 on the layer, between the y bounds.
+    void wall(int layer, int y1 = -100000, int y2 = 100000) { b.keepout(AxisBox(-2000, y1, 2000, y2), layer); }
+};
+
+std::optional<SearchHit> searchOnce(SearchTestHost& host, const Fixture& f, const RouteParameters& p) {
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    if (!search) return std::nullopt;
+    return search->run();
+}
+
+class CellPathSearchOnBoards : public ::testing::TestWithParam<AngleRule> {};
+
+TEST_P(CellPathSearchOnBoards, StraightConnection) {
+    Fixture f(GetParam());
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&itemOf(*hit), f.right.get());
+    const std::vector<PathStep> steps = backtrack(*hit);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.back().kind, PortalKind::ITEM_PORTAL);
+    EXPECT_EQ(layerChanges(steps), 0);
+    EXPECT_GT(search->counters().searchSteps, 0);
+    EXPECT_GE(search->counters().frontierPushes, search->counters().searchSteps);
+    // The search ended at the hit; another step changes nothing.
+    EXPECT_FALSE(search->step());
+}
+
+TEST_P(CellPathSearchOnBoards, DetourAroundAnObstacle) {
+    Fixture f(GetParam());
+    f.wall(0, -30000, 30000);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const std::optional<SearchHit> hit = searchOnce(host, f, f.parameters());
+    ASSERT_TRUE(hit);
+    const std::vector<PathStep> steps = backtrack(*hit);
+    // Some portal of the path lies beyond the end of the wall.
+    bool around = false;
+    for (const PathStep& s : steps)
+        around = around || s.box.lowerLeft().y >= 30000 || s.box.upperRight().y <= -30000;
+    EXPECT_TRUE(around) << describe(steps);
+    EXPECT_EQ(layerChanges(steps), 0);
+}
+
+TEST_P(CellPathSearchOnBoards, ViaToChangeLayers) {
+    Fixture f(GetParam(), true);
+    f.wall(0);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const std::optional<SearchHit> hit = searchOnce(host, f, f.parameters());
+    ASSERT_TRUE(hit);
+    const std::vector<PathStep> steps = backtrack(*hit);
+    // Down to layer 1 and up again to the surface pin.
+    EXPECT_EQ(layerChanges(steps), 2) << describe(steps);
+}
+
+TEST_P(CellPathSearchOnBoards, NoPathWhenEveryLayerIsWalled) {
+    Fixture f(GetParam(), true);
+    f.wall(0);
+    f.wall(1);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(search->run());
+    EXPECT_FALSE(search->step());
+}
+
+TEST_P(CellPathSearchOnBoards, InactiveLayerIsNeverCrossed) {
+    Fixture f(GetParam(), true);
+    f.wall(0);
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteSettings settings = RouteSettings::forBoard(f.b.board());
+    settings.layerActive[1] = 0;
+    const RouteParameters p(f.b.board(), 1, settings);
+    EXPECT_FALSE(searchOnce(host, f, p));
+}
+
+TEST_P(CellPathSearchOnBoards, StopEndsTheSearchWithoutHit) {
+    Fixture f(GetParam());
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    ASSERT_TRUE(search);
+    host.stopAfter(host.stopTests());
+    EXPECT_FALSE(search->run());
+    // A stop during the start gives no search at all.
+    host.resetCells();
+    host.stopAfter(0);
+    EXPECT_FALSE(CellPathSearch::create(f.start(), f.destination(), host, p));
+}
+
+TEST_P(CellPathSearchOnBoards, SameBoardSameSearch) {
+    // Rip-up in a random pass, so that the generator takes part.
+    std::string first;
+    std::int64_t firstSteps = 0;
+    for (int run = 0; run < 2; ++run) {
+        Fixture f(GetParam(), true);
+        f.wall(0, -30000, 30000);
+        f.b.trace({{-10000, -50000}, {-10000, 50000}}, 1, 200, {2});
+        f.b.trace({{10000, -50000}, {10000, 50000}}, 0, 200, {2});
+        SearchTestHost host(f.b.board(), 1, 1);
+        RouteParameters p = f.parameters();
+        p.setRipupAllowed(true);
+        p.setRipupCost(500);
+        p.setRipupPass(5);
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+        ASSERT_TRUE(search);
+        const std::optional<SearchHit> hit = search->run();
+        ASSERT_TRUE(hit);
+        const std::string path = describe(backtrack(*hit));
+        if (run == 0) {
+            first = path;
+            firstSteps = search->counters().searchSteps;
+        } else {
+            EXPECT_EQ(path, first);
+            EXPECT_EQ(search->counters().searchSteps, firstSteps);
+        }
+    }
+}
+
+TEST_P(CellPathSearchOnBoards, RipsUpWhatBlocksTheOnlyWay) {
+    Fixture f(GetParam());
+    // A gap in the wall on layer 0, closed by a trace of net 2 whose
+    // clearance reaches the wall's; layer 1 walled.
+    f.wall(0, -100000, -3900);
+    f.wall(0, 3900, 100000);
+    f.wall(1);
+    f.b.trace({{0, -3400}, {0, 3400}}, 0, 300, {2});
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    EXPECT_FALSE(searchOnce(host, f, p));
+
+    host.resetCells();
+    p.setRipupAllowed(true);
+    p.setRipupCost(100);
+    const std::optional<SearchHit> hit = searchOnce(host, f, p);
+    ASSERT_TRUE(hit);
+    bool ripped = false;
+    for (const PathStep& s : backtrack(*hit)) ripped = ripped || s.ripped;
+    EXPECT_TRUE(ripped);
+}
+
+TEST_P(CellPathSearchOnBoards, StartItemsAreNoHits) {
+    Fixture f(GetParam());
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    const board::ItemSet both = {f.left, f.right};
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), both, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&itemOf(*hit), f.right.get());
+}
+
+TEST_P(CellPathSearchOnBoards, FanoutEndsAtTheFirstVia) {
+    Fixture f(GetParam(), true);
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    p.setFanoutMode(true);
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), {}, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->portal->kind(), PortalKind::VIA_SITE);
+    EXPECT_EQ(layerChanges(backtrack(*hit)), 1);
+    // Without fanout mode a search needs destinations.
+    host.resetCells();
+    p.setFanoutMode(false);
+    EXPECT_FALSE(CellPathSearch::create(f.start(), {}, host, p));
+}
+
+INSTANTIATE_TEST_SUITE_P(AngleRules, CellPathSearchOnBoards, ::testing::Values(AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE),
+                         [](const ::testing::TestParamInfo<AngleRule>& info) {
+                             return std::string(board::name(info.param));
+                         });
+
+TEST(CellPathSearchTest, EntryLineOnSection) {
+    struct Case {
+        const char* name;
+        RealLine previous;
+        RealLine section;
+        std::optional<RealLine> expected;
+    };
+    const Case cases[] = {
+        // A point sees the whole section.
+        {"from a point", {{5, 0}, {5, 0}}, {{0, 10}, {10, 10}}, RealLine({0, 10}, {10, 10})},
+        // A parallel line: the part between its perpendiculars.
+        {"parallel, inside", {{2, 0}, {6, 0}}, {{0, 10}, {10, 10}}, RealLine({2, 10}, {6, 10})},
+        // The section is first turned like the previous line.
+        {"parallel, reversed section", {{2, 0}, {6, 0}}, {{10, 10}, {0, 10}}, RealLine({2, 10}, {6, 10})},
+        {"parallel, beyond the end", {{8, 0}, {20, 0}}, {{0, 10}, {10, 10}}, RealLine({8, 10}, {10, 10})},
+        {"parallel, out of reach", {{20, 0}, {30, 0}}, {{0, 10}, {10, 10}}, std::nullopt},
+        // Across: the perpendicular feet of the previous line's ends meet in
+        // one point, and the section lies beyond the previous line's reach.
+        {"across", {{5, 0}, {5, 4}}, {{0, 10}, {10, 10}}, RealLine({5, 10}, {5, 10})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<RealLine> line = CellPathSearch::entryLineOnSection(c.previous, c.section);
+        ASSERT_EQ(line.has_value(), c.expected.has_value());
+        // The orientation follows the previous line, which a point has not.
+        if (line) {
+            const bool same = line->a == c.expected->a && line->b == c.expected->b;
+            const bool reversed = line->a == c.expected->b && line->b == c.expected->a;
+            EXPECT_TRUE(same || reversed) << line->toString();
+        }
+    }
+}
+
+} // namespace
+} // namespace marrowick::routing

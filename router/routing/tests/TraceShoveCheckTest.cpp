@@ -1,0 +1,335 @@
+#include "router/routing/TraceShoveCheck.h"
+
+#include "router/routing/CellArena.h"
+#include "router/routing/CellPathSearch.h"
+#include "router/routing/CellPortal.h"
+#include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
+#include "router/routing/ObstacleCell.h"
+#include "router/routing/PushQueries.h"
+#include "router/routing/RouteParameters.h"
+#include "router/routing/tests/SearchTestHost.h"
+#include "router/board/NetClass.h"
+#include "router/board/RuleBook.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/LinePiece.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using board::testing::BoardBuilder;
+using board::testing::TestBoard;
+using geometry::AxisBox;
+using geometry::RealLine;
+using geometry::RealPoint;
+using testing::SearchTestHost;
+
+// Push questions that grant a fixed room and record the sides asked.
+class FixedRoom final : public PushQueries {
+public:
+    explicit FixedRoom(double room) : room_(room) {}
+    std::vector<bool> sides;
+
+    bool canInsertTrace(const std::shared_ptr<const geometry::LineChain>&, int, int, std::span<const int>, int, int,
+                        int, int) override {
+        return true;
+    }
+    InsertCheckResult checkVia(double, int, bool, const geometry::ConvexPolygonShape&, geometry::IntegerPoint, int,
+                               std::span<const int>, int, int) override {
+        return InsertCheckResult::FREE;
+    }
+    double pushCost(const geometry::LinePiece&, bool sideFlag, int, std::span<const int>, int, int, int,
+                    int) override {
+        sides.push_back(sideFlag);
+        return room_;
+    }
+
+private:
+    double room_;
+};
+
+std::shared_ptr<const AxisBox> box(int x1, int y1, int x2, int y2) { return std::make_shared<const AxisBox>(x1, y1, x2, y2); }
+
+// A trace of net 2 along y = 0 from x 0 to 20000 (its cell the box -300 ..
+// 20300 by -300 .. 300 under the 90-degree rule, clearance 200), a path of
+// net 1 (half width 200, room 300) arriving from a cell below its left part,
+// an exit cell below its right part and a cell above it.
+struct ShoveScene {
+    TestBoard b;
+    board::PathTracePtr trace;
+    std::unique_ptr<SearchTestHost> host;
+    std::unique_ptr<RouteParameters> parameters;
+    std::unique_ptr<CellPathSearch> search;
+    ObstacleCell* obstacle = nullptr;
+    CellPortal* fromBelow = nullptr;
+    CellPortal* toBelowRight = nullptr;
+    CellPortal* toAbove = nullptr;
+
+    explicit ShoveScene(int traceHalfWidth = 200)
+        : b(BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(200).nets(2).build()) {
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+        trace = b.trace({{0, 0}, {20000, 0}}, 0, traceHalfWidth, {2});
+        host = std::make_unique<SearchTestHost>(b.board(), 1, 1);
+        parameters = std::make_unique<RouteParameters>(b.board(), 1, RouteSettings::forBoard(b.board()));
+        search = std::make_unique<CellPathSearch>(*host, *parameters);
+        obstacle = ItemRouteData::of(*trace).obstacleCell(*host, 0);
+        // The cells touch the obstacle's cell, however wide the trace.
+        const int edge = obstacle->shape()->boundingBox().upperRight().y;
+        CellArena& arena = host->arena();
+        MaximalCell& below = arena.newMaximalCell(box(0, -5000, 8000, -edge), 0, 1);
+        MaximalCell& belowRight = arena.newMaximalCell(box(12000, -5000, 20000, -edge), 0, 2);
+        MaximalCell& above = arena.newMaximalCell(box(0, edge, 20000, 5000), 0, 3);
+        fromBelow = &link(below, *obstacle);
+        toBelowRight = &link(*obstacle, belowRight);
+        toAbove = &link(*obstacle, above);
+        fromBelow->sectionLines(300.0);
+    }
+    CellPortal& link(RouteCell& a, RouteCell& c) {
+        CellPortal& portal = host->arena().newCellPortal(a, c);
+        a.addPortal(portal);
+        c.addPortal(portal);
+        return portal;
+    }
+    // The entry from below through section s of the left portal.
+    FrontierEntry entry(int section, ShoveSide side = ShoveSide::NONE) {
+        const std::vector<RealLine> lines = fromBelow->sectionLines(300.0);
+        FrontierEntry e;
+        e.portal = fromBelow;
+        e.section = section;
+        e.nextCell = obstacle;
+        e.entryLine = lines.at(static_cast<std::size_t>(section));
+        e.shoveSide = side;
+        return e;
+    }
+    std::size_t queued() const { return host->searchScratch().frontier.size(); }
+    std::int64_t checks() const { return search->counters().shoveChecks; }
+};
+
+TEST(TraceShoveCheckTest, SceneGeometry) {
+    ShoveScene s;
+    ASSERT_TRUE(s.obstacle);
+    EXPECT_EQ(s.obstacle->shape()->boundingBox(), AxisBox(-300, -300, 20300, 300));
+    EXPECT_EQ(s.fromBelow->dimension(), 1);
+    EXPECT_EQ(s.fromBelow->sectionCount(), 3);
+}
+
+TEST(TraceShoveCheckTest, OnlyEntriesAtAPortalEndStartAShove) {
+    ShoveScene s;
+    FixedRoom room(5000.0);
+    s.host->usePushQueries(&room);
+    EXPECT_TRUE(s.search->tryShove(s.entry(1), *s.obstacle));
+    EXPECT_EQ(s.checks(), 0);
+    EXPECT_EQ(s.queued(), 0u);
+}
+
+TEST(TraceShoveCheckTest, PassageBesideTheEntry) {
+    ShoveScene s;
+    FixedRoom room(5000.0);
+    s.host->usePushQueries(&room);
+    // At the right end of the left portal the first side (towards the far
+    // end of the trace) gives a passage into the cell below on the right;
+    // the other side wants the left end and defers.
+    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+    EXPECT_EQ(s.checks(), 2);
+    EXPECT_EQ(room.sides, std::vector<bool>{true});
+    ASSERT_EQ(s.queued(), 1u);
+    const FrontierEntry passage = s.host->searchScratch().frontier.top();
+    EXPECT_EQ(passage.portal, s.toBelowRight);
+    EXPECT_EQ(passage.section, 0);
+    // Through an edge portal the side is not carried on.
+    EXPECT_EQ(passage.shoveSide, ShoveSide::NONE);
+    EXPECT_FALSE(passage.ripped);
+}
+
+TEST(TraceShoveCheckTest, PassagesNeedTheRoom) {
+    ShoveScene s;
+    // The passage lies 4300 along the trace and the new trace needs 300
+    // more: 4000 is too little.
+    FixedRoom room(4000.0);
+    s.host->usePushQueries(&room);
+    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+    EXPECT_EQ(s.queued(), 0u);
+    // The board itself cannot push yet: no passage either.
+    ShoveScene t;
+    EXPECT_TRUE(t.search->tryShove(t.entry(2), *t.obstacle));
+    EXPECT_EQ(t.queued(), 0u);
+}
+
+TEST(TraceShoveCheckTest, SideOfThePathChoosesTheChecks) {
+    {
+        ShoveScene s;
+        FixedRoom room(5000.0);
+        s.host->usePushQueries(&room);
+        EXPECT_TRUE(s.search->tryShove(s.entry(2, ShoveSide::FIRST_SIDE), *s.obstacle));
+        EXPECT_EQ(s.checks(), 1);
+        EXPECT_EQ(s.queued(), 1u);
+    }
+    {
+        ShoveScene s;
+        FixedRoom room(5000.0);
+        s.host->usePushQueries(&room);
+        // Only the second side, which wants the other end: deferred.
+        EXPECT_FALSE(s.search->tryShove(s.entry(2, ShoveSide::SECOND_SIDE), *s.obstacle));
+        EXPECT_EQ(s.checks(), 1);
+        EXPECT_TRUE(room.sides.empty());
+        EXPECT_EQ(s.queued(), 0u);
+    }
+}
+
+TEST(TraceShoveCheckTest, OtherTracesAreNeverShoved) {
+    // Another half width than the new trace's.
+    ShoveScene s(300);
+    FixedRoom room(5000.0);
+    s.host->usePushQueries(&room);
+    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+    EXPECT_EQ(s.checks(), 2);
+    EXPECT_TRUE(room.sides.empty());
+    EXPECT_EQ(s.queued(), 0u);
+}
+
+TEST(TraceShoveCheckTest, OverlapPortalCarriesTheSide) {
+    ShoveScene s;
+    FixedRoom room(2147483647.0);
+    s.host->usePushQueries(&room);
+    // A via of the trace's net at its right end, overlapping its cell, and a
+    // free cell over its left end.
+    const board::ViaPtr via = s.b.via({20000, 0}, 400, {2});
+    ObstacleCell* viaCell = ItemRouteData::of(*via).obstacleCell(*s.host, 0);
+    ASSERT_TRUE(viaCell);
+    CellPortal& fromVia = s.link(*viaCell, *s.obstacle);
+    MaximalCell& overLeftEnd = s.host->arena().newMaximalCell(box(-1000, -1000, 1000, 1000), 0, 4);
+    CellPortal& toLeftEnd = s.link(*s.obstacle, overLeftEnd);
+    ASSERT_EQ(fromVia.dimension(), 2);
+    ASSERT_EQ(toLeftEnd.dimension(), 2);
+    fromVia.sectionLines(300.0);
+
+    FrontierEntry e;
+    e.portal = &fromVia;
+    e.section = 0;
+    e.nextCell = s.obstacle;
+    const RealPoint centre(20000, 0);
+    e.entryLine = RealLine(centre, centre);
+    EXPECT_TRUE(s.search->tryShove(e, *s.obstacle));
+    // Both sides find the passage over the far end, each marked with its
+    // side (the second side's check runs first); with unlimited room the
+    // edge portals on each side give passages too, without a side.
+    std::vector<ShoveSide> farEnd;
+    std::vector<const Portal*> edges;
+    SearchFrontier& frontier = s.host->searchScratch().frontier;
+    std::vector<FrontierEntry> queued;
+    while (!frontier.empty()) queued.push_back(frontier.pop());
+    std::sort(queued.begin(), queued.end(),
+              [](const FrontierEntry& a, const FrontierEntry& b) { return a.order < b.order; });
+    for (const FrontierEntry& q : queued) {
+        if (q.portal == &toLeftEnd) {
+            farEnd.push_back(q.shoveSide);
+        } else {
+            EXPECT_EQ(q.shoveSide, ShoveSide::NONE);
+            edges.push_back(q.portal);
+        }
+    }
+    EXPECT_EQ(farEnd, (std::vector<ShoveSide>{ShoveSide::SECOND_SIDE, ShoveSide::FIRST_SIDE}));
+    for (const Portal* portal : edges)
+        EXPECT_TRUE(portal == s.fromBelow || portal == s.toBelowRight || portal == s.toAbove);
+}
+
+TEST(TraceShoveCheckTest, DeferredRipupGoesBackWithItsCost) {
+    ShoveScene s;
+    // Pins at the trace's ends make it a connection worth 200 * 100.
+    s.b.pin({0, 0}, 300, {2});
+    s.b.pin({20000, 0}, 300, {2});
+    s.parameters->setRipupAllowed(true);
+    s.parameters->setRipupCost(100);
+    FixedRoom room(5000.0);
+    s.host->usePushQueries(&room);
+    // The path has pushed to the second side before: the shove check here
+    // wants the other end of the portal and defers the rip-up.
+    FrontierEntry e = s.entry(2, ShoveSide::SECOND_SIDE);
+    e.expansionValue = 1000.0;
+    e.sortValue = 1500.0;
+    SearchFrontier& frontier = s.host->searchScratch().frontier;
+    frontier.push(e);
+    EXPECT_TRUE(s.search->step());
+    EXPECT_FALSE(s.fromBelow->sectionState(2).occupied);
+    ASSERT_EQ(frontier.size(), 1u);
+    const FrontierEntry deferred = frontier.top();
+    EXPECT_EQ(deferred.portal, s.fromBelow);
+    EXPECT_EQ(deferred.section, 2);
+    EXPECT_DOUBLE_EQ(deferred.expansionValue, 1000.0 + 200 * 100);
+    EXPECT_DOUBLE_EQ(deferred.sortValue, 1500.0 + 200 * 100);
+    EXPECT_TRUE(deferred.ripped);
+    EXPECT_TRUE(deferred.ripupAccepted);
+    // Taken again, the obstacle is expanded without a second charge: the
+    // cells beside and above it are queued, marked as ripping up.
+    EXPECT_TRUE(s.search->step());
+    EXPECT_TRUE(s.fromBelow->sectionState(2).occupied);
+    ASSERT_FALSE(frontier.empty());
+    while (!frontier.empty()) {
+        const FrontierEntry next = frontier.pop();
+        EXPECT_TRUE(next.portal == s.toBelowRight || next.portal == s.toAbove);
+        EXPECT_TRUE(next.ripped);
+        EXPECT_LT(next.expansionValue, 1000.0 + 200 * 100 + 30000.0);
+    }
+}
+
+TEST(TraceShoveCheckTest, TouchesAtEnd) {
+    struct Case {
+        const char* name;
+        std::function<board::BoardItemPtr(TestBoard&, const board::PathTracePtr&)> other;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"itself", [](TestBoard&, const board::PathTracePtr& t) -> board::BoardItemPtr { return t; }, true},
+        {"via at the first corner", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.via({0, 0}, 300, {1});
+         },
+         true},
+        {"pin at the last corner", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.pin({10000, 0}, 300, {1});
+         },
+         true},
+        {"via in the middle", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.via({5000, 0}, 300, {1});
+         },
+         false},
+        {"via of another net", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.via({0, 0}, 300, {2});
+         },
+         false},
+        {"trace continuing at the end", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.trace({{10000, 0}, {10000, 5000}}, 0, 100, {1});
+         },
+         true},
+        {"trace ending on the start", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.trace({{0, 5000}, {0, 0}}, 0, 100, {1});
+         },
+         true},
+        {"trace crossing", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {1});
+         },
+         false},
+        {"keepout at the end", [](TestBoard& b, const board::PathTracePtr&) -> board::BoardItemPtr {
+             return b.keepout(AxisBox(9000, -1000, 11000, 1000), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().layers(2).nets(2).build();
+        const board::PathTracePtr trace = b.trace({{0, 0}, {10000, 0}}, 0, 100, {1});
+        const board::BoardItemPtr other = c.other(b, trace);
+        EXPECT_EQ(TraceShoveCheck::touchesAtEnd(*trace, *other), c.expected);
+    }
+}
+
+} // namespace
+} // namespace marrowick::routing
