@@ -1,0 +1,119 @@
+#include "router/routing/PolygonCellGrower.h"
+
+#include "router/routing/CellPortal.h"
+#include "router/routing/GrowingCell.h"
+#include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
+#include "router/routing/ObstacleCell.h"
+#include "router/routing/tests/CellTestHost.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/LineBoundedShape.h"
+
+#include <gtest/gtest.h>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using board::testing::BoardBuilder;
+using board::testing::TestBoard;
+using geometry::AxisBox;
+using geometry::ConvexPolygonShape;
+using geometry::ConvexPolygonShapePtr;
+using geometry::IntegerPoint;
+using geometry::Point;
+using testing::CellTestHost;
+
+ConvexPolygonShapePtr square(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    return AxisBox(x1, y1, x2, y2).toLineBoundedShape();
+}
+
+// A candidate on the bottom line of the square cell (0,0)..(1000,1000) whose
+// piece starts at the obstacle corner `start`.
+PolygonGrowthCandidate candidateStartingAt(const ConvexPolygonShapePtr& cell, IntegerPoint start) {
+    const ConvexPolygonShapePtr obstacle = ConvexPolygonShape::fromCorners(
+        {Point(start), Point(IntegerPoint(start.x, start.y - 50)), Point(IntegerPoint(start.x + 50, start.y - 50))});
+    const int corner = obstacle->cornerIndex(Point(start));
+    return PolygonGrowthCandidate(cell, obstacle, ConvexPolygonShape::fromPoint(start), 0,
+                                  obstacle->previousIndex(corner), false, false);
+}
+
+TEST(PolygonGrowthCandidate, StartPointsWithinOneAreOrderedByTheTinyDifference) {
+    const ConvexPolygonShapePtr cell = square(0, 0, 1000, 1000);
+    const PolygonGrowthCandidate near = candidateStartingAt(cell, {5, 0});
+    const PolygonGrowthCandidate far = candidateStartingAt(cell, {6, 0});
+    EXPECT_EQ(near.startPoint(), Point(IntegerPoint(5, 0)));
+    EXPECT_EQ(near.compareTo(far), -1);
+    EXPECT_EQ(far.compareTo(near), 1);
+}
+
+TEST(PolygonGrowthCandidate, DifferentStartPointsAtEqualDistanceCompareEqual) {
+    const ConvexPolygonShapePtr cell = square(0, 0, 1000, 1000);
+    const PolygonGrowthCandidate onLine = candidateStartingAt(cell, {5, 0});
+    const PolygonGrowthCandidate inside = candidateStartingAt(cell, {3, 4});
+    EXPECT_EQ(inside.startPoint(), Point(IntegerPoint(3, 4)));
+    EXPECT_EQ(onLine.compareTo(inside), 0);
+}
+
+TEST(PolygonGrowthCandidate, CellBorderLineComesFirst) {
+    const ConvexPolygonShapePtr cell = square(0, 0, 1000, 1000);
+    const PolygonGrowthCandidate a = candidateStartingAt(cell, {900, 0});
+    const PolygonGrowthCandidate b(cell, square(1000, 100, 1100, 200), square(1000, 100, 1000, 200), 1, 3, false, false);
+    EXPECT_LT(a.compareTo(b), 0);
+    EXPECT_GT(b.compareTo(a), 0);
+}
+
+TEST(PolygonCellGrower, EnlargesOverTheLowestFreeBorderLineOnly) {
+    TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
+    b.keepout(AxisBox(0, -500, 1000, 0), 0);    // under line 0
+    b.keepout(AxisBox(0, 1000, 1000, 1500), 0); // over line 2
+    b.keepout(AxisBox(3000, -500, 4000, 1500), 0);
+    b.keepout(AxisBox(-6000, -500, -5000, 1500), 0);
+    CellTestHost host(b.board(), 1, 1);
+    GrowingCell& cell = host.createGrowingCell(square(0, 0, 1000, 1000), 0, square(0, 0, 1000, 0));
+    std::optional<PolygonCellGrower> record =
+        PolygonCellGrower::buildCell(cell, host, host.nextCellId(), board::DiagnosticsLevel::QUIET);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->candidates().size(), 2u);
+    EXPECT_TRUE(record->tryEnlarge(host, board::DiagnosticsLevel::QUIET));
+    EXPECT_EQ(cell.shape()->boundingBox(), AxisBox(0, 0, 3000, 1000)); // line 1 opened, line 3 not
+}
+
+TEST(PolygonCellGrower, WithoutBorderLineOpensTheShape) {
+    const auto shape = AxisBox(0, 0, 10, 10).toLineBoundedShape();
+    const auto open = PolygonCellGrower::withoutBorderLine(*shape, 1);
+    EXPECT_EQ(open->borderLineCount(), 3);
+    EXPECT_FALSE(open->isBounded());
+}
+
+TEST(PolygonCellGrower, IsolatedEndSegmentOfATraceGrowsOnlyOverItsLongSides) {
+    TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
+    auto trace = b.trace({{0, 0}, {1000, 0}}, 0, 50, {2});
+    CellTestHost host(b.board(), 1, 1);
+    ObstacleCell* cell = ItemRouteData::of(*trace).obstacleCell(host, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(PolygonCellGrower::complete(*cell, host), cell);
+    ASSERT_EQ(host.pending().size(), 2u);
+    for (GrowingCell* g : host.pending()) {
+        EXPECT_FALSE(g->shape()->isBounded());
+        EXPECT_EQ(g->shape()->borderLineCount(), 1);
+        EXPECT_TRUE(g->shape()->borderLine(0).isParallel(geometry::Line(0, 0, 1000, 0)));
+    }
+}
+
+TEST(PolygonCellGrower, DoorsIntoTheNetsItemsComeAfterTheGrowth) {
+    TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
+    auto pin = b.pin({500, 500}, 100, {1});
+    CellTestHost host(b.board(), 1, 1);
+    host.growingCellContaining(pin->treeShapeIn(*host.tree(), 0), 0);
+    host.completeAll(1);
+    ASSERT_EQ(host.completed().size(), 1u);
+    const MaximalCell& cell = *host.completed().front();
+    EXPECT_TRUE(cell.dependsOnNet());
+    ASSERT_EQ(cell.itemPortals().size(), 1u);
+    EXPECT_EQ(&cell.itemPortals().front()->item(), pin.get());
+}
+
+} // namespace
+} // namespace marrowick::routing
