@@ -27,10 +27,21 @@ public:
     // Removes and returns the first entry; the frontier must not be empty.
     FrontierEntry pop();
     // The first entry without removing it; the frontier must not be empty.
-    const FrontierEntry& top() const { return heap_.front(); }
+    const FrontierEntry& top() const { return entries_[heap_.front().slot]; }
 
 private:
-    std::vector<FrontierEntry> heap_;
+    // The heap holds small keys; the entries stay in their slots.
+    struct Key {
+        double value;
+        std::uint64_t order;
+        std::uint32_t slot;
+    };
+    // The heap's order: true when a comes after b.
+    static bool later(const Key& a, const Key& b) { return a.value != b.value ? a.value > b.value : a.order > b.order; }
+
+    std::vector<Key> heap_;
+    std::vector<FrontierEntry> entries_;
+    std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextOrder_ = 0;
 };
 
