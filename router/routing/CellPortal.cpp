@@ -37,6 +37,13 @@ std::optional<RealLine> extremeSegment(const geometry::ConvexPolygonShape& shape
     return RealLine(a, b);
 }
 
+bool hasBorderLine(const geometry::ConvexPolygonShape& shape, const geometry::Line& line) {
+    for (int i = 0; i < shape.borderLineCount(); ++i) {
+        if (geometry::Line::sameLine(shape.borderLine(i), line)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CellPortal::CellPortal(RouteCell& cellA, RouteCell& cellB)
@@ -89,8 +96,8 @@ std::optional<RealLine> CellPortal::commonBorder() const {
         const int n = overlap->borderLineCount();
         for (int i = 0; i < n; ++i) {
             geometry::Line line = overlap->borderLine(i);
-            const bool onA = a.borderLineIndex(line) >= 0;
-            const bool onB = b.borderLineIndex(line) >= 0;
+            const bool onA = hasBorderLine(a, line);
+            const bool onB = hasBorderLine(b, line);
             if (onA == onB) continue;
             RealLine piece(overlap->floatCorner(i), overlap->floatCorner(overlap->nextIndex(i)));
             double length = piece.a.distanceSquare(piece.b);
