@@ -1,0 +1,173 @@
+#include "router/routing/CellGrower.h"
+
+#include "router/routing/CellPortal.h"
+#include "router/routing/CellSplitter.h"
+#include "router/routing/GrowingCell.h"
+#include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
+#include "router/routing/ObstacleCell.h"
+#include "router/routing/tests/CellTestHost.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <gtest/gtest.h>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using board::testing::BoardBuilder;
+using board::testing::TestBoard;
+using geometry::AxisBox;
+using geometry::Line;
+using testing::CellTestHost;
+
+std::shared_ptr<const AxisBox> box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    return std::make_shared<const AxisBox>(x1, y1, x2, y2);
+}
+
+// ---- link tests
+
+class LinkRules : public ::testing::Test {
+protected:
+    LinkRules()
+        : b(BoardBuilder().layers(1).nets(3).build()), host(b.board(), 1, 1),
+          trace(b.trace({{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}}, 0, 50, {2})),
+          via(b.via({5000, 5000}, 100, {2})) {}
+
+    ObstacleCell& cellOf(const board::BoardItemPtr& item, int index) {
+        return *ItemRouteData::of(*item).obstacleCell(host, index);
+    }
+
+    TestBoard b;
+    CellTestHost host;
+    board::PathTracePtr trace;
+    board::ViaPtr via;
+};
+
+TEST_F(LinkRules, EndSegmentsAreEnteredOnlyAcrossTheirLongSides) {
+    struct Case {
+        const char* name;
+        int index;
+        Line line;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"first segment, parallel", 0, Line(0, 50, 1000, 50), true},
+        {"first segment, across the end cap", 0, Line(-50, 0, -50, 100), false},
+        {"middle segment, any line", 1, Line(950, 500, 950, 600), true},
+        {"middle segment, across", 1, Line(0, 500, 100, 500), true},
+        {"last segment, parallel", 2, Line(2000, 1050, 1000, 1050), true},
+        {"last segment, across", 2, Line(2050, 900, 2050, 1100), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CellGrower::edgeAllowed(c.line, cellOf(trace, c.index)), c.allowed);
+    }
+    EXPECT_TRUE(CellGrower::edgeAllowed(Line(0, 0, 0, 1), cellOf(via, 0)));
+    geometry::DiagnosticsCapture capture;
+    EXPECT_FALSE(CellGrower::edgeAllowed(std::nullopt, cellOf(trace, 1)));
+    EXPECT_EQ(capture.count(), 1u);
+}
+
+TEST_F(LinkRules, ShouldLinkFollowsTheKindsOfBothCells) {
+    MaximalCell free(box(-1000, -2000, 1000, -50), 0, 1);
+    MaximalCell other(box(-1000, -3000, 1000, -2000), 0, 2);
+    auto foreign = b.trace({{0, 3000}, {1000, 3000}}, 0, 50, {3});
+    const AxisBox bottomEdge(-50, -50, 1050, -50);  // along the first segment
+    const AxisBox endCap(-50, -50, -50, 50);        // across its end
+    EXPECT_TRUE(CellGrower::shouldLink(free, other, AxisBox(-1000, -2000, 1000, -2000)));
+    EXPECT_TRUE(CellGrower::shouldLink(free, cellOf(trace, 0), bottomEdge));
+    EXPECT_FALSE(CellGrower::shouldLink(free, cellOf(trace, 0), endCap));
+    EXPECT_TRUE(CellGrower::shouldLink(cellOf(trace, 1), cellOf(via, 0), endCap));
+    EXPECT_FALSE(CellGrower::shouldLink(cellOf(trace, 1), cellOf(foreign, 0), endCap));
+    CellPortal portal(free, other);
+    free.addPortal(portal);
+    EXPECT_FALSE(CellGrower::shouldLink(free, other, AxisBox(-1000, -2000, 1000, -2000)));
+}
+
+TEST(CellGrower, FirstProperBorderLineSkipsCollapsedCorners) {
+    // A segment as an octagon: corners repeat where sides have no length.
+    const geometry::OctagonBox segment = AxisBox(0, 0, 100, 0).toOctagon().normalize();
+    const auto line = CellGrower::firstProperBorderLine(segment);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isParallel(Line(0, 0, 1, 0)));
+    EXPECT_FALSE(CellGrower::firstProperBorderLine(AxisBox(5, 5, 5, 5)));
+}
+
+// ---- splits
+
+struct SplitCase {
+    const char* name;
+    AngleRule rule;
+    AxisBox region;
+    AxisBox contained;
+    std::vector<AxisBox> pieces;
+};
+
+TEST(CellSplitter, ObstaclesCutTheRegionKeepingTheContainedShape) {
+    const SplitCase cases[] = {
+        {"nothing in the way", AngleRule::ORTHOGONAL_90, AxisBox(5000, 0, 10000, 10000), AxisBox(5000, 0, 6000, 0),
+         {AxisBox(5000, 0, 10000, 10000)}},
+        {"the largest piece keeping the door", AngleRule::ORTHOGONAL_90, AxisBox(-10000, 0, 10000, 10000),
+         AxisBox(-1000, 0, 1000, 0), {AxisBox(-10000, 0, 10000, 5000)}},
+        {"a door on the obstacle's border line", AngleRule::ORTHOGONAL_90, AxisBox(-10000, 0, 10000, 10000),
+         AxisBox(-6000, 5000, 6000, 5000), {AxisBox(-10000, 0, 10000, 5000)}},
+        {"a door across the obstacle is shared out", AngleRule::ORTHOGONAL_90, AxisBox(-10000, 0, 10000, 10000),
+         AxisBox(-6000, 6000, 6000, 6000), {AxisBox(4000, 0, 10000, 10000), AxisBox(-10000, 0, -4000, 10000)}},
+        {"a door inside the obstacle gives nothing", AngleRule::ORTHOGONAL_90, AxisBox(-10000, 0, 10000, 10000),
+         AxisBox(-1000, 6000, 1000, 6000), {}},
+        {"octagons, the largest piece", AngleRule::DIAGONAL_45, AxisBox(-10000, 0, 10000, 10000),
+         AxisBox(-1000, 0, 1000, 0), {AxisBox(-10000, 0, 10000, 5000)}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(c.rule).layers(1).nets(2).withoutOutline().build();
+        b.keepout(AxisBox(-4000, 5000, 4000, 8000), 0);
+        CellTestHost host(b.board(), 1, 1);
+        const bool octagons = c.rule == AngleRule::DIAGONAL_45;
+        auto shape = [&](const AxisBox& x) -> geometry::ConvexPolygonShapePtr {
+            if (octagons) return std::make_shared<const geometry::OctagonBox>(x.toOctagon());
+            return std::make_shared<const AxisBox>(x);
+        };
+        GrowingCell& cell = host.createGrowingCell(shape(c.region), 0, shape(c.contained));
+        std::vector<AxisBox> found;
+        for (GrowingCell* piece : CellSplitter::splitGrowingCell(host, cell, 1, nullptr, nullptr)) {
+            found.push_back(piece->shape()->boundingBox());
+            EXPECT_EQ(piece->layer(), 0);
+            EXPECT_TRUE(piece->shape()->boundingBox().overlaps(piece->containedShape()->boundingBox()));
+        }
+        EXPECT_EQ(found, c.pieces);
+    }
+}
+
+TEST(CellSplitter, ItemsOfTheNetAndTheNeighbourAreNoObstacles) {
+    TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).nets(2).withoutOutline().build();
+    b.pin({500, 500}, 100, {1});
+    CellTestHost host(b.board(), 1, 1);
+    GrowingCell& first = host.createGrowingCell(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 0));
+    MaximalCell* neighbour = host.completeAndRegister(first);
+    ASSERT_NE(neighbour, nullptr);
+    GrowingCell& overlapping = host.createGrowingCell(box(500, 0, 2000, 1000), 0, box(500, 0, 1000, 1000));
+    const auto withNeighbour = CellSplitter::splitGrowingCell(host, overlapping, 1, neighbour, nullptr);
+    ASSERT_EQ(withNeighbour.size(), 1u);
+    EXPECT_EQ(withNeighbour.front()->shape()->boundingBox(), AxisBox(500, 0, 2000, 1000));
+    // Without the exemption the completed cell stands in the way: only the
+    // part beside it is left.
+    const auto without = CellSplitter::splitGrowingCell(host, overlapping, 1, nullptr, nullptr);
+    ASSERT_EQ(without.size(), 1u);
+    EXPECT_EQ(without.front()->shape()->boundingBox(), AxisBox(1000, 0, 2000, 1000));
+}
+
+TEST(CellSplitter, NothingToContainGivesNoCell) {
+    TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).level(board::DiagnosticsLevel::VERBOSE).build();
+    CellTestHost host(b.board(), 1, 1);
+    GrowingCell& cell = host.createGrowingCell(box(0, 0, 10, 10), 0, std::make_shared<const AxisBox>(AxisBox::EMPTY));
+    geometry::DiagnosticsCapture capture;
+    EXPECT_TRUE(CellSplitter::splitGrowingCell(host, cell, 1, nullptr, nullptr).empty());
+    EXPECT_EQ(capture.count(), 1u);
+}
+
+} // namespace
+} // namespace marrowick::routing
