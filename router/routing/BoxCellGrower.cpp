@@ -246,6 +246,12 @@ bool BoxCellGrower::tryEnlarge(CellHost& host) {
 
 void BoxCellGrower::addGrowingNeighbours(CellHost& host) {
     if (candidates_.empty()) return;
+    if (candidates_.size() == 1) {
+        // A single piece overlaps itself, so the ring below would find no gap
+        // at all: the rest of the border is free.
+        addRingGap(host, candidates_.front());
+        return;
+    }
     const BoxGrowthCandidate* prev = &candidates_.back();
     for (const BoxGrowthCandidate& c : candidates_) {
         if (!c.piece().overlaps(prev->piece())) {
@@ -322,6 +328,38 @@ void BoxCellGrower::addCornerGap(CellHost& host, const BoxGrowthCandidate& prev,
     case 1: addGapCell(host, U.x, L.y, B1.x, cl.y); break;
     case 2: addGapCell(host, cu.x, U.y, U.x, B1.y); break;
     default: addGapCell(host, B0.x, cu.y, L.x, U.y); break;
+    }
+}
+
+void BoxCellGrower::addRingGap(CellHost& host, const BoxGrowthCandidate& c) {
+    const AxisBox& board = host.board().getBoardBox();
+    const IntegerPoint B0 = board.lowerLeft(), B1 = board.upperRight();
+    const IntegerPoint L = box_.lowerLeft(), U = box_.upperRight();
+    const IntegerPoint pl = c.piece().lowerLeft(), pu = c.piece().upperRight();
+    const int s = c.startSide(), e = c.endSide();
+    if (s < 0 || e < 0) return;
+    // Beyond the stretch of side e after the piece's end.
+    switch (e) {
+    case 0: addGapCell(host, pu.x, B0.y, U.x, L.y); break;
+    case 1: addGapCell(host, U.x, pu.y, B1.x, U.y); break;
+    case 2: addGapCell(host, L.x, U.y, pl.x, B1.y); break;
+    default: addGapCell(host, B0.x, L.y, L.x, pl.y); break;
+    }
+    // The whole sides between.
+    for (int side = (e + 1) % 4; side != s; side = (side + 1) % 4) {
+        switch (side) {
+        case 0: addGapCell(host, B0.x, B0.y, B1.x, L.y); break;
+        case 1: addGapCell(host, U.x, B0.y, B1.x, B1.y); break;
+        case 2: addGapCell(host, B0.x, U.y, B1.x, B1.y); break;
+        default: addGapCell(host, B0.x, B0.y, L.x, B1.y); break;
+        }
+    }
+    // Beyond the stretch of side s before the piece's start.
+    switch (s) {
+    case 0: addGapCell(host, L.x, B0.y, pl.x, L.y); break;
+    case 1: addGapCell(host, U.x, L.y, B1.x, pl.y); break;
+    case 2: addGapCell(host, pu.x, U.y, U.x, B1.y); break;
+    default: addGapCell(host, B0.x, pu.y, L.x, U.y); break;
     }
 }
 

@@ -82,6 +82,8 @@ private:
     // that wraps the corner that begins c's start side.
     void addSideGap(CellHost& host, const BoxGrowthCandidate& prev, const BoxGrowthCandidate& c);
     void addCornerGap(CellHost& host, const BoxGrowthCandidate& prev, const BoxGrowthCandidate& c);
+    // The regions beyond the whole border but the one piece.
+    void addRingGap(CellHost& host, const BoxGrowthCandidate& c);
 
     geometry::AxisBox box_;
     RouteCell* newCell_;

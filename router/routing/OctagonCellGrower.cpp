@@ -279,7 +279,10 @@ bool OctagonCellGrower::hasGap(const OctagonGrowthCandidate& prev, const Octagon
 
 void OctagonCellGrower::addGrowingNeighbours(CellHost& host) {
     if (candidates_.empty()) return;
-    if (newCell_->isObstacle() && candidates_.size() == 1) {
+    if (candidates_.size() == 1) {
+        // The rest of the border around the one piece is free; a growing
+        // cell too, whose piece would otherwise overlap itself and leave no
+        // gap.
         addObstacleGap(host, candidates_.front(), candidates_.front());
         return;
     }
@@ -323,7 +326,7 @@ void OctagonCellGrower::addObstacleGap(CellHost& host, const OctagonGrowthCandid
     beyondStart[AT_NEXT[s]] = q[FROM_NEXT[s]];
     addGapCell(host, beyondStart);
 
-    if (s != (e + 1) % 8) growAroundIsolatedObstacle(host, (e + 1) % 8, (s + 7) % 8);
+    if (s != (e + 1) % 8) growBeyondSides(host, (e + 1) % 8, (s + 7) % 8);
 }
 
 Bounds OctagonCellGrower::gapRegion(const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c) const {
@@ -436,6 +439,10 @@ void OctagonCellGrower::growAroundIsolatedObstacle(CellHost& host, int fromSide,
         geometry::Diagnostics::line("OctagonCellGrower.growAroundIsolatedObstacle: the cell is no obstacle cell");
         return;
     }
+    growBeyondSides(host, fromSide, toSide);
+}
+
+void OctagonCellGrower::growBeyondSides(CellHost& host, int fromSide, int toSide) {
     const Bounds cell = octagon_.bounds();
     for (int s = fromSide;; s = (s + 1) % 8) {
         if (octagon_.integerCorner(s) != octagon_.integerCorner((s + 1) % 8)) {

@@ -73,8 +73,11 @@ private:
     friend class OctagonGrowthCandidate;
 
     // The gap regions between the end of prev and the start of c of an
-    // obstacle cell, and the whole free sides between them.
+    // obstacle cell (or around a single piece), and the whole free sides
+    // between them.
     void addObstacleGap(CellHost& host, const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c);
+    // growAroundIsolatedObstacle for any source cell.
+    void growBeyondSides(CellHost& host, int fromSide, int toSide);
     // Whether there is a gap between prev and c.
     bool hasGap(const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c) const;
     // The one gap region of a completed growing cell between prev and c.

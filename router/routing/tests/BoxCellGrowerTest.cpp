@@ -179,6 +179,35 @@ TEST(BoxCellGrower, IsolatedObstacleCellGetsFourGrowingCellsAroundIt) {
     for (CellPortal* p : cell->portals()) EXPECT_EQ(p->dimension(), 1);
 }
 
+TEST(BoxCellGrower, SinglePieceLeavesTheRestOfTheBorderFree) {
+    TestBoard b = orthogonalBoard();
+    CellTestHost host(b.board(), 1, 1);
+    GrowingCell source(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 1000));
+    GrowingCell newCell(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 1000));
+    BoxCellGrower record(source, newCell);
+    record.addCandidate(AxisBox(300, -50, 400, 0), AxisBox(300, 0, 400, 0));
+    record.addGrowingNeighbours(host);
+    std::vector<AxisBox> regions;
+    for (GrowingCell* g : host.pending()) regions.push_back(boxOf(*g));
+    EXPECT_EQ(regions, (std::vector<AxisBox>{AxisBox(400, -100000, 1000, 0), AxisBox(1000, -100000, 100000, 100000),
+                                             AxisBox(-100000, 1000, 100000, 100000),
+                                             AxisBox(-100000, -100000, 0, 100000), AxisBox(0, -100000, 300, 0)}));
+}
+
+TEST(BoxCellGrower, ObstacleCellReachedFromOneSideGetsPortalsAllAround) {
+    TestBoard b = orthogonalBoard();
+    auto trace = b.trace({{0, 0}, {1000, 0}}, 0, 50, {2});
+    CellTestHost host(b.board(), 1, 1);
+    GrowingCell& left = host.createGrowingCell(box(-1000, -500, -50, 500), 0, box(-1000, -500, -1000, 500));
+    ASSERT_NE(host.completeAndRegister(left), nullptr);
+    ObstacleCell* cell = ItemRouteData::of(*trace).obstacleCell(host, 0);
+    EXPECT_EQ(BoxCellGrower::complete(*cell, host), cell);
+    // The completed cell on the left, and growing cells beyond the rest.
+    int growing = 0;
+    for (CellPortal* p : cell->portals()) growing += p->otherCell(*cell)->isGrowing();
+    EXPECT_EQ(growing, 3);
+}
+
 TEST(BoxCellGrower, ShapeOfTheWrongKindIsRefused) {
     TestBoard b = orthogonalBoard();
     CellTestHost host(b.board(), 1, 1);

@@ -8,6 +8,7 @@
 #include "router/routing/tests/CellTestHost.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/CoordinateLimits.h"
+#include "router/geometry/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,23 @@ TEST(OctagonCellGrower, CandidatesRunCounterClockwise) {
     for (const OctagonGrowthCandidate& c : record.candidates()) order.push_back(c.piece());
     EXPECT_EQ(order, (std::vector<OctagonBox>{segment(300, 0, 400, 0), segment(600, 0, 700, 0),
                                               segment(850, 50, 900, 100), segment(1000, 300, 1000, 400)}));
+}
+
+TEST(OctagonCellGrower, SinglePieceLeavesTheRestOfTheBorderFree) {
+    TestBoard b = BoardBuilder().layers(1).nets(2).build();
+    CellTestHost host(b.board(), 1, 1);
+    GrowingCell source(octagon(CELL), 0, octagon(CELL));
+    GrowingCell newCell(octagon(CELL), 0, octagon(CELL));
+    OctagonCellGrower record(source, newCell);
+    record.addCandidate(segment(400, -50, 500, 0), segment(400, 0, 500, 0));
+    geometry::DiagnosticsCapture capture;
+    record.addGrowingNeighbours(host);
+    EXPECT_EQ(capture.count(), 0u);
+    // Beyond the bottom after and before the piece, and beyond the seven
+    // other sides.
+    ASSERT_EQ(host.pending().size(), 9u);
+    EXPECT_EQ(host.pending().front()->shape()->boundingOctagon().intersection(CELL), segment(500, 0, 800, 0));
+    EXPECT_EQ(host.pending()[1]->shape()->boundingOctagon().intersection(CELL), segment(200, 0, 400, 0));
 }
 
 TEST(OctagonCellGrower, FreeSidesMoveToTheCoordinateLimit) {
