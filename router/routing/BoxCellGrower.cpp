@@ -150,7 +150,7 @@ std::optional<BoxCellGrower> BoxCellGrower::buildCell(RouteCell& cell, CellHost&
         geometry::ConvexPolygonShapePtr shape;
         if (item) {
             shape = item->treeShapeIn(tree, hit.shapeIndex);
-        } else if (auto* other = dynamic_cast<MaximalCell*>(hit.object)) {
+        } else if (auto* other = MaximalCell::from(hit.object)) {
             shape = other->shape();
         }
         const auto* obstacleBox = dynamic_cast<const AxisBox*>(shape.get());

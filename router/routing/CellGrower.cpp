@@ -60,6 +60,7 @@ bool CellGrower::shouldLink(const RouteCell& newCell, const RouteCell& other, co
 }
 
 board::BoardItem* CellGrower::itemOf(const geometry::TreeSearchHit& hit) {
+    if (!hit.object || MaximalCell::from(hit.object)) return nullptr;
     return dynamic_cast<board::BoardItem*>(hit.object);
 }
 
@@ -69,7 +70,7 @@ bool CellGrower::isObstacle(const geometry::TreeSearchHit& hit, int net) {
 }
 
 RouteCell* CellGrower::linkTarget(const geometry::TreeSearchHit& hit, CellHost& host) {
-    if (auto* cell = dynamic_cast<MaximalCell*>(hit.object)) return cell;
+    if (auto* cell = MaximalCell::from(hit.object)) return cell;
     board::BoardItem* item = itemOf(hit);
     if (!item || !item->isPushable()) return nullptr;
     return ItemRouteData::of(*item).obstacleCell(host, hit.shapeIndex);

@@ -16,6 +16,7 @@
 #include "router/geometry/OctagonBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace marrowick::routing {
@@ -33,9 +34,27 @@ const AxisBox& limitBox() {
     return box;
 }
 
-// An unbounded shape clipped to the coordinate limits.
+// The box grown by margin on every side, within the coordinate limits.
+AxisBox grownWithinLimits(const AxisBox& box, double margin) {
+    if (box.isEmpty()) return box;
+    const auto grow = [&](std::int64_t v, int sign) {
+        const std::int64_t moved = v + sign * static_cast<std::int64_t>(std::ceil(margin));
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(moved, -Limits::LIMIT, Limits::LIMIT));
+    };
+    return AxisBox(grow(box.lowerLeft().x, -1), grow(box.lowerLeft().y, -1), grow(box.upperRight().x, 1),
+                   grow(box.upperRight().y, 1));
+}
+
+// A shape that reaches beyond the coordinate limits (or has no bound)
+// clipped to them.
 ConvexPolygonShapePtr bounded(const ConvexPolygonShape& shape) {
-    if (shape.isBounded()) return shape.sharedConvex();
+    if (shape.isBounded()) {
+        const auto within = [](const geometry::RealPoint& p) {
+            return std::fabs(p.x) <= Limits::LIMIT && std::fabs(p.y) <= Limits::LIMIT;
+        };
+        const std::vector<geometry::RealPoint> corners = shape.floatCorners();
+        if (std::all_of(corners.begin(), corners.end(), within)) return shape.sharedConvex();
+    }
     return shape.intersection(limitBox());
 }
 
@@ -67,6 +86,11 @@ struct BoxPieces {
     static bool same(const Region& a, const Region& b) { return a == b; }
     static double gap(const Region& o, const Region& c) { return o.weightedDistance(c, 1.0, 1.0); }
     static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const AxisBox>(r); }
+    static double extent(const Region& r) { return std::max<double>(r.width(), r.height()); }
+    static Region window(const Region& s, const Region& c, double margin) {
+        return s.intersection(grownWithinLimits(c, margin));
+    }
+    static bool containedIn(const Region& a, const Region& b) { return a.isContainedIn(b); }
 };
 
 // Pieces of octagons: an obstacle's eight sides cut the region.
@@ -103,6 +127,11 @@ struct OctagonPieces {
         return o.toAxisBox().weightedDistance(c.toAxisBox(), 1.0, 1.0);
     }
     static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const OctagonBox>(r); }
+    static double extent(const Region& r) { return BoxPieces::extent(r.toAxisBox()); }
+    static Region window(const Region& s, const Region& c, double margin) {
+        return s.intersection(grownWithinLimits(c.toAxisBox(), margin).toOctagon());
+    }
+    static bool containedIn(const Region& a, const Region& b) { return a.isContainedInOctagon(b); }
 };
 
 // Pieces of general convex shapes: each border line of an obstacle cuts.
@@ -126,6 +155,11 @@ struct PolygonPieces {
         return o->boundingBox().weightedDistance(c->boundingBox(), 1.0, 1.0);
     }
     static ConvexPolygonShapePtr shape(const Region& r) { return r; }
+    static double extent(const Region& r) { return BoxPieces::extent(r->boundingBox()); }
+    static Region window(const Region& s, const Region& c, double margin) {
+        return s->intersection(grownWithinLimits(c->boundingBox(), margin));
+    }
+    static bool containedIn(const Region& a, const Region& b) { return b->contains(*a); }
 };
 
 template <class P>
@@ -196,43 +230,76 @@ private:
     std::vector<Piece> pieces_;
 };
 
+// The obstacles among the tree's entries over the query shape whose
+// interior meets s, nearest to c first.
 template <class P>
-void splitAs(CellHost& host, const ConvexPolygonShape& cellShape, const ConvexPolygonShape& containedShape, int layer,
-             int net, const MaximalCell* neighbour, std::vector<GrowingCell*>& pieces) {
+std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonShape& query, int layer, int net,
+                                            const MaximalCell* neighbour, const typename P::Region& s,
+                                            const typename P::Region& c) {
     using Region = typename P::Region;
     board::ItemSearchTree& tree = *host.tree();
     CellArena& arena = host.arena();
-    const Region s = P::of(cellShape);
-    const Region c = P::of(containedShape);
-    if (P::dimension(s) < 2 || P::dimension(c) < 0) return;
-
     CellArena::HitBuffer hits(arena);
     ++arena.counters().treeQueries;
-    tree.hitsAt(*P::shape(s), layer, *hits);
-    std::vector<std::pair<double, Region>> found;
+    tree.hitsAt(query, layer, *hits);
+    std::vector<Region> regions;
+    std::vector<std::pair<double, std::size_t>> order;
     for (const geometry::TreeSearchHit& hit : *hits) {
         if (hit.object == static_cast<const geometry::TreeStorable*>(neighbour)) continue;
-        if (!CellGrower::isObstacle(hit, net)) continue;
         ConvexPolygonShapePtr shape;
-        if (board::BoardItem* item = CellGrower::itemOf(hit)) {
-            shape = item->treeShapeIn(tree, hit.shapeIndex);
-        } else if (auto* cell = dynamic_cast<MaximalCell*>(hit.object)) {
+        if (const MaximalCell* cell = MaximalCell::from(hit.object)) {
             shape = cell->shape();
+        } else if (board::BoardItem* item = CellGrower::itemOf(hit)) {
+            if (!item->isTraceObstacleForNet(net)) continue;
+            shape = item->treeShapeIn(tree, hit.shapeIndex);
         }
         if (!shape) continue;
         Region o = P::of(*shape);
         if (!P::interiorsMeet(s, o)) continue;
-        found.emplace_back(P::gap(o, c), std::move(o));
+        order.emplace_back(P::gap(o, c), regions.size());
+        regions.push_back(std::move(o));
     }
-    // The obstacles nearest to the contained shape cut first.
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Region> obstacles;
-    obstacles.reserve(found.size());
-    for (auto& f : found) obstacles.push_back(std::move(f.second));
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Region> sorted;
+    sorted.reserve(regions.size());
+    for (const auto& entry : order) sorted.push_back(std::move(regions[entry.second]));
+    return sorted;
+}
 
-    Split<P> split(std::move(obstacles));
-    split.restrain(s, c, 0);
-    for (const auto& piece : split.pieces())
+// The split looks at the obstacles near the contained shape first, so that
+// the tree is asked about small regions: a piece that reaches beyond that
+// window is split once more by everything the tree finds over it.
+template <class P>
+void splitAs(CellHost& host, const ConvexPolygonShape& cellShape, const ConvexPolygonShape& containedShape, int layer,
+             int net, const MaximalCell* neighbour, std::vector<GrowingCell*>& pieces) {
+    using Region = typename P::Region;
+    const Region s = P::of(cellShape);
+    const Region c = P::of(containedShape);
+    if (P::dimension(s) < 2 || P::dimension(c) < 0) return;
+    const double margin = std::max(2.0 * P::extent(c), static_cast<double>(host.board().getValue1000()));
+    const Region window = P::window(s, c, margin);
+
+    Split<P> near(obstaclesIn<P>(host, *P::shape(window), layer, net, neighbour, s, c));
+    near.restrain(s, c, 0);
+    std::vector<typename Split<P>::Piece> result;
+    auto emit = [&](const typename Split<P>::Piece& piece) {
+        if (static_cast<int>(result.size()) >= CellSplitter::MAX_PIECES) return;
+        for (const auto& p : result) {
+            if (P::same(p.shape, piece.shape) && P::same(p.contained, piece.contained)) return;
+        }
+        result.push_back(piece);
+    };
+    for (const auto& piece : near.pieces()) {
+        if (P::dimension(window) == 2 && P::containedIn(piece.shape, window)) {
+            emit(piece);
+            continue;
+        }
+        Split<P> far(obstaclesIn<P>(host, *P::shape(piece.shape), layer, net, neighbour, piece.shape, piece.contained));
+        far.restrain(piece.shape, piece.contained, 0);
+        for (const auto& p : far.pieces()) emit(p);
+    }
+    CellArena& arena = host.arena();
+    for (const auto& piece : result)
         pieces.push_back(&arena.newGrowingCell(P::shape(piece.shape), layer, P::shape(piece.contained)));
 }
 

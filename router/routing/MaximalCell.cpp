@@ -11,6 +11,7 @@
 #include "router/geometry/Diagnostics.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <string>
 
 namespace marrowick::routing {
@@ -82,8 +83,18 @@ void MaximalCell::removeFromTree() {
     tree_ = nullptr;
 }
 
+// The class is final: an exact type test finds it without walking the
+// hierarchy (tree queries sort their hits with compareTo).
+MaximalCell* MaximalCell::from(geometry::TreeStorable* object) {
+    return object && typeid(*object) == typeid(MaximalCell) ? static_cast<MaximalCell*>(object) : nullptr;
+}
+
+const MaximalCell* MaximalCell::from(const geometry::TreeStorable* object) {
+    return object && typeid(*object) == typeid(MaximalCell) ? static_cast<const MaximalCell*>(object) : nullptr;
+}
+
 int MaximalCell::compareTo(const geometry::TreeStorable& other) const {
-    const auto* cell = dynamic_cast<const MaximalCell*>(&other);
+    const MaximalCell* cell = from(&other);
     if (!cell) return -1;
     return id_ > cell->id_ ? 1 : id_ < cell->id_ ? -1 : 0;
 }

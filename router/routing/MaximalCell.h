@@ -28,6 +28,10 @@ public:
     MaximalCell(geometry::ConvexPolygonShapePtr shape, int layer, int id);
     ~MaximalCell() override;
 
+    // The object as a completed cell; null for anything else (board items).
+    static MaximalCell* from(geometry::TreeStorable* object);
+    static const MaximalCell* from(const geometry::TreeStorable* object);
+
     int id() const { return id_; }
     // The cell took an item door or an item of the net touched it: it must
     // go when the router's net changes.

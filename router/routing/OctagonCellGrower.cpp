@@ -171,7 +171,7 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
         geometry::ConvexPolygonShapePtr shape;
         if (item) {
             shape = item->treeShapeIn(tree, hit.shapeIndex);
-        } else if (auto* other = dynamic_cast<MaximalCell*>(hit.object)) {
+        } else if (auto* other = MaximalCell::from(hit.object)) {
             shape = other->shape();
         }
         if (!shape) {

@@ -169,7 +169,7 @@ std::optional<PolygonCellGrower> PolygonCellGrower::buildCell(RouteCell& cell, C
         ConvexPolygonShapePtr shape;
         if (item) {
             shape = item->treeShapeIn(*tree, hit.shapeIndex);
-        } else if (auto* other = dynamic_cast<MaximalCell*>(hit.object)) {
+        } else if (auto* other = MaximalCell::from(hit.object)) {
             shape = other->shape();
         }
         if (!shape) continue;

@@ -25,7 +25,7 @@ RouteCell* cellAt(board::ItemSearchTree& tree, CellArena& arena, const geometry:
     ++arena.counters().treeQueries;
     tree.hitsAt(point, layer, *hits);
     for (const geometry::TreeSearchHit& hit : *hits) {
-        auto* cell = dynamic_cast<MaximalCell*>(hit.object);
+        auto* cell = MaximalCell::from(hit.object);
         if (cell && cell->shape()->contains(geometry::Point(point.lowerLeft()))) return cell;
     }
     return nullptr;

@@ -1,0 +1,47 @@
+// Growing the free-space cells of a dense region: every cell reachable from
+// one point among a few hundred keepouts, completed one after another as a
+// search would complete them, under the 90- and 45-degree and any-angle
+// rules. The arena is reset between rounds, as between connections.
+#include "router/routing/MaximalCell.h"
+#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/tests/ObstacleField.h"
+#include "router/board/AngleRule.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace marrowick;
+
+constexpr std::int32_t HALF = 40000;
+
+void growDenseRegion(benchmark::State& state, board::AngleRule rule) {
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<geometry::AxisBox> boxes = routing::testing::scatterBoxes(11, count, HALF, 300, 2500, 150);
+    board::testing::TestBoard b = routing::testing::boardWithKeepouts(rule, HALF, boxes);
+    routing::testing::CellTestHost host(b.board(), 1, 1);
+    const auto start = geometry::ConvexPolygonShape::fromPoint(geometry::IntegerPoint(-HALF + 60, -HALF + 60));
+    std::int64_t cells = 0, queries = 0;
+    for (auto _ : state) {
+        host.arena().counters().clear();
+        host.growingCellContaining(start, 0);
+        host.completeAll(100000);
+        cells += static_cast<std::int64_t>(host.completed().size());
+        queries += host.arena().counters().treeQueries;
+        host.resetCells();
+    }
+    state.counters["keepouts"] = static_cast<double>(boxes.size());
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
+    state.counters["queries"] = benchmark::Counter(static_cast<double>(queries), benchmark::Counter::kAvgIterations);
+    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
+}
+
+void BM_GrowDenseRegion90(benchmark::State& state) { growDenseRegion(state, board::AngleRule::ORTHOGONAL_90); }
+void BM_GrowDenseRegion45(benchmark::State& state) { growDenseRegion(state, board::AngleRule::DIAGONAL_45); }
+void BM_GrowDenseRegionAnyAngle(benchmark::State& state) { growDenseRegion(state, board::AngleRule::ANY_ANGLE); }
+
+BENCHMARK(BM_GrowDenseRegion90)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowDenseRegion45)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowDenseRegionAnyAngle)->Arg(100)->Unit(benchmark::kMillisecond);
+
+} // namespace
