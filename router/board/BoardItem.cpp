@@ -264,7 +264,12 @@ TreeShapesPtr BoardItem::treeShapesIn(const geometry::ShapeLookupTree& tree) con
 
 geometry::ConvexPolygonShapePtr BoardItem::treeShapeIn(const geometry::ShapeLookupTree& tree, int index) const {
     const TreeShapesPtr shapes = treeShapesIn(tree);
-    if (!shapes || index < 0 || static_cast<std::size_t>(index) >= shapes->size()) return nullptr;
+    if (!shapes) return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= shapes->size()) {
+        Diagnostics::line("board item " + std::to_string(id_) + ": no tree shape " + std::to_string(index) +
+                          " among " + std::to_string(shapes->size()));
+        return nullptr;
+    }
     return (*shapes)[static_cast<std::size_t>(index)];
 }
 
