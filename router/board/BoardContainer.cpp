@@ -27,8 +27,7 @@ LayerStructurePtr layersOrEmpty(LayerStructurePtr layers) {
 
 BoardContainer::BoardContainer(const geometry::AxisBox& boardBox, LayerStructurePtr layers,
                                std::vector<geometry::PolygonalShapePtr> outlineShapes, int outlineClearanceClass,
-                               std::shared_ptr<RuleBook> rules, DesignContext designContext,
-                               DiagnosticsLevel testLevel)
+                               std::shared_ptr<RuleBook> rules, DesignContext designContext, DiagnosticsLevel testLevel)
     : rules_(rulesOrDefault(std::move(rules), layers ? layers : std::make_shared<const LayerStructure>())),
       library_(std::make_unique<designfile::PartLibrary>()), layers_(layersOrEmpty(std::move(layers))),
       designContext_(std::move(designContext)), boardBox_(boardBox), testLevel_(testLevel),
@@ -215,8 +214,7 @@ bool BoardContainer::redo(std::set<int>* changedNets) {
     return true;
 }
 
-void BoardContainer::applyStoreChange(const ItemList& cancelled, const ItemList& restored,
-                                      std::set<int>* changedNets) {
+void BoardContainer::applyStoreChange(const ItemList& cancelled, const ItemList& restored, std::set<int>* changedNets) {
     auto noteNets = [changedNets](const BoardItem& item) {
         if (changedNets)
             for (int net : item.nets()) changedNets->insert(net);

@@ -231,10 +231,6 @@ ItemSet BoardContainer::pickItems(const geometry::IntegerPoint& point, int layer
     return filter ? filter->filterItems(found) : found;
 }
 
-ItemSet BoardContainer::itemsInBox(int layer, const geometry::AxisBox& box) const {
-    return overlappingItems(box, layer);
-}
-
 std::shared_ptr<Trace> BoardContainer::traceEndingAt(const geometry::Point& point, int layer,
                                                      std::span<const int> nets) const {
     for (const BoardItemPtr& item : overlappingItems(pointBox(point), layer)) {
