@@ -283,7 +283,16 @@ private:
     // The steps of undo and redo after the item store answered.
     void applyStoreChange(const ItemList& cancelled, const ItemList& restored, std::set<int>* changedNets);
     static bool areaGiven(const geometry::AreaPtr& area, const char* kind);
+    // A keepout of one of the three kinds, inserted; null for a null area.
+    template <class Item>
+    std::shared_ptr<Item> createKeepoutKind(const char* kind, geometry::AreaPtr area, int layer,
+                                            geometry::Vector translation, double rotation, bool sideChanged,
+                                            int clearanceClass, int componentNo, std::string name, LockLevel lockLevel);
     void rebuildIndexes();
+    // The items of the net (an empty set for none).
+    const ItemSet& netMembers(int net) const;
+    // One step of undo (or redo) of the item store and the component table.
+    bool stepBack(bool undo, std::set<int>* changedNets);
 
     mutable std::shared_mutex mutex_;
     geometry::UndoStore<BoardItem> itemStore_;

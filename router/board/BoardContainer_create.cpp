@@ -85,15 +85,24 @@ std::shared_ptr<KeepoutArea> BoardContainer::createKeepout(geometry::AreaPtr are
     return createKeepout(std::move(area), layer, geometry::Vector(), 0.0, false, clearanceClass, 0, {}, lockLevel);
 }
 
+template <class Item>
+std::shared_ptr<Item> BoardContainer::createKeepoutKind(const char* kind, geometry::AreaPtr area, int layer,
+                                                        geometry::Vector translation, double rotation, bool sideChanged,
+                                                        int clearanceClass, int componentNo, std::string name,
+                                                        LockLevel lockLevel) {
+    if (!areaGiven(area, kind)) return nullptr;
+    auto item = std::make_shared<Item>(std::move(area), layer, std::move(translation), rotation, sideChanged,
+                                       clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
+    insertItem(item);
+    return item;
+}
+
 std::shared_ptr<KeepoutArea> BoardContainer::createKeepout(geometry::AreaPtr area, int layer,
                                                            geometry::Vector translation, double rotation,
                                                            bool sideChanged, int clearanceClass, int componentNo,
                                                            std::string name, LockLevel lockLevel) {
-    if (!areaGiven(area, "keepout")) return nullptr;
-    auto item = std::make_shared<KeepoutArea>(area, layer, std::move(translation), rotation, sideChanged,
-                                              clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
-    insertItem(item);
-    return item;
+    return createKeepoutKind<KeepoutArea>("keepout", std::move(area), layer, std::move(translation), rotation,
+                                          sideChanged, clearanceClass, componentNo, std::move(name), lockLevel);
 }
 
 std::shared_ptr<ViaKeepoutArea> BoardContainer::createViaKeepout(geometry::AreaPtr area, int layer, int clearanceClass,
@@ -105,11 +114,8 @@ std::shared_ptr<ViaKeepoutArea> BoardContainer::createViaKeepout(geometry::AreaP
                                                                  geometry::Vector translation, double rotation,
                                                                  bool sideChanged, int clearanceClass, int componentNo,
                                                                  std::string name, LockLevel lockLevel) {
-    if (!areaGiven(area, "via keepout")) return nullptr;
-    auto item = std::make_shared<ViaKeepoutArea>(area, layer, std::move(translation), rotation, sideChanged,
-                                                 clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
-    insertItem(item);
-    return item;
+    return createKeepoutKind<ViaKeepoutArea>("via keepout", std::move(area), layer, std::move(translation), rotation,
+                                             sideChanged, clearanceClass, componentNo, std::move(name), lockLevel);
 }
 
 std::shared_ptr<PlacementKeepoutArea> BoardContainer::createPlacementKeepout(geometry::AreaPtr area, int layer,
@@ -123,12 +129,9 @@ std::shared_ptr<PlacementKeepoutArea> BoardContainer::createPlacementKeepout(geo
                                                                              double rotation, bool sideChanged,
                                                                              int clearanceClass, int componentNo,
                                                                              std::string name, LockLevel lockLevel) {
-    if (!areaGiven(area, "placement keepout")) return nullptr;
-    auto item =
-        std::make_shared<PlacementKeepoutArea>(area, layer, std::move(translation), rotation, sideChanged,
-                                               clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
-    insertItem(item);
-    return item;
+    return createKeepoutKind<PlacementKeepoutArea>("placement keepout", std::move(area), layer, std::move(translation),
+                                                   rotation, sideChanged, clearanceClass, componentNo, std::move(name),
+                                                   lockLevel);
 }
 
 std::shared_ptr<CopperArea> BoardContainer::createCopperArea(geometry::AreaPtr area, int layer,
