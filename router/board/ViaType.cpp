@@ -35,12 +35,8 @@ void ViaType::printInfo(InfoOutput& out, const Locale& locale) const {
     }
     out.newLine();
     out.append(kTexts.text(locale, "clearanceClass") + " ");
-    std::shared_ptr<const ClearanceRow> row =
-        clearanceTable_ && clearanceClass_ >= 0 && clearanceClass_ < clearanceTable_->classCount()
-            ? clearanceTable_->row(clearanceClass_)
-            : nullptr;
-    if (row)
-        out.appendObjectLink(row->name(), kTexts.text(locale, "clearanceClass"), row);
+    if (clearanceTable_)
+        clearanceTable_->appendClassLink(out, clearanceClass_, kTexts.text(locale, "clearanceClass"));
     else
         out.append(std::to_string(clearanceClass_));
     out.appendSeparator();
