@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 using namespace marrowick::geometry;
-using namespace marrowick::geometry::testing;
+using namespace marrowick::geometry::shapetest;
 
 TEST(AxisBox, EmptyBox) {
     const AxisBox& e = AxisBox::EMPTY;

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 using namespace marrowick::geometry;
-using namespace marrowick::geometry::testing;
+using namespace marrowick::geometry::shapetest;
 
 namespace {
 
