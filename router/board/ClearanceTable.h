@@ -147,6 +147,10 @@ private:
     std::vector<std::int32_t> maxPerLayer_;
 };
 
+// The label, a blank and the class as a link to its row: the way rule
+// records name their clearance class. The bare number without a table.
+void appendLabelledClass(InfoOutput& out, const ClearanceTable* table, int classNo, const std::string& label);
+
 inline std::int32_t ClearanceEntry::value(int layer) const { return table_->getValue(entry_, row_, layer); }
 
 } // namespace marrowick::board

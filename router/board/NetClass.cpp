@@ -81,11 +81,7 @@ void NetClass::printInfo(InfoOutput& out, const Locale& locale) const {
     out.appendBold(kTexts.text(locale, "title") + " ");
     out.append(name_);
     out.newLine();
-    out.append(kTexts.text(locale, "clearanceClass") + " ");
-    if (clearanceTable_)
-        clearanceTable_->appendClassLink(out, clearanceClass_, kTexts.text(locale, "clearanceClass"));
-    else
-        out.append(std::to_string(clearanceClass_));
+    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kTexts.text(locale, "clearanceClass"));
     out.newLine();
     if (pushLocked_) {
         out.append(kTexts.text(locale, "pushLocked"));

@@ -34,11 +34,7 @@ void ViaType::printInfo(InfoOutput& out, const Locale& locale) const {
         out.appendObjectLink(padstack_->name(), kTexts.text(locale, "padstack"), padstack_);
     }
     out.newLine();
-    out.append(kTexts.text(locale, "clearanceClass") + " ");
-    if (clearanceTable_)
-        clearanceTable_->appendClassLink(out, clearanceClass_, kTexts.text(locale, "clearanceClass"));
-    else
-        out.append(std::to_string(clearanceClass_));
+    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kTexts.text(locale, "clearanceClass"));
     out.appendSeparator();
     out.append(kTexts.text(locale, attachAllowed_ ? "attachAllowed" : "attachForbidden"));
     out.newLine();

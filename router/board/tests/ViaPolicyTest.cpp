@@ -126,6 +126,11 @@ TEST_F(ViaFixture, ViaTypeDescribesPadstackClassAndAttachFlag) {
     EXPECT_EQ(links[0].objects.at(0).get(), type.getPadstack().get());
     EXPECT_EQ(links[1].objects.at(0).get(), table->row(2).get());
 
+    ViaType unknownClass("odd", padstack("round", 4, 0, 3, 10.0), 9, false, table);
+    out.clear();
+    unknownClass.printInfo(out, Locale::english());
+    EXPECT_EQ(out.lines().at(1), "clearance class 9, attach not allowed") << "a class outside the table as a number";
+
     ViaTypeTable types;
     types.add(std::make_shared<ViaType>(type));
     out.clear();
