@@ -27,7 +27,8 @@ class PathTrace;
 // plain shapes; a tree compensated for clearance class T stores every shape
 // grown by the part of the clearance that an object of class T must keep
 // from it, so that a clearance test for class T becomes a plain overlap.
-// The routing engine stores its free-space rooms here too (any TreeStorable).
+// The routing engine stores its free-space rooms here too: everything stored
+// must be a SearchTreeObject.
 //
 // Changes happen under the board's exclusive lock. Queries may run from
 // several readers at once (the board's shared lock); they take the tree's own
@@ -106,9 +107,9 @@ private:
     // The query bounds of a shape under this tree's scheme; false when it
     // has none.
     bool queryBounds(const geometry::Shape& shape, geometry::TreeBounds& bounds) const;
-    // Whether a stored shape and the query shape overlap, given that their
-    // bounds do.
-    bool shapesOverlap(const geometry::Shape& stored, const geometry::Shape& query) const;
+    // Whether overlapping bounds already mean overlapping shapes, for the
+    // kinds (general, box, octagon) of the stored and the query shape.
+    bool boundsDecide(int storedKind, int queryKind) const;
 
     BoardContainer* board_;
     int compensatedClass_;
