@@ -38,7 +38,7 @@ geometry::ConvexPolygonShapePtr ViaSiteTile::shape() const { return box_.sharedC
 void ViaSiteTile::clearSites() { sites_.reset(); }
 
 void ViaSiteTile::resetSearchStates() {
-    if (sites_) {
+    if (sites_ && arena_ && arena_->generation() == generation_) {
         for (ViaSite* site : *sites_) site->resetSearchStates();
     }
     for (SectionSearchState& s : sectionStates_) s.reset();
@@ -48,6 +48,7 @@ std::span<ViaSite* const> ViaSiteTile::viaSites(CellHost& host, bool attachAllow
     const std::uint64_t generation = host.arena().generation();
     if (!sites_ || net_ != host.currentNet() || generation_ != generation) {
         net_ = host.currentNet();
+        arena_ = &host.arena();
         generation_ = generation;
         computeSites(host, attachAllowed);
     }

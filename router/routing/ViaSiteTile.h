@@ -16,6 +16,7 @@ class Graphics;
 
 namespace marrowick::routing {
 
+class CellArena;
 class CellHost;
 class ViaSite;
 
@@ -46,7 +47,7 @@ public:
     // The tile's box.
     geometry::ConvexPolygonShapePtr shape() const override;
     RouteCell* otherCell(const RouteCell&) const override { return nullptr; }
-    // The states of its via sites, then its own.
+    // The states of its via sites (while they live), then its own.
     void resetSearchStates() override;
 
 private:
@@ -57,7 +58,9 @@ private:
     geometry::AxisBox box_;
     board::BoardContainer* board_;
     int net_ = -1;
-    // The arena generation the sites were made in.
+    // The arena and its generation the sites were made in: sites of a reset
+    // arena are gone.
+    const CellArena* arena_ = nullptr;
     std::uint64_t generation_ = 0;
 };
 
