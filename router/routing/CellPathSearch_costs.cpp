@@ -31,6 +31,19 @@ double weightedDistance(const geometry::RealPoint& p, const geometry::RealPoint&
     return p.weightedDistance(q, costs.horizontalCost, costs.verticalCost);
 }
 
+// An entry into the portal section reached from previous, on previous's
+// entry line and rip-up mark until the caller says otherwise.
+FrontierEntry following(const FrontierEntry& previous, Portal& portal, int section) {
+    FrontierEntry entry;
+    entry.portal = &portal;
+    entry.section = section;
+    entry.backtrackPortal = previous.portal;
+    entry.backtrackSection = previous.section;
+    entry.entryLine = previous.entryLine;
+    entry.ripped = previous.ripped;
+    return entry;
+}
+
 } // namespace
 
 bool CellPathSearch::addFrontierEntry(Portal& portal, int section, const std::optional<geometry::RealLine>& entryLine,
@@ -41,11 +54,7 @@ bool CellPathSearch::addFrontierEntry(Portal& portal, int section, const std::op
     if (next != nullptr && !next->isFixedShape()) return false;
     const int layer = previous.nextCell->layer();
     const geometry::RealPoint p1 = midpoint(*entryLine), p0 = midpoint(previous.entryLine);
-    FrontierEntry entry;
-    entry.portal = &portal;
-    entry.section = section;
-    entry.backtrackPortal = previous.portal;
-    entry.backtrackSection = previous.section;
+    FrontierEntry entry = following(previous, portal, section);
     entry.expansionValue =
         previous.expansionValue + extraCost + weightedDistance(p1, p0, parameters_->layerTraceCosts(layer));
     entry.sortValue = entry.expansionValue + estimator_.estimateAtPoint(p1, layer);
@@ -53,7 +62,6 @@ bool CellPathSearch::addFrontierEntry(Portal& portal, int section, const std::op
     entry.entryLine = *entryLine;
     entry.ripped = extraCost > 0.0 && side == ShoveSide::NONE ? true : previous.ripupAccepted && previous.ripped;
     entry.shoveSide = side;
-    entry.ripupAccepted = false;
     push(entry);
     return true;
 }
@@ -62,18 +70,11 @@ void CellPathSearch::addViaSiteTileEntry(ViaSiteTile& tile, const FrontierEntry&
     const int layer = previous.nextCell->layer();
     const geometry::RealPoint q = midpoint(previous.entryLine);
     const geometry::RealPoint p = tile.box().nearestPointTo(q);
-    FrontierEntry entry;
-    entry.portal = &tile;
-    entry.section = layer;
-    entry.backtrackPortal = previous.portal;
-    entry.backtrackSection = previous.section;
+    FrontierEntry entry = following(previous, tile, layer);
     entry.expansionValue =
         previous.expansionValue + parameters_->viaCost() + weightedDistance(p, q, parameters_->layerTraceCosts(layer));
     entry.sortValue = entry.expansionValue + estimator_.estimateAtPoint(p, layer);
     entry.nextCell = previous.nextCell;
-    entry.entryLine = previous.entryLine;
-    entry.ripped = previous.ripped;
-    entry.shoveSide = ShoveSide::NONE;
     push(entry);
 }
 
@@ -118,9 +119,7 @@ void CellPathSearch::addViaSiteEntry(ViaSite& site, const FrontierEntry& previou
     if (usable && !usable->isEmpty()) nearest = usable->nearestPoint(target);
     const geometry::RealPoint p = nearest ? *nearest : siteShape->centreOfGravity();
 
-    FrontierEntry entry;
-    entry.portal = &site;
-    entry.section = layer - site.firstLayer();
+    FrontierEntry entry = following(previous, site, layer - site.firstLayer());
     entry.expansionValue =
         previous.expansionValue + extraCost + weightedDistance(p, target, parameters_->layerTraceCosts(layer));
     if (previous.portal->isViaSiteTile()) {
@@ -128,15 +127,10 @@ void CellPathSearch::addViaSiteEntry(ViaSite& site, const FrontierEntry& previou
         entry.backtrackPortal = previous.backtrackPortal;
         entry.backtrackSection = previous.backtrackSection;
     } else {
-        entry.backtrackPortal = previous.portal;
-        entry.backtrackSection = previous.section;
         entry.expansionValue += parameters_->viaCost();
     }
     entry.sortValue = entry.expansionValue + estimator_.estimateAtPoint(p, layer);
-    entry.nextCell = nullptr;
     entry.entryLine = geometry::RealLine(p, p);
-    entry.ripped = previous.ripped;
-    entry.shoveSide = ShoveSide::NONE;
     push(entry);
 }
 
@@ -214,17 +208,11 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
             });
         if (!spanned) continue;
         if (!site.spans(t) || site.sectionState(t - site.firstLayer()).occupied) continue;
-        FrontierEntry entry;
-        entry.portal = &site;
-        entry.section = t - site.firstLayer();
-        entry.backtrackPortal = &site;
-        entry.backtrackSection = viaSiteEntry.section;
+        FrontierEntry entry = following(viaSiteEntry, site, t - site.firstLayer());
         entry.expansionValue = viaSiteEntry.expansionValue + parameters_->viaRowCost(from, t);
         entry.sortValue = entry.expansionValue + estimator_.estimateAtPoint(entryPoint, t);
         entry.nextCell = site.cell(t);
-        entry.entryLine = viaSiteEntry.entryLine;
         entry.ripped = ripped;
-        entry.shoveSide = ShoveSide::NONE;
         push(entry);
     }
 }

@@ -137,31 +137,27 @@ double DestinationEstimator::estimateBounds(const Bounds& q, int layer) const {
     const int n = activeLayerCount_;
     auto take = [&](double term) { result = std::min(result, term); };
 
+    // On an outer layer: via the other outer layer, to the own group through
+    // a cheap layer, and with three or four active layers over the inner
+    // layers and more vias.
+    auto outerTerms = [&](const Gaps& own, const Gaps& other, double ownFactor) {
+        take(a * other.max + b * other.min + v);
+        take(own.max + ownFactor * own.min + 2 * v);
+        if (n >= 3) {
+            take(in.max + ownFactor * in.min + v);
+            take(other.max + ov * other.min + 2 * v);
+            take(own.min + own.max + 2 * v);
+        }
+        if (n >= 4) {
+            take(in.min + in.max + 2 * v);
+            take(other.min + other.max + 3 * v);
+        }
+    };
     if (layer == 0) {
         if (n <= 1) return result;
-        take(a * l.max + b * l.min + v);
-        take(f.max + fv * f.min + 2 * v);
-        if (n >= 3) {
-            take(in.max + fv * in.min + v);
-            take(l.max + ov * l.min + 2 * v);
-            take(f.min + f.max + 2 * v);
-        }
-        if (n >= 4) {
-            take(in.min + in.max + 2 * v);
-            take(l.min + l.max + 3 * v);
-        }
+        outerTerms(f, l, fv);
     } else if (layer == last) {
-        take(a * f.max + b * f.min + v);
-        take(l.max + lv * l.min + 2 * v);
-        if (n >= 3) {
-            take(in.max + lv * in.min + v);
-            take(f.max + ov * f.min + 2 * v);
-            take(l.min + l.max + 2 * v);
-        }
-        if (n >= 4) {
-            take(in.min + in.max + 2 * v);
-            take(f.min + f.max + 3 * v);
-        }
+        outerTerms(l, f, lv);
     } else {
         take(in.min + in.max + v);
         take(f.max + fv * f.min + v);
