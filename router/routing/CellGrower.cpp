@@ -3,6 +3,9 @@
 #include "router/routing/BoxCellGrower.h"
 #include "router/routing/CellArena.h"
 #include "router/routing/CellHost.h"
+#include "router/routing/CellPortal.h"
+#include "router/routing/CellSplitter.h"
+#include "router/routing/GrowingCell.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
@@ -74,6 +77,40 @@ RouteCell* CellGrower::linkTarget(const geometry::TreeSearchHit& hit, CellHost& 
     board::BoardItem* item = itemOf(hit);
     if (!item || !item->isPushable()) return nullptr;
     return ItemRouteData::of(*item).obstacleCell(host, hit.shapeIndex);
+}
+
+bool CellGrower::enlargeInto(GrowingCell& source, const RouteCell& newCell, geometry::ConvexPolygonShapePtr region,
+                             double area, bool overlapNeighbour, CellHost& host, std::size_t* pieceCount) {
+    MaximalCell* neighbour = nullptr;
+    geometry::ConvexPolygonShapePtr overlap;
+    if (overlapNeighbour) {
+        double largest = 0.0;
+        for (CellPortal* portal : newCell.portals()) {
+            if (portal->dimension() != 2) continue;
+            RouteCell* other = portal->otherCell(newCell);
+            if (!other || !other->isMaximal()) continue;
+            geometry::ConvexPolygonShapePtr s = portal->shape();
+            if (s->area() > largest) {
+                largest = s->area();
+                neighbour = static_cast<MaximalCell*>(other);
+                overlap = s;
+            }
+        }
+    }
+    CellArena& arena = host.arena();
+    GrowingCell& grown = arena.newGrowingCell(std::move(region), source.layer(), source.containedShape());
+    std::vector<GrowingCell*> pieces;
+    CellSplitter::splitGrowingCell(host, grown, host.currentNet(), neighbour, overlap.get(), pieces);
+    arena.release(grown);
+    if (pieceCount) *pieceCount = pieces.size();
+    bool enlarged = false;
+    if (pieces.size() == 1 && pieces.front()->shape()->area() > area) {
+        source.setShape(pieces.front()->shape());
+        source.setContainedShape(pieces.front()->containedShape());
+        enlarged = true;
+    }
+    for (GrowingCell* piece : pieces) arena.release(*piece);
+    return enlarged;
 }
 
 void CellGrower::linkIfAllowed(RouteCell& newCell, RouteCell& other, const geometry::ConvexPolygonShape& piece,

@@ -17,6 +17,7 @@ class BoardItem;
 namespace marrowick::routing {
 
 class CellHost;
+class GrowingCell;
 class ObstacleCell;
 class RouteCell;
 
@@ -65,6 +66,15 @@ public:
 
 protected:
     CellGrower() = default;
+
+    // The last steps of an enlargement: the region (the source's layer and
+    // contained shape) is split; when that gives exactly one piece larger
+    // than area, the source takes its shape and contained shape. With
+    // overlapNeighbour, the completed cell that newCell overlaps most may stay
+    // overlapped by the piece. pieceCount (may be null) receives the number
+    // of pieces.
+    static bool enlargeInto(GrowingCell& source, const RouteCell& newCell, geometry::ConvexPolygonShapePtr region,
+                            double area, bool overlapNeighbour, CellHost& host, std::size_t* pieceCount = nullptr);
 };
 
 } // namespace marrowick::routing

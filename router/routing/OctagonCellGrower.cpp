@@ -2,7 +2,6 @@
 
 #include "router/routing/CellArena.h"
 #include "router/routing/CellHost.h"
-#include "router/routing/CellSplitter.h"
 #include "router/routing/GrowingCell.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
@@ -233,35 +232,7 @@ bool OctagonCellGrower::tryEnlarge(CellHost& host) {
     if (!usable) return false;
     const double a0 = sourceOctagon->area();
     const OctagonBox region = extendFreeSides(sideTouched_, octagon_);
-
-    MaximalCell* neighbour = nullptr;
-    geometry::ConvexPolygonShapePtr overlap;
-    double largest = 0.0;
-    for (CellPortal* portal : newCell_->portals()) {
-        if (portal->dimension() != 2) continue;
-        RouteCell* other = portal->otherCell(*newCell_);
-        if (!other || !other->isMaximal()) continue;
-        geometry::ConvexPolygonShapePtr s = portal->shape();
-        if (s->area() > largest) {
-            largest = s->area();
-            neighbour = static_cast<MaximalCell*>(other);
-            overlap = s;
-        }
-    }
-
-    CellArena& arena = host.arena();
-    GrowingCell& grown = arena.newGrowingCell(octagonPtr(region), source.layer(), source.containedShape());
-    std::vector<GrowingCell*> pieces;
-    CellSplitter::splitGrowingCell(host, grown, host.currentNet(), neighbour, overlap.get(), pieces);
-    arena.release(grown);
-    bool enlarged = false;
-    if (pieces.size() == 1 && pieces.front()->shape()->area() > a0) {
-        source.setShape(pieces.front()->shape());
-        source.setContainedShape(pieces.front()->containedShape());
-        enlarged = true;
-    }
-    for (GrowingCell* piece : pieces) arena.release(*piece);
-    return enlarged;
+    return enlargeInto(source, *newCell_, octagonPtr(region), a0, true, host);
 }
 
 Bounds OctagonCellGrower::boardBounds(CellHost& host) const { return host.board().getBoardBox().toOctagon().bounds(); }

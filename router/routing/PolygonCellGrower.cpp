@@ -2,7 +2,6 @@
 
 #include "router/routing/CellArena.h"
 #include "router/routing/CellHost.h"
-#include "router/routing/CellSplitter.h"
 #include "router/routing/GrowingCell.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
@@ -250,20 +249,10 @@ bool PolygonCellGrower::tryEnlarge(CellHost& host, DiagnosticsLevel level) {
         if (!used) free = i;
     }
     if (free < 0) return false;
-    CellArena& arena = host.arena();
-    GrowingCell& grown = arena.newGrowingCell(withoutBorderLine(*l, free), source.layer(), source.containedShape());
-    std::vector<GrowingCell*> pieces;
-    CellSplitter::splitGrowingCell(host, grown, host.currentNet(), nullptr, nullptr, pieces);
-    arena.release(grown);
-    bool enlarged = false;
-    if (pieces.size() != 1) {
+    std::size_t pieces = 0;
+    const bool enlarged = enlargeInto(source, *newCell_, withoutBorderLine(*l, free), a0, false, host, &pieces);
+    if (pieces != 1)
         warn(level, DiagnosticsLevel::VERBOSE, "PolygonCellGrower.tryEnlarge: the enlarged cell does not stay one piece");
-    } else if (pieces.front()->shape()->area() > a0) {
-        source.setShape(pieces.front()->shape());
-        source.setContainedShape(pieces.front()->containedShape());
-        enlarged = true;
-    }
-    for (GrowingCell* piece : pieces) arena.release(*piece);
     return enlarged;
 }
 
