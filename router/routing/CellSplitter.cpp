@@ -266,9 +266,54 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
     return sorted;
 }
 
-// The split looks at the obstacles near the contained shape first, so that
-// the tree is asked about small regions: a piece that reaches beyond that
-// window is split once more by everything the tree finds over it.
+// A split that asks the tree about a window around the contained shape
+// first: pieces that reach beyond the window are split again in a window four
+// times as wide, until a window holds them (or the whole piece is asked about),
+// so that the tree is never asked about a large region full of obstacles.
+template <class P>
+class WindowedSplit {
+public:
+    using Region = typename P::Region;
+    using Piece = typename Split<P>::Piece;
+
+    WindowedSplit(CellHost& host, int layer, int net, const MaximalCell* neighbour)
+        : host_(host), layer_(layer), net_(net), neighbour_(neighbour) {}
+
+    void refine(const Region& s, const Region& c, double margin, int depth) {
+        const Region window = P::window(s, c, margin);
+        const bool whole = depth >= MAX_DEPTH || P::containedIn(s, window);
+        Split<P> split(obstaclesIn<P>(host_, *P::shape(whole ? s : window), layer_, net_, neighbour_, s, c));
+        split.restrain(s, c, 0);
+        for (const Piece& piece : split.pieces()) {
+            if (whole || (P::dimension(window) == 2 && P::containedIn(piece.shape, window))) {
+                emit(piece);
+            } else {
+                refine(piece.shape, piece.contained, 4.0 * margin, depth + 1);
+            }
+        }
+    }
+
+    const std::vector<Piece>& result() const { return result_; }
+
+private:
+    // Beyond this the window would cover the coordinate limits anyway.
+    static constexpr int MAX_DEPTH = 12;
+
+    void emit(const Piece& piece) {
+        if (static_cast<int>(result_.size()) >= CellSplitter::MAX_PIECES) return;
+        for (const Piece& p : result_) {
+            if (P::same(p.shape, piece.shape) && P::same(p.contained, piece.contained)) return;
+        }
+        result_.push_back(piece);
+    }
+
+    CellHost& host_;
+    int layer_;
+    int net_;
+    const MaximalCell* neighbour_;
+    std::vector<Piece> result_;
+};
+
 template <class P>
 void splitAs(CellHost& host, const ConvexPolygonShape& cellShape, const ConvexPolygonShape& containedShape, int layer,
              int net, const MaximalCell* neighbour, std::vector<GrowingCell*>& pieces) {
@@ -277,29 +322,10 @@ void splitAs(CellHost& host, const ConvexPolygonShape& cellShape, const ConvexPo
     const Region c = P::of(containedShape);
     if (P::dimension(s) < 2 || P::dimension(c) < 0) return;
     const double margin = std::max(2.0 * P::extent(c), static_cast<double>(host.board().getValue1000()));
-    const Region window = P::window(s, c, margin);
-
-    Split<P> near(obstaclesIn<P>(host, *P::shape(window), layer, net, neighbour, s, c));
-    near.restrain(s, c, 0);
-    std::vector<typename Split<P>::Piece> result;
-    auto emit = [&](const typename Split<P>::Piece& piece) {
-        if (static_cast<int>(result.size()) >= CellSplitter::MAX_PIECES) return;
-        for (const auto& p : result) {
-            if (P::same(p.shape, piece.shape) && P::same(p.contained, piece.contained)) return;
-        }
-        result.push_back(piece);
-    };
-    for (const auto& piece : near.pieces()) {
-        if (P::dimension(window) == 2 && P::containedIn(piece.shape, window)) {
-            emit(piece);
-            continue;
-        }
-        Split<P> far(obstaclesIn<P>(host, *P::shape(piece.shape), layer, net, neighbour, piece.shape, piece.contained));
-        far.restrain(piece.shape, piece.contained, 0);
-        for (const auto& p : far.pieces()) emit(p);
-    }
+    WindowedSplit<P> split(host, layer, net, neighbour);
+    split.refine(s, c, margin, 0);
     CellArena& arena = host.arena();
-    for (const auto& piece : result)
+    for (const auto& piece : split.result())
         pieces.push_back(&arena.newGrowingCell(P::shape(piece.shape), layer, P::shape(piece.contained)));
 }
 
