@@ -103,11 +103,15 @@ void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
     refit(grand);
 }
 
+void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
+    fork->height_ = 1 + std::max(fork->first_->height_, fork->second_->height_);
+    fork->bounds_ = unite(fork->first_->bounds_, fork->second_->bounds_);
+}
+
 void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
     while (node) {
+        update(node);
         node = balance(node);
-        node->height_ = 1 + std::max(node->first_->height_, node->second_->height_);
-        node->bounds_ = unite(node->first_->bounds_, node->second_->bounds_);
         node = node->parent_;
     }
 }
@@ -119,7 +123,7 @@ ShapeTreeFork* AreaGrowthShapeTree::balance(ShapeTreeFork* a) {
     ShapeTreeNode* b = a->first_;
     ShapeTreeNode* c = a->second_;
     const int difference = c->height_ - b->height_;
-    if (difference > 1) {
+    if (difference > MAX_IMBALANCE) {
         auto* up = static_cast<ShapeTreeFork*>(c);
         ShapeTreeNode* f = up->first_;
         ShapeTreeNode* g = up->second_;
@@ -137,7 +141,7 @@ ShapeTreeFork* AreaGrowthShapeTree::balance(ShapeTreeFork* a) {
         up->height_ = 1 + std::max(a->height_, keep->height_);
         return up;
     }
-    if (difference < -1) {
+    if (difference < -MAX_IMBALANCE) {
         auto* up = static_cast<ShapeTreeFork*>(b);
         ShapeTreeNode* d = up->first_;
         ShapeTreeNode* e = up->second_;
