@@ -71,6 +71,13 @@ const std::vector<std::unique_ptr<Item>>& items(int n, bool sorted) {
     return list;
 }
 
+// 10^4, 10^5 and 10^6 leaves, inserted at random and row by row.
+void sizesRandomAndSorted(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"leaves", "sorted"});
+    for (int sorted = 0; sorted < 2; ++sorted)
+        for (int n : {10'000, 100'000, 1'000'000}) b->Args({n, sorted});
+}
+
 void insertAll(AreaGrowthShapeTree& tree, const std::vector<std::unique_ptr<Item>>& list) {
     for (const auto& item : list) tree.insertObject(*item);
 }
@@ -90,15 +97,7 @@ void BM_ShapeTreeInsert(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["height"] = height;
 }
-BENCHMARK(BM_ShapeTreeInsert)
-    ->ArgNames({"leaves", "sorted"})
-    ->Args({10'000, 0})
-    ->Args({100'000, 0})
-    ->Args({1'000'000, 0})
-    ->Args({10'000, 1})
-    ->Args({100'000, 1})
-    ->Args({1'000'000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeTreeInsert)->Apply(sizesRandomAndSorted)->Unit(benchmark::kMillisecond);
 
 void BM_ShapeTreeRemove(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -145,13 +144,6 @@ void BM_ShapeTreeQuery(benchmark::State& state) {
     state.counters["hits"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
     state.counters["height"] = tree.height();
 }
-BENCHMARK(BM_ShapeTreeQuery)
-    ->ArgNames({"leaves", "sorted"})
-    ->Args({10'000, 0})
-    ->Args({100'000, 0})
-    ->Args({1'000'000, 0})
-    ->Args({10'000, 1})
-    ->Args({100'000, 1})
-    ->Args({1'000'000, 1});
+BENCHMARK(BM_ShapeTreeQuery)->Apply(sizesRandomAndSorted);
 
 } // namespace

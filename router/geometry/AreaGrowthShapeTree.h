@@ -38,6 +38,7 @@ private:
     void refit(ShapeTreeFork* node);
     void update(ShapeTreeFork* fork) const;
     ShapeTreeFork* balance(ShapeTreeFork* a);
+    ShapeTreeFork* lift(ShapeTreeFork* a, bool fromSecond);
     void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);
 
     // Height difference of two siblings above which the taller side is

@@ -1,6 +1,7 @@
 #include "router/geometry/AreaWithHoles.h"
 
 #include "router/geometry/Circle.h"
+#include "router/geometry/ConvexPieces.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Point.h"
@@ -9,7 +10,6 @@
 #include "router/geometry/SimplePolygonShape.h"
 #include "router/geometry/Vector.h"
 
-#include <limits>
 #include <string>
 
 namespace marrowick::geometry {
@@ -32,14 +32,9 @@ bool coversClosed(const Shape& shape, const RealPoint& q) {
     if (const auto* circle = dynamic_cast<const Circle*>(&shape)) return circle->containsInside(q);
     if (const auto* convex = dynamic_cast<const ConvexPolygonShape*>(&shape))
         return convex->sideOfPoint(q, 0.0) != LineSide::LEFT;
-    if (const auto* polygon = dynamic_cast<const SimplePolygonShape*>(&shape)) {
-        for (const ConvexPolygonShapePtr& piece : polygon->pieces())
-            if (piece->sideOfPoint(q, 0.0) != LineSide::LEFT) return true;
-        return false;
-    }
-    for (const ConvexPolygonShapePtr& piece : shape.convexPieces())
-        if (piece->sideOfPoint(q, 0.0) != LineSide::LEFT) return true;
-    return false;
+    if (const auto* polygon = dynamic_cast<const SimplePolygonShape*>(&shape))
+        return convexpieces::coverClosed(polygon->pieces(), q);
+    return convexpieces::coverClosed(shape.convexPieces(), q);
 }
 
 } // namespace
@@ -77,18 +72,7 @@ bool AreaWithHoles::isContainedIn(const FixedSlopeShape& region) const { return 
 bool AreaWithHoles::isEmpty() const { return border_->isEmpty(); }
 
 std::optional<RealPoint> AreaWithHoles::nearestPoint(const RealPoint& q) const {
-    std::optional<RealPoint> best;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (const ConvexPolygonShapePtr& piece : pieces()) {
-        std::optional<RealPoint> p = piece->nearestPoint(q);
-        if (!p) continue;
-        double d = p->distanceSquare(q);
-        if (d < bestDistance) {
-            best = p;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return convexpieces::nearestPoint(pieces(), q);
 }
 
 // ---------------------------------------------------------------------------

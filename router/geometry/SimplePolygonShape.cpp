@@ -2,6 +2,7 @@
 
 #include "router/geometry/BoundingScheme.h"
 #include "router/geometry/Circle.h"
+#include "router/geometry/ConvexPieces.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/IntegerMath.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace marrowick::geometry {
@@ -124,47 +124,30 @@ void SimplePolygonShape::computeDerived() {
 // ---------------------------------------------------------------------------
 // Corners and border
 
-Line SimplePolygonShape::borderLine(int i) const {
+int SimplePolygonShape::clampIndex(int i, const char* operation) const {
     int n = cornerCount();
-    if (n == 0) {
-        warnIndex("border line", i, n);
-        return Line();
-    }
-    if (i < 0 || i >= n) {
-        warnIndex("border line", i, n);
-        i = std::clamp(i, 0, n - 1);
-    }
+    if (n == 0 || i < 0 || i >= n) warnIndex(operation, i, n);
+    return n == 0 ? -1 : std::clamp(i, 0, n - 1);
+}
+
+Line SimplePolygonShape::borderLine(int i) const {
+    i = clampIndex(i, "border line");
+    if (i < 0) return Line();
     const Point& a = corners_[static_cast<std::size_t>(i)];
-    const Point& b = corners_[static_cast<std::size_t>(i + 1 == n ? 0 : i + 1)];
+    const Point& b = corners_[static_cast<std::size_t>(i + 1 == cornerCount() ? 0 : i + 1)];
     if (a.isInteger() && b.isInteger()) return Line(*a.asInteger(), *b.asInteger());
     Diagnostics::line("geometry: border line of a simple polygon through a corner that is not an integer point");
     return Line::fromPoints(a, b);
 }
 
 Point SimplePolygonShape::corner(int i) const {
-    int n = cornerCount();
-    if (n == 0) {
-        warnIndex("corner", i, n);
-        return Point();
-    }
-    if (i < 0 || i >= n) {
-        warnIndex("corner", i, n);
-        i = std::clamp(i, 0, n - 1);
-    }
-    return corners_[static_cast<std::size_t>(i)];
+    i = clampIndex(i, "corner");
+    return i < 0 ? Point() : corners_[static_cast<std::size_t>(i)];
 }
 
 RealPoint SimplePolygonShape::floatCorner(int i) const {
-    int n = cornerCount();
-    if (n == 0) {
-        warnIndex("floating corner", i, n);
-        return RealPoint();
-    }
-    if (i < 0 || i >= n) {
-        warnIndex("floating corner", i, n);
-        i = std::clamp(i, 0, n - 1);
-    }
-    return floatCorners_[static_cast<std::size_t>(i)];
+    i = clampIndex(i, "floating corner");
+    return i < 0 ? RealPoint() : floatCorners_[static_cast<std::size_t>(i)];
 }
 
 int SimplePolygonShape::dimension() const {
@@ -203,6 +186,11 @@ bool SimplePolygonShape::isConvex() const {
     for (int k = 2; k < n; ++k)
         if (IntegerDirection::determinant(closingDirection, edge(k - 1, k).toDirection()) > 0) return false;
     return true;
+}
+
+std::optional<ConvexPolygonShapePtr> SimplePolygonShape::convexForm() const {
+    if (!isConvex() || pieces().size() != 1) return std::nullopt;
+    return pieces().front();
 }
 
 SimplePolygonShapePtr SimplePolygonShape::hullPolygon() const {
@@ -301,18 +289,7 @@ bool SimplePolygonShape::containsInside(const RealPoint& q) const {
 }
 
 std::optional<RealPoint> SimplePolygonShape::nearestPoint(const RealPoint& q) const {
-    std::optional<RealPoint> best;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (const ConvexPolygonShapePtr& piece : pieces()) {
-        std::optional<RealPoint> p = piece->nearestPoint(q);
-        if (!p) continue;
-        double d = p->distanceSquare(q);
-        if (!best || d < bestDistance) {
-            best = p;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return convexpieces::nearestPoint(pieces(), q);
 }
 
 bool SimplePolygonShape::overlapsCircle(const Circle& circle) const {

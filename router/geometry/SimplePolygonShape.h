@@ -55,6 +55,8 @@ public:
     // distance a warning and null.
     SimplePolygonShapePtr enlarge(double distance) const;
     bool isConvex() const;
+    // The polygon as one convex shape; none when it is not convex.
+    std::optional<ConvexPolygonShapePtr> convexForm() const;
     // The corner turns right (next corner strictly right of previous -> corner).
     bool isReflexCorner(int i) const;
 
@@ -133,6 +135,8 @@ private:
     // cut ends to the grid added to the pieces.
     std::optional<std::vector<SimplePolygonShapePtr>> split(Random& random, __int128& areaChange) const;
     void computeDerived();
+    // The index clamped into the corners with a warning; -1 without corners.
+    int clampIndex(int i, const char* operation) const;
     std::vector<ConvexPolygonShapePtr> computePieces() const;
     // Ear-clipping triangulation: the fallback when the cut split fails.
     std::vector<ConvexPolygonShapePtr> triangulate() const;

@@ -176,6 +176,14 @@ TEST(SimplePolygonShape, IsConvexCases) {
     EXPECT_TRUE(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})->isConvex());
     EXPECT_FALSE(polygon(kLShape)->isConvex());
     EXPECT_TRUE(polygon({{0, 0}, {4, 0}, {6, 3}, {4, 6}, {0, 6}, {-2, 3}})->isConvex());
+
+    EXPECT_FALSE(polygon(kLShape)->convexForm().has_value());
+    auto hexagon = polygon({{0, 0}, {4, 0}, {6, 3}, {4, 6}, {0, 6}, {-2, 3}})->convexForm();
+    ASSERT_TRUE(hexagon.has_value());
+    EXPECT_DOUBLE_EQ((*hexagon)->area(), 36.0);
+    auto square = polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}})->convexForm();
+    ASSERT_TRUE(square.has_value());
+    EXPECT_NE(dynamic_cast<const AxisBox*>(square->get()), nullptr);
 }
 
 TEST(SimplePolygonShape, OverlapsPieceByPiece) {
