@@ -55,8 +55,37 @@ std::vector<Point> convexHullOf(std::vector<Point> points) {
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+// The sign of the outline's area: exact for integer corners. For a simple
+// polygon it is the sign of the winding number, without the rounding of
+// summed angles that misjudges thin outlines.
+int orientationSign(const std::vector<Point>& corners) {
+    __int128 exact = 0;
+    double approx = 0.0;
+    bool allInteger = true;
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& a = corners[i];
+        const Point& b = corners[i + 1 == n ? 0 : i + 1];
+        if (a.isInteger() && b.isInteger()) {
+            const IntegerPoint &p = *a.asInteger(), &q = *b.asInteger();
+            exact += static_cast<__int128>(p.x) * q.y - static_cast<__int128>(p.y) * q.x;
+        } else {
+            allInteger = false;
+        }
+        const RealPoint p = a.toFloat(), q = b.toFloat();
+        approx += p.x * q.y - p.y * q.x;
+    }
+    if (allInteger) return exact > 0 ? 1 : exact < 0 ? -1 : 0;
+    return approx > 0 ? 1 : approx < 0 ? -1 : 0;
+}
+
+} // namespace
+
 std::vector<Point> SimplePolygonShape::canonicalCorners(const Polygon& polygon) {
-    std::vector<Point> corners = polygon.windingNumber() < 0 ? polygon.reversed().corners() : polygon.corners();
+    std::vector<Point> corners =
+        orientationSign(polygon.corners()) < 0 ? polygon.reversed().corners() : polygon.corners();
     if (corners.size() >= 2 && corners.back() == corners.front()) corners.pop_back();
     if (corners.size() >= 3 && onLine(corners.back(), corners[corners.size() - 2], corners.front()))
         corners.pop_back();
