@@ -194,7 +194,10 @@ AreaWithHolesPtr AreaWithHoles::rotatedApprox(double angle, const RealPoint& pol
 }
 
 AreaWithHolesPtr AreaWithHoles::translatedBy(const Vector& v) const {
-    if (v.isZero()) return sharedSelf(*this);
+    if (v.isZero()) {
+        if (auto owner = weak_from_this().lock()) return AreaWithHolesPtr(owner, this);
+        return create(border_, holes_);
+    }
     return transformed([&](const Shape& s) { return s.translateBy(v); });
 }
 

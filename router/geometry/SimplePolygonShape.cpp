@@ -113,6 +113,12 @@ SimplePolygonShape::SimplePolygonShape(Canonical, std::vector<Point> corners) : 
     computeDerived();
 }
 
+SimplePolygonShapePtr SimplePolygonShape::self() const {
+    if (auto owner = weak_from_this().lock()) return SimplePolygonShapePtr(owner, this);
+    // Not held by a shared pointer (a polygon on the stack): an equal copy.
+    return SimplePolygonShapePtr(new SimplePolygonShape(Canonical{}, corners_));
+}
+
 SimplePolygonShapePtr SimplePolygonShape::create(const Polygon& polygon) {
     return std::make_shared<const SimplePolygonShape>(polygon);
 }
@@ -223,9 +229,9 @@ std::optional<ConvexPolygonShapePtr> SimplePolygonShape::convexForm() const {
 }
 
 SimplePolygonShapePtr SimplePolygonShape::hullPolygon() const {
-    if (cornerCount() <= 2) return sharedSelf(*this);
+    if (cornerCount() <= 2) return self();
     std::vector<Point> hull = convexHullOf(corners_);
-    if (hull.size() == corners_.size()) return sharedSelf(*this);
+    if (hull.size() == corners_.size()) return self();
     return fromPolygon(std::span<const Point>(hull));
 }
 
@@ -239,7 +245,7 @@ ConvexPolygonShapePtr SimplePolygonShape::convexHull() const {
 }
 
 SimplePolygonShapePtr SimplePolygonShape::enlarge(double distance) const {
-    if (distance == 0.0) return sharedSelf(*this);
+    if (distance == 0.0) return self();
     Diagnostics::line("geometry: a simple polygon cannot be enlarged");
     return nullptr;
 }
@@ -378,7 +384,7 @@ SimplePolygonShapePtr SimplePolygonShape::mirroredAtYAxis(const IntegerPoint& po
 }
 
 SimplePolygonShapePtr SimplePolygonShape::rotatedApprox(double angle, const RealPoint& pole) const {
-    if (angle == 0.0) return sharedSelf(*this);
+    if (angle == 0.0) return self();
     std::vector<IntegerPoint> moved;
     moved.reserve(corners_.size());
     for (const RealPoint& c : floatCorners_) moved.push_back(c.rotate(angle, pole).round());
@@ -386,7 +392,7 @@ SimplePolygonShapePtr SimplePolygonShape::rotatedApprox(double angle, const Real
 }
 
 SimplePolygonShapePtr SimplePolygonShape::translatedBy(const Vector& v) const {
-    if (v.isZero()) return sharedSelf(*this);
+    if (v.isZero()) return self();
     std::vector<Point> moved;
     moved.reserve(corners_.size());
     for (const Point& c : corners_) moved.push_back(c.translateBy(v));

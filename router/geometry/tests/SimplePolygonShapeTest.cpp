@@ -287,6 +287,10 @@ TEST(SimplePolygonShape, Transformations) {
     EXPECT_EQ(cornersOf(*rotated), cornersOf(*l->turned90Degree(1, IntegerPoint(0, 0))));
     AreaPtr asArea = l->translateBy(Vector(IntegerVector(5, 5)));
     EXPECT_EQ(asArea->boundingBox(), AxisBox(5, 5, 15, 15));
+    // A polygon outside a shared pointer still answers.
+    const SimplePolygonShape local{Polygon(std::span<const IntegerPoint>(kLShape))};
+    EXPECT_EQ(local.pieces().size(), 2u);
+    EXPECT_EQ(cornersOf(*local.translatedBy(Vector(IntegerVector(0, 0)))), kLShape);
 }
 
 TEST(SimplePolygonShape, PiecesAreSharedSafelyBetweenThreads) {
