@@ -78,12 +78,6 @@ std::optional<RealPoint> AreaWithHoles::nearestPoint(const RealPoint& q) const {
 // ---------------------------------------------------------------------------
 // Convex pieces
 
-void AreaWithHoles::visitAreaPieces(const ConvexPolygonShape& shape, const ConvexPolygonShape& cutter,
-                                    std::vector<ConvexPolygonShapePtr>& collection) {
-    for (ConvexPolygonShapePtr& piece : shape.cutout(cutter))
-        if (piece && piece->dimension() == 2) collection.push_back(std::move(piece));
-}
-
 const std::vector<ConvexPolygonShapePtr>& AreaWithHoles::pieces() const {
     if (!piecesReady_.load(std::memory_order_acquire)) {
         std::optional<std::vector<ConvexPolygonShapePtr>> computed = computePieces(nullptr);
@@ -106,60 +100,6 @@ std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::splitToConvex(c
         piecesReady_.store(true, std::memory_order_release);
     }
     return pieces_;
-}
-
-std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::computePieces(const StopCheck* stopCheck) const {
-    std::vector<ConvexPolygonShapePtr> current = border_->convexPieces();
-    std::vector<AxisBox> boxes;
-    boxes.reserve(current.size());
-    for (const ConvexPolygonShapePtr& piece : current) boxes.push_back(piece->boundingBox());
-    std::vector<ConvexPolygonShapePtr> next;
-    std::vector<AxisBox> nextBoxes;
-    bool limitReported = false;
-    bool filtered = false;
-    for (const ShapePtr& hole : holes_) {
-        if (hole->dimension() < 2) {
-            Diagnostics::line("geometry: a hole without area is ignored");
-            continue;
-        }
-        for (const ConvexPolygonShapePtr& cutter : hole->convexPieces()) {
-            if (cutter->dimension() < 2) continue; // cuts nothing
-            if (current.size() >= PIECE_LIMIT) {
-                if (!limitReported)
-                    Diagnostics::line("geometry: area split stopped cutting holes at " +
-                                      std::to_string(current.size()) + " pieces");
-                limitReported = true;
-                continue;
-            }
-            const AxisBox cutterBox = cutter->boundingBox();
-            next.clear();
-            nextBoxes.clear();
-            if (next.capacity() < current.size() + 8) {
-                next.reserve(2 * current.size() + 8);
-                nextBoxes.reserve(2 * current.size() + 8);
-            }
-            for (std::size_t i = 0; i < current.size(); ++i) {
-                if (stopCheck && (*stopCheck)()) return std::nullopt;
-                const ConvexPolygonShapePtr& piece = current[i];
-                // A piece whose box interior misses the cutter's keeps its
-                // shape: their common part has no area.
-                if (!boxes[i].intersects(cutterBox)) {
-                    if (filtered || piece->dimension() == 2) {
-                        next.push_back(piece);
-                        nextBoxes.push_back(boxes[i]);
-                    }
-                    continue;
-                }
-                std::size_t first = next.size();
-                visitAreaPieces(*piece, *cutter, next);
-                for (std::size_t k = first; k < next.size(); ++k) nextBoxes.push_back(next[k]->boundingBox());
-            }
-            current.swap(next);
-            boxes.swap(nextBoxes);
-            filtered = true; // every piece left has area
-        }
-    }
-    return current;
 }
 
 // ---------------------------------------------------------------------------
