@@ -369,17 +369,21 @@ bool SimplePolygonShape::overlaps(const Shape& other) const {
 // ---------------------------------------------------------------------------
 // Transformations
 
-SimplePolygonShapePtr SimplePolygonShape::mirroredAtXAxis(const IntegerPoint& pole) const {
+template <class F>
+std::vector<Point> SimplePolygonShape::mappedCorners(F&& f) const {
     std::vector<Point> moved;
     moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.mirrorAtXAxis(Point(pole)));
+    for (const Point& c : corners_) moved.push_back(f(c));
+    return moved;
+}
+
+SimplePolygonShapePtr SimplePolygonShape::mirroredAtXAxis(const IntegerPoint& pole) const {
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.mirrorAtXAxis(Point(pole)); });
     return fromPolygon(std::span<const Point>(moved));
 }
 
 SimplePolygonShapePtr SimplePolygonShape::mirroredAtYAxis(const IntegerPoint& pole) const {
-    std::vector<Point> moved;
-    moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.mirrorAtYAxis(Point(pole)));
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.mirrorAtYAxis(Point(pole)); });
     return fromPolygon(std::span<const Point>(moved));
 }
 
@@ -393,9 +397,7 @@ SimplePolygonShapePtr SimplePolygonShape::rotatedApprox(double angle, const Real
 
 SimplePolygonShapePtr SimplePolygonShape::translatedBy(const Vector& v) const {
     if (v.isZero()) return self();
-    std::vector<Point> moved;
-    moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.translateBy(v));
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.translateBy(v); });
     if (v.isInteger()) {
         // An integer shift keeps orientation and corner order.
         return SimplePolygonShapePtr(new SimplePolygonShape(Canonical{}, std::move(moved)));
@@ -404,9 +406,7 @@ SimplePolygonShapePtr SimplePolygonShape::translatedBy(const Vector& v) const {
 }
 
 SimplePolygonShapePtr SimplePolygonShape::turned90Degree(int n, const IntegerPoint& pole) const {
-    std::vector<Point> moved;
-    moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.turn90Degree(n, Point(pole)));
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.turn90Degree(n, Point(pole)); });
     return fromPolygon(std::span<const Point>(moved));
 }
 

@@ -137,6 +137,8 @@ private:
     // cut ends to the grid added to the pieces.
     std::optional<std::vector<SimplePolygonShapePtr>> split(Random& random, __int128& areaChange) const;
     void computeDerived();
+    template <class F>
+    std::vector<Point> mappedCorners(F&& f) const;
     // The index clamped into the corners with a warning; -1 without corners.
     int clampIndex(int i, const char* operation) const;
     std::vector<ConvexPolygonShapePtr> computePieces() const;
