@@ -1,0 +1,177 @@
+#include "router/geometry/AreaGrowthShapeTree.h"
+
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/FixedSlopeShape.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <algorithm>
+
+namespace marrowick::geometry {
+
+AreaGrowthShapeTree::AreaGrowthShapeTree(const BoundingScheme& scheme)
+    : ShapeLookupTree(scheme), nodeStack_(STACK_CAPACITY) {}
+
+ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const {
+    const bool octagon = usesOctagons();
+    ShapeTreeNode* node = start;
+    while (node && !node->isLeaf()) {
+        auto* fork = static_cast<ShapeTreeFork*>(node);
+        const TreeBounds& first = fork->first_->bounds_;
+        const TreeBounds& second = fork->second_->bounds_;
+        const TreeBounds withFirst = unite(bounds, first);
+        const TreeBounds withSecond = unite(bounds, second);
+        const double growthFirst = withFirst.area(octagon) - first.area(octagon);
+        const double growthSecond = withSecond.area(octagon) - second.area(octagon);
+        bool takeFirst;
+        if (growthFirst < growthSecond) {
+            takeFirst = true;
+        } else if (growthFirst == growthSecond) {
+            // Shapes without area grow nothing in area: keep them together by
+            // their extent.
+            takeFirst = withFirst.margin(octagon) - first.margin(octagon) <=
+                        withSecond.margin(octagon) - second.margin(octagon);
+        } else {
+            takeFirst = false; // larger, or not a number
+        }
+        node = takeFirst ? fork->first_ : fork->second_;
+    }
+    return static_cast<ShapeTreeLeaf*>(node);
+}
+
+void AreaGrowthShapeTree::replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild) {
+    if (!parent) {
+        root_ = newChild;
+    } else if (parent->first_ == oldChild) {
+        parent->first_ = newChild;
+    } else {
+        parent->second_ = newChild;
+    }
+    newChild->parent_ = parent;
+}
+
+void AreaGrowthShapeTree::insert(ShapeTreeLeaf& leaf) {
+    ++leafCount_;
+    leaf.parent_ = nullptr;
+    leaf.height_ = 0;
+    if (!root_) {
+        root_ = &leaf;
+        return;
+    }
+    ShapeTreeLeaf* target = findLeafToSplit(root_, leaf.bounds_);
+    ShapeTreeFork* fork = createFork();
+    replaceChild(target->parent_, target, fork);
+    fork->first_ = target;
+    fork->second_ = &leaf;
+    target->parent_ = fork;
+    leaf.parent_ = fork;
+    fork->bounds_ = unite(leaf.bounds_, target->bounds_);
+    fork->height_ = 1;
+    refit(fork->parent_);
+}
+
+void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
+    if (!leaf) return;
+    if (!leaf->object_) {
+        Diagnostics::line("geometry: shape tree: removing a leaf that is not in a tree");
+        return;
+    }
+    ShapeTreeFork* parent = leaf->parent_;
+    if (!parent) {
+        if (root_ != leaf) {
+            Diagnostics::line("geometry: shape tree: removing a leaf without parent that is not the root");
+            return;
+        }
+        root_ = nullptr;
+        --leafCount_;
+        release(leaf);
+        return;
+    }
+    if (parent->first_ != leaf && parent->second_ != leaf) {
+        Diagnostics::line("geometry: shape tree inconsistent: a leaf is not a child of its parent");
+        return;
+    }
+    ShapeTreeFork* grand = parent->parent_;
+    if (grand && grand->first_ != parent && grand->second_ != parent) {
+        Diagnostics::line("geometry: shape tree inconsistent: a fork is not a child of its parent");
+        return;
+    }
+    ShapeTreeNode* sibling = parent->first_ == leaf ? parent->second_ : parent->first_;
+    replaceChild(grand, parent, sibling);
+    --leafCount_;
+    release(parent);
+    release(leaf);
+    refit(grand);
+}
+
+void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
+    fork->height_ = 1 + std::max(fork->first_->height_, fork->second_->height_);
+    fork->bounds_ = unite(fork->first_->bounds_, fork->second_->bounds_);
+}
+
+void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
+    while (node) {
+        update(node);
+        node = balance(node);
+        node = node->parent_;
+    }
+}
+
+// Lifts the taller grandchild when one child is two levels taller than the
+// other; returns the fork now at a's place.
+ShapeTreeFork* AreaGrowthShapeTree::balance(ShapeTreeFork* a) {
+    if (a->height_ < 2) return a;
+    const int difference = a->second_->height_ - a->first_->height_;
+    if (difference > MAX_IMBALANCE) return lift(a, true);
+    if (difference < -MAX_IMBALANCE) return lift(a, false);
+    return a;
+}
+
+// The taller child of a (its second when fromSecond) takes a's place; a keeps
+// its other child and takes the lower grandchild.
+ShapeTreeFork* AreaGrowthShapeTree::lift(ShapeTreeFork* a, bool fromSecond) {
+    auto* up = static_cast<ShapeTreeFork*>(fromSecond ? a->second_ : a->first_);
+    ShapeTreeNode* stays = fromSecond ? a->first_ : a->second_;
+    ShapeTreeNode* keep = up->first_->height_ > up->second_->height_ ? up->first_ : up->second_;
+    ShapeTreeNode* move = keep == up->first_ ? up->second_ : up->first_;
+    replaceChild(a->parent_, a, up);
+    up->first_ = a;
+    up->second_ = keep;
+    a->parent_ = up;
+    (fromSecond ? a->second_ : a->first_) = move;
+    move->parent_ = a;
+    a->bounds_ = unite(stays->bounds_, move->bounds_);
+    a->height_ = 1 + std::max(stays->height_, move->height_);
+    up->bounds_ = unite(a->bounds_, keep->bounds_);
+    up->height_ = 1 + std::max(a->height_, keep->height_);
+    return up;
+}
+
+std::vector<ShapeTreeLeaf*> AreaGrowthShapeTree::overlappingLeaves(const FixedSlopeShape& query) {
+    std::vector<ShapeTreeLeaf*> result;
+    overlappingLeaves(query, result);
+    return result;
+}
+
+void AreaGrowthShapeTree::overlappingLeaves(const FixedSlopeShape& query, std::vector<ShapeTreeLeaf*>& result) {
+    overlappingLeaves(TreeBounds::of(query.boundingOctagon()), result);
+}
+
+void AreaGrowthShapeTree::overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result) {
+    result.clear();
+    if (!root_) return;
+    nodeStack_.reset();
+    nodeStack_.push(root_);
+    while (const ShapeTreeNode* node = nodeStack_.pop()) {
+        if (!node->bounds_.overlaps(query)) continue;
+        if (node->isLeaf()) {
+            result.push_back(const_cast<ShapeTreeLeaf*>(static_cast<const ShapeTreeLeaf*>(node)));
+        } else {
+            const auto* fork = static_cast<const ShapeTreeFork*>(node);
+            nodeStack_.push(fork->first_);
+            nodeStack_.push(fork->second_);
+        }
+    }
+    std::sort(result.begin(), result.end(), ShapeTreeLeaf::less);
+}
+
+} // namespace marrowick::geometry
