@@ -6,11 +6,15 @@
 #include "router/board/DirtyRegion.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/RealPoint.h"
+#include "router/geometry/TimeBudget.h"
 
 #include <memory>
 #include <span>
 
 namespace marrowick::board {
+
+class DrilledItem;
+class ViaType;
 
 // The board that the program builds: a board container with what routing,
 // pushing and tightening need of it. It keeps the routing engine's
@@ -99,6 +103,41 @@ public:
     void setLastFailedLayer(int layer) { lastFailedLayer_ = layer; }
     void setLastObstacle(BoardItemPtr item) { lastObstacle_ = std::move(item); }
     static void resetPushRecord(RouterBoard& board);
+
+    // ==== board3a: inserting and moving with pushing (RouterBoard_push.cpp)
+    // The check half of insertTraceWithPush: whether every segment of the
+    // polyline can be laid, pushing what is in its way. Changes nothing but
+    // the push record.
+    bool canInsertTrace(const geometry::LineChainPtr& polyline, int halfWidth, int layer, std::span<const int> nets,
+                        int clearanceClass, int tracePushDepth, int viaPushDepth, int bendBudget,
+                        const geometry::TimeBudget* timeBudget);
+    // Lays the polyline segment by segment, bending it round what cannot be
+    // pushed and pushing the rest aside, and tidies the new end within
+    // tidyWidth (NO_CLIP: no tidying). Returns the corner up to which a trace
+    // now exists: the first corner when nothing went in, none when a push
+    // failed after the board was changed (the caller undoes to its snapshot).
+    std::optional<geometry::Point> insertTraceWithPush(const geometry::LineChainPtr& polyline, int halfWidth,
+                                                       int layer, std::span<const int> nets, int clearanceClass,
+                                                       int tracePushDepth, int viaPushDepth, int bendBudget,
+                                                       int tidyWidth, int accuracy,
+                                                       const geometry::TimeBudget* timeBudget);
+    // insertTraceWithPush of the one segment from..to; to when they are equal.
+    std::optional<geometry::Point> insertTraceFromTo(geometry::IntegerPoint from, geometry::IntegerPoint to,
+                                                     int halfWidth, int layer, std::span<const int> nets,
+                                                     int clearanceClass, int tracePushDepth, int viaPushDepth,
+                                                     int bendBudget, int tidyWidth, int accuracy,
+                                                     const geometry::TimeBudget* timeBudget);
+    // Places a via of the type at the centre, pushing obstacles aside (and
+    // making room for the traces of traceHalfWidths, by layer); false with
+    // the last obstacle and failed layer recorded.
+    bool insertViaWithPush(const ViaType& viaType, geometry::IntegerPoint centre, std::span<const int> nets,
+                           int traceClearanceClass, std::span<const int> traceHalfWidths, int tracePushDepth,
+                           int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs);
+    // Moves the drilled item by the vector, pushing what is in the way, and
+    // tidies within tidyWidth of every shifted pad.
+    bool moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVector vector, int tracePushDepth,
+                                 int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs);
+    // ==== end board3a
 
 protected:
     std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
