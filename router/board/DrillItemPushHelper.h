@@ -21,10 +21,10 @@ public:
     explicit DrillItemPushHelper(RouterBoard& board) : board_(&board) {}
 
     // The first border line of the pad shape grown by distance through which
-    // a trace of clearanceClass (else of class 0) can leave the centre on the
-    // layer; NONE when there is none.
+    // a trace of the nets and clearanceClass (else of class 0) can leave the
+    // centre on the layer; NONE when there is none.
     BorderPosition findExitPosition(const geometry::ConvexPolygonShape& padShape, geometry::IntegerPoint centre,
-                                    int layer, int distance, int clearanceClass) const;
+                                    int layer, int distance, std::span<const int> nets, int clearanceClass) const;
     // Whether the shape can be placed on the layer, pushing what is in the
     // way; ON_OWN_PIN when it overlaps a pin of its nets and may attach there.
     // With filterLines, detour lines that cannot reach the side through which

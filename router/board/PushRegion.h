@@ -15,6 +15,7 @@
 
 namespace marrowick::board {
 
+class BoardContainer;
 class RouterBoard;
 
 // One push: the convex region that a new trace segment (or a moved via's
@@ -41,6 +42,8 @@ public:
         geometry::RealPoint point;
         // Nesting depth, -1 until levels are assigned.
         int level = -1;
+        // Opens a pair (or is a pair of its own) in the level walk.
+        bool opensPair = false;
     };
     using CrossingPair = std::pair<BorderCrossing, BorderCrossing>;
 
@@ -95,7 +98,7 @@ public:
     // bordered shape.
     static geometry::ConvexPolygonShapePtr regionForTrace(const geometry::ConvexPolygonShape& region,
                                                           const Trace& trace, int clearanceClass,
-                                                          const RouterBoard& board);
+                                                          const BoardContainer& board);
     // The pieces of the chain outside the shape, each ending (starting) on
     // the border line it crosses; the chain itself when it does not cross
     // and starts outside, none when it starts inside.
@@ -121,8 +124,11 @@ private:
     double alongBorder(int borderIndex, const geometry::RealPoint& point) const;
     // The checks of one end inside the grown region; false when it blocks.
     bool checkEnd(const PathTracePtr& trace, bool atStart, const geometry::ConvexPolygonShape& grown);
-    bool ownNets(const BoardItem& item) const;
-    // The largest level among the remaining crossings (pusher nets aside).
+    bool sharesPusherNet(const BoardItem& item) const { return item.sharesNet(nets_); }
+    bool hasPusherNets(const BoardItem& item) const { return sameNets(item.nets(), nets_); }
+    // No other crossing has the same nets: a trace that ends in the region
+    // without a pair, cut back there.
+    bool isLone(std::size_t index) const;
     void recomputeMaxLevel();
 
     geometry::ConvexPolygonShapePtr region_;

@@ -143,6 +143,16 @@ protected:
     std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
 
 private:
+    // ==== board3a: tidying after a push (RouterBoard_push.cpp)
+    // Tightens the open changed area within clip (none: all of it), then
+    // closes it.
+    void tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, int accuracy, int timeLimitMs);
+    // Tightens a new trace's end within tidyWidth of the point, and the one
+    // other trace it ends on.
+    void tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets, int tidyWidth,
+                      int accuracy);
+    // ==== end board3a
+
     // The first net of a multi-net item that its contacts do not carry; 0
     // when they carry all.
     static int unsupportedNetOf(const BoardItem& item);

@@ -2,6 +2,7 @@
 
 #include "router/board/BorderPosition.h"
 #include "router/board/ItemCollections.h"
+#include "router/board/PathTrace.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Direction.h"
 #include "router/geometry/LineChain.h"
@@ -15,6 +16,7 @@
 namespace marrowick::board {
 
 class ComponentPin;
+class PathTrace;
 class PushRegion;
 class RouterBoard;
 
@@ -47,12 +49,24 @@ public:
                         int bendBudget, const geometry::TimeBudget* timeBudget);
     // The items connected on the layer to the pins of the nets that overlap
     // the shape: the new trace's own connection, never pushed.
-    ItemSet connectedToOwnPins(const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets) const;
+    ItemSet connectedToOwnPins(const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets) const {
+        return connectedToOwnPins(*board_, shape, layer, nets);
+    }
+    static ItemSet connectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
+                                      std::span<const int> nets);
     // Performs the push. movedList (may be null): drilled items the caller is
     // moving already, left where they are by every nested push.
     bool pushSegment(const geometry::ConvexPolygonShapePtr& segmentShape, const BorderPosition& fromPosition,
                      int layer, std::span<const int> nets, int clearanceClass, const ItemSet* movedList,
                      int tracePushDepth, int viaPushDepth, int bendBudget);
+    // Pushes every segment of a detour (not yet on the board) out of the way;
+    // false when one push fails.
+    bool pushDetourSegments(const PathTrace& detour, const ItemSet* movedList, int tracePushDepth, int viaPushDepth,
+                            int bendBudget);
+    // Puts a pushed detour on the board: its corners marked as changed, the
+    // trace inserted and normalised within the changed area; with cleanUp,
+    // dangling traces of its nets at its two ends go with what hangs on them.
+    void insertDetour(const PathTracePtr& detour, bool cleanUp);
     // The polyline bent round obstacles that cannot be pushed, tried from
     // both ends: the shorter result (on a tie the one bent from the far end),
     // the polyline itself when nothing was in the way, null when neither
@@ -76,22 +90,31 @@ public:
                                                bool allowConnectedObstacles, int maxRounds,
                                                const PinFilter* pinFilter);
 
+    // The blocking item of a failed region, else the trace of its first
+    // crossing: a failure always names an item.
+    static BoardItemPtr obstacleOf(const PushRegion& region);
+
 private:
-    // The region of a segment shape with its candidate items collected; null
-    // shape or items outside the board answered by the caller.
-    ItemSet candidateItems(const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets,
-                           int clearanceClass) const;
+    // The items overlapping the shape (with the clearance of the class),
+    // less the new trace's own connection at its pins.
+    static ItemSet candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
+                                  std::span<const int> nets, int clearanceClass);
     // Check of the vias in the region: each must move to one of its
     // candidate positions.
-    bool canMoveVias(PushRegion& region, const geometry::ConvexPolygonShape& shape, std::span<const int> nets,
-                     int tracePushDepth, int viaPushDepth, const geometry::TimeBudget* timeBudget);
+    bool canMoveVias(const PushRegion& region, const geometry::ConvexPolygonShape& shape, int layer,
+                     std::span<const int> nets, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                     const geometry::TimeBudget* timeBudget);
+    // Bends a pushed detour round what cannot be pushed while the budget
+    // lasts (one bend per changed detour); false when bending fails.
+    bool bendDetour(PathTracePtr& detour, int& bendBudget);
     // Removes the dangling traces of the detour's nets ending at the corner,
     // with what hangs on them; true when one was removed.
     bool removeDanglingAt(const geometry::Point& corner, int layer, std::span<const int> nets);
-    // The least room of the region's vias and detours for pushCost.
-    static double regionRoom(RouterBoard& board, PushRegion& region, const geometry::ConvexPolygonShape& shape,
-                             std::span<const int> nets, int tracePushDepth, int viaPushDepth);
-
+    // The room left for a trace claiming the shape: 0.0 when it cannot push
+    // its way, else the least room of the vias and detours it pushes.
+    static double shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
+                            const BorderPosition& start, int layer, std::span<const int> nets, int clearanceClass,
+                            int tracePushDepth, int viaPushDepth);
     RouterBoard* board_;
 };
 

@@ -34,9 +34,12 @@ public:
                                    int viaPushDepth, ItemSet* movedList, RouterBoard& board,
                                    const geometry::TimeBudget* timeBudget);
     // Moves the item by the vector, pushing what is in the way; changedBox
-    // (may be null) grows by the octagon of every shifted pad.
+    // (may be null) grows by the octagon of every shifted pad. movedList (may
+    // be null): items already moving, which the nested pushes leave alone as
+    // the check did.
     static bool moveDrilledItem(DrilledItem& item, geometry::IntegerVector vector, int tracePushDepth,
-                                int viaPushDepth, geometry::OctagonBox* changedBox, RouterBoard& board);
+                                int viaPushDepth, geometry::OctagonBox* changedBox, RouterBoard& board,
+                                const ItemSet* movedList = nullptr);
     // Moves the vias of other nets out of the shape, each to the first of its
     // candidate positions that works; a via that cannot move stays (the
     // caller's own check then fails on it). False when a move fails underway.
