@@ -304,6 +304,10 @@ PathTracePtr PushRegion::nextDetour() {
     // A pair whose detour has no segment is skipped, not taken for the end:
     // the pairs after it still need theirs.
     while (std::optional<CrossingPair> pair = takeInnermostPair()) {
+        // A lone crossing (a trace ending in the region) is only cut back.
+        if (pair->first.trace == pair->second.trace && pair->first.lineIndex == pair->second.lineIndex &&
+            pair->first.borderIndex == pair->second.borderIndex)
+            continue;
         const PathTrace& trace = *pair->first.trace;
         const geometry::ConvexPolygonShapePtr grown = regionForTrace(*region_, trace, clearanceClass_, *board_);
         if (!grown) continue;
@@ -331,14 +335,14 @@ void PushRegion::cutTraces(const ItemSet& items) {
 }
 
 std::vector<geometry::LineChainPtr> PushRegion::piecesOutside(const geometry::ConvexPolygonShape& shape,
-                                                              const geometry::LineChain& chain) {
+                                                              const geometry::LineChainPtr& chainPtr) {
     std::vector<geometry::LineChainPtr> result;
-    if (chain.isEmpty()) return result;
-    const std::vector<BorderCrossing> none;
+    if (!chainPtr || chainPtr->isEmpty()) return result;
+    const geometry::LineChain& chain = *chainPtr;
     const auto crossings = PinExitGeometry::borderCrossings(chain, shape);
     bool inside = shape.containsInside(chain.firstCorner());
     if (crossings.empty()) {
-        if (!inside) result.push_back(chain.shared_from_this());
+        if (!inside) result.push_back(chainPtr);
         return result;
     }
     const std::vector<geometry::Line>& lines = chain.lines();
@@ -383,7 +387,7 @@ void PushRegion::cutTrace(const PathTracePtr& trace, const geometry::ConvexPolyg
     const geometry::ConvexPolygonShapePtr grown = regionForTrace(region, *trace, clearanceClass, board);
     if (!grown) return;
     const geometry::LineChainPtr& polyline = trace->getPolyline();
-    const std::vector<geometry::LineChainPtr> pieces = piecesOutside(*grown, *polyline);
+    const std::vector<geometry::LineChainPtr> pieces = piecesOutside(*grown, polyline);
     if (pieces.size() == 1 && pieces.front() == polyline) return;
     if (pieces.size() == 2 && grown->isOutside(pieces[0]->firstCorner()) && grown->isOutside(pieces[1]->lastCorner())) {
         addPiece(trace, pieces[0], pieces[1]);

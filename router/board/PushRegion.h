@@ -103,7 +103,7 @@ public:
     // the border line it crosses; the chain itself when it does not cross
     // and starts outside, none when it starts inside.
     static std::vector<geometry::LineChainPtr> piecesOutside(const geometry::ConvexPolygonShape& shape,
-                                                             const geometry::LineChain& chain);
+                                                             const geometry::LineChainPtr& chain);
 
     const geometry::ConvexPolygonShapePtr& region() const { return region_; }
     const BorderPosition& startPosition() const { return startPosition_; }
