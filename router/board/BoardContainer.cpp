@@ -27,8 +27,7 @@ LayerStructurePtr layersOrEmpty(LayerStructurePtr layers) {
 
 BoardContainer::BoardContainer(const geometry::AxisBox& boardBox, LayerStructurePtr layers,
                                std::vector<geometry::PolygonalShapePtr> outlineShapes, int outlineClearanceClass,
-                               std::shared_ptr<RuleBook> rules, DesignContext designContext,
-                               DiagnosticsLevel testLevel)
+                               std::shared_ptr<RuleBook> rules, DesignContext designContext, DiagnosticsLevel testLevel)
     : rules_(rulesOrDefault(std::move(rules), layers ? layers : std::make_shared<const LayerStructure>())),
       library_(std::make_unique<designfile::PartLibrary>()), layers_(layersOrEmpty(std::move(layers))),
       designContext_(std::move(designContext)), boardBox_(boardBox), testLevel_(testLevel),
@@ -185,38 +184,33 @@ bool BoardContainer::popSnapshot() {
     return true;
 }
 
-bool BoardContainer::undo(std::set<int>* changedNets) {
+bool BoardContainer::undo(std::set<int>* changedNets) { return stepBack(true, changedNets); }
+
+bool BoardContainer::redo(std::set<int>* changedNets) { return stepBack(false, changedNets); }
+
+bool BoardContainer::stepBack(bool undo, std::set<int>* changedNets) {
     ItemList cancelled;
     ItemList restored;
-    if (!itemStore_.undo(&cancelled, &restored)) return false;
+    if (!(undo ? itemStore_.undo(&cancelled, &restored) : itemStore_.redo(&cancelled, &restored))) return false;
+    std::vector<int>& from = undo ? componentLevels_ : componentRedoLevels_;
+    std::vector<int>& to = undo ? componentRedoLevels_ : componentLevels_;
     int levels = 1;
-    if (!componentLevels_.empty()) {
-        levels = componentLevels_.back();
-        componentLevels_.pop_back();
+    if (!from.empty()) {
+        levels = from.back();
+        from.pop_back();
     }
-    for (int i = 0; i < levels; ++i) components_.undo({});
-    componentRedoLevels_.push_back(levels);
+    for (int i = 0; i < levels; ++i) {
+        if (undo)
+            components_.undo({});
+        else
+            components_.redo({});
+    }
+    to.push_back(levels);
     applyStoreChange(cancelled, restored, changedNets);
     return true;
 }
 
-bool BoardContainer::redo(std::set<int>* changedNets) {
-    ItemList cancelled;
-    ItemList restored;
-    if (!itemStore_.redo(&cancelled, &restored)) return false;
-    int levels = 1;
-    if (!componentRedoLevels_.empty()) {
-        levels = componentRedoLevels_.back();
-        componentRedoLevels_.pop_back();
-    }
-    for (int i = 0; i < levels; ++i) components_.redo({});
-    componentLevels_.push_back(levels);
-    applyStoreChange(cancelled, restored, changedNets);
-    return true;
-}
-
-void BoardContainer::applyStoreChange(const ItemList& cancelled, const ItemList& restored,
-                                      std::set<int>* changedNets) {
+void BoardContainer::applyStoreChange(const ItemList& cancelled, const ItemList& restored, std::set<int>* changedNets) {
     auto noteNets = [changedNets](const BoardItem& item) {
         if (changedNets)
             for (int net : item.nets()) changedNets->insert(net);

@@ -164,11 +164,6 @@ public:
     ItemSet overlappingItemsOfArea(const geometry::Area& area, int layer) const;
     // The items at the point on the layer, through the filter when given.
     ItemSet pickItems(const geometry::IntegerPoint& point, int layer, const ItemKindFilter* filter) const;
-    ItemSet itemsAt(const ItemKindFilter& filter, const geometry::IntegerPoint& point, int layer) const {
-        return pickItems(point, layer, &filter);
-    }
-    // Items overlapping the box on the layer (-1: every layer).
-    ItemSet itemsInBox(int layer, const geometry::AxisBox& box) const;
     // A trace of exactly these nets on the layer with a free end at the point.
     std::shared_ptr<Trace> traceEndingAt(const geometry::Point& point, int layer, std::span<const int> nets) const;
 
@@ -211,21 +206,19 @@ public:
     std::shared_ptr<KeepoutArea> createKeepout(geometry::AreaPtr area, int layer, int clearanceClass,
                                                LockLevel lockLevel);
     std::shared_ptr<KeepoutArea> createKeepout(geometry::AreaPtr area, int layer, geometry::Vector translation,
-                                               double rotation, bool sideChanged, int clearanceClass,
-                                               int componentNo, std::string name, LockLevel lockLevel);
+                                               double rotation, bool sideChanged, int clearanceClass, int componentNo,
+                                               std::string name, LockLevel lockLevel);
     std::shared_ptr<ViaKeepoutArea> createViaKeepout(geometry::AreaPtr area, int layer, int clearanceClass,
                                                      LockLevel lockLevel);
-    std::shared_ptr<ViaKeepoutArea> createViaKeepout(geometry::AreaPtr area, int layer,
-                                                     geometry::Vector translation, double rotation,
-                                                     bool sideChanged, int clearanceClass, int componentNo,
-                                                     std::string name, LockLevel lockLevel);
-    std::shared_ptr<PlacementKeepoutArea> createPlacementKeepout(geometry::AreaPtr area, int layer,
-                                                                 int clearanceClass, LockLevel lockLevel);
+    std::shared_ptr<ViaKeepoutArea> createViaKeepout(geometry::AreaPtr area, int layer, geometry::Vector translation,
+                                                     double rotation, bool sideChanged, int clearanceClass,
+                                                     int componentNo, std::string name, LockLevel lockLevel);
+    std::shared_ptr<PlacementKeepoutArea> createPlacementKeepout(geometry::AreaPtr area, int layer, int clearanceClass,
+                                                                 LockLevel lockLevel);
     std::shared_ptr<PlacementKeepoutArea> createPlacementKeepout(geometry::AreaPtr area, int layer,
                                                                  geometry::Vector translation, double rotation,
-                                                                 bool sideChanged, int clearanceClass,
-                                                                 int componentNo, std::string name,
-                                                                 LockLevel lockLevel);
+                                                                 bool sideChanged, int clearanceClass, int componentNo,
+                                                                 std::string name, LockLevel lockLevel);
     std::shared_ptr<CopperArea> createCopperArea(geometry::AreaPtr area, int layer, std::span<const int> nets,
                                                  int clearanceClass, LockLevel lockLevel, bool isObstacle);
     std::shared_ptr<CopperArea> createCopperArea(geometry::AreaPtr area, int layer, geometry::Vector translation,
@@ -249,7 +242,6 @@ public:
     // Normalises the path traces of the net (every net for net < 0) until
     // nothing changes.
     bool normalizeTraces(int net);
-    bool normaliseNetTraces(int net) { return normalizeTraces(net); }
     // Removes a trace that closes a loop, with what hangs on it.
     bool removeRedundantTrace(Trace& trace);
     // Splits the traces of the net at the point where items meet them.
@@ -257,7 +249,6 @@ public:
 
     // ---- undo
     void newSnapshot();
-    void undoSnapshot() { newSnapshot(); }
     bool popSnapshot();
     // Back one snapshot: removed items leave the trees, restored ones enter
     // them; the nets of every changed item are added to changedNets (may be
@@ -267,16 +258,12 @@ public:
 
     // ---- observer
     bool observerActive() const;
-    bool observersActive() const { return observerActive(); }
     void activateObserver();
     void deactivateObserver();
-    void activateObservers() { activateObserver(); }
-    void deactivateObservers() { deactivateObserver(); }
 
     // ---- drawing
     // Three passes, draw priority 1 to 3; nothing without graphics.
     void drawItems(Graphics* graphics, const DrawingContext& context) const;
-    void draw(Graphics* graphics, const DrawingContext& context) const { drawItems(graphics, context); }
 
 protected:
     // The open changed area of a layer on a router board; none here.
@@ -296,7 +283,16 @@ private:
     // The steps of undo and redo after the item store answered.
     void applyStoreChange(const ItemList& cancelled, const ItemList& restored, std::set<int>* changedNets);
     static bool areaGiven(const geometry::AreaPtr& area, const char* kind);
+    // A keepout of one of the three kinds, inserted; null for a null area.
+    template <class Item>
+    std::shared_ptr<Item> createKeepoutKind(const char* kind, geometry::AreaPtr area, int layer,
+                                            geometry::Vector translation, double rotation, bool sideChanged,
+                                            int clearanceClass, int componentNo, std::string name, LockLevel lockLevel);
     void rebuildIndexes();
+    // The items of the net (an empty set for none).
+    const ItemSet& netMembers(int net) const;
+    // One step of undo (or redo) of the item store and the component table.
+    bool stepBack(bool undo, std::set<int>* changedNets);
 
     mutable std::shared_mutex mutex_;
     geometry::UndoStore<BoardItem> itemStore_;

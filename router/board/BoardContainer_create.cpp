@@ -31,8 +31,8 @@ bool BoardContainer::areaGiven(const geometry::AreaPtr& area, const char* kind) 
 }
 
 std::shared_ptr<PathTrace> BoardContainer::createPathTrace(const geometry::LineChainPtr& polyline, int layer,
-                                                           int halfWidth, std::span<const int> nets,
-                                                           int clearanceClass, LockLevel lockLevel) {
+                                                           int halfWidth, std::span<const int> nets, int clearanceClass,
+                                                           LockLevel lockLevel) {
     if (!polyline || polyline->lineCount() < 2) return nullptr;
     if (polyline->lineCount() >= 3 && polyline->firstCorner() == polyline->lastCorner() &&
         polyline->cornerCount() < MIN_CLOSED_TRACE_CORNERS) {
@@ -45,8 +45,8 @@ std::shared_ptr<PathTrace> BoardContainer::createPathTrace(const geometry::LineC
     return trace;
 }
 
-std::shared_ptr<PathTrace> BoardContainer::insertTrace(const geometry::LineChainPtr& polyline, int layer,
-                                                       int halfWidth, std::span<const int> nets, int clearanceClass,
+std::shared_ptr<PathTrace> BoardContainer::insertTrace(const geometry::LineChainPtr& polyline, int layer, int halfWidth,
+                                                       std::span<const int> nets, int clearanceClass,
                                                        LockLevel lockLevel) {
     std::shared_ptr<PathTrace> trace = createPathTrace(polyline, layer, halfWidth, nets, clearanceClass, lockLevel);
     if (!trace) return nullptr;
@@ -56,9 +56,8 @@ std::shared_ptr<PathTrace> BoardContainer::insertTrace(const geometry::LineChain
 }
 
 std::shared_ptr<PathTrace> BoardContainer::insertTraceFromCorners(std::span<const geometry::IntegerPoint> corners,
-                                                                  int layer, int halfWidth,
-                                                                  std::span<const int> nets, int clearanceClass,
-                                                                  LockLevel lockLevel) {
+                                                                  int layer, int halfWidth, std::span<const int> nets,
+                                                                  int clearanceClass, LockLevel lockLevel) {
     for (const geometry::IntegerPoint& corner : corners)
         if (!isInsideBoardBox(corner))
             geometry::Diagnostics::line("board: trace corner " + corner.toString() + " lies outside the board");
@@ -68,8 +67,8 @@ std::shared_ptr<PathTrace> BoardContainer::insertTraceFromCorners(std::span<cons
 std::shared_ptr<Via> BoardContainer::createVia(designfile::PadstackPtr padstack, geometry::IntegerPoint centre,
                                                std::span<const int> nets, int clearanceClass, LockLevel lockLevel,
                                                bool attachAllowed) {
-    auto via = std::make_shared<Via>(std::move(padstack), centre, nets, clearanceClass, 0, 0, lockLevel,
-                                     attachAllowed, this);
+    auto via =
+        std::make_shared<Via>(std::move(padstack), centre, nets, clearanceClass, 0, 0, lockLevel, attachAllowed, this);
     insertItem(via);
     return via;
 }
@@ -86,47 +85,53 @@ std::shared_ptr<KeepoutArea> BoardContainer::createKeepout(geometry::AreaPtr are
     return createKeepout(std::move(area), layer, geometry::Vector(), 0.0, false, clearanceClass, 0, {}, lockLevel);
 }
 
+template <class Item>
+std::shared_ptr<Item> BoardContainer::createKeepoutKind(const char* kind, geometry::AreaPtr area, int layer,
+                                                        geometry::Vector translation, double rotation, bool sideChanged,
+                                                        int clearanceClass, int componentNo, std::string name,
+                                                        LockLevel lockLevel) {
+    if (!areaGiven(area, kind)) return nullptr;
+    auto item = std::make_shared<Item>(std::move(area), layer, std::move(translation), rotation, sideChanged,
+                                       clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
+    insertItem(item);
+    return item;
+}
+
 std::shared_ptr<KeepoutArea> BoardContainer::createKeepout(geometry::AreaPtr area, int layer,
                                                            geometry::Vector translation, double rotation,
                                                            bool sideChanged, int clearanceClass, int componentNo,
                                                            std::string name, LockLevel lockLevel) {
-    if (!areaGiven(area, "keepout")) return nullptr;
-    auto item = std::make_shared<KeepoutArea>(area, layer, std::move(translation), rotation, sideChanged, clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
-    insertItem(item);
-    return item;
+    return createKeepoutKind<KeepoutArea>("keepout", std::move(area), layer, std::move(translation), rotation,
+                                          sideChanged, clearanceClass, componentNo, std::move(name), lockLevel);
 }
 
-std::shared_ptr<ViaKeepoutArea> BoardContainer::createViaKeepout(geometry::AreaPtr area, int layer,
-                                                                 int clearanceClass, LockLevel lockLevel) {
-    return createViaKeepout(std::move(area), layer, geometry::Vector(), 0.0, false, clearanceClass, 0, {},
-                            lockLevel);
+std::shared_ptr<ViaKeepoutArea> BoardContainer::createViaKeepout(geometry::AreaPtr area, int layer, int clearanceClass,
+                                                                 LockLevel lockLevel) {
+    return createViaKeepout(std::move(area), layer, geometry::Vector(), 0.0, false, clearanceClass, 0, {}, lockLevel);
 }
 
 std::shared_ptr<ViaKeepoutArea> BoardContainer::createViaKeepout(geometry::AreaPtr area, int layer,
                                                                  geometry::Vector translation, double rotation,
-                                                                 bool sideChanged, int clearanceClass,
-                                                                 int componentNo, std::string name,
-                                                                 LockLevel lockLevel) {
-    if (!areaGiven(area, "via keepout")) return nullptr;
-    auto item = std::make_shared<ViaKeepoutArea>(area, layer, std::move(translation), rotation, sideChanged, clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
-    insertItem(item);
-    return item;
+                                                                 bool sideChanged, int clearanceClass, int componentNo,
+                                                                 std::string name, LockLevel lockLevel) {
+    return createKeepoutKind<ViaKeepoutArea>("via keepout", std::move(area), layer, std::move(translation), rotation,
+                                             sideChanged, clearanceClass, componentNo, std::move(name), lockLevel);
 }
 
 std::shared_ptr<PlacementKeepoutArea> BoardContainer::createPlacementKeepout(geometry::AreaPtr area, int layer,
-                                                                             int clearanceClass,
-                                                                             LockLevel lockLevel) {
+                                                                             int clearanceClass, LockLevel lockLevel) {
     return createPlacementKeepout(std::move(area), layer, geometry::Vector(), 0.0, false, clearanceClass, 0, {},
                                   lockLevel);
 }
 
-std::shared_ptr<PlacementKeepoutArea> BoardContainer::createPlacementKeepout(
-    geometry::AreaPtr area, int layer, geometry::Vector translation, double rotation, bool sideChanged,
-    int clearanceClass, int componentNo, std::string name, LockLevel lockLevel) {
-    if (!areaGiven(area, "placement keepout")) return nullptr;
-    auto item = std::make_shared<PlacementKeepoutArea>(area, layer, std::move(translation), rotation, sideChanged, clearanceClass, 0, componentNo, std::move(name), lockLevel, this);
-    insertItem(item);
-    return item;
+std::shared_ptr<PlacementKeepoutArea> BoardContainer::createPlacementKeepout(geometry::AreaPtr area, int layer,
+                                                                             geometry::Vector translation,
+                                                                             double rotation, bool sideChanged,
+                                                                             int clearanceClass, int componentNo,
+                                                                             std::string name, LockLevel lockLevel) {
+    return createKeepoutKind<PlacementKeepoutArea>("placement keepout", std::move(area), layer, std::move(translation),
+                                                   rotation, sideChanged, clearanceClass, componentNo, std::move(name),
+                                                   lockLevel);
 }
 
 std::shared_ptr<CopperArea> BoardContainer::createCopperArea(geometry::AreaPtr area, int layer,
@@ -142,13 +147,14 @@ std::shared_ptr<CopperArea> BoardContainer::createCopperArea(geometry::AreaPtr a
                                                              int clearanceClass, int componentNo, std::string name,
                                                              LockLevel lockLevel, bool isObstacle) {
     if (!areaGiven(area, "copper area")) return nullptr;
-    auto item = std::make_shared<CopperArea>(area, layer, std::move(translation), rotation, sideChanged, nets, clearanceClass, 0, componentNo, std::move(name), isObstacle, lockLevel, this);
+    auto item =
+        std::make_shared<CopperArea>(area, layer, std::move(translation), rotation, sideChanged, nets, clearanceClass,
+                                     0, componentNo, std::move(name), isObstacle, lockLevel, this);
     insertItem(item);
     return item;
 }
 
-std::shared_ptr<ComponentBodyOutline> BoardContainer::createComponentOutline(geometry::AreaPtr area,
-                                                                             bool sideChanged,
+std::shared_ptr<ComponentBodyOutline> BoardContainer::createComponentOutline(geometry::AreaPtr area, bool sideChanged,
                                                                              geometry::Vector translation,
                                                                              double rotation, int componentNo,
                                                                              LockLevel lockLevel) {
@@ -158,13 +164,14 @@ std::shared_ptr<ComponentBodyOutline> BoardContainer::createComponentOutline(geo
                                     " is not bounded and is not created");
         return nullptr;
     }
-    auto item = std::make_shared<ComponentBodyOutline>(area, std::move(translation), rotation, sideChanged, componentNo, 0, lockLevel, this);
+    auto item = std::make_shared<ComponentBodyOutline>(area, std::move(translation), rotation, sideChanged, componentNo,
+                                                       0, lockLevel, this);
     insertItem(item);
     return item;
 }
 
-std::shared_ptr<BoardBoundary> BoardContainer::createBoardBoundary(
-    std::vector<geometry::PolygonalShapePtr> outlineShapes, int clearanceClass) {
+std::shared_ptr<BoardBoundary>
+BoardContainer::createBoardBoundary(std::vector<geometry::PolygonalShapePtr> outlineShapes, int clearanceClass) {
     auto boundary = std::make_shared<BoardBoundary>(std::move(outlineShapes), clearanceClass, 0, this);
     insertItem(boundary);
     boundary_ = boundary;

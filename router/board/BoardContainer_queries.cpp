@@ -136,67 +136,58 @@ void BoardContainer::forEachPathTrace(const std::function<void(bool octilinear)>
 
 // ---- per net
 
-ItemList BoardContainer::itemsOfNet(int net) const {
+const ItemSet& BoardContainer::netMembers(int net) const {
+    static const ItemSet none;
     auto found = netIndex_.find(net);
-    if (found == netIndex_.end()) return {};
-    return ItemList(found->second.begin(), found->second.end());
+    return found == netIndex_.end() ? none : found->second;
 }
 
-int BoardContainer::countItemsOfNet(int net) const {
-    auto found = netIndex_.find(net);
-    return found == netIndex_.end() ? 0 : static_cast<int>(found->second.size());
+ItemList BoardContainer::itemsOfNet(int net) const {
+    const ItemSet& members = netMembers(net);
+    return ItemList(members.begin(), members.end());
 }
+
+int BoardContainer::countItemsOfNet(int net) const { return static_cast<int>(netMembers(net).size()); }
 
 NetItemQueries::PinList BoardContainer::pinsOfNet(int net) const {
     PinList result;
-    auto found = netIndex_.find(net);
-    if (found == netIndex_.end()) return result;
-    for (const BoardItemPtr& item : found->second)
+    for (const BoardItemPtr& item : netMembers(net))
         if (item->isPin()) result.push_back(std::static_pointer_cast<ComponentPin>(item));
     return result;
 }
 
 ItemList BoardContainer::fixedMembersOfNet(int net) const {
     ItemList result;
-    auto found = netIndex_.find(net);
-    if (found == netIndex_.end()) return result;
-    for (const BoardItemPtr& item : found->second)
+    for (const BoardItemPtr& item : netMembers(net))
         if (item->isConnectable() && !item->isPushable()) result.push_back(item);
     return result;
 }
 
 ItemList BoardContainer::connectableItemsOfNet(int net) const {
     ItemList result;
-    auto found = netIndex_.find(net);
-    if (found == netIndex_.end()) return result;
-    for (const BoardItemPtr& item : found->second)
+    for (const BoardItemPtr& item : netMembers(net))
         if (item->isConnectable()) result.push_back(item);
     return result;
 }
 
 double BoardContainer::traceLengthOfNet(int net) const {
     double sum = 0.0;
-    auto found = netIndex_.find(net);
-    if (found == netIndex_.end()) return sum;
-    for (const BoardItemPtr& item : found->second)
+    for (const BoardItemPtr& item : netMembers(net))
         if (item->isTrace()) sum += static_cast<const Trace&>(*item).length();
     return sum;
 }
 
 int BoardContainer::viaCountOfNet(int net) const {
-    auto found = netIndex_.find(net);
-    if (found == netIndex_.end()) return 0;
-    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(),
-                                          [](const BoardItemPtr& item) { return item->isVia(); }));
+    const ItemSet& members = netMembers(net);
+    return static_cast<int>(
+        std::count_if(members.begin(), members.end(), [](const BoardItemPtr& item) { return item->isVia(); }));
 }
 
 std::vector<ItemSet> BoardContainer::connectedGroupsOfNet(int net) const {
     std::vector<ItemSet> groups;
     if (net <= 0) return groups;
-    auto found = netIndex_.find(net);
-    if (found == netIndex_.end()) return groups;
     ItemSet remaining;
-    for (const BoardItemPtr& item : found->second)
+    for (const BoardItemPtr& item : netMembers(net))
         if (item->isNetMember()) remaining.insert(item);
     while (!remaining.empty()) {
         const BoardItemPtr first = *remaining.begin();
@@ -229,10 +220,6 @@ ItemSet BoardContainer::overlappingItemsOfArea(const geometry::Area& area, int l
 ItemSet BoardContainer::pickItems(const geometry::IntegerPoint& point, int layer, const ItemKindFilter* filter) const {
     ItemSet found = overlappingItems(geometry::AxisBox(point, point), layer);
     return filter ? filter->filterItems(found) : found;
-}
-
-ItemSet BoardContainer::itemsInBox(int layer, const geometry::AxisBox& box) const {
-    return overlappingItems(box, layer);
 }
 
 std::shared_ptr<Trace> BoardContainer::traceEndingAt(const geometry::Point& point, int layer,

@@ -263,8 +263,20 @@ TreeShapesPtr BoardItem::treeShapesIn(const geometry::ShapeLookupTree& tree) con
 }
 
 geometry::ConvexPolygonShapePtr BoardItem::treeShapeIn(const geometry::ShapeLookupTree& tree, int index) const {
+    {
+        // The common case of every query hit: the shapes are cached.
+        std::lock_guard lock(cacheMutex_);
+        const TreeCacheEntry* entry = findEntry(tree);
+        if (entry && entry->shapes && index >= 0 && static_cast<std::size_t>(index) < entry->shapes->size())
+            return (*entry->shapes)[static_cast<std::size_t>(index)];
+    }
     const TreeShapesPtr shapes = treeShapesIn(tree);
-    if (!shapes || index < 0 || static_cast<std::size_t>(index) >= shapes->size()) return nullptr;
+    if (!shapes) return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= shapes->size()) {
+        Diagnostics::line("board item " + std::to_string(id_) + ": no tree shape " + std::to_string(index) +
+                          " among " + std::to_string(shapes->size()));
+        return nullptr;
+    }
     return (*shapes)[static_cast<std::size_t>(index)];
 }
 

@@ -1,47 +1,33 @@
 #pragma once
 
-#include "router/board/AreaPlacement.h"
-#include "router/board/BoardItem.h"
-#include "router/geometry/Vector.h"
+#include "router/board/PlacedArea.h"
 
 namespace marrowick::board {
 
 // The body outline of a component, drawn on the outer layer of its side. It
 // is never an obstacle, never selected and stores no search-tree shapes.
-class ComponentBodyOutline final : public BoardItem {
+class ComponentBodyOutline final : public PlacedArea {
 public:
-    using BoardItem::treeShape;
-    using BoardItem::treeShapeCount;
+    using PlacedArea::treeShape;
+    using PlacedArea::treeShapeCount;
 
     ComponentBodyOutline(geometry::AreaPtr relativeArea, geometry::Vector translation, double rotation,
                          bool sideChanged, int componentNo, int id, LockLevel lockLevel, BoardContainer* board);
 
-    // The outline on the board (cached); null with a warning without area.
-    geometry::AreaPtr getArea() const;
-    const geometry::AreaPtr& getRelativeArea() const { return relativeArea_; }
-    double getRotation() const { return placement_.rotation(); }
-    bool isSideChanged() const { return placement_.isSideChanged(); }
-    const geometry::Vector& getTranslation() const { return placement_.translation(); }
     // The last board layer on the front, layer 0 on the back.
     int getLayer() const;
 
     // BoardItem
     ItemType type() const override { return ItemType::COMPONENT_OUTLINE; }
     std::shared_ptr<BoardItem> copy(int id) const override;
-    geometry::AxisBox boundingBox() const override;
     TreeShapes computeTreeShapes(const ItemSearchTree& tree) const override { return {}; }
-    void changeSide(geometry::IntegerPoint pole) override;
-    void clearCaches() override;
     int firstLayer() const override { return getLayer(); }
     int lastLayer() const override { return getLayer(); }
     bool isOnLayer(int layer) const override { return layer == getLayer(); }
     bool isObstacleFor(const BoardItem* other) const override { return false; }
     bool isSelectedBy(const ItemKindFilter& filter) const override { return false; }
-    void rotateByAngle(double degrees, geometry::IntegerPoint pole) override;
     int shapeLayer(int index) const override { return getLayer(); }
     int treeShapeCount() const override { return 0; }
-    void moveBy(geometry::IntegerVector vector) override;
-    void rotate(int factor, geometry::IntegerPoint pole) override;
     bool writeTo(ItemOutputStream& stream) const override;
     void drawWithColours(Graphics* graphics, const ItemColourTable::Colours& colours, double intensity,
                          const DrawingContext& context) const override;
@@ -51,11 +37,7 @@ public:
     void printInfo(InfoOutput& out, const Locale& locale) const override;
 
 private:
-    ComponentBodyOutline(const ComponentBodyOutline& other, int id);
-
-    AreaPlacement placement_;
-    geometry::AreaPtr relativeArea_;
-    mutable geometry::AreaPtr absoluteArea_;
+    ComponentBodyOutline(const ComponentBodyOutline& other, int id) : PlacedArea(other, id) {}
 };
 
 } // namespace marrowick::board

@@ -35,8 +35,7 @@ TreeShapes DiagonalItemTree::outlineTreeShapes(const BoardBoundary& boundary) co
     return shapes;
 }
 
-geometry::ConvexPolygonShapePtr DiagonalItemTree::reducedShape(const geometry::Shape& shape, int growth,
-                                                               bool) const {
+geometry::ConvexPolygonShapePtr DiagonalItemTree::reducedShape(const geometry::Shape& shape, int growth, bool) const {
     return octagonShape(shape.boundingOctagon().normalize().enlarged(growth));
 }
 

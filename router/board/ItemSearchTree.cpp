@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
 namespace marrowick::board {
 
@@ -26,26 +25,14 @@ namespace {
 using geometry::ConvexPolygonShape;
 using geometry::ConvexPolygonShapePtr;
 
-// The layer of a stored object's shape and its net test. Board items and the
-// router's rooms are SearchTreeObjects.
+// Everything in the item trees is a SearchTreeObject: board items and the
+// router's rooms.
 int objectShapeLayer(const geometry::TreeStorable& object, int index) {
-    if constexpr (std::is_base_of_v<SearchTreeObject, BoardItem>) {
-        return static_cast<const SearchTreeObject&>(object).shapeLayer(index);
-    } else {
-        if (auto* item = dynamic_cast<const BoardItem*>(&object)) return item->shapeLayer(index);
-        if (auto* other = dynamic_cast<const SearchTreeObject*>(&object)) return other->shapeLayer(index);
-        return -1;
-    }
+    return static_cast<const SearchTreeObject&>(object).shapeLayer(index);
 }
 
 bool objectBlocksNet(const geometry::TreeStorable& object, int net) {
-    if constexpr (std::is_base_of_v<SearchTreeObject, BoardItem>) {
-        return static_cast<const SearchTreeObject&>(object).isViaObstacleForNet(net);
-    } else {
-        if (auto* item = dynamic_cast<const BoardItem*>(&object)) return item->isViaObstacleForNet(net);
-        if (auto* other = dynamic_cast<const SearchTreeObject*>(&object)) return other->isViaObstacleForNet(net);
-        return true;
-    }
+    return static_cast<const SearchTreeObject&>(object).isViaObstacleForNet(net);
 }
 
 // How far a bounds test decides an overlap by itself: boxes and octagons
@@ -202,8 +189,9 @@ void ItemSearchTree::updateTraceEntries(PathTrace& trace, int keepFront, int kee
         shapes[static_cast<std::size_t>(newCount - keepBack + j)] =
             (*oldShapes)[static_cast<std::size_t>(oldCount - keepBack + j)];
 
-    removeLeaves(std::span(oldLeaves).subspan(static_cast<std::size_t>(keepFront),
-                                              static_cast<std::size_t>(oldCount - keepFront - (shifted ? 0 : keepBack))));
+    removeLeaves(
+        std::span(oldLeaves).subspan(static_cast<std::size_t>(keepFront),
+                                     static_cast<std::size_t>(oldCount - keepFront - (shifted ? 0 : keepBack))));
     trace.putTreeShapes(*this, std::move(shapes));
     std::vector<geometry::ShapeTreeLeaf*> leaves(static_cast<std::size_t>(newCount), nullptr);
     for (int i = 0; i < keepFront; ++i) leaves[static_cast<std::size_t>(i)] = oldLeaves[static_cast<std::size_t>(i)];
@@ -254,9 +242,8 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
         if (!object) continue;
         const int index = leaf->shapeIndex();
         if (layer >= 0 && objectShapeLayer(*object, index) != layer) continue;
-        if (!ignoredNets.empty() &&
-            !std::all_of(ignoredNets.begin(), ignoredNets.end(),
-                         [object](int net) { return objectBlocksNet(*object, net); }))
+        if (!ignoredNets.empty() && !std::all_of(ignoredNets.begin(), ignoredNets.end(),
+                                                 [object](int net) { return objectBlocksNet(*object, net); }))
             continue;
         const geometry::ShapePtr stored = object->treeShape(*this, index);
         if (!stored || !shapesOverlap(*stored, shape)) continue;
@@ -264,9 +251,8 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
     }
 }
 
-void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int layer,
-                                            std::span<const int> ignoredNets, int clearanceClass,
-                                            std::vector<geometry::TreeSearchHit>& result) {
+void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
+                                            int clearanceClass, std::vector<geometry::TreeSearchHit>& result) {
     if (clearanceClass <= 0) {
         collectHits(shape, layer, ignoredNets, result);
         return;
@@ -277,7 +263,8 @@ void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int la
     if (isCompensated()) {
         // The stored shapes carry the rest of the clearance.
         int growth = 0;
-        for (int l = firstLayer; l <= lastLayer; ++l) growth = std::max(growth, table.compensationValue(clearanceClass, l));
+        for (int l = firstLayer; l <= lastLayer; ++l)
+            growth = std::max(growth, table.compensationValue(clearanceClass, l));
         if (growth == 0) {
             collectHits(shape, layer, ignoredNets, result);
         } else {

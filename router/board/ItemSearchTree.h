@@ -27,7 +27,8 @@ class PathTrace;
 // plain shapes; a tree compensated for clearance class T stores every shape
 // grown by the part of the clearance that an object of class T must keep
 // from it, so that a clearance test for class T becomes a plain overlap.
-// The routing engine stores its free-space rooms here too (any TreeStorable).
+// The routing engine stores its free-space rooms here too: everything stored
+// must be a SearchTreeObject.
 //
 // Changes happen under the board's exclusive lock. Queries may run from
 // several readers at once (the board's shared lock); they take the tree's own

@@ -23,12 +23,12 @@ OrthogonalItemTree::OrthogonalItemTree(BoardContainer& board, int compensatedCla
 
 geometry::ConvexPolygonShapePtr OrthogonalItemTree::segmentTreeShape(int index, int halfWidth,
                                                                      const geometry::LineChain& polyline) const {
-    if (index < 0 || index >= polyline.segmentCount()) return ItemSearchTree::segmentTreeShape(index, halfWidth, polyline);
+    if (index < 0 || index >= polyline.segmentCount())
+        return ItemSearchTree::segmentTreeShape(index, halfWidth, polyline);
     return boxShape(polyline.segmentBox(halfWidth, index));
 }
 
-geometry::ConvexPolygonShapePtr OrthogonalItemTree::reducedShape(const geometry::Shape& shape, int growth,
-                                                                 bool) const {
+geometry::ConvexPolygonShapePtr OrthogonalItemTree::reducedShape(const geometry::Shape& shape, int growth, bool) const {
     return boxShape(shape.boundingBox().enlarged(growth));
 }
 
@@ -49,7 +49,8 @@ TreeShapes OrthogonalItemTree::outlineTreeShapes(const BoardBoundary& boundary) 
     TreeShapes result;
     const int cls = boundary.getClearanceClass();
     for (int layer = 0; layer < boundary.layerCount(); ++layer)
-        for (const geometry::AxisBox& box : boxes) result.push_back(boxShape(box.enlarged(clearanceCompensation(cls, layer))));
+        for (const geometry::AxisBox& box : boxes)
+            result.push_back(boxShape(box.enlarged(clearanceCompensation(cls, layer))));
     return result;
 }
 

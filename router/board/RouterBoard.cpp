@@ -60,10 +60,9 @@ void RouterBoard::markChanged(int layer, const geometry::RealPoint& point) {
 void RouterBoard::markWholeBoardChanged() {
     openChangedArea();
     const geometry::AxisBox& box = getBoardBox();
-    const geometry::RealPoint corners[4] = {
-        geometry::RealPoint(box.lowerLeft()), geometry::RealPoint(box.upperRight()),
-        geometry::RealPoint(box.lowerLeft().x, box.upperRight().y),
-        geometry::RealPoint(box.upperRight().x, box.lowerLeft().y)};
+    const geometry::RealPoint corners[4] = {geometry::RealPoint(box.lowerLeft()), geometry::RealPoint(box.upperRight()),
+                                            geometry::RealPoint(box.lowerLeft().x, box.upperRight().y),
+                                            geometry::RealPoint(box.upperRight().x, box.lowerLeft().y)};
     for (int layer = 0; layer < layerCount(); ++layer)
         for (const geometry::RealPoint& corner : corners) changedArea_->addPoint(layer, corner);
 }

@@ -18,7 +18,8 @@ bool RouterBoard::isClearOfOtherNets(const BoardItem& item, int net) const {
     for (int i = 0; i < count; ++i) {
         const geometry::ConvexPolygonShapePtr shape = item.treeShapeIn(tree, i);
         if (!shape) continue;
-        for (const BoardItemPtr& other : overlappingItems(*shape, item.shapeLayer(i), ignored, item.getClearanceClass())) {
+        for (const BoardItemPtr& other :
+             overlappingItems(*shape, item.shapeLayer(i), ignored, item.getClearanceClass())) {
             if (other.get() == &item || !other->isNetMember() || other->containsNet(net)) continue;
             return false;
         }

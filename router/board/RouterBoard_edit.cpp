@@ -45,7 +45,8 @@ int RouterBoard::unsupportedNetOf(const BoardItem& item) {
     if (!item.isTrace()) return 0;
     const auto& trace = static_cast<const Trace&>(item);
     for (const ItemSet& contacts : {trace.contactsAtStart(), trace.contactsAtEnd()}) {
-        const bool anyPin = std::any_of(contacts.begin(), contacts.end(), [](const BoardItemPtr& c) { return c->isPin(); });
+        const bool anyPin =
+            std::any_of(contacts.begin(), contacts.end(), [](const BoardItemPtr& c) { return c->isPin(); });
         for (int net : nets) {
             const bool dropped = std::any_of(contacts.begin(), contacts.end(), [&](const BoardItemPtr& contact) {
                 return (anyPin ? contact->isPin() : true) && !contact->containsNet(net);

@@ -14,16 +14,10 @@ namespace marrowick::board {
 
 namespace {
 
-// Makes every item drop its cache entry of the tree, when the item class
-// offers that; false when it does not.
-template <class Item>
-bool forgetTreeEntries(BoardContainer& board, const geometry::ShapeLookupTree& tree) {
-    if constexpr (requires(Item& item, const geometry::ShapeLookupTree& t) { item.forgetTree(t); }) {
-        board.forEachItem([&tree](const std::shared_ptr<Item>& item) { item->forgetTree(tree); });
-        return true;
-    } else {
-        return false;
-    }
+// Items keep a cache entry per tree; a dropped tree must leave none behind,
+// or a tree built later at the same address would find it.
+void forgetTreeEntries(const BoardContainer& board, const geometry::ShapeLookupTree& tree) {
+    board.forEachItem([&tree](const BoardItemPtr& item) { item->forgetTree(tree); });
 }
 
 } // namespace
@@ -64,37 +58,24 @@ ItemSearchTree& SearchTreeSet::treeFor(int clearanceClass) {
     return tree;
 }
 
-template <class Change>
-void SearchTreeSet::refill(Change&& change) {
-    removeAllItems();
-    change();
-    insertAllItems();
-}
-
 void SearchTreeSet::removeTree(int clearanceClass) {
     if (clearanceClass == defaultTree().compensatedClass()) {
         geometry::Diagnostics::line("search trees: the default tree of class " + std::to_string(clearanceClass) +
                                     " cannot be removed; kept");
         return;
     }
-    auto found = std::find_if(trees_.begin() + 1, trees_.end(),
-                              [clearanceClass](const auto& tree) { return tree->compensatedClass() == clearanceClass; });
+    auto found = std::find_if(trees_.begin() + 1, trees_.end(), [clearanceClass](const auto& tree) {
+        return tree->compensatedClass() == clearanceClass;
+    });
     if (found == trees_.end()) return;
-    if (forgetTreeEntries<BoardItem>(*board_, **found))
-        trees_.erase(found);
-    else
-        refill([&] { trees_.erase(found); });
+    forgetTreeEntries(*board_, **found);
+    trees_.erase(found);
 }
 
 void SearchTreeSet::removeCompensatedTreesOnly() {
     if (trees_.size() == 1) return;
-    bool forgotten = true;
-    for (std::size_t i = 1; i < trees_.size() && forgotten; ++i)
-        forgotten = forgetTreeEntries<BoardItem>(*board_, *trees_[i]);
-    if (forgotten)
-        trees_.resize(1);
-    else
-        refill([this] { trees_.resize(1); });
+    for (std::size_t i = 1; i < trees_.size(); ++i) forgetTreeEntries(*board_, *trees_[i]);
+    trees_.resize(1);
 }
 
 void SearchTreeSet::clearCompensatedTrees() {
@@ -109,8 +90,8 @@ void SearchTreeSet::setDefaultTreeCompensated(bool compensated) {
     if (compensated == defaultTreeCompensated_) return;
     removeAllItems();
     trees_.clear();
-    trees_.push_back(std::make_unique<ItemSearchTree>(geometry::OctilinearBoundingScheme::instance(), *board_,
-                                                      compensated ? 1 : 0));
+    trees_.push_back(
+        std::make_unique<ItemSearchTree>(geometry::OctilinearBoundingScheme::instance(), *board_, compensated ? 1 : 0));
     defaultTreeCompensated_ = compensated;
     board_->forEachItem([](const BoardItemPtr& item) { item->clearCaches(); });
     insertAllItems();

@@ -68,11 +68,6 @@ public:
 
 private:
     std::unique_ptr<ItemSearchTree> makeTree(int clearanceClass) const;
-    // Removes every item from every tree, runs change, inserts every item
-    // into the trees that remain (the per-tree caches of the items cannot
-    // outlive a dropped tree).
-    template <class Change>
-    void refill(Change&& change);
 
     BoardContainer* board_;
     std::vector<std::unique_ptr<ItemSearchTree>> trees_;

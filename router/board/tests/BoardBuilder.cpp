@@ -113,13 +113,14 @@ designfile::PadstackPtr TestBoard::padstack(int halfSize, int firstLayer, int la
     if (lastLayer < 0) lastLayer = n - 1;
     auto pad = std::make_shared<const geometry::AxisBox>(-halfSize, -halfSize, halfSize, halfSize);
     std::vector<geometry::ConvexOutlinePtr> shapes(static_cast<std::size_t>(n));
-    for (int i = std::max(firstLayer, 0); i <= std::min(lastLayer, n - 1); ++i) shapes[static_cast<std::size_t>(i)] = pad;
+    for (int i = std::max(firstLayer, 0); i <= std::min(lastLayer, n - 1); ++i)
+        shapes[static_cast<std::size_t>(i)] = pad;
     designfile::Padstacks& padstacks = *board_->library().padstacks();
     return padstacks.add(named("P", padstacks.count() + 1), std::move(shapes), false, layersFixed);
 }
 
-ViaPtr TestBoard::via(geometry::IntegerPoint centre, int halfSize, std::vector<int> nets, int firstLayer,
-                      int lastLayer, LockLevel lock, int clearanceClass) {
+ViaPtr TestBoard::via(geometry::IntegerPoint centre, int halfSize, std::vector<int> nets, int firstLayer, int lastLayer,
+                      LockLevel lock, int clearanceClass) {
     return board_->createVia(padstack(halfSize, firstLayer, lastLayer), centre, nets, clearanceClass, lock, false);
 }
 
@@ -138,14 +139,12 @@ std::vector<ComponentPinPtr> TestBoard::component(geometry::IntegerPoint locatio
         packagePins.emplace_back(named("p", static_cast<int>(i) + 1), stack->number(), pins[i].offset, 0.0);
     }
     ++componentCount_;
-    auto package = std::make_shared<const designfile::Package>(named("pkg", componentCount_),
-                                                               componentCount_, std::move(packagePins), std::nullopt,
-                                                               std::vector<designfile::PackageOutline>{},
-                                                               std::vector<designfile::PackageOutline>{},
-                                                               std::vector<designfile::PackageOutline>{}, true,
-                                                               board_->library().padstacks());
-    auto component = board_->components().add(named("C", componentCount_), location, rotation, onFront,
-                                              package, package, false);
+    auto package = std::make_shared<const designfile::Package>(
+        named("pkg", componentCount_), componentCount_, std::move(packagePins), std::nullopt,
+        std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{},
+        std::vector<designfile::PackageOutline>{}, true, board_->library().padstacks());
+    auto component =
+        board_->components().add(named("C", componentCount_), location, rotation, onFront, package, package, false);
     std::vector<ComponentPinPtr> result;
     for (std::size_t i = 0; i < pins.size(); ++i)
         result.push_back(board_->createPin(component->no(), static_cast<int>(i), pins[i].nets, clearanceClass,

@@ -1,6 +1,8 @@
 #include "router/board/BoardBoundary.h"
 #include "router/board/ComponentBodyOutline.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/board/output/DrawingContext.h"
+#include "router/board/output/RecordingGraphics.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AreaWithHoles.h"
 #include "router/geometry/Diagnostics.h"
@@ -10,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace marrowick::board {
@@ -177,7 +180,8 @@ TEST(BoardContainer, NetQueriesUseTheIndex) {
     auto locked = b.via({-1000, 0}, 100, {1}, 0, -1, LockLevel::USER_LOCKED);
     b.trace({{0, 100}, {1000, 100}}, 0, 10, {2});
     // Highest id first.
-    EXPECT_EQ(ids(b->itemsOfNet(1)), (std::vector<int>{locked->getId(), second->getId(), via->getId(), first->getId()}));
+    EXPECT_EQ(ids(b->itemsOfNet(1)),
+              (std::vector<int>{locked->getId(), second->getId(), via->getId(), first->getId()}));
     EXPECT_EQ(b->countItemsOfNet(1), 4);
     EXPECT_EQ(b->viaCountOfNet(1), 2);
     EXPECT_DOUBLE_EQ(b->traceLengthOfNet(1), 4000.0);
@@ -382,9 +386,45 @@ TEST(BoardContainer, ObserverSwitch) {
     TestBoard b = BoardBuilder().build();
     EXPECT_FALSE(b->observerActive());
     b->activateObserver();
-    EXPECT_TRUE(b->observersActive());
+    EXPECT_TRUE(b->observerActive());
     b->deactivateObserver();
     EXPECT_FALSE(b->observerActive());
+}
+
+TEST(BoardContainer, DrawsAreasBeforeConductors) {
+    TestBoard b = BoardBuilder().box(AxisBox(0, 0, 1000, 1000)).withoutOutline().build();
+    b.keepout(AxisBox(100, 100, 200, 200), 0);
+    b.trace({{0, 500}, {1000, 500}}, 0, 10, {1});
+    DrawingContext context(AxisBox(0, 0, 1000, 1000), PanelSize{1000, 1000}, b->layers(), Locale());
+    RecordingGraphics graphics(ScreenRectangle{0, 0, 1000, 1000});
+    b->drawItems(nullptr, context);
+    b->drawItems(&graphics, context);
+    ASSERT_EQ(graphics.calls().size(), 2u);
+    EXPECT_EQ(graphics.calls().front().kind, RecordingGraphics::Kind::FILL_POLYGONS);
+    EXPECT_NE(graphics.calls().back().kind, RecordingGraphics::Kind::FILL_POLYGONS);
+}
+
+// Readers holding the board's shared lock query the trees at the same time.
+TEST(BoardContainer, ConcurrentReadersAgree) {
+    TestBoard b = BoardBuilder().build();
+    for (int i = 0; i < 200; ++i) b.trace({{i * 100, 0}, {i * 100, 5000}}, i % 2, 20, {1 + i % 4});
+    std::vector<std::size_t> expected;
+    for (int i = 0; i < 200; ++i)
+        expected.push_back(b->overlappingItems(AxisBox(i * 100, 0, i * 100 + 150, 100), -1).size());
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            auto lock = b->readLock();
+            for (int round = 0; round < 50; ++round)
+                for (int i = 0; i < 200; ++i)
+                    if (b->overlappingItems(AxisBox(i * 100, 0, i * 100 + 150, 100), -1).size() !=
+                        expected[static_cast<std::size_t>(i)])
+                        ++mismatches[static_cast<std::size_t>(t)];
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 TEST(BoardContainer, PathTraceSurveyCountsOffGridTraces) {

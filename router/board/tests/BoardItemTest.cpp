@@ -165,7 +165,11 @@ TEST(BoardItemTest, CachedShapesAndValidation) {
     ASSERT_EQ(keepout->treeShapeCountIn(tree), 1);
     const auto first = keepout->treeShapeIn(tree, 0);
     EXPECT_EQ(keepout->treeShapeIn(tree, 0), first) << "computed once";
-    EXPECT_EQ(keepout->treeShapeIn(tree, 1), nullptr);
+    {
+        DiagnosticsCapture capture;
+        EXPECT_EQ(keepout->treeShapeIn(tree, 1), nullptr);
+        EXPECT_EQ(capture.count(), 1u);
+    }
     ASSERT_TRUE(keepout->treeEntries(tree));
     EXPECT_EQ(keepout->treeEntries(tree)->size(), 1u);
     keepout->clearCaches();

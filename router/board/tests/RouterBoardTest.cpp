@@ -92,8 +92,7 @@ TEST(RouterBoard, ChangedAreaRecordsOnlyWhileOpen) {
     EXPECT_EQ(region->octagonOf(1), OctagonBox(10, 20, 10, 20, -10, -10, 30, 30));
     EXPECT_EQ(region->octagonOf(0), OctagonBox::EMPTY);
     b->markWholeBoardChanged();
-    for (int layer = 0; layer < 3; ++layer)
-        EXPECT_EQ(region->octagonOf(layer).toAxisBox(), AxisBox(0, 0, 1000, 500));
+    for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(region->octagonOf(layer).toAxisBox(), AxisBox(0, 0, 1000, 500));
     EXPECT_EQ(region->boundingBox(), AxisBox(0, 0, 1000, 500));
 }
 

@@ -154,8 +154,7 @@ TEST(ItemSearchTree, CircleBesideAnOctagonIsNoHit) {
     TestBoard b = BoardBuilder().build();
     auto octagon = std::make_shared<const geometry::OctagonBox>(-100, -100, 100, 100, -141, 141, -141, 141);
     designfile::Padstacks& padstacks = *b->library().padstacks();
-    const auto padstack =
-        padstacks.add("oct", std::vector<geometry::ConvexOutlinePtr>{octagon, octagon}, false, false);
+    const auto padstack = padstacks.add("oct", std::vector<geometry::ConvexOutlinePtr>{octagon, octagon}, false, false);
     auto via = b->createVia(padstack, {0, 0}, std::vector<int>{1}, 1, LockLevel::NOT_LOCKED, false);
     ASSERT_TRUE(dynamic_cast<const geometry::OctagonBox*>(via->treeShape(0).get()));
 

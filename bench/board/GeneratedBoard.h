@@ -1,0 +1,22 @@
+#pragma once
+
+#include "router/board/tests/BoardBuilder.h"
+
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+// A board of about `count` items on four layers: short octilinear traces,
+// vias and four-pin components scattered over a grid of cells, on 1000 nets.
+// Built once per size and shared by the benchmarks of that size.
+struct GeneratedBoard {
+    marrowick::board::testing::TestBoard board;
+    std::vector<std::shared_ptr<marrowick::board::PathTrace>> traces;
+    std::vector<std::shared_ptr<marrowick::board::Via>> vias;
+    int extent = 0; // coordinates lie in 0 .. extent
+
+    static GeneratedBoard& ofSize(int count);
+};
+
+} // namespace bench
