@@ -4,6 +4,8 @@
 #include "router/board/ConnectionRouterHandle.h"
 #include "router/board/ConnectionScope.h"
 #include "router/board/DirtyRegion.h"
+#include "router/board/LayerTraceCosts.h"
+#include "router/geometry/Clock.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/RealPoint.h"
 #include "router/geometry/TimeBudget.h"
@@ -14,6 +16,7 @@
 namespace marrowick::board {
 
 class DrilledItem;
+class StopHandle;
 class ViaType;
 
 // The board that the program builds: a board container with what routing,
@@ -139,6 +142,31 @@ public:
                                  int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs);
     // ==== end board3a
 
+    // ==== board3b: tightening after changes (RouterBoard_tighten.cpp)
+    // The clock of the time limits of the board's operations: the monotonic
+    // clock unless a test or benchmark sets another (which must outlive the
+    // board's use of it).
+    const geometry::Clock& clock() const { return *clock_; }
+    void setClock(const geometry::Clock& clock) { clock_ = &clock; }
+    // When a changed area is open: pulls the traces in it tight within clip
+    // (none: the whole changed area; EMPTY: nothing), then grows the bounding
+    // box by the changed area and closes it. netFilter (may be empty): only
+    // traces of exactly these nets. layerTraceCosts (one per layer, may be
+    // empty): vias in the area are moved to better places too. keepPoint
+    // (with keepLayer): a point that must stay on a trace.
+    void tightenChangedArea(std::span<const int> netFilter, const std::optional<geometry::OctagonBox>& clip,
+                            int accuracy, LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle,
+                            int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer);
+    // tightenChangedArea without net filter and keep point.
+    void tightenChangedAreaDefault(const std::optional<geometry::OctagonBox>& clip, int accuracy,
+                                   LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle, int timeLimitMs);
+    // Interactive deletion: removes the items (user-locked ones always stay,
+    // undeletable ones unless includingFixed) and tightens the traces around
+    // them within tidyWidth (NO_CLIP: the whole changed area; 0: nothing).
+    // True when every item was removed.
+    bool removeItemsAndTidy(const ItemSet& items, bool includingFixed, int tidyWidth, int accuracy);
+    // ==== end board3b
+
 protected:
     std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
 
@@ -161,6 +189,8 @@ private:
     std::unique_ptr<DirtyRegion> changedArea_;
     BoardItemPtr lastObstacle_;
     int lastFailedLayer_ = -1;
+    // board3b
+    const geometry::Clock* clock_ = &geometry::Clock::monotonic();
 };
 
 } // namespace marrowick::board
