@@ -1,5 +1,6 @@
 #include "router/board/RouterBoard.h"
 
+#include "router/board/BoardTraceTightener.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/ItemKindFilter.h"
 #include "router/board/ItemSearchTree.h"
@@ -213,12 +214,27 @@ bool RouterBoard::moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVe
 namespace marrowick::board {
 
 void RouterBoard::tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, int accuracy, int timeLimitMs) {
-    if (!changedArea_) return;
-    extendBoundingBox(changedArea_->boundingBox());
-    changedArea_.reset();
+    tightenChangedAreaDefault(clip, accuracy, {}, nullptr, timeLimitMs);
 }
 
 void RouterBoard::tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets, int tidyWidth,
-                               int accuracy) {}
+                               int accuracy) {
+    const geometry::OctagonBox clip = geometry::AxisBox(end, end).toOctagon().enlarged(tidyWidth);
+    // The end corner stays where the trace was laid to.
+    tightenChangedArea({}, clip, accuracy, {}, nullptr, 0, end, layer);
+    const geometry::Point corner(end);
+    std::vector<PathTrace*> ending;
+    for (const BoardItemPtr& item : pickItems(end, layer, nullptr)) {
+        if (!item->isTrace() || !item->sharesNet(nets)) continue;
+        auto* trace = static_cast<PathTrace*>(item.get());
+        if (trace->firstCorner() == corner || trace->lastCorner() == corner) ending.push_back(trace);
+    }
+    // The new trace and the one it ends on.
+    if (ending.size() != 2) return;
+    for (PathTrace* trace : ending) {
+        if (!trace->isOnBoard()) continue;
+        BoardTraceTightener::create(*this, {}, clip, accuracy, nullptr, 0, std::nullopt, -1)->tightenTrace(*trace);
+    }
+}
 
 } // namespace marrowick::board

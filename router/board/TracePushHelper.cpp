@@ -199,7 +199,10 @@ bool TracePushHelper::pushSegment(const geometry::ConvexPolygonShapePtr& segment
     if (!ViaPushHelper::pushViasOutOfShape(segmentShape, fromPosition, layer, nets, clearanceClass, movedList,
                                            tracePushDepth, viaPushDepth, true, *board_))
         return false;
-    const ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass);
+    ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass);
+    // Items the caller is moving stay where they are until their move ends.
+    if (movedList)
+        for (const BoardItemPtr& moving : *movedList) items.erase(moving);
     PushRegion region(segmentShape, layer, nets, clearanceClass, fromPosition, *board_);
     const bool collected = region.collectObstacles(items, false, true);
     if (!region.viasToPush().empty()) {

@@ -9,6 +9,7 @@
 #include "router/board/TracePushHelper.h"
 #include "router/board/Via.h"
 #include "router/geometry/AxisBox.h"
+#include "router/geometry/CoordinateLimits.h"
 #include "router/geometry/OctagonBox.h"
 
 #include <algorithm>
@@ -157,7 +158,16 @@ std::vector<geometry::IntegerPoint> ViaPushHelper::candidatePositions(const geom
     const geometry::IntegerPoint centre = via.getCentre();
     const bool orthogonal = board.rules().angleRule() == AngleRule::ORTHOGONAL_90;
     if (orthogonal || pushingShape.isOctilinear()) {
-        const double d = 0.5 * viaShape->boundingBox().maxExtent() + (compensated ? 0 : c) + 2;
+        double reach = 0.5 * viaShape->boundingBox().maxExtent();
+        if (!orthogonal) {
+            // Corners of the via's pad reach farther towards a diagonal side
+            // than half its width.
+            const geometry::OctagonBox bounds = viaShape->boundingOctagon();
+            const double diagonal = std::max(static_cast<double>(bounds.maxSum()) - bounds.minSum(),
+                                             static_cast<double>(bounds.maxDiff()) - bounds.minDiff());
+            reach = std::max(reach, 0.5 * diagonal / geometry::CoordinateLimits::SQRT2);
+        }
+        const double d = reach + (compensated ? 0 : c) + 2;
         if (orthogonal) {
             const geometry::AxisBox box = pushingShape.boundingBox().enlarged(d);
             for (const geometry::RealPoint& p : box.nearestBorderPoints(several ? 2 : 1, geometry::RealPoint(centre)))
