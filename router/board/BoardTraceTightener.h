@@ -127,8 +127,25 @@ protected:
     bool canPlaceSegment(const geometry::LineChain& chain, int segment) const;
     // Inside the clip (always without one).
     bool insideClip(const geometry::RealPoint& point) const;
+    // Every corner of before that does not lie inside the clip is a corner
+    // of after too: a step never moves what lies outside its clip.
+    bool keepsCornersOutsideClip(const geometry::LineChain& before, const geometry::LineChain& after) const;
+    // after, or before when after moved a corner outside the clip.
+    const geometry::LineChainPtr& keepClip(const geometry::LineChainPtr& before,
+                                           const geometry::LineChainPtr& after) const {
+        return keepsCornersOutsideClip(*before, *after) ? after : before;
+    }
     // Records the point on the trace's layer in the open changed area.
     void markChanged(const geometry::RealPoint& point) const;
+    // The better course of the trace at its last corner (its first when
+    // atStart) where other traces continue it: the sharp end cut off against
+    // the continuing trace's line, or the last inner line moved against that
+    // line. Null when no contact fits or one may not be changed. shortEnds:
+    // a last segment shorter than a few units from an end off the grid is
+    // dropped first.
+    geometry::LineChainPtr improveAtJunction(const PathTrace& trace, bool atStart, bool shortEnds);
+    // The argument of moveLine that moves line lineIndex of an array.
+    virtual int moveLineArgument(int lineIndex) const { return lineIndex; }
     const std::vector<int>& nets() const { return nets_; }
     int clearanceClass() const { return clearanceClass_; }
 

@@ -44,8 +44,6 @@ private:
     // offset; the last free cut.
     std::optional<geometry::Line> searchChamfer(int i, const std::vector<geometry::Line>& lines,
                                                 const geometry::Line& cut, double offset);
-    // improveEnd on the trace turned so that the end in question is last.
-    geometry::LineChainPtr improveAtEnd(const PathTrace& trace, bool atStart);
 };
 
 } // namespace marrowick::board

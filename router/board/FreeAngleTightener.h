@@ -39,8 +39,8 @@ public:
     geometry::LineChainPtr chamferCorners(const geometry::LineChainPtr& polyline);
 
 private:
-    // improveEnd on the trace at its first corner (atStart) or its last.
-    geometry::LineChainPtr improveAtEnd(const PathTrace& trace, bool atStart);
+    // moveLine moves line k + 2.
+    int moveLineArgument(int lineIndex) const override { return lineIndex - 2; }
 };
 
 } // namespace marrowick::board
