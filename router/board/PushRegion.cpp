@@ -88,6 +88,7 @@ bool PushRegion::addCrossings(const PathTracePtr& trace) {
         blockingItem_ = trace;
         return false;
     }
+    const std::size_t crossingsBefore = crossings_.size();
     const geometry::LineChain& polyline = *trace->getPolyline();
     for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
         const std::optional<geometry::LinePiece> piece = geometry::LinePiece::fromPolyline(polyline, i);
@@ -95,7 +96,15 @@ bool PushRegion::addCrossings(const PathTracePtr& trace) {
         for (int border : piece->borderIntersections(*grown))
             addCrossing(trace, i, border, piece->carrierLine().intersectionApprox(grown->borderLine(border)));
     }
-    return checkEnd(trace, true, *grown) && checkEnd(trace, false, *grown);
+    if (!checkEnd(trace, true, *grown) || !checkEnd(trace, false, *grown)) return false;
+    // A trace of another net lying in the region without a crossing to detour
+    // from could neither be pushed nor left where it is.
+    if (crossings_.size() == crossingsBefore && !sharesPusherNet(*trace) &&
+        !(grown->isOutside(trace->firstCorner()) && grown->isOutside(trace->lastCorner()))) {
+        blockingItem_ = trace;
+        return false;
+    }
+    return true;
 }
 
 bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometry::ConvexPolygonShape& grown) {
