@@ -8,13 +8,9 @@
 
 #include <vector>
 
-using marrowick::board::BoardItemPtr;
 using marrowick::board::ConnectionScope;
 using marrowick::board::ItemSearchTree;
 using marrowick::board::LockLevel;
-using marrowick::board::PathTrace;
-using marrowick::board::testing::BoardBuilder;
-using marrowick::board::testing::TestBoard;
 using marrowick::geometry::AxisBox;
 using marrowick::geometry::IntegerPoint;
 using marrowick::geometry::LineChain;
@@ -121,16 +117,9 @@ BENCHMARK(BM_UndoRedo)->Arg(10000)->Arg(100000);
 
 // connectedSet along a chain of traces joined by vias, from one end.
 void BM_ConnectedSetLongChain(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
-    TestBoard b = BoardBuilder().box(AxisBox(-10000, -10000, length * 1000 + 10000, 10000)).build();
-    std::shared_ptr<PathTrace> first;
-    for (int i = 0; i < length; ++i) {
-        auto trace = b.trace({{i * 1000, 0}, {(i + 1) * 1000, 0}}, i % 2, 50, {1});
-        if (!first) first = trace;
-        b.via({(i + 1) * 1000, 0}, 100, {1});
-    }
+    const bench::ChainBoard chain = bench::ChainBoard::make(static_cast<int>(state.range(0)));
     std::size_t size = 0;
-    for (auto _ : state) size = first->connectedSet(ConnectionScope::THROUGH_VIAS).size();
+    for (auto _ : state) size = chain.first->connectedSet(ConnectionScope::THROUGH_VIAS).size();
     state.counters["chain"] = static_cast<double>(size);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }

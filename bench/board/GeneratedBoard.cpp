@@ -70,4 +70,14 @@ GeneratedBoard& GeneratedBoard::ofSize(int count) {
     return *slot;
 }
 
+ChainBoard ChainBoard::make(int length) {
+    ChainBoard chain{BoardBuilder().box(AxisBox(-10000, -10000, length * 1000 + 10000, 10000)).build(), nullptr};
+    for (int i = 0; i < length; ++i) {
+        auto trace = chain.board.trace({{i * 1000, 0}, {(i + 1) * 1000, 0}}, i % 2, 50, {1});
+        if (!chain.first) chain.first = trace;
+        chain.board.via({(i + 1) * 1000, 0}, 100, {1});
+    }
+    return chain;
+}
+
 } // namespace bench

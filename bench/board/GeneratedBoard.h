@@ -19,4 +19,13 @@ struct GeneratedBoard {
     static GeneratedBoard& ofSize(int count);
 };
 
+// A chain of `length` traces joined end to end by vias of one net, the
+// traces alternating between the two layers.
+struct ChainBoard {
+    marrowick::board::testing::TestBoard board;
+    std::shared_ptr<marrowick::board::PathTrace> first;
+
+    static ChainBoard make(int length);
+};
+
 } // namespace bench

@@ -6,10 +6,6 @@
 
 using marrowick::board::BoardItem;
 using marrowick::board::ItemSearchTree;
-using marrowick::board::PathTrace;
-using marrowick::board::testing::BoardBuilder;
-using marrowick::board::testing::TestBoard;
-using marrowick::geometry::AxisBox;
 
 namespace {
 
@@ -33,16 +29,9 @@ BENCHMARK(BM_ClearanceViolations)->Arg(10000)->Arg(100000);
 // The walk over the contacts of one net (connectedItems) along a chain of
 // traces and vias, from one end.
 void BM_ConnectedItemsLongChain(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
-    TestBoard b = BoardBuilder().box(AxisBox(-10000, -10000, length * 1000 + 10000, 10000)).build();
-    std::shared_ptr<PathTrace> first;
-    for (int i = 0; i < length; ++i) {
-        auto trace = b.trace({{i * 1000, 0}, {(i + 1) * 1000, 0}}, i % 2, 50, {1});
-        if (!first) first = trace;
-        b.via({(i + 1) * 1000, 0}, 100, {1});
-    }
+    const bench::ChainBoard chain = bench::ChainBoard::make(static_cast<int>(state.range(0)));
     std::size_t size = 0;
-    for (auto _ : state) size = first->connectedItems(1).size();
+    for (auto _ : state) size = chain.first->connectedItems(1).size();
     state.counters["items"] = static_cast<double>(size);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }

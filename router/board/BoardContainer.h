@@ -114,7 +114,8 @@ public:
 
     // ---- queries over all items (id order, highest first)
     ItemList allItems() const;
-    // Calls visit for every item in id order, without building a list.
+    // Calls visit for every item in id order, without building a list; visit
+    // must not insert or remove items.
     void forEachItem(const std::function<void(const BoardItemPtr&)>& visit) const;
     int itemCount() const { return static_cast<int>(items_.size()); }
     // Null when no item on the board has the id.

@@ -33,19 +33,8 @@ std::string BoardItem::layerName(int layer) const {
 void BoardItem::printClearanceClass(InfoOutput& out, const Locale& locale) const {
     if (clearanceClass_ <= 0) return;
     out.appendSeparator();
-    out.append(word(locale, "clearance_class") + " ");
-    if (!board_) {
-        out.append(std::to_string(clearanceClass_));
-        return;
-    }
-    const ClearanceTable& table = board_->rules().clearanceTable();
-    const std::string* name = table.className(clearanceClass_);
-    std::shared_ptr<const ClearanceRow> row = table.row(clearanceClass_);
-    if (!name || !row) {
-        out.append(std::to_string(clearanceClass_));
-        return;
-    }
-    out.appendObjectLink(*name, word(locale, "clearance_class"), std::move(row));
+    appendLabelledClass(out, board_ ? &board_->rules().clearanceTable() : nullptr, clearanceClass_,
+                        word(locale, "clearance_class"));
 }
 
 void BoardItem::printViolations(InfoOutput& out, const Locale& locale) const {

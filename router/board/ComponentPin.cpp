@@ -2,7 +2,7 @@
 
 #include "router/board/BoardContainer.h"
 #include "router/board/ConductorTexts.h"
-#include "router/board/ItemOutputStream.h"
+#include "router/board/ItemFieldWriter.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/board/output/InfoOutput.h"
 #include "router/designfile/records/Padstacks.h"
@@ -289,11 +289,7 @@ double ComponentPin::drawIntensity(const DrawingContext& context) const { return
 
 bool ComponentPin::writeTo(ItemOutputStream& stream) const {
     stream.beginItem("ComponentPin");
-    stream.writeInt(getId());
-    stream.writeInts(nets());
-    stream.writeInt(getClearanceClass());
-    stream.writeInt(getComponentNo());
-    stream.writeInt(ordinal(getLockLevel()));
+    writeCommonItemFields(stream, *this);
     stream.writeInt(pinIndex_);
     stream.writeInt(swapPartner_.componentNo);
     stream.writeInt(swapPartner_.pinIndex);
@@ -307,13 +303,7 @@ void ComponentPin::printInfo(InfoOutput& out, const Locale& locale) const {
     if (const ComponentPtr component = getComponent())
         out.append(Messages::join({" ", texts.text(locale, "of_component"), " ", component->name()}));
     if (const designfile::PackagePin* pin = packagePin()) out.append(Messages::join({" ", pin->name}));
-    out.appendSeparator();
-    if (const designfile::PadstackPtr padstack = getPadstack()) {
-        out.append(Messages::join({texts.text(locale, "padstack"), " "}));
-        out.appendObjectLink(padstack->name(), texts.text(locale, "padstack"), padstack);
-    }
-    out.append(Messages::join({" ", texts.text(locale, "at"), " "}));
-    out.appendPoint(getCentreApprox());
+    printPadstackAndCentre(out, locale);
     printCommonInfo(out, locale);
     out.newLine();
 }

@@ -2,6 +2,7 @@
 
 #include "router/board/AngledValue.h"
 #include "router/board/DrilledItem.h"
+#include "router/board/PinExitGeometry.h"
 #include "router/designfile/records/PackagePin.h"
 #include "router/geometry/Direction.h"
 #include "router/geometry/IntegerVector.h"
@@ -75,6 +76,8 @@ public:
     // without restrictions or when the polyline does not leave the grown pad.
     std::optional<geometry::Direction> smoothExitFrom(const geometry::LineChain& polyline, int halfWidth,
                                                       int layer) const;
+    // The directions of exit restrictions, in order.
+    static std::vector<geometry::Direction> exitDirectionsOf(const std::vector<AngledValue>& exits);
 
     // DrilledItem
     geometry::IntegerPoint getCentre() const override;
@@ -107,6 +110,9 @@ private:
     // The pad on a board layer as a polygon shape grown by the rule book's
     // exit margin and halfWidth; null when exits cannot be computed.
     geometry::ConvexPolygonShapePtr grownPad(int layer, int halfWidth) const;
+    // The exit candidates on that grown pad (which goes to grown); none
+    // when the pad restricts nothing or cannot be grown.
+    std::vector<ExitCandidate> grownExits(int layer, int halfWidth, geometry::ConvexPolygonShapePtr& grown) const;
 
     int pinIndex_;
     PinKey swapPartner_;

@@ -71,21 +71,31 @@ geometry::ConvexPolygonShapePtr ComponentPin::grownPad(int layer, int halfWidth)
     return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(pad->enlarge(ruleSetting + halfWidth));
 }
 
+std::vector<geometry::Direction> ComponentPin::exitDirectionsOf(const std::vector<AngledValue>& exits) {
+    std::vector<geometry::Direction> result;
+    result.reserve(exits.size());
+    for (const AngledValue& exit : exits) result.push_back(exit.angle);
+    return result;
+}
+
+std::vector<ExitCandidate> ComponentPin::grownExits(int layer, int halfWidth,
+                                                     geometry::ConvexPolygonShapePtr& grown) const {
+    const std::vector<AngledValue> exits = exitRestrictions(layer);
+    if (exits.empty()) return {};
+    grown = grownPad(layer, halfWidth);
+    if (!grown) return {};
+    return PinExitGeometry::exitCandidates(*grown, getCentre(), exitDirectionsOf(exits));
+}
+
 std::optional<geometry::RealPoint> ComponentPin::exitPoint(const geometry::RealPoint& towards, int halfWidth,
                                                            int layer) const {
-    const std::vector<AngledValue> exits = exitRestrictions(layer);
-    if (exits.empty()) return std::nullopt;
-    const geometry::ConvexPolygonShapePtr grown = grownPad(layer, halfWidth);
-    if (!grown) return std::nullopt;
-    const geometry::IntegerPoint centre = getCentre();
+    geometry::ConvexPolygonShapePtr grown;
     std::optional<geometry::RealPoint> best;
     double bestDistance = 0.0;
-    for (const AngledValue& exit : exits) {
-        const std::optional<ExitOnBorder> onBorder = PinExitGeometry::exitOnBorder(*grown, centre, exit.angle);
-        if (!onBorder) continue;
-        const double distance = onBorder->point.distanceSquare(towards);
+    for (const ExitCandidate& candidate : grownExits(layer, halfWidth, grown)) {
+        const double distance = candidate.point.distanceSquare(towards);
         if (!best || distance < bestDistance) {
-            best = onBorder->point;
+            best = candidate.point;
             bestDistance = distance;
         }
     }
@@ -94,26 +104,16 @@ std::optional<geometry::RealPoint> ComponentPin::exitPoint(const geometry::RealP
 
 std::optional<geometry::Direction> ComponentPin::smoothExitFrom(const geometry::LineChain& polyline, int halfWidth,
                                                                 int layer) const {
-    const std::vector<AngledValue> exits = exitRestrictions(layer);
-    if (exits.empty()) return std::nullopt;
-    const geometry::ConvexPolygonShapePtr grown = grownPad(layer, halfWidth);
-    if (!grown) return std::nullopt;
+    geometry::ConvexPolygonShapePtr grown;
+    const std::vector<ExitCandidate> candidates = grownExits(layer, halfWidth, grown);
+    if (candidates.empty()) return std::nullopt;
     const std::vector<BorderCrossing> crossings = PinExitGeometry::borderCrossings(polyline, *grown);
     if (crossings.empty()) return std::nullopt;
     const BorderCrossing& last = crossings.back();
     const geometry::RealPoint c = polyline.line(last.lineIndex).intersectionApprox(grown->borderLine(last.borderIndex));
-    const geometry::IntegerPoint centre = getCentre();
-    std::vector<geometry::RealPoint> points;
-    std::vector<const geometry::Direction*> directions;
-    for (const AngledValue& exit : exits) {
-        const std::optional<ExitOnBorder> onBorder = PinExitGeometry::exitOnBorder(*grown, centre, exit.angle);
-        if (!onBorder) continue;
-        points.push_back(onBorder->point);
-        directions.push_back(&exit.angle);
-    }
-    const int chosen = PinExitGeometry::chooseExit(points, c, polyline);
-    if (chosen < 0) return std::nullopt;
-    return *directions[static_cast<std::size_t>(chosen)];
+    const std::optional<ExitCandidate> chosen = PinExitGeometry::chooseCandidate(candidates, c, polyline);
+    if (!chosen) return std::nullopt;
+    return chosen->direction;
 }
 
 } // namespace marrowick::board

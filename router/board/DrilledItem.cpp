@@ -1,12 +1,14 @@
 #include "router/board/DrilledItem.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/ConductorTexts.h"
 #include "router/board/CopperArea.h"
 #include "router/board/DrillShapeRecord.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
 #include "router/board/output/DrawingContext.h"
+#include "router/board/output/InfoOutput.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -294,6 +296,17 @@ void DrilledItem::drawWithColours(Graphics* graphics, const ItemColourTable::Col
         context.fillArea(*shape, graphics, colours[static_cast<std::size_t>(layer)],
                          factor * context.getLayerFactor(layer));
     }
+}
+
+void DrilledItem::printPadstackAndCentre(InfoOutput& out, const Locale& locale) const {
+    const MessageSet& texts = conductorTexts();
+    out.appendSeparator();
+    if (const designfile::PadstackPtr padstack = getPadstack()) {
+        out.append(Messages::join({texts.text(locale, "padstack"), " "}));
+        out.appendObjectLink(padstack->name(), texts.text(locale, "padstack"), padstack);
+    }
+    out.append(Messages::join({" ", texts.text(locale, "at"), " "}));
+    out.appendPoint(getCentreApprox());
 }
 
 } // namespace marrowick::board

@@ -96,6 +96,8 @@ protected:
     template <class Build>
     LayerShapesPtr cachedLayerShapes(Build&& build) const;
     void dropLayerShapes();
+    // The padstack as a link and the centre, for the information entries.
+    void printPadstackAndCentre(InfoOutput& out, const Locale& locale) const;
 
 private:
     std::pair<int, int> layerRange() const;

@@ -220,21 +220,20 @@ bool ItemSearchTree::queryBounds(const geometry::Shape& shape, geometry::TreeBou
     return true;
 }
 
-bool ItemSearchTree::shapesOverlap(const geometry::Shape& stored, const geometry::Shape& query) const {
-    const ShapeKind storedKind = kindOf(stored);
-    const ShapeKind queryKind = kindOf(query);
+bool ItemSearchTree::boundsDecide(int storedKind, int queryKind) const {
     // Tight bounds of two boxes or octagons overlap exactly when the shapes
     // do; under box bounds only two boxes are that simple.
-    if (storedKind != ShapeKind::GENERAL && queryKind != ShapeKind::GENERAL &&
-        (usesOctagons() || (storedKind == ShapeKind::BOX && queryKind == ShapeKind::BOX)))
-        return true;
-    return stored.overlaps(query);
+    const auto stored = static_cast<ShapeKind>(storedKind);
+    const auto query = static_cast<ShapeKind>(queryKind);
+    return stored != ShapeKind::GENERAL && query != ShapeKind::GENERAL &&
+           (usesOctagons() || (stored == ShapeKind::BOX && query == ShapeKind::BOX));
 }
 
 void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
                                  std::vector<geometry::TreeSearchHit>& result) {
     geometry::TreeBounds bounds;
     if (!queryBounds(shape, bounds)) return;
+    const int queryKind = static_cast<int>(kindOf(shape));
     std::lock_guard lock(queryMutex_);
     overlappingLeaves(bounds, leafBuffer_);
     for (geometry::ShapeTreeLeaf* leaf : leafBuffer_) {
@@ -246,7 +245,8 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
                                                  [object](int net) { return objectBlocksNet(*object, net); }))
             continue;
         const geometry::ShapePtr stored = object->treeShape(*this, index);
-        if (!stored || !shapesOverlap(*stored, shape)) continue;
+        if (!stored) continue;
+        if (!boundsDecide(static_cast<int>(kindOf(*stored)), queryKind) && !stored->overlaps(shape)) continue;
         result.push_back({object, index});
     }
 }

@@ -107,9 +107,9 @@ private:
     // The query bounds of a shape under this tree's scheme; false when it
     // has none.
     bool queryBounds(const geometry::Shape& shape, geometry::TreeBounds& bounds) const;
-    // Whether a stored shape and the query shape overlap, given that their
-    // bounds do.
-    bool shapesOverlap(const geometry::Shape& stored, const geometry::Shape& query) const;
+    // Whether overlapping bounds already mean overlapping shapes, for the
+    // kinds (general, box, octagon) of the stored and the query shape.
+    bool boundsDecide(int storedKind, int queryKind) const;
 
     BoardContainer* board_;
     int compensatedClass_;

@@ -1,7 +1,7 @@
 #include "router/board/PathTrace.h"
 
 #include "router/board/ConductorTexts.h"
-#include "router/board/ItemOutputStream.h"
+#include "router/board/ItemFieldWriter.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
@@ -142,11 +142,7 @@ void PathTrace::drawWithColours(Graphics* graphics, const ItemColourTable::Colou
 
 bool PathTrace::writeTo(ItemOutputStream& stream) const {
     stream.beginItem("PathTrace");
-    stream.writeInt(getId());
-    stream.writeInts(nets());
-    stream.writeInt(getClearanceClass());
-    stream.writeInt(getComponentNo());
-    stream.writeInt(ordinal(getLockLevel()));
+    writeCommonItemFields(stream, *this);
     stream.writeInt(getLayer());
     stream.writeInt(getHalfWidth());
     stream.writeLines(polyline_->lines());

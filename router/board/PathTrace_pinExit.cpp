@@ -137,18 +137,11 @@ bool PathTrace::smoothEndAtPin(AngleRule rule, bool atStart) {
     const int b = crossings.back().borderIndex;
     const geometry::RealPoint c = poly->line(j).intersectionApprox(grown->borderLine(b));
 
-    std::vector<geometry::RealPoint> points;
-    std::vector<std::pair<geometry::Direction, int>> rays;
-    for (const AngledValue& exit : exits) {
-        const std::optional<ExitOnBorder> onBorder = PinExitGeometry::exitOnBorder(*grown, centre, exit.angle);
-        if (!onBorder) continue;
-        points.push_back(onBorder->point);
-        rays.emplace_back(exit.angle, onBorder->borderIndex);
-    }
-    const int chosen = PinExitGeometry::chooseExit(points, c, *poly);
-    if (chosen < 0) return false;
-    const geometry::Direction exitDirection = rays[static_cast<std::size_t>(chosen)].first;
-    const int e = rays[static_cast<std::size_t>(chosen)].second;
+    const std::optional<ExitCandidate> chosen = PinExitGeometry::chooseCandidate(
+        PinExitGeometry::exitCandidates(*grown, centre, ComponentPin::exitDirectionsOf(exits)), c, *poly);
+    if (!chosen) return false;
+    const geometry::Direction exitDirection = chosen->direction;
+    const int e = chosen->borderIndex;
     const geometry::Line ray(centre, exitDirection);
 
     // From the exit point along the grown pad's border, the shorter way

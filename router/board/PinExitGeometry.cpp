@@ -30,6 +30,27 @@ std::optional<ExitOnBorder> PinExitGeometry::exitOnBorder(const geometry::Convex
     return ExitOnBorder{border, ray.intersectionApprox(shape.borderLine(border))};
 }
 
+std::vector<ExitCandidate> PinExitGeometry::exitCandidates(const geometry::ConvexPolygonShape& shape,
+                                                           geometry::IntegerPoint centre,
+                                                           std::span<const geometry::Direction> directions) {
+    std::vector<ExitCandidate> result;
+    for (const geometry::Direction& direction : directions)
+        if (const std::optional<ExitOnBorder> exit = exitOnBorder(shape, centre, direction))
+            result.push_back({direction, exit->borderIndex, exit->point});
+    return result;
+}
+
+std::optional<ExitCandidate> PinExitGeometry::chooseCandidate(const std::vector<ExitCandidate>& candidates,
+                                                              const geometry::RealPoint& target,
+                                                              const geometry::LineChain& polyline) {
+    std::vector<geometry::RealPoint> points;
+    points.reserve(candidates.size());
+    for (const ExitCandidate& candidate : candidates) points.push_back(candidate.point);
+    const int chosen = chooseExit(points, target, polyline);
+    if (chosen < 0) return std::nullopt;
+    return candidates[static_cast<std::size_t>(chosen)];
+}
+
 int PinExitGeometry::chooseExit(std::span<const geometry::RealPoint> exitPoints, const geometry::RealPoint& target,
                                 const geometry::LineChain& polyline) {
     if (exitPoints.empty()) return -1;

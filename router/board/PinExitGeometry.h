@@ -26,6 +26,14 @@ struct ExitOnBorder {
     geometry::RealPoint point;
 };
 
+// An exit direction with the border line of a (grown) pad that its ray from
+// the pin centre meets, and the point where it does.
+struct ExitCandidate {
+    geometry::Direction direction;
+    int borderIndex = -1;
+    geometry::RealPoint point;
+};
+
 // The geometry shared by the pin exit rules of pins and traces.
 class PinExitGeometry {
 public:
@@ -38,6 +46,15 @@ public:
     static std::optional<ExitOnBorder> exitOnBorder(const geometry::ConvexPolygonShape& shape,
                                                     geometry::IntegerPoint centre,
                                                     const geometry::Direction& direction);
+    // The candidates of the directions in order; directions whose ray meets
+    // no border line are left out.
+    static std::vector<ExitCandidate> exitCandidates(const geometry::ConvexPolygonShape& shape,
+                                                     geometry::IntegerPoint centre,
+                                                     std::span<const geometry::Direction> directions);
+    // The candidate nearest target by chooseExit; none without candidates.
+    static std::optional<ExitCandidate> chooseCandidate(const std::vector<ExitCandidate>& candidates,
+                                                        const geometry::RealPoint& target,
+                                                        const geometry::LineChain& polyline);
     // The index of the exit point nearest target: a later point wins only
     // when it is nearer by more than 1.0 (squared distances); near ties are
     // decided by the polyline's corners 1, 2, ... in turn, and the earlier

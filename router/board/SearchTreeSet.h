@@ -36,7 +36,8 @@ public:
     bool hasCompensatedTree() const;
 
     // The tree compensated for the class (the default tree for its own
-    // class); built, filled and kept on first request.
+    // class); built, filled and kept on first request, which must come from
+    // the thread that holds the board exclusively.
     ItemSearchTree& treeFor(int clearanceClass);
     // Drops the compensated tree of the class; the default tree stays (with
     // a warning).

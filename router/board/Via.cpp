@@ -2,7 +2,7 @@
 
 #include "router/board/BoardContainer.h"
 #include "router/board/ConductorTexts.h"
-#include "router/board/ItemOutputStream.h"
+#include "router/board/ItemFieldWriter.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/board/output/InfoOutput.h"
 #include "router/geometry/Diagnostics.h"
@@ -84,11 +84,7 @@ double Via::drawIntensity(const DrawingContext& context) const {
 
 bool Via::writeTo(ItemOutputStream& stream) const {
     stream.beginItem("Via");
-    stream.writeInt(getId());
-    stream.writeInts(nets());
-    stream.writeInt(getClearanceClass());
-    stream.writeInt(getComponentNo());
-    stream.writeInt(ordinal(getLockLevel()));
+    writeCommonItemFields(stream, *this);
     stream.writeInt(padstack_ ? padstack_->number() : 0);
     stream.writePoint(geometry::Point(getCentre()));
     stream.writeBool(attachAllowed_);
@@ -97,15 +93,8 @@ bool Via::writeTo(ItemOutputStream& stream) const {
 }
 
 void Via::printInfo(InfoOutput& out, const Locale& locale) const {
-    const MessageSet& texts = conductorTexts();
-    out.appendBold(texts.text(locale, "via"));
-    out.appendSeparator();
-    if (padstack_) {
-        out.append(Messages::join({texts.text(locale, "padstack"), " "}));
-        out.appendObjectLink(padstack_->name(), texts.text(locale, "padstack"), padstack_);
-    }
-    out.append(Messages::join({" ", texts.text(locale, "at"), " "}));
-    out.appendPoint(getCentreApprox());
+    out.appendBold(conductorTexts().text(locale, "via"));
+    printPadstackAndCentre(out, locale);
     printCommonInfo(out, locale);
     out.newLine();
 }

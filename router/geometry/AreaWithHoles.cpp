@@ -1,13 +1,15 @@
 #include "router/geometry/AreaWithHoles.h"
 
+#include "router/geometry/Circle.h"
+#include "router/geometry/ConvexPieces.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
 #include "router/geometry/Shape.h"
+#include "router/geometry/SimplePolygonShape.h"
 #include "router/geometry/Vector.h"
 
-#include <limits>
 #include <string>
 
 namespace marrowick::geometry {
@@ -23,10 +25,25 @@ AxisBox AreaWithHoles::boundingBox() const { return border_->boundingBox(); }
 
 OctagonBox AreaWithHoles::boundingOctagon() const { return border_->boundingOctagon(); }
 
+namespace {
+
+// Closed containment of a floating point: inside or on the outline.
+bool coversClosed(const Shape& shape, const RealPoint& q) {
+    if (const auto* circle = dynamic_cast<const Circle*>(&shape)) return circle->containsInside(q);
+    if (const auto* convex = dynamic_cast<const ConvexPolygonShape*>(&shape))
+        return convex->sideOfPoint(q, 0.0) != LineSide::LEFT;
+    if (const auto* polygon = dynamic_cast<const SimplePolygonShape*>(&shape))
+        return convexpieces::coverClosed(polygon->pieces(), q);
+    return convexpieces::coverClosed(shape.convexPieces(), q);
+}
+
+} // namespace
+
+// A point on a hole's outline lies on the area's border: not inside.
 bool AreaWithHoles::containsInside(const RealPoint& q) const {
     if (!border_->containsInside(q)) return false;
     for (const ShapePtr& hole : holes_)
-        if (hole->containsInside(q)) return false;
+        if (coversClosed(*hole, q)) return false;
     return true;
 }
 
@@ -55,28 +72,11 @@ bool AreaWithHoles::isContainedIn(const FixedSlopeShape& region) const { return 
 bool AreaWithHoles::isEmpty() const { return border_->isEmpty(); }
 
 std::optional<RealPoint> AreaWithHoles::nearestPoint(const RealPoint& q) const {
-    std::optional<RealPoint> best;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (const ConvexPolygonShapePtr& piece : pieces()) {
-        std::optional<RealPoint> p = piece->nearestPoint(q);
-        if (!p) continue;
-        double d = p->distanceSquare(q);
-        if (d < bestDistance) {
-            best = p;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return convexpieces::nearestPoint(pieces(), q);
 }
 
 // ---------------------------------------------------------------------------
 // Convex pieces
-
-void AreaWithHoles::visitAreaPieces(const ConvexPolygonShape& shape, const ConvexPolygonShape& cutter,
-                                    std::vector<ConvexPolygonShapePtr>& collection) {
-    for (ConvexPolygonShapePtr& piece : shape.cutout(cutter))
-        if (piece && piece->dimension() == 2) collection.push_back(std::move(piece));
-}
 
 const std::vector<ConvexPolygonShapePtr>& AreaWithHoles::pieces() const {
     if (!piecesReady_.load(std::memory_order_acquire)) {
@@ -100,43 +100,6 @@ std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::splitToConvex(c
         piecesReady_.store(true, std::memory_order_release);
     }
     return pieces_;
-}
-
-std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::computePieces(const StopCheck* stopCheck) const {
-    std::vector<ConvexPolygonShapePtr> current = border_->convexPieces();
-    std::vector<ConvexPolygonShapePtr> next;
-    bool limitReported = false;
-    for (const ShapePtr& hole : holes_) {
-        if (hole->dimension() < 2) {
-            Diagnostics::line("geometry: a hole without area is ignored");
-            continue;
-        }
-        for (const ConvexPolygonShapePtr& cutter : hole->convexPieces()) {
-            if (cutter->dimension() < 2) continue; // cuts nothing
-            if (current.size() >= PIECE_LIMIT) {
-                if (!limitReported)
-                    Diagnostics::line("geometry: area split stopped cutting holes at " +
-                                      std::to_string(current.size()) + " pieces");
-                limitReported = true;
-                continue;
-            }
-            const AxisBox cutterBox = cutter->boundingBox();
-            next.clear();
-            next.reserve(current.size() + 8);
-            for (const ConvexPolygonShapePtr& piece : current) {
-                if (stopCheck && (*stopCheck)()) return std::nullopt;
-                // Pieces whose box interior misses the cutter's keep their
-                // shape: their common part has no area.
-                if (!piece->boundingBox().intersects(cutterBox)) {
-                    if (piece->dimension() == 2) next.push_back(piece);
-                    continue;
-                }
-                visitAreaPieces(*piece, *cutter, next);
-            }
-            current.swap(next);
-        }
-    }
-    return current;
 }
 
 // ---------------------------------------------------------------------------
@@ -171,7 +134,10 @@ AreaWithHolesPtr AreaWithHoles::rotatedApprox(double angle, const RealPoint& pol
 }
 
 AreaWithHolesPtr AreaWithHoles::translatedBy(const Vector& v) const {
-    if (v.isZero()) return sharedSelf(*this);
+    if (v.isZero()) {
+        if (auto owner = weak_from_this().lock()) return AreaWithHolesPtr(owner, this);
+        return create(border_, holes_);
+    }
     return transformed([&](const Shape& s) { return s.translateBy(v); });
 }
 

@@ -295,28 +295,25 @@ ConvexPolygonShapePtr ConvexPolygonShape::rebuild(std::vector<Line> lines) {
     return fromBorderLinesSimplified(std::move(lines));
 }
 
-AreaPtr ConvexPolygonShape::mirrorAtXAxis(const IntegerPoint& pole) const {
+template <typename Transform>
+ConvexPolygonShapePtr ConvexPolygonShape::rebuildTransformed(Transform transform) const {
     std::vector<Line> lines;
     int n = borderLineCount();
     lines.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) lines.push_back(borderLine(i).mirrorAtXAxis(Point(pole)));
+    for (int i = 0; i < n; ++i) lines.push_back(transform(borderLine(i)));
     return rebuild(std::move(lines));
+}
+
+AreaPtr ConvexPolygonShape::mirrorAtXAxis(const IntegerPoint& pole) const {
+    return rebuildTransformed([&](const Line& l) { return l.mirrorAtXAxis(Point(pole)); });
 }
 
 AreaPtr ConvexPolygonShape::mirrorAtYAxis(const IntegerPoint& pole) const {
-    std::vector<Line> lines;
-    int n = borderLineCount();
-    lines.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) lines.push_back(borderLine(i).mirrorAtYAxis(Point(pole)));
-    return rebuild(std::move(lines));
+    return rebuildTransformed([&](const Line& l) { return l.mirrorAtYAxis(Point(pole)); });
 }
 
 AreaPtr ConvexPolygonShape::turn90Degree(int n, const IntegerPoint& pole) const {
-    std::vector<Line> lines;
-    int count = borderLineCount();
-    lines.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) lines.push_back(borderLine(i).turn90Degree(n, Point(pole)));
-    return rebuild(std::move(lines));
+    return rebuildTransformed([&](const Line& l) { return l.turn90Degree(n, Point(pole)); });
 }
 
 AreaPtr ConvexPolygonShape::rotateApprox(double angle, const RealPoint& pole) const {
@@ -326,18 +323,22 @@ AreaPtr ConvexPolygonShape::rotateApprox(double angle, const RealPoint& pole) co
     Polygon polygon{std::span<const IntegerPoint>(rounded)};
     const std::vector<Point>& points = polygon.corners();
     if (points.size() >= 3) return fromCorners(points);
-    if (points.size() == 2) {
-        IntegerPoint a = *points[0].asInteger();
-        IntegerPoint b = *points[1].asInteger();
-        Direction perpendicular(b.differenceBy(a).toDirection().turn45Degree(2));
-        LinePiece piece(Line(a, perpendicular), Line(a, b), Line(b, perpendicular));
-        return piece.toConvexShape();
-    }
-    if (points.size() == 1) {
-        IntegerPoint a = *points[0].asInteger();
-        return std::make_shared<const AxisBox>(a, a);
-    }
-    return LineBoundedShape::EMPTY;
+    if (rounded.empty()) return LineBoundedShape::EMPTY;
+    // The corners of a segment run there and back, which the polygon folds
+    // to a single point: keep the two corners farthest apart.
+    IntegerPoint a = rounded[0], b = rounded[0];
+    double farthest = -1.0;
+    for (std::size_t i = 0; i < rounded.size(); ++i)
+        for (std::size_t j = i + 1; j < rounded.size(); ++j)
+            if (double d = rounded[i].distanceSquare(rounded[j]); d > farthest) {
+                farthest = d;
+                a = rounded[i];
+                b = rounded[j];
+            }
+    if (a == b) return std::make_shared<const AxisBox>(a, a);
+    Direction perpendicular(b.differenceBy(a).toDirection().turn45Degree(2));
+    LinePiece piece(Line(a, perpendicular), Line(a, b), Line(b, perpendicular));
+    return piece.toConvexShape();
 }
 
 double ConvexPolygonShape::area() const {

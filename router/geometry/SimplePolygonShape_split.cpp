@@ -46,7 +46,7 @@ std::optional<std::vector<SimplePolygonShapePtr>> SimplePolygonShape::split(Rand
     std::vector<SimplePolygonShapePtr> result;
     // Depth first, the first side of every cut before the second: the same
     // order of draws and pieces as the recursive split.
-    std::vector<SimplePolygonShapePtr> pending{sharedSelf(*this)};
+    std::vector<SimplePolygonShapePtr> pending{self()};
     // A cut removes a reflex corner or splits its angle; more cuts than this
     // mean the split is going round in circles.
     const long limit = 4L * cornerCount() + 16;
@@ -157,8 +157,12 @@ std::vector<ConvexPolygonShapePtr> SimplePolygonShape::triangulate() const {
         next[static_cast<std::size_t>(before(k))] = after(k);
         prev[static_cast<std::size_t>(after(k))] = before(k);
     };
+    // A clockwise triangle comes from a part of the outline that winds the
+    // other way; it is covered all the same.
     auto emit = [&](int a, int b, int c) {
-        if (orientation(pt(a), pt(b), pt(c)) > 0) result.push_back(triangleShape(pt(a), pt(b), pt(c)));
+        __int128 turn = orientation(pt(a), pt(b), pt(c));
+        if (turn > 0) result.push_back(triangleShape(pt(a), pt(b), pt(c)));
+        if (turn < 0) result.push_back(triangleShape(pt(a), pt(c), pt(b)));
     };
     // Only corners that do not turn left can lie inside an ear.
     auto isEar = [&](int v) {

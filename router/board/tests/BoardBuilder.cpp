@@ -126,13 +126,14 @@ ViaPtr TestBoard::via(geometry::IntegerPoint centre, int halfSize, std::vector<i
 
 ComponentPinPtr TestBoard::pin(geometry::IntegerPoint centre, int halfSize, std::vector<int> nets, int firstLayer,
                                int lastLayer, bool onFront, int clearanceClass) {
-    return component(centre, {PinSpec{{0, 0}, halfSize, firstLayer, lastLayer, std::move(nets)}}, onFront, 0.0,
+    return component(centre, {PinPlacement{{0, 0}, halfSize, firstLayer, lastLayer, std::move(nets)}}, onFront, 0.0,
                      clearanceClass)
         .front();
 }
 
-std::vector<ComponentPinPtr> TestBoard::component(geometry::IntegerPoint location, const std::vector<PinSpec>& pins,
-                                                  bool onFront, double rotation, int clearanceClass) {
+std::vector<ComponentPinPtr> TestBoard::component(geometry::IntegerPoint location,
+                                                  const std::vector<PinPlacement>& pins, bool onFront, double rotation,
+                                                  int clearanceClass) {
     std::vector<designfile::PackagePin> packagePins;
     for (std::size_t i = 0; i < pins.size(); ++i) {
         const designfile::PadstackPtr stack = padstack(pins[i].halfSize, pins[i].firstLayer, pins[i].lastLayer);

@@ -31,7 +31,7 @@ class TestBoard {
 public:
     // Pin to place as part of a component: offset from the component's
     // location, half size of its square pad, its layer range and nets.
-    struct PinSpec {
+    struct PinPlacement {
         geometry::IntegerVector offset;
         int halfSize = 100;
         int firstLayer = 0;
@@ -55,8 +55,8 @@ public:
     // A one-pin component at the point and its pin.
     ComponentPinPtr pin(geometry::IntegerPoint centre, int halfSize, std::vector<int> nets = {}, int firstLayer = 0,
                         int lastLayer = 0, bool onFront = true, int clearanceClass = 1);
-    // A component with these pins; returns the pins in spec order.
-    std::vector<ComponentPinPtr> component(geometry::IntegerPoint location, const std::vector<PinSpec>& pins,
+    // A component with these pins; returns the pins in the order given.
+    std::vector<ComponentPinPtr> component(geometry::IntegerPoint location, const std::vector<PinPlacement>& pins,
                                            bool onFront = true, double rotation = 0.0, int clearanceClass = 1);
     std::shared_ptr<CopperArea> copperArea(const geometry::AxisBox& box, int layer, std::vector<int> nets,
                                            bool obstacle = true, int clearanceClass = 1);

@@ -6,6 +6,7 @@
 #include "router/board/output/RecordingGraphics.h"
 #include "router/board/output/RecordingInfoOutput.h"
 #include "router/board/tests/BoardBuilder.h"
+#include "router/board/tests/BoardConsistency.h"
 #include "router/designfile/records/Package.h"
 #include "router/designfile/records/Padstacks.h"
 #include "router/designfile/records/PartSwapGroup.h"
@@ -27,6 +28,7 @@ using geometry::IntegerPoint;
 using geometry::IntegerVector;
 using geometry::Point;
 using testing::BoardBuilder;
+using testing::boardIsConsistent;
 using testing::TestBoard;
 
 // A padstack with the pad on the layers first .. last.
@@ -72,13 +74,6 @@ ComponentPinPtr placeOne(TestBoard& b, const designfile::PadstackPtr& stack, Int
                          bool onFront, IntegerVector offset = {}, std::vector<int> nets = {}) {
     PinPlacement p{location, rotation, onFront, {{"1", stack->number(), offset, 0.0}}, {std::move(nets)}};
     return place(b, p).second.front();
-}
-
-bool boardIsConsistent(const TestBoard& b) {
-    if (!b->indexesAgreeWithStore()) return false;
-    for (const BoardItemPtr& item : b->allItems())
-        if (!item->isOnBoard() || !b->searchTrees().validate(*item)) return false;
-    return true;
 }
 
 TEST(DrilledItemTest, BackSidePinLayersAreMirroredThroughTheStack) {

@@ -8,6 +8,7 @@
 #include "router/board/output/RecordingGraphics.h"
 #include "router/board/output/RecordingInfoOutput.h"
 #include "router/board/tests/BoardBuilder.h"
+#include "router/board/tests/BoardConsistency.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineChain.h"
 #include "router/geometry/Random.h"
@@ -26,6 +27,7 @@ using geometry::LineChain;
 using geometry::LineChainPtr;
 using geometry::Point;
 using testing::BoardBuilder;
+using testing::boardIsConsistent;
 using testing::TestBoard;
 
 LineChainPtr chain(std::vector<IntegerPoint> points) { return LineChain::create(std::span<const IntegerPoint>(points)); }
@@ -54,13 +56,6 @@ std::vector<std::vector<Point>> traceShapes(const TestBoard& b) {
                                             [](const Point& p, const Point& q) { return p.compareTo(q) < 0; });
     });
     return result;
-}
-
-bool boardIsConsistent(const TestBoard& b) {
-    if (!b->indexesAgreeWithStore()) return false;
-    for (const BoardItemPtr& item : b->allItems())
-        if (!item->isOnBoard() || !b->searchTrees().validate(*item)) return false;
-    return true;
 }
 
 TEST(TraceTest, LayerIsClampedIntoTheBoard) {
