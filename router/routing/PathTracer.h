@@ -1,0 +1,176 @@
+#pragma once
+
+#include "router/board/AngleRule.h"
+#include "router/board/DiagnosticsLevel.h"
+#include "router/board/ItemCollections.h"
+#include "router/geometry/IntegerPoint.h"
+#include "router/geometry/RealPoint.h"
+#include "router/geometry/ShapeFwd.h"
+
+#include <memory>
+#include <vector>
+
+namespace marrowick::board {
+class BoardItem;
+class DrawingContext;
+class Graphics;
+class ItemSearchTree;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+class ItemPortal;
+class Portal;
+class RouteCell;
+class RouteParameters;
+struct SearchHit;
+
+// One portal section of the found path, with the cell the path crosses
+// before it reaches the portal (on the start side).
+struct BacktrackStep {
+    Portal* portal = nullptr;
+    int section = 0;
+    RouteCell* cell = nullptr;
+};
+
+// The corners of the new trace on one layer; consecutive corners differ.
+struct PathSegment {
+    std::vector<geometry::IntegerPoint> corners;
+    int layer = 0;
+    friend bool operator==(const PathSegment&, const PathSegment&) = default;
+};
+
+// Turns the chain of portal sections that a successful search leaves behind
+// into the shape of the new connection: walks the chain back from the hit to
+// the start door, collects the items the path rips up, splits the chain at
+// via sites into one part per layer and computes the corners of a trace that
+// stays inside the cells it crosses.
+//
+// The segments run from the destination end to the start end. A chain that
+// does not end at a start door gives a tracer without segments.
+class PathTracer {
+public:
+    virtual ~PathTracer();
+    PathTracer(const PathTracer&) = delete;
+    PathTracer& operator=(const PathTracer&) = delete;
+
+    // Null for a missing hit; otherwise the tracer of the angle rule with its
+    // segments computed. The items the path rips up are added to ripped.
+    // The tree may be null (the door shapes then stand for the item shapes).
+    // The tracer keeps no pointer into cells or portals once trace returns:
+    // the router resets its cells right after.
+    static std::unique_ptr<PathTracer> trace(const SearchHit* hit, const RouteParameters& parameters,
+                                             const board::ItemSearchTree* tree, board::AngleRule angleRule,
+                                             board::ItemSet& rippedItems, board::DiagnosticsLevel diagnosticsLevel);
+
+    // The chain from the hit back to the start door; items of obstacle cells
+    // passed with the rip-up mark go into ripped.
+    static std::vector<BacktrackStep> backtrack(const SearchHit& hit, board::ItemSet& rippedItems);
+    // The corner that joins a and b with two legs allowed by the rule: flag
+    // chooses which leg comes first. b itself under ANY_ANGLE.
+    static geometry::RealPoint angleCorner(board::AngleRule rule, bool flag, const geometry::RealPoint& a,
+                                           const geometry::RealPoint& b);
+    // Which leg of the angle corner from `from` to p comes first when the
+    // path crosses the portal (true: the one of angleCorner's flag true).
+    static bool legOrder(const geometry::RealPoint& p, const geometry::RealPoint& from, const Portal& portal,
+                         bool mirrored);
+
+    const std::vector<PathSegment>& segments() const { return segments_; }
+    // Null when the chain had no start door.
+    const board::BoardItemPtr& startItem() const { return startItem_; }
+    // Null for a fanout hit (a via site) or a chain without destination door.
+    const board::BoardItemPtr& destinationItem() const { return destinationItem_; }
+    int startLayer() const { return startLayer_; }
+    int destinationLayer() const { return destinationLayer_; }
+    board::AngleRule angleRule() const { return angleRule_; }
+
+    // Every step's portal and every via site of the chain, faintly (copies of
+    // their shapes taken while tracing, so drawing never reaches the cells).
+    virtual void draw(board::Graphics* graphics, const board::DrawingContext& context) const;
+
+protected:
+    PathTracer(const SearchHit& hit, const RouteParameters& parameters, const board::ItemSearchTree* tree,
+               board::AngleRule angleRule, board::ItemSet& rippedItems, board::DiagnosticsLevel diagnosticsLevel);
+
+    // The next run of corners of the current part; empty when it is done.
+    virtual std::vector<geometry::RealPoint> computeCorners() = 0;
+
+    // Runs the part splitting and corner computation, keeps the shapes to
+    // draw and lets go of the steps; called by trace once the object is
+    // complete.
+    void computeSegments();
+    // The centre of gravity of the first portal of the part, shrunk by the
+    // trace, rounded; the current point when nothing is left.
+    geometry::RealPoint partStartPoint() const;
+    // Appends the corners of the current part as one segment.
+    void toSegments(bool atPathEnd);
+    // Appends a corner when it differs from the last, moving the current
+    // point on.
+    void appendCorner(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& p);
+    bool verbose() const;
+    double compensatedHalfWidth() const;
+
+    const RouteParameters& parameters() const { return *parameters_; }
+
+    // Inputs.
+    std::vector<BacktrackStep> steps_;
+    const RouteParameters* parameters_;
+    const board::ItemSearchTree* tree_;
+    board::AngleRule angleRule_;
+    board::DiagnosticsLevel diagnosticsLevel_;
+
+    // Results.
+    board::BoardItemPtr startItem_;
+    std::vector<PathSegment> segments_;
+    int startLayer_ = -1;
+    board::BoardItemPtr destinationItem_;
+    int destinationLayer_ = -1;
+    ItemPortal* startDoor_ = nullptr;
+    bool valid_ = false;
+    bool fanoutHit_ = false;
+
+    struct DrawnShape {
+        geometry::ConvexPolygonShapePtr shape;
+        int layer = 0;
+        bool viaSite = false;
+    };
+    std::vector<DrawnShape> drawnShapes_;
+
+    // The running state of the part being traced.
+    geometry::RealPoint currentPoint_;
+    geometry::RealPoint previousPoint_;
+    int currentLayer_ = 0;
+    int partFirst_ = 0;
+    int partStart_ = 1;
+    int partEnd_ = 0;
+    geometry::ConvexPolygonShapePtr partTarget_;
+};
+
+// The corners under the 90- and 45-degree rules: through each cell's shrunk
+// shape and each portal's section in two legs of allowed directions.
+class OctilinearPathTracer final : public PathTracer {
+public:
+    OctilinearPathTracer(const SearchHit& hit, const RouteParameters& parameters, const board::ItemSearchTree* tree,
+                         board::AngleRule angleRule, board::ItemSet& rippedItems,
+                         board::DiagnosticsLevel diagnosticsLevel)
+        : PathTracer(hit, parameters, tree, angleRule, rippedItems, diagnosticsLevel) {}
+
+protected:
+    std::vector<geometry::RealPoint> computeCorners() override;
+};
+
+// The corners under the any-angle rule: the path pulled taut through the
+// portals with a funnel that keeps a clearance circle around each portal
+// end; one corner per call.
+class FreeAnglePathTracer final : public PathTracer {
+public:
+    FreeAnglePathTracer(const SearchHit& hit, const RouteParameters& parameters, const board::ItemSearchTree* tree,
+                        board::AngleRule angleRule, board::ItemSet& rippedItems,
+                        board::DiagnosticsLevel diagnosticsLevel)
+        : PathTracer(hit, parameters, tree, angleRule, rippedItems, diagnosticsLevel) {}
+
+protected:
+    std::vector<geometry::RealPoint> computeCorners() override;
+};
+
+} // namespace marrowick::routing
