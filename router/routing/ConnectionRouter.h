@@ -1,0 +1,189 @@
+#pragma once
+
+#include "router/routing/CellArena.h"
+#include "router/routing/ConnectionOutcome.h"
+#include "router/routing/SearchHost.h"
+#include "router/routing/ViaSiteTileGrid.h"
+#include "router/board/ConnectionRouterHandle.h"
+#include "router/board/ItemCollections.h"
+#include "router/geometry/Clock.h"
+#include "router/geometry/TimeBudget.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace marrowick::board {
+class DrawingContext;
+class Graphics;
+class RouterBoard;
+class StopHandle;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+class PathTracer;
+class RouteParameters;
+
+// What the router did for one connection.
+struct ConnectionCounters {
+    std::int64_t searchSteps = 0;
+    std::int64_t frontierPushes = 0;
+    std::int64_t cellsGrown = 0;
+    std::int64_t treeQueries = 0; // of the search and of the cell machinery
+    std::int64_t shoveChecks = 0;
+    std::int64_t milliseconds = 0; // by the router's clock, search to insertion
+
+    void clear() { *this = ConnectionCounters{}; }
+};
+
+// Routes one connection at a time between two sets of board items: runs the
+// cell path search, traces the hit into a path, removes what the path rips
+// up and inserts the new traces and vias. Between the search steps it owns
+// the free-space cells: the growing cells still to be completed, the
+// completed cells (each also stored in the search tree of its clearance
+// class) and the via-site grid.
+//
+// Cells and portals come from an arena that is reset after every connection
+// (unless the cells are kept); the search frontier and buffers stay for the
+// next connection. The router board keeps one router at a time (getRouter in
+// BoardRouting.h).
+//
+// Threads: one worker routes; a painting thread may call draw at any time.
+// draw never touches the cells themselves: the router publishes the shapes
+// of its completed cells and of the obstacle cells it has opened under a
+// small lock of its own.
+class ConnectionRouter final : public SearchHost, public board::ConnectionRouterHandle {
+public:
+    // The via-site tiles are five largest vias wide, at least 10000.
+    ConnectionRouter(board::RouterBoard& board, int clearanceClass, bool keepCells);
+    ConnectionRouter(const ConnectionRouter&) = delete;
+    ConnectionRouter& operator=(const ConnectionRouter&) = delete;
+    ~ConnectionRouter() override;
+
+    // The via-site tile size for a largest via extent.
+    static int tileSizeFor(double largestViaExtent);
+
+    // Before a connection of the net: with kept cells and another net, the
+    // cells that depend on the net go, and so do those touching the net's
+    // items. The stop handle may be null; without a time limit only the stop
+    // handle ends a search.
+    void prepare(int net, const board::StopHandle* stopHandle, std::optional<geometry::TimeBudget> timeLimit);
+
+    // Connects the start items to the destination items; ripped receives the
+    // items that the path rips up. A throw inside the search, the tracing or
+    // the insertion is printed and counted as NO_PATH_FOUND, with the board
+    // as it was before the connection.
+    ConnectionOutcome routeConnection(const board::ItemSet& startItems, const board::ItemSet& destinationItems,
+                                      const RouteParameters& parameters, board::ItemSet& rippedItems);
+
+    // ---- CellHost
+    int currentNet() const override { return currentNet_; }
+    int nextCellId() override { return ++cellIdCounter_; }
+    GrowingCell& createGrowingCell(geometry::ConvexPolygonShapePtr shape, int layer,
+                                   geometry::ConvexPolygonShapePtr containedShape) override;
+    void detachCell(RouteCell& cell) override;
+    // The growing cell split into obstacle-free pieces, each completed by the
+    // grower; empty when that throws (printed).
+    std::vector<MaximalCell*> completeGrowingCell(GrowingCell& cell) override;
+    board::ItemSearchTree* tree() const override { return tree_; }
+    board::RouterBoard& board() const override { return *board_; }
+    CellArena& arena() override { return arena_; }
+
+    // ---- SearchHost
+    // The time limit is over, or the stop handle asks for a stop.
+    bool isStopped() const override;
+    void completeNeighbours(RouteCell& cell) override;
+    ViaSiteTileGrid& viaSiteGrid() override { return viaSiteGrid_; }
+    bool keepsCells() const override { return keepCells_; }
+    void cellsTouchingItems(const board::ItemSet& items, std::vector<MaximalCell*>& result) override;
+
+    // ---- ConnectionRouterHandle
+    int clearanceClass() const override { return clearanceClass_; }
+    bool holdsRooms() const override { return !completedCells_.empty(); }
+    // Forgets the via sites near the item's shapes and drops the completed
+    // cells that overlap them.
+    void forgetRoomsAt(const board::BoardItem& item) override;
+    void release() override;
+
+    // ---- the cells
+    // The cell completed by the grower of the tree and registered; null when
+    // the grower gave up or the result has no area.
+    static MaximalCell* completeAndRegister(ConnectionRouter& router, GrowingCell& cell);
+    // The grower that matches the tree kind completes the cell.
+    static RouteCell* completeByGrower(ConnectionRouter& router, RouteCell& cell);
+    void removeGrowingCell(GrowingCell& cell);
+    // A completed cell leaves (kept cells, changed board): its neighbours get
+    // growing cells beyond the shared edges in its place.
+    void removeMaximalCell(MaximalCell& cell);
+    // Every completed cell checked against the tree; false on any breach
+    // (each printed).
+    bool validateCells();
+    // Null when none is pending.
+    GrowingCell* firstPendingCell() const { return pendingCells_.empty() ? nullptr : pendingCells_.front(); }
+    std::span<GrowingCell* const> pendingCells() const { return pendingCells_; }
+    std::span<MaximalCell* const> completedCells() const { return completedCells_; }
+    void forgetViaSitesNear(const geometry::Shape& shape) { viaSiteGrid_.forgetViaSitesNear(shape); }
+    // Drops every cell: out of the tree, arena reset, items' route data
+    // dropped.
+    void resetCells();
+    // Keeps the completed cells but clears every search state.
+    void resetCellsKeepingTree();
+
+    // ---- drawing (any thread)
+    // The completed cells, then the obstacle cells opened by the search.
+    void draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const;
+    // Shapes published for drawing now.
+    std::size_t publishedShapeCount() const;
+
+    // ---- measures
+    // The counters of the last connection (or of the running one).
+    const ConnectionCounters& counters() const { return counters_; }
+    // The clock of the per-connection time (the monotonic one by default);
+    // must outlive the router.
+    void setClock(const geometry::Clock& clock) { clock_ = &clock; }
+
+private:
+    struct PictureEntry {
+        geometry::ConvexPolygonShapePtr shape;
+        int layer;
+        bool obstacle;
+        const void* owner;
+    };
+
+    // The search, the tracing and the insertion of one connection.
+    ConnectionOutcome routeWithCells(const board::ItemSet& startItems, const board::ItemSet& destinationItems,
+                                     const RouteParameters& parameters, board::ItemSet& rippedItems);
+    // Removes the ripped connections with their tails and inserts the path.
+    ConnectionOutcome insertPath(const PathTracer& path, const RouteParameters& parameters,
+                                 board::ItemSet& rippedItems);
+    void resetAfterConnection();
+    void collectCounters(const SearchCounters* search);
+    void printFailure(std::string_view phase, std::string_view what) const;
+    void publish(const RouteCell& cell, bool obstacle);
+    void unpublish(const void* owner);
+    void clearPicture();
+
+    board::RouterBoard* board_;
+    board::ItemSearchTree* tree_;
+    int clearanceClass_;
+    const board::StopHandle* stopHandle_ = nullptr;
+    std::vector<GrowingCell*> pendingCells_;
+    std::vector<MaximalCell*> completedCells_;
+    int currentNet_ = -1;
+    CellArena arena_;
+    ViaSiteTileGrid viaSiteGrid_;
+    std::optional<geometry::TimeBudget> timeLimit_;
+    int cellIdCounter_ = 0;
+    bool keepCells_;
+    ConnectionCounters counters_;
+    const geometry::Clock* clock_ = &geometry::Clock::monotonic();
+
+    mutable std::mutex pictureMutex_;
+    std::vector<PictureEntry> picture_;
+};
+
+} // namespace marrowick::routing
