@@ -7,7 +7,9 @@
 #include "router/geometry/RealPoint.h"
 #include "router/geometry/ShapeFwd.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace marrowick::board {
@@ -102,6 +104,9 @@ protected:
     // The centre of gravity of the first portal of the part, shrunk by the
     // trace, rounded; the current point when nothing is left.
     geometry::RealPoint partStartPoint() const;
+    // Where the last part ends: the start item's shape in the door cell,
+    // shrunk by the trace where that leaves something.
+    geometry::ConvexPolygonShapePtr startTarget() const;
     // Appends the corners of the current part as one segment.
     void toSegments(bool atPathEnd);
     // Appends a corner when it differs from the last, moving the current
@@ -171,6 +176,11 @@ public:
 
 protected:
     std::vector<geometry::RealPoint> computeCorners() override;
+
+private:
+    // The left and right end of step k's portal as seen from the cell before
+    // it; none for a step that is not a cell portal.
+    std::optional<std::array<geometry::RealPoint, 2>> portalEnds(int k) const;
 };
 
 } // namespace marrowick::routing

@@ -1,0 +1,342 @@
+#include "router/routing/PathTracer.h"
+
+#include "router/routing/CellDrawing.h"
+#include "router/routing/CellPathSearch.h"
+#include "router/routing/CellPortal.h"
+#include "router/routing/ItemPortal.h"
+#include "router/routing/ObstacleCell.h"
+#include "router/routing/RouteCell.h"
+#include "router/routing/RouteParameters.h"
+#include "router/routing/ViaSite.h"
+#include "router/board/BoardItem.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/output/DrawingContext.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace marrowick::routing {
+
+namespace {
+
+// No chain of a real search is longer than this; a longer one can only come
+// from corrupted backtrack data (a cycle).
+constexpr std::size_t MAX_STEPS = 10'000'000;
+
+// The cell the path crosses before it reaches the portal, given the cell on
+// the portal's other side (the one it crosses next, towards the hit).
+RouteCell* cellBefore(Portal& portal, int section, RouteCell* beyond) {
+    switch (portal.kind()) {
+    case PortalKind::ITEM_PORTAL:
+        return static_cast<ItemPortal&>(portal).cell();
+    case PortalKind::VIA_SITE: {
+        auto& site = static_cast<ViaSite&>(portal);
+        return site.cell(site.firstLayer() + section);
+    }
+    case PortalKind::CELL_PORTAL: {
+        auto& cellPortal = static_cast<CellPortal&>(portal);
+        if (beyond != nullptr) {
+            if (RouteCell* other = cellPortal.otherCell(*beyond)) return other;
+        }
+        return nullptr;
+    }
+    case PortalKind::VIA_SITE_TILE:
+        break;
+    }
+    return nullptr;
+}
+
+void addRippedItems(Portal& portal, RouteCell* cell, board::ItemSet& ripped) {
+    if (portal.isViaSite()) {
+        auto& site = static_cast<ViaSite&>(portal);
+        for (int layer = site.firstLayer(); layer <= site.lastLayer(); ++layer) {
+            RouteCell* c = site.cell(layer);
+            if (c != nullptr && c->isObstacle()) ripped.insert(static_cast<ObstacleCell*>(c)->sharedItem());
+        }
+        return;
+    }
+    if (cell != nullptr && cell->isObstacle()) ripped.insert(static_cast<ObstacleCell*>(cell)->sharedItem());
+}
+
+geometry::ConvexPolygonShapePtr asConvex(const geometry::ConvexOutlinePtr& outline) {
+    return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(outline);
+}
+
+} // namespace
+
+PathTracer::~PathTracer() = default;
+
+std::unique_ptr<PathTracer> PathTracer::trace(const SearchHit* hit, const RouteParameters& parameters,
+                                              const board::ItemSearchTree* tree, board::AngleRule angleRule,
+                                              board::ItemSet& rippedItems, board::DiagnosticsLevel diagnosticsLevel) {
+    if (hit == nullptr || hit->portal == nullptr) return nullptr;
+    std::unique_ptr<PathTracer> tracer;
+    if (angleRule == board::AngleRule::ORTHOGONAL_90 || angleRule == board::AngleRule::DIAGONAL_45)
+        tracer = std::make_unique<OctilinearPathTracer>(*hit, parameters, tree, angleRule, rippedItems,
+                                                        diagnosticsLevel);
+    else
+        tracer = std::make_unique<FreeAnglePathTracer>(*hit, parameters, tree, angleRule, rippedItems,
+                                                       diagnosticsLevel);
+    tracer->computeSegments();
+    return tracer;
+}
+
+std::vector<BacktrackStep> PathTracer::backtrack(const SearchHit& hit, board::ItemSet& rippedItems) {
+    std::vector<BacktrackStep> steps;
+    Portal* portal = hit.portal;
+    int section = hit.section;
+    RouteCell* beyond = nullptr;
+    while (portal != nullptr) {
+        const int count = portal->sectionCount();
+        if (count <= 0) {
+            geometry::Diagnostics::line("PathTracer: a portal of the path has no sections");
+            break;
+        }
+        if (section >= count || section < 0) {
+            geometry::Diagnostics::line("PathTracer: section " + std::to_string(section) +
+                                        " beyond the portal's " + std::to_string(count) + " sections");
+            section = count - 1;
+        }
+        if (steps.size() >= MAX_STEPS) {
+            geometry::Diagnostics::line("PathTracer: the backtrack chain does not end");
+            break;
+        }
+        const SectionSearchState& state = portal->sectionState(section);
+        RouteCell* cell = cellBefore(*portal, section, beyond);
+        steps.push_back(BacktrackStep{portal, section, cell});
+        if (state.ripped) addRippedItems(*portal, cell, rippedItems);
+        beyond = cell;
+        portal = state.backtrackPortal;
+        section = state.backtrackSection;
+    }
+    return steps;
+}
+
+geometry::RealPoint PathTracer::angleCorner(board::AngleRule rule, bool flag, const geometry::RealPoint& a,
+                                            const geometry::RealPoint& b) {
+    if (rule == board::AngleRule::ORTHOGONAL_90)
+        return flag ? geometry::RealPoint(a.x, b.y) : geometry::RealPoint(b.x, a.y);
+    if (rule != board::AngleRule::DIAGONAL_45) return b;
+    const double dx = std::fabs(a.x - b.x);
+    const double dy = std::fabs(a.y - b.y);
+    if (dx <= dy) {
+        if (!flag) return {b.x, a.y <= b.y ? a.y + dx : a.y - dx};
+        return {a.x, b.y <= a.y ? b.y + dx : b.y - dx};
+    }
+    if (!flag) return {a.x <= b.x ? b.x - dy : b.x + dy, a.y};
+    return {a.x <= b.x ? a.x + dy : a.x - dy, b.y};
+}
+
+bool PathTracer::legOrder(const geometry::RealPoint& p, const geometry::RealPoint& from, const Portal& portal,
+                          bool mirrored) {
+    const geometry::ConvexPolygonShapePtr shape = portal.shape();
+    if (!shape || shape->isEmpty()) return !mirrored;
+    const geometry::AxisBox box = shape->boundingBox();
+    const double width = box.width();
+    const double height = box.height();
+    if (portal.dimension() != 1) return mirrored ? width >= height : height >= width;
+
+    const std::optional<geometry::RealLine> segment = shape->halfwayDiagonal();
+    if (!segment) return !mirrored;
+    geometry::RealPoint lo = segment->a, hi = segment->b;
+    if (hi.x < lo.x || (hi.x == lo.x && hi.y < lo.y)) std::swap(lo, hi);
+    const double m = std::max(hi.x - lo.x, std::fabs(hi.y - lo.y));
+    if (width <= m / 2) return !mirrored;
+    if (height <= m / 2) return mirrored;
+
+    const double dx = p.x - from.x, dy = p.y - from.y;
+    auto sign = [](double v) { return v > 0.0 ? 1 : v < 0.0 ? -1 : 0; };
+    const bool same = sign(dx) == sign(dy);
+    const bool rising = lo.y < hi.y;
+    if (same == rising) return mirrored ? std::fabs(dx) < std::fabs(dy) : std::fabs(dy) < std::fabs(dx);
+    return mirrored ? std::fabs(dy) < std::fabs(dx) : std::fabs(dx) < std::fabs(dy);
+}
+
+PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, const board::ItemSearchTree* tree,
+                       board::AngleRule angleRule, board::ItemSet& rippedItems,
+                       board::DiagnosticsLevel diagnosticsLevel)
+    : steps_(backtrack(hit, rippedItems)), parameters_(&parameters), tree_(tree), angleRule_(angleRule),
+      diagnosticsLevel_(diagnosticsLevel) {
+    if (steps_.empty() || !steps_.back().portal->isItemPortal()) {
+        geometry::Diagnostics::line("PathTracer: the path does not end at a start door");
+        return;
+    }
+    startDoor_ = static_cast<ItemPortal*>(steps_.back().portal);
+    startItem_ = startDoor_->sharedItem();
+    startLayer_ = startDoor_->cell() != nullptr ? startDoor_->cell()->layer()
+                                                : startItem_->shapeLayer(startDoor_->shapeIndex());
+
+    Portal& hitPortal = *steps_.front().portal;
+    if (hitPortal.isItemPortal()) {
+        auto& door = static_cast<ItemPortal&>(hitPortal);
+        destinationItem_ = door.sharedItem();
+        destinationLayer_ = door.cell() != nullptr ? door.cell()->layer() : door.item().shapeLayer(door.shapeIndex());
+        geometry::ConvexPolygonShapePtr itemShape =
+            tree_ != nullptr ? door.item().treeShapeIn(*tree_, door.shapeIndex()) : nullptr;
+        geometry::ConvexPolygonShapePtr piece;
+        if (itemShape && door.cell() != nullptr) piece = itemShape->intersection(*door.cell()->shape());
+        if (!piece || piece->isEmpty()) piece = door.shape();
+        if (!piece || piece->isEmpty()) piece = itemShape;
+        if (!piece || piece->isEmpty()) {
+            geometry::Diagnostics::line("PathTracer: the destination door has no shape");
+            startItem_ = nullptr;
+            destinationItem_ = nullptr;
+            startLayer_ = destinationLayer_ = -1;
+            return;
+        }
+        currentPoint_ = geometry::RealPoint(piece->centreOfGravity().round());
+    } else if (hitPortal.isViaSite()) {
+        auto& site = static_cast<ViaSite&>(hitPortal);
+        destinationLayer_ = site.firstLayer() + steps_.front().section;
+        currentPoint_ = geometry::RealPoint(site.location());
+        fanoutHit_ = true;
+    } else {
+        geometry::Diagnostics::line("PathTracer: the path ends neither at a door nor at a via site");
+        startItem_ = nullptr;
+        startLayer_ = -1;
+        return;
+    }
+    previousPoint_ = currentPoint_;
+    valid_ = true;
+}
+
+bool PathTracer::verbose() const {
+    return board::ordinal(diagnosticsLevel_) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
+}
+
+double PathTracer::compensatedHalfWidth() const { return parameters_->compensatedHalfWidth(currentLayer_); }
+
+void PathTracer::computeSegments() {
+    if (valid_) {
+        const int last = static_cast<int>(steps_.size()) - 1;
+        currentLayer_ = destinationLayer_;
+        partFirst_ = 0;
+        bool atPathEnd = true;
+        if (fanoutHit_) {
+            // The part that stays at the site the search ended on.
+            segments_.push_back(PathSegment{{currentPoint_.round()}, destinationLayer_});
+            partFirst_ = 1;
+            atPathEnd = false;
+            if (partFirst_ <= last && steps_[1].portal->isViaSite())
+                currentLayer_ = static_cast<ViaSite*>(steps_[1].portal)->firstLayer() + steps_[1].section;
+        }
+        while (partFirst_ <= last) {
+            partStart_ = partFirst_ + 1;
+            partEnd_ = last;
+            for (int k = partFirst_ + 1; k <= last; ++k) {
+                if (steps_[k].portal->isViaSite()) {
+                    partEnd_ = k;
+                    break;
+                }
+            }
+            if (steps_[partEnd_].portal->isViaSite()) {
+                partTarget_ =
+                    geometry::ConvexPolygonShape::fromPoint(static_cast<ViaSite*>(steps_[partEnd_].portal)->location());
+            } else {
+                partTarget_ = startTarget();
+            }
+            toSegments(atPathEnd);
+            atPathEnd = false;
+            if (partEnd_ >= last) break;
+            partFirst_ = partEnd_ + 1;
+            const BacktrackStep& beyond = steps_[partFirst_];
+            if (beyond.portal->isViaSite())
+                currentLayer_ = static_cast<ViaSite*>(beyond.portal)->firstLayer() + beyond.section;
+        }
+    }
+
+    // Keep what is drawn as values: the cells go with the next reset.
+    for (const BacktrackStep& step : steps_) {
+        if (!step.portal->isViaSite()) {
+            drawnShapes_.push_back(DrawnShape{step.portal->shape(), step.cell ? step.cell->layer() : currentLayer_,
+                                              false});
+        } else {
+            auto* site = static_cast<ViaSite*>(step.portal);
+            drawnShapes_.push_back(DrawnShape{site->shape(), site->firstLayer() + step.section, true});
+        }
+    }
+    steps_.clear();
+    steps_.shrink_to_fit();
+    startDoor_ = nullptr;
+}
+
+geometry::ConvexPolygonShapePtr PathTracer::startTarget() const {
+    geometry::ConvexPolygonShapePtr itemShape =
+        tree_ != nullptr ? startItem_->treeShapeIn(*tree_, startDoor_->shapeIndex()) : nullptr;
+    const RouteCell* cell = startDoor_->cell();
+    geometry::ConvexPolygonShapePtr target;
+    if (itemShape && cell != nullptr) target = itemShape->intersection(*cell->shape());
+    else target = startDoor_->shape();
+    if (!target || target->isEmpty()) target = startDoor_->shape();
+    if (!target || target->isEmpty()) target = itemShape;
+    if (target && target->dimension() == 2) {
+        geometry::ConvexPolygonShapePtr shrunk = asConvex(target->enlarge(-compensatedHalfWidth()));
+        if (shrunk && !shrunk->isEmpty()) target = shrunk;
+    }
+    return target;
+}
+
+geometry::RealPoint PathTracer::partStartPoint() const {
+    const geometry::ConvexPolygonShapePtr shape = steps_[static_cast<std::size_t>(partFirst_)].portal->shape();
+    if (!shape || shape->isEmpty()) return currentPoint_;
+    const geometry::ConvexPolygonShapePtr shrunk = asConvex(shape->enlarge(-compensatedHalfWidth()));
+    if (!shrunk || shrunk->isEmpty()) return currentPoint_;
+    return geometry::RealPoint(shrunk->centreOfGravity().round());
+}
+
+void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& p) {
+    if (!(p == currentPoint_)) {
+        previousPoint_ = currentPoint_;
+        currentPoint_ = p;
+    }
+    const geometry::IntegerPoint q = p.round();
+    if (corners.empty() || !(corners.back() == q)) corners.push_back(q);
+}
+
+void PathTracer::toSegments(bool atPathEnd) {
+    std::vector<geometry::IntegerPoint> corners;
+    corners.push_back(currentPoint_.round());
+    if (!atPathEnd) {
+        const geometry::RealPoint start = partStartPoint();
+        appendCorner(corners, angleCorner(angleRule_, false, start, currentPoint_));
+        appendCorner(corners, start);
+    }
+    // Every call crosses at least one step or adds a corner; a run of calls
+    // without either would never end.
+    int idleCalls = 0;
+    const int maxCalls = 4 * (partEnd_ - partFirst_ + 2) + 16;
+    for (int calls = 0;; ++calls) {
+        if (calls > maxCalls) {
+            geometry::Diagnostics::line("PathTracer: too many corners for one part");
+            break;
+        }
+        const int startBefore = partStart_;
+        const geometry::RealPoint pointBefore = currentPoint_;
+        const std::vector<geometry::RealPoint> next = computeCorners();
+        if (next.empty()) break;
+        for (const geometry::RealPoint& p : next) appendCorner(corners, p);
+        if (partStart_ == startBefore && currentPoint_ == pointBefore) {
+            if (++idleCalls > 2) {
+                geometry::Diagnostics::line("PathTracer: the corners of a part do not advance");
+                break;
+            }
+        } else {
+            idleCalls = 0;
+        }
+    }
+    segments_.push_back(PathSegment{std::move(corners), currentLayer_});
+}
+
+void PathTracer::draw(board::Graphics* graphics, const board::DrawingContext& context) const {
+    if (graphics == nullptr) return;
+    for (const DrawnShape& d : drawnShapes_) {
+        fillRouteShape(graphics, context, d.shape, d.layer,
+                       d.viaSite ? context.getViaColours(false) : context.getTraceColours(false), 0.2);
+    }
+}
+
+} // namespace marrowick::routing

@@ -1,0 +1,246 @@
+#include "router/routing/PathTracer.h"
+
+#include "router/routing/CellPortal.h"
+#include "router/routing/RouteCell.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/Point.h"
+#include "router/geometry/RealLine.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace marrowick::routing {
+
+namespace {
+
+using geometry::LineSide;
+using geometry::RealLine;
+using geometry::RealPoint;
+using OptPoint = std::optional<RealPoint>;
+
+// The funnel of one call: the current point, the previous corner and the
+// radius of the clearance circles around portal ends.
+struct Funnel {
+    RealPoint cur;
+    RealPoint previous;
+    double r;
+    bool verbose;
+
+    bool ahead(const RealPoint& end) const { return cur.scalarProduct(previous, end) < 0.0; }
+
+    OptPoint tangent(const RealPoint& from, const RealPoint& end, bool left) const {
+        OptPoint t = left ? from.leftTangentPoint(end, r) : from.rightTangentPoint(end, r);
+        if (!t && verbose) geometry::Diagnostics::line("PathTracer: no tangent to the clearance circle of a portal end");
+        return t;
+    }
+
+    // The corner where the path bends round end e on its left (left true) or
+    // right, keeping clear of the opposite end o.
+    OptPoint bend(const RealPoint& e, const RealPoint& o, bool left) const {
+        const OptPoint t1 = tangent(cur, e, left);
+        const OptPoint t2 = left ? e.rightTangentPoint(o, 2.0 * r + 1.0) : e.leftTangentPoint(o, 2.0 * r + 1.0);
+        if (!t1 || !t2) {
+            if (verbose) geometry::Diagnostics::line("PathTracer: no tangent for a bend of the path");
+            return std::nullopt;
+        }
+        const RealLine side = RealLine(e, *t2).translate(left ? -r : r);
+        return RealLine(cur, *t1).intersection(side);
+    }
+
+    // The corner where the legs a -> (past e on the left, left true) and
+    // b -> (past e on the right) meet; sides exchanged for left false.
+    OptPoint pass(const RealPoint& a, const RealPoint& b, const RealPoint& e, bool left) const {
+        const OptPoint ta = tangent(a, e, left);
+        const OptPoint tb = tangent(b, e, !left);
+        if (!ta || !tb) return std::nullopt;
+        return RealLine(a, *ta).intersection(RealLine(b, *tb));
+    }
+};
+
+bool lies(const RealPoint& p, LineSide side, const RealPoint& a, const RealPoint& b) { return p.sideOf(a, b) == side; }
+
+} // namespace
+
+std::optional<std::array<RealPoint, 2>> FreeAnglePathTracer::portalEnds(int k) const {
+    const BacktrackStep& step = steps_[static_cast<std::size_t>(k)];
+    if (!step.portal->isCellPortal()) return std::nullopt;
+    const geometry::ConvexPolygonShapePtr shape = step.portal->shape();
+    if (!shape || shape->isEmpty()) return std::nullopt;
+    // The cell the trace is in before it crosses.
+    const RouteCell* before = step.cell != nullptr ? step.portal->otherCell(*step.cell) : nullptr;
+    const RealPoint g = before != nullptr ? before->shape()->centreOfGravity() : currentPoint_;
+    const geometry::Point gp(g.round());
+    return std::array<RealPoint, 2>{shape->floatCorner(shape->ccwTangentCornerIndex(gp)),
+                                    shape->floatCorner(shape->cwTangentCornerIndex(gp))};
+}
+
+std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
+    const int i = partStart_;
+    const Funnel f{currentPoint_, previousPoint_, compensatedHalfWidth() + 2.0, verbose()};
+    const double tol = compensatedHalfWidth() + 1.0;
+    const RealPoint cur = f.cur;
+
+    auto targetPoint = [&]() {
+        if (!partTarget_ || partTarget_->isEmpty()) return cur;
+        return RealPoint(partTarget_->nearestIntegerPoint(cur.round()));
+    };
+
+    if (i >= partEnd_) {
+        if (i > partEnd_) return {};
+        partStart_ = i + 1;
+        return {targetPoint()};
+    }
+
+    const auto ends = portalEnds(i);
+    if (!ends) {
+        geometry::Diagnostics::line("PathTracer: a step inside a part is not a cell portal");
+        partStart_ = partEnd_ + 1;
+        return {};
+    }
+    OptPoint L = (*ends)[0], R = (*ends)[1];
+    if (!lies(cur, LineSide::RIGHT, *L, *R)) {
+        if (!f.ahead(*L)) L.reset();
+        if (!f.ahead(*R)) R.reset();
+        if (!L && !R) {
+            partStart_ = i + 1;
+            return {cur};
+        }
+    }
+
+    int leftIdx = i, rightIdx = i;
+    OptPoint corner;
+    int next = i;
+    // The tangent points of the current ends (a plain pair: the compiler
+    // cannot follow optionals through the loop).
+    RealPoint tL, tR;
+    bool hasTL = false, hasTR = false;
+    bool reachedEnd = false;
+    for (int j = i + 1;; ++j) {
+        hasTL = L.has_value();
+        hasTR = R.has_value();
+        if (hasTL) tL = f.tangent(cur, *L, true).value_or(*L);
+        if (hasTR) tR = f.tangent(cur, *R, false).value_or(*R);
+        if (hasTL && hasTR && !lies(tR, LineSide::RIGHT, cur, tL)) {
+            // The funnel has closed: bend round the nearer end.
+            if (R->distance(cur) >= L->distance(cur)) {
+                corner = f.bend(*L, *R, true);
+                next = leftIdx;
+            } else {
+                corner = f.bend(*R, *L, false);
+                next = rightIdx;
+            }
+            break;
+        }
+        if (j >= partEnd_) {
+            reachedEnd = true;
+            break;
+        }
+        const auto newEnds = portalEnds(j);
+        if (!newEnds) {
+            geometry::Diagnostics::line("PathTracer: a step inside a part is not a cell portal");
+            partStart_ = partEnd_ + 1;
+            return {};
+        }
+        OptPoint newL = (*newEnds)[0], newR = (*newEnds)[1];
+        if (!lies(cur, LineSide::RIGHT, *newL, *newR)) {
+            if (!L && !f.ahead(*newL)) newL.reset();
+            if (!R && !f.ahead(*newR)) newR.reset();
+            if (!newL && !newR) {
+                if (verbose()) geometry::Diagnostics::line("PathTracer: the path turns back at a portal");
+                partStart_ = i + 1;
+                return {cur};
+            }
+        }
+        if (L && R) {
+            if (newL && lies(*newL, LineSide::RIGHT, cur, *R)) {
+                corner = f.bend(*R, *newL, false);
+                next = rightIdx + 1;
+                break;
+            }
+            if (newR && lies(*newR, LineSide::LEFT, cur, *L)) {
+                corner = f.bend(*L, *newR, true);
+                next = leftIdx + 1;
+                break;
+            }
+        }
+        if (!R) {
+            if (newR) {
+                R = newR;
+                rightIdx = j;
+            }
+        } else if (newR && !lies(*newR, LineSide::RIGHT, cur, *R)) {
+            const OptPoint t = f.tangent(cur, *newR, false);
+            if (t && RealLine(cur, *t).segmentDistance(*R) >= f.r) {
+                R = newR;
+                rightIdx = j;
+            }
+        }
+        if (!L) {
+            if (newL) {
+                L = newL;
+                leftIdx = j;
+            }
+        } else if (newL && !lies(*newL, LineSide::LEFT, cur, *L)) {
+            const OptPoint t = f.tangent(cur, *newL, true);
+            if (t && RealLine(cur, *t).segmentDistance(*L) >= f.r) {
+                L = newL;
+                leftIdx = j;
+            }
+        }
+    }
+
+    if (reachedEnd) {
+        // Straight to the target unless it lies beyond one side of the
+        // funnel: then pass that side's end on the way to the target.
+        const RealPoint t = targetPoint();
+        corner.reset();
+        if (partTarget_ && !partTarget_->isEmpty() && hasTL && lies(t, LineSide::LEFT, cur, tL)) {
+            const geometry::Point cp(cur.round());
+            const RealPoint c = partTarget_->floatCorner(partTarget_->cwTangentCornerIndex(cp));
+            corner = f.pass(cur, c, *L, true);
+            next = leftIdx + 1;
+        } else if (partTarget_ && !partTarget_->isEmpty() && hasTR && lies(t, LineSide::RIGHT, cur, tR)) {
+            const geometry::Point cp(cur.round());
+            const RealPoint c = partTarget_->floatCorner(partTarget_->ccwTangentCornerIndex(cp));
+            corner = f.pass(cur, c, *R, false);
+            next = rightIdx + 1;
+        }
+        if (!corner) {
+            corner = t;
+            next = partEnd_;
+        }
+    }
+
+    if (corner) {
+        // The new leg must not cut a portal end passed a few steps back.
+        OptPoint chosen;
+        int chosenIdx = i;
+        const RealLine leg(cur, *corner);
+        for (int k = std::max(partFirst_ + 1, i - 5); k < next; ++k) {
+            const auto e = portalEnds(k);
+            if (!e) continue;
+            for (int side = 0; side < 2; ++side) {
+                const bool left = side == 0;
+                const RealPoint& end = (*e)[static_cast<std::size_t>(side)];
+                if (leg.segmentDistance(end) >= tol) continue;
+                const OptPoint candidate = f.pass(cur, *corner, end, left);
+                if (!candidate) continue;
+                if (!chosen || lies(*candidate, left ? LineSide::RIGHT : LineSide::LEFT, cur, *chosen)) {
+                    chosen = candidate;
+                    chosenIdx = k;
+                }
+            }
+        }
+        if (chosen) {
+            corner = chosen;
+            next = std::max(i, chosenIdx);
+        }
+    }
+
+    partStart_ = next;
+    if (!corner) return {};
+    return {*corner};
+}
+
+} // namespace marrowick::routing

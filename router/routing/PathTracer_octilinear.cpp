@@ -1,0 +1,103 @@
+#include "router/routing/PathTracer.h"
+
+#include "router/routing/CellPortal.h"
+#include "router/routing/RouteCell.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/RealLine.h"
+
+#include <string>
+
+namespace marrowick::routing {
+
+namespace {
+
+geometry::RealPoint snapped(const geometry::RealPoint& p) { return geometry::RealPoint(p.round()); }
+
+geometry::ConvexPolygonShapePtr asConvex(const geometry::ConvexOutlinePtr& outline) {
+    return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(outline);
+}
+
+} // namespace
+
+std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
+    std::vector<geometry::RealPoint> result;
+    if (partEnd_ < partStart_) return result;
+
+    // Into the cell before the next portal: to the nearest point that keeps
+    // the trace off the cell's border.
+    const BacktrackStep& prev = steps_[static_cast<std::size_t>(partStart_ - 1)];
+    if (prev.cell == nullptr) {
+        geometry::Diagnostics::line("PathTracer: a step of the path has no cell");
+        partStart_ = partEnd_ + 1;
+        return result;
+    }
+    const double hw = compensatedHalfWidth();
+    const double w = prev.cell->isObstacle() ? hw : hw + 2.0;
+    geometry::RealPoint cur = currentPoint_;
+    geometry::ConvexPolygonShapePtr cellShape = prev.cell->shape();
+    const geometry::ConvexPolygonShapePtr shrunk = asConvex(cellShape->enlarge(-w));
+    if (shrunk && !shrunk->isEmpty()) {
+        const geometry::RealPoint p = shrunk->nearestPoint(cur).value_or(cur);
+        const bool flag = legOrder(p, cur, *prev.portal, false);
+        const geometry::RealPoint q = snapped(p);
+        result.push_back(angleCorner(angleRule_, flag, q, cur));
+        result.push_back(q);
+        cur = q;
+        cellShape = shrunk;
+    }
+
+    if (partStart_ == partEnd_) {
+        const geometry::RealPoint target =
+            partTarget_ ? partTarget_->nearestPoint(cur).value_or(cur) : cur;
+        const geometry::RealPoint q = snapped(target);
+        geometry::RealPoint c = angleCorner(angleRule_, true, q, cur);
+        if (!cellShape->containsInside(c)) c = angleCorner(angleRule_, false, q, cur);
+        result.push_back(c);
+        result.push_back(q);
+        ++partStart_;
+        return result;
+    }
+
+    const BacktrackStep& step = steps_[static_cast<std::size_t>(partStart_)];
+    if (!step.portal->isCellPortal()) {
+        geometry::Diagnostics::line("PathTracer: a step inside a part is not a cell portal");
+        partStart_ = partEnd_ + 1;
+        return result;
+    }
+    auto& portal = static_cast<CellPortal&>(*step.portal);
+    geometry::RealPoint p = cur;
+    if (portal.dimension() == 2) {
+        const geometry::ConvexPolygonShapePtr overlap = portal.shape();
+        if (overlap && !overlap->isEmpty()) {
+            const geometry::ConvexOutlinePtr inner = overlap->shrinkKeepingCentre(w);
+            const geometry::ConvexPolygonShapePtr innerShape = asConvex(inner);
+            if (innerShape && !innerShape->isEmpty()) p = innerShape->nearestPoint(cur).value_or(cur);
+            else p = overlap->nearestPoint(cur).value_or(cur);
+        }
+    } else {
+        const std::vector<geometry::RealLine> lines = portal.sectionLines(hw);
+        if (step.section < 0 || step.section >= static_cast<int>(lines.size())) {
+            geometry::Diagnostics::line("PathTracer: section " + std::to_string(step.section) +
+                                        " beyond the portal's " + std::to_string(lines.size()) + " passages");
+            partStart_ = partEnd_ + 1;
+            return result;
+        }
+        const geometry::RealLine& line = lines[static_cast<std::size_t>(step.section)];
+        p = line.nearestPoint(cur);
+        if (step.cell != nullptr) {
+            // Too close to a second border of the next cell: the middle of
+            // the passage keeps the trace clear of both.
+            const std::vector<geometry::RealPoint> border = step.cell->shape()->nearestBorderPoints(2, p);
+            if (border.size() == 2 && border[1].distance(p) < hw + 2.0) p = line.a.midpoint(line.b);
+        }
+    }
+    const geometry::RealPoint q = snapped(p);
+    const bool flag = legOrder(q, cur, portal, true);
+    result.push_back(angleCorner(angleRule_, flag, q, cur));
+    result.push_back(q);
+    ++partStart_;
+    return result;
+}
+
+} // namespace marrowick::routing
