@@ -1,0 +1,152 @@
+#include "router/routing/ConnectionRouter.h"
+
+#include "router/routing/CellPathSearch.h"
+#include "router/routing/PathInserter.h"
+#include "router/routing/PathTracer.h"
+#include "router/routing/RouteParameters.h"
+#include "router/board/BoardItem.h"
+#include "router/board/ConnectionScope.h"
+#include "router/board/DiagnosticsLevel.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/RuleBook.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <exception>
+#include <set>
+#include <string>
+
+namespace marrowick::routing {
+
+namespace {
+
+// The board's undo level of one connection: merged into the caller's level
+// when the connection is done, undone when it went wrong, so that a failed
+// insertion never leaves half a push or a ripped-up connection without its
+// replacement behind.
+class ConnectionSnapshot {
+public:
+    explicit ConnectionSnapshot(board::RouterBoard& board) : board_(board) { board_.newSnapshot(); }
+    ConnectionSnapshot(const ConnectionSnapshot&) = delete;
+    ConnectionSnapshot& operator=(const ConnectionSnapshot&) = delete;
+    ~ConnectionSnapshot() {
+        if (open_) keep();
+    }
+
+    void keep() {
+        open_ = false;
+        board_.popSnapshot();
+    }
+    void restore() {
+        open_ = false;
+        board_.undo(nullptr);
+    }
+
+private:
+    board::RouterBoard& board_;
+    bool open_ = true;
+};
+
+} // namespace
+
+ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startItems,
+                                                    const board::ItemSet& destinationItems,
+                                                    const RouteParameters& parameters, board::ItemSet& rippedItems) {
+    counters_.clear();
+    arena_.counters().clear();
+    const std::int64_t started = clock_->nowMilliseconds();
+    const ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+    counters_.milliseconds = clock_->nowMilliseconds() - started;
+    return outcome;
+}
+
+ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startItems,
+                                                   const board::ItemSet& destinationItems,
+                                                   const RouteParameters& parameters, board::ItemSet& rippedItems) {
+    std::unique_ptr<CellPathSearch> search;
+    std::optional<SearchHit> hit;
+    std::unique_ptr<PathTracer> path;
+    try {
+        search = CellPathSearch::create(startItems, destinationItems, *this, parameters);
+    } catch (const std::exception& e) {
+        printFailure("creating the search", e.what());
+        search.reset();
+    }
+    if (search) {
+        try {
+            hit = search->run();
+        } catch (const std::exception& e) {
+            printFailure("searching", e.what());
+            hit.reset();
+        }
+    }
+    if (hit) {
+        // A tracer that throws half-way has ripped up nothing.
+        const board::ItemSet rippedBefore = rippedItems;
+        try {
+            path = PathTracer::trace(&*hit, parameters, tree_, board_->rules().angleRule(), rippedItems,
+                                     board_->getTestLevel());
+        } catch (const std::exception& e) {
+            printFailure("tracing the path", e.what());
+            path.reset();
+            rippedItems = rippedBefore;
+        }
+    }
+    collectCounters(search ? &search->counters() : nullptr);
+    search.reset();
+    if (keepCells_)
+        resetCellsKeepingTree();
+    else
+        resetCells();
+
+    if (!path) return ConnectionOutcome::NO_PATH_FOUND;
+    if (path->segments().empty()) {
+        if (board::atLeast(board_->getTestLevel(), board::DiagnosticsLevel::WARNINGS))
+            geometry::Diagnostics::line("ConnectionRouter: the traced path of net " + std::to_string(currentNet_) +
+                                        " has no segments");
+        return ConnectionOutcome::NOTHING_TO_DO;
+    }
+    return insertPath(*path, parameters, rippedItems);
+}
+
+ConnectionOutcome ConnectionRouter::insertPath(const PathTracer& path, const RouteParameters& parameters,
+                                               board::ItemSet& rippedItems) {
+    const board::ConnectionScope scope =
+        parameters.noFanout() ? board::ConnectionScope::THROUGH_VIAS : board::ConnectionScope::STOP_AT_FANOUT_VIAS;
+    ConnectionSnapshot snapshot(*board_);
+    const bool observerWasActive = board_->observerActive();
+    try {
+        board::ItemSet removed;
+        std::set<int> nets;
+        for (const board::BoardItemPtr& item : rippedItems) {
+            removed.merge(item->connectedSet(scope));
+            nets.insert(item->nets().begin(), item->nets().end());
+        }
+        if (!observerWasActive) board_->activateObserver();
+        board_->removeItems(removed, false);
+        for (int net : nets) board_->removeDanglingItems(net, scope);
+        const std::unique_ptr<PathInserter> inserter = PathInserter::insert(&path, *board_, parameters);
+        if (!observerWasActive) board_->deactivateObserver();
+        if (inserter) return ConnectionOutcome::PATH_INSERTED;
+        // A push that failed half-way is undone with the rest.
+        snapshot.restore();
+        return ConnectionOutcome::INSERT_FAILED;
+    } catch (const std::exception& e) {
+        printFailure("inserting the path", e.what());
+        if (!observerWasActive && board_->observerActive()) board_->deactivateObserver();
+        snapshot.restore();
+        return ConnectionOutcome::NO_PATH_FOUND;
+    }
+}
+
+void ConnectionRouter::collectCounters(const SearchCounters* search) {
+    const CellCounters& cells = arena_.counters();
+    counters_.cellsGrown = cells.cellsGrown;
+    counters_.treeQueries = cells.treeQueries;
+    if (!search) return;
+    counters_.searchSteps = search->searchSteps;
+    counters_.frontierPushes = search->frontierPushes;
+    counters_.treeQueries += search->treeQueries;
+    counters_.shoveChecks = search->shoveChecks;
+}
+
+} // namespace marrowick::routing
