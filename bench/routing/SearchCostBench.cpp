@@ -28,7 +28,7 @@
 namespace {
 
 using namespace marrowick;
-using routing::LayerTraceCosts;
+using board::LayerTraceCosts;
 
 // ---- estimate
 

@@ -27,7 +27,7 @@ namespace {
 
 geometry::RealPoint midpoint(const geometry::RealLine& line) { return line.a.midpoint(line.b); }
 
-double weightedDistance(const geometry::RealPoint& p, const geometry::RealPoint& q, const LayerTraceCosts& costs) {
+double weightedDistance(const geometry::RealPoint& p, const geometry::RealPoint& q, const board::LayerTraceCosts& costs) {
     return p.weightedDistance(q, costs.horizontalCost, costs.verticalCost);
 }
 
@@ -164,28 +164,28 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
         PushQueries& queries = host_->pushQueries();
         auto check = [&](int layer) {
             const RouteCell* cell = site.cell(layer);
-            if (cell == nullptr || !cell->shape()) return InsertCheckResult::BLOCKED;
+            if (cell == nullptr || !cell->shape()) return board::InsertCheckResult::BLOCKED;
             ++scratch().counters.treeQueries;
             return queries.checkVia(parameters_->viaRadius(layer), parameters_->viaClearanceClass(),
                                     parameters_->attachAllowed(), *cell->shape(), site.location(), layer,
                                     std::span<const int>(&net, 1), parameters_->tracePushDepth(), 0);
         };
-        auto remember = [&](int layer, InsertCheckResult r) {
-            if (r != InsertCheckResult::ON_OWN_PIN) return;
+        auto remember = [&](int layer, board::InsertCheckResult r) {
+            if (r != board::InsertCheckResult::ON_OWN_PIN) return;
             if (layer == 0) attachedOnlyFirst = true;
             if (layer == lastBoardLayer) attachedOnlyLast = true;
         };
         for (int layer = from; layer >= lo; --layer) {
-            const InsertCheckResult r = check(layer);
-            if (r == InsertCheckResult::BLOCKED) {
+            const board::InsertCheckResult r = check(layer);
+            if (r == board::InsertCheckResult::BLOCKED) {
                 lo = layer + 1;
                 break;
             }
             remember(layer, r);
         }
         for (int layer = from + 1; layer <= hi; ++layer) {
-            const InsertCheckResult r = check(layer);
-            if (r == InsertCheckResult::BLOCKED) {
+            const board::InsertCheckResult r = check(layer);
+            if (r == board::InsertCheckResult::BLOCKED) {
                 hi = layer - 1;
                 break;
             }

@@ -10,7 +10,7 @@ namespace marrowick::routing {
 
 namespace {
 
-const LayerTraceCosts UNIT_COSTS{1.0, 1.0};
+const board::LayerTraceCosts UNIT_COSTS{1.0, 1.0};
 
 // The gap between two ranges; 0 when they overlap.
 std::int64_t gap(std::int64_t lo1, std::int64_t hi1, std::int64_t lo2, std::int64_t hi2) {
@@ -19,7 +19,7 @@ std::int64_t gap(std::int64_t lo1, std::int64_t hi1, std::int64_t lo2, std::int6
 
 } // namespace
 
-DestinationEstimator::DestinationEstimator(std::span<const LayerTraceCosts> layerTraceCosts,
+DestinationEstimator::DestinationEstimator(std::span<const board::LayerTraceCosts> layerTraceCosts,
                                            std::span<const char> activeLayers, double viaCost)
     : layerTraceCosts_(layerTraceCosts.begin(), layerTraceCosts.end()), viaCost_(viaCost),
       layerCount_(static_cast<int>(activeLayers.size())) {
@@ -31,19 +31,19 @@ DestinationEstimator::DestinationEstimator(std::span<const LayerTraceCosts> laye
     if (layerCount_ <= 0) return;
     const int last = layerCount_ - 1;
     if (isActive(0)) {
-        const LayerTraceCosts& c = costsOf(0);
+        const board::LayerTraceCosts& c = costsOf(0);
         firstMinCost_ = std::min(c.horizontalCost, c.verticalCost);
         firstMaxCost_ = std::max(c.horizontalCost, c.verticalCost);
     }
     if (isActive(last)) {
-        const LayerTraceCosts& c = costsOf(last);
+        const board::LayerTraceCosts& c = costsOf(last);
         lastMinCost_ = std::min(c.horizontalCost, c.verticalCost);
         lastMaxCost_ = std::max(c.horizontalCost, c.verticalCost);
     }
     cheapestMaxCost_ = std::min(firstMaxCost_, lastMaxCost_);
     for (int i = 1; i < last; ++i) {
         if (!isActive(i)) continue;
-        const LayerTraceCosts& c = costsOf(i);
+        const board::LayerTraceCosts& c = costsOf(i);
         cheapestMaxCost_ = std::min(cheapestMaxCost_, std::max(c.horizontalCost, c.verticalCost));
     }
     firstViaFactor_ = std::min(firstMinCost_, cheapestMaxCost_);
@@ -51,7 +51,7 @@ DestinationEstimator::DestinationEstimator(std::span<const LayerTraceCosts> laye
     outerViaFactor_ = std::min(firstViaFactor_, lastViaFactor_);
 }
 
-const LayerTraceCosts& DestinationEstimator::costsOf(int layer) const {
+const board::LayerTraceCosts& DestinationEstimator::costsOf(int layer) const {
     if (layer < 0 || static_cast<std::size_t>(layer) >= layerTraceCosts_.size()) return UNIT_COSTS;
     return layerTraceCosts_[static_cast<std::size_t>(layer)];
 }
@@ -119,7 +119,7 @@ double DestinationEstimator::estimateBounds(const Bounds& q, int layer) const {
     }
     double result = NO_DESTINATION;
     if (!ownEmpty) {
-        const LayerTraceCosts& c = costsOf(layer);
+        const board::LayerTraceCosts& c = costsOf(layer);
         const auto gx = static_cast<double>(gap(q.minX, q.maxX, own->minX, own->maxX));
         const auto gy = static_cast<double>(gap(q.minY, q.maxY, own->minY, own->maxY));
         if (gx <= 0.0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "router/routing/LayerTraceCosts.h"
+#include "router/board/LayerTraceCosts.h"
 #include "router/geometry/RealPoint.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class DestinationEstimator {
 public:
     static constexpr double NO_DESTINATION = 2147483647.0;
 
-    DestinationEstimator(std::span<const LayerTraceCosts> layerTraceCosts, std::span<const char> activeLayers,
+    DestinationEstimator(std::span<const board::LayerTraceCosts> layerTraceCosts, std::span<const char> activeLayers,
                          double viaCost);
 
     // Unites the box into the destinations of layer 0, the last layer, or
@@ -52,9 +52,9 @@ private:
     static constexpr Bounds EMPTY_BOUNDS{LIMIT, LIMIT, -LIMIT, -LIMIT};
 
     double estimateBounds(const Bounds& query, int layer) const;
-    const LayerTraceCosts& costsOf(int layer) const;
+    const board::LayerTraceCosts& costsOf(int layer) const;
 
-    std::vector<LayerTraceCosts> layerTraceCosts_;
+    std::vector<board::LayerTraceCosts> layerTraceCosts_;
     double viaCost_;
     double firstMinCost_ = 0.0;
     double firstMaxCost_ = 0.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "router/routing/InsertCheckResult.h"
+#include "router/board/InsertCheckResult.h"
 #include "router/geometry/IntegerPoint.h"
 #include "router/geometry/ShapeFwd.h"
 
@@ -28,7 +28,7 @@ public:
                                 int bendBudget) = 0;
     // Whether a round via pad of the radius fits at the centre on the layer,
     // a trace leaving it through the room.
-    virtual InsertCheckResult checkVia(double radius, int clearanceClass, bool attachAllowed,
+    virtual board::InsertCheckResult checkVia(double radius, int clearanceClass, bool attachAllowed,
                                        const geometry::ConvexPolygonShape& room, geometry::IntegerPoint centre,
                                        int layer, std::span<const int> nets, int tracePushDepth,
                                        int viaPushDepth) = 0;

@@ -15,7 +15,7 @@ namespace marrowick::routing {
 
 namespace {
 
-const LayerTraceCosts UNIT_COSTS{1.0, 1.0};
+const board::LayerTraceCosts UNIT_COSTS{1.0, 1.0};
 
 // The policy of nets the board does not know: the default net class's, or
 // the first policy of the rule book, or the empty one.
@@ -42,13 +42,13 @@ RouteParameters::RouteParameters(const board::BoardContainer& board, int net, co
     : RouteParameters(board, net, settings, settings.viaCost, settings.layerTraceCosts) {}
 
 RouteParameters::RouteParameters(const board::BoardContainer& board, int net, const RouteSettings& settings,
-                                 int viaCost, std::vector<LayerTraceCosts> layerTraceCosts) {
+                                 int viaCost, std::vector<board::LayerTraceCosts> layerTraceCosts) {
     initDefaults(board, settings, std::move(layerTraceCosts));
     applyNetClass(net, board, viaCost);
 }
 
 void RouteParameters::initDefaults(const board::BoardContainer& board, const RouteSettings& settings,
-                                   std::vector<LayerTraceCosts> layerTraceCosts) {
+                                   std::vector<board::LayerTraceCosts> layerTraceCosts) {
     layerCount_ = std::max(board.layerCount(), 0);
     const auto n = static_cast<std::size_t>(layerCount_);
     traceHalfWidths_.assign(n, 0);
@@ -125,7 +125,7 @@ void RouteParameters::applyNetClass(int net, const board::BoardContainer& board,
     reducedViaCost_ = viaCost_ * 0.8;
 }
 
-const LayerTraceCosts& RouteParameters::layerTraceCosts(int layer) const {
+const board::LayerTraceCosts& RouteParameters::layerTraceCosts(int layer) const {
     return inRange(layer) ? layerTraceCosts_[index(layer)] : UNIT_COSTS;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "router/routing/LayerTraceCosts.h"
+#include "router/board/LayerTraceCosts.h"
 #include "router/routing/RouteSettings.h"
 
 #include <memory>
@@ -49,7 +49,7 @@ public:
     // A via cost and trace cost factors of the caller's (the routing pass
     // passes the second via cost for nets with alternate costs).
     RouteParameters(const board::BoardContainer& board, int net, const RouteSettings& settings, int viaCost,
-                    std::vector<LayerTraceCosts> layerTraceCosts);
+                    std::vector<board::LayerTraceCosts> layerTraceCosts);
 
     int layerCount() const { return layerCount_; }
     int net() const { return net_; }
@@ -59,8 +59,8 @@ public:
     double viaCost() const { return viaCost_; }
     double reducedViaCost() const { return reducedViaCost_; }
     // Outside the layers: (1, 1).
-    const LayerTraceCosts& layerTraceCosts(int layer) const;
-    std::span<const LayerTraceCosts> allLayerTraceCosts() const { return layerTraceCosts_; }
+    const board::LayerTraceCosts& layerTraceCosts(int layer) const;
+    std::span<const board::LayerTraceCosts> allLayerTraceCosts() const { return layerTraceCosts_; }
     bool isLayerActive(int layer) const { return inRange(layer) && activeLayers_[index(layer)] != 0; }
     std::span<const char> activeLayers() const { return activeLayers_; }
     // Outside the layers: 0.
@@ -103,7 +103,7 @@ public:
 
 private:
     void initDefaults(const board::BoardContainer& board, const RouteSettings& settings,
-                      std::vector<LayerTraceCosts> layerTraceCosts);
+                      std::vector<board::LayerTraceCosts> layerTraceCosts);
     void applyNetClass(int net, const board::BoardContainer& board, int viaCost);
     bool inRange(int layer) const { return layer >= 0 && layer < layerCount_; }
     static std::size_t index(int layer) { return static_cast<std::size_t>(layer); }
@@ -112,7 +112,7 @@ private:
     double maxViaRadius_ = 0.0;
     double viaCost_ = 0.0;
     double reducedViaCost_ = 0.0;
-    std::vector<LayerTraceCosts> layerTraceCosts_;
+    std::vector<board::LayerTraceCosts> layerTraceCosts_;
     std::vector<char> activeLayers_;
     int net_ = 0;
     std::vector<int> traceHalfWidths_;

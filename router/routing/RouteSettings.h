@@ -1,6 +1,6 @@
 #pragma once
 
-#include "router/routing/LayerTraceCosts.h"
+#include "router/board/LayerTraceCosts.h"
 
 #include <vector>
 
@@ -18,13 +18,21 @@ struct RouteSettings {
     // Per board layer; a missing entry counts as inactive.
     std::vector<char> layerActive;
     // Per board layer; a missing entry counts as (1, 1).
-    std::vector<LayerTraceCosts> layerTraceCosts;
+    std::vector<board::LayerTraceCosts> layerTraceCosts;
     int viaCost = 50;
     bool viasAllowed = true;
     bool neckDown = true;
 
     // Every signal layer of the board active, both cost factors 1.
     static RouteSettings forBoard(const board::BoardContainer& board);
+    // The costs of a layer from its preferred-direction and against-direction
+    // factors: a layer whose preferred direction is horizontal gets
+    // (preferred, against), any other (against, preferred).
+    static constexpr board::LayerTraceCosts costsFromPreferred(bool preferredHorizontal, double preferredCost,
+                                                               double againstCost) {
+        return preferredHorizontal ? board::LayerTraceCosts(preferredCost, againstCost)
+                                   : board::LayerTraceCosts(againstCost, preferredCost);
+    }
 };
 
 } // namespace marrowick::routing

@@ -36,8 +36,8 @@ public:
     // The completed cells that hold a door into one of the items, in id
     // order, appended to result.
     virtual void cellsTouchingItems(const board::ItemSet& items, std::vector<MaximalCell*>& result) = 0;
-    // The board's answers to the push questions; by default those the
-    // board gives without its push algorithms (BoardPushQueries).
+    // The answers to the push questions; by default the board's own
+    // (BoardPushQueries).
     virtual PushQueries& pushQueries();
 
     // The frontier and buffers of the search; one search at a time.

@@ -16,7 +16,7 @@ using geometry::RealPoint;
 // Four active layers: the outer ones dear across (layer 0 vertically, layer 3
 // horizontally), the inner ones cheap both ways; a via costs 100.
 DestinationEstimator fourLayers() {
-    const std::vector<LayerTraceCosts> costs = {{1.0, 2.0}, {1.0, 1.0}, {1.0, 1.0}, {2.0, 1.0}};
+    const std::vector<board::LayerTraceCosts> costs = {{1.0, 2.0}, {1.0, 1.0}, {1.0, 1.0}, {2.0, 1.0}};
     const std::vector<char> active = {1, 1, 1, 1};
     return DestinationEstimator(costs, active, 100.0);
 }
@@ -24,7 +24,7 @@ DestinationEstimator fourLayers() {
 TEST(DestinationEstimatorTest, CostFactorsFromTheActiveLayers) {
     struct Case {
         const char* name;
-        std::vector<LayerTraceCosts> costs;
+        std::vector<board::LayerTraceCosts> costs;
         std::vector<char> active;
         double firstMin, firstMax, lastMin, lastMax, cheapestMax, firstFactor, lastFactor, outerFactor;
         int activeCount;
@@ -83,7 +83,7 @@ TEST(DestinationEstimatorTest, EstimatesOverLayersAndVias) {
 TEST(DestinationEstimatorTest, SameLayerTermWeighsTheDirections) {
     // Two layers, the last one dear horizontally; the query lies beside the
     // destination on the same layer.
-    const std::vector<LayerTraceCosts> costs = {{1, 1}, {3, 1}};
+    const std::vector<board::LayerTraceCosts> costs = {{1, 1}, {3, 1}};
     const std::vector<char> active = {1, 1};
     DestinationEstimator e(costs, active, 100000.0);
     e.addDestination(AxisBox(1000, 1000, 2000, 2000), 1);
@@ -101,7 +101,7 @@ TEST(DestinationEstimatorTest, PointsBecomeTheirIntegerBox) {
 }
 
 TEST(DestinationEstimatorTest, OneActiveLayerUsesOnlyTheSameLayer) {
-    const std::vector<LayerTraceCosts> costs = {{1, 1}};
+    const std::vector<board::LayerTraceCosts> costs = {{1, 1}};
     const std::vector<char> active = {1};
     DestinationEstimator e(costs, active, 50.0);
     e.addDestination(AxisBox(100, 0, 200, 0), 0);
@@ -109,7 +109,7 @@ TEST(DestinationEstimatorTest, OneActiveLayerUsesOnlyTheSameLayer) {
     EXPECT_DOUBLE_EQ(e.estimate(AxisBox(150, -10, 160, 10), 0), 0.0);
 
     // Two layers of which one is active: layer 0 sees only its own group.
-    const std::vector<LayerTraceCosts> two = {{1, 1}, {1, 1}};
+    const std::vector<board::LayerTraceCosts> two = {{1, 1}, {1, 1}};
     const std::vector<char> oneActive = {1, 0};
     DestinationEstimator f(two, oneActive, 50.0);
     f.addDestination(AxisBox(100, 0, 200, 0), 1);

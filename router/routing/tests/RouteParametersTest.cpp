@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace marrowick::routing {
@@ -16,6 +17,8 @@ namespace {
 
 using board::testing::BoardBuilder;
 using board::testing::TestBoard;
+
+std::pair<double, double> costsOf(const board::LayerTraceCosts& c) { return {c.horizontalCost, c.verticalCost}; }
 
 // Four layers, the second a plane; clearance 200 (compensation 100); nets
 // N1..N3 in the default class (half width 1500, no via policy).
@@ -97,7 +100,7 @@ TEST(RouteParametersTest, ViaCostOfATinyRadiusIsTheGivenCost) {
     TestBoard b = planeBoard();
     b->rules().defaultNetClass()->setHalfWidthAllLayers(0);
     const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()), 50,
-                            std::vector<LayerTraceCosts>(4, LayerTraceCosts(1.0, 1.0)));
+                            std::vector<board::LayerTraceCosts>(4, board::LayerTraceCosts(1.0, 1.0)));
     EXPECT_DOUBLE_EQ(p.maxViaRadius(), 0.0);
     EXPECT_DOUBLE_EQ(p.viaCost(), 50.0);
     EXPECT_DOUBLE_EQ(p.reducedViaCost(), 40.0);
@@ -116,8 +119,8 @@ TEST(RouteParametersTest, DefaultsAndTheSettingsThatAreCopied) {
     EXPECT_TRUE(p.isLayerActive(0));
     EXPECT_FALSE(p.isLayerActive(1));
     EXPECT_FALSE(p.isLayerActive(3));
-    EXPECT_EQ(p.layerTraceCosts(0), LayerTraceCosts(2.0, 3.0));
-    EXPECT_EQ(p.layerTraceCosts(3), LayerTraceCosts(1.0, 1.0));
+    EXPECT_EQ(costsOf(p.layerTraceCosts(0)), std::make_pair(2.0, 3.0));
+    EXPECT_EQ(costsOf(p.layerTraceCosts(3)), std::make_pair(1.0, 1.0));
     EXPECT_FALSE(p.viasAllowed());
     EXPECT_FALSE(p.neckDown());
     EXPECT_EQ(p.ripupCost(), 1000);
@@ -149,8 +152,8 @@ TEST(RouteParametersTest, DefaultsAndTheSettingsThatAreCopied) {
 }
 
 TEST(RouteParametersTest, LayerTraceCostsFollowThePreferredDirection) {
-    EXPECT_EQ(LayerTraceCosts::fromPreferred(true, 1.0, 3.0), LayerTraceCosts(1.0, 3.0));
-    EXPECT_EQ(LayerTraceCosts::fromPreferred(false, 1.0, 3.0), LayerTraceCosts(3.0, 1.0));
+    EXPECT_EQ(costsOf(RouteSettings::costsFromPreferred(true, 1.0, 3.0)), std::make_pair(1.0, 3.0));
+    EXPECT_EQ(costsOf(RouteSettings::costsFromPreferred(false, 1.0, 3.0)), std::make_pair(3.0, 1.0));
 }
 
 } // namespace

@@ -43,9 +43,9 @@ public:
                         int, int) override {
         return true;
     }
-    InsertCheckResult checkVia(double, int, bool, const geometry::ConvexPolygonShape&, geometry::IntegerPoint, int,
+    board::InsertCheckResult checkVia(double, int, bool, const geometry::ConvexPolygonShape&, geometry::IntegerPoint, int,
                                std::span<const int>, int, int) override {
-        return InsertCheckResult::FREE;
+        return board::InsertCheckResult::FREE;
     }
     double pushCost(const geometry::LinePiece&, bool sideFlag, int, std::span<const int>, int, int, int,
                     int) override {
