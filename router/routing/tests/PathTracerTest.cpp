@@ -1,0 +1,431 @@
+#include "router/routing/PathTracer.h"
+
+#include "router/routing/CellPortal.h"
+#include "router/routing/ItemPortal.h"
+#include "router/routing/MaximalCell.h"
+#include "router/routing/ViaSite.h"
+#include "router/routing/tests/PathFixture.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using geometry::AxisBox;
+using geometry::IntegerPoint;
+using geometry::RealPoint;
+using testing::PathFixture;
+using testing::SearchTestHost;
+
+std::string describe(const std::vector<PathSegment>& segments) {
+    std::ostringstream out;
+    for (const PathSegment& s : segments) {
+        out << "layer " << s.layer << ':';
+        for (IntegerPoint p : s.corners) out << " (" << p.x << ',' << p.y << ')';
+        out << '\n';
+    }
+    return out.str();
+}
+
+// Every leg obeys the angle rule, and consecutive corners differ.
+void expectLegsFollowTheRule(const std::vector<PathSegment>& segments, AngleRule rule) {
+    for (const PathSegment& s : segments) {
+        for (std::size_t i = 0; i + 1 < s.corners.size(); ++i) {
+            const IntegerPoint a = s.corners[i], b = s.corners[i + 1];
+            EXPECT_FALSE(a == b) << describe(segments);
+            if (rule == AngleRule::ORTHOGONAL_90) {
+                EXPECT_TRUE(testing::isOrthogonal(a, b)) << describe(segments);
+            } else if (rule == AngleRule::DIAGONAL_45) {
+                EXPECT_TRUE(testing::isOctilinear(a, b)) << describe(segments);
+            }
+        }
+    }
+}
+
+// Consecutive segments meet where the via goes.
+void expectSegmentsJoin(const std::vector<PathSegment>& segments) {
+    for (std::size_t i = 0; i + 1 < segments.size(); ++i)
+        EXPECT_TRUE(segments[i].corners.back() == segments[i + 1].corners.front()) << describe(segments);
+}
+
+TEST(PathTracerCorners, AngleCornerTable) {
+    struct Case {
+        const char* name;
+        AngleRule rule;
+        bool flag;
+        RealPoint a, b, expected;
+    };
+    const Case cases[] = {
+        {"45, flat, flag false", AngleRule::DIAGONAL_45, false, {0, 0}, {10, 4}, {6, 0}},
+        {"45, flat, flag true", AngleRule::DIAGONAL_45, true, {0, 0}, {10, 4}, {4, 4}},
+        {"45, flat, leftwards, flag false", AngleRule::DIAGONAL_45, false, {10, 4}, {0, 0}, {4, 4}},
+        {"45, flat, leftwards, flag true", AngleRule::DIAGONAL_45, true, {10, 4}, {0, 0}, {6, 0}},
+        {"45, steep, flag false", AngleRule::DIAGONAL_45, false, {0, 0}, {4, 10}, {4, 4}},
+        {"45, steep, flag true", AngleRule::DIAGONAL_45, true, {0, 0}, {4, 10}, {0, 6}},
+        {"45, steep, downwards, flag false", AngleRule::DIAGONAL_45, false, {0, 10}, {4, 0}, {4, 6}},
+        {"45, steep, downwards, flag true", AngleRule::DIAGONAL_45, true, {0, 10}, {4, 0}, {0, 4}},
+        {"45, diagonal already", AngleRule::DIAGONAL_45, false, {0, 0}, {5, 5}, {5, 5}},
+        {"45, diagonal already, flag true", AngleRule::DIAGONAL_45, true, {0, 0}, {5, 5}, {0, 0}},
+        {"90, flag true", AngleRule::ORTHOGONAL_90, true, {0, 0}, {10, 4}, {0, 4}},
+        {"90, flag false", AngleRule::ORTHOGONAL_90, false, {0, 0}, {10, 4}, {10, 0}},
+        {"any angle gives b", AngleRule::ANY_ANGLE, true, {0, 0}, {10, 4}, {10, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RealPoint corner = PathTracer::angleCorner(c.rule, c.flag, c.a, c.b);
+        EXPECT_DOUBLE_EQ(corner.x, c.expected.x);
+        EXPECT_DOUBLE_EQ(corner.y, c.expected.y);
+    }
+}
+
+TEST(PathTracerCorners, AngleCornerLegsFollowTheRuleOnRandomPoints) {
+    const std::uint64_t seed = 20261213;
+    std::cout << "seed " << seed << '\n';
+    geometry::Random random(seed);
+    auto coordinate = [&] { return static_cast<std::int32_t>(random.below(20001)) - 10000; };
+    for (int i = 0; i < 2000; ++i) {
+        const IntegerPoint a(coordinate(), coordinate()), b(coordinate(), coordinate());
+        for (const AngleRule rule : {AngleRule::DIAGONAL_45, AngleRule::ORTHOGONAL_90}) {
+            for (const bool flag : {false, true}) {
+                const IntegerPoint c = PathTracer::angleCorner(rule, flag, RealPoint(a), RealPoint(b)).round();
+                const bool ok = rule == AngleRule::DIAGONAL_45
+                                    ? testing::isOctilinear(a, c) && testing::isOctilinear(c, b)
+                                    : testing::isOrthogonal(a, c) && testing::isOrthogonal(c, b);
+                ASSERT_TRUE(ok) << "seed " << seed << " case " << i << " a " << a.toString() << " b " << b.toString()
+                                << " corner " << c.toString();
+            }
+        }
+    }
+}
+
+// A portal of a given shape and dimension, for the leg order.
+class ShapePortal final : public Portal {
+public:
+    ShapePortal(geometry::ConvexPolygonShapePtr shape, int dimension)
+        : Portal(PortalKind::CELL_PORTAL), shape_(std::move(shape)), dimension_(dimension) {}
+    int dimension() const override { return dimension_; }
+    int sectionCount() const override { return 1; }
+    SectionSearchState& sectionState(int) override { return state_; }
+    geometry::ConvexPolygonShapePtr shape() const override { return shape_; }
+    RouteCell* otherCell(const RouteCell&) const override { return nullptr; }
+    void resetSearchStates() override { state_.reset(); }
+
+private:
+    geometry::ConvexPolygonShapePtr shape_;
+    int dimension_;
+    SectionSearchState state_;
+};
+
+// Segments as degenerate octagons: vertical, horizontal and the two
+// diagonals of the square 0..100.
+geometry::ConvexPolygonShapePtr vertical() { return std::make_shared<const AxisBox>(0, 0, 0, 100); }
+geometry::ConvexPolygonShapePtr horizontal() { return std::make_shared<const AxisBox>(0, 0, 100, 0); }
+geometry::ConvexPolygonShapePtr rising() {
+    return geometry::ConvexPolygonShape::fromOctagonBounds(0, 0, 100, 100, 0, 0, 0, 200);
+}
+geometry::ConvexPolygonShapePtr falling() {
+    return geometry::ConvexPolygonShape::fromOctagonBounds(0, 0, 100, 100, -100, 100, 100, 100);
+}
+
+TEST(PathTracerCorners, LegOrderTable) {
+    struct Case {
+        const char* name;
+        geometry::ConvexPolygonShapePtr shape;
+        int dimension;
+        RealPoint p, from;
+        bool plain, mirrored;
+    };
+    const auto tall = std::make_shared<const AxisBox>(0, 0, 100, 300);
+    const auto wide = std::make_shared<const AxisBox>(0, 0, 300, 100);
+    const auto square = std::make_shared<const AxisBox>(0, 0, 100, 100);
+    const Case cases[] = {
+        {"overlap taller than wide", tall, 2, {0, 0}, {10, 10}, true, false},
+        {"overlap wider than tall", wide, 2, {0, 0}, {10, 10}, false, true},
+        {"square overlap: both", square, 2, {0, 0}, {10, 10}, true, true},
+        {"vertical edge", vertical(), 1, {0, 50}, {-40, 0}, true, false},
+        {"horizontal edge", horizontal(), 1, {50, 0}, {0, -40}, false, true},
+        // A rising diagonal: p up and right of from (same signs).
+        {"rising diagonal, same signs, flat move", rising(), 1, {40, 10}, {0, 0}, true, false},
+        {"rising diagonal, same signs, steep move", rising(), 1, {10, 40}, {0, 0}, false, true},
+        {"rising diagonal, mixed signs, flat move", rising(), 1, {40, -10}, {0, 0}, false, true},
+        {"rising diagonal, mixed signs, steep move", rising(), 1, {10, -40}, {0, 0}, true, false},
+        {"falling diagonal, mixed signs, flat move", falling(), 1, {40, -10}, {0, 0}, true, false},
+        {"falling diagonal, same signs, flat move", falling(), 1, {40, 10}, {0, 0}, false, true},
+        {"equal magnitudes: false both ways", rising(), 1, {20, 20}, {0, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShapePortal portal(c.shape, c.dimension);
+        EXPECT_EQ(PathTracer::legOrder(c.p, c.from, portal, false), c.plain);
+        EXPECT_EQ(PathTracer::legOrder(c.p, c.from, portal, true), c.mirrored);
+    }
+}
+
+TEST(PathTracerCorners, NoHitGivesNoTracer) {
+    PathFixture f(AngleRule::DIAGONAL_45);
+    const RouteParameters p = f.parameters();
+    board::ItemSet ripped;
+    EXPECT_FALSE(PathTracer::trace(nullptr, p, nullptr, AngleRule::DIAGONAL_45, ripped, board::DiagnosticsLevel::BASIC));
+}
+
+TEST(PathTracerCorners, ChainWithoutStartDoorGivesNoSegments) {
+    PathFixture f(AngleRule::DIAGONAL_45);
+    const RouteParameters p = f.parameters();
+    ViaSite site(std::make_shared<const AxisBox>(0, 0, 1000, 1000), {500, 500}, 0, 1);
+    const SearchHit hit{&site, 1};
+    board::ItemSet ripped;
+    geometry::DiagnosticsCapture capture;
+    const std::unique_ptr<PathTracer> tracer =
+        PathTracer::trace(&hit, p, nullptr, AngleRule::DIAGONAL_45, ripped, board::DiagnosticsLevel::BASIC);
+    ASSERT_TRUE(tracer);
+    EXPECT_TRUE(tracer->segments().empty());
+    EXPECT_FALSE(tracer->startItem());
+    EXPECT_EQ(capture.count(), 1u);
+}
+
+// A chain built by hand: destination door in cell A, an edge portal into
+// cell B, the start door in B.
+struct HandChain {
+    PathFixture f;
+    MaximalCell a;
+    MaximalCell b;
+    CellPortal edge;
+    ItemPortal destinationDoor;
+    ItemPortal startDoor;
+
+    explicit HandChain(AngleRule rule)
+        : f(rule), a(std::make_shared<const AxisBox>(10000, -3000, 30000, 3000), 0, 1),
+          b(std::make_shared<const AxisBox>(-30000, -8000, 10000, 8000), 0, 2), edge(a, b),
+          destinationDoor(f.right, 0, &a, f.right->treeShapeIn(f.b->searchTrees().defaultTree(), 0)),
+          startDoor(f.left, 0, &b, f.left->treeShapeIn(f.b->searchTrees().defaultTree(), 0)) {
+        a.addPortal(edge);
+        b.addPortal(edge);
+        // Start items are marked in their route data by the search; here
+        // only the backtrack links matter.
+        const RouteParameters p = f.parameters();
+        edge.sectionLines(p.compensatedHalfWidth(0));
+    }
+
+    void link(int edgeSection) {
+        edge.sectionState(edgeSection).backtrackPortal = &startDoor;
+        destinationDoor.sectionState(0).backtrackPortal = &edge;
+        destinationDoor.sectionState(0).backtrackSection = edgeSection;
+    }
+};
+
+TEST(PathTracerCorners, BacktrackNamesTheCellBeforeEachPortal) {
+    HandChain c(AngleRule::DIAGONAL_45);
+    c.link(0);
+    board::ItemSet ripped;
+    const std::vector<BacktrackStep> steps = PathTracer::backtrack(SearchHit{&c.destinationDoor, 0}, ripped);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].portal, &c.destinationDoor);
+    EXPECT_EQ(steps[0].cell, &c.a);
+    EXPECT_EQ(steps[1].portal, &c.edge);
+    EXPECT_EQ(steps[1].cell, &c.b);
+    EXPECT_EQ(steps[2].portal, &c.startDoor);
+    EXPECT_EQ(steps[2].cell, &c.b);
+    EXPECT_TRUE(ripped.empty());
+}
+
+TEST(PathTracerCorners, SectionBeyondThePortalIsClampedWithADiagnostic) {
+    HandChain c(AngleRule::DIAGONAL_45);
+    const int lastSection = c.edge.sectionCount() - 1;
+    c.link(lastSection);
+    c.destinationDoor.sectionState(0).backtrackSection = 99;
+    board::ItemSet ripped;
+    geometry::DiagnosticsCapture capture;
+    const std::vector<BacktrackStep> steps = PathTracer::backtrack(SearchHit{&c.destinationDoor, 0}, ripped);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1].section, lastSection);
+    EXPECT_EQ(capture.count(), 1u);
+}
+
+class HandChainTrace : public ::testing::TestWithParam<AngleRule> {};
+
+TEST_P(HandChainTrace, CornersStayInTheCellsAndFollowTheRule) {
+    HandChain c(GetParam());
+    ASSERT_GE(c.edge.sectionCount(), 2);
+    for (int section = 0; section < c.edge.sectionCount(); ++section) {
+        SCOPED_TRACE("section " + std::to_string(section));
+        c.link(section);
+        const RouteParameters p = c.f.parameters();
+        board::ItemSet ripped;
+        const SearchHit hit{&c.destinationDoor, 0};
+        const std::unique_ptr<PathTracer> tracer =
+            PathTracer::trace(&hit, p, &c.f.b->searchTrees().defaultTree(), GetParam(), ripped,
+                              board::DiagnosticsLevel::BASIC);
+        ASSERT_TRUE(tracer);
+        const std::vector<PathSegment>& segments = tracer->segments();
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_EQ(segments[0].layer, 0);
+        EXPECT_EQ(tracer->startItem(), c.f.left);
+        EXPECT_EQ(tracer->destinationItem(), c.f.right);
+        const std::vector<IntegerPoint>& corners = segments[0].corners;
+        ASSERT_GE(corners.size(), 2u);
+        EXPECT_TRUE(corners.front() == IntegerPoint(20000, 0)) << describe(segments);
+        EXPECT_TRUE(testing::inPad(corners.back(), {-20000, 0}, PathFixture::PAD)) << describe(segments);
+        expectLegsFollowTheRule(segments, GetParam());
+        // Every corner lies in one of the two cells, and the crossing from A
+        // to B is within the passage of the edge (|y| < 3000).
+        for (IntegerPoint q : corners) {
+            const bool inA = q.x >= 10000 && q.x <= 30000 && q.y >= -3000 && q.y <= 3000;
+            const bool inB = q.x >= -30000 && q.x <= 10000 && q.y >= -8000 && q.y <= 8000;
+            EXPECT_TRUE(inA || inB) << describe(segments);
+        }
+        // Every leg from a corner in A to one in B crosses x = 10000 between
+        // the passage's ends.
+        for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+            const IntegerPoint u = corners[i], v = corners[i + 1];
+            if (u.x > 10000 && v.x < 10000) {
+                const double t = (10000.0 - u.x) / (static_cast<double>(v.x) - u.x);
+                const double y = u.y + t * (v.y - u.y);
+                EXPECT_LT(std::fabs(y), 3000.0) << describe(segments);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AngleRules, HandChainTrace,
+                         ::testing::Values(AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE),
+                         [](const ::testing::TestParamInfo<AngleRule>& info) {
+                             return std::string(board::name(info.param));
+                         });
+
+// ---- traces of searches on fixture boards
+
+class PathTracerOnBoards : public ::testing::TestWithParam<AngleRule> {};
+
+TEST_P(PathTracerOnBoards, StraightConnectionIsOneSegmentFromPadToPad) {
+    PathFixture f(GetParam());
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    const testing::TracedPath t = testing::searchAndTrace(host, f, p);
+    ASSERT_TRUE(t.tracer);
+    const std::vector<PathSegment>& segments = t.tracer->segments();
+    ASSERT_EQ(segments.size(), 1u) << describe(segments);
+    EXPECT_EQ(segments[0].layer, 0);
+    EXPECT_EQ(t.tracer->startLayer(), 0);
+    EXPECT_EQ(t.tracer->destinationLayer(), 0);
+    EXPECT_TRUE(testing::inPad(segments[0].corners.front(), {20000, 0}, PathFixture::PAD)) << describe(segments);
+    EXPECT_TRUE(testing::inPad(segments[0].corners.back(), {-20000, 0}, PathFixture::PAD)) << describe(segments);
+    expectLegsFollowTheRule(segments, GetParam());
+    EXPECT_TRUE(t.ripped.empty());
+    if (GetParam() == AngleRule::ANY_ANGLE) {
+        // Nothing in the way: the funnel never closes, the target is the
+        // only new corner.
+        EXPECT_EQ(segments[0].corners.size(), 2u) << describe(segments);
+    }
+}
+
+TEST_P(PathTracerOnBoards, DetourKeepsClearOfTheWall) {
+    PathFixture f(GetParam());
+    f.wall(0, -30000, 30000);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    const testing::TracedPath t = testing::searchAndTrace(host, f, p);
+    ASSERT_TRUE(t.tracer);
+    const std::vector<PathSegment>& segments = t.tracer->segments();
+    ASSERT_EQ(segments.size(), 1u) << describe(segments);
+    expectLegsFollowTheRule(segments, GetParam());
+    const double needed = PathFixture::HALF_WIDTH + PathFixture::CLEARANCE;
+    const std::vector<IntegerPoint>& corners = segments[0].corners;
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        EXPECT_GE(testing::segmentBoxDistance(corners[i], corners[i + 1], f.walls[0]), needed - 1.0)
+            << "leg " << i << '\n'
+            << describe(segments);
+}
+
+TEST_P(PathTracerOnBoards, ViaSplitsThePathIntoLayers) {
+    PathFixture f(GetParam(), true);
+    f.wall(0);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    const testing::TracedPath t = testing::searchAndTrace(host, f, p);
+    ASSERT_TRUE(t.tracer);
+    const std::vector<PathSegment>& segments = t.tracer->segments();
+    ASSERT_EQ(segments.size(), 3u) << describe(segments);
+    EXPECT_EQ(segments[0].layer, 0);
+    EXPECT_EQ(segments[1].layer, 1);
+    EXPECT_EQ(segments[2].layer, 0);
+    expectSegmentsJoin(segments);
+    expectLegsFollowTheRule(segments, GetParam());
+    // The layer-0 parts stay on their side of the wall.
+    for (const PathSegment& s : {segments[0], segments[2]})
+        for (std::size_t i = 0; i + 1 < s.corners.size(); ++i)
+            EXPECT_GE(testing::segmentBoxDistance(s.corners[i], s.corners[i + 1], f.walls[0]),
+                      PathFixture::HALF_WIDTH + PathFixture::CLEARANCE - 1.0)
+                << describe(segments);
+}
+
+TEST_P(PathTracerOnBoards, RippedItemsAreTheObstaclesPassed) {
+    PathFixture f(GetParam());
+    f.wall(0, -100000, -3900);
+    f.wall(0, 3900, 100000);
+    f.wall(1);
+    const board::PathTracePtr blocker = f.b.trace({{0, -3400}, {0, 3400}}, 0, 300, {2});
+    const board::PathTracePtr bystander = f.b.trace({{0, 60000}, {10000, 60000}}, 0, 300, {2});
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    p.setRipupAllowed(true);
+    p.setRipupCost(100);
+    const testing::TracedPath t = testing::searchAndTrace(host, f, p);
+    ASSERT_TRUE(t.tracer);
+    EXPECT_EQ(t.ripped.count(blocker), 1u);
+    EXPECT_EQ(t.ripped.count(bystander), 0u);
+    ASSERT_EQ(t.tracer->segments().size(), 1u);
+    expectLegsFollowTheRule(t.tracer->segments(), GetParam());
+}
+
+TEST_P(PathTracerOnBoards, FanoutStartsWithTheSiteItself) {
+    PathFixture f(GetParam(), true);
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    p.setFanoutMode(true);
+    const testing::TracedPath t = testing::searchAndTrace(host, f, p, {});
+    ASSERT_TRUE(t.tracer);
+    EXPECT_FALSE(t.tracer->destinationItem());
+    const std::vector<PathSegment>& segments = t.tracer->segments();
+    ASSERT_EQ(segments.size(), 2u) << describe(segments);
+    ASSERT_EQ(segments[0].corners.size(), 1u);
+    EXPECT_EQ(segments[0].layer, t.tracer->destinationLayer());
+    EXPECT_NE(segments[0].layer, segments[1].layer);
+    EXPECT_EQ(segments[1].layer, 0);
+    expectSegmentsJoin(segments);
+    EXPECT_TRUE(testing::inPad(segments[1].corners.back(), {-20000, 0}, PathFixture::PAD)) << describe(segments);
+    expectLegsFollowTheRule(segments, GetParam());
+}
+
+TEST_P(PathTracerOnBoards, SameSearchSameCorners) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        PathFixture f(GetParam(), true);
+        f.wall(0, -30000, 30000);
+        f.b.trace({{-10000, -50000}, {-10000, 50000}}, 1, 200, {2});
+        SearchTestHost host(f.b.board(), 1, 1);
+        const RouteParameters p = f.parameters();
+        const testing::TracedPath t = testing::searchAndTrace(host, f, p);
+        ASSERT_TRUE(t.tracer);
+        const std::string corners = describe(t.tracer->segments());
+        if (run == 0) first = corners;
+        else EXPECT_EQ(corners, first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AngleRules, PathTracerOnBoards,
+                         ::testing::Values(AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE),
+                         [](const ::testing::TestParamInfo<AngleRule>& info) {
+                             return std::string(board::name(info.param));
+                         });
+
+} // namespace
+} // namespace marrowick::routing
