@@ -33,7 +33,11 @@ struct PathFixture {
     board::testing::TestBoard b;
     board::ComponentPinPtr left;
     board::ComponentPinPtr right;
-    std::vector<geometry::AxisBox> walls;
+    struct Wall {
+        geometry::AxisBox box;
+        int layer;
+    };
+    std::vector<Wall> walls;
 
     explicit PathFixture(board::AngleRule rule, bool withVia = false,
                          board::DiagnosticsLevel level = board::DiagnosticsLevel::BASIC)
@@ -62,7 +66,7 @@ struct PathFixture {
     void wall(int layer, int y1 = -100000, int y2 = 100000) {
         const geometry::AxisBox box(-2000, y1, 2000, y2);
         b.keepout(box, layer);
-        walls.push_back(box);
+        walls.push_back({box, layer});
     }
 };
 

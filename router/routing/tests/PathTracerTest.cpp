@@ -340,7 +340,7 @@ TEST_P(PathTracerOnBoards, DetourKeepsClearOfTheWall) {
     const double needed = PathFixture::HALF_WIDTH + PathFixture::CLEARANCE;
     const std::vector<IntegerPoint>& corners = segments[0].corners;
     for (std::size_t i = 0; i + 1 < corners.size(); ++i)
-        EXPECT_GE(testing::segmentBoxDistance(corners[i], corners[i + 1], f.walls[0]), needed - 1.0)
+        EXPECT_GE(testing::segmentBoxDistance(corners[i], corners[i + 1], f.walls[0].box), needed - 1.0)
             << "leg " << i << '\n'
             << describe(segments);
 }
@@ -362,7 +362,7 @@ TEST_P(PathTracerOnBoards, ViaSplitsThePathIntoLayers) {
     // The layer-0 parts stay on their side of the wall.
     for (const PathSegment& s : {segments[0], segments[2]})
         for (std::size_t i = 0; i + 1 < s.corners.size(); ++i)
-            EXPECT_GE(testing::segmentBoxDistance(s.corners[i], s.corners[i + 1], f.walls[0]),
+            EXPECT_GE(testing::segmentBoxDistance(s.corners[i], s.corners[i + 1], f.walls[0].box),
                       PathFixture::HALF_WIDTH + PathFixture::CLEARANCE - 1.0)
                 << describe(segments);
 }
