@@ -158,10 +158,21 @@ TEST(TraceShoveCheckTest, PassagesNeedTheRoom) {
     s.host->usePushQueries(&room);
     EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
     EXPECT_EQ(s.queued(), 0u);
-    // The board itself cannot push yet: no passage either.
+    // The board's own push room: the trace between two pins of its net has
+    // room to move aside, and the passage is there.
     ShoveScene t;
+    t.b.pin({0, 0}, 600, {2});
+    t.b.pin({20000, 0}, 600, {2});
     EXPECT_TRUE(t.search->tryShove(t.entry(2), *t.obstacle));
-    EXPECT_EQ(t.queued(), 0u);
+    ASSERT_GE(t.queued(), 1u);
+    EXPECT_EQ(t.host->searchScratch().frontier.top().portal, t.toBelowRight);
+    // A keepout just above the trace leaves it no room on the board.
+    ShoveScene u;
+    u.b.pin({0, 0}, 600, {2});
+    u.b.pin({20000, 0}, 600, {2});
+    u.b.keepout(AxisBox(-1000, 500, 21000, 3000), 0);
+    EXPECT_TRUE(u.search->tryShove(u.entry(2), *u.obstacle));
+    EXPECT_EQ(u.queued(), 0u);
 }
 
 TEST(TraceShoveCheckTest, SideOfThePathChoosesTheChecks) {
