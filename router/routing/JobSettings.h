@@ -1,0 +1,41 @@
+#pragma once
+
+#include "router/board/LayerTraceCosts.h"
+
+#include <vector>
+
+namespace marrowick::routing {
+
+// What the batch jobs (fanout, routing passes, optimiser) read of the user's
+// routing-job settings beyond what a connection search reads (RouteSettings:
+// active layers, via cost, per-layer trace costs), and the pass number they
+// raise as passes complete. The board controller fills one from its
+// settings and keeps it for the next run.
+struct JobSettings {
+    // Via cost of nets with alternate costs.
+    int secondViaCost = 5;
+    // Rip-up cost of pass 1 and of the first fanout pass.
+    int startRipupCost = 100;
+    // Read at the start of a run, raised after every completed pass.
+    int currentPass = 1;
+    // 0: no limit.
+    int maxPasses = 10;
+    // 0: no limit; negative: no optimiser pass.
+    int optimizerPasses = 5;
+    int fanoutPasses = 5;
+    bool fanout = false;
+    bool autoroute = true;
+    bool optimize = true;
+    // The controller writes the routing result after every pass.
+    bool writeResultAfterPass = false;
+    // Per board layer: the layer's first trace cost factor, used for both
+    // directions when a job does not take the per-direction costs. A missing
+    // entry counts as 1.
+    std::vector<double> firstTraceCosts;
+
+    double firstTraceCost(int layer) const;
+    // One entry per layer: (c, c) with c the layer's first trace cost.
+    std::vector<board::LayerTraceCosts> uniformTraceCosts(int layerCount) const;
+};
+
+} // namespace marrowick::routing

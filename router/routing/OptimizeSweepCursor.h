@@ -1,0 +1,45 @@
+#pragma once
+
+#include "router/board/ItemCollections.h"
+#include "router/geometry/RealPoint.h"
+
+namespace marrowick::board {
+class BoardItem;
+class RouterBoard;
+class Trace;
+class Via;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+// The order in which the optimiser visits vias and traces: by a key
+// (x, y, layer), x first. A via's key is its centre and its padstack's first
+// layer; a trace's is the greater of its end corners in (x, y) order and its
+// layer. Each call returns the item with the smallest key above the last
+// one; on equal keys the via wins and the trace is passed over. A trace
+// touching a via that is not user-locked is never returned: it goes with
+// that via.
+class OptimizeSweepCursor {
+public:
+    struct SweepKey {
+        double x;
+        double y;
+        int layer;
+        friend auto operator<=>(const SweepKey&, const SweepKey&) = default;
+    };
+
+    explicit OptimizeSweepCursor(const board::RouterBoard& board);
+
+    // Null when no item is left.
+    board::BoardItemPtr next();
+    geometry::RealPoint currentPosition() const { return {last_.x, last_.y}; }
+
+    static SweepKey keyOf(const board::Via& via);
+    static SweepKey keyOf(const board::Trace& trace);
+
+private:
+    const board::RouterBoard* board_;
+    SweepKey last_;
+};
+
+} // namespace marrowick::routing

@@ -1,0 +1,190 @@
+#include "router/routing/RouteOptimizerJob.h"
+
+#include "router/routing/OptimizeSweepCursor.h"
+#include "router/routing/RoutingHost.h"
+#include "router/routing/RoutingPassJob.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/Trace.h"
+#include "router/board/UnitTransformation.h"
+#include "router/board/output/BoardStatusBar.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace marrowick::routing {
+
+namespace {
+
+constexpr float REPORT_INTERVAL_SECONDS = 10.0F;
+
+int viaCount(const board::RouterBoard& board) { return static_cast<int>(board.allVias().size()); }
+
+// The board's own unit transformation: board units to the design's unit.
+double toUserUnits(const board::RouterBoard& board, double length) {
+    const board::DesignContext& context = board.designContext();
+    const int resolution = context.resolution() > 0 ? context.resolution() : 1;
+    const board::UnitTransformation units(1.0, context.unit(), 1.0 / resolution, context.unit());
+    return units.boardToUser(length);
+}
+
+} // namespace
+
+RouteOptimizerJob::RouteOptimizerJob(RoutingHost& host, JobSettings& settings, IncompleteCount incompleteCount)
+    : host_(&host), settings_(&settings), board_(&host.board()), incompleteCount_(std::move(incompleteCount)) {
+    if (!incompleteCount_) throw std::invalid_argument("RouteOptimizerJob: no count of incomplete connections");
+}
+
+RouteOptimizerJob::~RouteOptimizerJob() = default;
+
+void RouteOptimizerJob::run() {
+    if (board_->getTestLevel() != board::DiagnosticsLevel::QUIET)
+        geometry::Diagnostics::line(
+            "optimizer start: " + std::to_string(viaCount(*board_)) + " vias, trace length " +
+            std::to_string(static_cast<std::int64_t>(std::floor(board_->totalTraceLength() + 0.5))));
+    highCostPhase_ = true;
+    const int maxPasses = settings_->optimizerPasses;
+    host_->reportRoutingProgress(1, 1, maxPasses, 0, 0, 0, 0);
+    if (maxPasses < 0) return;
+    bool previousImproved = true;
+    for (int p = 1;; ++p) {
+        const bool improved = runOptimizePass(p, p % 2 == 1, maxPasses);
+        reportPass(p, maxPasses);
+        if (!improved && !previousImproved) return;
+        if (maxPasses != 0 && p >= maxPasses) return;
+        if (host_->isStopRequested()) return;
+        previousImproved = improved;
+    }
+}
+
+void RouteOptimizerJob::reportPass(int passNumber, int maxPasses) {
+    host_->reportRoutingProgress(1, passNumber, maxPasses, 0, 0, 0, 0);
+    if (settings_->writeResultAfterPass) host_->exportPassResult();
+}
+
+void RouteOptimizerJob::showCounts(int vias) {
+    host_->statusBar().showOptimizerProgress(vias, toUserUnits(*board_, board_->totalTraceLength()));
+}
+
+void RouteOptimizerJob::setCursor(std::unique_ptr<OptimizeSweepCursor> cursor) {
+    std::lock_guard lock(cursorMutex_);
+    cursor_ = std::move(cursor);
+}
+
+std::optional<geometry::RealPoint> RouteOptimizerJob::currentPosition() const {
+    std::lock_guard lock(cursorMutex_);
+    if (!cursor_) return std::nullopt;
+    return cursor_->currentPosition();
+}
+
+bool RouteOptimizerJob::runOptimizePass(int passNumber, bool useSettingsLayerCosts, int maxPasses) {
+    ++passesRun_;
+    showCounts(viaCount(*board_));
+    setCursor(std::make_unique<OptimizeSweepCursor>(*board_));
+    currentMetric_ = routeCostMetric(*board_);
+    bool improved = false;
+    const geometry::Clock& clock = board_->clock();
+    std::int64_t t0 = clock.nowMilliseconds();
+    for (;;) {
+        // A stop leaves the cursor where it is.
+        if (host_->isStopRequested()) return improved;
+        board::BoardItemPtr item;
+        {
+            std::lock_guard lock(cursorMutex_);
+            item = cursor_->next();
+        }
+        if (!item) break;
+        if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
+        const std::int64_t now = clock.nowMilliseconds();
+        const float elapsed = static_cast<float>(now - t0) / 1000.0F;
+        if (elapsed >= REPORT_INTERVAL_SECONDS) {
+            reportPass(passNumber, maxPasses);
+            t0 = now;
+        }
+    }
+    setCursor(nullptr);
+    if (highCostPhase_ && !improved) {
+        // One more pass with the normal rip-up cost.
+        highCostPhase_ = false;
+        return true;
+    }
+    return improved;
+}
+
+int RouteOptimizerJob::ripupCostFor(int startRipupCost, bool highCostPhase, bool trace) {
+    std::int64_t cost = startRipupCost;
+    if (highCostPhase) cost *= HIGH_RIPUP_FACTOR;
+    if (trace) cost = static_cast<std::int64_t>(std::floor(static_cast<double>(cost) * 0.6 + 0.5));
+    return static_cast<int>(std::clamp<std::int64_t>(cost, -2147483647 - 1, 2147483647));
+}
+
+bool RouteOptimizerJob::accepts(int openBefore, int openAfter, int viasBefore, int viasAfter, double metric,
+                                double currentMetric) {
+    if (openAfter != openBefore) return openAfter < openBefore;
+    if (viasAfter != viasBefore) return viasAfter < viasBefore;
+    return metric < currentMetric;
+}
+
+bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, bool useSettingsLayerCosts) {
+    host_->statusBar().setMessage("Optimizing route, pass " + std::to_string(passNumber));
+    const int openBefore = incompleteCount_(*board_);
+    const int viasBefore = viaCount(*board_);
+
+    board::ItemSet group{item.sharedItem()};
+    if (item.isTrace()) {
+        const auto& trace = static_cast<const board::Trace&>(item);
+        for (const board::ItemSet& contacts : {trace.contactsAtStart(), trace.contactsAtEnd()})
+            if (isOptimizableGroup(contacts)) group.insert(contacts.begin(), contacts.end());
+    }
+    board::ItemSet ripSet;
+    for (const board::BoardItemPtr& member : group) {
+        const board::ItemSet connected = member->connectedSet(board::ConnectionScope::THROUGH_VIAS);
+        ripSet.insert(connected.begin(), connected.end());
+    }
+    for (const board::BoardItemPtr& member : ripSet)
+        if (member->isUserLocked()) return false;
+
+    board_->newSnapshot();
+    board_->removeItems(ripSet, false);
+    for (const int net : item.nets()) board_->combineTraces(net);
+    const int ripupCost = ripupCostFor(settings_->startRipupCost, highCostPhase_, item.isTrace());
+    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts);
+
+    const int openAfter = incompleteCount_(*board_);
+    const int viasAfter = viaCount(*board_);
+    const double metric = routeCostMetric(*board_);
+    const board::StopHandle* stop = host_->stopHandle();
+    if ((stop != nullptr && stop->isStopRequested()) ||
+        !accepts(openBefore, openAfter, viasBefore, viasAfter, metric, currentMetric_)) {
+        board_->undo(nullptr);
+        return false;
+    }
+    currentMetric_ = metric;
+    board_->popSnapshot();
+    showCounts(viasAfter);
+    return true;
+}
+
+double RouteOptimizerJob::routeCostMetric(const board::RouterBoard& board) {
+    double sum = 0.0;
+    for (const auto& trace : board.allTraces()) {
+        const board::LockLevel lock = trace->getLockLevel();
+        if (lock != board::LockLevel::NOT_LOCKED && lock != board::LockLevel::PUSH_LOCKED) continue;
+        const int w = trace->getHalfWidth() + board.clearanceValue(trace->getClearanceClass(), 1, trace->getLayer());
+        double contribution = trace->length() * w;
+        if (lock == board::LockLevel::PUSH_LOCKED) contribution /= 2.0;
+        sum += contribution;
+    }
+    return sum;
+}
+
+bool RouteOptimizerJob::isOptimizableGroup(const board::ItemSet& items) {
+    for (const board::BoardItemPtr& item : items)
+        if (item->isUserLocked() || !item->isTrace()) return false;
+    return true;
+}
+
+} // namespace marrowick::routing

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "router/routing/JobSettings.h"
+#include "router/board/ItemCollections.h"
+#include "router/geometry/RealPoint.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace marrowick::board {
+class BoardItem;
+class RouterBoard;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+class OptimizeSweepCursor;
+class RoutingHost;
+
+// Improves the routing one via or trace at a time: sweeps over the board in
+// a fixed spatial order, rips each item up with the connection chains
+// through it, reroutes with a few quiet routing passes and keeps the result
+// only when it is strictly better (fewer open connections, else fewer vias,
+// else a lower route cost metric); otherwise the board goes back to the
+// undo snapshot taken before the rip-up. Passes repeat until two in a row
+// bring nothing or the settings' pass count is reached.
+//
+// Threads: runs on the host's worker thread; currentPosition may be read
+// from any thread.
+class RouteOptimizerJob {
+public:
+    static constexpr int MAX_PASSES_PER_ITEM = 6;
+    static constexpr int HIGH_RIPUP_FACTOR = 10;
+
+    // The incomplete connections of the board from a freshly computed rats
+    // nest.
+    using IncompleteCount = std::function<int(board::RouterBoard&)>;
+
+    // host and settings must outlive the job.
+    RouteOptimizerJob(RoutingHost& host, JobSettings& settings, IncompleteCount incompleteCount);
+    ~RouteOptimizerJob();
+    RouteOptimizerJob(const RouteOptimizerJob&) = delete;
+    RouteOptimizerJob& operator=(const RouteOptimizerJob&) = delete;
+
+    // The whole optimisation; a stop simply ends it.
+    void run();
+    // One sweep over the board; true when some item was improved (or when
+    // the high-cost phase ends).
+    bool runOptimizePass(int passNumber, bool useSettingsLayerCosts, int maxPasses);
+    // Rips up and reroutes around one item; true when the new routing was
+    // kept.
+    bool optimizeItem(board::BoardItem& item, int passNumber, bool useSettingsLayerCosts);
+
+    // Where the sweep is, while a pass runs.
+    std::optional<geometry::RealPoint> currentPosition() const;
+
+    // The rip-up cost for the item: the start cost, ten times that in the
+    // high-cost phase, and 0.6 of it (rounded) for a trace.
+    static int ripupCostFor(int startRipupCost, bool highCostPhase, bool trace);
+    // The acceptance of a rerouting: fewer open connections, else fewer vias,
+    // else a strictly lower metric.
+    static bool accepts(int openBefore, int openAfter, int viasBefore, int viasAfter, double metric,
+                        double currentMetric);
+    // The weighted trace length: length x (half width + clearance to class
+    // 1) over the traces up to push-locked, push-locked ones counting half.
+    static double routeCostMetric(const board::RouterBoard& board);
+    // Every item a trace that is not user-locked (true for none).
+    static bool isOptimizableGroup(const board::ItemSet& items);
+
+    bool highCostPhase() const { return highCostPhase_; }
+    double currentMetric() const { return currentMetric_; }
+    board::RouterBoard& board() const { return *board_; }
+    // Passes run so far.
+    int passesRun() const { return passesRun_; }
+
+private:
+    friend class OptimizeSweepCursor;
+
+    void showCounts(int viaCount);
+    void reportPass(int passNumber, int maxPasses);
+    void setCursor(std::unique_ptr<OptimizeSweepCursor> cursor);
+
+    RoutingHost* host_;
+    JobSettings* settings_;
+    board::RouterBoard* board_;
+    IncompleteCount incompleteCount_;
+    double currentMetric_ = 0.0;
+    bool highCostPhase_ = false;
+    int passesRun_ = 0;
+
+    mutable std::mutex cursorMutex_;
+    std::unique_ptr<OptimizeSweepCursor> cursor_;
+};
+
+} // namespace marrowick::routing

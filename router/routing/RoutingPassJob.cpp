@@ -1,0 +1,247 @@
+#include "router/routing/RoutingPassJob.h"
+
+#include "router/routing/BoardRouting.h"
+#include "router/routing/ConnectionRouter.h"
+#include "router/routing/RouteParameters.h"
+#include "router/routing/RoutingHost.h"
+#include "router/board/BoardItem.h"
+#include "router/board/DrilledItem.h"
+#include "router/board/Net.h"
+#include "router/board/NetTable.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/RuleBook.h"
+#include "router/board/output/BoardStatusBar.h"
+#include "router/geometry/TimeBudget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace marrowick::routing {
+
+namespace {
+
+constexpr int INT_LIMIT = std::numeric_limits<int>::max();
+
+const board::Net* boardNet(const board::RouterBoard& board, int net) {
+    return board.rules().netTable().getNet(net);
+}
+
+} // namespace
+
+RoutingPassJob::RoutingPassJob(RoutingHost& host, JobSettings& settings, bool noFanout, bool useSettingsLayerCosts,
+                               int startRipupCost)
+    : host_(&host), settings_(&settings), board_(&host.board()), startRipupCost_(startRipupCost),
+      noFanout_(noFanout) {
+    const int layers = board_->layerCount();
+    if (useSettingsLayerCosts) {
+        const auto& own = host.routeSettings().layerTraceCosts;
+        for (int layer = 0; layer < layers; ++layer) {
+            const auto i = static_cast<std::size_t>(layer);
+            layerTraceCosts_.push_back(i < own.size() ? own[i] : board::LayerTraceCosts());
+        }
+    } else {
+        layerTraceCosts_ = settings.uniformTraceCosts(layers);
+    }
+}
+
+int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
+    const double ms = 100000.0 * std::pow(2.0, static_cast<double>(passNumber) - 1.0);
+    return static_cast<int>(std::min(ms, static_cast<double>(INT_LIMIT)));
+}
+
+int RoutingPassJob::ripupCostForPass(int startRipupCost, int passNumber) {
+    // A 32-bit product would wrap negative on long runs.
+    const std::int64_t product = static_cast<std::int64_t>(startRipupCost) * passNumber;
+    return static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(), INT_LIMIT));
+}
+
+bool RoutingPassJob::pollStop() {
+    if (host_->isStopRequested()) stopRequested_ = true;
+    return stopRequested_;
+}
+
+bool RoutingPassJob::run() {
+    const int maxPass = settings_->maxPasses;
+    bool lastResult = true;
+    do {
+        if (stopRequested_) break;
+        // The limit is checked against the pass about to run.
+        const int pass = settings_->currentPass;
+        if (maxPass != 0 && pass > maxPass) break;
+        pollStop();
+        host_->statusBar().setMessage("Autorouter pass " + std::to_string(pass));
+        lastResult = runPass(pass, maxPass, true);
+        if (lastResult && !stopRequested_) {
+            ++settings_->currentPass;
+            if (settings_->writeResultAfterPass) host_->exportPassResult();
+        }
+    } while (lastResult);
+    if (!noFanout_ && !lastResult && !stopRequested_) tidyUp(board::ConnectionScope::THROUGH_VIAS);
+    return !stopRequested_;
+}
+
+int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
+                              bool useSettingsLayerCosts) {
+    RoutingPassJob job(host, settings, true, useSettingsLayerCosts, startRipupCost);
+    if (maxPasses <= 0) {
+        job.tidyUp(board::ConnectionScope::THROUGH_VIAS);
+        return 1;
+    }
+    // Quiet passes count on their own: the settings' pass number belongs to
+    // the user's autoroute runs.
+    int n = 1;
+    bool lastResult = true;
+    do {
+        job.pollStop();
+        lastResult = job.runPass(n, maxPasses, false);
+        ++n;
+    } while (lastResult && !job.stopRequested_ && n <= maxPasses);
+    job.tidyUp(board::ConnectionScope::THROUGH_VIAS);
+    return lastResult ? n : n - 1;
+}
+
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::collectOpenConnections() const {
+    std::vector<OpenConnection> pending;
+    board::ItemSet covered;
+    board_->forEachItem([&](const board::BoardItemPtr& item) {
+        if (!item->isNetMember() || item->isPushable() || item->netCount() == 0 || covered.count(item)) return;
+        for (const int net : item->nets()) {
+            const board::Net* n = boardNet(*board_, net);
+            if (n == nullptr || !n->routable()) continue;
+            const board::ItemSet group = item->connectedItems(net);
+            for (const board::BoardItemPtr& member : group)
+                if (member->netCount() <= 1) covered.insert(member);
+            // Each open connection once, however many open nets the item has.
+            if (static_cast<int>(group.size()) < board_->countItemsOfNet(net)) pending.push_back({item, net});
+        }
+    });
+    return pending;
+}
+
+bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
+    ++passesRun_;
+    const std::vector<OpenConnection> pending = collectOpenConnections();
+    lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};
+    if (pending.empty()) {
+        setAirLine(std::nullopt);
+        return false;
+    }
+    int remaining = static_cast<int>(pending.size());
+    int routed = 0;
+    int failed = 0;
+    int ripped = 0;
+    if (reportProgress) {
+        host_->statusBar().showRoutingProgress(remaining, 0, 0, 0);
+        host_->reportRoutingProgress(0, passNumber, maxPasses, 0, remaining, 0, 0);
+    }
+    for (const OpenConnection& open : pending) {
+        if (stopRequested_ || pollStop()) break;
+        board_->openChangedArea();
+        board::ItemSet rippedItems;
+        if (routeItemNet(*open.item, open.net, rippedItems, passNumber)) {
+            ++routed;
+            host_->repaint();
+        } else {
+            ++failed;
+        }
+        --remaining;
+        ripped += static_cast<int>(rippedItems.size());
+        lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
+        if (reportProgress) {
+            host_->statusBar().showRoutingProgress(remaining, routed, ripped, failed);
+            host_->reportRoutingProgress(0, passNumber, maxPasses, routed, remaining + routed, ripped, failed);
+        }
+    }
+    if (stopRequested_) {
+        // Ends at once: what went in stays, no stop-rule bookkeeping.
+        setAirLine(std::nullopt);
+        return false;
+    }
+    if (stopRule_.afterPass(ripped, failed, routed) == StopRule::Verdict::END) {
+        setAirLine(std::nullopt);
+        return false;
+    }
+    if (board_->getTestLevel() != board::DiagnosticsLevel::VERBOSE)
+        tidyUp(noFanout_ ? board::ConnectionScope::THROUGH_VIAS : board::ConnectionScope::STOP_AT_FANOUT_VIAS);
+    setAirLine(std::nullopt);
+    return true;
+}
+
+bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
+    const board::Net* n = boardNet(*board_, net);
+    const bool alternate = n != nullptr && n->alternateCosts();
+    const RouteSettings& routeSettings = host_->routeSettings();
+    const int viaCost = alternate ? settings_->secondViaCost : routeSettings.viaCost;
+    RouteParameters parameters(*board_, net, routeSettings, viaCost, layerTraceCosts_);
+    parameters.setRipupAllowed(true);
+    if (stopRule_.lastChancePass()) {
+        parameters.setRipupCost(0);
+        parameters.setRipupPass(passNumber);
+    } else {
+        parameters.setRipupCost(ripupCostForPass(startRipupCost_, passNumber));
+        parameters.setRipupPass(1);
+    }
+    parameters.setNoFanout(noFanout_);
+
+    const board::ItemSet unconnected = item.unconnectedNetItems(net);
+    if (unconnected.empty()) return true;
+    const board::ItemSet group = item.connectedItems(net);
+    const board::ItemSet* start = &unconnected;
+    const board::ItemSet* destination = &group;
+    if (alternate) {
+        if (std::any_of(group.begin(), group.end(), [](const board::BoardItemPtr& m) { return m->isCopperArea(); }))
+            return true;
+        std::swap(start, destination);
+    }
+    findNearestTerminalPair(*start, *destination);
+
+    geometry::TimeBudget timeLimit(connectionTimeLimitMs(passNumber), board_->clock());
+    ConnectionRouter& router = BoardRouting::getRouter(*board_, net, parameters.clearanceClass(),
+                                                       host_->stopHandle(), timeLimit, keepCells_);
+    const ConnectionOutcome outcome = router.routeConnection(*start, *destination, parameters, ripped);
+    if (outcome == ConnectionOutcome::PATH_INSERTED)
+        board_->tightenChangedAreaDefault(std::nullopt, host_->tighteningParameter(), layerTraceCosts_,
+                                          host_->stopHandle(), BoardRouting::TIGHTEN_TIME_LIMIT_MS);
+    return isSuccess(outcome);
+}
+
+void RoutingPassJob::findNearestTerminalPair(const board::ItemSet& start, const board::ItemSet& destination) {
+    double best = std::numeric_limits<double>::max();
+    std::optional<geometry::RealLine> line;
+    for (const board::BoardItemPtr& a : start) {
+        if (!a->isDrilledItem()) continue;
+        const geometry::RealPoint ca = static_cast<const board::DrilledItem&>(*a).getCentreApprox();
+        for (const board::BoardItemPtr& b : destination) {
+            if (!b->isDrilledItem()) continue;
+            const geometry::RealPoint cb = static_cast<const board::DrilledItem&>(*b).getCentreApprox();
+            const double d = ca.distanceSquare(cb);
+            if (d < best) {
+                best = d;
+                line = geometry::RealLine(ca, cb);
+            }
+        }
+    }
+    setAirLine(line);
+}
+
+void RoutingPassJob::setAirLine(std::optional<geometry::RealLine> line) {
+    std::lock_guard lock(airLineMutex_);
+    currentAirLine_ = line;
+}
+
+std::optional<geometry::RealLine> RoutingPassJob::currentAirLine() const {
+    std::lock_guard lock(airLineMutex_);
+    return currentAirLine_;
+}
+
+void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
+    board_->openChangedArea();
+    board_->removeDanglingItems(-1, scope);
+    board_->tightenChangedAreaDefault(std::nullopt, host_->tighteningParameter(), layerTraceCosts_,
+                                      host_->stopHandle(), BoardRouting::TIGHTEN_TIME_LIMIT_MS);
+}
+
+} // namespace marrowick::routing

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "router/routing/JobSettings.h"
+#include "router/routing/StopRule.h"
+#include "router/board/ConnectionScope.h"
+#include "router/board/ItemCollections.h"
+#include "router/board/LayerTraceCosts.h"
+#include "router/geometry/RealLine.h"
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace marrowick::board {
+class BoardItem;
+class RouterBoard;
+} // namespace marrowick::board
+
+namespace marrowick::routing {
+
+class RoutingHost;
+
+// The batch autorouter: passes over every item whose nets are not yet
+// connected, asking the connection router to connect each open (item, net)
+// to the rest of its net, until a pass leaves nothing to do, the pass limit
+// is reached, the stop rule ends the run or a stop is requested. The rip-up
+// cost grows with the pass number and the time per connection doubles with
+// every pass.
+//
+// Threads: runs on the host's worker thread; currentAirLine may be read from
+// any thread.
+class RoutingPassJob {
+public:
+    // What one pass did.
+    struct PassCounters {
+        int connections = 0; // open (item, net) pairs at the start
+        int routed = 0;
+        int failed = 0;
+        int ripped = 0;
+    };
+
+    // host and settings must outlive the job. useSettingsLayerCosts: the
+    // per-direction trace costs of the route settings; otherwise each
+    // layer's first trace cost for both directions.
+    RoutingPassJob(RoutingHost& host, JobSettings& settings, bool noFanout, bool useSettingsLayerCosts,
+                   int startRipupCost);
+
+    // Passes from the settings' current pass number on; raises it after every
+    // completed pass. False when a stop was requested.
+    bool run();
+
+    // Up to maxPasses quiet passes for the optimiser, numbered from 1 without
+    // touching the settings' pass number; then a tidy-up. One more than the
+    // passes run, unless the last pass found nothing to do (1 for
+    // maxPasses <= 0).
+    static int runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
+                         bool useSettingsLayerCosts);
+
+    // One pass; false when nothing was left to do, the stop rule ended the
+    // run or a stop was requested.
+    bool runPass(int passNumber, int maxPasses, bool reportProgress);
+
+    // Connects the item's group on the net to the rest of the net; true when
+    // it is connected afterwards or there was nothing to do. ripped receives
+    // the items the router ripped up.
+    bool routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber);
+
+    // The air line of the connection being routed: the nearest pair of pin
+    // or via centres of the two sides.
+    void findNearestTerminalPair(const board::ItemSet& start, const board::ItemSet& destination);
+    std::optional<geometry::RealLine> currentAirLine() const;
+
+    // Removes the dangling tails of every net and tightens what changed.
+    void tidyUp(board::ConnectionScope scope);
+
+    // 100 s in pass 1, doubling per pass, at most 2^31 - 1 ms.
+    static int connectionTimeLimitMs(int passNumber);
+    // startRipupCost x pass, saturated to the int range.
+    static int ripupCostForPass(int startRipupCost, int passNumber);
+
+    bool stopRequested() const { return stopRequested_; }
+    const StopRule& stopRule() const { return stopRule_; }
+    const std::vector<board::LayerTraceCosts>& layerTraceCosts() const { return layerTraceCosts_; }
+    const PassCounters& lastPassCounters() const { return lastPass_; }
+    // Passes that run() and runPass() ran so far.
+    int passesRun() const { return passesRun_; }
+
+private:
+    struct OpenConnection {
+        board::BoardItemPtr item;
+        int net;
+    };
+
+    // Every open (item, net) of the board, in the board's item order.
+    std::vector<OpenConnection> collectOpenConnections() const;
+    void setAirLine(std::optional<geometry::RealLine> line);
+    // Takes note of a stop request of the worker or the calling program.
+    bool pollStop();
+
+    RoutingHost* host_;
+    JobSettings* settings_;
+    board::RouterBoard* board_;
+    std::vector<board::LayerTraceCosts> layerTraceCosts_;
+    int startRipupCost_;
+    StopRule stopRule_;
+    bool stopRequested_ = false;
+    bool noFanout_;
+    bool keepCells_ = false;
+    PassCounters lastPass_;
+    int passesRun_ = 0;
+
+    mutable std::mutex airLineMutex_;
+    std::optional<geometry::RealLine> currentAirLine_;
+};
+
+} // namespace marrowick::routing
