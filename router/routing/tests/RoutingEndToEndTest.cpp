@@ -1,0 +1,133 @@
+#include "router/routing/BoardRouting.h"
+#include "router/routing/ConnectionRouter.h"
+#include "router/routing/RoutingHost.h"
+#include "router/routing/tests/RouteChecker.h"
+#include "router/routing/tests/RoutingFixtures.h"
+#include "router/board/RouterBoard.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <tuple>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using testing::FixtureKind;
+using testing::RouteChecker;
+using testing::RoutingFixture;
+using testing::SteppingClock;
+
+std::string ruleName(AngleRule rule) {
+    switch (rule) {
+    case AngleRule::ANY_ANGLE: return "AnyAngle";
+    case AngleRule::DIAGONAL_45: return "Diagonal45";
+    case AngleRule::ORTHOGONAL_90: return "Orthogonal90";
+    }
+    return "?";
+}
+
+struct RouteRun {
+    ConnectionOutcome outcome = ConnectionOutcome::NOTHING_TO_DO;
+    ConnectionCounters counters;
+    std::string before;
+    std::string after;
+};
+
+// Routes the right pin's connection on the fixture, as the interactive
+// route of one item does; the time-out fixture gets a limit that the first
+// few stop tests exhaust.
+RouteRun routeOnce(RoutingFixture& f, FixtureKind kind) {
+    static const SteppingClock clock;
+    RouteRun run;
+    run.before = RouteChecker::canonicalDump(f.b.board());
+    std::optional<geometry::TimeBudget> limit;
+    if (kind == FixtureKind::TIME_OUT) limit.emplace(3, clock);
+    run.outcome = BoardRouting::routeItemConnection(f.b.board(), *f.right, f.settings, nullptr, limit, 500);
+    if (ConnectionRouter* router = BoardRouting::currentRouter(f.b.board())) run.counters = router->counters();
+    run.after = RouteChecker::canonicalDump(f.b.board());
+    return run;
+}
+
+std::string describe(const ConnectionCounters& c) {
+    std::ostringstream out;
+    out << "steps " << c.searchSteps << ", pushes " << c.frontierPushes << ", cells " << c.cellsGrown
+        << ", tree queries " << c.treeQueries << ", shove checks " << c.shoveChecks;
+    return out.str();
+}
+
+class RoutingEndToEnd : public ::testing::TestWithParam<std::tuple<AngleRule, FixtureKind>> {};
+
+TEST_P(RoutingEndToEnd, RoutesAndChecksIndependently) {
+    const auto [rule, kind] = GetParam();
+    RoutingFixture f(rule, kind);
+    geometry::DiagnosticsCapture quiet;
+    const RouteRun run = routeOnce(f, kind);
+    SCOPED_TRACE(describe(run.counters));
+
+    const bool routable = kind == FixtureKind::STRAIGHT || kind == FixtureKind::DETOUR ||
+                          kind == FixtureKind::VIA_NEEDED;
+    const RouteChecker checker(f.b.board());
+    if (routable) {
+        ASSERT_EQ(run.outcome, ConnectionOutcome::PATH_INSERTED) << outcomeName(run.outcome);
+        EXPECT_TRUE(checker.connected(RoutingFixture::NET, f.terminals())) << run.after;
+        EXPECT_GT(run.counters.searchSteps, 0);
+        EXPECT_GT(run.counters.frontierPushes, 0);
+        EXPECT_GT(run.counters.cellsGrown, 0);
+        EXPECT_GT(run.counters.treeQueries, 0);
+    } else {
+        EXPECT_EQ(run.outcome, ConnectionOutcome::NO_PATH_FOUND) << outcomeName(run.outcome);
+        EXPECT_EQ(run.after, run.before);
+    }
+    EXPECT_EQ(checker.clearanceBreaches(RoutingFixture::CLEARANCE), std::vector<std::string>{}) << run.after;
+    EXPECT_EQ(checker.angleBreaches(rule), std::vector<std::string>{}) << run.after;
+
+    const int vias = static_cast<int>(f.b->allVias().size());
+    if (kind == FixtureKind::VIA_NEEDED)
+        EXPECT_GE(vias, 2) << run.after; // down to layer 1 and back up
+    else
+        EXPECT_EQ(vias, 0) << run.after;
+    if (kind == FixtureKind::DETOUR) {
+        for (const auto& trace : f.b->allTraces()) EXPECT_EQ(trace->getLayer(), 0);
+    }
+}
+
+TEST_P(RoutingEndToEnd, SameRoutesOnEveryRun) {
+    const auto [rule, kind] = GetParam();
+    geometry::DiagnosticsCapture quiet;
+    RoutingFixture first(rule, kind);
+    RoutingFixture second(rule, kind);
+    const RouteRun a = routeOnce(first, kind);
+    const RouteRun b = routeOnce(second, kind);
+    EXPECT_EQ(a.outcome, b.outcome);
+    EXPECT_EQ(a.after, b.after);
+    EXPECT_EQ(a.counters.searchSteps, b.counters.searchSteps);
+    EXPECT_EQ(a.counters.cellsGrown, b.counters.cellsGrown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RoutingEndToEnd,
+    ::testing::Combine(::testing::Values(AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45),
+                       ::testing::Values(FixtureKind::STRAIGHT, FixtureKind::DETOUR, FixtureKind::VIA_NEEDED,
+                                         FixtureKind::BLOCKED, FixtureKind::TIME_OUT)),
+    [](const auto& info) {
+        return ruleName(std::get<0>(info.param)) + std::string(testing::fixtureName(std::get<1>(info.param)));
+    });
+
+// A stop requested before the connection ends the search at once.
+TEST(RoutingEndToEndAgain, StopRequestGivesNoPath) {
+    geometry::DiagnosticsCapture quiet;
+    RoutingFixture f(AngleRule::DIAGONAL_45, FixtureKind::STRAIGHT);
+    StopFlag stop;
+    stop.request();
+    const std::string before = RouteChecker::canonicalDump(f.b.board());
+    EXPECT_EQ(BoardRouting::routeItemConnection(f.b.board(), *f.right, f.settings, &stop, std::nullopt, 500),
+              ConnectionOutcome::NO_PATH_FOUND);
+    EXPECT_EQ(RouteChecker::canonicalDump(f.b.board()), before);
+}
+
+} // namespace
+} // namespace marrowick::routing
