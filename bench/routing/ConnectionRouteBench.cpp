@@ -53,6 +53,17 @@ void BM_Connection45Blocked(benchmark::State& s) { routeFixture(s, board::AngleR
 void BM_Connection90Detour(benchmark::State& s) { routeFixture(s, board::AngleRule::ORTHOGONAL_90, FixtureKind::DETOUR); }
 void BM_Connection90Via(benchmark::State& s) { routeFixture(s, board::AngleRule::ORTHOGONAL_90, FixtureKind::VIA_NEEDED); }
 
+// What a routing pass pays for the new router of every connection: the
+// via-site grid and an arena (recycled from the router before).
+void BM_RouterPerConnection(benchmark::State& state) {
+    RoutingFixture f(board::AngleRule::DIAGONAL_45, FixtureKind::STRAIGHT);
+    for (auto _ : state) {
+        routing::ConnectionRouter router(f.b.board(), 1, false);
+        benchmark::DoNotOptimize(router.viaSiteGrid().tileCount());
+    }
+}
+
+BENCHMARK(BM_RouterPerConnection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Connection45Straight)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Connection45Detour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Connection45Via)->Unit(benchmark::kMicrosecond);

@@ -45,15 +45,52 @@ std::optional<geometry::Line> borderLineHolding(const geometry::ConvexPolygonSha
     return std::nullopt;
 }
 
+// The arenas of routers that went, for the next router.
+// A routing pass makes a router per connection; this keeps their memory.
+class MemoryShelf {
+public:
+    struct Memory {
+        std::unique_ptr<CellArena> arena;
+    };
+
+    static MemoryShelf& instance() {
+        static MemoryShelf shelf;
+        return shelf;
+    }
+
+    // A reset arena, used before or new.
+    Memory take() {
+        const std::lock_guard lock(mutex_);
+        if (shelf_.empty()) return Memory{std::make_unique<CellArena>()};
+        Memory memory = std::move(shelf_.back());
+        shelf_.pop_back();
+        return memory;
+    }
+    void put(Memory memory) {
+        const std::lock_guard lock(mutex_);
+        if (shelf_.size() < MAX_KEPT) shelf_.push_back(std::move(memory));
+    }
+
+private:
+    // One per worker thread is plenty; a few more cost nothing.
+    static constexpr std::size_t MAX_KEPT = 4;
+    std::mutex mutex_;
+    std::vector<Memory> shelf_;
+};
+
 } // namespace
 
 ConnectionRouter::ConnectionRouter(board::RouterBoard& board, int clearanceClass, bool keepCells)
     : board_(&board), tree_(&board.searchTrees().treeFor(clearanceClass)), clearanceClass_(clearanceClass),
-      viaSiteGrid_(board, tileSizeFor(board.rules().defaultViaSize())), keepCells_(keepCells) {}
+      viaSiteGrid_(board, tileSizeFor(board.rules().defaultViaSize())), keepCells_(keepCells) {
+    MemoryShelf::Memory memory = MemoryShelf::instance().take();
+    arena_ = std::move(memory.arena);
+}
 
 ConnectionRouter::~ConnectionRouter() {
     // Completed cells leave the tree before the arena drops them.
     resetCells();
+    MemoryShelf::instance().put(MemoryShelf::Memory{std::move(arena_)});
 }
 
 int ConnectionRouter::tileSizeFor(double largestViaExtent) {
@@ -83,7 +120,7 @@ bool ConnectionRouter::isStopped() const {
 
 GrowingCell& ConnectionRouter::createGrowingCell(geometry::ConvexPolygonShapePtr shape, int layer,
                                                  geometry::ConvexPolygonShapePtr containedShape) {
-    GrowingCell& cell = arena_.newGrowingCell(std::move(shape), layer, std::move(containedShape));
+    GrowingCell& cell = arena_->newGrowingCell(std::move(shape), layer, std::move(containedShape));
     pendingCells_.push_back(&cell);
     return cell;
 }
@@ -210,7 +247,7 @@ void ConnectionRouter::removeMaximalCell(MaximalCell& cell) {
         if (!line) continue;
         auto halfPlane = std::make_shared<const geometry::LineBoundedShape>(std::vector<geometry::Line>{*line});
         GrowingCell& grown = createGrowingCell(halfPlane, cell.layer(), edge);
-        CellPortal& joint = arena_.newCellPortal(*other, grown, 1);
+        CellPortal& joint = arena_->newCellPortal(*other, grown, 1);
         other->addPortal(joint);
         grown.addPortal(joint);
     }
@@ -236,7 +273,7 @@ void ConnectionRouter::forgetRoomsAt(const board::BoardItem& item) {
     auto& changed = const_cast<board::BoardItem&>(item);
     const int count = changed.treeShapeCountIn(*tree_);
     std::vector<MaximalCell*> overlapping;
-    CellArena::HitBuffer hits(arena_);
+    CellArena::HitBuffer hits(*arena_);
     for (int i = 0; i < count; ++i) {
         const geometry::ConvexPolygonShapePtr shape = changed.treeShapeIn(*tree_, i);
         if (!shape) continue;
@@ -266,12 +303,12 @@ void ConnectionRouter::resetCells() {
     // Route data refers to obstacle cells of the arena.
     board_->clearConnectionCaches();
     viaSiteGrid_.reset();
-    arena_.reset();
+    arena_->reset();
 }
 
 void ConnectionRouter::resetCellsKeepingTree() {
     for (MaximalCell* cell : completedCells_) cell->resetSearchStates();
-    const std::uint64_t generation = arena_.generation();
+    const std::uint64_t generation = arena_->generation();
     board_->forEachItem([generation](const board::BoardItemPtr& item) {
         if (ItemRouteData* data = ItemRouteData::peek(*item)) {
             data->resetSearchStates(generation);

@@ -10,6 +10,7 @@
 #include "router/geometry/TimeBudget.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -50,7 +51,9 @@ struct ConnectionCounters {
 // Cells and portals come from an arena that is reset after every connection
 // (unless the cells are kept); the search frontier and buffers stay for the
 // next connection. The router board keeps one router at a time (getRouter in
-// BoardRouting.h).
+// BoardRouting.h) and makes a new one for most connections: a router that
+// goes hands its arena on to the next one, so that the arena's blocks are
+// reused rather than allocated again.
 //
 // Threads: one worker routes; a painting thread may call draw at any time.
 // draw never touches the cells themselves: the router publishes the shapes
@@ -91,7 +94,7 @@ public:
     std::vector<MaximalCell*> completeGrowingCell(GrowingCell& cell) override;
     board::ItemSearchTree* tree() const override { return tree_; }
     board::RouterBoard& board() const override { return *board_; }
-    CellArena& arena() override { return arena_; }
+    CellArena& arena() override { return *arena_; }
 
     // ---- SearchHost
     // The time limit is over, or the stop handle asks for a stop.
@@ -174,7 +177,7 @@ private:
     std::vector<GrowingCell*> pendingCells_;
     std::vector<MaximalCell*> completedCells_;
     int currentNet_ = -1;
-    CellArena arena_;
+    std::unique_ptr<CellArena> arena_;
     ViaSiteTileGrid viaSiteGrid_;
     std::optional<geometry::TimeBudget> timeLimit_;
     int cellIdCounter_ = 0;

@@ -52,7 +52,7 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
                                                     const board::ItemSet& destinationItems,
                                                     const RouteParameters& parameters, board::ItemSet& rippedItems) {
     counters_.clear();
-    arena_.counters().clear();
+    arena_->counters().clear();
     const std::int64_t started = clock_->nowMilliseconds();
     const ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     counters_.milliseconds = clock_->nowMilliseconds() - started;
@@ -139,7 +139,7 @@ ConnectionOutcome ConnectionRouter::insertPath(const PathTracer& path, const Rou
 }
 
 void ConnectionRouter::collectCounters(const SearchCounters* search) {
-    const CellCounters& cells = arena_.counters();
+    const CellCounters& cells = arena_->counters();
     counters_.cellsGrown = cells.cellsGrown;
     counters_.treeQueries = cells.treeQueries;
     if (!search) return;
