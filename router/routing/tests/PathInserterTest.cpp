@@ -174,6 +174,30 @@ INSTANTIATE_TEST_SUITE_P(AngleRules, PathInserterOnBoards,
                              return std::string(board::name(info.param));
                          });
 
+TEST(PathInserter, FanoutPutsAViaAtTheSiteAndJoinsThePin) {
+    PathFixture f(AngleRule::DIAGONAL_45, true);
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    p.setFanoutMode(true);
+    testing::TracedPath t = testing::searchAndTrace(host, f, p, {});
+    ASSERT_TRUE(t.tracer);
+    host.resetCells();
+    const std::unique_ptr<PathInserter> inserter = PathInserter::insert(t.tracer.get(), f.b.board(), p);
+    ASSERT_TRUE(inserter);
+    const auto vias = viasOf(f.b.board(), 1);
+    ASSERT_EQ(vias.size(), 1u);
+    EXPECT_TRUE(vias[0]->getCentre() == t.tracer->segments()[0].corners[0]);
+    const std::vector<BoardTrace> traces = tracesOf(f.b.board(), 1);
+    ASSERT_FALSE(traces.empty());
+    bool joined = false;
+    for (const BoardTrace& b : traces)
+        joined = joined || (testing::inPad(b.corners.front(), vias[0]->getCentre(), 400) &&
+                            testing::inPad(b.corners.back(), f.left->getCentre(), PathFixture::PAD)) ||
+                 (testing::inPad(b.corners.back(), vias[0]->getCentre(), 400) &&
+                  testing::inPad(b.corners.front(), f.left->getCentre(), PathFixture::PAD));
+    EXPECT_TRUE(joined) << describe(traces);
+}
+
 TEST(PathInserter, NoPathGivesNothing) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const RouteParameters p = f.parameters();
