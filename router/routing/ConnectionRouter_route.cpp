@@ -39,6 +39,10 @@ public:
     void restore() {
         open_ = false;
         board_.undo(nullptr);
+        // Nobody may redo the failed connection: an empty level pushed and
+        // merged drops the redo step.
+        board_.newSnapshot();
+        board_.popSnapshot();
     }
 
 private:

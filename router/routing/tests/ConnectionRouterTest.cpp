@@ -222,6 +222,9 @@ TEST(ConnectionRouterFailures, ThrowInTheInsertionRestoresTheBoard) {
     EXPECT_FALSE(observer->isActive());
     EXPECT_TRUE(b->indexesAgreeWithStore());
     EXPECT_EQ(b->itemStore().level(), levelBefore);
+    // The failed connection cannot come back by a redo.
+    EXPECT_FALSE(b->redo(nullptr));
+    EXPECT_EQ(RouteChecker::canonicalDump(b.board()), before);
 
     // The board works on: the next connection goes in.
     observer->armed = false;

@@ -118,6 +118,8 @@ std::vector<std::string> RouteChecker::clearanceBreaches(int clearance) const {
         for (std::size_t j = i + 1; j < pieces.size(); ++j) {
             const Piece& p = pieces[i];
             const Piece& q = pieces[j];
+            // Two keepouts may overlap.
+            if (p.nets.empty() && q.nets.empty()) continue;
             if (p.itemId == q.itemId || !shareLayer(p, q) || shareNet(p, q)) continue;
             const double g = gap(p, q);
             if (g < clearance - TOLERANCE) {

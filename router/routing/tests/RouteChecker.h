@@ -20,8 +20,8 @@ class RouteChecker {
 public:
     explicit RouteChecker(const board::BoardContainer& board) : board_(board) {}
 
-    // Items of different nets (areas without nets count as a net of their
-    // own) keep at least the clearance on every shared layer.
+    // Items of different nets keep at least the clearance on every shared
+    // layer; areas without nets keep it from every item with nets.
     std::vector<std::string> clearanceBreaches(int clearance) const;
     // Every trace segment runs at a multiple of 90 or 45 degrees as the rule
     // asks (nothing for any angle); corners lie on the integer grid.

@@ -4,6 +4,7 @@
 #include "router/routing/tests/RouteChecker.h"
 #include "router/routing/tests/RoutingFixtures.h"
 #include "router/board/RouterBoard.h"
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,8 @@ TEST_P(RoutingEndToEnd, SameRoutesOnEveryRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RoutingEndToEnd,
-    ::testing::Combine(::testing::Values(AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45),
+    ::testing::Combine(::testing::Values(AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45,
+                                         AngleRule::ANY_ANGLE),
                        ::testing::Values(FixtureKind::STRAIGHT, FixtureKind::DETOUR, FixtureKind::VIA_NEEDED,
                                          FixtureKind::BLOCKED, FixtureKind::TIME_OUT)),
     [](const auto& info) {
