@@ -155,6 +155,32 @@ TEST(ConnectionRouterCells, KeptCellsOverlappingAChangedItemAreDropped) {
     EXPECT_TRUE(router.validateCells());
 }
 
+// Cells kept from one connection serve the next one of another net, under
+// every angle rule.
+TEST(ConnectionRouterCells, KeptCellsServeTheNextConnection) {
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        geometry::DiagnosticsCapture quiet;
+        RoutingFixture f(rule, FixtureKind::DETOUR);
+        board::RouterBoard& board = f.b.board();
+        const board::ComponentPinPtr a = f.b.pin({-20000, 40000}, 500, {2});
+        const board::ComponentPinPtr b = f.b.pin({20000, 40000}, 500, {2});
+        ConnectionRouter& first = BoardRouting::getRouter(board, 1, 1, nullptr, std::nullopt, true);
+        board::ItemSet ripped;
+        ASSERT_EQ(first.routeConnection({f.left}, {f.right}, RouteParameters(board, 1, f.settings), ripped),
+                  ConnectionOutcome::PATH_INSERTED);
+        ConnectionRouter& second = BoardRouting::getRouter(board, 2, 1, nullptr, std::nullopt, true);
+        EXPECT_EQ(&first, &second);
+        EXPECT_EQ(second.routeConnection({a}, {b}, RouteParameters(board, 2, f.settings), ripped),
+                  ConnectionOutcome::PATH_INSERTED);
+        EXPECT_TRUE(second.validateCells());
+        const RouteChecker checker(board);
+        EXPECT_EQ(checker.clearanceBreaches(RoutingFixture::CLEARANCE), std::vector<std::string>{})
+            << RouteChecker::canonicalDump(board);
+        EXPECT_TRUE(checker.connected(2, {a, b})) << RouteChecker::canonicalDump(board);
+    }
+}
+
 // A stop handle that throws where the search asks it.
 class ThrowingStop final : public board::StopHandle {
 public:
