@@ -1,0 +1,71 @@
+#include "router/routing/tests/JobTestBoards.h"
+
+#include "router/board/NetClass.h"
+#include "router/board/NetTable.h"
+#include "router/board/PathTrace.h"
+#include "router/board/RuleBook.h"
+#include "router/board/Via.h"
+#include "router/board/ViaPolicy.h"
+#include "router/board/ViaType.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/LineChain.h"
+
+#include <algorithm>
+
+namespace marrowick::routing::testing {
+
+using board::testing::BoardBuilder;
+
+JobBoard::JobBoard(board::AngleRule rule, int nets)
+    : b(BoardBuilder().angleRule(rule).layers(2).clearance(CLEARANCE).nets(nets).build()) {
+    board::RuleBook& rules = b->rules();
+    rules.defaultNetClass()->setHalfWidthAllLayers(HALF_WIDTH);
+    auto through = std::make_shared<board::ViaType>("through", b.padstack(400), 1, false, rules.sharedClearanceTable());
+    rules.viaTypes().add(through);
+    auto policy = std::make_shared<board::ViaPolicy>("vias");
+    policy->append(through);
+    rules.appendViaPolicy(policy);
+    rules.defaultNetClass()->setViaPolicy(policy);
+    host = std::make_unique<HeadlessRoutingHost>(b.board(), &statusBar);
+}
+
+board::ComponentPinPtr JobBoard::pin(geometry::IntegerPoint centre, std::vector<int> nets) {
+    return b.pin(centre, 500, std::move(nets));
+}
+
+void JobBoard::pinPair(int net, int y) {
+    pin({-20000, y}, {net});
+    pin({20000, y}, {net});
+}
+
+void JobBoard::wall(int layer) { b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), layer); }
+
+int JobBoard::openConnections(const board::RouterBoard& board) {
+    int open = 0;
+    const int nets = board.rules().netTable().count();
+    for (int net = 1; net <= nets; ++net) {
+        const int groups = static_cast<int>(board.connectedGroupsOfNet(net).size());
+        if (groups > 1) open += groups - 1;
+    }
+    return open;
+}
+
+std::vector<std::string> JobBoard::dump(const board::RouterBoard& board) {
+    std::vector<std::string> lines;
+    for (const auto& trace : board.allTraces()) {
+        std::string line = "trace L" + std::to_string(trace->getLayer()) + " w" +
+                           std::to_string(trace->getHalfWidth()) + " n" + std::to_string(trace->getNet(0));
+        const auto* path = dynamic_cast<const board::PathTrace*>(trace.get());
+        if (path != nullptr) {
+            const geometry::LineChain& chain = *path->getPolyline();
+            for (int i = 0; i < chain.cornerCount(); ++i) line += " " + chain.corner(i).toString();
+        }
+        lines.push_back(line);
+    }
+    for (const auto& via : board.allVias())
+        lines.push_back("via " + via->getCentre().toString() + " n" + std::to_string(via->getNet(0)));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace marrowick::routing::testing

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "router/routing/JobSettings.h"
+#include "router/routing/RoutingHost.h"
+#include "router/board/output/RecordingStatusBar.h"
+#include "router/board/tests/BoardBuilder.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marrowick::routing::testing {
+
+// Boards for the routing job tests: two signal layers of 200000 square,
+// clearance 200, trace half width 200, a through via type of pad half size
+// 400; every net's pins are surface pins of half size 500 on layer 0.
+struct JobBoard {
+    static constexpr int CLEARANCE = 200;
+    static constexpr int HALF_WIDTH = 200;
+
+    board::testing::TestBoard b;
+    board::RecordingStatusBar statusBar;
+    std::unique_ptr<HeadlessRoutingHost> host;
+    JobSettings settings;
+
+    explicit JobBoard(board::AngleRule rule = board::AngleRule::DIAGONAL_45, int nets = 4);
+
+    // A one-pin component at the point.
+    board::ComponentPinPtr pin(geometry::IntegerPoint centre, std::vector<int> nets);
+    // Net n's two pins at (-20000, y) and (20000, y).
+    void pinPair(int net, int y);
+    // A keepout wall across x = 0 on the layer.
+    void wall(int layer);
+    // The sum over the nets of their connected groups less one: the
+    // incomplete connections of a rats nest, counted independently.
+    static int openConnections(const board::RouterBoard& board);
+    // Every trace and via of the board as one sorted line each.
+    static std::vector<std::string> dump(const board::RouterBoard& board);
+};
+
+// A clock that moves by a fixed step on every reading.
+class TickingClock final : public geometry::Clock {
+public:
+    explicit TickingClock(std::int64_t step) : step_(step) {}
+    std::int64_t nowMilliseconds() const override { return now_ += step_; }
+
+private:
+    std::int64_t step_;
+    mutable std::int64_t now_ = 0;
+};
+
+// A status bar that runs an action on every routing-progress call.
+class HookStatusBar final : public board::BoardStatusBar {
+public:
+    std::function<void(int remaining, int routed, int ripped, int failed)> onRouting;
+
+    void setMessage(std::string_view) override {}
+    void showRoutingProgress(int remaining, int routed, int ripped, int failed) override {
+        if (onRouting) onRouting(remaining, routed, ripped, failed);
+    }
+    void showFanoutProgress(int, int) override {}
+    void showOptimizerProgress(int, double) override {}
+};
+
+} // namespace marrowick::routing::testing

@@ -1,0 +1,271 @@
+#include "router/routing/RoutingPassJob.h"
+
+#include "router/routing/tests/JobTestBoards.h"
+#include "router/board/Net.h"
+#include "router/board/NetTable.h"
+#include "router/board/RuleBook.h"
+#include "router/geometry/AxisBox.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using geometry::IntegerPoint;
+using testing::HookStatusBar;
+using testing::JobBoard;
+using testing::TickingClock;
+
+struct IntCase {
+    std::string name;
+    int a, b;
+    int expected;
+};
+
+class ConnectionTimeLimit : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(ConnectionTimeLimit, DoublesPerPassUpToTheIntLimit) {
+    EXPECT_EQ(RoutingPassJob::connectionTimeLimitMs(GetParam().a), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConnectionTimeLimit,
+                         ::testing::Values(IntCase{"Pass1", 1, 0, 100000}, IntCase{"Pass2", 2, 0, 200000},
+                                           IntCase{"Pass15", 15, 0, 100000 * 16384},
+                                           IntCase{"Pass16Capped", 16, 0, INT_MAX},
+                                           IntCase{"Pass40Capped", 40, 0, INT_MAX}),
+                         [](const auto& info) { return info.param.name; });
+
+class RipupCostForPass : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(RipupCostForPass, ProductSaturates) {
+    EXPECT_EQ(RoutingPassJob::ripupCostForPass(GetParam().a, GetParam().b), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RipupCostForPass,
+                         ::testing::Values(IntCase{"Pass1", 100, 1, 100}, IntCase{"Pass5", 100, 5, 500},
+                                           IntCase{"WouldWrapNegative", 100, 30000000, INT_MAX},
+                                           IntCase{"LargeStartCost", INT_MAX, 2, INT_MAX},
+                                           IntCase{"NegativeSaturatesLow", -100, 30000000, INT_MIN}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RoutingPassJobRun, CompleteBoardEndsAfterOnePass) {
+    JobBoard jb;
+    RoutingPassJob job(*jb.host, jb.settings, false, true, 100);
+    EXPECT_TRUE(job.run());
+    EXPECT_EQ(job.passesRun(), 1);
+    EXPECT_EQ(jb.settings.currentPass, 1);
+    EXPECT_TRUE(jb.host->progress().empty());
+    EXPECT_FALSE(job.currentAirLine().has_value());
+}
+
+TEST(RoutingPassJobRun, RoutesEveryNetAndCountsThePass) {
+    JobBoard jb;
+    jb.pinPair(1, 10000);
+    jb.pinPair(2, -10000);
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 2);
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    EXPECT_TRUE(job.run());
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    EXPECT_EQ(job.passesRun(), 2); // the second finds nothing to do
+    EXPECT_EQ(jb.settings.currentPass, 2);
+    const auto& progress = jb.host->progress();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), (HeadlessRoutingHost::ProgressRecord{0, 1, 10, 0, 4, 0, 0}));
+    // Every pin of an open net is an entry: the second of a net finds it done.
+    EXPECT_EQ(progress.back(), (HeadlessRoutingHost::ProgressRecord{0, 1, 10, 4, 4, 0, 0}));
+    EXPECT_GE(jb.host->repaints(), 2);
+}
+
+// A connection that cannot be made: walls across the board on both layers.
+void block(JobBoard& jb) {
+    jb.pinPair(1, 0);
+    jb.wall(0);
+    jb.wall(1);
+}
+
+TEST(RoutingPassJobRun, StalledPassThenLastChancePassEndsTheRun) {
+    JobBoard jb;
+    block(jb);
+    jb.settings.maxPasses = 0;
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    EXPECT_TRUE(job.run());
+    EXPECT_EQ(job.passesRun(), 2);
+    EXPECT_TRUE(job.stopRule().lastChancePass());
+    EXPECT_EQ(jb.settings.currentPass, 2); // the last-chance pass ended the run
+    EXPECT_EQ(job.lastPassCounters().failed, 2); // both pins of the net
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+}
+
+// A limit of n passes runs n passes, not n + 1.
+TEST(RoutingPassJobRun, PassLimitCountsThePassAboutToRun) {
+    JobBoard jb;
+    block(jb);
+    jb.settings.maxPasses = 1;
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    EXPECT_TRUE(job.run());
+    EXPECT_EQ(job.passesRun(), 1);
+    EXPECT_EQ(jb.settings.currentPass, 2);
+
+    JobBoard late;
+    block(late);
+    late.settings.maxPasses = 3;
+    late.settings.currentPass = 4;
+    RoutingPassJob none(*late.host, late.settings, true, true, 100);
+    EXPECT_TRUE(none.run());
+    EXPECT_EQ(none.passesRun(), 0);
+}
+
+TEST(RoutingPassJobRun, StopRequestedBetweenItemsKeepsWhatWentIn) {
+    JobBoard jb;
+    jb.pinPair(1, 10000);
+    jb.pinPair(2, -10000);
+    HookStatusBar bar;
+    HeadlessRoutingHost host(jb.b.board(), &bar);
+    bar.onRouting = [&](int, int routed, int, int) {
+        if (routed >= 1) host.stopFlag().request();
+    };
+    RoutingPassJob job(host, jb.settings, true, true, 100);
+    EXPECT_FALSE(job.run());
+    EXPECT_TRUE(job.stopRequested());
+    // The first entry (highest id: a pin of net 2) went in, net 1 was not
+    // touched.
+    const std::vector<std::string> dump = JobBoard::dump(jb.b.board());
+    ASSERT_FALSE(dump.empty());
+    for (const std::string& line : dump) EXPECT_NE(line.find(" n2"), std::string::npos) << line;
+    EXPECT_EQ(job.lastPassCounters().routed, 1);
+    EXPECT_EQ(job.lastPassCounters().failed, 0);
+    EXPECT_EQ(jb.settings.currentPass, 1); // a stopped pass is not completed
+}
+
+TEST(RoutingPassJobRun, HostStopBeforeTheRunRoutesNothing) {
+    JobBoard jb;
+    jb.pinPair(1, 10000);
+    jb.host->requestHostStop();
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    EXPECT_FALSE(job.run());
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+}
+
+// Every connection's time limit is read on the board's clock: one that moves
+// 150 s per reading runs out in the first passes, never in pass 16.
+TEST(RoutingPassJobRun, PerPassTimeLimitOnTheBoardClock) {
+    TickingClock clock(150000);
+    JobBoard early;
+    early.pinPair(1, 0);
+    early.b->setClock(clock);
+    early.settings.maxPasses = 0;
+    RoutingPassJob failing(*early.host, early.settings, true, true, 100);
+    EXPECT_TRUE(failing.run());
+    EXPECT_EQ(failing.passesRun(), 2);
+    EXPECT_EQ(JobBoard::openConnections(early.b.board()), 1);
+
+    JobBoard late;
+    late.pinPair(1, 0);
+    late.b->setClock(clock);
+    late.settings.maxPasses = 0;
+    late.settings.currentPass = 16;
+    RoutingPassJob patient(*late.host, late.settings, true, true, 100);
+    EXPECT_TRUE(patient.run());
+    EXPECT_EQ(JobBoard::openConnections(late.b.board()), 0);
+}
+
+// A pin on two nets is one connection per net: the counters never go
+// below zero and end with everything routed.
+TEST(RoutingPassJobRun, EachOpenConnectionCountedOnce) {
+    JobBoard jb;
+    jb.pin({0, 0}, {1, 2});
+    jb.pin({-20000, 10000}, {1});
+    jb.pin({20000, -10000}, {2});
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    EXPECT_TRUE(job.run());
+    const auto& progress = jb.host->progress();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front().total, 4); // two per net: the lone pins and the shared pin
+    for (const auto& record : progress) {
+        EXPECT_GE(record.total - record.routed, 0);
+        EXPECT_LE(record.routed, record.total);
+    }
+    const auto& lines = jb.statusBar.lines();
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_EQ(line.find('-'), std::string::npos) << line;
+}
+
+TEST(RoutingPassJobRun, QuietPassesLeaveTheSettingsPassNumberAlone) {
+    JobBoard jb;
+    jb.pinPair(1, 10000);
+    jb.pinPair(2, -10000);
+    const int result = RoutingPassJob::runPasses(*jb.host, jb.settings, 6, 100, false);
+    EXPECT_EQ(result, 2); // pass 1 routed, pass 2 had nothing to do
+    EXPECT_EQ(jb.settings.currentPass, 1);
+    EXPECT_TRUE(jb.host->progress().empty());
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    EXPECT_EQ(RoutingPassJob::runPasses(*jb.host, jb.settings, 0, 100, false), 1);
+}
+
+TEST(RoutingPassJobRun, SameRoutesOnEveryRun) {
+    std::vector<std::string> first;
+    for (int run = 0; run < 2; ++run) {
+        JobBoard jb;
+        jb.pinPair(1, 10000);
+        jb.pinPair(2, -10000);
+        jb.pin({0, 30000}, {3});
+        jb.pin({0, -30000}, {3});
+        RoutingPassJob job(*jb.host, jb.settings, false, true, 100);
+        EXPECT_TRUE(job.run());
+        const std::vector<std::string> dump = JobBoard::dump(jb.b.board());
+        EXPECT_FALSE(dump.empty());
+        if (run == 0)
+            first = dump;
+        else
+            EXPECT_EQ(dump, first);
+    }
+}
+
+TEST(RoutingPassJobAirLine, NearestPinPairOfTheTwoSides) {
+    JobBoard jb;
+    auto a = jb.pin({0, 0}, {1});
+    auto far = jb.pin({3000, 0}, {1});
+    auto near = jb.pin({1000, 0}, {1});
+    auto trace = jb.b.trace({{0, 0}, {0, 500}}, 0, 100, {1});
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    job.findNearestTerminalPair({a, trace}, {far, near});
+    ASSERT_TRUE(job.currentAirLine().has_value());
+    EXPECT_EQ(job.currentAirLine()->a, geometry::RealPoint(0, 0));
+    EXPECT_EQ(job.currentAirLine()->b, geometry::RealPoint(1000, 0));
+    job.findNearestTerminalPair({trace}, {far, near});
+    EXPECT_FALSE(job.currentAirLine().has_value());
+}
+
+TEST(RoutingPassJobItem, AlternateNetOnACopperAreaNeedsNoSearch) {
+    JobBoard jb;
+    auto a = jb.pin({-20000, 0}, {1});
+    jb.pin({20000, 0}, {1});
+    jb.b.copperArea(geometry::AxisBox(-21000, -1000, -19000, 1000), 0, {1});
+    jb.b->rules().netTable().getNet(1)->setAlternateCosts(true);
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    board::ItemSet ripped;
+    EXPECT_TRUE(job.routeItemNet(*a, 1, ripped, 1));
+    EXPECT_TRUE(jb.b->allTraces().empty());
+}
+
+TEST(RoutingPassJobSettings, LayerCostsFromTheSettingsOrTheFirstFactor) {
+    JobBoard jb;
+    jb.host->settings().layerTraceCosts = {board::LayerTraceCosts(1.0, 3.0), board::LayerTraceCosts(2.0, 1.0)};
+    jb.settings.firstTraceCosts = {1.5};
+    RoutingPassJob perDirection(*jb.host, jb.settings, true, true, 100);
+    ASSERT_EQ(perDirection.layerTraceCosts().size(), 2u);
+    EXPECT_EQ(perDirection.layerTraceCosts()[0].verticalCost, 3.0);
+    RoutingPassJob uniform(*jb.host, jb.settings, true, false, 100);
+    ASSERT_EQ(uniform.layerTraceCosts().size(), 2u);
+    EXPECT_EQ(uniform.layerTraceCosts()[0].horizontalCost, 1.5);
+    EXPECT_EQ(uniform.layerTraceCosts()[0].verticalCost, 1.5);
+    EXPECT_EQ(uniform.layerTraceCosts()[1].horizontalCost, 1.0); // missing entry
+}
+
+} // namespace
+} // namespace marrowick::routing
