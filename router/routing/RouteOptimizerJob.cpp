@@ -1,6 +1,7 @@
 #include "router/routing/RouteOptimizerJob.h"
 
 #include "router/routing/OptimizeSweepCursor.h"
+#include "router/routing/RatsNest.h"
 #include "router/routing/RoutingHost.h"
 #include "router/routing/RoutingPassJob.h"
 #include "router/board/RouterBoard.h"
@@ -32,6 +33,11 @@ double toUserUnits(const board::RouterBoard& board, double length) {
 }
 
 } // namespace
+
+RouteOptimizerJob::RouteOptimizerJob(RoutingHost& host, JobSettings& settings)
+    : RouteOptimizerJob(host, settings, freshIncompleteCount) {}
+
+int RouteOptimizerJob::freshIncompleteCount(board::RouterBoard& board) { return RatsNest(board).incompleteCount(); }
 
 RouteOptimizerJob::RouteOptimizerJob(RoutingHost& host, JobSettings& settings, IncompleteCount incompleteCount)
     : host_(&host), settings_(&settings), board_(&host.board()), incompleteCount_(std::move(incompleteCount)) {

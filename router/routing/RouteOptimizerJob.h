@@ -38,8 +38,12 @@ public:
     // nest.
     using IncompleteCount = std::function<int(board::RouterBoard&)>;
 
-    // host and settings must outlive the job.
+    // host and settings must outlive the job. Without a count the job builds
+    // a fresh rats nest each time.
+    RouteOptimizerJob(RoutingHost& host, JobSettings& settings);
     RouteOptimizerJob(RoutingHost& host, JobSettings& settings, IncompleteCount incompleteCount);
+    // The incomplete connections of a rats nest built from the board now.
+    static int freshIncompleteCount(board::RouterBoard& board);
     ~RouteOptimizerJob();
     RouteOptimizerJob(const RouteOptimizerJob&) = delete;
     RouteOptimizerJob& operator=(const RouteOptimizerJob&) = delete;

@@ -117,7 +117,7 @@ class OptimizerPassCount : public ::testing::TestWithParam<PassCountCase> {};
 TEST_P(OptimizerPassCount, OnABoardWithNothingToOptimise) {
     JobBoard jb;
     jb.settings.optimizerPasses = GetParam().maxPasses;
-    RouteOptimizerJob job(*jb.host, jb.settings, counter());
+    RouteOptimizerJob job(*jb.host, jb.settings);
     job.run();
     EXPECT_EQ(job.passesRun(), GetParam().passes);
     EXPECT_EQ(static_cast<int>(jb.host->progress().size()), GetParam().passes + 1);
@@ -143,6 +143,7 @@ TEST(OptimizerItem, RejectedRerouteLeavesTheBoardIdentical) {
     RouteOptimizerJob job(*jb.host, jb.settings, counter());
     EXPECT_FALSE(job.optimizeItem(*trace, 1, true));
     EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
+    EXPECT_EQ(RouteOptimizerJob::freshIncompleteCount(jb.b.board()), 0);
     std::vector<int> idsAfter;
     jb.b->forEachItem([&](const board::BoardItemPtr& item) { idsAfter.push_back(item->getId()); });
     EXPECT_EQ(idsAfter, idsBefore);
