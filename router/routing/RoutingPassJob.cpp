@@ -170,7 +170,7 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     return true;
 }
 
-bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
+RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) const {
     const board::Net* n = boardNet(*board_, net);
     const bool alternate = n != nullptr && n->alternateCosts();
     const RouteSettings& routeSettings = host_->routeSettings();
@@ -185,6 +185,13 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
         parameters.setRipupPass(1);
     }
     parameters.setNoFanout(noFanout_);
+    return parameters;
+}
+
+bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
+    const board::Net* n = boardNet(*board_, net);
+    const bool alternate = n != nullptr && n->alternateCosts();
+    const RouteParameters parameters = connectionParameters(net, passNumber);
 
     const board::ItemSet unconnected = item.unconnectedNetItems(net);
     if (unconnected.empty()) return true;

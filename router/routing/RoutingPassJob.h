@@ -18,6 +18,7 @@ class RouterBoard;
 
 namespace marrowick::routing {
 
+class RouteParameters;
 class RoutingHost;
 
 // The batch autorouter: passes over every item whose nets are not yet
@@ -64,6 +65,11 @@ public:
     // it is connected afterwards or there was nothing to do. ripped receives
     // the items the router ripped up.
     bool routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber);
+
+    // The route parameters of a connection of the net in the pass: rip-up
+    // cost start x pass, or 0 with the pass as rip-up pass in the last-chance
+    // pass; the second via cost for nets with alternate costs.
+    RouteParameters connectionParameters(int net, int passNumber) const;
 
     // The air line of the connection being routed: the nearest pair of pin
     // or via centres of the two sides.

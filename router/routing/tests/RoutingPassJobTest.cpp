@@ -1,5 +1,6 @@
 #include "router/routing/RoutingPassJob.h"
 
+#include "router/routing/RouteParameters.h"
 #include "router/routing/tests/JobTestBoards.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
@@ -224,6 +225,26 @@ TEST(RoutingPassJobRun, SameRoutesOnEveryRun) {
         else
             EXPECT_EQ(dump, first);
     }
+}
+
+TEST(RoutingPassJobParameters, RipupCostByPassAndInTheLastChancePass) {
+    JobBoard jb;
+    block(jb);
+    jb.b->rules().netTable().getNet(2)->setAlternateCosts(true);
+    RoutingPassJob job(*jb.host, jb.settings, false, true, 100);
+    const RouteParameters normal = job.connectionParameters(1, 3);
+    EXPECT_TRUE(normal.ripupAllowed());
+    EXPECT_EQ(normal.ripupCost(), 300);
+    EXPECT_EQ(normal.ripupPass(), 1);
+    EXPECT_FALSE(normal.noFanout());
+    // Alternate costs: the second via cost (5 against 50), scaled alike.
+    EXPECT_DOUBLE_EQ(normal.viaCost(), 10.0 * job.connectionParameters(2, 3).viaCost());
+
+    EXPECT_TRUE(job.runPass(1, 0, false)); // stalled: the next is the last chance
+    ASSERT_TRUE(job.stopRule().lastChancePass());
+    const RouteParameters lastChance = job.connectionParameters(1, 2);
+    EXPECT_EQ(lastChance.ripupCost(), 0);
+    EXPECT_EQ(lastChance.ripupPass(), 2);
 }
 
 TEST(RoutingPassJobAirLine, NearestPinPairOfTheTwoSides) {

@@ -1,0 +1,88 @@
+// A whole autoroute run (routing passes with rip-up until the stop rule or
+// completion) on generated boards of n two-pin nets whose ends are in
+// reversed order, so that every net crosses every other one and the two
+// layers must trade places through vias. Doubling n shows how the run time
+// grows with the connection count. The board is built outside the timing.
+#include "router/routing/JobSettings.h"
+#include "router/routing/RatsNest.h"
+#include "router/routing/RouteOptimizerJob.h"
+#include "router/routing/RoutingHost.h"
+#include "router/routing/RoutingPassJob.h"
+#include "router/board/NetClass.h"
+#include "router/board/RuleBook.h"
+#include "router/board/ViaPolicy.h"
+#include "router/board/ViaType.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace marrowick;
+using board::testing::BoardBuilder;
+using board::testing::TestBoard;
+
+constexpr int SPACING = 4000;
+
+std::unique_ptr<TestBoard> crossingBoard(int n) {
+    auto b = std::make_unique<TestBoard>(
+        BoardBuilder().layers(2).clearance(200).nets(n).box(geometry::AxisBox(-100000, -100000, 100000, 100000)).build());
+    board::RuleBook& rules = (*b)->rules();
+    rules.defaultNetClass()->setHalfWidthAllLayers(200);
+    auto through = std::make_shared<board::ViaType>("through", b->padstack(400), 1, false, rules.sharedClearanceTable());
+    rules.viaTypes().add(through);
+    auto policy = std::make_shared<board::ViaPolicy>("vias");
+    policy->append(through);
+    rules.appendViaPolicy(policy);
+    rules.defaultNetClass()->setViaPolicy(policy);
+    for (int i = 0; i < n; ++i) {
+        const int y = (i - n / 2) * SPACING;
+        b->pin({-40000, y}, 500, {i + 1});
+        b->pin({40000, -y}, 500, {i + 1});
+    }
+    return b;
+}
+
+void routeBoard(benchmark::State& state, bool optimize) {
+    geometry::DiagnosticsCapture quiet;
+    const int n = static_cast<int>(state.range(0));
+    int unrouted = 0;
+    int vias = 0;
+    int passes = 0;
+    double length = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TestBoard> b = crossingBoard(n);
+        routing::HeadlessRoutingHost host(b->board());
+        routing::JobSettings settings;
+        settings.maxPasses = 10;
+        settings.optimizerPasses = 1;
+        state.ResumeTiming();
+        routing::RoutingPassJob job(host, settings, true, true, settings.startRipupCost);
+        job.run();
+        if (optimize) routing::RouteOptimizerJob(host, settings).run();
+        state.PauseTiming();
+        unrouted = routing::RatsNest(b->board()).incompleteCount();
+        vias = static_cast<int>(b->board().allVias().size());
+        length = b->board().totalTraceLength();
+        passes = job.passesRun();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["connections"] = n;
+    state.counters["unrouted"] = unrouted;
+    state.counters["vias"] = vias;
+    state.counters["length"] = length;
+    state.counters["passes"] = passes;
+}
+
+void BM_AutorouteCrossingNets(benchmark::State& state) { routeBoard(state, false); }
+void BM_AutorouteAndOptimiseCrossingNets(benchmark::State& state) { routeBoard(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_AutorouteCrossingNets)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutorouteAndOptimiseCrossingNets)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
