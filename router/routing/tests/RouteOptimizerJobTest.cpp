@@ -141,7 +141,7 @@ TEST(OptimizerItem, RejectedRerouteLeavesTheBoardIdentical) {
     jb.b->forEachItem([&](const board::BoardItemPtr& item) { idsBefore.push_back(item->getId()); });
 
     RouteOptimizerJob job(*jb.host, jb.settings, counter());
-    EXPECT_FALSE(job.optimizeItem(*trace, 1, true));
+    EXPECT_FALSE(job.runOptimizePass(1, true, 1)); // the pass visits the trace
     EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
     EXPECT_EQ(RouteOptimizerJob::freshIncompleteCount(jb.b.board()), 0);
     std::vector<int> idsAfter;
@@ -149,6 +149,25 @@ TEST(OptimizerItem, RejectedRerouteLeavesTheBoardIdentical) {
     EXPECT_EQ(idsAfter, idsBefore);
     EXPECT_TRUE(jb.b->indexesAgreeWithStore());
     EXPECT_FALSE(jb.b->undo(nullptr)); // no level left behind
+}
+
+// A detour is ripped up and rerouted shorter; the result is kept, and one
+// undo takes back the whole step.
+TEST(OptimizerItem, ShorterRerouteIsKept) {
+    JobBoard jb;
+    jb.pinPair(1, 0);
+    auto detour = jb.b.trace({{-20000, 0}, {-20000, 20000}, {20000, 20000}, {20000, 0}}, 0, JobBoard::HALF_WIDTH, {1});
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    const std::vector<std::string> before = JobBoard::dump(jb.b.board());
+    jb.b->newSnapshot();
+    RouteOptimizerJob job(*jb.host, jb.settings, counter());
+    const double metricBefore = RouteOptimizerJob::routeCostMetric(jb.b.board());
+    EXPECT_TRUE(job.runOptimizePass(1, true, 1)); // the pass visits the detour
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    EXPECT_LT(job.currentMetric(), metricBefore);
+    EXPECT_DOUBLE_EQ(job.currentMetric(), RouteOptimizerJob::routeCostMetric(jb.b.board()));
+    ASSERT_TRUE(jb.b->undo(nullptr));
+    EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
 }
 
 // The optimiser merges every accepted step into the level before it: one
