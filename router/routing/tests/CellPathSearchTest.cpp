@@ -1,5 +1,6 @@
 #include "router/routing/CellPathSearch.h"
 
+#include "router/routing/BoardPushQueries.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/Portal.h"
@@ -241,6 +242,65 @@ TEST_P(CellPathSearchOnBoards, RipsUpWhatBlocksTheOnlyWay) {
     bool ripped = false;
     for (const PathStep& s : backtrack(*hit)) ripped = ripped || s.ripped;
     EXPECT_TRUE(ripped);
+}
+
+// The board's answers, except that nothing can be pushed aside.
+class NothingPushes final : public PushQueries {
+public:
+    explicit NothingPushes(board::RouterBoard& board) : board_(board), queries_(board) {}
+    bool canInsertTrace(const std::shared_ptr<const geometry::LineChain>& polyline, int halfWidth, int layer,
+                        std::span<const int> nets, int clearanceClass, int, int, int) override {
+        return board_.canPlaceTrace(polyline, layer, halfWidth, nets, clearanceClass);
+    }
+    board::InsertCheckResult checkVia(double radius, int clearanceClass, bool attachAllowed,
+                                      const geometry::ConvexPolygonShape& room, geometry::IntegerPoint centre,
+                                      int layer, std::span<const int> nets, int, int) override {
+        return queries_.checkVia(radius, clearanceClass, attachAllowed, room, centre, layer, nets, 0, 0);
+    }
+    double pushCost(const geometry::LinePiece&, bool, int, std::span<const int>, int, int, int, int) override {
+        return 0.0;
+    }
+
+private:
+    board::RouterBoard& board_;
+    BoardPushQueries queries_;
+};
+
+TEST_P(CellPathSearchOnBoards, PushesATraceAsideWhereRipupIsNotAllowed) {
+    // One layer. A trace of net 2 runs between its pins at x = -15000 and
+    // 15000, which stand close to walls on both sides; below it a keepout
+    // from the bottom reaches up to 600 under it in the middle, too close
+    // for a new trace. Net 1 must get from below left to below right: only
+    // over the keepout, with the trace pushed up.
+    for (const bool withKeepout : {true, false}) {
+        SCOPED_TRACE(withKeepout ? "keepout under the trace" : "free below");
+        TestBoard b = BoardBuilder().angleRule(GetParam()).layers(1).clearance(200).nets(3).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+        b.keepout(AxisBox(-100000, -100000, -16000, 100000), 0);
+        b.keepout(AxisBox(16000, -100000, 100000, 100000), 0);
+        if (withKeepout) b.keepout(AxisBox(-2000, -100000, 2000, -600), 0);
+        b.pin({-15000, 0}, 500, {2});
+        b.pin({15000, 0}, 500, {2});
+        b.trace({{-15000, 0}, {15000, 0}}, 0, 200, {2});
+        const board::ItemSet start = {b.pin({-10000, -5000}, 500, {1})};
+        const board::ItemSet destination = {b.pin({10000, -5000}, 500, {1})};
+        SearchTestHost host(b.board(), 1, 1);
+        const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+        auto search = [&]() -> std::optional<SearchHit> {
+            std::unique_ptr<CellPathSearch> s = CellPathSearch::create(start, destination, host, p);
+            return s ? s->run() : std::nullopt;
+        };
+        NothingPushes nothingPushes(b.board());
+        host.usePushQueries(&nothingPushes);
+        // Without the keepout the way is free even when nothing moves.
+        EXPECT_EQ(search().has_value(), !withKeepout);
+
+        host.resetCells();
+        host.usePushQueries(nullptr);
+        const std::optional<SearchHit> hit = search();
+        ASSERT_TRUE(hit);
+        for (const PathStep& s : backtrack(*hit)) EXPECT_FALSE(s.ripped) << describe(backtrack(*hit));
+    }
 }
 
 TEST_P(CellPathSearchOnBoards, StartItemsAreNoHits) {
