@@ -10,6 +10,8 @@
 #include "router/geometry/TimeBudget.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace marrowick::routing {
@@ -65,11 +67,20 @@ void PinFanoutJob::run(RoutingHost& host, const JobSettings& settings) {
     }
 }
 
+int PinFanoutJob::passTimeLimitMs(int passNumber) {
+    const std::int64_t ms = static_cast<std::int64_t>(PASS_TIME_LIMIT_MS) * (passNumber + 1);
+    return static_cast<int>(std::min<std::int64_t>(ms, std::numeric_limits<int>::max()));
+}
+
+int PinFanoutJob::passRipupCost(int startRipupCost, int passNumber) {
+    return RoutingPassJob::ripupCostForPass(startRipupCost, passNumber + 1);
+}
+
 int PinFanoutJob::runPass(int passNumber, int passCount) {
     ++passesRun_;
     int remaining = static_cast<int>(components_.size());
-    const int ripupCost = RoutingPassJob::ripupCostForPass(settings_->startRipupCost, passNumber + 1);
-    const int timeLimitMs = PASS_TIME_LIMIT_MS * (passNumber + 1);
+    const int ripupCost = passRipupCost(settings_->startRipupCost, passNumber);
+    const int timeLimitMs = passTimeLimitMs(passNumber);
     int routed = 0;
     int notFound = 0;
     int failed = 0;

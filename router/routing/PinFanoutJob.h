@@ -55,6 +55,11 @@ public:
     // A job's passes, up to the settings' fanout pass count.
     static void run(RoutingHost& host, const JobSettings& settings);
 
+    // Time per pin and rip-up cost in pass p (from 0): p + 1 times those of
+    // the first pass.
+    static int passTimeLimitMs(int passNumber);
+    static int passRipupCost(int startRipupCost, int passNumber);
+
     // Pass p (from 0); the number of pins routed.
     int runPass(int passNumber, int passCount);
 

@@ -43,6 +43,13 @@ TEST(PinFanoutJobOrder, ComponentsByPinCountPinsByDistance) {
     EXPECT_EQ(fanoutOrder(job), (Order{{2, 2}, {2, 0}, {2, 1}, {1, 0}, {1, 1}, {3, 1}, {3, 2}}));
 }
 
+TEST(PinFanoutJobPasses, LimitsGrowWithThePass) {
+    EXPECT_EQ(PinFanoutJob::passTimeLimitMs(0), 10000);
+    EXPECT_EQ(PinFanoutJob::passTimeLimitMs(4), 50000);
+    EXPECT_EQ(PinFanoutJob::passRipupCost(100, 0), 100);
+    EXPECT_EQ(PinFanoutJob::passRipupCost(100, 4), 500);
+}
+
 TEST(PinFanoutJobPasses, PassThatRoutesNothingEndsTheJob) {
     JobBoard jb;
     // Single pins of their nets: nothing to connect.
