@@ -176,8 +176,12 @@ bool PathInserter::insertTraceSegment(const PathSegment& segment) {
     }
 
     if (!verbose(3)) {
-        // Pieces of the retries may end loose at inner corners.
-        for (int i = 0; i < last; ++i) {
+        // Pieces of the retries may end loose at inner corners. The path's
+        // own end is left alone: it is joined to the trace it ends on only
+        // after the whole path is in, and removing it would take every piece
+        // after it too.
+        const int first = firstCorner_ ? 0 : 1;
+        for (int i = first; i < last; ++i) {
             const std::shared_ptr<board::Trace> loose =
                 board_->traceEndingAt(geometry::Point(corners[static_cast<std::size_t>(i)]), layer, nets);
             if (loose) board_->removeItem(loose);

@@ -9,6 +9,7 @@
 #include "router/routing/RouteParameters.h"
 #include "router/routing/ViaSite.h"
 #include "router/board/BoardItem.h"
+#include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/geometry/AxisBox.h"
@@ -64,6 +65,16 @@ void addRippedItems(Portal& portal, RouteCell* cell, board::ItemSet& ripped) {
 
 geometry::ConvexPolygonShapePtr asConvex(const geometry::ConvexOutlinePtr& outline) {
     return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(outline);
+}
+
+// The centre of a pin or via when it lies in the door piece: the board
+// counts a trace as connected to a drilled item only at its centre.
+std::optional<geometry::IntegerPoint> drilledCentreIn(const board::BoardItem& item,
+                                                      const geometry::ConvexPolygonShapePtr& piece) {
+    if (!item.isDrilledItem() || !piece || piece->isEmpty()) return std::nullopt;
+    const geometry::IntegerPoint centre = static_cast<const board::DrilledItem&>(item).getCentre();
+    if (!piece->contains(geometry::Point(centre))) return std::nullopt;
+    return centre;
 }
 
 } // namespace
@@ -188,7 +199,8 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
             startLayer_ = destinationLayer_ = -1;
             return;
         }
-        currentPoint_ = geometry::RealPoint(piece->centreOfGravity().round());
+        const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(door.item(), piece);
+        currentPoint_ = geometry::RealPoint(centre ? *centre : piece->centreOfGravity().round());
     } else if (hitPortal.isViaSite()) {
         auto& site = static_cast<ViaSite&>(hitPortal);
         destinationLayer_ = site.firstLayer() + steps_.front().section;
@@ -273,6 +285,8 @@ geometry::ConvexPolygonShapePtr PathTracer::startTarget() const {
     else target = startDoor_->shape();
     if (!target || target->isEmpty()) target = startDoor_->shape();
     if (!target || target->isEmpty()) target = itemShape;
+    if (const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(*startItem_, target))
+        return geometry::ConvexPolygonShape::fromPoint(*centre);
     if (target && target->dimension() == 2) {
         geometry::ConvexPolygonShapePtr shrunk = asConvex(target->enlarge(-compensatedHalfWidth()));
         if (shrunk && !shrunk->isEmpty()) target = shrunk;

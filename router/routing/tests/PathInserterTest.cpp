@@ -141,6 +141,11 @@ TEST_P(PathInserterOnBoards, StraightConnectionInsertsTracesWithoutVias) {
     EXPECT_TRUE(testing::inPad(*inserter->firstCorner(), {20000, 0}, PathFixture::PAD));
     EXPECT_TRUE(testing::inPad(inserter->lastCorner(), {-20000, 0}, PathFixture::PAD));
     checkRoute(f, GetParam());
+    // The board itself sees the two pins joined (contacts are exact: the
+    // ends are the pin centres).
+    EXPECT_TRUE(*inserter->firstCorner() == f.right->getCentre());
+    EXPECT_TRUE(inserter->lastCorner() == f.left->getCentre());
+    EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
 }
 
 TEST_P(PathInserterOnBoards, DetourAroundTheWall) {
@@ -149,6 +154,7 @@ TEST_P(PathInserterOnBoards, DetourAroundTheWall) {
     const RouteParameters p = f.parameters();
     ASSERT_TRUE(route(f, p));
     checkRoute(f, GetParam());
+    EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
 }
 
 TEST_P(PathInserterOnBoards, LayerChangesGetVias) {
@@ -166,6 +172,7 @@ TEST_P(PathInserterOnBoards, LayerChangesGetVias) {
             << c.toString();
     }
     checkRoute(f, GetParam());
+    EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathInserterOnBoards,
@@ -280,6 +287,20 @@ TEST(PathInserter, SegmentGoesInPieceByPiece) {
     EXPECT_TRUE(*inserter.firstCorner() == IntegerPoint(-20000, 0));
     EXPECT_TRUE(inserter.lastCorner() == IntegerPoint(20000, 0));
     checkRoute(f, AngleRule::DIAGONAL_45);
+}
+
+TEST(PathInserter, LooseStartOfThePathStays) {
+    // Nothing at the segment's first corner: the path's end is joined only
+    // after the insertion, so its pieces must all stay.
+    PathFixture f(AngleRule::DIAGONAL_45);
+    const RouteParameters p = f.parameters();
+    PathInserter inserter(f.b.board(), p);
+    ASSERT_TRUE(inserter.insertTraceSegment(PathSegment{{{5000, 5000}, {0, 5000}, {-5000, 10000}}, 0}));
+    long long length = 0;
+    for (const BoardTrace& t : tracesOf(f.b.board(), 1))
+        for (std::size_t i = 0; i + 1 < t.corners.size(); ++i)
+            length += std::llabs(static_cast<long long>(t.corners[i + 1].x) - t.corners[i].x);
+    EXPECT_EQ(length, 10000);
 }
 
 TEST(PathInserter, SegmentThroughAWallFails) {
