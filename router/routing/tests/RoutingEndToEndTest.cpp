@@ -6,6 +6,7 @@
 #include "router/board/RouterBoard.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ TEST_P(RoutingEndToEnd, RoutesAndChecksIndependently) {
     if (routable) {
         ASSERT_EQ(run.outcome, ConnectionOutcome::PATH_INSERTED) << outcomeName(run.outcome);
         EXPECT_TRUE(checker.connected(RoutingFixture::NET, f.terminals())) << run.after;
+        // The board's own contacts agree (they are exact: a trace must end on a pad's centre).
+        EXPECT_TRUE(f.right->unconnectedNetItems(RoutingFixture::NET).empty()) << run.after;
         EXPECT_GT(run.counters.searchSteps, 0);
         EXPECT_GT(run.counters.frontierPushes, 0);
         EXPECT_GT(run.counters.cellsGrown, 0);
@@ -118,6 +121,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return ruleName(std::get<0>(info.param)) + std::string(testing::fixtureName(std::get<1>(info.param)));
     });
+
+// Random keepouts around the two pins, on either layer: whatever the router
+// does, the checks hold, and a second board routes the same.
+TEST(RoutingEndToEndProperty, RandomKeepouts) {
+    constexpr std::uint64_t SEEDS = 10;
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45}) {
+        for (std::uint64_t seed = 1; seed <= SEEDS; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " rule " + ruleName(rule));
+            geometry::DiagnosticsCapture quiet;
+            std::string dumps[2];
+            for (std::string& dump : dumps) {
+                RoutingFixture f(rule, FixtureKind::STRAIGHT);
+                f.addVia();
+                geometry::Random random(seed);
+                const auto coordinate = [&](int lo, int hi) {
+                    return lo + static_cast<int>(random.below(static_cast<std::uint64_t>(hi - lo)));
+                };
+                for (int i = 0; i < 6; ++i) {
+                    const int x = coordinate(-40000, 40000), y = coordinate(-40000, 40000);
+                    const int w = coordinate(1000, 15000), h = coordinate(1000, 30000);
+                    const int layer = static_cast<int>(random.below(2));
+                    // Pins stay free, with room for a trace to leave them.
+                    const bool nearPin = y - h < 3000 && y + h > -3000 &&
+                                         ((x - w < -17000 && x + w > -23000) || (x - w < 23000 && x + w > 17000));
+                    if (!nearPin) f.b.keepout(geometry::AxisBox(x - w, y - h, x + w, y + h), layer);
+                }
+                const RouteRun run = routeOnce(f, FixtureKind::STRAIGHT);
+                const RouteChecker checker(f.b.board());
+                EXPECT_EQ(checker.clearanceBreaches(RoutingFixture::CLEARANCE), std::vector<std::string>{})
+                    << run.after;
+                EXPECT_EQ(checker.angleBreaches(rule), std::vector<std::string>{}) << run.after;
+                if (run.outcome == ConnectionOutcome::PATH_INSERTED) {
+                    EXPECT_TRUE(checker.connected(RoutingFixture::NET, f.terminals())) << run.after;
+                    EXPECT_TRUE(f.right->unconnectedNetItems(RoutingFixture::NET).empty()) << run.after;
+                } else {
+                    EXPECT_EQ(run.after, run.before) << outcomeName(run.outcome);
+                }
+                dump = std::string(outcomeName(run.outcome)) + '\n' + run.after;
+            }
+            EXPECT_EQ(dumps[0], dumps[1]);
+        }
+    }
+}
+
+// A routed connection needs no second route; routing it again changes
+// nothing.
+TEST(RoutingEndToEndAgain, ConnectedItemHasNothingToDo) {
+    geometry::DiagnosticsCapture quiet;
+    RoutingFixture f(AngleRule::DIAGONAL_45, FixtureKind::STRAIGHT);
+    ASSERT_EQ(routeOnce(f, FixtureKind::STRAIGHT).outcome, ConnectionOutcome::PATH_INSERTED);
+    const RouteRun again = routeOnce(f, FixtureKind::STRAIGHT);
+    EXPECT_EQ(again.outcome, ConnectionOutcome::NOTHING_TO_DO);
+    EXPECT_EQ(again.after, again.before);
+}
 
 // A stop requested before the connection ends the search at once.
 TEST(RoutingEndToEndAgain, StopRequestGivesNoPath) {
