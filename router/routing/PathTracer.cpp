@@ -308,7 +308,16 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
         currentPoint_ = p;
     }
     const geometry::IntegerPoint q = p.round();
-    if (corners.empty() || !(corners.back() == q)) corners.push_back(q);
+    if (!corners.empty() && corners.back() == q) return;
+    // Back at a corner passed before: the loop in between leads nowhere
+    // (the board would merge its pieces into a closed trace and drop them).
+    for (std::size_t i = corners.size(); i-- > 0;) {
+        if (corners[i] == q) {
+            corners.resize(i + 1);
+            return;
+        }
+    }
+    corners.push_back(q);
 }
 
 void PathTracer::toSegments(bool atPathEnd) {

@@ -181,6 +181,10 @@ private:
     // The left and right end of step k's portal as seen from the cell before
     // it; none for a step that is not a cell portal.
     std::optional<std::array<geometry::RealPoint, 2>> portalEnds(int k) const;
+    // The middle of the passage of step k, for a bend round one of its ends
+    // that has no corner (the ends lie too close for the clearance circles);
+    // next becomes the step after k.
+    std::optional<geometry::RealPoint> passageMiddle(int k, int& next) const;
 };
 
 } // namespace marrowick::routing

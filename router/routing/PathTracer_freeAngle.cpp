@@ -75,6 +75,23 @@ std::optional<std::array<RealPoint, 2>> FreeAnglePathTracer::portalEnds(int k) c
                                     shape->floatCorner(shape->cwTangentCornerIndex(gp))};
 }
 
+std::optional<RealPoint> FreeAnglePathTracer::passageMiddle(int k, int& next) const {
+    // Where the search itself crossed the portal: the middle of its section,
+    // which leaves room for the trace on both sides.
+    const BacktrackStep& step = steps_[static_cast<std::size_t>(k)];
+    if (!step.portal->isCellPortal()) return std::nullopt;
+    auto& portal = static_cast<CellPortal&>(*step.portal);
+    const std::vector<RealLine> lines = portal.sectionLines(compensatedHalfWidth());
+    next = k + 1;
+    if (step.section >= 0 && step.section < static_cast<int>(lines.size())) {
+        const RealLine& line = lines[static_cast<std::size_t>(step.section)];
+        return line.a.midpoint(line.b);
+    }
+    const geometry::ConvexPolygonShapePtr shape = portal.shape();
+    if (!shape || shape->isEmpty()) return std::nullopt;
+    return shape->centreOfGravity();
+}
+
 std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
     const int i = partStart_;
     const Funnel f{currentPoint_, previousPoint_, compensatedHalfWidth() + 2.0, verbose()};
@@ -126,9 +143,11 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
             if (R->distance(cur) >= L->distance(cur)) {
                 corner = f.bend(*L, *R, true);
                 next = leftIdx;
+                if (!corner) corner = passageMiddle(leftIdx, next);
             } else {
                 corner = f.bend(*R, *L, false);
                 next = rightIdx;
+                if (!corner) corner = passageMiddle(rightIdx, next);
             }
             break;
         }
@@ -156,11 +175,13 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
             if (newL && lies(*newL, LineSide::RIGHT, cur, *R)) {
                 corner = f.bend(*R, *newL, false);
                 next = rightIdx + 1;
+                if (!corner) corner = passageMiddle(rightIdx, next);
                 break;
             }
             if (newR && lies(*newR, LineSide::LEFT, cur, *L)) {
                 corner = f.bend(*L, *newR, true);
                 next = leftIdx + 1;
+                if (!corner) corner = passageMiddle(leftIdx, next);
                 break;
             }
         }

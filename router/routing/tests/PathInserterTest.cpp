@@ -1,6 +1,8 @@
 #include "router/routing/PathInserter.h"
 
+#include "router/routing/tests/ObstacleField.h"
 #include "router/routing/tests/PathFixture.h"
+#include "router/board/RuleBook.h"
 #include "router/board/ComponentPin.h"
 #include "router/board/PathTrace.h"
 #include "router/board/Via.h"
@@ -173,6 +175,62 @@ TEST_P(PathInserterOnBoards, LayerChangesGetVias) {
     }
     checkRoute(f, GetParam());
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
+}
+
+TEST_P(PathInserterOnBoards, DenseFieldKeepsTheClearance) {
+    constexpr std::int32_t half = 40000;
+    constexpr int halfWidth = 100, clearance = 100;
+    const IntegerPoint from(-half + 1500, -half + 1500), to(half - 1500, half - 1500);
+    board::testing::TestBoard b = board::testing::BoardBuilder()
+                                      .angleRule(GetParam())
+                                      .layers(1)
+                                      .nets(2)
+                                      .clearance(clearance)
+                                      .box(geometry::AxisBox(-half, -half, half, half))
+                                      .build();
+    b->rules().defaultNetClass()->setHalfWidthAllLayers(halfWidth);
+    std::vector<geometry::AxisBox> boxes;
+    for (const geometry::AxisBox& box : testing::scatterBoxes(7, 400, half, 300, 2500, 600)) {
+        if (box.overlaps(geometry::AxisBox(from.x - 1500, from.y - 1500, from.x + 1500, from.y + 1500))) continue;
+        if (box.overlaps(geometry::AxisBox(to.x - 1500, to.y - 1500, to.x + 1500, to.y + 1500))) continue;
+        b.keepout(box, 0);
+        boxes.push_back(box);
+    }
+    const board::ComponentPinPtr start = b.pin(from, 300, {1});
+    const board::ComponentPinPtr destination = b.pin(to, 300, {1});
+    SearchTestHost host(b.board(), 1, 1);
+    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create({start}, {destination}, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    board::ItemSet ripped;
+    geometry::DiagnosticsCapture quiet;
+    const std::unique_ptr<PathTracer> tracer =
+        PathTracer::trace(&*hit, p, host.tree(), GetParam(), ripped, board::DiagnosticsLevel::BASIC);
+    ASSERT_TRUE(tracer);
+    search.reset();
+    host.resetCells();
+    const bool inserted = PathInserter::insert(tracer.get(), b.board(), p) != nullptr;
+    // The traces keep their clearance and angles, and join the pins.
+    const std::vector<BoardTrace> traces = tracesOf(b.board(), 1);
+    for (const BoardTrace& t : traces) {
+        for (std::size_t i = 0; i + 1 < t.corners.size(); ++i) {
+            const IntegerPoint u = t.corners[i], v = t.corners[i + 1];
+            if (GetParam() == AngleRule::ORTHOGONAL_90) {
+                EXPECT_TRUE(testing::isOrthogonal(u, v)) << describe(traces);
+            } else if (GetParam() == AngleRule::DIAGONAL_45) {
+                EXPECT_TRUE(testing::isOctilinear(u, v)) << describe(traces);
+            }
+            for (const geometry::AxisBox& box : boxes)
+                ASSERT_GE(testing::segmentBoxDistance(u, v, box), halfWidth + clearance - 1.0)
+                    << u.toString() << v.toString() << " box " << box.lowerLeft().toString()
+                    << box.upperRight().toString() << '\n'
+                    << describe(traces);
+        }
+    }
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(b->connectedGroupsOfNet(1).size(), 1u) << describe(traces);
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathInserterOnBoards,

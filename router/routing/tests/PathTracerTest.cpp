@@ -4,6 +4,7 @@
 #include "router/routing/ItemPortal.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ViaSite.h"
+#include "router/routing/tests/ObstacleField.h"
 #include "router/routing/tests/PathFixture.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/geometry/AxisBox.h"
@@ -419,6 +420,50 @@ TEST_P(PathTracerOnBoards, SameSearchSameCorners) {
         if (run == 0) first = corners;
         else EXPECT_EQ(corners, first);
     }
+}
+
+TEST_P(PathTracerOnBoards, CrossesADenseFieldToThePinCentres) {
+    // Many narrow passages: some portals are too short for the clearance
+    // circles of a free-angle bend; the trace must still reach the start.
+    constexpr std::int32_t half = 40000;
+    const IntegerPoint from(-half + 1500, -half + 1500), to(half - 1500, half - 1500);
+    board::testing::TestBoard b =
+        board::testing::BoardBuilder().angleRule(GetParam()).layers(1).nets(2).clearance(100).box(
+            AxisBox(-half, -half, half, half)).build();
+    b->rules().defaultNetClass()->setHalfWidthAllLayers(100);
+    std::vector<AxisBox> boxes;
+    for (const AxisBox& box : testing::scatterBoxes(7, 400, half, 300, 2500, 600)) {
+        if (box.overlaps(AxisBox(from.x - 1500, from.y - 1500, from.x + 1500, from.y + 1500))) continue;
+        if (box.overlaps(AxisBox(to.x - 1500, to.y - 1500, to.x + 1500, to.y + 1500))) continue;
+        b.keepout(box, 0);
+        boxes.push_back(box);
+    }
+    const board::ComponentPinPtr start = b.pin(from, 300, {1});
+    const board::ComponentPinPtr destination = b.pin(to, 300, {1});
+    SearchTestHost host(b.board(), 1, 1);
+    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create({start}, {destination}, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    board::ItemSet ripped;
+    geometry::DiagnosticsCapture quiet;
+    const std::unique_ptr<PathTracer> tracer =
+        PathTracer::trace(&*hit, p, host.tree(), GetParam(), ripped, board::DiagnosticsLevel::BASIC);
+    ASSERT_TRUE(tracer);
+    const std::vector<PathSegment>& segments = tracer->segments();
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_TRUE(segments[0].corners.front() == to) << describe(segments);
+    EXPECT_TRUE(segments[0].corners.back() == from) << describe(segments);
+    expectLegsFollowTheRule(segments, GetParam());
+    // The corners keep the trace off the keepouts; the exact clearance is
+    // the insertion's business (it bends round what is too close).
+    const std::vector<IntegerPoint>& c = segments[0].corners;
+    for (std::size_t i = 0; i + 1 < c.size(); ++i)
+        for (const AxisBox& box : boxes)
+            ASSERT_GT(testing::segmentBoxDistance(c[i], c[i + 1], box), 0.0)
+                << "leg " << i << " box " << box.lowerLeft().toString() << box.upperRight().toString() << '\n'
+                << describe(segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathTracerOnBoards,
