@@ -61,8 +61,8 @@ TEST(PinFanoutJobPasses, PassThatRoutesNothingEndsTheJob) {
     EXPECT_TRUE(jb.b->allTraces().empty());
 }
 
-// Every surface pin with something to connect is routed out; the next pass
-// finds them done.
+// The component with two pins goes first; its routes reach the lone pins,
+// which then have nothing left to do, and so has the next pass.
 TEST(PinFanoutJobPasses, EverySurfacePinIsRoutedOut) {
     JobBoard jb;
     jb.b.component({0, 0}, {{{0, 2000}, 500, 0, 0, {1}}, {{0, -2000}, 500, 0, 0, {2}}});
@@ -70,8 +70,8 @@ TEST(PinFanoutJobPasses, EverySurfacePinIsRoutedOut) {
     jb.pin({40000, -20000}, {2});
     PinFanoutJob job(*jb.host, jb.settings);
     EXPECT_EQ(job.components().size(), 3u);
-    EXPECT_EQ(job.runPass(0, 5), 4);
-    EXPECT_EQ(jb.host->progress().back(), (HeadlessRoutingHost::ProgressRecord{0, 1, 5, 4, 4, 0, 0}));
+    EXPECT_EQ(job.runPass(0, 5), 2);
+    EXPECT_EQ(jb.host->progress().back(), (HeadlessRoutingHost::ProgressRecord{0, 1, 5, 2, 2, 0, 0}));
     // Fanned-out pins have nothing more to do.
     EXPECT_EQ(job.runPass(1, 5), 0);
 }

@@ -135,6 +135,7 @@ TEST(RoutingPassJobRun, StopRequestedBetweenItemsKeepsWhatWentIn) {
     EXPECT_TRUE(job.stopRequested());
     // The first entry (highest id: a pin of net 2) went in, net 1 was not
     // touched.
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
     const std::vector<std::string> dump = JobBoard::dump(jb.b.board());
     ASSERT_FALSE(dump.empty());
     for (const std::string& line : dump) EXPECT_NE(line.find(" n2"), std::string::npos) << line;
