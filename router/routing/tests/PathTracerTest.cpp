@@ -422,14 +422,16 @@ TEST_P(PathTracerOnBoards, SameSearchSameCorners) {
     }
 }
 
-TEST_P(PathTracerOnBoards, CrossesADenseFieldToThePinCentres) {
-    // Many narrow passages: some portals are too short for the clearance
-    // circles of a free-angle bend; the trace must still reach the start.
+// Many narrow passages: some portals are too short for the clearance
+// circles of a free-angle bend; the trace must still reach the start.
+// clearance 0: the builder's default.
+void crossDenseField(AngleRule rule, int clearance) {
     constexpr std::int32_t half = 40000;
     const IntegerPoint from(-half + 1500, -half + 1500), to(half - 1500, half - 1500);
-    board::testing::TestBoard b =
-        board::testing::BoardBuilder().angleRule(GetParam()).layers(1).nets(2).clearance(100).box(
-            AxisBox(-half, -half, half, half)).build();
+    board::testing::BoardBuilder builder;
+    builder.angleRule(rule).layers(1).nets(2).box(AxisBox(-half, -half, half, half));
+    if (clearance > 0) builder.clearance(clearance);
+    board::testing::TestBoard b = builder.build();
     b->rules().defaultNetClass()->setHalfWidthAllLayers(100);
     std::vector<AxisBox> boxes;
     for (const AxisBox& box : testing::scatterBoxes(7, 400, half, 300, 2500, 600)) {
@@ -449,13 +451,13 @@ TEST_P(PathTracerOnBoards, CrossesADenseFieldToThePinCentres) {
     board::ItemSet ripped;
     geometry::DiagnosticsCapture quiet;
     const std::unique_ptr<PathTracer> tracer =
-        PathTracer::trace(&*hit, p, host.tree(), GetParam(), ripped, board::DiagnosticsLevel::BASIC);
+        PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
     ASSERT_TRUE(tracer);
     const std::vector<PathSegment>& segments = tracer->segments();
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_TRUE(segments[0].corners.front() == to) << describe(segments);
     EXPECT_TRUE(segments[0].corners.back() == from) << describe(segments);
-    expectLegsFollowTheRule(segments, GetParam());
+    expectLegsFollowTheRule(segments, rule);
     // The corners keep the trace off the keepouts; the exact clearance is
     // the insertion's business (it bends round what is too close).
     const std::vector<IntegerPoint>& c = segments[0].corners;
@@ -464,6 +466,13 @@ TEST_P(PathTracerOnBoards, CrossesADenseFieldToThePinCentres) {
             ASSERT_GT(testing::segmentBoxDistance(c[i], c[i + 1], box), 0.0)
                 << "leg " << i << " box " << box.lowerLeft().toString() << box.upperRight().toString() << '\n'
                 << describe(segments);
+}
+
+TEST_P(PathTracerOnBoards, CrossesADenseFieldToThePinCentres) {
+    for (const int clearance : {0, 100}) {
+        SCOPED_TRACE("clearance " + std::to_string(clearance));
+        crossDenseField(GetParam(), clearance);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathTracerOnBoards,
