@@ -7,6 +7,8 @@
 #include "router/routing/tests/ObstacleField.h"
 #include "router/routing/tests/PathFixture.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/board/output/DrawingContext.h"
+#include "router/board/output/RecordingGraphics.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
@@ -404,6 +406,24 @@ TEST_P(PathTracerOnBoards, FanoutStartsWithTheSiteItself) {
     expectSegmentsJoin(segments);
     EXPECT_TRUE(testing::inPad(segments[1].corners.back(), {-20000, 0}, PathFixture::PAD)) << describe(segments);
     expectLegsFollowTheRule(segments, GetParam());
+}
+
+TEST_P(PathTracerOnBoards, DrawsThePathAfterTheCellsAreGone) {
+    PathFixture f(GetParam(), true);
+    f.wall(0);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    testing::TracedPath t = testing::searchAndTrace(host, f, p);
+    ASSERT_TRUE(t.tracer);
+    // The arena goes before the path is drawn.
+    host.resetCells();
+    board::RouterBoard& board = f.b.board();
+    const board::DrawingContext context(board.getBoardBox(), board::PanelSize{800, 800}, board.layers(),
+                                        board::Locale());
+    board::RecordingGraphics graphics(board::ScreenRectangle{0, 0, 800, 800});
+    t.tracer->draw(&graphics, context);
+    EXPECT_FALSE(graphics.calls().empty());
+    t.tracer->draw(nullptr, context);
 }
 
 TEST_P(PathTracerOnBoards, SameSearchSameCorners) {
