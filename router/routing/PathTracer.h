@@ -185,6 +185,14 @@ private:
     // that has no corner (the ends lie too close for the clearance circles);
     // next becomes the step after k.
     std::optional<geometry::RealPoint> passageMiddle(int k, int& next) const;
+
+    // The ends of each step's portal, computed once: every call looks at
+    // the portals ahead again, and a portal's shape is an intersection.
+    struct CachedEnds {
+        bool known = false;
+        std::optional<std::array<geometry::RealPoint, 2>> ends;
+    };
+    mutable std::vector<CachedEnds> endsCache_;
 };
 
 } // namespace marrowick::routing

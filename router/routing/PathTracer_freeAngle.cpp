@@ -63,6 +63,9 @@ bool lies(const RealPoint& p, LineSide side, const RealPoint& a, const RealPoint
 } // namespace
 
 std::optional<std::array<RealPoint, 2>> FreeAnglePathTracer::portalEnds(int k) const {
+    if (endsCache_.size() != steps_.size()) endsCache_.assign(steps_.size(), CachedEnds{});
+    CachedEnds& cached = endsCache_[static_cast<std::size_t>(k)];
+    if (cached.known) return cached.ends;
     const BacktrackStep& step = steps_[static_cast<std::size_t>(k)];
     if (!step.portal->isCellPortal()) return std::nullopt;
     const geometry::ConvexPolygonShapePtr shape = step.portal->shape();
@@ -71,8 +74,11 @@ std::optional<std::array<RealPoint, 2>> FreeAnglePathTracer::portalEnds(int k) c
     const RouteCell* before = step.cell != nullptr ? step.portal->otherCell(*step.cell) : nullptr;
     const RealPoint g = before != nullptr ? before->shape()->centreOfGravity() : currentPoint_;
     const geometry::Point gp(g.round());
-    return std::array<RealPoint, 2>{shape->floatCorner(shape->ccwTangentCornerIndex(gp)),
-                                    shape->floatCorner(shape->cwTangentCornerIndex(gp))};
+    const std::array<RealPoint, 2> ends{shape->floatCorner(shape->ccwTangentCornerIndex(gp)),
+                                        shape->floatCorner(shape->cwTangentCornerIndex(gp))};
+    // Without the cell before, the ends depend on where the trace is.
+    if (before != nullptr) cached = CachedEnds{true, ends};
+    return ends;
 }
 
 std::optional<RealPoint> FreeAnglePathTracer::passageMiddle(int k, int& next) const {
