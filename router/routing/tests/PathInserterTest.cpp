@@ -404,6 +404,37 @@ TEST(PathInserter, NeckDownGuards) {
     }
 }
 
+TEST(PathInserter, NeckDownReachesANarrowPin) {
+    // A small pad (neck half width 149) between two keepouts 760 apart:
+    // room for the neck (149 + 200 clearance), none for the full trace
+    // (200 + 200).
+    PathFixture f(AngleRule::DIAGONAL_45);
+    const board::ComponentPinPtr small = f.b.pin({0, 0}, 150, {1});
+    f.b.keepout(geometry::AxisBox(-1000, 380, 1000, 3000), 0);
+    f.b.keepout(geometry::AxisBox(-1000, -3000, 1000, -380), 0);
+    const RouteParameters p = f.parameters();
+    ASSERT_TRUE(p.neckDown());
+    PathInserter inserter(f.b.board(), p);
+    ASSERT_TRUE(inserter.insertTraceSegment(PathSegment{{{5000, 0}, {0, 0}}, 0}));
+    // The trace reaches the pin's centre, narrow at its end.
+    bool narrowAtPin = false;
+    for (const board::BoardItemPtr& item : f.b->allItems()) {
+        if (!item->isTrace() || !item->containsNet(1)) continue;
+        const auto& trace = static_cast<const board::PathTrace&>(*item);
+        if (trace.getHalfWidth() < PathFixture::HALF_WIDTH &&
+            (trace.firstCorner() == geometry::Point(IntegerPoint(0, 0)) ||
+             trace.lastCorner() == geometry::Point(IntegerPoint(0, 0))))
+            narrowAtPin = true;
+        // Full-width pieces stay out of the gap.
+        if (trace.getHalfWidth() == PathFixture::HALF_WIDTH) {
+            const geometry::LineChain& chain = *trace.getPolyline();
+            for (int i = 0; i < chain.cornerCount(); ++i)
+                EXPECT_GE(chain.corner(i).toFloat().x, 1000.0 + 2 * PathFixture::HALF_WIDTH - 1.0);
+        }
+    }
+    EXPECT_TRUE(narrowAtPin);
+}
+
 TEST(PathInserter, EndingOnAFreeTraceJoinsIt) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const board::PathTracePtr existing = f.b.trace({{10000, -10000}, {10000, 10000}}, 0, 200, {1});
