@@ -11,6 +11,7 @@
 #include "router/geometry/LineChain.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace marrowick::routing::testing {
 
@@ -53,17 +54,29 @@ int JobBoard::openConnections(const board::RouterBoard& board) {
 std::vector<std::string> JobBoard::dump(const board::RouterBoard& board) {
     std::vector<std::string> lines;
     for (const auto& trace : board.allTraces()) {
-        std::string line = "trace L" + std::to_string(trace->getLayer()) + " w" +
-                           std::to_string(trace->getHalfWidth()) + " n" + std::to_string(trace->getNet(0));
+        std::string line = "trace L";
+        line += std::to_string(trace->getLayer());
+        line += " w";
+        line += std::to_string(trace->getHalfWidth());
+        line += " n";
+        line += std::to_string(trace->getNet(0));
         const auto* path = dynamic_cast<const board::PathTrace*>(trace.get());
         if (path != nullptr) {
             const geometry::LineChain& chain = *path->getPolyline();
-            for (int i = 0; i < chain.cornerCount(); ++i) line += " " + chain.corner(i).toString();
+            for (int i = 0; i < chain.cornerCount(); ++i) {
+                line += ' ';
+                line += chain.corner(i).toString();
+            }
         }
         lines.push_back(line);
     }
-    for (const auto& via : board.allVias())
-        lines.push_back("via " + via->getCentre().toString() + " n" + std::to_string(via->getNet(0)));
+    for (const auto& via : board.allVias()) {
+        std::string line = "via ";
+        line += via->getCentre().toString();
+        line += " n";
+        line += std::to_string(via->getNet(0));
+        lines.push_back(std::move(line));
+    }
     std::sort(lines.begin(), lines.end());
     return lines;
 }

@@ -39,8 +39,9 @@ TEST_P(StopRuleCases, VerdictAfterEveryPass) {
     for (std::size_t i = 0; i < c.passes.size(); ++i) {
         const Pass& p = c.passes[i];
         EXPECT_EQ(rule.afterPass(p.ripped, p.failed, p.routed), c.verdicts[i]) << "pass " << i + 1;
-        if (c.verdicts[i] != Verdict::END)
+        if (c.verdicts[i] != Verdict::END) {
             EXPECT_EQ(rule.lastChancePass(), c.verdicts[i] == Verdict::LAST_CHANCE) << "pass " << i + 1;
+        }
     }
 }
 
