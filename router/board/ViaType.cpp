@@ -1,0 +1,51 @@
+#include "router/board/ViaType.h"
+
+#include "router/board/ClearanceTable.h"
+#include "router/board/output/InfoOutput.h"
+#include "router/board/output/Messages.h"
+
+namespace marrowick::board {
+
+namespace {
+const MessageSet kTexts("ViaType",
+                        {{"title", "via type"},
+                         {"padstack", "padstack"},
+                         {"clearanceClass", "clearance class"},
+                         {"attachAllowed", "attach allowed"},
+                         {"attachForbidden", "attach not allowed"}},
+                        {{"title", "Durchkontaktierungstyp"},
+                         {"padstack", "Padstack"},
+                         {"clearanceClass", "Abstandsklasse"},
+                         {"attachAllowed", "Anschluss erlaubt"},
+                         {"attachForbidden", "Anschluss nicht erlaubt"}});
+} // namespace
+
+ViaType::ViaType(std::string name, PadstackPtr padstack, std::int32_t clearanceClass, bool attachAllowed,
+                 std::shared_ptr<const ClearanceTable> clearanceTable)
+    : name_(std::move(name)), padstack_(std::move(padstack)), clearanceClass_(clearanceClass),
+      clearanceTable_(std::move(clearanceTable)), attachAllowed_(attachAllowed) {}
+
+void ViaType::printInfo(InfoOutput& out, const Locale& locale) const {
+    out.appendBold(kTexts.text(locale, "title") + " ");
+    out.append(name_);
+    if (padstack_) {
+        out.appendSeparator();
+        out.append(kTexts.text(locale, "padstack") + " ");
+        out.appendObjectLink(padstack_->name(), kTexts.text(locale, "padstack"), padstack_);
+    }
+    out.newLine();
+    out.append(kTexts.text(locale, "clearanceClass") + " ");
+    std::shared_ptr<const ClearanceRow> row =
+        clearanceTable_ && clearanceClass_ >= 0 && clearanceClass_ < clearanceTable_->classCount()
+            ? clearanceTable_->row(clearanceClass_)
+            : nullptr;
+    if (row)
+        out.appendObjectLink(row->name(), kTexts.text(locale, "clearanceClass"), row);
+    else
+        out.append(std::to_string(clearanceClass_));
+    out.appendSeparator();
+    out.append(kTexts.text(locale, attachAllowed_ ? "attachAllowed" : "attachForbidden"));
+    out.newLine();
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,56 @@
+#include "router/designfile/records/Packages.h"
+
+#include "router/designfile/records/CaseInsensitive.h"
+
+namespace marrowick::designfile {
+
+Packages::Packages(std::shared_ptr<const Padstacks> padstacks) : padstacks_(std::move(padstacks)) {}
+
+PackagePtr Packages::add(std::string name, std::vector<PackagePin> pins,
+                         std::optional<std::vector<geometry::ShapePtr>> outline, std::vector<PackageOutline> keepouts,
+                         std::vector<PackageOutline> viaKeepouts, std::vector<PackageOutline> placementKeepouts,
+                         bool isFront) {
+    std::lock_guard lock(mutex_);
+    const int number = static_cast<int>(packages_.size()) + 1;
+    auto package = std::make_shared<const Package>(std::move(name), number, std::move(pins), std::move(outline),
+                                                   std::move(keepouts), std::move(viaKeepouts),
+                                                   std::move(placementKeepouts), isFront, padstacks_);
+    packages_.push_back(package);
+    return package;
+}
+
+PackagePtr Packages::add(std::vector<PackagePin> pins) {
+    std::lock_guard lock(mutex_);
+    const int number = static_cast<int>(packages_.size()) + 1;
+    auto package = std::make_shared<const Package>(std::string(NAME_PREFIX) + std::to_string(number), number,
+                                                   std::move(pins), std::nullopt, std::vector<PackageOutline>{},
+                                                   std::vector<PackageOutline>{}, std::vector<PackageOutline>{}, true,
+                                                   padstacks_);
+    packages_.push_back(package);
+    return package;
+}
+
+int Packages::count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(packages_.size());
+}
+
+PackagePtr Packages::get(int number) const {
+    std::lock_guard lock(mutex_);
+    if (number <= 0 || number > static_cast<int>(packages_.size())) return nullptr;
+    return packages_[static_cast<std::size_t>(number - 1)];
+}
+
+PackagePtr Packages::find(std::string_view name, bool isFront) const {
+    std::lock_guard lock(mutex_);
+    for (const PackagePtr& package : packages_)
+        if (package->isFront() == isFront && CaseInsensitive::equals(package->name(), name)) return package;
+    return nullptr;
+}
+
+std::vector<PackagePtr> Packages::all() const {
+    std::lock_guard lock(mutex_);
+    return packages_;
+}
+
+} // namespace marrowick::designfile

@@ -1,0 +1,38 @@
+#include "router/designfile/records/PartSwapGroups.h"
+
+#include "router/designfile/records/CaseInsensitive.h"
+
+namespace marrowick::designfile {
+
+PartSwapGroupPtr PartSwapGroups::add(std::string name, std::vector<OrderedIntEntry> pins) {
+    std::lock_guard lock(mutex_);
+    const int number = static_cast<int>(groups_.size()) + 1;
+    auto group = std::make_shared<const PartSwapGroup>(std::move(name), number, std::move(pins));
+    groups_.push_back(group);
+    return group;
+}
+
+int PartSwapGroups::count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(groups_.size());
+}
+
+PartSwapGroupPtr PartSwapGroups::get(int number) const {
+    std::lock_guard lock(mutex_);
+    if (number <= 0 || number > static_cast<int>(groups_.size())) return nullptr;
+    return groups_[static_cast<std::size_t>(number - 1)];
+}
+
+PartSwapGroupPtr PartSwapGroups::find(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    for (const PartSwapGroupPtr& group : groups_)
+        if (CaseInsensitive::equals(group->name(), name)) return group;
+    return nullptr;
+}
+
+std::vector<PartSwapGroupPtr> PartSwapGroups::all() const {
+    std::lock_guard lock(mutex_);
+    return groups_;
+}
+
+} // namespace marrowick::designfile

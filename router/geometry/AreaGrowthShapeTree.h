@@ -1,0 +1,45 @@
+#pragma once
+
+#include "router/geometry/ShapeLookupTree.h"
+
+#include <vector>
+
+namespace marrowick::geometry {
+
+class FixedSlopeShape;
+
+// The shape tree of the board and the router: a new shape descends from the
+// root into the child whose bounds grow least in area (equal areas: least in
+// extent, then the first child) and splits the leaf it reaches. Rotations on
+// the way back up keep the tree balanced, so that shapes inserted in sorted
+// order or without area do not make it a chain.
+class AreaGrowthShapeTree : public ShapeLookupTree {
+public:
+    // The capacity of the query stack at construction.
+    static constexpr int STACK_CAPACITY = 10000;
+
+    explicit AreaGrowthShapeTree(const BoundingScheme& scheme);
+
+    void insert(ShapeTreeLeaf& leaf) override;
+    void remove(ShapeTreeLeaf* leaf) override;
+
+    // The leaves whose bounds overlap the query (closed), sorted by the leaf
+    // order. Allocates nothing but the result.
+    std::vector<ShapeTreeLeaf*> overlappingLeaves(const FixedSlopeShape& query);
+    // The same into a caller's buffer (cleared first).
+    void overlappingLeaves(const FixedSlopeShape& query, std::vector<ShapeTreeLeaf*>& result);
+    void overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result);
+    // The leaf that a new leaf with these bounds would be paired with.
+    ShapeTreeLeaf* findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const;
+
+private:
+    // Heights and bounds from node up to the root, rotating where one side
+    // has grown two levels taller.
+    void refit(ShapeTreeFork* node);
+    ShapeTreeFork* balance(ShapeTreeFork* a);
+    void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);
+
+    NodeStack nodeStack_;
+};
+
+} // namespace marrowick::geometry

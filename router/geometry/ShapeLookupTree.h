@@ -1,0 +1,84 @@
+#pragma once
+
+#include "router/geometry/ShapeTreeNode.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace marrowick::geometry {
+
+class BoundingScheme;
+class TreeStorable;
+
+// Base of the shape trees: stores shapes of arbitrary objects by their
+// bounding shape under a fixed scheme (boxes or octagons) and owns its nodes.
+//
+// Not thread-safe: one thread at a time uses a tree (queries share a stack).
+// A leaf pointer stays valid until the leaf is removed; removed leaves are
+// recycled, so objects must drop their leaf pointers when they leave a tree.
+class ShapeLookupTree {
+public:
+    explicit ShapeLookupTree(const BoundingScheme& scheme);
+    virtual ~ShapeLookupTree();
+    ShapeLookupTree(const ShapeLookupTree&) = delete;
+    ShapeLookupTree& operator=(const ShapeLookupTree&) = delete;
+
+    // Links a prepared leaf into the tree.
+    virtual void insert(ShapeTreeLeaf& leaf) = 0;
+    // Stores all shapes of an object and hands it its leaves; nothing for an
+    // object without shapes.
+    void insertObject(TreeStorable& object);
+    // Stores one shape; null when the object has no such shape or the shape
+    // has no bounds under the scheme.
+    ShapeTreeLeaf* insertShape(TreeStorable& object, int index);
+    // Removes every leaf of the array; null entries do nothing.
+    void removeLeaves(std::span<ShapeTreeLeaf* const> leaves);
+    // Unlinks a leaf; null does nothing.
+    virtual void remove(ShapeTreeLeaf* leaf) = 0;
+    int leafCount() const { return leafCount_; }
+    // One diagnostic line: leaf count, mean and maximum depth.
+    void printStatistics(std::string_view label) const;
+    // All leaves from left to right.
+    std::vector<ShapeTreeLeaf*> allLeaves() const;
+
+    const BoundingScheme& boundingScheme() const { return *scheme_; }
+    // The bounds are octagons (else boxes).
+    bool usesOctagons() const { return octagons_; }
+    const ShapeTreeNode* root() const { return root_; }
+    // Height of the root: the longest path to a leaf; -1 when empty.
+    int height() const { return root_ ? root_->height_ : -1; }
+
+protected:
+    ShapeTreeLeaf* createLeaf(const TreeBounds& bounds, TreeStorable& object, int index);
+    ShapeTreeFork* createFork();
+    void release(ShapeTreeLeaf* leaf);
+    void release(ShapeTreeFork* fork);
+    TreeBounds unite(const TreeBounds& a, const TreeBounds& b) const { return TreeBounds::unite(a, b, octagons_); }
+
+    ShapeTreeNode* root_ = nullptr;
+    int leafCount_ = 0;
+
+private:
+    // Fixed-size nodes in blocks, recycled through a free list.
+    template <class Node>
+    class Pool {
+    public:
+        Node* take();
+        void give(Node* node) { free_.push_back(node); }
+
+    private:
+        static constexpr std::size_t BLOCK = 1024;
+        std::vector<std::unique_ptr<Node[]>> blocks_;
+        std::size_t used_ = BLOCK;
+        std::vector<Node*> free_;
+    };
+
+    const BoundingScheme* scheme_;
+    bool octagons_;
+    Pool<ShapeTreeLeaf> leaves_;
+    Pool<ShapeTreeFork> forks_;
+};
+
+} // namespace marrowick::geometry

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "router/geometry/ShapeFwd.h"
+#include "router/geometry/TreeBounds.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace marrowick::geometry {
+
+class ShapeTreeFork;
+class TreeStorable;
+
+// A node of a shape tree: a fork with two children or a leaf holding one
+// shape of a stored object. The node's bounds enclose everything below it.
+// Nodes belong to their tree; objects keep non-owning pointers to their
+// leaves, valid until the leaf is removed.
+class ShapeTreeNode {
+public:
+    const TreeBounds& bounds() const { return bounds_; }
+    ShapeTreeFork* parent() const { return parent_; }
+    bool isLeaf() const { return leaf_; }
+    // Forks from this node up to the root.
+    int depth() const;
+    // Height of the subtree: 0 for a leaf.
+    int height() const { return height_; }
+
+    // The bounding shape: an AxisBox in a tree of boxes, else an OctagonBox.
+    FixedSlopeShapePtr boundingShape() const;
+    AxisBox boundingBox() const { return bounds_.toBox(); }
+    OctagonBox boundingOctagon() const { return bounds_.toOctagon(); }
+
+protected:
+    explicit ShapeTreeNode(bool leaf) : leaf_(leaf) {}
+    ShapeTreeNode(const ShapeTreeNode&) = delete;
+    ShapeTreeNode& operator=(const ShapeTreeNode&) = delete;
+
+    friend class ShapeLookupTree;
+    friend class AreaGrowthShapeTree;
+
+    TreeBounds bounds_;
+    ShapeTreeFork* parent_ = nullptr;
+    std::int32_t height_ = 0;
+    bool leaf_;
+    bool octagon_ = false;
+};
+
+class ShapeTreeFork final : public ShapeTreeNode {
+public:
+    ShapeTreeFork() : ShapeTreeNode(false) {}
+
+    ShapeTreeNode* firstChild() const { return first_; }
+    ShapeTreeNode* secondChild() const { return second_; }
+
+private:
+    friend class ShapeLookupTree;
+    friend class AreaGrowthShapeTree;
+
+    ShapeTreeNode* first_ = nullptr;
+    ShapeTreeNode* second_ = nullptr;
+};
+
+class ShapeTreeLeaf final : public ShapeTreeNode {
+public:
+    ShapeTreeLeaf() : ShapeTreeNode(true) {}
+
+    // Null once the leaf has been removed.
+    TreeStorable* object() const { return object_; }
+    int shapeIndex() const { return shapeIndex_; }
+
+    // By object order, then by shape index.
+    int compareTo(const ShapeTreeLeaf& other) const;
+    static bool less(const ShapeTreeLeaf* a, const ShapeTreeLeaf* b) { return a->compareTo(*b) < 0; }
+
+private:
+    friend class ShapeLookupTree;
+    friend class AreaGrowthShapeTree;
+
+    TreeStorable* object_ = nullptr;
+    int shapeIndex_ = 0;
+};
+
+// The stack of nodes of an overlap walk, reused by every query of a tree and
+// grown fourfold when full.
+class NodeStack {
+public:
+    explicit NodeStack(int capacity);
+
+    void push(const ShapeTreeNode* node) {
+        if (++top_ == static_cast<int>(nodes_.size())) enlarge();
+        nodes_[static_cast<std::size_t>(top_)] = node;
+    }
+    // Null when empty.
+    const ShapeTreeNode* pop() { return top_ < 0 ? nullptr : nodes_[static_cast<std::size_t>(top_--)]; }
+    void reset() { top_ = -1; }
+    bool empty() const { return top_ < 0; }
+    int capacity() const { return static_cast<int>(nodes_.size()); }
+    // Four times the capacity, contents kept.
+    void enlarge() { nodes_.resize(nodes_.size() * 4); }
+
+private:
+    int top_ = -1;
+    std::vector<const ShapeTreeNode*> nodes_;
+};
+
+inline NodeStack::NodeStack(int capacity) : nodes_(static_cast<std::size_t>(capacity < 1 ? 1 : capacity)) {}
+
+} // namespace marrowick::geometry

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/IntegerMath.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace marrowick::geometry {
+
+// The bounding shape of a shape-tree node as a plain value: eight bounds in
+// octagon order (min x, min y, max x, max y, min x-y, max x-y, min x+y,
+// max x+y). A box keeps the diagonal bounds through its corners, so one
+// closed bound test serves boxes and octagons in any combination; union and
+// area follow the tree's kind (box or octagon).
+struct TreeBounds {
+    enum Index { MIN_X, MIN_Y, MAX_X, MAX_Y, MIN_DIFF, MAX_DIFF, MIN_SUM, MAX_SUM };
+
+    std::array<std::int32_t, 8> b{};
+
+    static TreeBounds ofBox(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY) {
+        using M = IntegerMath;
+        return {{minX, minY, maxX, maxY, M::wrapSub(minX, maxY), M::wrapSub(maxX, minY), M::wrapAdd(minX, minY),
+                 M::wrapAdd(maxX, maxY)}};
+    }
+    static TreeBounds of(const AxisBox& box) {
+        return ofBox(box.lowerLeft().x, box.lowerLeft().y, box.upperRight().x, box.upperRight().y);
+    }
+    static TreeBounds of(const OctagonBox& o) { return {o.bounds()}; }
+
+    AxisBox toBox() const { return AxisBox(b[MIN_X], b[MIN_Y], b[MAX_X], b[MAX_Y]); }
+    OctagonBox toOctagon() const {
+        return OctagonBox(b[MIN_X], b[MIN_Y], b[MAX_X], b[MAX_Y], b[MIN_DIFF], b[MAX_DIFF], b[MIN_SUM], b[MAX_SUM]);
+    }
+
+    bool isEmpty() const {
+        return b[MAX_X] < b[MIN_X] || b[MAX_Y] < b[MIN_Y] || b[MAX_DIFF] < b[MIN_DIFF] || b[MAX_SUM] < b[MIN_SUM];
+    }
+
+    // Closed: bounds that only touch overlap.
+    bool overlaps(const TreeBounds& o) const {
+        return std::max(b[0], o.b[0]) <= std::min(b[2], o.b[2]) && std::max(b[1], o.b[1]) <= std::min(b[3], o.b[3]) &&
+               std::max(b[4], o.b[4]) <= std::min(b[5], o.b[5]) && std::max(b[6], o.b[6]) <= std::min(b[7], o.b[7]);
+    }
+    // Closed: equal bounds contain each other.
+    bool contains(const TreeBounds& o) const {
+        return b[0] <= o.b[0] && b[1] <= o.b[1] && b[2] >= o.b[2] && b[3] >= o.b[3] && b[4] <= o.b[4] &&
+               b[5] >= o.b[5] && b[6] <= o.b[6] && b[7] >= o.b[7];
+    }
+
+    // The smallest box (octagon) around both.
+    static TreeBounds unite(const TreeBounds& p, const TreeBounds& q, bool octagon) {
+        if (!octagon)
+            return ofBox(std::min(p.b[0], q.b[0]), std::min(p.b[1], q.b[1]), std::max(p.b[2], q.b[2]),
+                         std::max(p.b[3], q.b[3]));
+        return {{std::min(p.b[0], q.b[0]), std::min(p.b[1], q.b[1]), std::max(p.b[2], q.b[2]),
+                 std::max(p.b[3], q.b[3]), std::min(p.b[4], q.b[4]), std::max(p.b[5], q.b[5]),
+                 std::min(p.b[6], q.b[6]), std::max(p.b[7], q.b[7])}};
+    }
+
+    // The area (0 when empty); octagon bounds must be tight.
+    double area(bool octagon) const {
+        if (isEmpty()) return 0.0;
+        if (!octagon) {
+            return static_cast<double>(static_cast<std::int64_t>(b[MAX_X]) - b[MIN_X]) *
+                   static_cast<double>(static_cast<std::int64_t>(b[MAX_Y]) - b[MIN_Y]);
+        }
+        // Shoelace over the eight corners.
+        const std::int64_t minX = b[MIN_X], minY = b[MIN_Y], maxX = b[MAX_X], maxY = b[MAX_Y];
+        const std::int64_t minD = b[MIN_DIFF], maxD = b[MAX_DIFF], minS = b[MIN_SUM], maxS = b[MAX_SUM];
+        const std::int64_t x[8] = {minS - minY, minY + maxD, maxX, maxX, maxS - maxY, maxY + minD, minX, minX};
+        const std::int64_t y[8] = {minY, minY, maxX - maxD, maxS - maxX, maxY, maxY, minX - minD, minS - minX};
+        __int128 sum = 0;
+        for (int i = 0; i < 8; ++i) {
+            int j = (i + 1) & 7;
+            sum += static_cast<__int128>(x[i]) * y[j] - static_cast<__int128>(x[j]) * y[i];
+        }
+        return 0.5 * static_cast<double>(sum < 0 ? -sum : sum);
+    }
+
+    // Sum of the extents: the tie-breaker between equal areas.
+    double margin(bool octagon) const {
+        if (isEmpty()) return 0.0;
+        double m = static_cast<double>(static_cast<std::int64_t>(b[MAX_X]) - b[MIN_X]) +
+                   static_cast<double>(static_cast<std::int64_t>(b[MAX_Y]) - b[MIN_Y]);
+        if (octagon)
+            m += static_cast<double>(static_cast<std::int64_t>(b[MAX_DIFF]) - b[MIN_DIFF]) +
+                 static_cast<double>(static_cast<std::int64_t>(b[MAX_SUM]) - b[MIN_SUM]);
+        return m;
+    }
+
+    friend bool operator==(const TreeBounds&, const TreeBounds&) = default;
+};
+
+} // namespace marrowick::geometry

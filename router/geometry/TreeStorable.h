@@ -1,0 +1,44 @@
+#pragma once
+
+#include "router/geometry/ShapeFwd.h"
+
+#include <vector>
+
+namespace marrowick::geometry {
+
+class ShapeLookupTree;
+class ShapeTreeLeaf;
+
+// What a shape tree stores: an object with one or more shapes per tree
+// (board items, the router's room cells). The tree hands the object the
+// leaves it made for it; the object hands them back on removal.
+class TreeStorable {
+public:
+    virtual ~TreeStorable() = default;
+
+    // Total order of stored objects: negative, zero or positive.
+    virtual int compareTo(const TreeStorable& other) const = 0;
+    // Shape number index for that tree (trees may want enlarged shapes);
+    // may be null.
+    virtual ShapePtr treeShape(const ShapeLookupTree& tree, int index) = 0;
+    // Keeps the leaves the tree made, one per shape index (null where a
+    // shape was not stored).
+    virtual void storeTreeEntries(const ShapeLookupTree& tree, std::vector<ShapeTreeLeaf*> leaves) = 0;
+    // Number of shapes the object has in that tree.
+    virtual int treeShapeCount(const ShapeLookupTree& tree) = 0;
+
+protected:
+    TreeStorable() = default;
+    TreeStorable(const TreeStorable&) = default;
+    TreeStorable& operator=(const TreeStorable&) = default;
+};
+
+// One answer of an item-tree query: the object and which of its shapes.
+struct TreeSearchHit {
+    TreeStorable* object = nullptr;
+    int shapeIndex = 0;
+
+    friend bool operator==(const TreeSearchHit&, const TreeSearchHit&) = default;
+};
+
+} // namespace marrowick::geometry
