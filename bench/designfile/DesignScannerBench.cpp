@@ -1,7 +1,6 @@
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/ReadContext.h"
-#include "router/designfile/ReadTarget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,11 +67,6 @@ const std::string& board(int components) {
     return components == 1000 ? small : large;
 }
 
-class NoBoard final : public ReadTarget {
-public:
-    bool hasBoard() const override { return false; }
-};
-
 // Every token in NORMAL, from text in memory.
 void BM_ScanTokensInMemory(benchmark::State& state) {
     const std::string& text = board(static_cast<int>(state.range(0)));
@@ -108,8 +102,8 @@ void BM_ReadWithGenericScopes(benchmark::State& state) {
     const std::string& text = board(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         DesignScanner scanner(text, "generated.dsn");
-        NoBoard target;
-        ReadContext context(&target, scanner);
+        DesignRecords records;
+        ReadContext context(scanner, records);
         scanner.nextToken();
         scanner.nextToken();
         const bool ok = Keyword::get(KeywordId::DESIGN_KEYWORD).readScope(context);

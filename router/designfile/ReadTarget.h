@@ -1,17 +1,71 @@
 #pragma once
 
+#include "router/board/DesignContext.h"
+#include "router/board/DiagnosticsLevel.h"
+#include "router/board/output/LayerStructure.h"
+#include "router/designfile/ItemLockLevel.h"
+#include "router/designfile/KeepoutKind.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ShapeFwd.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marrowick::board {
+class RuleBook;
+class RoutingJobSettings;
+} // namespace marrowick::board
+
 namespace marrowick::designfile {
 
-// What a design read needs of whoever receives the board: the board
-// controller in the program, a plain holder in tools and tests. The reader of
-// the structure scope adds the operation that creates the board (layers,
-// outline, rule book, design context) when the board model is there; until
-// then the read only asks whether a board exists.
+// What the board is made of, as the design reader hands it over.
+struct BoardCreation {
+    // The area of the board: the bounding box of the outline, grown by 1000
+    // board units on every side.
+    geometry::AxisBox boardBox;
+    board::LayerStructurePtr layers;
+    // The outline shapes of the board (cut-outs are separate keepouts).
+    std::vector<geometry::PolygonalShapePtr> outlineShapes;
+    // The clearance class the boundary entry names; none: the rule book's
+    // default class for the outline.
+    std::optional<std::string> outlineClearanceClass;
+    std::shared_ptr<board::RuleBook> rules;
+    std::shared_ptr<const board::DesignContext> designContext;
+    board::DiagnosticsLevel diagnosticsLevel = board::DiagnosticsLevel::QUIET;
+};
+
+// Whoever receives the board a design read builds: the board controller in
+// the program, a headless recorder in tools and tests. The reader asks for
+// the board and then for its items through these calls only, after the
+// whole file was read.
 class ReadTarget {
 public:
     virtual ~ReadTarget() = default;
 
     virtual bool hasBoard() const = 0;
+    // Makes the board (and, in the controller, the settings and drawing
+    // context that go with it); false when it could not be made.
+    virtual bool createBoard(BoardCreation creation) = 0;
+
+    // Area items on one board layer. Each returns a handle (1, 2, 3, ...)
+    // for setLockLevel, or 0 when no item was made.
+    virtual int createKeepout(KeepoutKind kind, geometry::AreaPtr area, int layer, int clearanceClass,
+                              std::optional<std::string> name, ItemLockLevel lock) = 0;
+    virtual int createCopperArea(geometry::AreaPtr area, int layer, std::vector<std::int32_t> nets,
+                                 int clearanceClass, ItemLockLevel lock, bool obstacle) = 0;
+    virtual void setLockLevel(int handle, ItemLockLevel lock) = 0;
+
+    // The board-wide placement flag of the component table.
+    virtual void setPlacementFlag(bool flag) = 0;
+    // The manual per-layer trace half widths from the new rules.
+    virtual void setManualTraceHalfWidths() = 0;
+    // The routing-job settings of the board; null without a board.
+    virtual board::RoutingJobSettings* routingJobSettings() = 0;
+    // The file's router settings take the place of the board's.
+    virtual void setRoutingJobSettings(const board::RoutingJobSettings& settings) = 0;
 };
 
 } // namespace marrowick::designfile

@@ -8,7 +8,6 @@
 #include "router/designfile/DesignTextFile.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/ReadContext.h"
-#include "router/designfile/ReadTarget.h"
 #include "router/designfile/ScopeReaderKeyword.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -23,11 +22,6 @@
 namespace {
 
 using namespace marrowick::designfile;
-
-class NoBoard final : public ReadTarget {
-public:
-    bool hasBoard() const override { return false; }
-};
 
 // The state a reader asks for before each token; none keeps the scanner's own.
 std::optional<LexicalState> plannedState(std::uint32_t& seed) {
@@ -74,8 +68,8 @@ void compareStreamAndMemory(std::string_view text, std::uint32_t seed, std::size
 
 void readAsDesign(std::string_view text) {
     DesignScanner scanner(text, "fuzz.dsn");
-    NoBoard target;
-    ReadContext context(&target, scanner);
+    DesignRecords records;
+    ReadContext context(scanner, records);
     try {
         if (!scanner.nextToken().isOpen()) return;
         const Token keyword = scanner.nextToken();

@@ -1,7 +1,6 @@
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/ReadContext.h"
-#include "router/designfile/ReadTarget.h"
 #include "router/designfile/tests/ScanTestSupport.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -15,15 +14,10 @@ namespace {
 
 using geometry::DiagnosticsCapture;
 
-class NoBoard final : public ReadTarget {
-public:
-    bool hasBoard() const override { return false; }
-};
-
 // The header as the design file reader takes it, then the generic body.
 bool readBoard(TokenSource& tokens, std::string& designName) {
-    NoBoard target;
-    ReadContext context(&target, tokens);
+    DesignRecords records;
+    ReadContext context(tokens, records);
     if (!tokens.nextToken().isOpen() || !tokens.nextToken().is(KeywordId::DESIGN_KEYWORD)) return false;
     tokens.setLexicalState(LexicalState::NAME_NEXT);
     designName = tokens.nextToken().nameString();

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "router/designfile/ItemLockLevel.h"
+#include "router/designfile/KeepoutKind.h"
+#include "router/designfile/Rule.h"
+#include "router/designfile/StructureData.h"
+#include "router/designfile/records/FileCoordinateMap.h"
+#include "router/geometry/ShapeFwd.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marrowick::board {
+class RuleBook;
+}
+
+namespace marrowick::designfile {
+
+class DesignBuildContext;
+class Keyword;
+class ReadContext;
+
+// The structure scope: the layers, outline, rules, keepouts, planes, via
+// names, angle rule and router settings of the board. Reading collects them
+// in a StructureData record; the board is made from the records after the
+// whole file is read: the first structure scope creates it, every one adds
+// its keepouts.
+class BoardSetupScope {
+public:
+    // The clearance classes made for the item kinds when a rule names a
+    // surface-mount pad class, and the names with a fixed meaning.
+    static constexpr std::string_view VIA_CLASS = "via";
+    static constexpr std::string_view PIN_CLASS = "pin";
+    static constexpr std::string_view SMD_CLASS = "smd";
+    static constexpr std::string_view AREA_CLASS = "area";
+    // A type of this name sets every class pair.
+    static constexpr std::string_view ALL_CLASSES_TYPE = "all";
+    // Types with this prefix or suffix ask for the four standard classes.
+    static constexpr std::string_view STANDARD_PREFIX = "smd_";
+    static constexpr std::string_view STANDARD_SUFFIX = "_smd";
+    // Keeps the holes of planes from a host that writes them wrongly.
+    static bool suppressesPlaneHoles(const std::optional<std::string>& hostName);
+
+    // After the keyword, up to the scope's closing bracket; false at the end
+    // of the input or at a malformed layer entry.
+    static bool readScope(const Keyword& keyword, ReadContext& context);
+
+    // The board from the first structure scope (layers, scale, outline and
+    // cut-outs, rule book, design context); false when it cannot be made.
+    static bool createBoard(const StructureData& data, DesignBuildContext& context);
+    // After the board exists: the placement flag, the keepouts of every
+    // structure scope, the planes, the planes of power layers, the manual
+    // trace widths and the router settings. False when a keepout or plane
+    // fails the read.
+    static bool finishBoard(DesignBuildContext& context);
+
+    // Removes from the list every shape that lies inside another one and
+    // gives them back: the holes of the board.
+    static std::vector<geometry::PolygonalShapePtr> separateCutouts(std::vector<geometry::PolygonalShapePtr>& outlines);
+    static void applyStructureRules(const StructureData& data, board::RuleBook& rules, DesignBuildContext& context);
+    // On one layer, or on all for layer -1.
+    static void applyClearanceRule(std::string_view quote, board::RuleBook& rules, const FileCoordinateMap& map,
+                                   int layer, const ClearanceRule& rule, DesignBuildContext& context);
+    static int createClearanceClass(std::string_view name, board::RuleBook& rules);
+    static bool needsStandardClasses(std::span<const std::string> types);
+    static void createStandardClasses(board::RuleBook& rules);
+
+    static bool insertKeepout(ItemLockLevel lock, KeepoutKind kind, DesignBuildContext& context,
+                              const NamedShape& area);
+    static void insertKeepoutOnLayer(ItemLockLevel lock, KeepoutKind kind, const NamedShape& source, int layer,
+                                     const geometry::AreaPtr& area, DesignBuildContext& context);
+    static bool insertPlane(const PlaneRecord& plane, DesignBuildContext& context);
+    static void addPowerLayerPlanes(const StructureData& data, DesignBuildContext& context);
+};
+
+} // namespace marrowick::designfile

@@ -1,0 +1,148 @@
+// The items of the structure scopes, inserted once the board exists:
+// keepouts, planes and the planes of power layers.
+
+#include "router/designfile/BoardSetupScope.h"
+
+#include "router/board/RuleBook.h"
+#include "router/designfile/DesignBuildContext.h"
+#include "router/designfile/ReadTarget.h"
+#include "router/geometry/AxisBox.h"
+
+namespace marrowick::designfile {
+
+namespace {
+
+// The clearance class an area names, else the default class of areas.
+int areaClearanceClass(const NamedShape& source, DesignBuildContext& context) {
+    board::RuleBook& rules = *context.rules;
+    if (!source.clearanceClass) return rules.defaultItemClearanceClass(board::ItemTypeRule::AREA);
+    const int index = rules.clearanceTable().classIndex(*source.clearanceClass);
+    if (index >= 0) return index;
+    context.report(source.line, "clearance class '" + *source.clearanceClass +
+                                    "' not found: a class of the rules expected; no clearance class is used");
+    return board::RuleBook::noClearanceClass();
+}
+
+// The board net of a plane, made when the nets do not have it yet.
+const board::Net* planeNet(const std::string& name, DesignBuildContext& context) {
+    board::NetTable& nets = context.rules->netTable();
+    if (context.netKeys.emplace(name, 1).second && !nets.netNamed(name, 1)) {
+        nets.addNet(name, 1, context.fileLayers.isPowerLayerName(name), true);
+    }
+    return nets.netNamed(name, 1);
+}
+
+void recordCopperArea(int handle, int layer, const geometry::AreaPtr& area, std::int32_t net, DesignBuildContext& context) {
+    if (handle > 0) context.copperAreas.push_back({handle, layer, area, {net}, ItemLockLevel::SYSTEM_LOCKED});
+}
+
+} // namespace
+
+bool BoardSetupScope::finishBoard(DesignBuildContext& context) {
+    const DesignRecords& records = context.records;
+    for (const StructureData& data : records.structures) {
+        if (data.placementFlag) context.target.setPlacementFlag(true);
+    }
+    // With diagnostics on, plain keepouts can be edited.
+    const ItemLockLevel keepoutLock = context.diagnosticsLevel == board::DiagnosticsLevel::QUIET
+                                          ? ItemLockLevel::SYSTEM_LOCKED
+                                          : ItemLockLevel::USER_LOCKED;
+    for (const StructureData& data : records.structures) {
+        for (KeepoutKind kind : KEEPOUT_KINDS) {
+            const ItemLockLevel lock = kind == KeepoutKind::KEEPOUT ? keepoutLock : ItemLockLevel::SYSTEM_LOCKED;
+            for (const NamedShape& area : data.keepouts[static_cast<std::size_t>(ordinal(kind))]) {
+                if (!insertKeepout(lock, kind, context, area)) return false;
+            }
+        }
+    }
+    for (const PlaneRecord& plane : records.planes) {
+        if (!insertPlane(plane, context)) return false;
+    }
+    addPowerLayerPlanes(records.structures.front(), context);
+    context.target.setManualTraceHalfWidths();
+    if (records.routerSettings) context.target.setRoutingJobSettings(*records.routerSettings);
+    return true;
+}
+
+bool BoardSetupScope::insertKeepout(ItemLockLevel lock, KeepoutKind kind, DesignBuildContext& context,
+                                    const NamedShape& source) {
+    const geometry::AreaPtr area = FileShape::toBoardArea(context.coordinateMap, source.shapes);
+    if (!area || area->dimension() < 2) {
+        context.report(source.line, std::string(describe(kind)) +
+                                        " is left out: an area (rect, circle, polygon or path) expected");
+        return true;
+    }
+    if (!context.target.hasBoard()) {
+        context.report(source.line, std::string(describe(kind)) + " cannot be inserted: there is no board");
+        return false;
+    }
+    const FileLayer& layer = source.shapes.front()->layer();
+    if (layer.isSignalLayers()) {
+        for (int i = 0; i < context.layers->layerCount(); ++i) {
+            if (context.layers->layer(i).isSignal) insertKeepoutOnLayer(lock, kind, source, i, area, context);
+        }
+    } else if (layer.isAllLayers()) {
+        context.report(source.line, std::string(describe(kind)) + " on all layers: a layer name or 'signal' expected");
+        return false;
+    } else if (layer.index < context.layers->layerCount()) {
+        insertKeepoutOnLayer(lock, kind, source, layer.index, area, context);
+    } else {
+        context.report(source.line, std::string(describe(kind)) + " on layer '" + layer.name +
+                                        "' is left out: a layer of the board expected");
+    }
+    return true;
+}
+
+void BoardSetupScope::insertKeepoutOnLayer(ItemLockLevel lock, KeepoutKind kind, const NamedShape& source, int layer,
+                                           const geometry::AreaPtr& area, DesignBuildContext& context) {
+    context.target.createKeepout(kind, area, layer, areaClearanceClass(source, context), source.name, lock);
+}
+
+bool BoardSetupScope::insertPlane(const PlaneRecord& plane, DesignBuildContext& context) {
+    const NamedShape& source = plane.area;
+    const FileLayer& layer = source.shapes.front()->layer();
+    if (layer.index < 0 || layer.index >= context.layers->layerCount()) {
+        context.report(source.line, "plane of net '" + plane.netName + "' on '" + layer.name +
+                                        "': the name of one board layer expected");
+        return false;
+    }
+    const geometry::AreaPtr area = FileShape::toBoardArea(context.coordinateMap, source.shapes);
+    if (!area || area->dimension() < 2) {
+        context.report(source.line, "plane of net '" + plane.netName +
+                                        "' is left out: an area (rect, circle, polygon or path) expected");
+        return true;
+    }
+    const int clearanceClass = areaClearanceClass(source, context);
+    const board::Net* net = planeNet(plane.netName, context);
+    if (!net) {
+        context.report(source.line, "plane is left out: net '" + plane.netName + "' not found");
+        return true;
+    }
+    const int handle = context.target.createCopperArea(area, layer.index, {net->netNumber()}, clearanceClass,
+                                                       ItemLockLevel::SYSTEM_LOCKED, !context.rules->ruleFlag());
+    recordCopperArea(handle, layer.index, area, net->netNumber(), context);
+    return true;
+}
+
+void BoardSetupScope::addPowerLayerPlanes(const StructureData& data, DesignBuildContext& context) {
+    for (const FileLayerPtr& layer : data.layers) {
+        if (layer->isSignal || layer->names.empty()) continue;
+        const bool hasCopper = std::any_of(context.copperAreas.begin(), context.copperAreas.end(),
+                                           [&](const auto& copper) { return copper.layer == layer->index; });
+        if (hasCopper) continue;
+        const std::string& netName = layer->names.front();
+        const board::Net* net = planeNet(netName, context);
+        if (!net) {
+            context.report(data.line, "power layer '" + layer->name + "' gets no plane: net '" + netName +
+                                          "' not found");
+            continue;
+        }
+        const auto area = std::make_shared<const geometry::AxisBox>(context.boardBox);
+        const int handle = context.target.createCopperArea(area, layer->index, {net->netNumber()},
+                                                           context.rules->defaultItemClearanceClass(board::ItemTypeRule::AREA),
+                                                           ItemLockLevel::SYSTEM_LOCKED, !context.rules->ruleFlag());
+        recordCopperArea(handle, layer->index, area, net->netNumber(), context);
+    }
+}
+
+} // namespace marrowick::designfile

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "router/board/BoardObserver.h"
+#include "router/board/DiagnosticsLevel.h"
+#include "router/board/ItemIdSource.h"
+#include "router/board/output/LayerStructure.h"
+#include "router/designfile/DesignRecords.h"
+#include "router/designfile/FileLayerStructure.h"
+#include "router/designfile/ItemLockLevel.h"
+#include "router/designfile/records/FileCoordinateMap.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ShapeFwd.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace marrowick::board {
+class RuleBook;
+}
+
+namespace marrowick::designfile {
+
+class ReadTarget;
+
+// The state of building a board from the records of a whole design file.
+// Lives for one read, after the file was read.
+class DesignBuildContext {
+public:
+    DesignBuildContext(const DesignRecords& records, ReadTarget& target,
+                       std::shared_ptr<board::BoardObserver> observer,
+                       std::shared_ptr<board::ItemIdSource> idSource, board::DiagnosticsLevel diagnosticsLevel)
+        : records(records), target(target), observer(std::move(observer)), idSource(std::move(idSource)),
+          diagnosticsLevel(diagnosticsLevel) {}
+
+    DesignBuildContext(const DesignBuildContext&) = delete;
+    DesignBuildContext& operator=(const DesignBuildContext&) = delete;
+
+    const DesignRecords& records;
+    ReadTarget& target;
+    std::shared_ptr<board::BoardObserver> observer;
+    std::shared_ptr<board::ItemIdSource> idSource;
+    board::DiagnosticsLevel diagnosticsLevel;
+
+    // Set when the board is created.
+    FileCoordinateMap coordinateMap;
+    FileLayerStructure fileLayers;
+    board::LayerStructurePtr layers;
+    std::shared_ptr<board::RuleBook> rules;
+    geometry::AxisBox boardBox;
+    std::vector<geometry::PolygonalShapePtr> outlineShapes;
+    // Cleared when the board is not built for want of a usable outline.
+    bool outlineUsable = true;
+
+    // The nets made so far by name and subnet.
+    std::set<std::pair<std::string, std::int32_t>> netKeys;
+
+    // Every copper area asked for, for the plane detection.
+    struct CopperAreaRecord {
+        int handle = 0;
+        int layer = 0;
+        geometry::AreaPtr area;
+        std::vector<std::int32_t> nets;
+        ItemLockLevel lock = ItemLockLevel::NOT_LOCKED;
+    };
+    std::vector<CopperAreaRecord> copperAreas;
+    // Per board layer: a trace was made on it.
+    std::vector<char> layerHasTrace;
+
+    // One message line "file:line: text"; line 0 names the file alone.
+    void report(long line, std::string_view text) const;
+};
+
+} // namespace marrowick::designfile

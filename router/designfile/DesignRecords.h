@@ -1,0 +1,52 @@
+#pragma once
+
+#include "router/board/AngleRule.h"
+#include "router/board/DesignSourceInfo.h"
+#include "router/board/LengthUnit.h"
+#include "router/board/RoutingJobSettings.h"
+#include "router/designfile/LexicalState.h"
+#include "router/designfile/StructureData.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marrowick::designfile {
+
+// The format options of the file header.
+struct FormatOptions {
+    std::string quoteChar{QUOTE_A};
+    std::vector<std::array<std::string, 2>> namePairs;
+    std::optional<std::string> hostNameA;
+    std::optional<std::string> hostNameB;
+    std::optional<board::NameNumberPair> nameNumber;
+    // Clear: a rule set file next to the design is not read.
+    bool formatFlag = true;
+};
+
+// Everything a design file says, read before any of it is built: the board
+// is made from these records after the whole file was read, so the order of
+// the scopes in the file does not matter.
+struct DesignRecords {
+    // The name of the file for messages while the board is built.
+    std::string sourceName;
+    std::string designName;
+    FormatOptions formatOptions;
+    board::LengthUnit unit = board::LengthUnit::MIL;
+    int resolution = 100;
+
+    // One per structure scope: the first makes the board, later ones add
+    // their keepouts.
+    std::vector<StructureData> structures;
+    // Planes of every structure scope.
+    std::vector<PlaneRecord> planes;
+    // The via padstack names; none without a via entry.
+    std::optional<std::vector<std::string>> viaNames;
+    bool viaAttachAllowed = false;
+    board::AngleRule angleRule = board::AngleRule::DIAGONAL_45;
+    // None when the file has no (usable) router settings.
+    std::optional<board::RoutingJobSettings> routerSettings;
+};
+
+} // namespace marrowick::designfile
