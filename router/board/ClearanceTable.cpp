@@ -136,6 +136,23 @@ std::shared_ptr<const ClearanceRow> ClearanceTable::row(int i) const {
     return rows_[static_cast<std::size_t>(i)];
 }
 
+void ClearanceTable::appendClassLink(InfoOutput& out, int classNo, std::string_view windowTitle) const {
+    if (classNo < 0 || classNo >= classCount_) {
+        out.append(std::to_string(classNo));
+        return;
+    }
+    const auto& r = rows_[static_cast<std::size_t>(classNo)];
+    out.appendObjectLink(r->name_, windowTitle, r);
+}
+
+void appendLabelledClass(InfoOutput& out, const ClearanceTable* table, int classNo, const std::string& label) {
+    out.append(label + " ");
+    if (table)
+        table->appendClassLink(out, classNo, label);
+    else
+        out.append(std::to_string(classNo));
+}
+
 bool ClearanceTable::sameClearances(int a, int b) const {
     if (a == b || classCount_ == 1) return true;
     if (a < 0 || a >= classCount_ || b < 0 || b >= classCount_) return false;

@@ -97,6 +97,9 @@ public:
     int classIndex(std::string_view name) const;
     // The class's row; a warning and null outside the table.
     std::shared_ptr<const ClearanceRow> row(int i) const;
+    // The class's name as a link to its row; the bare number for a class
+    // outside the table.
+    void appendClassLink(InfoOutput& out, int classNo, std::string_view windowTitle) const;
     // Rows a and b hold the same values against every class from 1 up.
     bool sameClearances(int a, int b) const;
     // Some value of the pair on layers 2..n-2 differs from layer 1.
@@ -143,6 +146,10 @@ private:
     std::vector<std::int32_t> values_;
     std::vector<std::int32_t> maxPerLayer_;
 };
+
+// The label, a blank and the class as a link to its row: the way rule
+// records name their clearance class. The bare number without a table.
+void appendLabelledClass(InfoOutput& out, const ClearanceTable* table, int classNo, const std::string& label);
 
 inline std::int32_t ClearanceEntry::value(int layer) const { return table_->getValue(entry_, row_, layer); }
 

@@ -81,15 +81,7 @@ void NetClass::printInfo(InfoOutput& out, const Locale& locale) const {
     out.appendBold(kTexts.text(locale, "title") + " ");
     out.append(name_);
     out.newLine();
-    out.append(kTexts.text(locale, "clearanceClass") + " ");
-    std::shared_ptr<const ClearanceRow> row =
-        clearanceTable_ && clearanceClass_ >= 0 && clearanceClass_ < clearanceTable_->classCount()
-            ? clearanceTable_->row(clearanceClass_)
-            : nullptr;
-    if (row)
-        out.appendObjectLink(row->name(), kTexts.text(locale, "clearanceClass"), row);
-    else
-        out.append(std::to_string(clearanceClass_));
+    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kTexts.text(locale, "clearanceClass"));
     out.newLine();
     if (pushLocked_) {
         out.append(kTexts.text(locale, "pushLocked"));

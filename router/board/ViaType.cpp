@@ -34,15 +34,7 @@ void ViaType::printInfo(InfoOutput& out, const Locale& locale) const {
         out.appendObjectLink(padstack_->name(), kTexts.text(locale, "padstack"), padstack_);
     }
     out.newLine();
-    out.append(kTexts.text(locale, "clearanceClass") + " ");
-    std::shared_ptr<const ClearanceRow> row =
-        clearanceTable_ && clearanceClass_ >= 0 && clearanceClass_ < clearanceTable_->classCount()
-            ? clearanceTable_->row(clearanceClass_)
-            : nullptr;
-    if (row)
-        out.appendObjectLink(row->name(), kTexts.text(locale, "clearanceClass"), row);
-    else
-        out.append(std::to_string(clearanceClass_));
+    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kTexts.text(locale, "clearanceClass"));
     out.appendSeparator();
     out.append(kTexts.text(locale, attachAllowed_ ? "attachAllowed" : "attachForbidden"));
     out.newLine();

@@ -1,10 +1,12 @@
 #include "router/geometry/AreaWithHoles.h"
 
+#include "router/geometry/Circle.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
 #include "router/geometry/Shape.h"
+#include "router/geometry/SimplePolygonShape.h"
 #include "router/geometry/Vector.h"
 
 #include <limits>
@@ -23,10 +25,30 @@ AxisBox AreaWithHoles::boundingBox() const { return border_->boundingBox(); }
 
 OctagonBox AreaWithHoles::boundingOctagon() const { return border_->boundingOctagon(); }
 
+namespace {
+
+// Closed containment of a floating point: inside or on the outline.
+bool coversClosed(const Shape& shape, const RealPoint& q) {
+    if (const auto* circle = dynamic_cast<const Circle*>(&shape)) return circle->containsInside(q);
+    if (const auto* convex = dynamic_cast<const ConvexPolygonShape*>(&shape))
+        return convex->sideOfPoint(q, 0.0) != LineSide::LEFT;
+    if (const auto* polygon = dynamic_cast<const SimplePolygonShape*>(&shape)) {
+        for (const ConvexPolygonShapePtr& piece : polygon->pieces())
+            if (piece->sideOfPoint(q, 0.0) != LineSide::LEFT) return true;
+        return false;
+    }
+    for (const ConvexPolygonShapePtr& piece : shape.convexPieces())
+        if (piece->sideOfPoint(q, 0.0) != LineSide::LEFT) return true;
+    return false;
+}
+
+} // namespace
+
+// A point on a hole's outline lies on the area's border: not inside.
 bool AreaWithHoles::containsInside(const RealPoint& q) const {
     if (!border_->containsInside(q)) return false;
     for (const ShapePtr& hole : holes_)
-        if (hole->containsInside(q)) return false;
+        if (coversClosed(*hole, q)) return false;
     return true;
 }
 
@@ -104,8 +126,13 @@ std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::splitToConvex(c
 
 std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::computePieces(const StopCheck* stopCheck) const {
     std::vector<ConvexPolygonShapePtr> current = border_->convexPieces();
+    std::vector<AxisBox> boxes;
+    boxes.reserve(current.size());
+    for (const ConvexPolygonShapePtr& piece : current) boxes.push_back(piece->boundingBox());
     std::vector<ConvexPolygonShapePtr> next;
+    std::vector<AxisBox> nextBoxes;
     bool limitReported = false;
+    bool filtered = false;
     for (const ShapePtr& hole : holes_) {
         if (hole->dimension() < 2) {
             Diagnostics::line("geometry: a hole without area is ignored");
@@ -122,18 +149,30 @@ std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::computePieces(c
             }
             const AxisBox cutterBox = cutter->boundingBox();
             next.clear();
-            next.reserve(current.size() + 8);
-            for (const ConvexPolygonShapePtr& piece : current) {
+            nextBoxes.clear();
+            if (next.capacity() < current.size() + 8) {
+                next.reserve(2 * current.size() + 8);
+                nextBoxes.reserve(2 * current.size() + 8);
+            }
+            for (std::size_t i = 0; i < current.size(); ++i) {
                 if (stopCheck && (*stopCheck)()) return std::nullopt;
-                // Pieces whose box interior misses the cutter's keep their
+                const ConvexPolygonShapePtr& piece = current[i];
+                // A piece whose box interior misses the cutter's keeps its
                 // shape: their common part has no area.
-                if (!piece->boundingBox().intersects(cutterBox)) {
-                    if (piece->dimension() == 2) next.push_back(piece);
+                if (!boxes[i].intersects(cutterBox)) {
+                    if (filtered || piece->dimension() == 2) {
+                        next.push_back(piece);
+                        nextBoxes.push_back(boxes[i]);
+                    }
                     continue;
                 }
+                std::size_t first = next.size();
                 visitAreaPieces(*piece, *cutter, next);
+                for (std::size_t k = first; k < next.size(); ++k) nextBoxes.push_back(next[k]->boundingBox());
             }
             current.swap(next);
+            boxes.swap(nextBoxes);
+            filtered = true; // every piece left has area
         }
     }
     return current;

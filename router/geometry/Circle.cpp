@@ -103,7 +103,11 @@ OctagonBox Circle::boundingOctagon() const {
     // the octagon contains the circle.
     std::int64_t r = radius_;
     std::int64_t excess = static_cast<std::int64_t>(std::ceil(static_cast<double>(r) * 0.41421356237309515));
-    while (static_cast<__int128>(r + excess) * (r + excess) < static_cast<__int128>(2) * r * r) ++excess;
+    auto reaches = [r](std::int64_t e) {
+        return static_cast<__int128>(r + e) * (r + e) >= static_cast<__int128>(2) * r * r;
+    };
+    while (!reaches(excess)) ++excess;
+    while (excess > 0 && reaches(excess - 1)) --excess;
     std::int64_t cx = centre_.x, cy = centre_.y;
     std::int64_t lowX = cx - r, highX = cx + r;
     return OctagonBox(M::wrap(lowX), M::wrap(cy - r), M::wrap(highX), M::wrap(cy + r), M::wrap(lowX - excess - cy),

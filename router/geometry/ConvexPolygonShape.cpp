@@ -326,18 +326,22 @@ AreaPtr ConvexPolygonShape::rotateApprox(double angle, const RealPoint& pole) co
     Polygon polygon{std::span<const IntegerPoint>(rounded)};
     const std::vector<Point>& points = polygon.corners();
     if (points.size() >= 3) return fromCorners(points);
-    if (points.size() == 2) {
-        IntegerPoint a = *points[0].asInteger();
-        IntegerPoint b = *points[1].asInteger();
-        Direction perpendicular(b.differenceBy(a).toDirection().turn45Degree(2));
-        LinePiece piece(Line(a, perpendicular), Line(a, b), Line(b, perpendicular));
-        return piece.toConvexShape();
-    }
-    if (points.size() == 1) {
-        IntegerPoint a = *points[0].asInteger();
-        return std::make_shared<const AxisBox>(a, a);
-    }
-    return LineBoundedShape::EMPTY;
+    if (rounded.empty()) return LineBoundedShape::EMPTY;
+    // The corners of a segment run there and back, which the polygon folds
+    // to a single point: keep the two corners farthest apart.
+    IntegerPoint a = rounded[0], b = rounded[0];
+    double farthest = -1.0;
+    for (std::size_t i = 0; i < rounded.size(); ++i)
+        for (std::size_t j = i + 1; j < rounded.size(); ++j)
+            if (double d = rounded[i].distanceSquare(rounded[j]); d > farthest) {
+                farthest = d;
+                a = rounded[i];
+                b = rounded[j];
+            }
+    if (a == b) return std::make_shared<const AxisBox>(a, a);
+    Direction perpendicular(b.differenceBy(a).toDirection().turn45Degree(2));
+    LinePiece piece(Line(a, perpendicular), Line(a, b), Line(b, perpendicular));
+    return piece.toConvexShape();
 }
 
 double ConvexPolygonShape::area() const {

@@ -4,6 +4,7 @@
 #include "router/geometry/LineSide.h"
 #include "router/geometry/PolygonalShape.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     // intersected with the shape; sections without area are left out.
     virtual std::vector<ConvexPolygonShapePtr> divideIntoSections(double maxSize) const;
     int nearestCornerIndex(const RealPoint& p) const;
+    // The pairs (chain line, border line) where a segment of the chain
+    // crosses the border, in chain order, without repeating a pair.
+    std::vector<std::array<int, 2>> borderCrossings(const LineChain& chain) const;
     // The border line first met by the ray from p along d; -1 when none.
     int borderLineInDirection(const IntegerPoint& p, const Direction& d) const;
 
@@ -104,6 +108,7 @@ public:
     ConvexPolygonShapePtr convexHull() const override;
     bool containsInside(const Point& p) const override;
     bool isOnBorder(const Point& p) const override;
+    std::optional<std::vector<std::shared_ptr<const LineChain>>> piecesOutside(const LineChain& chain) const override;
     double distance(const RealPoint& q) const override;
     bool overlapsCircle(const Circle& circle) const override;
     bool overlapsLineBounded(const LineBoundedShape& shape) const override;

@@ -12,6 +12,11 @@ namespace marrowick::geometry {
 
 bool Shape::containsInside(const IntegerPoint& p) const { return containsInside(Point(p)); }
 
+std::optional<std::vector<std::shared_ptr<const LineChain>>> Shape::piecesOutside(const LineChain&) const {
+    Diagnostics::line("geometry: pieces outside are not supported for this shape");
+    return std::nullopt;
+}
+
 RealPoint PolygonalShape::floatCorner(int i) const { return corner(i).toFloat(); }
 
 std::vector<Point> PolygonalShape::corners() const {

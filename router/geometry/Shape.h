@@ -4,6 +4,8 @@
 
 namespace marrowick::geometry {
 
+class LineChain;
+
 // An area without holes whose border is one closed outline: the polygonal
 // shapes and the circle.
 //
@@ -26,6 +28,9 @@ public:
     virtual bool containsInside(const Point& p) const = 0;
     bool containsInside(const IntegerPoint& p) const;
     virtual bool isOnBorder(const Point& p) const = 0;
+    // The pieces of a chain outside the shape, cut where the chain crosses
+    // the border; empty (after a warning) for shapes that cannot cut chains.
+    virtual std::optional<std::vector<std::shared_ptr<const LineChain>>> piecesOutside(const LineChain& chain) const;
     // Floating distance to the shape, 0 inside.
     virtual double distance(const RealPoint& q) const = 0;
     // The shape grown by distance, corners cut at 45 degrees.

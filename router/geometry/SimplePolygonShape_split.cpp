@@ -157,8 +157,12 @@ std::vector<ConvexPolygonShapePtr> SimplePolygonShape::triangulate() const {
         next[static_cast<std::size_t>(before(k))] = after(k);
         prev[static_cast<std::size_t>(after(k))] = before(k);
     };
+    // A clockwise triangle comes from a part of the outline that winds the
+    // other way; it is covered all the same.
     auto emit = [&](int a, int b, int c) {
-        if (orientation(pt(a), pt(b), pt(c)) > 0) result.push_back(triangleShape(pt(a), pt(b), pt(c)));
+        __int128 turn = orientation(pt(a), pt(b), pt(c));
+        if (turn > 0) result.push_back(triangleShape(pt(a), pt(b), pt(c)));
+        if (turn < 0) result.push_back(triangleShape(pt(a), pt(c), pt(b)));
     };
     // Only corners that do not turn left can lie inside an ear.
     auto isEar = [&](int v) {

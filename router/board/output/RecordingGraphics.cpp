@@ -1,7 +1,5 @@
 #include "router/board/output/RecordingGraphics.h"
 
-#include "router/geometry/IntegerMath.h"
-
 namespace marrowick::board {
 
 void RecordingGraphics::strokeSegments(std::span<const ScreenSegment> segments, double width, const Paint& paint) {
@@ -16,10 +14,7 @@ void RecordingGraphics::strokeEllipse(const ScreenEllipse& ellipse, double width
 
 void RecordingGraphics::strokeRectangle(double x, double y, double width, double height, double lineWidth,
                                         const Paint& paint) {
-    using M = geometry::IntegerMath;
-    ScreenRectangle r{M::floorSaturating(x), M::floorSaturating(y), M::floorSaturating(width),
-                      M::floorSaturating(height)};
-    calls_.push_back(Call{Kind::STROKE_RECTANGLE, paint, lineWidth, {}, {}, {}, r});
+    calls_.push_back(Call{Kind::STROKE_RECTANGLE, paint, lineWidth, {}, {}, {}, Rectangle{x, y, width, height}});
 }
 
 void RecordingGraphics::fillPolygons(std::span<const std::vector<geometry::RealPoint>> polygons, const Paint& paint) {

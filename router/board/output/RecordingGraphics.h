@@ -11,6 +11,10 @@ class RecordingGraphics final : public Graphics {
 public:
     enum class Kind { STROKE_SEGMENTS, STROKE_ELLIPSE, STROKE_RECTANGLE, FILL_POLYGONS, FILL_ELLIPSES };
 
+    struct Rectangle {
+        double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+    };
+
     struct Call {
         Kind kind;
         Paint paint;
@@ -18,7 +22,7 @@ public:
         std::vector<ScreenSegment> segments;
         std::vector<ScreenEllipse> ellipses;
         std::vector<std::vector<geometry::RealPoint>> polygons;
-        ScreenRectangle rectangle; // STROKE_RECTANGLE, rounded down
+        Rectangle rectangle; // STROKE_RECTANGLE
     };
 
     explicit RecordingGraphics(ScreenRectangle clip) : clip_(clip) {}

@@ -188,6 +188,20 @@ TEST_F(ComponentFixture, UndoAndRedoAtTheEnds) {
     EXPECT_FALSE(table.redo(nullptr));
 }
 
+TEST_F(ComponentFixture, AnUndoneAdditionStaysInTheListUntilOverwritten) {
+    place("U1", IntegerPoint(0, 0));
+    table.newSnapshot();
+    ComponentPtr u2 = place("U2", IntegerPoint(5, 0));
+    std::vector<int> seen;
+    ASSERT_TRUE(table.undo([&](const ComponentPtr& c) { seen.push_back(c->no()); }));
+    // The store hides it; the list keeps it, so numbers stay stable.
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(table.get(2), u2);
+    ASSERT_TRUE(table.redo(nullptr));
+    EXPECT_EQ(table.get(2), u2);
+}
+
 TEST_F(ComponentFixture, ACopyIsEqualButSeparate) {
     ComponentPtr u1 = place("U1", IntegerPoint(1, 2), 45);
     auto copy = u1->copy();

@@ -1,6 +1,8 @@
 #include "router/designfile/records/Packages.h"
 
+#include "router/board/output/Messages.h"
 #include "router/designfile/records/CaseInsensitive.h"
+#include "router/geometry/Diagnostics.h"
 
 namespace marrowick::designfile {
 
@@ -38,7 +40,11 @@ int Packages::count() const {
 PackagePtr Packages::get(int number) const {
     std::lock_guard lock(mutex_);
     if (number <= 0 || number > static_cast<int>(packages_.size())) return nullptr;
-    return packages_[static_cast<std::size_t>(number - 1)];
+    const PackagePtr& found = packages_[static_cast<std::size_t>(number - 1)];
+    if (found->number() != number)
+        geometry::Diagnostics::line(board::Messages::join(
+            {"Packages: package at position ", std::to_string(number), " has number ", std::to_string(found->number())}));
+    return found;
 }
 
 PackagePtr Packages::find(std::string_view name, bool isFront) const {

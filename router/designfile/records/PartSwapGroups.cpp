@@ -1,6 +1,8 @@
 #include "router/designfile/records/PartSwapGroups.h"
 
+#include "router/board/output/Messages.h"
 #include "router/designfile/records/CaseInsensitive.h"
+#include "router/geometry/Diagnostics.h"
 
 namespace marrowick::designfile {
 
@@ -20,7 +22,11 @@ int PartSwapGroups::count() const {
 PartSwapGroupPtr PartSwapGroups::get(int number) const {
     std::lock_guard lock(mutex_);
     if (number <= 0 || number > static_cast<int>(groups_.size())) return nullptr;
-    return groups_[static_cast<std::size_t>(number - 1)];
+    const PartSwapGroupPtr& found = groups_[static_cast<std::size_t>(number - 1)];
+    if (found->number() != number)
+        geometry::Diagnostics::line(board::Messages::join({"Part swap groups: group at position ", std::to_string(number),
+                                                           " has number ", std::to_string(found->number())}));
+    return found;
 }
 
 PartSwapGroupPtr PartSwapGroups::find(std::string_view name) const {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace marrowick::geometry;
-using namespace marrowick::geometry::testing;
+using namespace marrowick::geometry::shapetest;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace marrowick::geometry::testing {
+namespace marrowick::geometry::shapetest {
 
 // The closed region of the left half-planes, point by point: no line sees p
 // outside.
@@ -104,4 +104,4 @@ inline ConvexPolygonShapePtr randomConvex(Random& random, int r) {
 // The seed of a property test, printed with every failure.
 #define SHAPE_SEED(seed) SCOPED_TRACE(::testing::Message() << "seed " << (seed))
 
-} // namespace marrowick::geometry::testing
+} // namespace marrowick::geometry::shapetest

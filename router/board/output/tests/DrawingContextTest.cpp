@@ -1,8 +1,10 @@
 #include "router/board/output/DrawingContext.h"
+#include "router/board/output/Messages.h"
 #include "router/board/output/RecordingGraphics.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Circle.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/Ellipse.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ constexpr double PI = std::numbers::pi;
 
 LayerStructure signalLayers(int n) {
     std::vector<BoardLayer> layers;
-    for (int i = 0; i < n; ++i) layers.push_back({"L" + std::to_string(i + 1), true});
+    for (int i = 0; i < n; ++i) layers.push_back({Messages::join({"L", std::to_string(i + 1)}), true});
     return LayerStructure(std::move(layers));
 }
 
@@ -233,6 +235,39 @@ TEST_F(DrawingFixture, AreasFillAsClosedPixelPolygons) {
     }
     // A box beyond the clip area is skipped before its corners are built.
     context.fillArea(AxisBox(90000, 0, 90300, 600), &graphics, Colour(9, 9, 9), 0.2);
+    EXPECT_EQ(graphics.calls().size(), 1u);
+}
+
+TEST_F(DrawingFixture, ShapeBordersAsClosedLinesOrCircles) {
+    context.drawShapeBorder(nullptr, 3, Colour(1, 1, 1), &graphics, 1);
+    EXPECT_TRUE(graphics.calls().empty());
+    const AxisBox box(0, 0, 300, 300);
+    context.drawShapeBorder(&box, 3, Colour(1, 1, 1), &graphics, 1);
+    const Circle circle(IntegerPoint(600, 600), 30);
+    context.drawAreaBorder(circle, 3, Colour(1, 1, 1), &graphics, 1);
+    context.drawRectangle(RealPoint(0, 0), RealPoint(300, 600), 3, Colour(1, 1, 1), &graphics, 1);
+    ASSERT_EQ(graphics.calls().size(), 3u);
+    EXPECT_EQ(graphics.calls()[0].kind, RecordingGraphics::Kind::STROKE_SEGMENTS);
+    EXPECT_EQ(graphics.calls()[0].segments.size(), 4u);
+    EXPECT_EQ(graphics.calls()[1].kind, RecordingGraphics::Kind::STROKE_ELLIPSE);
+    EXPECT_NEAR(graphics.calls()[1].ellipses[0].radiusX, 10, 1e-9);
+    EXPECT_EQ(graphics.calls()[2].kind, RecordingGraphics::Kind::STROKE_RECTANGLE);
+    EXPECT_NEAR(graphics.calls()[2].rectangle.width, 100, 1e-9);
+    EXPECT_NEAR(graphics.calls()[2].rectangle.height, 200, 1e-9);
+}
+
+TEST_F(DrawingFixture, EllipsesOutsideTheClipAreSkipped) {
+    using marrowick::geometry::Ellipse;
+    const Ellipse ellipses[] = {Ellipse(RealPoint(500, 500), 0.5, 60, 30), Ellipse(RealPoint(90000, 500), 0, 60, 30)};
+    context.fillEllipses(ellipses, &graphics, Colour(0, 255, 0), 0.1);
+    ASSERT_EQ(graphics.calls().size(), 1u);
+    ASSERT_EQ(graphics.calls()[0].ellipses.size(), 1u);
+    const ScreenEllipse& drawn = graphics.calls()[0].ellipses[0];
+    EXPECT_NEAR(drawn.radiusX, 20, 1e-9);
+    EXPECT_NEAR(drawn.radiusY, 10, 1e-9);
+    // Board angles turn the other way on a screen whose y grows downwards.
+    EXPECT_NEAR(drawn.rotation, 2 * PI - 0.5, 1e-12);
+    context.fillEllipses({}, &graphics, Colour(0, 255, 0), 0.1);
     EXPECT_EQ(graphics.calls().size(), 1u);
 }
 

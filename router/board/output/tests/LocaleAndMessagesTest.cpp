@@ -57,7 +57,9 @@ TEST(LocaleTest, TagsChooseTheLanguage) {
         SCOPED_TRACE(tag);
         std::optional<Locale> locale = Locale::fromTag(tag);
         ASSERT_EQ(locale.has_value(), language.has_value());
-        if (locale) EXPECT_EQ(locale->language(), *language);
+        if (locale) {
+            EXPECT_EQ(locale->language(), *language);
+        }
     }
     EXPECT_EQ(Locale::german().tag(), "de");
     EXPECT_EQ(Locale().language(), Language::ENGLISH);

@@ -1,0 +1,350 @@
+#include "AllocationCounter.h"
+
+#include "router/geometry/AreaGrowthShapeTree.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/Circle.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/OctagonBox.h"
+#include "router/geometry/OctilinearBoundingScheme.h"
+#include "router/geometry/OrthogonalBoundingScheme.h"
+#include "router/geometry/Random.h"
+#include "router/geometry/TreeStorable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace marrowick::geometry;
+
+namespace {
+
+// A stored object with a fixed list of shapes, ordered by its id.
+class Item final : public TreeStorable {
+public:
+    Item(int id, std::vector<ShapePtr> shapes) : id(id), shapes(std::move(shapes)) {}
+
+    int compareTo(const TreeStorable& other) const override {
+        int o = static_cast<const Item&>(other).id;
+        return id < o ? -1 : id > o ? 1 : 0;
+    }
+    ShapePtr treeShape(const ShapeLookupTree&, int index) override {
+        return shapes[static_cast<std::size_t>(index)];
+    }
+    void storeTreeEntries(const ShapeLookupTree&, std::vector<ShapeTreeLeaf*> entries) override {
+        leaves = std::move(entries);
+        ++stores;
+    }
+    int treeShapeCount(const ShapeLookupTree&) override { return static_cast<int>(shapes.size()); }
+
+    int id;
+    std::vector<ShapePtr> shapes;
+    std::vector<ShapeTreeLeaf*> leaves;
+    int stores = 0;
+};
+
+ShapePtr box(int x1, int y1, int x2, int y2) { return std::make_shared<const AxisBox>(x1, y1, x2, y2); }
+
+std::int32_t draw(Random& random, std::int32_t low, std::int32_t high) {
+    return low + static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(high - low + 1)));
+}
+
+std::vector<std::pair<int, int>> hitsOf(const std::vector<ShapeTreeLeaf*>& leaves) {
+    std::vector<std::pair<int, int>> result;
+    for (const ShapeTreeLeaf* leaf : leaves)
+        result.emplace_back(static_cast<const Item*>(leaf->object())->id, leaf->shapeIndex());
+    return result;
+}
+
+// Parents, heights, leaf count and enclosing bounds hold everywhere.
+void expectConsistent(const AreaGrowthShapeTree& tree) {
+    int leaves = 0;
+    std::vector<const ShapeTreeNode*> stack;
+    if (tree.root()) {
+        EXPECT_EQ(tree.root()->parent(), nullptr);
+        stack.push_back(tree.root());
+    }
+    while (!stack.empty()) {
+        const ShapeTreeNode* node = stack.back();
+        stack.pop_back();
+        if (node->isLeaf()) {
+            ++leaves;
+            EXPECT_EQ(node->height(), 0);
+            continue;
+        }
+        const auto* fork = static_cast<const ShapeTreeFork*>(node);
+        ASSERT_NE(fork->firstChild(), nullptr);
+        ASSERT_NE(fork->secondChild(), nullptr);
+        for (const ShapeTreeNode* child : {fork->firstChild(), fork->secondChild()}) {
+            EXPECT_EQ(child->parent(), fork);
+            EXPECT_TRUE(fork->bounds().contains(child->bounds()));
+            stack.push_back(child);
+        }
+        EXPECT_EQ(fork->height(), 1 + std::max(fork->firstChild()->height(), fork->secondChild()->height()));
+    }
+    EXPECT_EQ(leaves, tree.leafCount());
+    EXPECT_EQ(static_cast<int>(tree.allLeaves().size()), tree.leafCount());
+}
+
+} // namespace
+
+TEST(AreaGrowthShapeTree, FirstInsertionsBuildRootAndFork) {
+    AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+    EXPECT_TRUE(tree.overlappingLeaves(AxisBox(-100, -100, 100, 100)).empty());
+    EXPECT_EQ(tree.height(), -1);
+    Item a(1, {box(0, 0, 10, 10)}), b(2, {box(20, 0, 30, 10)});
+    tree.insertObject(a);
+    ASSERT_EQ(a.leaves.size(), 1u);
+    EXPECT_EQ(tree.root(), a.leaves[0]);
+    EXPECT_EQ(a.leaves[0]->parent(), nullptr);
+    tree.insertObject(b);
+    const ShapeTreeFork* fork = a.leaves[0]->parent();
+    ASSERT_NE(fork, nullptr);
+    EXPECT_EQ(tree.root(), fork);
+    EXPECT_EQ(fork->firstChild(), a.leaves[0]) << "the old root comes first";
+    EXPECT_EQ(fork->secondChild(), b.leaves[0]);
+    EXPECT_EQ(fork->boundingBox(), AxisBox(0, 0, 30, 10));
+    EXPECT_EQ(a.leaves[0]->depth(), 1);
+    EXPECT_EQ(tree.leafCount(), 2);
+}
+
+TEST(AreaGrowthShapeTree, EqualGrowthDescendsIntoTheFirstChild) {
+    AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+    Item a(1, {box(0, 0, 10, 10)}), b(2, {box(20, 0, 30, 10)}), c(3, {box(10, 0, 20, 10)});
+    tree.insertObject(a);
+    tree.insertObject(b);
+    // The new box sits between both: each child grows by the same area and
+    // the same extent.
+    EXPECT_EQ(tree.findLeafToSplit(const_cast<ShapeTreeNode*>(tree.root()), TreeBounds::of(AxisBox(10, 0, 20, 10))),
+              a.leaves[0]);
+    tree.insertObject(c);
+    EXPECT_EQ(c.leaves[0]->parent(), a.leaves[0]->parent());
+}
+
+TEST(AreaGrowthShapeTree, ShapesWithoutAreaStayWithTheirNeighbours) {
+    // Every point grows a point's box by no area: the extent decides.
+    AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+    Item a(1, {box(0, 0, 0, 0)}), b(2, {box(100, 0, 100, 0)});
+    tree.insertObject(a);
+    tree.insertObject(b);
+    EXPECT_EQ(tree.findLeafToSplit(const_cast<ShapeTreeNode*>(tree.root()), TreeBounds::of(AxisBox(90, 0, 90, 0))),
+              b.leaves[0]);
+    EXPECT_EQ(tree.findLeafToSplit(const_cast<ShapeTreeNode*>(tree.root()), TreeBounds::of(AxisBox(50, 0, 50, 0))),
+              a.leaves[0]);
+}
+
+TEST(AreaGrowthShapeTree, RemovingLeaves) {
+    AreaGrowthShapeTree tree(OctilinearBoundingScheme::instance());
+    Item a(1, {box(0, 0, 10, 10)}), b(2, {box(20, 0, 30, 10)});
+    tree.insertObject(a);
+    tree.remove(a.leaves[0]);
+    EXPECT_EQ(tree.root(), nullptr);
+    EXPECT_EQ(tree.leafCount(), 0);
+
+    tree.insertObject(a);
+    tree.insertObject(b);
+    tree.remove(a.leaves[0]);
+    EXPECT_EQ(tree.root(), b.leaves[0]);
+    EXPECT_EQ(b.leaves[0]->parent(), nullptr);
+    EXPECT_EQ(tree.leafCount(), 1);
+    tree.remove(nullptr);
+    tree.removeLeaves(std::vector<ShapeTreeLeaf*>{nullptr});
+    EXPECT_EQ(tree.leafCount(), 1);
+
+    // A leaf removed twice is reported, not unlinked again.
+    DiagnosticsCapture capture;
+    tree.remove(a.leaves[0]);
+    EXPECT_EQ(capture.count(), 1u);
+    EXPECT_EQ(tree.leafCount(), 1);
+}
+
+TEST(AreaGrowthShapeTree, QueriesAreClosedAndSorted) {
+    AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+    Item a(5, {box(0, 0, 10, 10), box(40, 40, 50, 50), box(5, 5, 8, 8)});
+    Item b(2, {box(10, 10, 20, 20)});
+    Item c(9, {box(100, 100, 110, 110)});
+    for (Item* item : {&a, &b, &c}) tree.insertObject(*item);
+    // Touching the corner of b's box and overlapping a's shapes 0 and 2.
+    EXPECT_EQ(hitsOf(tree.overlappingLeaves(AxisBox(-5, -5, 10, 10))),
+              (std::vector<std::pair<int, int>>{{2, 0}, {5, 0}, {5, 2}}));
+    EXPECT_EQ(hitsOf(tree.overlappingLeaves(AxisBox(200, 200, 300, 300))), (std::vector<std::pair<int, int>>{}));
+    // An octagon query against box bounds: the corner of b's box lies
+    // outside the diamond.
+    OctagonBox diamond(-30, -30, 19, 19, -30, 30, -30, 19);
+    EXPECT_EQ(hitsOf(tree.overlappingLeaves(diamond)), (std::vector<std::pair<int, int>>{{5, 0}, {5, 2}}));
+}
+
+TEST(AreaGrowthShapeTree, ObjectsWithoutShapesOrBounds) {
+    AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+    Item none(1, {});
+    tree.insertObject(none);
+    EXPECT_EQ(none.stores, 0);
+    EXPECT_EQ(tree.leafCount(), 0);
+    Item partial(2, {box(0, 0, 1, 1), nullptr, std::make_shared<const Circle>(IntegerPoint(5, 5), 2)});
+    tree.insertObject(partial);
+    ASSERT_EQ(partial.leaves.size(), 3u);
+    EXPECT_NE(partial.leaves[0], nullptr);
+    EXPECT_EQ(partial.leaves[1], nullptr);
+    ASSERT_NE(partial.leaves[2], nullptr);
+    EXPECT_EQ(partial.leaves[2]->boundingBox(), AxisBox(3, 3, 7, 7));
+    tree.removeLeaves(partial.leaves);
+    EXPECT_EQ(tree.leafCount(), 0);
+}
+
+TEST(AreaGrowthShapeTree, BoundsFollowTheScheme) {
+    AreaGrowthShapeTree boxes(OrthogonalBoundingScheme::instance());
+    AreaGrowthShapeTree octagons(OctilinearBoundingScheme::instance());
+    Item circle(1, {std::make_shared<const Circle>(IntegerPoint(0, 0), 10)});
+    boxes.insertObject(circle);
+    EXPECT_EQ(circle.leaves[0]->boundingBox(), AxisBox(-10, -10, 10, 10));
+    EXPECT_NE(std::dynamic_pointer_cast<const AxisBox>(circle.leaves[0]->boundingShape()), nullptr);
+    octagons.insertObject(circle);
+    EXPECT_EQ(circle.leaves[0]->boundingOctagon(), Circle(IntegerPoint(0, 0), 10).boundingOctagon().normalize());
+    EXPECT_NE(std::dynamic_pointer_cast<const OctagonBox>(circle.leaves[0]->boundingShape()), nullptr);
+    // A query box at the cut corner misses the octagon but not the box.
+    EXPECT_EQ(boxes.overlappingLeaves(AxisBox(8, 8, 12, 12)).size(), 1u);
+    EXPECT_EQ(octagons.overlappingLeaves(AxisBox(8, 8, 12, 12)).size(), 0u);
+}
+
+// The tree's query equals brute force after random inserts and removes.
+TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
+    for (int scheme = 0; scheme < 2; ++scheme) {
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE("scheme " + std::to_string(scheme) + " seed " + std::to_string(seed));
+            const BoundingScheme& bounding = scheme == 0
+                                                 ? static_cast<const BoundingScheme&>(OrthogonalBoundingScheme::instance())
+                                                 : OctilinearBoundingScheme::instance();
+            AreaGrowthShapeTree tree(bounding);
+            Random random(seed);
+            std::vector<std::unique_ptr<Item>> items;
+            for (int id = 0; id < 300; ++id) {
+                std::vector<ShapePtr> shapes;
+                int count = draw(random, 1, 3);
+                for (int s = 0; s < count; ++s) {
+                    int x = draw(random, -1000, 1000), y = draw(random, -1000, 1000);
+                    if (random.below(4) == 0)
+                        shapes.push_back(std::make_shared<const Circle>(IntegerPoint(x, y), draw(random, 0, 40)));
+                    else
+                        shapes.push_back(box(x, y, x + draw(random, 0, 80), y + draw(random, 0, 80)));
+                }
+                items.push_back(std::make_unique<Item>(id, std::move(shapes)));
+            }
+            std::vector<bool> stored(items.size(), false);
+            for (int step = 0; step < 1500; ++step) {
+                std::size_t k = random.below(items.size());
+                if (stored[k]) {
+                    tree.removeLeaves(items[k]->leaves);
+                    items[k]->leaves.clear();
+                } else {
+                    tree.insertObject(*items[k]);
+                }
+                stored[k] = !stored[k];
+                if (step % 100 != 99) continue;
+                expectConsistent(tree);
+                for (int q = 0; q < 20; ++q) {
+                    int x = draw(random, -1100, 1100), y = draw(random, -1100, 1100);
+                    AxisBox query(x, y, x + draw(random, 0, 300), y + draw(random, 0, 300));
+                    std::vector<std::pair<int, int>> expected;
+                    for (std::size_t i = 0; i < items.size(); ++i) {
+                        if (!stored[i]) continue;
+                        for (std::size_t s = 0; s < items[i]->shapes.size(); ++s) {
+                            FixedSlopeShapePtr b = bounding.boundsOf(*items[i]->shapes[s]);
+                            bool hit = scheme == 0 ? b->boundingBox().overlaps(query)
+                                                   : b->boundingOctagon().overlaps(query.toOctagon());
+                            if (hit) expected.emplace_back(items[i]->id, static_cast<int>(s));
+                        }
+                    }
+                    ASSERT_EQ(hitsOf(tree.overlappingLeaves(query)), expected) << "query " << query.toString();
+                }
+            }
+        }
+    }
+}
+
+TEST(AreaGrowthShapeTree, SortedAndZeroAreaInputStaysShallow) {
+    struct Case {
+        const char* name;
+        std::function<ShapePtr(int)> shape;
+    };
+    const Case cases[] = {
+        {"boxes in a row, sorted", [](int i) { return box(10 * i, 0, 10 * i + 8, 8); }},
+        {"points on a line", [](int i) { return box(i, 0, i, 0); }},
+        {"one point over and over", [](int) { return box(7, 7, 7, 7); }},
+        {"segments on a diagonal", [](int i) { return box(i, i, i + 1, i + 1); }},
+    };
+    const int n = 20000;
+    for (const Case& c : cases) {
+        for (const BoundingScheme* scheme : {static_cast<const BoundingScheme*>(&OrthogonalBoundingScheme::instance()),
+                                             static_cast<const BoundingScheme*>(&OctilinearBoundingScheme::instance())}) {
+            AreaGrowthShapeTree tree(*scheme);
+            std::vector<std::unique_ptr<Item>> items;
+            for (int i = 0; i < n; ++i) {
+                items.push_back(std::make_unique<Item>(i, std::vector<ShapePtr>{c.shape(i)}));
+                tree.insertObject(*items.back());
+            }
+            EXPECT_LE(tree.height(), 2 * static_cast<int>(std::log2(n)) + 2) << c.name;
+            // Remove every other one: still balanced.
+            for (int i = 0; i < n; i += 2) tree.removeLeaves(items[static_cast<std::size_t>(i)]->leaves);
+            EXPECT_LE(tree.height(), 2 * static_cast<int>(std::log2(n)) + 2) << c.name;
+            expectConsistent(tree);
+        }
+    }
+}
+
+TEST(AreaGrowthShapeTree, AllLeavesAndStatistics) {
+    AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+    {
+        DiagnosticsCapture capture;
+        tree.printStatistics("empty");
+        ASSERT_EQ(capture.count(), 1u);
+    }
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < 100; ++i) {
+        items.push_back(std::make_unique<Item>(i, std::vector<ShapePtr>{box(i * 3, i % 7, i * 3 + 2, i % 7 + 2)}));
+        tree.insertObject(*items.back());
+    }
+    std::vector<ShapeTreeLeaf*> all = tree.allLeaves();
+    ASSERT_EQ(all.size(), 100u);
+    std::sort(all.begin(), all.end(), ShapeTreeLeaf::less);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(static_cast<const Item*>(all[static_cast<std::size_t>(i)]->object())->id, i);
+    DiagnosticsCapture capture;
+    tree.printStatistics("board");
+    ASSERT_EQ(capture.count(), 1u);
+    const std::string line = capture.lines()[0];
+    EXPECT_NE(line.find("100"), std::string::npos);
+    EXPECT_NE(line.find("board"), std::string::npos);
+}
+
+TEST(AreaGrowthShapeTree, NodeStackGrowsFourfold) {
+    NodeStack stack(2);
+    ShapeTreeFork a, b, c;
+    stack.push(&a);
+    stack.push(&b);
+    stack.push(&c);
+    EXPECT_EQ(stack.capacity(), 8);
+    EXPECT_EQ(stack.pop(), &c);
+    EXPECT_EQ(stack.pop(), &b);
+    EXPECT_EQ(stack.pop(), &a);
+    EXPECT_EQ(stack.pop(), nullptr);
+}
+
+TEST(AreaGrowthShapeTree, QueryAllocatesOnlyTheResult) {
+    AreaGrowthShapeTree tree(OctilinearBoundingScheme::instance());
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < 5000; ++i) {
+        items.push_back(std::make_unique<Item>(i, std::vector<ShapePtr>{box(i % 100 * 10, i / 100 * 10,
+                                                                            i % 100 * 10 + 5, i / 100 * 10 + 5)}));
+        tree.insertObject(*items.back());
+    }
+    std::vector<ShapeTreeLeaf*> result;
+    result.reserve(1000);
+    const TreeBounds query = TreeBounds::of(AxisBox(100, 100, 300, 300));
+    tree.overlappingLeaves(query, result); // warm up
+    marrowick::geometry::heap::AllocationScope scope;
+    tree.overlappingLeaves(query, result);
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_EQ(result.size(), 21u * 21u);
+}
