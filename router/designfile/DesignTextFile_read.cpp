@@ -55,8 +55,11 @@ bool DesignTextFile::readRecords(TokenSource& tokens, DesignRecords& records) {
     const std::string_view designWord = Keyword::get(KeywordId::DESIGN_KEYWORD).name();
     const Token open = tokens.nextToken();
     if (!open.isOpen()) {
-        tokens.report("'(" + std::string(designWord) + "' expected at the start of a design file, found " +
-                      open.describe());
+        std::string message = "'(";
+        message += designWord;
+        message += "' expected at the start of a design file, found ";
+        message += open.describe();
+        tokens.report(message);
         return false;
     }
     const Token design = tokens.nextToken();

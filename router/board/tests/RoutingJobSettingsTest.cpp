@@ -12,7 +12,11 @@ namespace {
 
 LayerStructure layersOf(std::initializer_list<bool> signalFlags) {
     std::vector<BoardLayer> layers;
-    for (bool signal : signalFlags) layers.push_back({"L" + std::to_string(layers.size()), signal});
+    for (bool signal : signalFlags) {
+        std::string name = "L";
+        name += std::to_string(layers.size());
+        layers.push_back({name, signal});
+    }
     return LayerStructure(std::move(layers));
 }
 

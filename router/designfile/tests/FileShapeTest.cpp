@@ -32,7 +32,10 @@ FileLayerStructure twoLayers() {
 std::string describe(const FileShapePtr& shape) {
     if (!shape) return "none";
     std::string text = shape->layer().name;
-    const auto add = [&](double v) { text += " " + std::string(NumberText::real(v).view()); };
+    const auto add = [&](double v) {
+        text += ' ';
+        text += NumberText::real(v).view();
+    };
     if (const auto* r = dynamic_cast<const FileRectangle*>(shape.get())) {
         text = "rect " + text;
         for (double v : r->coordinates()) add(v);
@@ -289,7 +292,9 @@ TEST(FileShapeTest, WrittenShapesReadBack) {
             }
         }
         EXPECT_TRUE(scanner.nextToken().isEnd()) << text;
-        if (integers) EXPECT_NE(text.find("(rect \"Top side\" 0 -2 1000000 3)"), std::string::npos) << text;
+        if (integers) {
+            EXPECT_NE(text.find("(rect \"Top side\" 0 -2 1000000 3)"), std::string::npos) << text;
+        }
     }
 
     std::ostringstream out;
