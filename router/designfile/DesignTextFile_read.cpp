@@ -52,26 +52,23 @@ DesignReadResult DesignTextFile::read(TokenSource& tokens, ReadTarget& target,
 
 bool DesignTextFile::readRecords(TokenSource& tokens, DesignRecords& records) {
     records.sourceName = tokens.sourceName();
-    const std::string_view designWord = Keyword::get(KeywordId::DESIGN_KEYWORD).name();
+    const std::string designWord(Keyword::get(KeywordId::DESIGN_KEYWORD).name());
     const Token open = tokens.nextToken();
     if (!open.isOpen()) {
-        std::string message = "'(";
-        message += designWord;
-        message += "' expected at the start of a design file, found ";
-        message += open.describe();
-        tokens.report(message);
+        tokens.report(std::string("'(").append(designWord).append("' expected at the start of a design file, found ") +
+                      open.describe());
         return false;
     }
     const Token design = tokens.nextToken();
     if (!design.is(KeywordId::DESIGN_KEYWORD)) {
-        tokens.report("'" + std::string(designWord) + "' expected at the start of a design file, found " +
+        tokens.report(std::string("'").append(designWord).append("' expected at the start of a design file, found ") +
                       design.describe());
         return false;
     }
     tokens.setLexicalState(LexicalState::NAME_NEXT);
     const Token name = tokens.nextToken();
     if (!name.isName()) {
-        tokens.report("design name expected after '" + std::string(designWord) + "', found " + name.describe());
+        tokens.report("design name expected after '" + designWord + "', found " + name.describe());
         return false;
     }
     records.designName = name.nameString();
