@@ -23,13 +23,14 @@ int areaClearanceClass(const NamedShape& source, DesignBuildContext& context) {
     return board::RuleBook::noClearanceClass();
 }
 
-// The board net of a plane, made when the nets do not have it yet.
+// The board net of a plane, made when the nets do not have it yet. Every
+// net of the new rule book is made through the context's table.
 const board::Net* planeNet(const std::string& name, DesignBuildContext& context) {
-    board::NetTable& nets = context.rules->netTable();
-    if (context.netKeys.emplace(name, 1).second && !nets.netNamed(name, 1)) {
-        nets.addNet(name, 1, context.fileLayers.isPowerLayerName(name), true);
+    const auto [entry, added] = context.nets.try_emplace({name, 1}, nullptr);
+    if (added) {
+        entry->second = context.rules->netTable().addNet(name, 1, context.fileLayers.isPowerLayerName(name), true);
     }
-    return nets.netNamed(name, 1);
+    return entry->second;
 }
 
 void recordCopperArea(int handle, int layer, const geometry::AreaPtr& area, std::int32_t net, DesignBuildContext& context) {

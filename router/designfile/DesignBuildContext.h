@@ -13,15 +13,16 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace marrowick::board {
+class Net;
 class RuleBook;
-}
+} // namespace marrowick::board
 
 namespace marrowick::designfile {
 
@@ -56,8 +57,9 @@ public:
     // Cleared when the board is not built for want of a usable outline.
     bool outlineUsable = true;
 
-    // The nets made so far by name and subnet.
-    std::set<std::pair<std::string, std::int32_t>> netKeys;
+    // The board nets made so far, by name and subnet (a net table lookup by
+    // name walks every net).
+    std::map<std::pair<std::string, std::int32_t>, board::Net*> nets;
 
     // Every copper area asked for, for the plane detection.
     struct CopperAreaRecord {
