@@ -1,13 +1,19 @@
 // libFuzzer target of the design text scanner and of the reading built on it
 // (scripts/fuzz builds and runs it). Finds crashes, sanitizer reports, hangs
 // and unbounded memory, and checks that a stream read in small chunks gives
-// exactly the tokens and errors of the same text read from memory.
+// exactly the tokens and errors of the same text read from memory. The whole
+// read runs too (records, then the board through a headless target), and
+// the shape, area, rule and router settings readers run on every entry.
 
 #include "router/designfile/DesignScanError.h"
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/DesignTextFile.h"
+#include "router/designfile/FileLayerStructure.h"
+#include "router/designfile/FileShape.h"
+#include "router/designfile/HeadlessReadTarget.h"
+#include "router/designfile/Rule.h"
+#include "router/designfile/RouterSettingsScope.h"
 #include "router/designfile/Keyword.h"
-#include "router/designfile/ReadContext.h"
 #include "router/designfile/ScopeReaderKeyword.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -68,13 +74,39 @@ void compareStreamAndMemory(std::string_view text, std::uint32_t seed, std::size
 
 void readAsDesign(std::string_view text) {
     DesignScanner scanner(text, "fuzz.dsn");
-    DesignRecords records;
-    ReadContext context(scanner, records);
+    HeadlessReadTarget target;
+    const DesignReadResult result = DesignTextFile::read(scanner, target);
+    // A good read always leaves a board, and nothing else does.
+    if ((result == DesignReadResult::READ_OK) != target.hasBoard()) {
+        std::fprintf(stderr, "read result %d but board %d\n", static_cast<int>(result), target.hasBoard());
+        std::abort();
+    }
+}
+
+// The readers of the structure's entries on whatever follows an opening
+// bracket, with a layer table or without one.
+void readStructureEntries(std::string_view text) {
+    const FileLayerStructure layers({std::make_shared<const FileLayer>(FileLayer{"top_cu", {}, 0, true}),
+                                     std::make_shared<const FileLayer>(FileLayer{"gnd", {"GND"}, 1, false}),
+                                     std::make_shared<const FileLayer>(FileLayer{"bottom_cu", {}, 2, true})});
+    DesignScanner scanner(text, "fuzz.dsn");
     try {
-        if (!scanner.nextToken().isOpen()) return;
-        const Token keyword = scanner.nextToken();
-        if (const Keyword* top = keyword.keywordOrNull()) top->readScope(context);
-        else ScopeReaderKeyword::skipScope(scanner);
+        for (int round = 0; round < 100000; ++round) {
+            const Token token = scanner.nextToken();
+            if (token.isEnd()) return;
+            if (!token.isOpen()) continue;
+            const Token keyword = scanner.nextToken();
+            const FileLayerStructure* table = round % 3 == 0 ? nullptr : &layers;
+            switch (keyword.isKeyword() ? static_cast<int>(keyword.keywordOrNull()->id()) % 6 : 6) {
+            case 0: FileShape::readShape(table, scanner); break;
+            case 1: FileShape::readAreaShape(round % 2 == 0, table, scanner); break;
+            case 2: Rule::readRuleScope(scanner); break;
+            case 3: Rule::readLayerRules(scanner); break;
+            case 4: RouterSettingsScope::read(table, scanner); break;
+            case 5: Rule::readClearanceRule(scanner); break;
+            default: ScopeReaderKeyword::skipRestOfEntry(scanner, keyword); break;
+            }
+        }
     } catch (const DesignScanError&) {
     }
 }
@@ -115,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compareStreamAndMemory(text, seed ^ 0x5bd1e995u, 64 + size % 200, 96);
     readAsDesign(text);
     readEntries(text);
+    readStructureEntries(text);
     return 0;
 }
