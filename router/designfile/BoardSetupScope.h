@@ -7,6 +7,7 @@
 #include "router/designfile/records/FileCoordinateMap.h"
 #include "router/geometry/ShapeFwd.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,14 @@ public:
     // Types with this prefix or suffix ask for the four standard classes.
     static constexpr std::string_view STANDARD_PREFIX = "smd_";
     static constexpr std::string_view STANDARD_SUFFIX = "_smd";
+    // Bounds that keep a hostile file from making the board grow faster
+    // than the file: keepouts on the signal layers and cut-outs are made
+    // once per layer, the clearance table holds classes x classes x layers
+    // values and is copied whenever a class is added.
+    static constexpr int MAX_LAYERS = 256;
+    static constexpr int MAX_CLEARANCE_CLASSES = 512;
+    static constexpr std::int64_t MAX_CLEARANCE_VALUES = std::int64_t{1} << 20;
+
     // Keeps the holes of planes from a host that writes them wrongly.
     static bool suppressesPlaneHoles(const std::optional<std::string>& hostName);
 
@@ -64,6 +73,8 @@ public:
     // On one layer, or on all for layer -1.
     static void applyClearanceRule(std::string_view quote, board::RuleBook& rules, const FileCoordinateMap& map,
                                    int layer, const ClearanceRule& rule, DesignBuildContext& context);
+    // The index of the new class; -1 when the table would grow beyond
+    // MAX_CLEARANCE_CLASSES or MAX_CLEARANCE_VALUES.
     static int createClearanceClass(std::string_view name, board::RuleBook& rules);
     static bool needsStandardClasses(std::span<const std::string> types);
     static void createStandardClasses(board::RuleBook& rules);

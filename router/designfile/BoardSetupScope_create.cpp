@@ -69,6 +69,11 @@ bool BoardSetupScope::createBoard(const StructureData& data, DesignBuildContext&
         for (const FileShapePtr& outline : data.outlines) fileBox = fileBox.unionWith(outline->boundingBox());
     }
 
+    if (data.layers.size() > static_cast<std::size_t>(MAX_LAYERS)) {
+        context.report(data.line, "the structure scope declares " + std::to_string(data.layers.size()) +
+                                      " layers: at most " + std::to_string(MAX_LAYERS) + " expected");
+        return false;
+    }
     std::vector<board::BoardLayer> boardLayers;
     for (const FileLayerPtr& layer : data.layers) {
         if (layer->index < 0 || layer->index >= static_cast<int>(data.layers.size())) {
@@ -243,6 +248,10 @@ void BoardSetupScope::applyClearanceRule(std::string_view quote, board::RuleBook
         };
         const int a = classOf(pair->first);
         const int b = classOf(pair->second);
+        if (a < 0 || b < 0) {
+            context.report(rule.line, "clearance type '" + type + "' is ignored: the clearance table is full");
+            continue;
+        }
         if (layer < 0) {
             table.setAllLayers(a, b, value);
             table.setAllLayers(b, a, value);
@@ -255,6 +264,8 @@ void BoardSetupScope::applyClearanceRule(std::string_view quote, board::RuleBook
 
 int BoardSetupScope::createClearanceClass(std::string_view name, board::RuleBook& rules) {
     board::ClearanceTable& table = rules.clearanceTable();
+    const std::int64_t classes = table.classCount() + 1;
+    if (classes > MAX_CLEARANCE_CLASSES || classes * classes * table.layerCount() > MAX_CLEARANCE_VALUES) return -1;
     table.addClass(name);
     const int index = table.classIndex(name);
     const std::pair<std::string_view, board::ItemTypeRule> standard[] = {

@@ -67,6 +67,7 @@ bool BoardSetupScope::finishBoard(DesignBuildContext& context) {
 
 bool BoardSetupScope::insertKeepout(ItemLockLevel lock, KeepoutKind kind, DesignBuildContext& context,
                                     const NamedShape& source) {
+    if (source.shapes.empty()) return true;
     const geometry::AreaPtr area = FileShape::toBoardArea(context.coordinateMap, source.shapes);
     if (!area || area->dimension() < 2) {
         context.report(source.line, std::string(describe(kind)) +
@@ -101,6 +102,7 @@ void BoardSetupScope::insertKeepoutOnLayer(ItemLockLevel lock, KeepoutKind kind,
 
 bool BoardSetupScope::insertPlane(const PlaneRecord& plane, DesignBuildContext& context) {
     const NamedShape& source = plane.area;
+    if (source.shapes.empty()) return true;
     const FileLayer& layer = source.shapes.front()->layer();
     if (layer.index < 0 || layer.index >= context.layers->layerCount()) {
         context.report(source.line, "plane of net '" + plane.netName + "' on '" + layer.name +

@@ -5,6 +5,7 @@
 #include "router/board/DesignContext.h"
 #include "router/board/Net.h"
 #include "router/board/RuleBook.h"
+#include "router/designfile/BoardSetupScope.h"
 #include "router/designfile/tests/DesignTestSupport.h"
 #include "router/geometry/PolygonalShape.h"
 
@@ -275,6 +276,26 @@ TEST(BoardCreationTest, ClearanceRules) {
     EXPECT_EQ(table.getValue(6, 7, 3), 70);
     EXPECT_EQ(rules.defaultHalfWidth(3), 20);
     EXPECT_EQ(rules.defaultHalfWidth(0), board::RuleBook::DEFAULT_NET_CLASS_HALF_WIDTH);
+}
+
+// A file may not make the board grow with the square of its size.
+TEST(BoardCreationTest, LayersAndClearanceClassesAreBounded) {
+    std::string layers;
+    for (int i = 0; i <= BoardSetupScope::MAX_LAYERS; ++i) layers += "(layer L" + std::to_string(i) + ")";
+    ReadDesign tooMany;
+    testing::readDesign(tooMany, designText(layers + std::string(BOUNDARY)));
+    EXPECT_EQ(tooMany.result, DesignReadResult::READ_ERROR);
+    EXPECT_EQ(tooMany.messages.back(), "test.dsn:3: the structure scope declares 257 layers: at most 256 expected");
+
+    std::string types;
+    for (int i = 0; i < 300; ++i) types += " a" + std::to_string(i) + "_b" + std::to_string(i);
+    ReadDesign full;
+    testing::readDesign(full, designText("(layer Top)" + std::string(BOUNDARY) + "(rule (clearance 1 (type" + types + ")))"));
+    ASSERT_EQ(full.result, DesignReadResult::READ_OK);
+    const int classes = full.clearances().classCount();
+    EXPECT_EQ(classes, BoardSetupScope::MAX_CLEARANCE_CLASSES);
+    ASSERT_FALSE(full.messages.empty());
+    EXPECT_EQ(full.messages.back(), "test.dsn:5: clearance type 'a299_b299' is ignored: the clearance table is full");
 }
 
 TEST(BoardCreationTest, OptionsAndSettingsReachTheTarget) {
