@@ -16,12 +16,9 @@ constexpr std::string_view SHAPE = "circle";
 }
 
 FileShapePtr FileCircle::read(const FileLayerStructure* layers, TokenSource& tokens) {
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, false);
+    if (!layer) return nullptr;
     Token last = Token::end();
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, false, last);
-    if (!layer) {
-        shapereading::finishFailedEntry(tokens, last);
-        return nullptr;
-    }
     std::array<double, 3> coordinates{};
     std::size_t count = 0;
     for (;;) {

@@ -18,12 +18,9 @@ FileBox FilePathBase::boundingBox() const { return filepoints::boundingBox(coord
 
 bool FilePathBase::readValues(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
                               FileLayerPtr& layer, double& width, std::vector<double>& coordinates) {
+    layer = shapereading::readLayer(layers, tokens, shapeName, false);
+    if (!layer) return false;
     Token last = Token::end();
-    layer = shapereading::readLayer(layers, tokens, shapeName, false, last);
-    if (!layer) {
-        shapereading::finishFailedEntry(tokens, last);
-        return false;
-    }
     std::vector<double> values;
     if (!shapereading::readNumbers(tokens, shapeName, true, values, last)) {
         shapereading::finishFailedEntry(tokens, last);
@@ -52,11 +49,7 @@ void FilePathBase::writeValues(std::string_view keyword, const geometry::Identif
 }
 
 FileShapePtr FilePath::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer;
-    double width = 0.0;
-    std::vector<double> coordinates;
-    if (!readValues(layers, tokens, "path", layer, width, coordinates)) return nullptr;
-    return std::make_shared<const FilePath>(std::move(layer), width, std::move(coordinates));
+    return readPath<FilePath>(layers, tokens, "path");
 }
 
 std::shared_ptr<const FilePath> FilePath::withWidth(double width) const {
@@ -108,11 +101,7 @@ void FilePath::writeIntegers(const geometry::IdentifierWriter& identifiers,
 }
 
 FileShapePtr FilePolygonPath::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer;
-    double width = 0.0;
-    std::vector<double> coordinates;
-    if (!readValues(layers, tokens, "polygon path", layer, width, coordinates)) return nullptr;
-    return std::make_shared<const FilePolygonPath>(std::move(layer), width, std::move(coordinates));
+    return readPath<FilePolygonPath>(layers, tokens, "polygon path");
 }
 
 geometry::ShapePtr FilePolygonPath::toBoardShape(const FileCoordinateMap&) const { return nullptr; }

@@ -23,6 +23,14 @@ protected:
     // (nested entries are skipped).
     static bool readValues(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
                            FileLayerPtr& layer, double& width, std::vector<double>& coordinates);
+    template <class Path>
+    static FileShapePtr readPath(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName) {
+        FileLayerPtr layer;
+        double width = 0.0;
+        std::vector<double> coordinates;
+        if (!readValues(layers, tokens, shapeName, layer, width, coordinates)) return nullptr;
+        return std::make_shared<const Path>(std::move(layer), width, std::move(coordinates));
+    }
     void writeValues(std::string_view keyword, const geometry::IdentifierWriter& identifiers,
                      geometry::ScopedTextWriter& writer, bool integers) const;
 

@@ -15,14 +15,10 @@ constexpr std::string_view SHAPE = "polygon";
 }
 
 FileShapePtr FilePolygon::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    Token last = Token::end();
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, false, last);
-    if (!layer) {
-        shapereading::finishFailedEntry(tokens, last);
-        return nullptr;
-    }
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, false);
+    if (!layer) return nullptr;
     // The aperture width: not used.
-    last = tokens.nextToken();
+    Token last = tokens.nextToken();
     if (last.isClose() || last.isEnd()) {
         tokens.report("aperture width and corners expected in a polygon, found " + last.describe());
         return nullptr;

@@ -17,12 +17,9 @@ constexpr std::string_view SHAPE = "rectangle";
 }
 
 FileShapePtr FileRectangle::read(const FileLayerStructure* layers, TokenSource& tokens) {
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, true);
+    if (!layer) return nullptr;
     Token last = Token::end();
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, true, last);
-    if (!layer) {
-        shapereading::finishFailedEntry(tokens, last);
-        return nullptr;
-    }
     std::array<double, 4> coordinates{};
     for (double& value : coordinates) {
         last = tokens.nextToken();

@@ -8,9 +8,10 @@
 
 namespace marrowick::designfile::shapereading {
 
-FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
-                       bool anyLayerWithoutTable, Token& last) {
-    last = tokens.nextToken();
+namespace {
+
+FileLayerPtr findLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
+                       bool anyLayerWithoutTable, const Token& last) {
     if (last.is(KeywordId::DESIGN_KEYWORD)) return FileLayer::allLayers();
     if (last.is(KeywordId::LAYER_TYPE_SIGNAL_KEYWORD)) return FileLayer::signalLayers();
     std::string_view name = last.nameView();
@@ -34,6 +35,16 @@ FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, st
         return nullptr;
     }
     return layers->layer(index);
+}
+
+} // namespace
+
+FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
+                       bool anyLayerWithoutTable) {
+    const Token last = tokens.nextToken();
+    FileLayerPtr layer = findLayer(layers, tokens, shapeName, anyLayerWithoutTable, last);
+    if (!layer) finishFailedEntry(tokens, last);
+    return layer;
 }
 
 bool readNumbers(TokenSource& tokens, std::string_view shapeName, bool skipNested, std::vector<double>& numbers,

@@ -18,11 +18,11 @@ class TokenSource;
 namespace shapereading {
 
 // The layer word after a shape keyword (the scanner is in the layer state).
-// Null when the entry gives no shape; `last` is the token that ended the
-// attempt, for finishFailedEntry. Without a layer table a name is taken as
-// the signal layers when anyLayerWithoutTable is set, else refused.
+// Null when the entry gives no shape: the rest of the entry is consumed
+// then. Without a layer table a name is taken as the signal layers when
+// anyLayerWithoutTable is set, else refused.
 FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
-                       bool anyLayerWithoutTable, Token& last);
+                       bool anyLayerWithoutTable);
 
 // Every value up to the entry's closing bracket, nested bracketed entries
 // skipped when skipNested is set. False (after a message naming the
