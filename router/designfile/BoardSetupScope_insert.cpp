@@ -5,6 +5,7 @@
 
 #include "router/board/RuleBook.h"
 #include "router/designfile/DesignBuildContext.h"
+#include "router/designfile/FileCircle.h"
 #include "router/designfile/ReadTarget.h"
 #include "router/geometry/AxisBox.h"
 
@@ -31,6 +32,18 @@ const board::Net* planeNet(const std::string& name, DesignBuildContext& context)
         entry->second = context.rules->netTable().addNet(name, 1, context.fileLayers.isPowerLayerName(name), true);
     }
     return entry->second;
+}
+
+// Why an area read from the file gives no board area; empty when it does.
+std::string areaProblem(const NamedShape& source, const geometry::AreaPtr& area) {
+    if (!area) {
+        if (dynamic_cast<const FileCircle*>(source.shapes.front().get())) {
+            return "a circle cannot bound an area: rect, polygon or path expected";
+        }
+        return "its outer shape has no board form: rect, polygon or path expected";
+    }
+    if (area->dimension() < 2) return "it encloses nothing: an outline around an area expected";
+    return {};
 }
 
 void recordCopperArea(int handle, int layer, const geometry::AreaPtr& area, std::int32_t net, DesignBuildContext& context) {
@@ -69,9 +82,8 @@ bool BoardSetupScope::insertKeepout(ItemLockLevel lock, KeepoutKind kind, Design
                                     const NamedShape& source) {
     if (source.shapes.empty()) return true;
     const geometry::AreaPtr area = FileShape::toBoardArea(context.coordinateMap, source.shapes);
-    if (!area || area->dimension() < 2) {
-        context.report(source.line, std::string(describe(kind)) +
-                                        " is left out: an area (rect, circle, polygon or path) expected");
+    if (const std::string problem = areaProblem(source, area); !problem.empty()) {
+        context.report(source.line, std::string(describe(kind)) + " is left out: " + problem);
         return true;
     }
     if (!context.target.hasBoard()) {
@@ -110,9 +122,8 @@ bool BoardSetupScope::insertPlane(const PlaneRecord& plane, DesignBuildContext& 
         return false;
     }
     const geometry::AreaPtr area = FileShape::toBoardArea(context.coordinateMap, source.shapes);
-    if (!area || area->dimension() < 2) {
-        context.report(source.line, "plane of net '" + plane.netName +
-                                        "' is left out: an area (rect, circle, polygon or path) expected");
+    if (const std::string problem = areaProblem(source, area); !problem.empty()) {
+        context.report(source.line, "plane of net '" + plane.netName + "' is left out: " + problem);
         return true;
     }
     const int clearanceClass = areaClearanceClass(source, context);

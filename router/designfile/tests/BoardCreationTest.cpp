@@ -176,7 +176,8 @@ TEST(BoardCreationTest, Keepouts) {
                                   "(keepout (rect Inner 10 10 20 20) (clearance_class narrow))\n"
                                   "(via_keepout (rect Top 1 1 2 2))\n"
                                   "(place_keepout (rect Bottom 1 1 2 2))\n"
-                                  "(keepout (path Top 0 0 0 10 10))";
+                                  "(keepout (path Top 0 0 0 10 10))\n"
+                                  "(via_keepout (circle Top 10))";
     for (const auto level : {board::DiagnosticsLevel::QUIET, board::DiagnosticsLevel::WARNINGS}) {
         ReadDesign design;
         testing::readDesign(design, designText(structure), "test.dsn", level);
@@ -198,7 +199,9 @@ TEST(BoardCreationTest, Keepouts) {
                   (std::vector<std::string>{
                       "test.dsn:9: clearance class 'narrow' not found: a class of the rules expected; no clearance "
                       "class is used",
-                      "test.dsn:12: keepout is left out: an area (rect, circle, polygon or path) expected"}));
+                      "test.dsn:12: keepout is left out: it encloses nothing: an outline around an area expected",
+                      "test.dsn:13: via keepout is left out: a circle cannot bound an area: rect, polygon or path "
+                      "expected"}));
     }
 
     ReadDesign everywhere;
