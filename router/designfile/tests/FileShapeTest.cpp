@@ -7,6 +7,7 @@
 #include "router/designfile/NumberText.h"
 #include "router/designfile/WriteContext.h"
 #include "router/designfile/tests/DesignTestSupport.h"
+#include "router/designfile/tests/ScanTestSupport.h"
 #include "router/geometry/AreaWithHoles.h"
 #include "router/geometry/Circle.h"
 #include "router/geometry/IdentifierWriter.h"
@@ -67,14 +68,7 @@ void runCases(std::initializer_list<ShapeCase> cases, const FileLayerStructure* 
         DesignScanner scanner(input, "shape.dsn");
         DiagnosticsCapture capture;
         EXPECT_EQ(describe(FileShape::readShape(layers, scanner)), c.shape) << c.name;
-        if (*c.message) {
-            ASSERT_EQ(capture.count(), 1u) << c.name;
-            EXPECT_EQ(capture.lines()[0], c.message) << c.name;
-        } else {
-            EXPECT_EQ(capture.count(), 0u) << c.name << ": " << (capture.count() ? capture.lines()[0] : "");
-        }
-        EXPECT_TRUE(scanner.nextToken().isOpen()) << c.name << ": not behind the entry";
-        EXPECT_EQ(scanner.nextToken().nameView(), "next") << c.name;
+        testing::expectEntryRead(scanner, capture, c.message, c.name);
     }
 }
 
