@@ -58,12 +58,15 @@ public:
     static bool readScope(const Keyword& keyword, ReadContext& context);
 
     // The board from the first structure scope (layers, scale, outline and
-    // cut-outs, rule book, design context); false when it cannot be made.
+    // cut-outs, rule book, design context); false when it cannot be made, or
+    // when a keepout or plane of any structure scope fails the read (they
+    // are planned first, so that a failed read makes no board).
     static bool createBoard(const StructureData& data, DesignBuildContext& context);
-    // After the board exists: the placement flag, the keepouts of every
-    // structure scope, the planes, the planes of power layers, the manual
-    // trace widths and the router settings. False when a keepout or plane
-    // fails the read.
+    // The keepouts of every structure scope, the planes and the planes of
+    // power layers, as items to make; false when one fails the read.
+    static bool planItems(DesignBuildContext& context);
+    // After the board exists: the placement flag, the planned items, the
+    // manual trace widths and the router settings.
     static bool finishBoard(DesignBuildContext& context);
 
     // Removes from the list every shape that lies inside another one and
@@ -79,6 +82,9 @@ public:
     static bool needsStandardClasses(std::span<const std::string> types);
     static void createStandardClasses(board::RuleBook& rules);
 
+    // The keepout on its layers, or on every signal layer; false (after a
+    // message) for a keepout on all layers. Areas that are no areas are left
+    // out with a message.
     static bool insertKeepout(ItemLockLevel lock, KeepoutKind kind, DesignBuildContext& context,
                               const NamedShape& area);
     static void insertKeepoutOnLayer(ItemLockLevel lock, KeepoutKind kind, const NamedShape& source, int layer,

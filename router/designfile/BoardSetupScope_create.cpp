@@ -143,6 +143,8 @@ bool BoardSetupScope::createBoard(const StructureData& data, DesignBuildContext&
     auto designContext = std::make_shared<const board::DesignContext>(context.observer, context.idSource, map,
                                                                       std::move(source), records.resolution,
                                                                       records.unit);
+    if (!planItems(context)) return false;
+
     BoardCreation creation{context.boardBox,  context.layers, std::move(outlines), data.outlineClearanceClass,
                            context.rules,     std::move(designContext), context.diagnosticsLevel};
     if (!context.target.createBoard(std::move(creation))) {

@@ -1,5 +1,6 @@
-// The items of the structure scopes, inserted once the board exists:
-// keepouts, planes and the planes of power layers.
+// The items of the structure scopes: keepouts, planes and the planes of
+// power layers. They are planned before the board is created, so that an
+// item that fails the read leaves no board behind, and made once it exists.
 
 #include "router/designfile/BoardSetupScope.h"
 
@@ -8,6 +9,8 @@
 #include "router/designfile/FileCircle.h"
 #include "router/designfile/ReadTarget.h"
 #include "router/geometry/AxisBox.h"
+
+#include <algorithm>
 
 namespace marrowick::designfile {
 
@@ -46,17 +49,25 @@ std::string areaProblem(const NamedShape& source, const geometry::AreaPtr& area)
     return {};
 }
 
-void recordCopperArea(int handle, int layer, const geometry::AreaPtr& area, std::int32_t net, DesignBuildContext& context) {
-    if (handle > 0) context.copperAreas.push_back({handle, layer, area, {net}, ItemLockLevel::SYSTEM_LOCKED});
+void planCopperArea(const geometry::AreaPtr& area, int layer, const board::Net& net, int clearanceClass,
+                    DesignBuildContext& context) {
+    DesignBuildContext::PlannedArea copper;
+    copper.copper = true;
+    copper.area = area;
+    copper.layer = layer;
+    copper.clearanceClass = clearanceClass;
+    copper.nets = {net.netNumber()};
+    copper.lock = ItemLockLevel::SYSTEM_LOCKED;
+    // Planes block nothing while the rules say copper areas are no
+    // obstacles; the user can switch that.
+    copper.obstacle = !context.rules->ruleFlag();
+    context.plannedAreas.push_back(std::move(copper));
 }
 
 } // namespace
 
-bool BoardSetupScope::finishBoard(DesignBuildContext& context) {
+bool BoardSetupScope::planItems(DesignBuildContext& context) {
     const DesignRecords& records = context.records;
-    for (const StructureData& data : records.structures) {
-        if (data.placementFlag) context.target.setPlacementFlag(true);
-    }
     // With diagnostics on, plain keepouts can be edited.
     const ItemLockLevel keepoutLock = context.diagnosticsLevel == board::DiagnosticsLevel::QUIET
                                           ? ItemLockLevel::SYSTEM_LOCKED
@@ -73,8 +84,31 @@ bool BoardSetupScope::finishBoard(DesignBuildContext& context) {
         if (!insertPlane(plane, context)) return false;
     }
     addPowerLayerPlanes(records.structures.front(), context);
-    context.target.setManualTraceHalfWidths();
-    if (records.routerSettings) context.target.setRoutingJobSettings(*records.routerSettings);
+    return true;
+}
+
+bool BoardSetupScope::finishBoard(DesignBuildContext& context) {
+    const DesignRecords& records = context.records;
+    ReadTarget& target = context.target;
+    if (!target.hasBoard()) {
+        context.report(records.structures.front().line, "the items of the structure have no board");
+        return false;
+    }
+    for (const StructureData& data : records.structures) {
+        if (data.placementFlag) target.setPlacementFlag(true);
+    }
+    for (const DesignBuildContext::PlannedArea& planned : context.plannedAreas) {
+        if (!planned.copper) {
+            target.createKeepout(planned.kind, planned.area, planned.layer, planned.clearanceClass, planned.name,
+                                 planned.lock);
+            continue;
+        }
+        const int handle = target.createCopperArea(planned.area, planned.layer, planned.nets, planned.clearanceClass,
+                                                   planned.lock, planned.obstacle);
+        if (handle > 0) context.copperAreas.push_back({handle, planned.layer, planned.area, planned.nets, planned.lock});
+    }
+    target.setManualTraceHalfWidths();
+    if (records.routerSettings) target.setRoutingJobSettings(*records.routerSettings);
     return true;
 }
 
@@ -85,10 +119,6 @@ bool BoardSetupScope::insertKeepout(ItemLockLevel lock, KeepoutKind kind, Design
     if (const std::string problem = areaProblem(source, area); !problem.empty()) {
         context.report(source.line, std::string(describe(kind)) + " is left out: " + problem);
         return true;
-    }
-    if (!context.target.hasBoard()) {
-        context.report(source.line, std::string(describe(kind)) + " cannot be inserted: there is no board");
-        return false;
     }
     const FileLayer& layer = source.shapes.front()->layer();
     if (layer.isSignalLayers()) {
@@ -109,7 +139,14 @@ bool BoardSetupScope::insertKeepout(ItemLockLevel lock, KeepoutKind kind, Design
 
 void BoardSetupScope::insertKeepoutOnLayer(ItemLockLevel lock, KeepoutKind kind, const NamedShape& source, int layer,
                                            const geometry::AreaPtr& area, DesignBuildContext& context) {
-    context.target.createKeepout(kind, area, layer, areaClearanceClass(source, context), source.name, lock);
+    DesignBuildContext::PlannedArea keepout;
+    keepout.kind = kind;
+    keepout.area = area;
+    keepout.layer = layer;
+    keepout.clearanceClass = areaClearanceClass(source, context);
+    keepout.name = source.name;
+    keepout.lock = lock;
+    context.plannedAreas.push_back(std::move(keepout));
 }
 
 bool BoardSetupScope::insertPlane(const PlaneRecord& plane, DesignBuildContext& context) {
@@ -132,17 +169,18 @@ bool BoardSetupScope::insertPlane(const PlaneRecord& plane, DesignBuildContext& 
         context.report(source.line, "plane is left out: net '" + plane.netName + "' not found");
         return true;
     }
-    const int handle = context.target.createCopperArea(area, layer.index, {net->netNumber()}, clearanceClass,
-                                                       ItemLockLevel::SYSTEM_LOCKED, !context.rules->ruleFlag());
-    recordCopperArea(handle, layer.index, area, net->netNumber(), context);
+    planCopperArea(area, layer.index, *net, clearanceClass, context);
     return true;
 }
 
 void BoardSetupScope::addPowerLayerPlanes(const StructureData& data, DesignBuildContext& context) {
     for (const FileLayerPtr& layer : data.layers) {
         if (layer->isSignal || layer->names.empty()) continue;
-        const bool hasCopper = std::any_of(context.copperAreas.begin(), context.copperAreas.end(),
-                                           [&](const auto& copper) { return copper.layer == layer->index; });
+        const bool hasCopper =
+            std::any_of(context.plannedAreas.begin(), context.plannedAreas.end(),
+                        [&](const DesignBuildContext::PlannedArea& planned) {
+                            return planned.copper && planned.layer == layer->index;
+                        });
         if (hasCopper) continue;
         const std::string& netName = layer->names.front();
         const board::Net* net = planeNet(netName, context);
@@ -151,11 +189,8 @@ void BoardSetupScope::addPowerLayerPlanes(const StructureData& data, DesignBuild
                                           "' not found");
             continue;
         }
-        const auto area = std::make_shared<const geometry::AxisBox>(context.boardBox);
-        const int handle = context.target.createCopperArea(area, layer->index, {net->netNumber()},
-                                                           context.rules->defaultItemClearanceClass(board::ItemTypeRule::AREA),
-                                                           ItemLockLevel::SYSTEM_LOCKED, !context.rules->ruleFlag());
-        recordCopperArea(handle, layer->index, area, net->netNumber(), context);
+        planCopperArea(std::make_shared<const geometry::AxisBox>(context.boardBox), layer->index, *net,
+                       context.rules->defaultItemClearanceClass(board::ItemTypeRule::AREA), context);
     }
 }
 

@@ -7,12 +7,14 @@
 #include "router/designfile/DesignRecords.h"
 #include "router/designfile/FileLayerStructure.h"
 #include "router/designfile/ItemLockLevel.h"
+#include "router/designfile/KeepoutKind.h"
 #include "router/designfile/records/FileCoordinateMap.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/ShapeFwd.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,7 +63,21 @@ public:
     // name walks every net).
     std::map<std::pair<std::string, std::int32_t>, board::Net*> nets;
 
-    // Every copper area asked for, for the plane detection.
+    // The area items of the structure, planned before the board is made.
+    struct PlannedArea {
+        bool copper = false;
+        KeepoutKind kind = KeepoutKind::KEEPOUT;
+        geometry::AreaPtr area;
+        int layer = 0;
+        int clearanceClass = 0;
+        std::optional<std::string> name;
+        ItemLockLevel lock = ItemLockLevel::SYSTEM_LOCKED;
+        std::vector<std::int32_t> nets;
+        bool obstacle = false;
+    };
+    std::vector<PlannedArea> plannedAreas;
+
+    // Every copper area made, for the plane detection.
     struct CopperAreaRecord {
         int handle = 0;
         int layer = 0;

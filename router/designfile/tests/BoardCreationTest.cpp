@@ -208,6 +208,9 @@ TEST(BoardCreationTest, Keepouts) {
     testing::readDesign(everywhere, designText("(layer Top)" + std::string(BOUNDARY) + "(keepout (rect pcb 1 1 2 2))"));
     EXPECT_EQ(everywhere.result, DesignReadResult::READ_ERROR);
     EXPECT_EQ(everywhere.messages.back(), "test.dsn:5: keepout on all layers: a layer name or 'signal' expected");
+    // The items are checked before the board is made: a failed read leaves
+    // the target as it was.
+    EXPECT_FALSE(everywhere.target.hasBoard());
 }
 
 TEST(BoardCreationTest, Planes) {
@@ -241,6 +244,7 @@ TEST(BoardCreationTest, Planes) {
                         designText("(layer Top)" + std::string(BOUNDARY) + "(plane X (rect signal 1 1 2 2))"));
     EXPECT_EQ(everywhere.result, DesignReadResult::READ_ERROR);
     EXPECT_EQ(everywhere.messages.back(), "test.dsn:5: plane of net 'X' on 'signal': the name of one board layer expected");
+    EXPECT_FALSE(everywhere.target.hasBoard());
 }
 
 TEST(BoardCreationTest, ClearanceRules) {
