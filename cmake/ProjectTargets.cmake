@@ -28,11 +28,14 @@ function(project_library)
   target_link_libraries(${ARG_NAME} PUBLIC project_options ${ARG_DEPS})
 endfunction()
 
-# project_tests(NAME <exe> DIR <folder>/tests LABEL <label> [DEPS ...])
-# Builds every *.cpp of the tests folder into one GoogleTest program whose
-# cases CTest runs with the given label.
+# project_tests(NAME <exe> DIR <folder>/tests LABEL <label> [SHARDS n] [DEPS ...])
+# Builds every *.cpp of the tests folder into one GoogleTest program. CTest
+# runs it as a few shards (GoogleTest's own sharding) with the given label:
+# one process per shard instead of one per test keeps the start-up cost of
+# the sanitizer build small while the shards still run in parallel. Run the
+# program itself with --gtest_filter to pick single cases.
 function(project_tests)
-  cmake_parse_arguments(ARG "" "NAME;DIR;LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;DIR;LABEL;SHARDS" "DEPS" ${ARGN})
   if(NOT PCB_BUILD_TESTS)
     return()
   endif()
@@ -40,13 +43,27 @@ function(project_tests)
   if(NOT _sources)
     return()
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 4)
+  endif()
   add_executable(${ARG_NAME} ${_sources})
   target_link_libraries(${ARG_NAME} PRIVATE project_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${ARG_NAME} PRIVATE TEST_DATA_DIR="${ARG_DIR}/data")
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${ARG_LABEL})
+  project_test_shards(${ARG_NAME} ${ARG_LABEL} ${ARG_SHARDS})
+endfunction()
+
+# project_test_shards(<exe> <label> <shards>): registers a GoogleTest program
+# with CTest as <shards> shards.
+function(project_test_shards exe label shards)
+  math(EXPR _last "${shards} - 1")
+  foreach(_shard RANGE ${_last})
+    set(_test ${exe}:${_shard}/${shards})
+    add_test(NAME ${_test} COMMAND ${exe} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${_test} PROPERTIES
+      LABELS ${label}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${_shard}")
+  endforeach()
 endfunction()
 
 # project_bench(NAME <exe> DIR <folder> [DEPS ...])

@@ -103,11 +103,15 @@ void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
     refit(grand);
 }
 
+void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
+    fork->height_ = 1 + std::max(fork->first_->height_, fork->second_->height_);
+    fork->bounds_ = unite(fork->first_->bounds_, fork->second_->bounds_);
+}
+
 void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
     while (node) {
+        update(node);
         node = balance(node);
-        node->height_ = 1 + std::max(node->first_->height_, node->second_->height_);
-        node->bounds_ = unite(node->first_->bounds_, node->second_->bounds_);
         node = node->parent_;
     }
 }
@@ -116,46 +120,30 @@ void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
 // other; returns the fork now at a's place.
 ShapeTreeFork* AreaGrowthShapeTree::balance(ShapeTreeFork* a) {
     if (a->height_ < 2) return a;
-    ShapeTreeNode* b = a->first_;
-    ShapeTreeNode* c = a->second_;
-    const int difference = c->height_ - b->height_;
-    if (difference > 1) {
-        auto* up = static_cast<ShapeTreeFork*>(c);
-        ShapeTreeNode* f = up->first_;
-        ShapeTreeNode* g = up->second_;
-        replaceChild(a->parent_, a, up);
-        up->first_ = a;
-        a->parent_ = up;
-        ShapeTreeNode* keep = f->height_ > g->height_ ? f : g;
-        ShapeTreeNode* move = keep == f ? g : f;
-        up->second_ = keep;
-        a->second_ = move;
-        move->parent_ = a;
-        a->bounds_ = unite(b->bounds_, move->bounds_);
-        a->height_ = 1 + std::max(b->height_, move->height_);
-        up->bounds_ = unite(a->bounds_, keep->bounds_);
-        up->height_ = 1 + std::max(a->height_, keep->height_);
-        return up;
-    }
-    if (difference < -1) {
-        auto* up = static_cast<ShapeTreeFork*>(b);
-        ShapeTreeNode* d = up->first_;
-        ShapeTreeNode* e = up->second_;
-        replaceChild(a->parent_, a, up);
-        up->first_ = a;
-        a->parent_ = up;
-        ShapeTreeNode* keep = d->height_ > e->height_ ? d : e;
-        ShapeTreeNode* move = keep == d ? e : d;
-        up->second_ = keep;
-        a->first_ = move;
-        move->parent_ = a;
-        a->bounds_ = unite(c->bounds_, move->bounds_);
-        a->height_ = 1 + std::max(c->height_, move->height_);
-        up->bounds_ = unite(a->bounds_, keep->bounds_);
-        up->height_ = 1 + std::max(a->height_, keep->height_);
-        return up;
-    }
+    const int difference = a->second_->height_ - a->first_->height_;
+    if (difference > MAX_IMBALANCE) return lift(a, true);
+    if (difference < -MAX_IMBALANCE) return lift(a, false);
     return a;
+}
+
+// The taller child of a (its second when fromSecond) takes a's place; a keeps
+// its other child and takes the lower grandchild.
+ShapeTreeFork* AreaGrowthShapeTree::lift(ShapeTreeFork* a, bool fromSecond) {
+    auto* up = static_cast<ShapeTreeFork*>(fromSecond ? a->second_ : a->first_);
+    ShapeTreeNode* stays = fromSecond ? a->first_ : a->second_;
+    ShapeTreeNode* keep = up->first_->height_ > up->second_->height_ ? up->first_ : up->second_;
+    ShapeTreeNode* move = keep == up->first_ ? up->second_ : up->first_;
+    replaceChild(a->parent_, a, up);
+    up->first_ = a;
+    up->second_ = keep;
+    a->parent_ = up;
+    (fromSecond ? a->second_ : a->first_) = move;
+    move->parent_ = a;
+    a->bounds_ = unite(stays->bounds_, move->bounds_);
+    a->height_ = 1 + std::max(stays->height_, move->height_);
+    up->bounds_ = unite(a->bounds_, keep->bounds_);
+    up->height_ = 1 + std::max(a->height_, keep->height_);
+    return up;
 }
 
 std::vector<ShapeTreeLeaf*> AreaGrowthShapeTree::overlappingLeaves(const FixedSlopeShape& query) {

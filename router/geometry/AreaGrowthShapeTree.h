@@ -36,8 +36,16 @@ private:
     // Heights and bounds from node up to the root, rotating where one side
     // has grown two levels taller.
     void refit(ShapeTreeFork* node);
+    void update(ShapeTreeFork* fork) const;
     ShapeTreeFork* balance(ShapeTreeFork* a);
+    ShapeTreeFork* lift(ShapeTreeFork* a, bool fromSecond);
     void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);
+
+    // Height difference of two siblings above which the taller side is
+    // lifted. Loose on purpose: rotations regroup leaves by height, not by
+    // place, so they only stop chains (the height stays within about four
+    // times the binary logarithm of the leaf count).
+    static constexpr int MAX_IMBALANCE = 8;
 
     NodeStack nodeStack_;
 };

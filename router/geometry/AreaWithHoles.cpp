@@ -1,6 +1,7 @@
 #include "router/geometry/AreaWithHoles.h"
 
 #include "router/geometry/Circle.h"
+#include "router/geometry/ConvexPieces.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Point.h"
@@ -9,7 +10,6 @@
 #include "router/geometry/SimplePolygonShape.h"
 #include "router/geometry/Vector.h"
 
-#include <limits>
 #include <string>
 
 namespace marrowick::geometry {
@@ -32,14 +32,9 @@ bool coversClosed(const Shape& shape, const RealPoint& q) {
     if (const auto* circle = dynamic_cast<const Circle*>(&shape)) return circle->containsInside(q);
     if (const auto* convex = dynamic_cast<const ConvexPolygonShape*>(&shape))
         return convex->sideOfPoint(q, 0.0) != LineSide::LEFT;
-    if (const auto* polygon = dynamic_cast<const SimplePolygonShape*>(&shape)) {
-        for (const ConvexPolygonShapePtr& piece : polygon->pieces())
-            if (piece->sideOfPoint(q, 0.0) != LineSide::LEFT) return true;
-        return false;
-    }
-    for (const ConvexPolygonShapePtr& piece : shape.convexPieces())
-        if (piece->sideOfPoint(q, 0.0) != LineSide::LEFT) return true;
-    return false;
+    if (const auto* polygon = dynamic_cast<const SimplePolygonShape*>(&shape))
+        return convexpieces::coverClosed(polygon->pieces(), q);
+    return convexpieces::coverClosed(shape.convexPieces(), q);
 }
 
 } // namespace
@@ -77,28 +72,11 @@ bool AreaWithHoles::isContainedIn(const FixedSlopeShape& region) const { return 
 bool AreaWithHoles::isEmpty() const { return border_->isEmpty(); }
 
 std::optional<RealPoint> AreaWithHoles::nearestPoint(const RealPoint& q) const {
-    std::optional<RealPoint> best;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (const ConvexPolygonShapePtr& piece : pieces()) {
-        std::optional<RealPoint> p = piece->nearestPoint(q);
-        if (!p) continue;
-        double d = p->distanceSquare(q);
-        if (d < bestDistance) {
-            best = p;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return convexpieces::nearestPoint(pieces(), q);
 }
 
 // ---------------------------------------------------------------------------
 // Convex pieces
-
-void AreaWithHoles::visitAreaPieces(const ConvexPolygonShape& shape, const ConvexPolygonShape& cutter,
-                                    std::vector<ConvexPolygonShapePtr>& collection) {
-    for (ConvexPolygonShapePtr& piece : shape.cutout(cutter))
-        if (piece && piece->dimension() == 2) collection.push_back(std::move(piece));
-}
 
 const std::vector<ConvexPolygonShapePtr>& AreaWithHoles::pieces() const {
     if (!piecesReady_.load(std::memory_order_acquire)) {
@@ -122,60 +100,6 @@ std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::splitToConvex(c
         piecesReady_.store(true, std::memory_order_release);
     }
     return pieces_;
-}
-
-std::optional<std::vector<ConvexPolygonShapePtr>> AreaWithHoles::computePieces(const StopCheck* stopCheck) const {
-    std::vector<ConvexPolygonShapePtr> current = border_->convexPieces();
-    std::vector<AxisBox> boxes;
-    boxes.reserve(current.size());
-    for (const ConvexPolygonShapePtr& piece : current) boxes.push_back(piece->boundingBox());
-    std::vector<ConvexPolygonShapePtr> next;
-    std::vector<AxisBox> nextBoxes;
-    bool limitReported = false;
-    bool filtered = false;
-    for (const ShapePtr& hole : holes_) {
-        if (hole->dimension() < 2) {
-            Diagnostics::line("geometry: a hole without area is ignored");
-            continue;
-        }
-        for (const ConvexPolygonShapePtr& cutter : hole->convexPieces()) {
-            if (cutter->dimension() < 2) continue; // cuts nothing
-            if (current.size() >= PIECE_LIMIT) {
-                if (!limitReported)
-                    Diagnostics::line("geometry: area split stopped cutting holes at " +
-                                      std::to_string(current.size()) + " pieces");
-                limitReported = true;
-                continue;
-            }
-            const AxisBox cutterBox = cutter->boundingBox();
-            next.clear();
-            nextBoxes.clear();
-            if (next.capacity() < current.size() + 8) {
-                next.reserve(2 * current.size() + 8);
-                nextBoxes.reserve(2 * current.size() + 8);
-            }
-            for (std::size_t i = 0; i < current.size(); ++i) {
-                if (stopCheck && (*stopCheck)()) return std::nullopt;
-                const ConvexPolygonShapePtr& piece = current[i];
-                // A piece whose box interior misses the cutter's keeps its
-                // shape: their common part has no area.
-                if (!boxes[i].intersects(cutterBox)) {
-                    if (filtered || piece->dimension() == 2) {
-                        next.push_back(piece);
-                        nextBoxes.push_back(boxes[i]);
-                    }
-                    continue;
-                }
-                std::size_t first = next.size();
-                visitAreaPieces(*piece, *cutter, next);
-                for (std::size_t k = first; k < next.size(); ++k) nextBoxes.push_back(next[k]->boundingBox());
-            }
-            current.swap(next);
-            boxes.swap(nextBoxes);
-            filtered = true; // every piece left has area
-        }
-    }
-    return current;
 }
 
 // ---------------------------------------------------------------------------
@@ -210,7 +134,10 @@ AreaWithHolesPtr AreaWithHoles::rotatedApprox(double angle, const RealPoint& pol
 }
 
 AreaWithHolesPtr AreaWithHoles::translatedBy(const Vector& v) const {
-    if (v.isZero()) return sharedSelf(*this);
+    if (v.isZero()) {
+        if (auto owner = weak_from_this().lock()) return AreaWithHolesPtr(owner, this);
+        return create(border_, holes_);
+    }
     return transformed([&](const Shape& s) { return s.translateBy(v); });
 }
 

@@ -21,7 +21,7 @@ namespace marrowick::geometry {
 // Immutable; the pieces are computed once and published thread-safely.
 class AreaWithHoles final : public Area {
 public:
-    // Asked before every piece of a long split; true abandons it.
+    // Asked for every hole piece and every piece it cuts; true abandons the split.
     using StopCheck = std::function<bool()>;
 
     // No more pieces than this: further hole pieces are not cut.

@@ -31,7 +31,7 @@ public:
     }
     BigInteger& operator=(const BigInteger& other);
     BigInteger& operator=(BigInteger&& other) noexcept;
-    ~BigInteger() {
+    constexpr ~BigInteger() {
         if (big_) release();
     }
 

@@ -295,28 +295,25 @@ ConvexPolygonShapePtr ConvexPolygonShape::rebuild(std::vector<Line> lines) {
     return fromBorderLinesSimplified(std::move(lines));
 }
 
-AreaPtr ConvexPolygonShape::mirrorAtXAxis(const IntegerPoint& pole) const {
+template <typename Transform>
+ConvexPolygonShapePtr ConvexPolygonShape::rebuildTransformed(Transform transform) const {
     std::vector<Line> lines;
     int n = borderLineCount();
     lines.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) lines.push_back(borderLine(i).mirrorAtXAxis(Point(pole)));
+    for (int i = 0; i < n; ++i) lines.push_back(transform(borderLine(i)));
     return rebuild(std::move(lines));
+}
+
+AreaPtr ConvexPolygonShape::mirrorAtXAxis(const IntegerPoint& pole) const {
+    return rebuildTransformed([&](const Line& l) { return l.mirrorAtXAxis(Point(pole)); });
 }
 
 AreaPtr ConvexPolygonShape::mirrorAtYAxis(const IntegerPoint& pole) const {
-    std::vector<Line> lines;
-    int n = borderLineCount();
-    lines.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) lines.push_back(borderLine(i).mirrorAtYAxis(Point(pole)));
-    return rebuild(std::move(lines));
+    return rebuildTransformed([&](const Line& l) { return l.mirrorAtYAxis(Point(pole)); });
 }
 
 AreaPtr ConvexPolygonShape::turn90Degree(int n, const IntegerPoint& pole) const {
-    std::vector<Line> lines;
-    int count = borderLineCount();
-    lines.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) lines.push_back(borderLine(i).turn90Degree(n, Point(pole)));
-    return rebuild(std::move(lines));
+    return rebuildTransformed([&](const Line& l) { return l.turn90Degree(n, Point(pole)); });
 }
 
 AreaPtr ConvexPolygonShape::rotateApprox(double angle, const RealPoint& pole) const {

@@ -128,6 +128,9 @@ protected:
     PolygonalShapePtr sharedPolygonal() const override;
     // Line-bounded form of the border lines, simplified (mirror, turn).
     static ConvexPolygonShapePtr rebuild(std::vector<Line> lines);
+    // Every border line transformed, rebuilt as by rebuild.
+    template <typename Transform>
+    ConvexPolygonShapePtr rebuildTransformed(Transform transform) const;
 };
 
 } // namespace marrowick::geometry

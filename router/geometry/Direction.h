@@ -14,8 +14,8 @@ namespace marrowick::geometry {
 // are the same when parallel and pointing the same way (equals).
 class Direction {
 public:
-    Direction() : d_(IntegerDirection{}) {}
-    Direction(IntegerDirection d) : d_(d) {}
+    constexpr Direction() : d_(IntegerDirection{}) {}
+    constexpr Direction(IntegerDirection d) : d_(d) {}
     Direction(RationalDirection d) : d_(std::move(d)) {}
 
     static constexpr IntegerDirection DIRECTION_NULL{0, 0};

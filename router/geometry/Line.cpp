@@ -153,11 +153,17 @@ std::optional<Direction> Line::perpendicularDirectionFrom(const Point& p) const 
     const IntegerDirection d1 = direction().turn45Degree(2);
     const IntegerDirection d2 = direction().turn45Degree(6);
     const Point p1 = p.translateBy(d1.getVector());
-    if (sideOf(p1) != s) return Direction(d1);
     const Point p2 = p.translateBy(d2.getVector());
-    if (sideOf(p2) != s) return Direction(d2);
-    const RealPoint foot = projectionOf(p).toFloat();
-    return foot.distanceSquare(p2.toFloat()) < foot.distanceSquare(p1.toFloat()) ? Direction(d2) : Direction(d1);
+    bool second;
+    if (sideOf(p1) != s)
+        second = false;
+    else if (sideOf(p2) != s)
+        second = true;
+    else {
+        const RealPoint foot = projectionOf(p).toFloat();
+        second = foot.distanceSquare(p2.toFloat()) < foot.distanceSquare(p1.toFloat());
+    }
+    return std::optional<Direction>(std::in_place, second ? d2 : d1);
 }
 
 Point Line::projectionOf(const Point& p) const { return p.projectionOnLine(*this); }

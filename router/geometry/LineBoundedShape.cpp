@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace marrowick::geometry {
 
@@ -46,6 +45,9 @@ LineBoundedShapePtr LineBoundedShape::intersectionOf(const ConvexPolygonShape& f
 }
 
 LineBoundedShape::LineBoundedShape(std::vector<Line> lines) : lines_(std::move(lines)) {}
+
+LineBoundedShape::LineBoundedShape(const LineBoundedShape& other)
+    : Shape(other), ConvexPolygonShape(other), lines_(other.lines_) {}
 
 int LineBoundedShape::clampIndex(int i) const {
     int n = borderLineCount();
@@ -155,25 +157,9 @@ void LineBoundedShape::computeBounds() const {
         return;
     }
     std::call_once(floatCornersOnce_, [this] { computeFloatCorners(); });
-    constexpr double big = std::numeric_limits<double>::max();
-    double minX = big, minY = big, minDiff = big, minSum = big;
-    double maxX = -big, maxY = -big, maxDiff = -big, maxSum = -big;
-    for (const RealPoint& c : floatCorners_) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-        minDiff = std::min(minDiff, c.x - c.y);
-        maxDiff = std::max(maxDiff, c.x - c.y);
-        minSum = std::min(minSum, c.x + c.y);
-        maxSum = std::max(maxSum, c.x + c.y);
-    }
-    using M = IntegerMath;
-    boundingBox_ = AxisBox(M::floorSaturating(minX), M::floorSaturating(minY), M::ceilSaturating(maxX),
-                           M::ceilSaturating(maxY));
-    boundingOctagon_ = OctagonBox(M::floorSaturating(minX), M::floorSaturating(minY), M::ceilSaturating(maxX),
-                                  M::ceilSaturating(maxY), M::floorSaturating(minDiff), M::ceilSaturating(maxDiff),
-                                  M::floorSaturating(minSum), M::ceilSaturating(maxSum));
+    boundingOctagon_ = RealPoint::boundingOctagonOf(floatCorners_);
+    const OctagonBox& o = boundingOctagon_;
+    boundingBox_ = AxisBox(o.minX(), o.minY(), o.maxX(), o.maxY());
 }
 
 AxisBox LineBoundedShape::boundingBox() const {
@@ -257,9 +243,7 @@ ConvexPolygonShapePtr LineBoundedShape::intersectionWithLineBounded(const LineBo
 
 ConvexPolygonShapePtr LineBoundedShape::simplify() const { return ConvexPolygonShape::simplify(); }
 
-LineBoundedShapePtr LineBoundedShape::toLineBoundedShape() const {
-    return std::dynamic_pointer_cast<const LineBoundedShape>(sharedConvex());
-}
+LineBoundedShapePtr LineBoundedShape::toLineBoundedShape() const { return sharedSelf(*this); }
 
 OctagonBox LineBoundedShape::toOctagon() const {
     if (lines_.empty()) return OctagonBox::EMPTY;

@@ -31,6 +31,9 @@ public:
 
     // Stores the lines as given: no sorting, no normalisation.
     explicit LineBoundedShape(std::vector<Line> lines);
+    // The same lines; the derived data is computed again when asked for.
+    LineBoundedShape(const LineBoundedShape& other);
+    LineBoundedShape& operator=(const LineBoundedShape&) = delete;
     // EMPTY for no lines; else the lines sorted by angle and normalised.
     static LineBoundedShapePtr fromBorderLines(std::vector<Line> lines);
     // Normalises lines already sorted by angle; returns `same` (when given)

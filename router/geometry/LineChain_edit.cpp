@@ -111,33 +111,33 @@ LineChainPtr LineChain::rotateApprox(double angle, const RealPoint& pole) const 
     return create(std::span<const IntegerPoint>(points));
 }
 
+namespace {
+
+template <class F>
+std::vector<Line> mapped(const std::vector<Line>& lines, F&& f) {
+    std::vector<Line> result;
+    result.reserve(lines.size());
+    for (const Line& l : lines) result.push_back(f(l));
+    return result;
+}
+
+} // namespace
+
 LineChainPtr LineChain::translateBy(const Vector& v) const {
     if (v.isZero()) return self();
-    std::vector<Line> result;
-    result.reserve(lines_.size());
-    for (const Line& l : lines_) result.push_back(l.translateBy(v));
-    return create(std::move(result));
+    return create(mapped(lines_, [&](const Line& l) { return l.translateBy(v); }));
 }
 
 LineChainPtr LineChain::turn90Degree(int n, const Point& pole) const {
-    std::vector<Line> result;
-    result.reserve(lines_.size());
-    for (const Line& l : lines_) result.push_back(l.turn90Degree(n, pole));
-    return create(std::move(result));
+    return create(mapped(lines_, [&](const Line& l) { return l.turn90Degree(n, pole); }));
 }
 
 LineChainPtr LineChain::mirrorAtXAxis(const Point& centre) const {
-    std::vector<Line> result;
-    result.reserve(lines_.size());
-    for (const Line& l : lines_) result.push_back(l.mirrorAtXAxis(centre));
-    return create(std::move(result));
+    return create(mapped(lines_, [&](const Line& l) { return l.mirrorAtXAxis(centre); }));
 }
 
 LineChainPtr LineChain::mirrorAtYAxis(const Point& centre) const {
-    std::vector<Line> result;
-    result.reserve(lines_.size());
-    for (const Line& l : lines_) result.push_back(l.mirrorAtYAxis(centre));
-    return create(std::move(result));
+    return create(mapped(lines_, [&](const Line& l) { return l.mirrorAtYAxis(centre); }));
 }
 
 } // namespace marrowick::geometry

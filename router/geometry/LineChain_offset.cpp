@@ -2,7 +2,9 @@
 
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/OctagonBox.h"
 
+#include <algorithm>
 #include <string>
 
 namespace marrowick::geometry {
@@ -68,10 +70,17 @@ ConvexPolygonShapePtr LineChain::segmentOffsetShape(int w, int i) const {
         addIfCutting(orientedOutward(lj, turn, w), startTip);
     }
 
-    ConvexPolygonShapePtr shape = ConvexPolygonShape::fromBorderLinesSimplified(std::move(border));
-    // Clip to the segment's own extent plus w.
-    OctagonBox extent = boundingOctagon(i - 1, i).enlarged(w);
-    ConvexPolygonShapePtr result = extent.intersectionSimplified(*shape);
+    // Clip to the segment's own extent plus w. Octilinear shapes meet the
+    // octagon bound by bound; others take its lines into one normalisation.
+    const OctagonBox extent = boundingOctagon(i - 1, i).enlarged(w);
+    ConvexPolygonShapePtr result;
+    if (std::all_of(border.begin(), border.end(), [](const Line& l) { return l.isOctilinear(); }) ||
+        extent.isEmpty()) {
+        result = extent.intersectionSimplified(*ConvexPolygonShape::fromBorderLinesSimplified(std::move(border)));
+    } else {
+        for (int k = 0; k < extent.borderLineCount(); ++k) border.push_back(extent.borderLine(k));
+        result = ConvexPolygonShape::fromBorderLinesSimplified(std::move(border));
+    }
     if (result->isEmpty())
         Diagnostics::line("geometry: line chain offset shape of segment " + std::to_string(i - 1) + " is empty");
     return result;

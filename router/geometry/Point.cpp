@@ -8,7 +8,7 @@
 
 namespace marrowick::geometry {
 
-const Point Point::ZERO{IntegerPoint{}};
+constinit const Point Point::ZERO{IntegerPoint{}};
 
 ExactPoint Point::toExact() const {
     if (const IntegerPoint* p = asInteger()) return ExactPoint(*p);

@@ -14,8 +14,8 @@ namespace marrowick::geometry {
 // rational. Binary operations dispatch on both operands.
 class Point {
 public:
-    Point() : p_(IntegerPoint{}) {}
-    Point(IntegerPoint p) : p_(p) {}
+    constexpr Point() : p_(IntegerPoint{}) {}
+    constexpr Point(IntegerPoint p) : p_(p) {}
     Point(ExactPoint p) : p_(std::move(p)) {}
 
     // The integer point (0, 0).

@@ -2,6 +2,7 @@
 
 #include "router/geometry/BoundingScheme.h"
 #include "router/geometry/Circle.h"
+#include "router/geometry/ConvexPieces.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/IntegerMath.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace marrowick::geometry {
@@ -55,8 +55,37 @@ std::vector<Point> convexHullOf(std::vector<Point> points) {
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+// The sign of the outline's area: exact for integer corners. For a simple
+// polygon it is the sign of the winding number, without the rounding of
+// summed angles that misjudges thin outlines.
+int orientationSign(const std::vector<Point>& corners) {
+    __int128 exact = 0;
+    double approx = 0.0;
+    bool allInteger = true;
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& a = corners[i];
+        const Point& b = corners[i + 1 == n ? 0 : i + 1];
+        if (a.isInteger() && b.isInteger()) {
+            const IntegerPoint &p = *a.asInteger(), &q = *b.asInteger();
+            exact += static_cast<__int128>(p.x) * q.y - static_cast<__int128>(p.y) * q.x;
+        } else {
+            allInteger = false;
+        }
+        const RealPoint p = a.toFloat(), q = b.toFloat();
+        approx += p.x * q.y - p.y * q.x;
+    }
+    if (allInteger) return exact > 0 ? 1 : exact < 0 ? -1 : 0;
+    return approx > 0 ? 1 : approx < 0 ? -1 : 0;
+}
+
+} // namespace
+
 std::vector<Point> SimplePolygonShape::canonicalCorners(const Polygon& polygon) {
-    std::vector<Point> corners = polygon.windingNumber() < 0 ? polygon.reversed().corners() : polygon.corners();
+    std::vector<Point> corners =
+        orientationSign(polygon.corners()) < 0 ? polygon.reversed().corners() : polygon.corners();
     if (corners.size() >= 2 && corners.back() == corners.front()) corners.pop_back();
     if (corners.size() >= 3 && onLine(corners.back(), corners[corners.size() - 2], corners.front()))
         corners.pop_back();
@@ -82,6 +111,12 @@ SimplePolygonShape::SimplePolygonShape(const Polygon& polygon) : corners_(canoni
 
 SimplePolygonShape::SimplePolygonShape(Canonical, std::vector<Point> corners) : corners_(std::move(corners)) {
     computeDerived();
+}
+
+SimplePolygonShapePtr SimplePolygonShape::self() const {
+    if (auto owner = weak_from_this().lock()) return SimplePolygonShapePtr(owner, this);
+    // Not held by a shared pointer (a polygon on the stack): an equal copy.
+    return SimplePolygonShapePtr(new SimplePolygonShape(Canonical{}, corners_));
 }
 
 SimplePolygonShapePtr SimplePolygonShape::create(const Polygon& polygon) {
@@ -124,47 +159,30 @@ void SimplePolygonShape::computeDerived() {
 // ---------------------------------------------------------------------------
 // Corners and border
 
-Line SimplePolygonShape::borderLine(int i) const {
+int SimplePolygonShape::clampIndex(int i, const char* operation) const {
     int n = cornerCount();
-    if (n == 0) {
-        warnIndex("border line", i, n);
-        return Line();
-    }
-    if (i < 0 || i >= n) {
-        warnIndex("border line", i, n);
-        i = std::clamp(i, 0, n - 1);
-    }
+    if (n == 0 || i < 0 || i >= n) warnIndex(operation, i, n);
+    return n == 0 ? -1 : std::clamp(i, 0, n - 1);
+}
+
+Line SimplePolygonShape::borderLine(int i) const {
+    i = clampIndex(i, "border line");
+    if (i < 0) return Line();
     const Point& a = corners_[static_cast<std::size_t>(i)];
-    const Point& b = corners_[static_cast<std::size_t>(i + 1 == n ? 0 : i + 1)];
+    const Point& b = corners_[static_cast<std::size_t>(i + 1 == cornerCount() ? 0 : i + 1)];
     if (a.isInteger() && b.isInteger()) return Line(*a.asInteger(), *b.asInteger());
     Diagnostics::line("geometry: border line of a simple polygon through a corner that is not an integer point");
     return Line::fromPoints(a, b);
 }
 
 Point SimplePolygonShape::corner(int i) const {
-    int n = cornerCount();
-    if (n == 0) {
-        warnIndex("corner", i, n);
-        return Point();
-    }
-    if (i < 0 || i >= n) {
-        warnIndex("corner", i, n);
-        i = std::clamp(i, 0, n - 1);
-    }
-    return corners_[static_cast<std::size_t>(i)];
+    i = clampIndex(i, "corner");
+    return i < 0 ? Point() : corners_[static_cast<std::size_t>(i)];
 }
 
 RealPoint SimplePolygonShape::floatCorner(int i) const {
-    int n = cornerCount();
-    if (n == 0) {
-        warnIndex("floating corner", i, n);
-        return RealPoint();
-    }
-    if (i < 0 || i >= n) {
-        warnIndex("floating corner", i, n);
-        i = std::clamp(i, 0, n - 1);
-    }
-    return floatCorners_[static_cast<std::size_t>(i)];
+    i = clampIndex(i, "floating corner");
+    return i < 0 ? RealPoint() : floatCorners_[static_cast<std::size_t>(i)];
 }
 
 int SimplePolygonShape::dimension() const {
@@ -205,10 +223,15 @@ bool SimplePolygonShape::isConvex() const {
     return true;
 }
 
+std::optional<ConvexPolygonShapePtr> SimplePolygonShape::convexForm() const {
+    if (!isConvex() || pieces().size() != 1) return std::nullopt;
+    return pieces().front();
+}
+
 SimplePolygonShapePtr SimplePolygonShape::hullPolygon() const {
-    if (cornerCount() <= 2) return sharedSelf(*this);
+    if (cornerCount() <= 2) return self();
     std::vector<Point> hull = convexHullOf(corners_);
-    if (hull.size() == corners_.size()) return sharedSelf(*this);
+    if (hull.size() == corners_.size()) return self();
     return fromPolygon(std::span<const Point>(hull));
 }
 
@@ -222,7 +245,7 @@ ConvexPolygonShapePtr SimplePolygonShape::convexHull() const {
 }
 
 SimplePolygonShapePtr SimplePolygonShape::enlarge(double distance) const {
-    if (distance == 0.0) return sharedSelf(*this);
+    if (distance == 0.0) return self();
     Diagnostics::line("geometry: a simple polygon cannot be enlarged");
     return nullptr;
 }
@@ -301,18 +324,7 @@ bool SimplePolygonShape::containsInside(const RealPoint& q) const {
 }
 
 std::optional<RealPoint> SimplePolygonShape::nearestPoint(const RealPoint& q) const {
-    std::optional<RealPoint> best;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (const ConvexPolygonShapePtr& piece : pieces()) {
-        std::optional<RealPoint> p = piece->nearestPoint(q);
-        if (!p) continue;
-        double d = p->distanceSquare(q);
-        if (!best || d < bestDistance) {
-            best = p;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return convexpieces::nearestPoint(pieces(), q);
 }
 
 bool SimplePolygonShape::overlapsCircle(const Circle& circle) const {
@@ -357,22 +369,26 @@ bool SimplePolygonShape::overlaps(const Shape& other) const {
 // ---------------------------------------------------------------------------
 // Transformations
 
-SimplePolygonShapePtr SimplePolygonShape::mirroredAtXAxis(const IntegerPoint& pole) const {
+template <class F>
+std::vector<Point> SimplePolygonShape::mappedCorners(F&& f) const {
     std::vector<Point> moved;
     moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.mirrorAtXAxis(Point(pole)));
+    for (const Point& c : corners_) moved.push_back(f(c));
+    return moved;
+}
+
+SimplePolygonShapePtr SimplePolygonShape::mirroredAtXAxis(const IntegerPoint& pole) const {
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.mirrorAtXAxis(Point(pole)); });
     return fromPolygon(std::span<const Point>(moved));
 }
 
 SimplePolygonShapePtr SimplePolygonShape::mirroredAtYAxis(const IntegerPoint& pole) const {
-    std::vector<Point> moved;
-    moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.mirrorAtYAxis(Point(pole)));
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.mirrorAtYAxis(Point(pole)); });
     return fromPolygon(std::span<const Point>(moved));
 }
 
 SimplePolygonShapePtr SimplePolygonShape::rotatedApprox(double angle, const RealPoint& pole) const {
-    if (angle == 0.0) return sharedSelf(*this);
+    if (angle == 0.0) return self();
     std::vector<IntegerPoint> moved;
     moved.reserve(corners_.size());
     for (const RealPoint& c : floatCorners_) moved.push_back(c.rotate(angle, pole).round());
@@ -380,10 +396,8 @@ SimplePolygonShapePtr SimplePolygonShape::rotatedApprox(double angle, const Real
 }
 
 SimplePolygonShapePtr SimplePolygonShape::translatedBy(const Vector& v) const {
-    if (v.isZero()) return sharedSelf(*this);
-    std::vector<Point> moved;
-    moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.translateBy(v));
+    if (v.isZero()) return self();
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.translateBy(v); });
     if (v.isInteger()) {
         // An integer shift keeps orientation and corner order.
         return SimplePolygonShapePtr(new SimplePolygonShape(Canonical{}, std::move(moved)));
@@ -392,9 +406,7 @@ SimplePolygonShapePtr SimplePolygonShape::translatedBy(const Vector& v) const {
 }
 
 SimplePolygonShapePtr SimplePolygonShape::turned90Degree(int n, const IntegerPoint& pole) const {
-    std::vector<Point> moved;
-    moved.reserve(corners_.size());
-    for (const Point& c : corners_) moved.push_back(c.turn90Degree(n, Point(pole)));
+    std::vector<Point> moved = mappedCorners([&](const Point& c) { return c.turn90Degree(n, Point(pole)); });
     return fromPolygon(std::span<const Point>(moved));
 }
 

@@ -23,8 +23,8 @@ class Random;
 // constant every time, so a polygon always gives the same pieces.
 //
 // Immutable; the pieces are published once (thread-safe), bounds and floating
-// corners are computed at construction. Create it through the factories: the
-// piecewise answers hand out shared pointers to it.
+// corners are computed at construction. Create it through the factories
+// (operations that return the polygon itself then share it).
 class SimplePolygonShape final : public PolygonalShape {
 public:
     using PolygonalShape::containsInside;
@@ -55,6 +55,8 @@ public:
     // distance a warning and null.
     SimplePolygonShapePtr enlarge(double distance) const;
     bool isConvex() const;
+    // The polygon as one convex shape; none when it is not convex.
+    std::optional<ConvexPolygonShapePtr> convexForm() const;
     // The corner turns right (next corner strictly right of previous -> corner).
     bool isReflexCorner(int i) const;
 
@@ -121,18 +123,24 @@ public:
     bool isOutside(const Point& p) const override;
 
 protected:
-    PolygonalShapePtr sharedPolygonal() const override { return sharedSelf(*this); }
+    PolygonalShapePtr sharedPolygonal() const override { return self(); }
 
 private:
     struct Canonical {};
     // Corners already counter-clockwise and in canonical order.
     SimplePolygonShape(Canonical, std::vector<Point> corners);
 
+    // This polygon as a shared pointer (an equal copy when it is not held by one).
+    SimplePolygonShapePtr self() const;
     static std::vector<Point> canonicalCorners(const Polygon& polygon);
     // The cut split; adds to areaChange twice the area that rounding the
     // cut ends to the grid added to the pieces.
     std::optional<std::vector<SimplePolygonShapePtr>> split(Random& random, __int128& areaChange) const;
     void computeDerived();
+    template <class F>
+    std::vector<Point> mappedCorners(F&& f) const;
+    // The index clamped into the corners with a warning; -1 without corners.
+    int clampIndex(int i, const char* operation) const;
     std::vector<ConvexPolygonShapePtr> computePieces() const;
     // Ear-clipping triangulation: the fallback when the cut split fails.
     std::vector<ConvexPolygonShapePtr> triangulate() const;

@@ -46,7 +46,7 @@ std::optional<std::vector<SimplePolygonShapePtr>> SimplePolygonShape::split(Rand
     std::vector<SimplePolygonShapePtr> result;
     // Depth first, the first side of every cut before the second: the same
     // order of draws and pieces as the recursive split.
-    std::vector<SimplePolygonShapePtr> pending{sharedSelf(*this)};
+    std::vector<SimplePolygonShapePtr> pending{self()};
     // A cut removes a reflex corner or splits its angle; more cuts than this
     // mean the split is going round in circles.
     const long limit = 4L * cornerCount() + 16;

@@ -6,7 +6,7 @@
 
 namespace marrowick::geometry {
 
-const Vector Vector::ZERO{IntegerVector{0, 0}};
+constinit const Vector Vector::ZERO{IntegerVector{0, 0}};
 
 ExactVector Vector::toExact() const {
     if (const IntegerVector* v = asInteger()) return ExactVector(*v);

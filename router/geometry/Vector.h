@@ -12,8 +12,8 @@ namespace marrowick::geometry {
 // Binary operations dispatch on both operands.
 class Vector {
 public:
-    Vector() : v_(IntegerVector{}) {}
-    Vector(IntegerVector v) : v_(v) {}
+    constexpr Vector() : v_(IntegerVector{}) {}
+    constexpr Vector(IntegerVector v) : v_(v) {}
     Vector(ExactVector v) : v_(std::move(v)) {}
 
     static const Vector ZERO;

@@ -285,11 +285,17 @@ TEST(AreaGrowthShapeTree, SortedAndZeroAreaInputStaysShallow) {
                 items.push_back(std::make_unique<Item>(i, std::vector<ShapePtr>{c.shape(i)}));
                 tree.insertObject(*items.back());
             }
-            EXPECT_LE(tree.height(), 2 * static_cast<int>(std::log2(n)) + 2) << c.name;
+            EXPECT_LE(tree.height(), 4 * static_cast<int>(std::log2(n))) << c.name;
             // Remove every other one: still balanced.
             for (int i = 0; i < n; i += 2) tree.removeLeaves(items[static_cast<std::size_t>(i)]->leaves);
-            EXPECT_LE(tree.height(), 2 * static_cast<int>(std::log2(n)) + 2) << c.name;
+            EXPECT_LE(tree.height(), 4 * static_cast<int>(std::log2(n))) << c.name;
             expectConsistent(tree);
+            // The rotations keep every answer.
+            const AxisBox query(500, -5, 900, 5);
+            std::size_t expected = 0;
+            for (int i = 1; i < n; i += 2)
+                if (items[static_cast<std::size_t>(i)]->shapes[0]->boundingBox().overlaps(query)) ++expected;
+            EXPECT_EQ(tree.overlappingLeaves(query).size(), expected) << c.name;
         }
     }
 }

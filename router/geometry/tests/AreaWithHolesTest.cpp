@@ -167,6 +167,49 @@ TEST(AreaWithHoles, RandomHolesInAPolygon) {
     }
 }
 
+// The split cuts only the pieces near each hole piece; the result must be the
+// one of cutting every piece in turn, piece for piece and in order.
+TEST(AreaWithHoles, SplitEqualsCuttingEveryPiece) {
+    for (std::uint64_t seed = 1; seed <= 15; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        SimplePolygonShapePtr border = polygon(skylinePolygon(random, 5, 60));
+        const AxisBox bounds = border->boundingBox();
+        std::vector<ShapePtr> holes;
+        for (int k = 0; k < 25; ++k) {
+            int x = draw(random, bounds.lowerLeft().x, bounds.upperRight().x);
+            int y = draw(random, bounds.lowerLeft().y, bounds.upperRight().y);
+            int size = draw(random, 2, 30);
+            switch (k % 3) {
+            case 0: holes.push_back(box(x, y, x + size, y + draw(random, 2, 30))); break;
+            case 1:
+                holes.push_back(std::make_shared<const OctagonBox>(
+                    OctagonBox(x, y, x + size, y + size, x - y - size + 1, x - y + size - 1, x + y + 1,
+                               x + y + 2 * size - 1)
+                        .normalize()));
+                break;
+            default:
+                holes.push_back(polygon({{x, y}, {x + size, y}, {x + size, y + size / 2}, {x + size / 2, y + size / 2},
+                                         {x + size / 2, y + size}, {x, y + size}}));
+            }
+        }
+        std::vector<ConvexPolygonShapePtr> expected = border->convexPieces();
+        for (const ShapePtr& hole : holes)
+            for (const auto& cutter : hole->convexPieces()) {
+                std::vector<ConvexPolygonShapePtr> next;
+                for (const auto& piece : expected) AreaWithHoles::visitAreaPieces(*piece, *cutter, next);
+                expected.swap(next);
+            }
+        AreaWithHolesPtr area = AreaWithHoles::create(border, holes);
+        const auto& pieces = area->pieces();
+        ASSERT_EQ(pieces.size(), expected.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i]->boundingBox(), expected[i]->boundingBox()) << i;
+            EXPECT_EQ(pieces[i]->area(), expected[i]->area()) << i;
+        }
+    }
+}
+
 TEST(AreaWithHoles, PieceLimitStopsCuttingButKeepsTheArea) {
     // Every box hole adds two or three pieces: 5625 holes pass the limit.
     std::vector<ShapePtr> holes;

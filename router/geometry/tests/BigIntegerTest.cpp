@@ -125,3 +125,31 @@ TEST(BigInteger, EdgeCases) {
     for (const char* bad : {"", "-", "12a", "+3", " 1"}) EXPECT_THROW(BigInteger::fromString(bad), std::invalid_argument) << bad;
     EXPECT_EQ(BigInteger::fromString("-0"), BigInteger(0));
 }
+
+// Fractions are compared by a continued-fraction walk once the products would
+// exceed 127 bits; the sign must match the products computed by GMP.
+TEST(BigInteger, CompareFractionsMatchesGmp) {
+    const std::uint64_t seed = 99;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    auto number = [&](bool positive) {
+        const unsigned bits = 1 + static_cast<unsigned>(rng() % 126);
+        mpz_class v = 0;
+        for (unsigned b = 0; b < bits; b += 32) v = (v << 32) + static_cast<unsigned>(rng() & 0xffffffffu);
+        v >>= (bits % 32 == 0 ? 0 : 32 - bits % 32);
+        if (positive) return v == 0 ? mpz_class(1) : v;
+        return rng() % 2 ? mpz_class(-v) : v;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        mpz_class a = number(false), b = number(true), c = number(false), d = number(true);
+        if (i % 3 == 0) { // equal or nearly equal fractions
+            const mpz_class k = number(true) >> static_cast<unsigned>(rng() % 100);
+            c = a * (k == 0 ? mpz_class(1) : k) + static_cast<long>(rng() % 3) - 1;
+            d = b * (k == 0 ? mpz_class(1) : k);
+        }
+        const int expected = sgn(mpz_class(a * d - c * b));
+        const int actual = BigInteger::compareFractions(BigInteger::fromString(a.get_str()), BigInteger::fromString(b.get_str()),
+                                                        BigInteger::fromString(c.get_str()), BigInteger::fromString(d.get_str()));
+        ASSERT_EQ(actual, expected) << a << "/" << b << " against " << c << "/" << d;
+    }
+}

@@ -16,8 +16,6 @@ using namespace marrowick::geometry::shapetest;
 
 namespace {
 
-Point at(int x, int y) { return Point(IntegerPoint(x, y)); }
-
 CirclePtr circle(int x, int y, int r) { return std::make_shared<const Circle>(IntegerPoint(x, y), r); }
 
 } // namespace
@@ -94,7 +92,9 @@ TEST(Circle, BoundingOctagonContainsTheCircle) {
         const std::int64_t reach[4] = {o.maxDiff() - diff, diff - o.minDiff(), o.maxSum() - sum, sum - o.minSum()};
         for (std::int64_t d : reach) {
             EXPECT_GE(static_cast<__int128>(d) * d, static_cast<__int128>(2) * r * r);
-            if (r > 0) EXPECT_LT(static_cast<__int128>(d - 1) * (d - 1), static_cast<__int128>(2) * r * r);
+            if (r > 0) {
+                EXPECT_LT(static_cast<__int128>(d - 1) * (d - 1), static_cast<__int128>(2) * r * r);
+            }
         }
         EXPECT_EQ(o.maxX() - centre.x, r);
         EXPECT_EQ(centre.y - o.minY(), r);
@@ -103,7 +103,8 @@ TEST(Circle, BoundingOctagonContainsTheCircle) {
 
 TEST(Circle, ConvexFormsAreTheBoundingOctagon) {
     CirclePtr c = circle(3, 4, 10);
-    const auto* hull = dynamic_cast<const OctagonBox*>(c->convexHull().get());
+    ConvexPolygonShapePtr hullShape = c->convexHull();
+    const auto* hull = dynamic_cast<const OctagonBox*>(hullShape.get());
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(*hull, c->boundingOctagon());
     std::vector<ConvexPolygonShapePtr> pieces = c->convexPieces();

@@ -1,3 +1,4 @@
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Line.h"
 #include "router/geometry/RealLine.h"
@@ -169,6 +170,15 @@ TEST(Line, MirrorTurnTranslateAndWarnings) {
     EXPECT_EQ(capture.count(), 2u);
     EXPECT_EQ(Line(0, 0, 2, 4).xAt(2), 1.0);
     EXPECT_EQ(Line(0, 0, 2, 4).yAt(3), 6.0);
+}
+
+TEST(Line, ShapeOnOneSide) {
+    const AxisBox box(0, 0, 10, 10);
+    EXPECT_TRUE(Line(0, 0, 0, 10).hasShapeOnRight(box)) << "corners on the line are allowed";
+    EXPECT_FALSE(Line(0, 0, 0, 10).hasShapeOnLeft(box));
+    EXPECT_TRUE(Line(0, 10, 0, 0).hasShapeOnLeft(box));
+    EXPECT_FALSE(Line(5, 0, 5, 10).hasShapeOnRight(box));
+    EXPECT_FALSE(Line(5, 0, 5, 10).hasShapeOnLeft(box));
 }
 
 TEST(Line, PerpendicularDirectionFromAPoint) {

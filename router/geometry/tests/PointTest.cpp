@@ -221,3 +221,24 @@ TEST(RealPoint, BoundingOctagonOfPoints) {
     EXPECT_EQ(none, OctagonBox(2147483647, 2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647,
                                -2147483647 - 1, 2147483647, -2147483647 - 1));
 }
+
+TEST(Point, BoundsOfRandomExactPointsAreTight) {
+    const std::uint64_t seed = 13;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    for (int i = 0; i < 5000; ++i) {
+        const std::int64_t z = 1 + static_cast<std::int64_t>(rng() % 1000);
+        const std::int64_t x = static_cast<std::int64_t>(rng() % 200001) - 100000;
+        const std::int64_t y = static_cast<std::int64_t>(rng() % 200001) - 100000;
+        const ExactPoint p{BigInteger(x), BigInteger(y), BigInteger(z)};
+        const AxisBox box = p.boundingBox();
+        const OctagonBox octagon = p.boundingOctagon();
+        auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); };
+        auto ceilDiv = [](std::int64_t a, std::int64_t b) { return a / b + (a % b != 0 && a > 0 ? 1 : 0); };
+        ASSERT_EQ(box.lowerLeft(), IntegerPoint(floorDiv(x, z), floorDiv(y, z)));
+        ASSERT_EQ(box.upperRight(), IntegerPoint(ceilDiv(x, z), ceilDiv(y, z)));
+        ASSERT_TRUE(Point(p).isInside(box));
+        ASSERT_EQ(octagon, OctagonBox(floorDiv(x, z), floorDiv(y, z), ceilDiv(x, z), ceilDiv(y, z), floorDiv(x - y, z),
+                                      ceilDiv(x - y, z), floorDiv(x + y, z), ceilDiv(x + y, z)));
+    }
+}

@@ -176,6 +176,14 @@ TEST(SimplePolygonShape, IsConvexCases) {
     EXPECT_TRUE(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})->isConvex());
     EXPECT_FALSE(polygon(kLShape)->isConvex());
     EXPECT_TRUE(polygon({{0, 0}, {4, 0}, {6, 3}, {4, 6}, {0, 6}, {-2, 3}})->isConvex());
+
+    EXPECT_FALSE(polygon(kLShape)->convexForm().has_value());
+    auto hexagon = polygon({{0, 0}, {4, 0}, {6, 3}, {4, 6}, {0, 6}, {-2, 3}})->convexForm();
+    ASSERT_TRUE(hexagon.has_value());
+    EXPECT_DOUBLE_EQ((*hexagon)->area(), 36.0);
+    auto square = polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}})->convexForm();
+    ASSERT_TRUE(square.has_value());
+    EXPECT_NE(dynamic_cast<const AxisBox*>(square->get()), nullptr);
 }
 
 TEST(SimplePolygonShape, OverlapsPieceByPiece) {
@@ -234,15 +242,26 @@ TEST(SimplePolygonShape, FailedSplitFallsBackToTriangles) {
                             [](const std::string& l) { return l.find("triangulated") != std::string::npos; }));
 }
 
-TEST(SimplePolygonShape, FallbackTriangulationCoversASimplePolygon) {
-    // A comb with many teeth: a split that the step limit ends would fall
-    // back; the triangulation itself must tile the polygon.
-    Random random(7);
-    std::vector<IntegerPoint> corners = skylinePolygon(random, 40, 50);
-    SimplePolygonShapePtr p = polygon(corners);
-    double sum = 0.0;
-    for (const auto& piece : p->pieces()) sum += piece->area();
-    EXPECT_DOUBLE_EQ(sum, p->area());
+TEST(SimplePolygonShape, FallbackTriangulationTilesASimplePolygon) {
+    // Needle-thin spikes around a tiny core: the cut split fails on them
+    // and the polygon is triangulated.
+    const std::vector<IntegerPoint> star{
+        {2704, -7603}, {1, -1},      {3031, -2967}, {2, -1},      {3609, -1252}, {2, 0},       {9851, 338},
+        {3, 1},        {2585, 1172}, {2, 2},        {4436, 5229}, {0, 1},        {2000, 8280}, {1, 6},
+        {-662, 3757},  {-1, 3},      {-2964, 4622}, {-4, 3},      {-3505, 2311}, {-1, 0},      {-1962, 222},
+        {-6, 0},       {-5943, -1847}, {-3, -1},    {-2439, -2145}, {-4, -5},    {-3804, -6719}, {-1, -3},
+        {-223, -7404}, {0, -2}};
+    DiagnosticsCapture capture;
+    SimplePolygonShapePtr p = polygon(star);
+    EXPECT_EQ(pieceArea(*p), static_cast<double>(doubleArea(star)) / 2.0);
+    ASSERT_GE(capture.count(), 1u);
+    EXPECT_NE(capture.lines().back().find("triangulated"), std::string::npos);
+    Random random(5);
+    for (int k = 0; k < 3000; ++k) {
+        IntegerPoint q(draw(random, -6000, 10000), draw(random, -8000, 8500));
+        ASSERT_EQ(p->contains(Point(q)), insideOrOn(q, star)) << q.toString();
+    }
+    for (const IntegerPoint& c : star) EXPECT_TRUE(p->contains(Point(c))) << c.toString();
 }
 
 TEST(SimplePolygonShape, NearestPoint) {
@@ -268,6 +287,10 @@ TEST(SimplePolygonShape, Transformations) {
     EXPECT_EQ(cornersOf(*rotated), cornersOf(*l->turned90Degree(1, IntegerPoint(0, 0))));
     AreaPtr asArea = l->translateBy(Vector(IntegerVector(5, 5)));
     EXPECT_EQ(asArea->boundingBox(), AxisBox(5, 5, 15, 15));
+    // A polygon outside a shared pointer still answers.
+    const SimplePolygonShape local{Polygon(std::span<const IntegerPoint>(kLShape))};
+    EXPECT_EQ(local.pieces().size(), 2u);
+    EXPECT_EQ(cornersOf(*local.translatedBy(Vector(IntegerVector(0, 0)))), kLShape);
 }
 
 TEST(SimplePolygonShape, PiecesAreSharedSafelyBetweenThreads) {

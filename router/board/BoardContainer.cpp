@@ -1,0 +1,269 @@
+#include "router/board/BoardContainer.h"
+
+#include "router/board/BoardBoundary.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <algorithm>
+#include <string>
+
+namespace marrowick::board {
+
+namespace {
+
+std::shared_ptr<RuleBook> rulesOrDefault(std::shared_ptr<RuleBook> rules, const LayerStructurePtr& layers) {
+    if (rules) return rules;
+    geometry::Diagnostics::line("board: created without rules; a default rule book without clearances is used");
+    return std::make_shared<RuleBook>(layers, ClearanceTable::createDefault(layers, 0));
+}
+
+LayerStructurePtr layersOrEmpty(LayerStructurePtr layers) {
+    if (layers) return layers;
+    geometry::Diagnostics::line("board: created without a layer structure; the board has no layers");
+    return std::make_shared<const LayerStructure>();
+}
+
+} // namespace
+
+BoardContainer::BoardContainer(const geometry::AxisBox& boardBox, LayerStructurePtr layers,
+                               std::vector<geometry::PolygonalShapePtr> outlineShapes, int outlineClearanceClass,
+                               std::shared_ptr<RuleBook> rules, DesignContext designContext, DiagnosticsLevel testLevel)
+    : rules_(rulesOrDefault(std::move(rules), layers ? layers : std::make_shared<const LayerStructure>())),
+      library_(std::make_unique<designfile::PartLibrary>()), layers_(layersOrEmpty(std::move(layers))),
+      designContext_(std::move(designContext)), boardBox_(boardBox), testLevel_(testLevel),
+      boundingBox_(geometry::AxisBox::EMPTY) {
+    searchTrees_ = std::make_unique<SearchTreeSet>(*this);
+    rules_->netTable().setBoard(this);
+    createBoardBoundary(std::move(outlineShapes), outlineClearanceClass);
+}
+
+BoardContainer::~BoardContainer() {
+    // The rule book may outlive the board.
+    if (rules_->netTable().board() == this) rules_->netTable().setBoard(nullptr);
+}
+
+bool BoardContainer::isInsideBoardBox(const geometry::IntegerPoint& point) const {
+    return point.x >= boardBox_.lowerLeft().x && point.y >= boardBox_.lowerLeft().y &&
+           point.x <= boardBox_.upperRight().x && point.y <= boardBox_.upperRight().y;
+}
+
+void BoardContainer::extendBoundingBox(const geometry::AxisBox& box) { boundingBox_ = boundingBox_.unionWith(box); }
+
+void BoardContainer::onItemChanged(BoardItem&) {}
+
+int BoardContainer::clearanceValue(int class1, int class2, int layer) const {
+    return rules_->clearanceTable().getValue(class1, class2, layer);
+}
+
+// ---- indexes
+
+void BoardContainer::indexItem(const BoardItemPtr& item) {
+    items_[item->getId()] = item;
+    for (int net : item->nets())
+        if (net > 0) netIndex_[net].insert(item);
+}
+
+void BoardContainer::unindexItem(const BoardItem& item, std::span<const int> nets) {
+    auto found = items_.find(item.getId());
+    if (found == items_.end() || found->second.get() != &item) return;
+    const BoardItemPtr held = found->second;
+    items_.erase(found);
+    for (int net : nets) {
+        auto entry = netIndex_.find(net);
+        if (entry == netIndex_.end()) continue;
+        auto member = entry->second.find(held);
+        if (member != entry->second.end() && member->get() == &item) entry->second.erase(member);
+        if (entry->second.empty()) netIndex_.erase(entry);
+    }
+}
+
+void BoardContainer::onNetsChanged(BoardItem& item, std::span<const int> oldNets) {
+    auto found = items_.find(item.getId());
+    if (found == items_.end() || found->second.get() != &item) return;
+    const BoardItemPtr held = found->second;
+    unindexItem(item, oldNets);
+    indexItem(held);
+}
+
+void BoardContainer::rebuildIndexes() {
+    items_.clear();
+    netIndex_.clear();
+    auto cursor = itemStore_.startRead();
+    while (BoardItemPtr item = itemStore_.readNext(cursor)) indexItem(item);
+}
+
+bool BoardContainer::indexesAgreeWithStore() const {
+    std::vector<const BoardItem*> stored;
+    auto cursor = itemStore_.startRead();
+    while (BoardItemPtr item = itemStore_.readNext(cursor)) stored.push_back(item.get());
+    if (stored.size() != items_.size()) return false;
+    std::size_t i = 0;
+    for (const auto& [id, item] : items_)
+        if (stored[i++] != item.get()) return false;
+    std::size_t members = 0;
+    for (const auto& [net, set] : netIndex_) {
+        for (const BoardItemPtr& item : set) {
+            auto found = items_.find(item->getId());
+            if (found == items_.end() || found->second != item || !item->containsNet(net)) return false;
+        }
+        members += set.size();
+    }
+    std::size_t expected = 0;
+    for (const auto& [id, item] : items_) {
+        std::vector<int> nets(item->nets().begin(), item->nets().end());
+        std::sort(nets.begin(), nets.end());
+        nets.erase(std::unique(nets.begin(), nets.end()), nets.end());
+        expected += static_cast<std::size_t>(std::count_if(nets.begin(), nets.end(), [](int n) { return n > 0; }));
+    }
+    return members == expected;
+}
+
+// ---- insertion and removal
+
+void BoardContainer::insertItem(const BoardItemPtr& item) {
+    if (!item) return;
+    const int cls = item->getClearanceClass();
+    if (cls < 0 || cls >= rules_->clearanceTable().classCount()) {
+        geometry::Diagnostics::line("board: item " + std::to_string(item->getId()) + " has clearance class " +
+                                    std::to_string(cls) + ", which the clearance table lacks; class 0 is used");
+        item->setClearanceClassRaw(0);
+    }
+    item->setBoard(this);
+    itemStore_.insert(item);
+    searchTrees_->insertItem(*item);
+    indexItem(item);
+    designContext_.observer().notifyNew(*item);
+    onItemChanged(*item);
+}
+
+void BoardContainer::removeItem(const BoardItemPtr& item) {
+    if (!item) return;
+    onItemChanged(*item);
+    searchTrees_->removeItem(*item);
+    itemStore_.remove(*item);
+    unindexItem(*item, item->nets());
+    designContext_.observer().notifyDeleted(*item);
+}
+
+bool BoardContainer::removeItems(std::span<const BoardItemPtr> items, bool includingFixed) {
+    bool all = true;
+    for (const BoardItemPtr& item : items) {
+        if (!item) continue;
+        if ((!includingFixed && item->isUndeletable()) || item->isUserLocked()) {
+            all = false;
+            continue;
+        }
+        removeItem(item);
+    }
+    return all;
+}
+
+bool BoardContainer::removeItems(const ItemSet& items, bool includingFixed) {
+    const ItemList list(items.begin(), items.end());
+    return removeItems(std::span<const BoardItemPtr>(list), includingFixed);
+}
+
+// ---- undo
+
+void BoardContainer::newSnapshot() {
+    itemStore_.newSnapshot();
+    components_.newSnapshot();
+    componentLevels_.push_back(1);
+    componentRedoLevels_.clear();
+}
+
+bool BoardContainer::popSnapshot() {
+    if (!itemStore_.popSnapshot()) return false;
+    // The component table keeps its levels; the merged item level stands for
+    // both of its component levels from now on.
+    if (componentLevels_.size() >= 2) {
+        const int top = componentLevels_.back();
+        componentLevels_.pop_back();
+        componentLevels_.back() += top;
+    }
+    return true;
+}
+
+bool BoardContainer::undo(std::set<int>* changedNets) { return stepBack(true, changedNets); }
+
+bool BoardContainer::redo(std::set<int>* changedNets) { return stepBack(false, changedNets); }
+
+bool BoardContainer::stepBack(bool undo, std::set<int>* changedNets) {
+    ItemList cancelled;
+    ItemList restored;
+    if (!(undo ? itemStore_.undo(&cancelled, &restored) : itemStore_.redo(&cancelled, &restored))) return false;
+    std::vector<int>& from = undo ? componentLevels_ : componentRedoLevels_;
+    std::vector<int>& to = undo ? componentRedoLevels_ : componentLevels_;
+    int levels = 1;
+    if (!from.empty()) {
+        levels = from.back();
+        from.pop_back();
+    }
+    for (int i = 0; i < levels; ++i) {
+        if (undo)
+            components_.undo({});
+        else
+            components_.redo({});
+    }
+    to.push_back(levels);
+    applyStoreChange(cancelled, restored, changedNets);
+    return true;
+}
+
+void BoardContainer::applyStoreChange(const ItemList& cancelled, const ItemList& restored, std::set<int>* changedNets) {
+    auto noteNets = [changedNets](const BoardItem& item) {
+        if (changedNets)
+            for (int net : item.nets()) changedNets->insert(net);
+    };
+    for (const BoardItemPtr& item : cancelled) {
+        onItemChanged(*item);
+        searchTrees_->removeItem(*item);
+        unindexItem(*item, item->nets());
+        designContext_.observer().notifyDeleted(*item);
+        noteNets(*item);
+    }
+    for (const BoardItemPtr& item : restored) {
+        item->setBoard(this);
+        searchTrees_->insertItem(*item);
+        item->clearConnectionCache();
+        indexItem(item);
+        designContext_.observer().notifyNew(*item);
+        noteNets(*item);
+        onItemChanged(*item);
+    }
+}
+
+// ---- observer
+
+bool BoardContainer::observerActive() const { return designContext_.observer().isActive(); }
+void BoardContainer::activateObserver() { designContext_.observer().activate(); }
+void BoardContainer::deactivateObserver() { designContext_.observer().deactivate(); }
+
+// ---- drawing
+
+void BoardContainer::drawItems(Graphics* graphics, const DrawingContext& context) const {
+    if (!graphics) return;
+    for (int priority = 1; priority <= 3; ++priority)
+        for (const auto& [id, item] : items_)
+            if (item->drawPriority() == priority) item->draw(graphics, context);
+}
+
+// ---- restore
+
+void BoardContainer::restoreAfterLoad() {
+    auto cursor = itemStore_.startRead();
+    while (BoardItemPtr item = itemStore_.readNext(cursor)) {
+        item->dropTreeShapeCache();
+        item->setOnBoard(false);
+        item->setBoard(this);
+    }
+    searchTrees_ = std::make_unique<SearchTreeSet>(*this);
+    rebuildIndexes();
+    searchTrees_->insertAllItems();
+    boundary_.reset();
+    for (const auto& [id, item] : items_)
+        if (item->type() == ItemType::BOARD_OUTLINE) boundary_ = std::static_pointer_cast<BoardBoundary>(item);
+    rules_->netTable().setBoard(this);
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,84 @@
+#include "router/board/BoardItem.h"
+
+#include "router/board/BoardContainer.h"
+#include "router/board/ClearanceBreach.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/Trace.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <string>
+#include <vector>
+
+namespace marrowick::board {
+
+namespace {
+
+// Two traces of different nets that end on one pin carrying both nets are
+// no breach of each other.
+bool tracesMeetAtPin(const Trace& trace, const BoardItemPtr& other) {
+    ItemSet contacts = trace.contactsAt(trace.firstCorner(), true);
+    if (!contacts.contains(other)) contacts = trace.contactsAt(trace.lastCorner(), true);
+    if (!contacts.contains(other)) return false;
+    for (const BoardItemPtr& contact : contacts)
+        if (contact->isPin() && contact->sharesNetWith(trace) && contact->sharesNetWith(*other)) return true;
+    return false;
+}
+
+geometry::ConvexPolygonShapePtr enlarged(const geometry::ConvexPolygonShape& shape, double distance) {
+    if (distance == 0.0) return shape.sharedConvex();
+    return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(shape.enlarge(distance));
+}
+
+} // namespace
+
+ClearanceBreachList BoardItem::clearanceViolations() const {
+    ClearanceBreachList result;
+    if (!board_) return result;
+    SearchTreeSet& trees = board_->searchTrees();
+    ItemSearchTree& tree = trees.defaultTree();
+    const bool compensated = trees.isDefaultTreeCompensated();
+    const ClearanceTable& clearances = board_->rules().clearanceTable();
+    const BoardItemPtr self = sharedItem();
+    std::vector<geometry::TreeSearchHit> hits;
+    const int count = treeShapeCountIn(tree);
+    for (int i = 0; i < count; ++i) {
+        const geometry::ConvexPolygonShapePtr shape = treeShapeIn(tree, i);
+        if (!shape) continue; // no pad on that layer
+        const int layer = shapeLayer(i);
+        hits.clear();
+        // The objects within this item's clearance; no net is exempt.
+        tree.overlappingObjectsBoth(*shape, layer, {}, clearanceClass_, hits);
+        for (const geometry::TreeSearchHit& hit : hits) {
+            auto* otherItem = dynamic_cast<BoardItem*>(hit.object);
+            if (!otherItem || otherItem == this) continue;
+            if (!otherItem->isObstacleFor(this)) continue;
+            const BoardItemPtr other = otherItem->sharedItem();
+            if (isTrace() && other->isTrace() && tracesMeetAtPin(static_cast<const Trace&>(*this), other)) continue;
+            const geometry::ConvexPolygonShapePtr otherShape = other->treeShapeIn(tree, hit.shapeIndex);
+            if (!otherShape) {
+                geometry::Diagnostics::line("board item " + std::to_string(id_) + ": item " +
+                                            std::to_string(other->getId()) + " has no tree shape " +
+                                            std::to_string(hit.shapeIndex) + "; breach test skipped");
+                continue;
+            }
+            geometry::ConvexPolygonShapePtr region;
+            if (compensated) {
+                // The stored shapes already include the clearance.
+                region = shape->intersection(*otherShape);
+            } else {
+                const double half = 0.5 * clearances.getValue(other->getClearanceClass(), clearanceClass_, layer);
+                const geometry::ConvexPolygonShapePtr grown = enlarged(*shape, half);
+                const geometry::ConvexPolygonShapePtr otherGrown = enlarged(*otherShape, half);
+                if (grown && otherGrown) region = grown->intersection(*otherGrown);
+            }
+            // Shapes that only touch meet in a line or a point: no breach.
+            if (region && region->dimension() == 2)
+                result.push_back(std::make_shared<const ClearanceBreach>(self, other, region, layer));
+        }
+    }
+    return result;
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,216 @@
+#include "router/board/BoardItem.h"
+
+#include "router/board/BoardContainer.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/PathTrace.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/RealPoint.h"
+
+#include <vector>
+
+namespace marrowick::board {
+
+namespace {
+
+bool isFreeCopperArea(const BoardItem& item) { return item.isCopperArea() && item.getComponentNo() <= 0; }
+
+} // namespace
+
+ItemSet BoardItem::normalContacts() const { return {}; }
+
+std::vector<geometry::IntegerPoint> BoardItem::attachPoints() const { return {}; }
+
+std::optional<geometry::Point> BoardItem::contactPoint(const BoardItem& other) const { return std::nullopt; }
+
+std::optional<geometry::Point> BoardItem::contactPointWithTrace(const Trace& trace) const { return std::nullopt; }
+
+std::optional<geometry::Point> BoardItem::contactPointWithDrilledItem(const DrilledItem& item) const {
+    return std::nullopt;
+}
+
+ItemSet BoardItem::contacts(int net, bool skipCopperAreas) const {
+    ItemSet result;
+    for (const BoardItemPtr& contact : normalContacts()) {
+        if (skipCopperAreas && contact->isCopperArea()) continue;
+        if (net > 0 && !contact->containsNet(net)) continue;
+        result.insert(result.end(), contact);
+    }
+    return result;
+}
+
+geometry::IntegerPoint BoardItem::ratsNestPoint() const {
+    const geometry::AxisBox box = boundingBox();
+    if (box.isEmpty()) return geometry::IntegerPoint(0, 0);
+    return box.centre().round();
+}
+
+ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas) const {
+    ItemSet result;
+    if (net > 0 && !containsNet(net)) return result;
+    BoardItemPtr self = sharedItem();
+    result.insert(self);
+    std::vector<BoardItemPtr> pending{self};
+    while (!pending.empty()) {
+        const BoardItemPtr item = std::move(pending.back());
+        pending.pop_back();
+        for (const BoardItemPtr& contact : item->normalContacts()) {
+            if (skipFreeCopperAreas && isFreeCopperArea(*contact)) continue;
+            if (net > 0 && !contact->containsNet(net)) continue;
+            if (result.insert(contact).second) pending.push_back(contact);
+        }
+    }
+    return result;
+}
+
+bool BoardItem::reaches(ItemSet& visited, const BoardItem& target, const BoardItem* from,
+                        bool skipFreeCopperAreas) const {
+    if (skipFreeCopperAreas && isCopperArea()) return false;
+    // Depth first with an explicit stack: chains of traces may be long.
+    struct Frame {
+        const BoardItem* item;
+        const BoardItem* from;
+        std::vector<BoardItemPtr> contacts;
+        std::size_t next = 0;
+    };
+    auto contactsOf = [](const BoardItem& item) {
+        ItemSet contacts = item.normalContacts();
+        return std::vector<BoardItemPtr>(contacts.begin(), contacts.end());
+    };
+    std::vector<Frame> stack;
+    stack.push_back({this, from, contactsOf(*this)});
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.contacts.size()) {
+            stack.pop_back();
+            continue;
+        }
+        BoardItemPtr contact = frame.contacts[frame.next++];
+        const BoardItem* parent = frame.item;
+        if (contact.get() == frame.from) continue;
+        if (contact.get() == &target) return true;
+        if (!visited.insert(contact).second) continue;
+        if (skipFreeCopperAreas && contact->isCopperArea()) continue;
+        std::vector<BoardItemPtr> next = contactsOf(*contact);
+        stack.push_back({contact.get(), parent, std::move(next)});
+    }
+    return false;
+}
+
+ItemSet BoardItem::unconnectedNetItems(int net) const {
+    ItemSet result;
+    if (net > 0 && !containsNet(net)) return result;
+    if (!board_) return result;
+    auto addNet = [&](int n) {
+        for (const BoardItemPtr& item : board_->itemsOfNet(n))
+            if (item->isConnectable()) result.insert(item);
+    };
+    if (net > 0) {
+        addNet(net);
+    } else {
+        for (int n : nets_) addNet(n);
+    }
+    for (const BoardItemPtr& item : connectedItems(net)) result.erase(item);
+    return result;
+}
+
+void BoardItem::collectOverlappingNetItems(int layer, ItemSet& result) const {
+    if (!isNetMember() || !board_) return;
+    ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    std::vector<geometry::TreeSearchHit> hits;
+    const int count = treeShapeCountIn(tree);
+    for (int i = 0; i < count; ++i) {
+        const int shapeLayerOfI = shapeLayer(i);
+        if (layer >= 0 && shapeLayerOfI != layer) continue;
+        const geometry::ConvexPolygonShapePtr shape = treeShapeIn(tree, i);
+        if (!shape) continue;
+        hits.clear();
+        tree.collectHits(*shape, shapeLayerOfI, {}, hits);
+        for (const geometry::TreeSearchHit& hit : hits) {
+            auto* item = dynamic_cast<BoardItem*>(hit.object);
+            if (!item || item == this || !item->sharesNetWith(*this)) continue;
+            result.insert(item->sharedItem());
+        }
+    }
+}
+
+ItemSet BoardItem::overlappingNetItems() const {
+    ItemSet result;
+    collectOverlappingNetItems(-1, result);
+    return result;
+}
+
+ItemSet BoardItem::overlappingNetItemsOnLayer(int layer) const {
+    ItemSet result;
+    if (layer >= 0) collectOverlappingNetItems(layer, result);
+    return result;
+}
+
+ItemSet BoardItem::connectedSet(ConnectionScope scope) const {
+    ItemSet result;
+    if (isPushable()) result.insert(sharedItem());
+    for (const BoardItemPtr& contact : normalContacts()) {
+        const std::optional<geometry::Point> point = contactPoint(*contact);
+        if (!point) continue;
+        const int layer = firstCommonLayer(*contact);
+        // A trace follows only an end without a branch.
+        if (isTrace() && static_cast<const Trace&>(*this).contactsAt(*point, false).size() != 1) continue;
+        walkConnection(*contact, *point, layer, scope, result);
+    }
+    return result;
+}
+
+void BoardItem::walkConnection(const BoardItem& start, geometry::Point entryPoint, int entryLayer,
+                               ConnectionScope scope, ItemSet& result) const {
+    BoardItemPtr item = start.sharedItem();
+    while (item) {
+        if (!item->isPushable()) return;
+        if (item->isVia()) {
+            if (scope == ConnectionScope::STOP_AT_VIAS) return;
+            if (scope == ConnectionScope::STOP_AT_FANOUT_VIAS && item->isFanoutVia(&result)) return;
+        }
+        // Back at an item already taken: the connection closes a loop.
+        if (!result.insert(item).second) return;
+        BoardItemPtr next;
+        std::optional<geometry::Point> nextPoint;
+        int nextLayer = -1;
+        for (const BoardItemPtr& contact : item->normalContacts()) {
+            const int layer = item->firstCommonLayer(*contact);
+            if (layer < 0) continue;
+            std::optional<geometry::Point> point = item->contactPoint(*contact);
+            if (!point) return;
+            if (layer == entryLayer && *point == entryPoint) continue; // where the walk came from
+            if (next) return;                                          // a branch
+            next = contact;
+            nextPoint = std::move(point);
+            nextLayer = layer;
+        }
+        if (!next) return;
+        item = std::move(next);
+        entryPoint = std::move(*nextPoint);
+        entryLayer = nextLayer;
+    }
+}
+
+bool BoardItem::isFanoutVia(const ItemSet* excluded) const {
+    for (const BoardItemPtr& contact : normalContacts()) {
+        if (contact->isPin()) {
+            if (contact->firstLayer() == contact->lastLayer() && contact->normalContacts().size() <= 1) return true;
+            continue;
+        }
+        if (!contact->isTrace()) continue;
+        if (excluded && excluded->contains(contact)) continue;
+        const auto& trace = static_cast<const Trace&>(*contact);
+        if (!(trace.length() < fanoutTraceLengthFactor * trace.getHalfWidth())) continue;
+        for (const BoardItemPtr& far : contact->normalContacts()) {
+            if (far->isPin() && far->normalContacts().size() <= 1) return true;
+            if (far->isTrace() && far->getLockLevel() == LockLevel::PUSH_LOCKED &&
+                static_cast<const PathTrace&>(*far).getPolyline()->lineCount() == 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "router/board/KeepoutArea.h"
+
+namespace marrowick::board {
+
+// A copper region of a net on one layer: a plane or a fill. It connects the
+// items of its net that touch it; whether it keeps traces and vias of other
+// nets away is its obstacle flag.
+class CopperArea final : public KeepoutArea {
+public:
+    using KeepoutArea::treeShape;
+    using KeepoutArea::treeShapeCount;
+
+    CopperArea(geometry::AreaPtr relativeArea, int layer, geometry::Vector translation, double rotation,
+               bool sideChanged, std::span<const int> nets, int clearanceClass, int id, int componentNo,
+               std::string name, bool isObstacle, LockLevel lockLevel, BoardContainer* board);
+
+    bool isObstacle() const { return isObstacle_; }
+    // Stores the flag; the caller re-enters the search trees.
+    void setIsObstacle(bool flag) { isObstacle_ = flag; }
+
+    ItemType type() const override { return ItemType::COPPER_AREA; }
+    std::shared_ptr<BoardItem> copy(int id) const override;
+    bool isTraceObstacleForNet(int net) const override { return isObstacle_ && !containsNet(net); }
+    // Traces of its nets pass; another net only when the area blocks nothing.
+    bool isPassableForNet(int net) const override { return containsNet(net) || !isObstacle_; }
+    ItemColourTable::ColoursPtr drawColours(const DrawingContext& context) const override;
+    double drawIntensity(const DrawingContext& context) const override;
+    bool writeTo(ItemOutputStream& stream) const override;
+    void printInfo(InfoOutput& out, const Locale& locale) const override;
+
+protected:
+    std::string_view className() const override { return "CopperArea"; }
+    std::string_view titleKey() const override { return "copper_area"; }
+
+private:
+    CopperArea(const CopperArea& other, int id) : KeepoutArea(other, id), isObstacle_(other.isObstacle_) {}
+
+    bool isObstacle_;
+};
+
+} // namespace marrowick::board

@@ -1,0 +1,353 @@
+#include "router/board/ItemSearchTree.h"
+
+#include "router/board/BoardBoundary.h"
+#include "router/board/BoardContainer.h"
+#include "router/board/DrilledItem.h"
+#include "router/board/KeepoutArea.h"
+#include "router/board/PathTrace.h"
+#include "router/board/SearchTreeObject.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/BoundingScheme.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/LineBoundedShape.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/LinePiece.h"
+#include "router/geometry/OctagonBox.h"
+#include "router/geometry/PolygonalShape.h"
+
+#include <algorithm>
+#include <string>
+
+namespace marrowick::board {
+
+namespace {
+
+using geometry::ConvexPolygonShape;
+using geometry::ConvexPolygonShapePtr;
+
+// Everything in the item trees is a SearchTreeObject: board items and the
+// router's rooms.
+int objectShapeLayer(const geometry::TreeStorable& object, int index) {
+    return static_cast<const SearchTreeObject&>(object).shapeLayer(index);
+}
+
+bool objectBlocksNet(const geometry::TreeStorable& object, int net) {
+    return static_cast<const SearchTreeObject&>(object).isViaObstacleForNet(net);
+}
+
+// How far a bounds test decides an overlap by itself: boxes and octagons
+// stored with tight bounds.
+enum class ShapeKind { GENERAL, BOX, OCTAGON };
+
+ShapeKind kindOf(const geometry::Shape& shape) {
+    if (dynamic_cast<const geometry::OctagonBox*>(&shape)) return ShapeKind::OCTAGON;
+    if (dynamic_cast<const geometry::AxisBox*>(&shape)) return ShapeKind::BOX;
+    return ShapeKind::GENERAL;
+}
+
+} // namespace
+
+ItemSearchTree::ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass)
+    : AreaGrowthShapeTree(scheme), board_(&board), compensatedClass_(compensatedClass) {}
+
+ItemSearchTree::~ItemSearchTree() = default;
+
+int ItemSearchTree::clearanceCompensation(int itemClass, int layer) const {
+    if (itemClass <= 0 || compensatedClass_ <= 0) return 0;
+    const ClearanceTable& table = board_->rules().clearanceTable();
+    const int value =
+        table.getValue(itemClass, compensatedClass_, layer) - table.compensationValue(compensatedClass_, layer);
+    return std::max(value, 0);
+}
+
+// ---- shape builders
+
+ConvexPolygonShapePtr ItemSearchTree::reduceByAngleRule(const geometry::Shape& shape) const {
+    switch (board_->rules().angleRule()) {
+    case AngleRule::ORTHOGONAL_90:
+        return std::make_shared<const geometry::AxisBox>(shape.boundingBox());
+    case AngleRule::DIAGONAL_45:
+        return std::make_shared<const geometry::OctagonBox>(shape.boundingOctagon().normalize());
+    default:
+        return shape.convexHull();
+    }
+}
+
+ConvexPolygonShapePtr ItemSearchTree::grown(const ConvexPolygonShapePtr& shape, int growth) {
+    if (!shape || growth <= 0) return shape;
+    return std::dynamic_pointer_cast<const ConvexPolygonShape>(shape->enlarge(growth));
+}
+
+ConvexPolygonShapePtr ItemSearchTree::reducedShape(const geometry::Shape& shape, int growth, bool pad) const {
+    return grown(pad ? reduceByAngleRule(shape) : shape.convexHull(), growth);
+}
+
+ConvexPolygonShapePtr ItemSearchTree::segmentTreeShape(int index, int halfWidth,
+                                                       const geometry::LineChain& polyline) const {
+    return polyline.offsetShape(halfWidth, index);
+}
+
+TreeShapes ItemSearchTree::segmentTreeShapes(int from, int to, int halfWidth,
+                                             const geometry::LineChain& polyline) const {
+    TreeShapes result;
+    if (to <= from) return result;
+    result.reserve(static_cast<std::size_t>(to - from));
+    for (int i = from; i < to; ++i) result.push_back(segmentTreeShape(i, halfWidth, polyline));
+    return result;
+}
+
+TreeShapes ItemSearchTree::traceTreeShapes(const PathTrace& trace) const {
+    const int width = trace.getHalfWidth() + clearanceCompensation(trace.getClearanceClass(), trace.getLayer());
+    const geometry::LineChain& polyline = *trace.getPolyline();
+    return segmentTreeShapes(0, polyline.segmentCount(), width, polyline);
+}
+
+TreeShapes ItemSearchTree::drilledItemTreeShapes(const DrilledItem& item) const {
+    const int count = item.treeShapeCount();
+    TreeShapes result(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const geometry::ConvexOutlinePtr pad = item.shapeOnLayer(i);
+        if (!pad) continue;
+        const int layer = item.shapeLayer(i);
+        ConvexPolygonShapePtr shape = reducedShape(*pad, clearanceCompensation(item.getClearanceClass(), layer), true);
+        if (!shape)
+            geometry::Diagnostics::line("search tree: pad " + std::to_string(i) + " of item " +
+                                        std::to_string(item.getId()) + " has no shape to store");
+        result[static_cast<std::size_t>(i)] = std::move(shape);
+    }
+    return result;
+}
+
+TreeShapes ItemSearchTree::areaTreeShapes(const KeepoutArea& area) const {
+    const int layer = area.getLayer();
+    const int growth = clearanceCompensation(area.getClearanceClass(), layer);
+    TreeShapes result;
+    for (const ConvexPolygonShapePtr& piece : area.convexPieces())
+        result.push_back(piece ? reducedShape(*piece, growth, false) : nullptr);
+    return result;
+}
+
+TreeShapes ItemSearchTree::outlineTreeShapes(const BoardBoundary& boundary) const {
+    TreeShapes result;
+    const int layers = boundary.layerCount();
+    const int cls = boundary.getClearanceClass();
+    if (boundary.isAsAreaShapes()) {
+        const std::vector<ConvexPolygonShapePtr> pieces = boundary.outlinePieces();
+        for (int layer = 0; layer < layers; ++layer)
+            for (const ConvexPolygonShapePtr& piece : pieces)
+                result.push_back(grown(piece, clearanceCompensation(cls, layer)));
+        return result;
+    }
+    std::vector<ConvexPolygonShapePtr> lines;
+    for (const geometry::PolygonalShapePtr& shape : boundary.outlineShapes()) {
+        const int n = shape->borderLineCount();
+        for (int i = 0; i < n; ++i) {
+            std::optional<geometry::LinePiece> piece = geometry::LinePiece::fromShapeBorder(*shape, i);
+            lines.push_back(piece ? ConvexPolygonShapePtr(piece->toConvexShape()) : nullptr);
+        }
+    }
+    for (int layer = 0; layer < layers; ++layer)
+        for (const ConvexPolygonShapePtr& line : lines)
+            result.push_back(grown(line, clearanceCompensation(cls, layer)));
+    return result;
+}
+
+// ---- partial trace update
+
+void ItemSearchTree::updateTraceEntries(PathTrace& trace, int keepFront, int keepBack) {
+    const std::optional<std::vector<geometry::ShapeTreeLeaf*>> entries = trace.treeEntries(*this);
+    if (!entries) {
+        insertObject(trace);
+        return;
+    }
+    const std::vector<geometry::ShapeTreeLeaf*>& oldLeaves = *entries;
+    const int oldCount = static_cast<int>(oldLeaves.size());
+    const int newCount = trace.treeShapeCount();
+    const TreeShapesPtr oldShapes = trace.treeShapesIn(*this);
+    if (!oldShapes || static_cast<int>(oldShapes->size()) != oldCount) {
+        // The old shapes are gone: store everything again.
+        removeLeaves(oldLeaves);
+        trace.putTreeShapes(*this, traceTreeShapes(trace));
+        insertObject(trace);
+        return;
+    }
+    const int common = std::min(oldCount, newCount);
+    keepFront = std::clamp(keepFront, 0, common);
+    keepBack = std::clamp(keepBack, 0, common - keepFront);
+    // Leaves carry their shape index: behind a change of the shape count the
+    // kept back entries must be linked again under their new indices.
+    const bool shifted = oldCount != newCount;
+    const int relinkFrom = shifted ? keepFront : newCount - keepBack;
+
+    const int width = trace.getHalfWidth() + clearanceCompensation(trace.getClearanceClass(), trace.getLayer());
+    const geometry::LineChain& polyline = *trace.getPolyline();
+    TreeShapes shapes(static_cast<std::size_t>(newCount));
+    for (int i = 0; i < keepFront; ++i) shapes[static_cast<std::size_t>(i)] = (*oldShapes)[static_cast<std::size_t>(i)];
+    for (int i = keepFront; i < newCount - keepBack; ++i)
+        shapes[static_cast<std::size_t>(i)] = segmentTreeShape(i, width, polyline);
+    for (int j = 0; j < keepBack; ++j)
+        shapes[static_cast<std::size_t>(newCount - keepBack + j)] =
+            (*oldShapes)[static_cast<std::size_t>(oldCount - keepBack + j)];
+
+    removeLeaves(
+        std::span(oldLeaves).subspan(static_cast<std::size_t>(keepFront),
+                                     static_cast<std::size_t>(oldCount - keepFront - (shifted ? 0 : keepBack))));
+    trace.putTreeShapes(*this, std::move(shapes));
+    std::vector<geometry::ShapeTreeLeaf*> leaves(static_cast<std::size_t>(newCount), nullptr);
+    for (int i = 0; i < keepFront; ++i) leaves[static_cast<std::size_t>(i)] = oldLeaves[static_cast<std::size_t>(i)];
+    for (int i = keepFront; i < relinkFrom; ++i) leaves[static_cast<std::size_t>(i)] = insertShape(trace, i);
+    for (int i = relinkFrom; i < newCount; ++i) {
+        if (shifted)
+            leaves[static_cast<std::size_t>(i)] = insertShape(trace, i);
+        else
+            leaves[static_cast<std::size_t>(i)] = oldLeaves[static_cast<std::size_t>(i)];
+    }
+    trace.storeTreeEntries(*this, std::move(leaves));
+}
+
+// ---- queries
+
+bool ItemSearchTree::queryBounds(const geometry::Shape& shape, geometry::TreeBounds& bounds) const {
+    if (usesOctagons()) {
+        const geometry::OctagonBox octagon = shape.boundingOctagon().normalize();
+        if (octagon.isEmpty()) return false;
+        bounds = geometry::TreeBounds::of(octagon);
+    } else {
+        const geometry::AxisBox box = shape.boundingBox();
+        if (box.isEmpty()) return false;
+        bounds = geometry::TreeBounds::of(box);
+    }
+    return true;
+}
+
+bool ItemSearchTree::boundsDecide(int storedKind, int queryKind) const {
+    // Tight bounds of two boxes or octagons overlap exactly when the shapes
+    // do; under box bounds only two boxes are that simple.
+    const auto stored = static_cast<ShapeKind>(storedKind);
+    const auto query = static_cast<ShapeKind>(queryKind);
+    return stored != ShapeKind::GENERAL && query != ShapeKind::GENERAL &&
+           (usesOctagons() || (stored == ShapeKind::BOX && query == ShapeKind::BOX));
+}
+
+void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
+                                 std::vector<geometry::TreeSearchHit>& result) {
+    geometry::TreeBounds bounds;
+    if (!queryBounds(shape, bounds)) return;
+    const int queryKind = static_cast<int>(kindOf(shape));
+    std::lock_guard lock(queryMutex_);
+    overlappingLeaves(bounds, leafBuffer_);
+    for (geometry::ShapeTreeLeaf* leaf : leafBuffer_) {
+        geometry::TreeStorable* object = leaf->object();
+        if (!object) continue;
+        const int index = leaf->shapeIndex();
+        if (layer >= 0 && objectShapeLayer(*object, index) != layer) continue;
+        if (!ignoredNets.empty() && !std::all_of(ignoredNets.begin(), ignoredNets.end(),
+                                                 [object](int net) { return objectBlocksNet(*object, net); }))
+            continue;
+        const geometry::ShapePtr stored = object->treeShape(*this, index);
+        if (!stored) continue;
+        if (!boundsDecide(static_cast<int>(kindOf(*stored)), queryKind) && !stored->overlaps(shape)) continue;
+        result.push_back({object, index});
+    }
+}
+
+void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
+                                            int clearanceClass, std::vector<geometry::TreeSearchHit>& result) {
+    if (clearanceClass <= 0) {
+        collectHits(shape, layer, ignoredNets, result);
+        return;
+    }
+    const ClearanceTable& table = board_->rules().clearanceTable();
+    const int firstLayer = layer >= 0 ? layer : 0;
+    const int lastLayer = layer >= 0 ? layer : board_->layerCount() - 1;
+    if (isCompensated()) {
+        // The stored shapes carry the rest of the clearance.
+        int growth = 0;
+        for (int l = firstLayer; l <= lastLayer; ++l)
+            growth = std::max(growth, table.compensationValue(clearanceClass, l));
+        if (growth == 0) {
+            collectHits(shape, layer, ignoredNets, result);
+        } else {
+            const geometry::ShapePtr query = shape.enlargeOctilinear(growth);
+            collectHits(*query, layer, ignoredNets, result);
+        }
+        return;
+    }
+    int widest = 0;
+    for (int l = firstLayer; l <= lastLayer; ++l) widest = std::max(widest, table.maxOfClassOnLayer(clearanceClass, l));
+    if (widest == 0) {
+        collectHits(shape, layer, ignoredNets, result);
+        return;
+    }
+    std::vector<geometry::TreeSearchHit> candidates;
+    const geometry::ShapePtr widestQuery = shape.enlargeOctilinear(widest);
+    collectHits(*widestQuery, layer, ignoredNets, candidates);
+    // The query grown by each smaller clearance that a hit asks for.
+    std::vector<std::pair<int, geometry::ShapePtr>> grownQueries;
+    for (const geometry::TreeSearchHit& hit : candidates) {
+        const auto* item = dynamic_cast<const BoardItem*>(hit.object);
+        const int hitLayer = objectShapeLayer(*hit.object, hit.shapeIndex);
+        const int clearance = item ? table.getValue(item->getClearanceClass(), clearanceClass, hitLayer) : 0;
+        if (clearance >= widest) {
+            result.push_back(hit);
+            continue;
+        }
+        const geometry::Shape* query = &shape;
+        if (clearance > 0) {
+            auto found = std::find_if(grownQueries.begin(), grownQueries.end(),
+                                      [clearance](const auto& entry) { return entry.first == clearance; });
+            if (found == grownQueries.end()) {
+                grownQueries.emplace_back(clearance, shape.enlargeOctilinear(clearance));
+                found = std::prev(grownQueries.end());
+            }
+            query = found->second.get();
+        }
+        const geometry::ShapePtr stored = hit.object->treeShape(*this, hit.shapeIndex);
+        if (stored && stored->overlaps(*query)) result.push_back(hit);
+    }
+}
+
+ItemSet ItemSearchTree::overlappingItems(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
+                                         int clearanceClass) {
+    std::vector<geometry::TreeSearchHit> hits;
+    overlappingObjectsBoth(shape, layer, ignoredNets, clearanceClass, hits);
+    ItemSet result;
+    for (const geometry::TreeSearchHit& hit : hits)
+        if (auto* item = dynamic_cast<BoardItem*>(hit.object)) result.insert(item->sharedItem());
+    return result;
+}
+
+std::vector<geometry::TreeStorable*> ItemSearchTree::overlappingObjects(const geometry::Shape& shape, int layer,
+                                                                        std::span<const int> ignoredNets) {
+    std::vector<geometry::TreeSearchHit> hits;
+    collectHits(shape, layer, ignoredNets, hits);
+    std::vector<geometry::TreeStorable*> result;
+    for (const geometry::TreeSearchHit& hit : hits)
+        if (std::find(result.begin(), result.end(), hit.object) == result.end()) result.push_back(hit.object);
+    return result;
+}
+
+bool ItemSearchTree::validateEntries(const BoardItem& item) const {
+    const int count = item.treeShapeCountIn(*this);
+    const std::optional<std::vector<geometry::ShapeTreeLeaf*>> entries = item.treeEntries(*this);
+    if (!entries) return count == 0;
+    if (static_cast<int>(entries->size()) != count) return false;
+    for (int i = 0; i < count; ++i) {
+        const geometry::ShapeTreeLeaf* leaf = (*entries)[static_cast<std::size_t>(i)];
+        const ConvexPolygonShapePtr shape = item.treeShapeIn(*this, i);
+        if (!shape) {
+            if (leaf) return false;
+            continue;
+        }
+        if (!leaf || leaf->object() != &item || leaf->shapeIndex() != i) return false;
+        const geometry::FixedSlopeShapePtr bounds = boundingScheme().boundsOf(*shape);
+        if (!bounds) return false;
+        const geometry::TreeBounds expected = usesOctagons()
+                                                  ? geometry::TreeBounds::of(bounds->boundingOctagon().normalize())
+                                                  : geometry::TreeBounds::of(bounds->boundingBox());
+        if (!(leaf->bounds() == expected)) return false;
+    }
+    return true;
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "router/board/BoardItem.h"
+#include "router/board/ItemCollections.h"
+#include "router/geometry/AreaGrowthShapeTree.h"
+#include "router/geometry/ShapeFwd.h"
+#include "router/geometry/TreeStorable.h"
+
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace marrowick::geometry {
+class LineChain;
+} // namespace marrowick::geometry
+
+namespace marrowick::board {
+
+class BoardBoundary;
+class BoardContainer;
+class DrilledItem;
+class KeepoutArea;
+class PathTrace;
+
+// The search tree of a board: every item's shapes by layer, in a shape tree
+// with octagon or box bounds. The default tree of a board stores the items'
+// plain shapes; a tree compensated for clearance class T stores every shape
+// grown by the part of the clearance that an object of class T must keep
+// from it, so that a clearance test for class T becomes a plain overlap.
+// The routing engine stores its free-space rooms here too: everything stored
+// must be a SearchTreeObject.
+//
+// Changes happen under the board's exclusive lock. Queries may run from
+// several readers at once (the board's shared lock); they take the tree's own
+// query mutex, since the shape tree walks with one shared stack.
+class ItemSearchTree : public geometry::AreaGrowthShapeTree {
+public:
+    // compensatedClass 0: the plain shapes.
+    ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass);
+    ~ItemSearchTree() override;
+
+    int compensatedClass() const { return compensatedClass_; }
+    bool isCompensated() const { return compensatedClass_ > 0; }
+    BoardContainer& board() const { return *board_; }
+
+    // How much a shape of an item of itemClass grows on the layer in this
+    // tree: the clearance between itemClass and the tree's class minus the
+    // tree class's own compensation, never negative; 0 for class 0 and in an
+    // uncompensated tree.
+    int clearanceCompensation(int itemClass, int layer) const;
+
+    // The per-kind shape builders behind BoardItem::computeTreeShapes.
+    virtual TreeShapes traceTreeShapes(const PathTrace& trace) const;
+    virtual TreeShapes drilledItemTreeShapes(const DrilledItem& item) const;
+    virtual TreeShapes areaTreeShapes(const KeepoutArea& area) const;
+    virtual TreeShapes outlineTreeShapes(const BoardBoundary& boundary) const;
+    // The shape of segment i (0-based) of a centre line widened by
+    // halfWidth as this tree stores it; null outside the segments.
+    virtual geometry::ConvexPolygonShapePtr segmentTreeShape(int index, int halfWidth,
+                                                             const geometry::LineChain& polyline) const;
+    // Segments from .. to - 1.
+    TreeShapes segmentTreeShapes(int from, int to, int halfWidth, const geometry::LineChain& polyline) const;
+
+    // Replaces the entries of the changed middle of a trace whose centre line
+    // was just replaced: the first keepFront and the last keepBack shapes of
+    // the old entries stay (leaves whose shape index shifts are re-linked),
+    // the ones between are built from the new centre line.
+    void updateTraceEntries(PathTrace& trace, int keepFront, int keepBack);
+
+    // Every leaf on the layer (any layer for -1) whose shape overlaps the
+    // query shape, as hits of object and shape index, appended to result in
+    // leaf order. With ignoredNets given, board items of one of those nets
+    // are left out. A shape without bounds prints a warning and finds
+    // nothing.
+    void collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
+                     std::vector<geometry::TreeSearchHit>& result);
+    // No net filter.
+    void hitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
+        collectHits(shape, layer, {}, result);
+    }
+    // The hits of an object of clearanceClass with the shape: the query shape
+    // grows by the class's compensation in a compensated tree, and by the
+    // clearance to each stored item's class in an uncompensated one.
+    void overlappingObjectsBoth(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
+                                int clearanceClass, std::vector<geometry::TreeSearchHit>& result);
+    // The board items among those hits, highest id first.
+    ItemSet overlappingItems(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
+                             int clearanceClass);
+    // The distinct objects of the plain hits, in hit order.
+    std::vector<geometry::TreeStorable*> overlappingObjects(const geometry::Shape& shape, int layer,
+                                                            std::span<const int> ignoredNets);
+
+    // The item's leaves in this tree are the item's shapes in order, with the
+    // bounds of its current shapes.
+    bool validateEntries(const BoardItem& item) const;
+
+protected:
+    // What this tree stores for a pad (or an area piece) grown by growth:
+    // the plain tree keeps convex shapes (pads reduced by the board's angle
+    // rule), the diagonal tree octagons, the orthogonal tree boxes.
+    virtual geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int growth, bool pad) const;
+    // A pad reduced by the board's angle rule.
+    geometry::ConvexPolygonShapePtr reduceByAngleRule(const geometry::Shape& shape) const;
+    static geometry::ConvexPolygonShapePtr grown(const geometry::ConvexPolygonShapePtr& shape, int growth);
+
+private:
+    // The query bounds of a shape under this tree's scheme; false when it
+    // has none.
+    bool queryBounds(const geometry::Shape& shape, geometry::TreeBounds& bounds) const;
+    // Whether overlapping bounds already mean overlapping shapes, for the
+    // kinds (general, box, octagon) of the stored and the query shape.
+    bool boundsDecide(int storedKind, int queryKind) const;
+
+    BoardContainer* board_;
+    int compensatedClass_;
+    // Guards the shape tree's walk stack and the leaf buffer.
+    std::mutex queryMutex_;
+    std::vector<geometry::ShapeTreeLeaf*> leafBuffer_;
+};
+
+} // namespace marrowick::board

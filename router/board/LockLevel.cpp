@@ -1,0 +1,22 @@
+#include "router/board/LockLevel.h"
+
+namespace marrowick::board {
+
+namespace {
+constexpr std::string_view kNames[4] = {"NOT_LOCKED", "PUSH_LOCKED", "USER_LOCKED", "SYSTEM_LOCKED"};
+} // namespace
+
+std::string_view name(LockLevel level) { return kNames[ordinal(level)]; }
+
+std::optional<LockLevel> lockLevelFromName(std::string_view name) {
+    for (LockLevel level : lockLevelValues())
+        if (kNames[ordinal(level)] == name) return level;
+    return std::nullopt;
+}
+
+std::optional<LockLevel> lockLevelFromOrdinal(int ordinal) {
+    if (ordinal < 0 || ordinal > 3) return std::nullopt;
+    return static_cast<LockLevel>(ordinal);
+}
+
+} // namespace marrowick::board

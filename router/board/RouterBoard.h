@@ -1,0 +1,117 @@
+#pragma once
+
+#include "router/board/BoardContainer.h"
+#include "router/board/ConnectionRouterHandle.h"
+#include "router/board/ConnectionScope.h"
+#include "router/board/DirtyRegion.h"
+#include "router/geometry/LinePiece.h"
+#include "router/geometry/RealPoint.h"
+
+#include <memory>
+#include <span>
+
+namespace marrowick::board {
+
+// The board that the program builds: a board container with what routing,
+// pushing and tightening need of it. It keeps the routing engine's
+// connection router between connections (through an opaque handle), the
+// changed-area record of the running operation, and why the last push
+// failed.
+class RouterBoard : public BoardContainer {
+public:
+    // The value that disables a clip region (a tidy width) and the length
+    // that stands for no limit.
+    static constexpr int NO_CLIP = 2147483647;
+    static constexpr double NO_LIMIT = 2147483647.0;
+
+    RouterBoard(const geometry::AxisBox& boardBox, LayerStructurePtr layers,
+                std::vector<geometry::PolygonalShapePtr> outlineShapes, int outlineClearanceClass,
+                std::shared_ptr<RuleBook> rules, DesignContext designContext, DiagnosticsLevel testLevel);
+    ~RouterBoard() override;
+
+    // Tells the connection router, when it keeps rooms, to forget those the
+    // item's shapes overlap; the item then drops its routing data.
+    void onItemChanged(BoardItem& item) override;
+
+    // ---- copper areas
+    // Makes every copper area on a signal layer an obstacle for other nets
+    // (or not), when the rule book's setting changes; the trees are rebuilt
+    // when an area changed.
+    void setCopperAreasObstacle(bool obstacle);
+
+    // ---- checks
+    // The item's shapes with the net meet only the item itself, items that
+    // carry no nets, and items that carry the net.
+    bool isClearOfOtherNets(const BoardItem& item, int net) const;
+    // The item could move by the vector without meeting an obstacle. The item
+    // is added to ignoredItems when that is given.
+    bool canMoveItem(const BoardItem& item, geometry::IntegerVector vector, ItemSet* ignoredItems) const;
+    // How far from its start a trace of halfWidth can run along the piece
+    // before it meets something that stays in its way; NO_LIMIT when nothing
+    // does. With shoveAllowed, items that could be pushed aside do not count.
+    double shoveTraceLine(const geometry::LinePiece& piece, int layer, std::span<const int> nets, int halfWidth,
+                          int clearanceClass, bool shoveAllowed) const;
+    double shoveTraceLineTo(geometry::IntegerPoint from, geometry::IntegerPoint to, int layer,
+                            std::span<const int> nets, int halfWidth, int clearanceClass, bool shoveAllowed) const;
+    // The collection holds a dangling trace of other nets.
+    static bool hasDanglingForeignTrace(const ItemSet& items, std::span<const int> nets);
+
+    // ---- editing
+    // Every item drops its routing data.
+    void clearConnectionCaches();
+    // Connects the point to the trace by a stub and removes the trace's ends
+    // left dangling; false when that is not possible.
+    bool removeTraceTails(const geometry::IntegerPoint& point, Trace& trace, int halfWidth, int clearanceClass);
+    // The item that an interactive operation starting at the point takes:
+    // drilled items before traces before copper areas; never an item
+    // connected to fromItem (may be null).
+    BoardItemPtr pickItemAt(const geometry::IntegerPoint& point, int layer, const BoardItem* fromItem) const;
+    // Drops the nets of multi-net vias and traces that their contacts do not
+    // carry; run once after a design was read.
+    void removeUnsupportedNets();
+    // Removes the dangling items of the net (every net for net <= 0); false
+    // when there were none.
+    bool removeDanglingItems(int net, ConnectionScope scope);
+
+    // ---- the connection router
+    bool hasRouter() const { return router_ != nullptr; }
+    ConnectionRouterHandle* router() const { return router_.get(); }
+    // Replaces the kept router (the old one is dropped without being told).
+    void setRouter(std::unique_ptr<ConnectionRouterHandle> router) { router_ = std::move(router); }
+    // Tells the router to release its state and drops it.
+    void releaseRouter();
+    // keep false drops the router without telling it.
+    void keepRouter(bool keep);
+
+    // ---- the changed area of the running operation
+    // Opens the record when none is open.
+    void openChangedArea();
+    // Records a point (nothing when no record is open).
+    void markChanged(int layer, const geometry::RealPoint& point);
+    // Opens the record and marks the board box's corners on every layer.
+    void markWholeBoardChanged();
+    // Null when none is open.
+    DirtyRegion* changedArea() const { return changedArea_.get(); }
+
+    // ---- why the last push failed
+    int getLastFailedLayer() const { return lastFailedLayer_; }
+    const BoardItemPtr& getLastObstacle() const { return lastObstacle_; }
+    void setLastFailedLayer(int layer) { lastFailedLayer_ = layer; }
+    void setLastObstacle(BoardItemPtr item) { lastObstacle_ = std::move(item); }
+    static void resetPushRecord(RouterBoard& board);
+
+protected:
+    std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
+
+private:
+    // The first net of a multi-net item that its contacts do not carry; 0
+    // when they carry all.
+    static int unsupportedNetOf(const BoardItem& item);
+
+    std::unique_ptr<ConnectionRouterHandle> router_;
+    std::unique_ptr<DirtyRegion> changedArea_;
+    BoardItemPtr lastObstacle_;
+    int lastFailedLayer_ = -1;
+};
+
+} // namespace marrowick::board

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "router/geometry/TreeStorable.h"
+
+namespace marrowick::board {
+
+// What the board's search trees store: board items and the routing engine's
+// free-space rooms. Besides its shapes, a stored object tells the layer of
+// each shape and whether it stands in the way of a net, so that a query can
+// filter its leaves without knowing what they are.
+class SearchTreeObject : public geometry::TreeStorable {
+public:
+    // The board layer of shape index.
+    virtual int shapeLayer(int index) const = 0;
+    // Whether the object blocks vias (and so anything) of the net.
+    virtual bool isViaObstacleForNet(int net) const = 0;
+
+protected:
+    SearchTreeObject() = default;
+    SearchTreeObject(const SearchTreeObject&) = default;
+    SearchTreeObject& operator=(const SearchTreeObject&) = default;
+};
+
+} // namespace marrowick::board

@@ -1,0 +1,143 @@
+#include "router/board/SearchTreeSet.h"
+
+#include "router/board/BoardContainer.h"
+#include "router/board/DiagonalItemTree.h"
+#include "router/board/OrthogonalItemTree.h"
+#include "router/board/PathTrace.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/OctilinearBoundingScheme.h"
+
+#include <algorithm>
+#include <string>
+
+namespace marrowick::board {
+
+namespace {
+
+// Items keep a cache entry per tree; a dropped tree must leave none behind,
+// or a tree built later at the same address would find it.
+void forgetTreeEntries(const BoardContainer& board, const geometry::ShapeLookupTree& tree) {
+    board.forEachItem([&tree](const BoardItemPtr& item) { item->forgetTree(tree); });
+}
+
+} // namespace
+
+SearchTreeSet::SearchTreeSet(BoardContainer& board) : board_(&board) {
+    trees_.push_back(std::make_unique<ItemSearchTree>(geometry::OctilinearBoundingScheme::instance(), board, 0));
+}
+
+SearchTreeSet::~SearchTreeSet() = default;
+
+bool SearchTreeSet::hasCompensatedTree() const {
+    return std::any_of(trees_.begin(), trees_.end(), [](const auto& tree) { return tree->isCompensated(); });
+}
+
+std::unique_ptr<ItemSearchTree> SearchTreeSet::makeTree(int clearanceClass) const {
+    const RuleBook& rules = board_->rules();
+    if (!rules.uncompensatedTrees()) {
+        switch (rules.angleRule()) {
+        case AngleRule::ORTHOGONAL_90:
+            return std::make_unique<OrthogonalItemTree>(*board_, clearanceClass);
+        case AngleRule::DIAGONAL_45:
+            return std::make_unique<DiagonalItemTree>(*board_, clearanceClass);
+        default:
+            break;
+        }
+    }
+    return std::make_unique<ItemSearchTree>(geometry::OctilinearBoundingScheme::instance(), *board_, clearanceClass);
+}
+
+ItemSearchTree& SearchTreeSet::treeFor(int clearanceClass) {
+    for (const auto& tree : trees_)
+        if (tree->compensatedClass() == clearanceClass) return *tree;
+    trees_.push_back(makeTree(clearanceClass));
+    ItemSearchTree& tree = *trees_.back();
+    board_->forEachItem([&tree](const BoardItemPtr& item) {
+        if (item->isOnBoard()) tree.insertObject(*item);
+    });
+    return tree;
+}
+
+void SearchTreeSet::removeTree(int clearanceClass) {
+    if (clearanceClass == defaultTree().compensatedClass()) {
+        geometry::Diagnostics::line("search trees: the default tree of class " + std::to_string(clearanceClass) +
+                                    " cannot be removed; kept");
+        return;
+    }
+    auto found = std::find_if(trees_.begin() + 1, trees_.end(), [clearanceClass](const auto& tree) {
+        return tree->compensatedClass() == clearanceClass;
+    });
+    if (found == trees_.end()) return;
+    forgetTreeEntries(*board_, **found);
+    trees_.erase(found);
+}
+
+void SearchTreeSet::removeCompensatedTreesOnly() {
+    if (trees_.size() == 1) return;
+    for (std::size_t i = 1; i < trees_.size(); ++i) forgetTreeEntries(*board_, *trees_[i]);
+    trees_.resize(1);
+}
+
+void SearchTreeSet::clearCompensatedTrees() {
+    removeCompensatedTreesOnly();
+    if (defaultTreeCompensated_) {
+        removeAllItems();
+        insertAllItems();
+    }
+}
+
+void SearchTreeSet::setDefaultTreeCompensated(bool compensated) {
+    if (compensated == defaultTreeCompensated_) return;
+    removeAllItems();
+    trees_.clear();
+    trees_.push_back(
+        std::make_unique<ItemSearchTree>(geometry::OctilinearBoundingScheme::instance(), *board_, compensated ? 1 : 0));
+    defaultTreeCompensated_ = compensated;
+    board_->forEachItem([](const BoardItemPtr& item) { item->clearCaches(); });
+    insertAllItems();
+}
+
+void SearchTreeSet::insertItem(BoardItem& item) {
+    if (item.isOnBoard()) {
+        geometry::Diagnostics::line("search trees: item " + std::to_string(item.getId()) +
+                                    " is in the trees already; not inserted again");
+        return;
+    }
+    for (const auto& tree : trees_) tree->insertObject(item);
+    item.setOnBoard(true);
+}
+
+void SearchTreeSet::removeItem(BoardItem& item) {
+    if (!item.isOnBoard()) return;
+    for (const auto& tree : trees_) {
+        const std::optional<std::vector<geometry::ShapeTreeLeaf*>> leaves = item.treeEntries(*tree);
+        if (leaves) tree->removeLeaves(*leaves);
+    }
+    item.dropTreeShapeCache();
+    item.setOnBoard(false);
+}
+
+void SearchTreeSet::updateTraceEntries(PathTrace& trace, int keepFront, int keepBack) {
+    if (!trace.isOnBoard()) return;
+    for (const auto& tree : trees_) tree->updateTraceEntries(trace, keepFront, keepBack);
+}
+
+void SearchTreeSet::rebuildAll() {
+    removeAllItems();
+    board_->forEachItem([](const BoardItemPtr& item) { item->clearCaches(); });
+    insertAllItems();
+}
+
+void SearchTreeSet::insertAllItems() {
+    board_->forEachItem([this](const BoardItemPtr& item) { insertItem(*item); });
+}
+
+void SearchTreeSet::removeAllItems() {
+    board_->forEachItem([this](const BoardItemPtr& item) { removeItem(*item); });
+}
+
+bool SearchTreeSet::validate(const BoardItem& item) const {
+    return std::all_of(trees_.begin(), trees_.end(), [&item](const auto& tree) { return tree->validateEntries(item); });
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "router/board/ItemSearchTree.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace marrowick::board {
+
+class BoardContainer;
+class BoardItem;
+class PathTrace;
+
+// The search trees of one board: the default tree with the items' plain
+// shapes (or shapes compensated for class 1, see setDefaultTreeCompensated)
+// and one clearance-compensated tree per class that the router or the push
+// code asked for. An item is in every tree of the set or in none (its
+// onBoard flag).
+//
+// Changed under the board's exclusive lock only; the trees themselves let
+// several readers query at once.
+class SearchTreeSet {
+public:
+    explicit SearchTreeSet(BoardContainer& board);
+    SearchTreeSet(const SearchTreeSet&) = delete;
+    SearchTreeSet& operator=(const SearchTreeSet&) = delete;
+    ~SearchTreeSet();
+
+    ItemSearchTree& defaultTree() const { return *trees_.front(); }
+    // All trees, the default tree first.
+    std::span<const std::unique_ptr<ItemSearchTree>> trees() const { return trees_; }
+    bool isDefaultTreeCompensated() const { return defaultTreeCompensated_; }
+    // Some tree stores shapes grown for clearance, so that an item's shapes
+    // depend on its clearance class.
+    bool hasCompensatedTree() const;
+
+    // The tree compensated for the class (the default tree for its own
+    // class); built, filled and kept on first request, which must come from
+    // the thread that holds the board exclusively.
+    ItemSearchTree& treeFor(int clearanceClass);
+    // Drops the compensated tree of the class; the default tree stays (with
+    // a warning).
+    void removeTree(int clearanceClass);
+    // Drops every compensated tree but the default one; a compensated default
+    // tree is then filled again.
+    void clearCompensatedTrees();
+    // Drops every tree but the default tree, leaving the default tree as it is.
+    void removeCompensatedTreesOnly();
+    // Switches the default tree between plain shapes and shapes compensated
+    // for class 1; every other tree is dropped and every item inserted again.
+    void setDefaultTreeCompensated(bool compensated);
+
+    // The item enters (leaves) every tree; leaving does nothing for an item
+    // that is not on the board.
+    void insertItem(BoardItem& item);
+    void removeItem(BoardItem& item);
+    // After a trace on the board took a new centre line: in every tree the
+    // first keepFront and the last keepBack entries stay, the middle ones are
+    // built from the new line.
+    void updateTraceEntries(PathTrace& trace, int keepFront, int keepBack);
+    // Every item of the board out of all trees, its cached shapes dropped,
+    // and in again (after clearance values changed).
+    void rebuildAll();
+    void insertAllItems();
+    void removeAllItems();
+    // Every tree finds the item's entries in order.
+    bool validate(const BoardItem& item) const;
+
+private:
+    std::unique_ptr<ItemSearchTree> makeTree(int clearanceClass) const;
+
+    BoardContainer* board_;
+    std::vector<std::unique_ptr<ItemSearchTree>> trees_;
+    bool defaultTreeCompensated_ = false;
+};
+
+} // namespace marrowick::board

@@ -1,0 +1,177 @@
+#include "router/board/Trace.h"
+
+#include "router/board/BoardContainer.h"
+#include "router/board/ComponentPin.h"
+#include "router/board/CopperArea.h"
+#include "router/board/DrilledItem.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/output/DrawingContext.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/RealPoint.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace marrowick::board {
+
+namespace {
+
+int clampedLayer(int layer, const BoardContainer* board) {
+    layer = std::max(layer, 0);
+    if (board) layer = std::max(std::min(layer, board->layerCount() - 1), 0);
+    return layer;
+}
+
+// Whether item has an end corner (a trace) at the point.
+bool traceEndsAt(const BoardItem& item, const geometry::Point& point) {
+    const auto& trace = static_cast<const Trace&>(item);
+    return trace.firstCorner() == point || trace.lastCorner() == point;
+}
+
+} // namespace
+
+Trace::Trace(int layer, int halfWidth, std::span<const int> nets, int clearanceClass, int id, int componentNo,
+             LockLevel lockLevel, BoardContainer* board)
+    : BoardItem(nets, clearanceClass, id, componentNo, lockLevel, board), halfWidth_(halfWidth),
+      layer_(clampedLayer(layer, board)) {}
+
+Trace::Trace(const Trace& other, int id) : BoardItem(other, id), halfWidth_(other.halfWidth_), layer_(other.layer_) {}
+
+int Trace::compensatedHalfWidth(const ItemSearchTree& tree) const {
+    return halfWidth_ + tree.clearanceCompensation(getClearanceClass(), layer_);
+}
+
+ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
+    ItemSet result;
+    BoardContainer* board = getBoard();
+    if (!board || cornerCount() < 2) return result;
+    if (!(point == firstCorner()) && !(point == lastCorner())) return result;
+    std::vector<geometry::TreeSearchHit> hits;
+    board->searchTrees().defaultTree().hitsAt(point.boundingBox(), layer_, hits);
+    const BoardItem* previous = nullptr;
+    for (const geometry::TreeSearchHit& hit : hits) {
+        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        // An item with several shapes at the point is hit once per shape.
+        if (!item || item == this || item == previous) continue;
+        previous = item;
+        if (!item->sharesLayer(*this)) continue;
+        if (!anyNet && !item->sharesNetWith(*this)) continue;
+        bool touches = false;
+        if (item->isTrace()) {
+            touches = traceEndsAt(*item, point);
+        } else if (item->isDrilledItem()) {
+            touches = point == geometry::Point(static_cast<const DrilledItem&>(*item).getCentre());
+        } else if (item->isCopperArea()) {
+            const geometry::AreaPtr area = static_cast<const CopperArea&>(*item).getArea();
+            touches = area && area->contains(point);
+        }
+        if (touches) result.insert(item->sharedItem());
+    }
+    return result;
+}
+
+bool Trace::closesLoop() const {
+    if (touchesSameItemAtBothEnds()) return true;
+    ItemSet visited = contactsAtStart();
+    const std::vector<BoardItemPtr> starts(visited.begin(), visited.end());
+    const bool contactSwitch = contactSwitchOfFirstNet();
+    for (const BoardItemPtr& contact : starts)
+        if (contact->reaches(visited, *this, this, contactSwitch)) return true;
+    return false;
+}
+
+bool Trace::contactSwitchOfFirstNet() const {
+    if (netCount() == 0 || !getBoard()) return false;
+    const Net* net = getBoard()->rules().netTable().getNet(getNet(0));
+    return net && net->getNetClass() && net->getNetClass()->contactSwitch();
+}
+
+geometry::Point Trace::nearestEndCorner(const geometry::Point& point) const {
+    const geometry::Point first = firstCorner();
+    const geometry::Point last = lastCorner();
+    const geometry::RealPoint p = point.toFloat();
+    return p.distance(first.toFloat()) < p.distance(last.toFloat()) ? first : last;
+}
+
+ItemSet Trace::endPins() const {
+    ItemSet result;
+    BoardContainer* board = getBoard();
+    if (!board || cornerCount() < 2) return result;
+    for (const geometry::Point& corner : {firstCorner(), lastCorner()}) {
+        const geometry::OctagonBox region = corner.boundingOctagon().enlarged(halfWidth_);
+        for (const BoardItemPtr& item : board->overlappingItems(region, layer_, {}, getClearanceClass()))
+            if (item->isPin() && item->sharesNetWith(*this)) result.insert(item);
+    }
+    return result;
+}
+
+ItemSet Trace::normalContacts() const {
+    if (cornerCount() < 2) return {};
+    ItemSet result = contactsAtStart();
+    ItemSet atEnd = contactsAtEnd();
+    result.merge(atEnd);
+    return result;
+}
+
+std::vector<geometry::IntegerPoint> Trace::attachPoints() const {
+    std::vector<geometry::IntegerPoint> result;
+    if (cornerCount() < 2) return result;
+    for (const geometry::Point& corner : {firstCorner(), lastCorner()})
+        if (const geometry::IntegerPoint* p = corner.asInteger(); p && contactsAt(corner, false).empty())
+            result.push_back(*p);
+    return result;
+}
+
+bool Trace::isDangling() const { return contactsAtStart().empty() || contactsAtEnd().empty(); }
+
+bool Trace::touchesSameItemAtBothEnds() const {
+    if (cornerCount() < 2) return false;
+    const ItemSet atStart = contactsAtStart();
+    if (atStart.empty()) return false;
+    for (const BoardItemPtr& item : contactsAtEnd())
+        if (atStart.contains(item)) return true;
+    return false;
+}
+
+bool Trace::isPushable() const { return !isUserLocked() && netCount() > 0; }
+
+bool Trace::isPushLocked() const {
+    if (BoardItem::isPushLocked()) return true;
+    BoardContainer* board = getBoard();
+    if (!board) return false;
+    const NetTable& nets = board->rules().netTable();
+    for (int netNo : this->nets()) {
+        if (netNo < 1 || netNo > MAX_NET) continue;
+        const Net* net = nets.getNet(netNo);
+        if (net && net->getNetClass() && net->getNetClass()->pushLocked()) return true;
+    }
+    return false;
+}
+
+std::optional<geometry::Point> Trace::contactPoint(const BoardItem& other) const {
+    return other.contactPointWithTrace(*this);
+}
+
+std::optional<geometry::Point> Trace::contactPointWithTrace(const Trace& trace) const {
+    if (trace.layer_ != layer_ || cornerCount() < 2 || trace.cornerCount() < 2) return std::nullopt;
+    const geometry::Point first = firstCorner();
+    const geometry::Point last = lastCorner();
+    const bool atFirst = traceEndsAt(trace, first);
+    const bool atLast = traceEndsAt(trace, last);
+    // Touching at both ends the two traces form a loop: no single point.
+    if (atFirst == atLast) return std::nullopt;
+    return atFirst ? first : last;
+}
+
+std::optional<geometry::Point> Trace::contactPointWithDrilledItem(const DrilledItem& item) const {
+    return item.contactPointWithTrace(*this);
+}
+
+ItemColourTable::ColoursPtr Trace::drawColours(const DrawingContext& context) const {
+    return context.getTraceColours(isUserLocked());
+}
+
+double Trace::drawIntensity(const DrawingContext& context) const { return context.getTraceFactor(); }
+
+} // namespace marrowick::board

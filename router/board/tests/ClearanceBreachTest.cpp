@@ -1,0 +1,130 @@
+#include "router/board/ClearanceBreach.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/output/RecordingInfoOutput.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/ConvexPolygonShape.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace marrowick::board;
+using marrowick::board::testing::BoardBuilder;
+using marrowick::board::testing::TestBoard;
+using marrowick::geometry::AxisBox;
+
+namespace {
+
+// The other items of an item's breaches, in the order found.
+std::vector<BoardItemPtr> others(const BoardItem& item) {
+    std::vector<BoardItemPtr> result;
+    for (const ClearanceBreachPtr& breach : item.clearanceViolations()) {
+        EXPECT_EQ(breach->item().get(), &item);
+        EXPECT_EQ(breach->shape()->dimension(), 2);
+        result.push_back(breach->otherItem());
+    }
+    return result;
+}
+
+TEST(ClearanceBreachTest, TouchingIsNoBreachOverlappingIs) {
+    // Two vias of square pads of half size 100 and different nets, their
+    // centres `distance` apart; each grows by half the clearance.
+    const struct {
+        int clearance;
+        int distance;
+        bool breach;
+    } cases[] = {
+        {0, 150, true},   {0, 200, false},  {0, 300, false},  // no clearance: only overlapping pads
+        {100, 250, true}, {100, 300, false}, {100, 350, false}, // a gap of exactly the clearance touches
+        {400, 500, true}, {400, 600, false},
+    };
+    for (bool compensated : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.clearance) + " clearance, centres " + std::to_string(c.distance) +
+                         (compensated ? " apart, compensated tree" : " apart, plain tree"));
+            TestBoard b = BoardBuilder().clearance(c.clearance).build();
+            b->searchTrees().setDefaultTreeCompensated(compensated);
+            auto left = b.via({0, 0}, 100, {1});
+            auto right = b.via({c.distance, 0}, 100, {2});
+            // One breach per common layer, from each side.
+            const std::size_t expected = c.breach ? 2 : 0;
+            EXPECT_EQ(left->clearanceViolations().size(), expected);
+            EXPECT_EQ(right->violationCount(), static_cast<int>(expected));
+            if (c.breach) {
+                EXPECT_EQ(others(*left).front(), right);
+            }
+        }
+    }
+}
+
+TEST(ClearanceBreachTest, SameNetDrilledItemsKeepClearanceTracesDoNot) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    auto via = b.via({0, 0}, 100, {1});
+    auto sameNet = b.via({150, 0}, 100, {1});
+    auto trace = b.trace({{0, 0}, {0, 1000}}, 0, 20, {1});
+    EXPECT_EQ(others(*via), (std::vector<BoardItemPtr>{sameNet, sameNet}));
+    EXPECT_TRUE(trace->clearanceViolations().empty());
+}
+
+TEST(ClearanceBreachTest, OneRecordPerPairOfShapes) {
+    TestBoard b = BoardBuilder().build();
+    auto pad = b.via({0, 0}, 100, {2}, 0, 0);
+    // Both segments of the trace cross the pad.
+    auto trace = b.trace({{-1000, 0}, {0, 0}, {0, 1000}}, 0, 20, {1});
+    EXPECT_EQ(others(*trace), (std::vector<BoardItemPtr>{pad, pad}));
+    EXPECT_EQ(pad->violationCount(), 2);
+    for (const ClearanceBreachPtr& breach : trace->clearanceViolations()) EXPECT_EQ(breach->layer(), 0);
+}
+
+TEST(ClearanceBreachTest, EachSideAsksTheOther) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    auto area = b.copperArea(AxisBox(-5000, -5000, 5000, 5000), 0, {1});
+    auto via = b.via({0, 0}, 100, {1});
+    // The copper area keeps no clearance from its own net; the via keeps its
+    // clearance from every item but traces and attachable pins.
+    EXPECT_TRUE(via->clearanceViolations().empty());
+    EXPECT_EQ(others(*area), (std::vector<BoardItemPtr>{via}));
+}
+
+TEST(ClearanceBreachTest, TracesOfTwoNetsMeetingOnAPinOfBoth) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    auto pin = b.pin({0, 0}, 200, {1, 2});
+    auto net1 = b.trace({{-2000, 0}, {0, 0}}, 0, 50, {1});
+    auto net2 = b.trace({{0, 0}, {0, 2000}}, 0, 50, {2});
+    EXPECT_TRUE(net1->clearanceViolations().empty());
+    EXPECT_TRUE(net2->clearanceViolations().empty());
+
+    // On a via of one of the nets they are a breach.
+    auto via = b.via({10000, 0}, 200, {1});
+    auto onVia1 = b.trace({{8000, 0}, {10000, 0}}, 0, 50, {1});
+    auto onVia2 = b.trace({{10000, 0}, {10000, 2000}}, 0, 50, {2});
+    const std::vector<BoardItemPtr> found = others(*onVia1);
+    EXPECT_NE(std::ranges::find(found, onVia2), found.end());
+}
+
+TEST(ClearanceBreachTest, PrintsRegionLayerAndBothItems) {
+    TestBoard b = BoardBuilder().layers({"front", "back"}).build();
+    auto left = b.via({0, 0}, 100, {1}, 1, 1);
+    auto right = b.via({150, 0}, 100, {2}, 1, 1);
+    const ClearanceBreachList breaches = left->clearanceViolations();
+    ASSERT_EQ(breaches.size(), 1u);
+    const ClearanceBreach& breach = *breaches.front();
+    EXPECT_EQ(breach.layer(), 1);
+    EXPECT_EQ(breach.shape()->boundingBox(), AxisBox(50, -100, 100, 100));
+
+    RecordingInfoOutput out;
+    breach.printInfo(out, Locale::english());
+    const std::vector<std::string> lines = out.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Clearance violation at (75; 0), size 50, on layer back, between");
+    // Then the entries of both items, each after a separator.
+    EXPECT_EQ(out.entries()[out.entries().size() - 1].kind, RecordingInfoOutput::Kind::NEW_LINE);
+    std::string rest;
+    for (std::size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
+    RecordingInfoOutput leftOnly;
+    left->printInfo(leftOnly, Locale::english());
+    EXPECT_NE(rest.find(leftOnly.lines().front()), std::string::npos);
+}
+
+} // namespace

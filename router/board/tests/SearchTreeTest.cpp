@@ -1,0 +1,289 @@
+#include "router/board/DiagonalItemTree.h"
+#include "router/board/OrthogonalItemTree.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/designfile/records/Padstacks.h"
+#include "router/geometry/Circle.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/OctagonBox.h"
+#include "router/geometry/ShapeTreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace marrowick::board {
+namespace {
+
+using geometry::AxisBox;
+using geometry::IntegerPoint;
+using testing::BoardBuilder;
+using testing::TestBoard;
+
+// What a tree holds, independent of leaf addresses: object id, shape index
+// and bounds of every leaf.
+using LeafKey = std::tuple<int, int, std::array<std::int32_t, 8>>;
+
+std::vector<LeafKey> leafKeys(const ItemSearchTree& tree) {
+    std::vector<LeafKey> keys;
+    for (const geometry::ShapeTreeLeaf* leaf : tree.allLeaves()) {
+        const auto* item = dynamic_cast<const BoardItem*>(leaf->object());
+        keys.emplace_back(item ? item->getId() : -1, leaf->shapeIndex(), leaf->bounds().b);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+template <class Shape>
+bool allStoredAre(const ItemSearchTree& tree) {
+    for (const geometry::ShapeTreeLeaf* leaf : tree.allLeaves()) {
+        auto* object = leaf->object();
+        const geometry::ShapePtr shape = object->treeShape(tree, leaf->shapeIndex());
+        if (!dynamic_cast<const Shape*>(shape.get())) return false;
+    }
+    return true;
+}
+
+void placeSomeItems(TestBoard& b) {
+    b.trace({{0, 0}, {5000, 0}, {8000, 3000}}, 0, 100, {1});
+    b.via({8000, 3000}, 300, {1});
+    b.pin({-5000, 0}, 400, {2}, 0, 1);
+    b.copperArea(AxisBox(10000, 10000, 20000, 20000), 1, {3});
+}
+
+TEST(SearchTreeSet, DefaultTreeServesClassZeroWithoutBuilding) {
+    TestBoard b = BoardBuilder().build();
+    SearchTreeSet& trees = b->searchTrees();
+    EXPECT_EQ(&trees.treeFor(0), &trees.defaultTree());
+    EXPECT_EQ(trees.trees().size(), 1u);
+    EXPECT_FALSE(trees.hasCompensatedTree());
+}
+
+struct TreeKindCase {
+    std::string name;
+    AngleRule rule;
+    bool uncompensated;
+    bool diagonal;
+    bool orthogonal;
+};
+
+TEST(SearchTreeSet, CompensatedTreeKindFollowsTheAngleRule) {
+    const std::vector<TreeKindCase> cases{
+        {"diagonal", AngleRule::DIAGONAL_45, false, true, false},
+        {"orthogonal", AngleRule::ORTHOGONAL_90, false, false, true},
+        {"any angle", AngleRule::ANY_ANGLE, false, false, false},
+        {"uncompensated flag", AngleRule::DIAGONAL_45, true, false, false},
+    };
+    for (const TreeKindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(c.rule).clearance(200).build();
+        b->rules().setUncompensatedTrees(c.uncompensated);
+        placeSomeItems(b);
+        ItemSearchTree& tree = b->searchTrees().treeFor(1);
+        EXPECT_EQ(tree.compensatedClass(), 1);
+        EXPECT_EQ(dynamic_cast<DiagonalItemTree*>(&tree) != nullptr, c.diagonal);
+        EXPECT_EQ(dynamic_cast<OrthogonalItemTree*>(&tree) != nullptr, c.orthogonal);
+        EXPECT_EQ(&b->searchTrees().treeFor(1), &tree);
+        EXPECT_TRUE(b->searchTrees().hasCompensatedTree());
+        if (c.diagonal) {
+            EXPECT_TRUE(allStoredAre<geometry::OctagonBox>(tree));
+        }
+        if (c.orthogonal) {
+            EXPECT_TRUE(allStoredAre<AxisBox>(tree));
+        }
+        for (const BoardItemPtr& item : b->allItems()) EXPECT_TRUE(b->searchTrees().validate(*item));
+    }
+}
+
+TEST(ItemSearchTree, ClearanceCompensation) {
+    TestBoard b = BoardBuilder().clearance(200).extraClasses(1).build();
+    ClearanceTable& table = b->rules().clearanceTable();
+    table.setAllLayers(2, 1, 40);
+    table.setAllLayers(1, 2, 40);
+    table.setAllLayers(2, 2, 500);
+    SearchTreeSet& trees = b->searchTrees();
+    ItemSearchTree& tree1 = trees.treeFor(1);
+    // 200 against class 1, minus half of class 1's own 200.
+    EXPECT_EQ(tree1.clearanceCompensation(1, 0), 100);
+    EXPECT_EQ(tree1.clearanceCompensation(0, 0), 0);
+    // 40 - 100 is clamped.
+    EXPECT_EQ(tree1.clearanceCompensation(2, 1), 0);
+    ItemSearchTree& tree2 = trees.treeFor(2);
+    EXPECT_EQ(tree2.clearanceCompensation(1, 0), 0);
+    EXPECT_EQ(tree2.clearanceCompensation(2, 0), 250);
+    EXPECT_EQ(trees.defaultTree().clearanceCompensation(2, 0), 0);
+}
+
+TEST(ItemSearchTree, CompensatedShapesGrowByTheCompensation) {
+    TestBoard b = BoardBuilder().clearance(200).build();
+    auto via = b.via({0, 0}, 300, {1});
+    ItemSearchTree& tree = b->searchTrees().treeFor(1);
+    EXPECT_EQ(via->treeShapeIn(b->searchTrees().defaultTree(), 0)->boundingBox(), AxisBox(-300, -300, 300, 300));
+    EXPECT_EQ(via->treeShapeIn(tree, 0)->boundingBox(), AxisBox(-400, -400, 400, 400));
+}
+
+TEST(ItemSearchTree, LayerMinusOneFindsEveryLayer) {
+    TestBoard b = BoardBuilder().layers(3).build();
+    auto top = b.trace({{0, 0}, {1000, 0}}, 0, 50, {1});
+    auto bottom = b.trace({{0, 0}, {1000, 0}}, 2, 50, {2});
+    const AxisBox probe(400, -10, 600, 10);
+    EXPECT_EQ(b->overlappingItems(probe, -1).size(), 2u);
+    EXPECT_EQ(b->overlappingItems(probe, 0).size(), 1u);
+    EXPECT_EQ(b->overlappingItems(probe, 1).size(), 0u);
+    EXPECT_EQ(b->overlappingItems(probe, 2).count(bottom), 1u);
+}
+
+TEST(ItemSearchTree, IgnoredNetsLeaveTheirItemsOut) {
+    TestBoard b = BoardBuilder().build();
+    b.trace({{0, 0}, {1000, 0}}, 0, 50, {1});
+    auto other = b.trace({{0, 20}, {1000, 20}}, 0, 50, {2});
+    const AxisBox probe(400, -10, 600, 30);
+    const int ignored[] = {1};
+    const ItemSet found = b->overlappingItems(probe, 0, ignored, 0);
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.count(other), 1u);
+}
+
+// A circle beside the corner of an octagonal pad: their octagon bounds meet,
+// the shapes do not. The exact test may only be skipped for two octagons.
+TEST(ItemSearchTree, CircleBesideAnOctagonIsNoHit) {
+    TestBoard b = BoardBuilder().build();
+    auto octagon = std::make_shared<const geometry::OctagonBox>(-100, -100, 100, 100, -141, 141, -141, 141);
+    designfile::Padstacks& padstacks = *b->library().padstacks();
+    const auto padstack = padstacks.add("oct", std::vector<geometry::ConvexOutlinePtr>{octagon, octagon}, false, false);
+    auto via = b->createVia(padstack, {0, 0}, std::vector<int>{1}, 1, LockLevel::NOT_LOCKED, false);
+    ASSERT_TRUE(dynamic_cast<const geometry::OctagonBox*>(via->treeShape(0).get()));
+
+    const geometry::Circle beside(IntegerPoint(197, 81), 100);
+    ASSERT_TRUE(beside.boundingOctagon().overlaps(*octagon));
+    EXPECT_TRUE(b->overlappingItems(beside, 0).empty());
+
+    const geometry::Circle touching(IntegerPoint(190, 41), 100);
+    EXPECT_EQ(b->overlappingItems(touching, 0).count(via), 1u);
+    const geometry::OctagonBox near(95, 0, 300, 300, -300, 300, 95, 600);
+    EXPECT_EQ(b->overlappingItems(near, 0).count(via), 1u);
+}
+
+TEST(SearchTreeSet, RemovingAnItemNotOnTheBoardDoesNothing) {
+    TestBoard b = BoardBuilder().build();
+    auto trace = b.trace({{0, 0}, {1000, 0}}, 0, 50, {1});
+    b->removeItem(trace);
+    const std::vector<LeafKey> before = leafKeys(b->searchTrees().defaultTree());
+    b->searchTrees().removeItem(*trace);
+    EXPECT_FALSE(trace->isOnBoard());
+    EXPECT_EQ(leafKeys(b->searchTrees().defaultTree()), before);
+}
+
+TEST(SearchTreeSet, DefaultTreeCannotBeRemoved) {
+    geometry::DiagnosticsCapture capture;
+    TestBoard b = BoardBuilder().build();
+    b->searchTrees().removeTree(0);
+    EXPECT_EQ(capture.count(), 1u);
+    EXPECT_EQ(b->searchTrees().trees().size(), 1u);
+}
+
+TEST(SearchTreeSet, DroppedTreesLeaveNoEntriesBehind) {
+    TestBoard b = BoardBuilder().clearance(200).extraClasses(1).build();
+    placeSomeItems(b);
+    SearchTreeSet& trees = b->searchTrees();
+    trees.treeFor(1);
+    trees.treeFor(2);
+    trees.removeTree(1);
+    ASSERT_EQ(trees.trees().size(), 2u);
+    trees.removeCompensatedTreesOnly();
+    ASSERT_EQ(trees.trees().size(), 1u);
+    // A tree built again (perhaps at the same address) is filled afresh.
+    ItemSearchTree& again = trees.treeFor(1);
+    for (const BoardItemPtr& item : b->allItems()) {
+        EXPECT_TRUE(trees.validate(*item));
+        EXPECT_EQ(item->treeShapeCountIn(again), item->treeShapeCount());
+    }
+}
+
+TEST(SearchTreeSet, CompensatedDefaultTreeGrowsForClassOne) {
+    TestBoard b = BoardBuilder().clearance(200).build();
+    auto via = b.via({0, 0}, 300, {1});
+    SearchTreeSet& trees = b->searchTrees();
+    trees.treeFor(1);
+    trees.setDefaultTreeCompensated(true);
+    EXPECT_TRUE(trees.isDefaultTreeCompensated());
+    EXPECT_EQ(trees.trees().size(), 1u);
+    EXPECT_EQ(trees.defaultTree().compensatedClass(), 1);
+    EXPECT_EQ(via->treeShape(0)->boundingBox(), AxisBox(-400, -400, 400, 400));
+    trees.setDefaultTreeCompensated(false);
+    EXPECT_EQ(via->treeShape(0)->boundingBox(), AxisBox(-300, -300, 300, 300));
+    for (const BoardItemPtr& item : b->allItems()) EXPECT_TRUE(trees.validate(*item));
+}
+
+TEST(SearchTreeSet, ClassChangeRefreshesCompensatedTrees) {
+    TestBoard b = BoardBuilder().clearance(200).extraClasses(1).build();
+    b->rules().clearanceTable().setAllLayers(2, 1, 600);
+    b->rules().clearanceTable().setAllLayers(1, 2, 600);
+    auto via = b.via({0, 0}, 300, {1});
+    ItemSearchTree& tree = b->searchTrees().treeFor(1);
+    EXPECT_EQ(via->treeShapeIn(tree, 0)->boundingBox(), AxisBox(-400, -400, 400, 400));
+    via->setClearanceClass(2);
+    // 600 against class 1, minus class 1's own half of 200.
+    EXPECT_EQ(via->treeShapeIn(tree, 0)->boundingBox(), AxisBox(-800, -800, 800, 800));
+    EXPECT_TRUE(b->searchTrees().validate(*via));
+    EXPECT_EQ(b->overlappingItems(AxisBox(700, 0, 700, 0), -1).size(), 0u);
+    std::vector<geometry::TreeSearchHit> hits;
+    tree.hitsAt(AxisBox(700, 0, 700, 0), 0, hits);
+    EXPECT_EQ(hits.size(), 1u);
+}
+
+// The changed middle of a trace is stored anew; the result equals storing
+// the whole trace again, in the plain and in a compensated tree.
+TEST(SearchTreeSet, PartialTraceUpdateEqualsFullReinsert) {
+    struct Change {
+        std::string name;
+        std::vector<IntegerPoint> after;
+    };
+    const std::vector<IntegerPoint> before{{0, 0}, {2000, 0}, {4000, 2000}, {6000, 2000}, {8000, 0}, {10000, 0}};
+    const std::vector<Change> changes{
+        {"middle corner moved", {{0, 0}, {2000, 0}, {4000, 2000}, {6000, 3000}, {8000, 0}, {10000, 0}}},
+        {"corner added", {{0, 0}, {2000, 0}, {4000, 2000}, {5000, 2500}, {6000, 2000}, {8000, 0}, {10000, 0}}},
+        {"corner dropped", {{0, 0}, {2000, 0}, {4000, 2000}, {8000, 0}, {10000, 0}}},
+        {"end moved", {{0, 0}, {2000, 0}, {4000, 2000}, {6000, 2000}, {8000, 0}, {11000, 0}}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TestBoard b = BoardBuilder().clearance(100).build();
+        b.via({-5000, 0}, 200, {2});
+        auto trace = b.trace(before, 0, 50, {1});
+        SearchTreeSet& trees = b->searchTrees();
+        ItemSearchTree& compensated = trees.treeFor(1);
+        const auto firstLeaf = trace->treeEntries(trees.defaultTree())->front();
+
+        trace->changePolyline(geometry::LineChain::create(std::span<const IntegerPoint>(change.after)));
+        EXPECT_TRUE(trees.validate(*trace));
+        const std::vector<LeafKey> updatedPlain = leafKeys(trees.defaultTree());
+        const std::vector<LeafKey> updatedCompensated = leafKeys(compensated);
+        EXPECT_EQ(trace->treeEntries(trees.defaultTree())->front(), firstLeaf);
+
+        trees.removeItem(*trace);
+        trees.insertItem(*trace);
+        EXPECT_EQ(updatedPlain, leafKeys(trees.defaultTree()));
+        EXPECT_EQ(updatedCompensated, leafKeys(compensated));
+    }
+}
+
+TEST(SearchTreeSet, RebuildKeepsEveryItemValid) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    placeSomeItems(b);
+    SearchTreeSet& trees = b->searchTrees();
+    trees.treeFor(1);
+    const std::vector<LeafKey> plain = leafKeys(trees.defaultTree());
+    trees.rebuildAll();
+    EXPECT_EQ(leafKeys(trees.defaultTree()), plain);
+    trees.clearCompensatedTrees();
+    EXPECT_EQ(trees.trees().size(), 1u);
+    for (const BoardItemPtr& item : b->allItems()) EXPECT_TRUE(trees.validate(*item));
+}
+
+} // namespace
+} // namespace marrowick::board
