@@ -9,6 +9,8 @@
 #include "router/designfile/ItemLockLevel.h"
 #include "router/designfile/KeepoutKind.h"
 #include "router/designfile/records/FileCoordinateMap.h"
+#include "router/designfile/records/Packages.h"
+#include "router/designfile/records/Padstacks.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/ShapeFwd.h"
 
@@ -62,6 +64,19 @@ public:
     // The board nets made so far, by name and subnet (a net table lookup by
     // name walks every net).
     std::map<std::pair<std::string, std::int32_t>, board::Net*> nets;
+
+    // The library made from the library scopes (empty collections without
+    // one); null before the library is built.
+    std::shared_ptr<Padstacks> padstacks;
+    std::shared_ptr<Packages> packages;
+
+    // The components made, by name (the first of a name), with the package
+    // of the side they lie on.
+    struct PlacedComponent {
+        int number = 0;
+        PackagePtr package;
+    };
+    std::map<std::string, PlacedComponent> componentsByName;
 
     // The area items of the structure, planned before the board is made.
     struct PlannedArea {

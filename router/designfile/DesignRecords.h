@@ -5,7 +5,10 @@
 #include "router/board/LengthUnit.h"
 #include "router/board/RoutingJobSettings.h"
 #include "router/designfile/LexicalState.h"
+#include "router/designfile/LibraryRecords.h"
+#include "router/designfile/PlacementRecords.h"
 #include "router/designfile/StructureData.h"
+#include "router/designfile/SwapGroupRecords.h"
 
 #include <array>
 #include <optional>
@@ -47,6 +50,17 @@ struct DesignRecords {
     board::AngleRule angleRule = board::AngleRule::DIAGONAL_45;
     // None when the file has no (usable) router settings.
     std::optional<board::RoutingJobSettings> routerSettings;
+
+    // The library scopes: padstacks and packages in file order.
+    std::vector<PadstackRecord> padstacks;
+    std::vector<PackageRecord> packages;
+    // The placement scopes: one list per component entry, in file order.
+    std::vector<ComponentPlacementList> placementLists;
+    // A placement option scope asked for the placement flag.
+    bool placementFlag = false;
+    // The part swap scopes, in file order.
+    std::vector<SwapGroupComponentsRecord> swapGroupComponents;
+    std::vector<PinSwapGroupRecord> pinSwapGroups;
 };
 
 } // namespace marrowick::designfile

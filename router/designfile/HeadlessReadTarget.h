@@ -2,6 +2,7 @@
 
 #include "router/board/RoutingJobSettings.h"
 #include "router/designfile/ReadTarget.h"
+#include "router/designfile/records/PartSwapGroups.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,31 @@ public:
         ItemLockLevel lock;
         bool obstacle;
     };
+    struct Pin {
+        int componentNo;
+        int pinIndex;
+        std::vector<std::int32_t> nets;
+        int clearanceClass;
+        ItemLockLevel lock;
+    };
+    struct ComponentKeepout {
+        KeepoutKind kind;
+        geometry::AreaPtr area;
+        int layer;
+        ComponentPlace place;
+        int clearanceClass;
+        std::string name;
+        ItemLockLevel lock;
+    };
+    struct ComponentOutline {
+        geometry::AreaPtr area;
+        ComponentPlace place;
+        ItemLockLevel lock;
+    };
+    struct Component {
+        ComponentCreation creation;
+        PartSwapGroupPtr swapGroup;
+    };
 
     bool hasBoard() const override { return board_.has_value(); }
     bool createBoard(BoardCreation creation) override;
@@ -39,6 +65,16 @@ public:
     int createCopperArea(geometry::AreaPtr area, int layer, std::vector<std::int32_t> nets, int clearanceClass,
                          ItemLockLevel lock, bool obstacle) override;
     void setLockLevel(int handle, ItemLockLevel lock) override;
+    void installLibrary(std::shared_ptr<Padstacks> padstacks, std::shared_ptr<Packages> packages,
+                        std::optional<std::vector<PadstackPtr>> viaPadstacks) override;
+    int addComponent(const ComponentCreation& component) override;
+    int createPin(int componentNo, int pinIndex, std::vector<std::int32_t> nets, int clearanceClass,
+                  ItemLockLevel lock) override;
+    int createComponentKeepout(KeepoutKind kind, geometry::AreaPtr area, int layer, const ComponentPlace& place,
+                               int clearanceClass, std::string name, ItemLockLevel lock) override;
+    int createComponentOutline(geometry::AreaPtr area, const ComponentPlace& place, ItemLockLevel lock) override;
+    PartSwapGroupPtr addPartSwapGroup(std::string name, std::vector<OrderedIntEntry> pins) override;
+    void setComponentSwapGroup(int componentNo, PartSwapGroupPtr group) override;
     void setPlacementFlag(bool flag) override { placementFlag_ = flag; }
     void setManualTraceHalfWidths() override { ++manualWidthCalls_; }
     board::RoutingJobSettings* routingJobSettings() override {
@@ -53,17 +89,37 @@ public:
     const std::vector<CopperArea>& copperAreas() const { return copperAreas_; }
     bool placementFlag() const { return placementFlag_; }
     int manualWidthCalls() const { return manualWidthCalls_; }
+    // Null until the library was installed.
+    const std::shared_ptr<Padstacks>& padstacks() const { return padstacks_; }
+    const std::shared_ptr<Packages>& packages() const { return packages_; }
+    const std::optional<std::vector<PadstackPtr>>& viaPadstacks() const { return viaPadstacks_; }
+    // Component k at index k - 1.
+    const std::vector<Component>& components() const { return components_; }
+    const std::vector<Pin>& pins() const { return pins_; }
+    const std::vector<ComponentKeepout>& componentKeepouts() const { return componentKeepouts_; }
+    const std::vector<ComponentOutline>& componentOutlines() const { return componentOutlines_; }
+    const PartSwapGroups& partSwapGroups() const { return partSwapGroups_; }
 
 private:
     std::optional<BoardCreation> board_;
     int boardCreations_ = 0;
-    // Handles are positions in one sequence over both kinds of items.
-    std::vector<std::pair<bool, std::size_t>> handles_;
+    enum class Kind { KEEPOUT, COPPER, PIN, COMPONENT_KEEPOUT, COMPONENT_OUTLINE };
+    int newHandle(Kind kind, std::size_t index);
+    // Handles are positions in one sequence over every kind of item.
+    std::vector<std::pair<Kind, std::size_t>> handles_;
     std::vector<Keepout> keepouts_;
     std::vector<CopperArea> copperAreas_;
     bool placementFlag_ = false;
     int manualWidthCalls_ = 0;
     std::optional<board::RoutingJobSettings> routingJobSettings_;
+    std::shared_ptr<Padstacks> padstacks_;
+    std::shared_ptr<Packages> packages_;
+    std::optional<std::vector<PadstackPtr>> viaPadstacks_;
+    std::vector<Component> components_;
+    std::vector<Pin> pins_;
+    std::vector<ComponentKeepout> componentKeepouts_;
+    std::vector<ComponentOutline> componentOutlines_;
+    PartSwapGroups partSwapGroups_;
 };
 
 } // namespace marrowick::designfile

@@ -5,7 +5,11 @@
 #include "router/board/output/LayerStructure.h"
 #include "router/designfile/ItemLockLevel.h"
 #include "router/designfile/KeepoutKind.h"
+#include "router/designfile/records/Packages.h"
+#include "router/designfile/records/Padstacks.h"
+#include "router/designfile/records/PartSwapGroup.h"
 #include "router/geometry/AxisBox.h"
+#include "router/geometry/IntegerPoint.h"
 #include "router/geometry/ShapeFwd.h"
 
 #include <cstdint>
@@ -37,6 +41,27 @@ struct BoardCreation {
     board::DiagnosticsLevel diagnosticsLevel = board::DiagnosticsLevel::QUIET;
 };
 
+// A component as the placement asks for it.
+struct ComponentCreation {
+    std::string name;
+    // None for an unplaced component.
+    std::optional<geometry::IntegerPoint> location;
+    double rotation = 0.0; // degrees
+    bool onFront = true;
+    PackagePtr packageFront;
+    PackagePtr packageBack;
+    bool positionFixed = false;
+};
+
+// Where the items of a component's package go: the component's number,
+// place, turn and side.
+struct ComponentPlace {
+    int componentNo = 0;
+    geometry::IntegerPoint location;
+    double rotation = 0.0; // degrees
+    bool sideChanged = false; // the component lies on the back
+};
+
 // Whoever receives the board a design read builds: the board controller in
 // the program, a headless recorder in tools and tests. The reader asks for
 // the board and then for its items through these calls only, after the
@@ -57,6 +82,29 @@ public:
     virtual int createCopperArea(geometry::AreaPtr area, int layer, std::vector<std::int32_t> nets,
                                  int clearanceClass, ItemLockLevel lock, bool obstacle) = 0;
     virtual void setLockLevel(int handle, ItemLockLevel lock) = 0;
+
+    // The part library read from the file: padstacks, packages and the via
+    // padstacks (none when the structure names no vias).
+    virtual void installLibrary(std::shared_ptr<Padstacks> padstacks, std::shared_ptr<Packages> packages,
+                                std::optional<std::vector<PadstackPtr>> viaPadstacks) = 0;
+    // Adds a component to the component table; its number (1, 2, 3, ... in
+    // the order of the calls), or 0 when none was made.
+    virtual int addComponent(const ComponentCreation& component) = 0;
+    // The pin of a placed component at package pin index pinIndex; its place,
+    // padstack and turn follow from the component. A handle, or 0.
+    virtual int createPin(int componentNo, int pinIndex, std::vector<std::int32_t> nets, int clearanceClass,
+                          ItemLockLevel lock) = 0;
+    // A keepout of a component's package: the area is relative to the
+    // component origin and placed as the component is. A handle, or 0.
+    virtual int createComponentKeepout(KeepoutKind kind, geometry::AreaPtr area, int layer,
+                                       const ComponentPlace& place, int clearanceClass, std::string name,
+                                       ItemLockLevel lock) = 0;
+    // A body outline shape of a component's package, placed likewise.
+    virtual int createComponentOutline(geometry::AreaPtr area, const ComponentPlace& place, ItemLockLevel lock) = 0;
+    // A part swap group into the library (numbered 1, 2, 3, ...).
+    virtual PartSwapGroupPtr addPartSwapGroup(std::string name, std::vector<OrderedIntEntry> pins) = 0;
+    // The swap group of a component made by addComponent.
+    virtual void setComponentSwapGroup(int componentNo, PartSwapGroupPtr group) = 0;
 
     // The board-wide placement flag of the component table.
     virtual void setPlacementFlag(bool flag) = 0;
