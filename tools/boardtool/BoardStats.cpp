@@ -1,7 +1,10 @@
 #include "tools/boardtool/BoardStats.h"
 
 #include "router/designfile/DesignTextFile.h"
-#include "router/designfile/HeadlessReadTarget.h"
+#include "router/board/Trace.h"
+#include "router/designfile/BoardReadTarget.h"
+#include "router/designfile/records/Packages.h"
+#include "router/designfile/records/Padstacks.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/PolygonalShape.h"
@@ -53,7 +56,7 @@ bool BoardStats::run(const std::string& path, std::string& json, std::ostream& m
 }
 
 bool BoardStats::run(std::istream& input, const std::string& name, std::string& json, std::ostream& messages) {
-    designfile::HeadlessReadTarget target;
+    designfile::BoardReadTarget target;
     designfile::DesignReadResult result;
     std::string lastMessage;
     {
@@ -61,18 +64,44 @@ bool BoardStats::run(std::istream& input, const std::string& name, std::string& 
         result = designfile::DesignTextFile::read(input, name, target);
         lastMessage = relay.last();
     }
-    if (result != designfile::DesignReadResult::READ_OK) {
+    if (result != designfile::DesignReadResult::READ_OK || !target.board()) {
         json = failure(lastMessage.empty() ? name + ": " + std::string(designfile::name(result)) : lastMessage);
         return false;
     }
-    const designfile::BoardCreation& board = *target.board();
+    const board::RouterBoard& board = *target.board();
     geometry::AxisBox box = geometry::AxisBox::EMPTY;
-    for (const geometry::PolygonalShapePtr& shape : board.outlineShapes) box = box.unionWith(shape->boundingBox());
+    std::int64_t keepouts = 0;
+    std::int64_t wires = 0;
+    board.forEachItem([&](const board::BoardItemPtr& item) {
+        switch (item->type()) {
+        case board::ItemType::BOARD_OUTLINE:
+            box = box.unionWith(item->boundingBox());
+            break;
+        case board::ItemType::KEEPOUT:
+        case board::ItemType::VIA_KEEPOUT:
+        case board::ItemType::PLACEMENT_KEEPOUT:
+            ++keepouts;
+            break;
+        case board::ItemType::TRACE:
+            ++wires;
+            break;
+        default:
+            break;
+        }
+    });
+    const designfile::PartLibrary& library = board.library();
     json = JsonWriter()
                .field("ok", true)
-               .field("layers", board.layers->layerCount())
-               .field("keepouts", static_cast<std::int64_t>(target.keepouts().size()))
+               .field("layers", board.layerCount())
+               .field("keepouts", keepouts)
                .field("bounding_box", {box.lowerLeft().x, box.lowerLeft().y, box.upperRight().x, box.upperRight().y})
+               .field("components", board.components().count())
+               .field("pins", static_cast<std::int64_t>(board.allPins().size()))
+               .field("nets", board.rules().netTable().count())
+               .field("padstacks", library.padstacks() ? library.padstacks()->count() : 0)
+               .field("packages", library.packages() ? library.packages()->count() : 0)
+               .field("wires", wires)
+               .field("vias", static_cast<std::int64_t>(board.allVias().size()))
                .text();
     return true;
 }

@@ -7,7 +7,9 @@ namespace marrowick::tools {
 
 // `boardtool stats FILE`: reads a design file and sums it up in one line of
 // JSON: "ok", the error message when the read failed, the layer count, the
-// keepout count and the bounding box of the board outline in board units.
+// keepout count, the bounding box of the board outline in board units, and
+// the counts of components, pins, nets, padstacks, packages, wires and vias
+// of the board the design builds.
 class BoardStats {
 public:
     // The JSON line for the file; the messages of the read go to `messages`,

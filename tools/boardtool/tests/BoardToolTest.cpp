@@ -35,7 +35,8 @@ TEST(BoardStatsTest, OneLineOfJson) {
     std::ostringstream messages;
     std::string json;
     EXPECT_TRUE(BoardStats::run(board, "t.dsn", json, messages));
-    EXPECT_EQ(json, R"({"ok":true,"layers":2,"keepouts":2,"bounding_box":[0,0,1000,500]})");
+    EXPECT_EQ(json, R"({"ok":true,"layers":2,"keepouts":2,"bounding_box":[0,0,1000,500],"components":0,"pins":0,"nets":0,)"
+                    R"("padstacks":0,"packages":0,"wires":0,"vias":0})");
     EXPECT_EQ(messages.str(), "");
 }
 
