@@ -73,9 +73,9 @@ public:
     // gives them back: the holes of the board.
     static std::vector<geometry::PolygonalShapePtr> separateCutouts(std::vector<geometry::PolygonalShapePtr>& outlines);
     static void applyStructureRules(const StructureData& data, board::RuleBook& rules, DesignBuildContext& context);
-    // On one layer, or on all for layer -1.
+    // On one layer, or on all for layer -1. Messages name the source.
     static void applyClearanceRule(std::string_view quote, board::RuleBook& rules, const FileCoordinateMap& map,
-                                   int layer, const ClearanceRule& rule, DesignBuildContext& context);
+                                   int layer, const ClearanceRule& rule, std::string_view sourceName);
     // The index of the new class; -1 when the table would grow beyond
     // MAX_CLEARANCE_CLASSES or MAX_CLEARANCE_VALUES.
     static int createClearanceClass(std::string_view name, board::RuleBook& rules);

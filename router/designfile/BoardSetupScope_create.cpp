@@ -190,7 +190,7 @@ void BoardSetupScope::applyStructureRules(const StructureData& data, board::Rule
     const FileCoordinateMap& map = context.coordinateMap;
     for (const RuleEntry& entry : data.rules) {
         if (const auto* clearance = std::get_if<ClearanceRule>(&entry)) {
-            applyClearanceRule(quote, rules, map, -1, *clearance, context);
+            applyClearanceRule(quote, rules, map, -1, *clearance, context.records.sourceName);
         }
     }
     for (const RuleEntry& entry : data.rules) {
@@ -205,7 +205,8 @@ void BoardSetupScope::applyStructureRules(const StructureData& data, board::Rule
             if (const auto* width = std::get_if<WidthRule>(&entry)) {
                 rules.setDefaultHalfWidth(layer, halfWidthOf(*width, map));
             } else {
-                applyClearanceRule(quote, rules, map, layer, std::get<ClearanceRule>(entry), context);
+                applyClearanceRule(quote, rules, map, layer, std::get<ClearanceRule>(entry),
+                                   context.records.sourceName);
             }
         }
     }
@@ -213,7 +214,7 @@ void BoardSetupScope::applyStructureRules(const StructureData& data, board::Rule
 
 void BoardSetupScope::applyClearanceRule(std::string_view quote, board::RuleBook& rules,
                                          const FileCoordinateMap& map, int layer, const ClearanceRule& rule,
-                                         DesignBuildContext& context) {
+                                         std::string_view sourceName) {
     const std::int32_t value = FileCoordinates::round(FileCoordinates::toBoardDistance(map, rule.value));
     board::ClearanceTable& table = rules.clearanceTable();
     const auto setEveryPair = [&] {
@@ -237,7 +238,7 @@ void BoardSetupScope::applyClearanceRule(std::string_view quote, board::RuleBook
         }
         const auto pair = Rule::splitClassPair(type, quote);
         if (!pair) {
-            context.report(rule.line, "clearance type '" + type + "' is ignored: two class names joined by '" +
+            DesignBuildContext::reportAt(sourceName, rule.line, "clearance type '" + type + "' is ignored: two class names joined by '" +
                                           std::string(Rule::PAIR_SEPARATOR) + "' expected");
             continue;
         }
@@ -251,7 +252,7 @@ void BoardSetupScope::applyClearanceRule(std::string_view quote, board::RuleBook
         const int a = classOf(pair->first);
         const int b = classOf(pair->second);
         if (a < 0 || b < 0) {
-            context.report(rule.line, "clearance type '" + type + "' is ignored: the clearance table is full");
+            DesignBuildContext::reportAt(sourceName, rule.line, "clearance type '" + type + "' is ignored: the clearance table is full");
             continue;
         }
         if (layer < 0) {

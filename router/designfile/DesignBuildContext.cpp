@@ -4,8 +4,8 @@
 
 namespace marrowick::designfile {
 
-void DesignBuildContext::report(long line, std::string_view text) const {
-    std::string message = records.sourceName;
+void DesignBuildContext::reportAt(std::string_view sourceName, long line, std::string_view text) {
+    std::string message(sourceName);
     if (line > 0) {
         message += ':';
         message += std::to_string(line);

@@ -105,7 +105,8 @@ public:
     std::vector<char> layerHasTrace;
 
     // One message line "file:line: text"; line 0 names the file alone.
-    void report(long line, std::string_view text) const;
+    void report(long line, std::string_view text) const { reportAt(records.sourceName, line, text); }
+    static void reportAt(std::string_view sourceName, long line, std::string_view text);
 };
 
 } // namespace marrowick::designfile
