@@ -9,6 +9,7 @@
 #include "router/designfile/ReadContext.h"
 #include "router/designfile/RouterSettingsScope.h"
 #include "router/designfile/ScopeReaderKeyword.h"
+#include "router/geometry/ScopedTextWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -223,22 +224,13 @@ bool StructureReader::readViaOption() {
 }
 
 bool StructureReader::readAngleRule() {
-    const Token value = tokens().nextToken();
-    std::optional<board::AngleRule> rule;
-    if (value.is(KeywordId::ANGLE_90_KEYWORD)) rule = board::AngleRule::ORTHOGONAL_90;
-    else if (value.is(KeywordId::ANGLE_45_KEYWORD)) rule = board::AngleRule::DIAGONAL_45;
-    else if (value.is(KeywordId::ANGLE_ANY_KEYWORD)) rule = board::AngleRule::ANY_ANGLE;
-    if (!rule) {
-        context_.report("snap angle " + value.describe() + " is ignored: ninety_degree, fortyfive_degree or none expected");
-        return skipEntry(context_, value, "the snap angle");
+    bool endOfInput = false;
+    const std::optional<board::AngleRule> rule = BoardSetupScope::readAngleRule(tokens(), endOfInput);
+    if (endOfInput) {
+        reportEndOfFile(context_, "the snap angle");
+        return false;
     }
-    const Token close = tokens().nextToken();
-    if (!close.isClose()) {
-        context_.report("closing bracket expected after the snap angle, found " + close.describe() +
-                        "; the entry is ignored");
-        return skipEntry(context_, close, "the snap angle");
-    }
-    context_.records.angleRule = *rule;
+    if (rule) context_.records.angleRule = *rule;
     return true;
 }
 
@@ -328,6 +320,40 @@ bool BoardSetupScope::readScope(const Keyword& keyword, ReadContext& context) {
     // structure scope.
     context.fileLayers = FileLayerStructure(records.structures.front().layers);
     return true;
+}
+
+std::optional<board::AngleRule> BoardSetupScope::readAngleRule(TokenSource& tokens, bool& endOfInput) {
+    endOfInput = false;
+    const Token value = tokens.nextToken();
+    std::optional<board::AngleRule> rule;
+    if (value.is(KeywordId::ANGLE_90_KEYWORD)) rule = board::AngleRule::ORTHOGONAL_90;
+    else if (value.is(KeywordId::ANGLE_45_KEYWORD)) rule = board::AngleRule::DIAGONAL_45;
+    else if (value.is(KeywordId::ANGLE_ANY_KEYWORD)) rule = board::AngleRule::ANY_ANGLE;
+    if (!rule) {
+        tokens.report("snap angle " + value.describe() + " is ignored: ninety_degree, fortyfive_degree or none expected");
+        endOfInput = !ScopeReaderKeyword::skipRestOfEntry(tokens, value);
+        return std::nullopt;
+    }
+    const Token close = tokens.nextToken();
+    if (!close.isClose()) {
+        tokens.report("closing bracket expected after the snap angle, found " + close.describe() +
+                      "; the entry is ignored");
+        endOfInput = !ScopeReaderKeyword::skipRestOfEntry(tokens, close);
+        return std::nullopt;
+    }
+    return rule;
+}
+
+void BoardSetupScope::writeAngleRule(board::AngleRule rule, geometry::ScopedTextWriter& writer) {
+    KeywordId value = KeywordId::ANGLE_45_KEYWORD;
+    if (rule == board::AngleRule::ORTHOGONAL_90) value = KeywordId::ANGLE_90_KEYWORD;
+    else if (rule == board::AngleRule::ANY_ANGLE) value = KeywordId::ANGLE_ANY_KEYWORD;
+    writer.newLine();
+    writer.write("(");
+    writer.write(Keyword::get(KeywordId::ANGLE_RULE_KEYWORD).name());
+    writer.write(" ");
+    writer.write(Keyword::get(value).name());
+    writer.write(")");
 }
 
 } // namespace marrowick::designfile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/board/AngleRule.h"
 #include "router/designfile/ItemLockLevel.h"
 #include "router/designfile/KeepoutKind.h"
 #include "router/designfile/Rule.h"
@@ -18,9 +19,14 @@ namespace marrowick::board {
 class RuleBook;
 }
 
+namespace marrowick::geometry {
+class ScopedTextWriter;
+}
+
 namespace marrowick::designfile {
 
 class DesignBuildContext;
+class TokenSource;
 class Keyword;
 class ReadContext;
 
@@ -56,6 +62,12 @@ public:
     // After the keyword, up to the scope's closing bracket; false at the end
     // of the input or at a malformed layer entry.
     static bool readScope(const Keyword& keyword, ReadContext& context);
+    // The snap angle entry after its keyword, up to its closing bracket:
+    // none (after a message) for a value that is no angle rule;
+    // endOfInput is set when the input ends inside the entry.
+    static std::optional<board::AngleRule> readAngleRule(TokenSource& tokens, bool& endOfInput);
+    // The snap angle entry on a new line.
+    static void writeAngleRule(board::AngleRule rule, geometry::ScopedTextWriter& writer);
 
     // The board from the first structure scope (layers, scale, outline and
     // cut-outs, rule book, design context); false when it cannot be made, or
