@@ -1,7 +1,11 @@
 #include "router/designfile/Keyword.h"
 
 #include "router/designfile/BoardSetupScope.h"
+#include "router/designfile/ComponentScope.h"
+#include "router/designfile/FootprintLibraryScope.h"
 #include "router/designfile/FormatOptionsScope.h"
+#include "router/designfile/LocationOptionScope.h"
+#include "router/designfile/PartSwapGroupScope.h"
 #include "router/designfile/PlaneScope.h"
 #include "router/designfile/ReadContext.h"
 #include "router/designfile/ScopeReaderKeyword.h"
@@ -40,11 +44,11 @@ constexpr std::array<Keyword, KEYWORD_COUNT> TABLE{{
     {K::STRUCTURE_KEYWORD, "structure", {}, NONE, &BoardSetupScope::readScope},
     {K::PLANE_KEYWORD, "plane", {}, NAME, &PlaneScope::readScope},
     {K::PLACEMENT_KEYWORD, "placement", {}, NONE, GENERIC},
-    {K::PLACEMENT_OPTION_KEYWORD, "place_control", {}, NONE, GENERIC},
-    {K::COMPONENT_KEYWORD, "component", {}, NAME, GENERIC},
-    {K::LIBRARY_KEYWORD, "library", {}, NONE, GENERIC},
+    {K::PLACEMENT_OPTION_KEYWORD, "place_control", {}, NONE, &LocationOptionScope::readScope},
+    {K::COMPONENT_KEYWORD, "component", {}, NAME, &ComponentScope::readScope},
+    {K::LIBRARY_KEYWORD, "library", {}, NONE, &FootprintLibraryScope::readScope},
     {K::NET_LIST_KEYWORD, "network", {}, NONE, GENERIC},
-    {K::PART_SWAP_KEYWORD, "part_library", {}, NONE, GENERIC},
+    {K::PART_SWAP_KEYWORD, "part_library", {}, NONE, &PartSwapGroupScope::readScope},
     {K::ROUTED_WIRES_KEYWORD, "wiring", {}, NONE, GENERIC},
 
     {K::NAME_PAIR_KEYWORD, "constant"},
