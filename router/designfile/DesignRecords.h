@@ -5,9 +5,11 @@
 #include "router/board/LengthUnit.h"
 #include "router/board/RoutingJobSettings.h"
 #include "router/designfile/LexicalState.h"
+#include "router/designfile/NetListData.h"
 #include "router/designfile/LibraryRecords.h"
 #include "router/designfile/PlacementRecords.h"
 #include "router/designfile/StructureData.h"
+#include "router/designfile/WiringData.h"
 #include "router/designfile/SwapGroupRecords.h"
 
 #include <array>
@@ -50,6 +52,11 @@ struct DesignRecords {
     board::AngleRule angleRule = board::AngleRule::DIAGONAL_45;
     // None when the file has no (usable) router settings.
     std::optional<board::RoutingJobSettings> routerSettings;
+
+    // The net list scopes: nets with their pins, classes and via rules.
+    NetListData netList;
+    // The routed wires scopes: traces, copper areas and vias.
+    WiringData wiring;
 
     // The library scopes: padstacks and packages in file order.
     std::vector<PadstackRecord> padstacks;

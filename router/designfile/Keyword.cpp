@@ -4,10 +4,12 @@
 #include "router/designfile/ComponentScope.h"
 #include "router/designfile/FootprintLibraryScope.h"
 #include "router/designfile/FormatOptionsScope.h"
+#include "router/designfile/NetListScope.h"
 #include "router/designfile/LocationOptionScope.h"
 #include "router/designfile/PartSwapGroupScope.h"
 #include "router/designfile/PlaneScope.h"
 #include "router/designfile/ReadContext.h"
+#include "router/designfile/RoutedWiresScope.h"
 #include "router/designfile/ScopeReaderKeyword.h"
 #include "router/designfile/UnitScope.h"
 
@@ -47,9 +49,9 @@ constexpr std::array<Keyword, KEYWORD_COUNT> TABLE{{
     {K::PLACEMENT_OPTION_KEYWORD, "place_control", {}, NONE, &LocationOptionScope::readScope},
     {K::COMPONENT_KEYWORD, "component", {}, NAME, &ComponentScope::readScope},
     {K::LIBRARY_KEYWORD, "library", {}, NONE, &FootprintLibraryScope::readScope},
-    {K::NET_LIST_KEYWORD, "network", {}, NONE, GENERIC},
+    {K::NET_LIST_KEYWORD, "network", {}, NONE, &NetListScope::readScope},
     {K::PART_SWAP_KEYWORD, "part_library", {}, NONE, &PartSwapGroupScope::readScope},
-    {K::ROUTED_WIRES_KEYWORD, "wiring", {}, NONE, GENERIC},
+    {K::ROUTED_WIRES_KEYWORD, "wiring", {}, NONE, &RoutedWiresScope::readScope},
 
     {K::NAME_PAIR_KEYWORD, "constant"},
     {K::FORMAT_FLAG_CLEAR_KEYWORD, "written_by_router"},
