@@ -6,6 +6,7 @@
 #include "router/designfile/records/Package.h"
 #include "router/designfile/records/Padstack.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace marrowick::designfile {
 
 class DesignBuildContext;
 class FileLayerStructure;
+class Padstacks;
 class Keyword;
 class ReadContext;
 class TokenSource;
@@ -42,10 +44,18 @@ public:
     // (after a message) when a pad lies on a layer the board lacks, a pin
     // names no padstack, or a keepout has no area.
     static bool build(DesignBuildContext& context);
+    // Where the builders of single records print their messages: the line
+    // of the entry (0: none) and the text.
+    using Reporter = std::function<void(long line, std::string_view text)>;
+    // One padstack entry into the collection; an entry whose name the
+    // collection holds already (ignoring case) is passed over. False (after
+    // a message) when a pad lies on a layer the layer table lacks.
+    static bool buildPadstack(const PadstackRecord& record, Padstacks& padstacks, const FileLayerStructure& layers,
+                              const FileCoordinateMap& map, const Reporter& report);
     // The pad shape of one layer as the board keeps it: convex, with area.
     // Null (after a message) when nothing usable is left.
     static geometry::ConvexOutlinePtr padShape(const geometry::ShapePtr& shape, std::string_view padstackName,
-                                               DesignBuildContext& context, long line);
+                                               long line, const Reporter& report);
     // When one named shape of the list has no name, every one is named
     // prefix1, prefix2, ... by its place in the list.
     static void nameUnnamedShapes(std::vector<NamedShape>& shapes, std::string_view prefix);

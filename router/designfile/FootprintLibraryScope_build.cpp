@@ -14,35 +14,16 @@ namespace {
 
 // The board layer of a file layer: -1 for the two layer words, -2 (after a
 // message) for a name the board lacks.
-int boardLayer(const FileLayer& layer, DesignBuildContext& context, long line) {
+int boardLayer(const FileLayer& layer, const FileLayerStructure& layers, long line,
+               const FootprintLibraryScope::Reporter& report) {
     if (layer.isAllLayers() || layer.isSignalLayers()) return -1;
-    const int index = context.fileLayers.indexOf(layer.name);
-    if (index < 0) context.report(line, "layer '" + layer.name + "' is not a layer of the board");
+    const int index = layers.indexOf(layer.name);
+    if (index < 0) report(line, "layer '" + layer.name + "' is not a layer of the board");
     return index < 0 ? -2 : index;
 }
 
-bool buildPadstack(const PadstackRecord& record, Padstacks& padstacks, DesignBuildContext& context) {
-    // The first entry of a name holds; the file may repeat it in another case.
-    if (padstacks.find(record.name)) return true;
-    if (record.shapes.empty()) {
-        context.report(record.line, "padstack '" + record.name + "' has no shape: it has no pad on any layer");
-    }
-    const int layerCount = context.layers->layerCount();
-    std::vector<geometry::ConvexOutlinePtr> shapes(static_cast<std::size_t>(layerCount));
-    for (const FileShapePtr& fileShape : record.shapes) {
-        const int layer = boardLayer(fileShape->layer(), context, record.line);
-        if (layer == -2) return false;
-        geometry::ConvexOutlinePtr pad = FootprintLibraryScope::padShape(
-            fileShape->toBoardShapeRelative(context.coordinateMap), record.name, context, record.line);
-        if (!pad) continue;
-        if (layer < 0) {
-            for (geometry::ConvexOutlinePtr& slot : shapes) slot = pad;
-        } else if (layer < layerCount) {
-            shapes[static_cast<std::size_t>(layer)] = std::move(pad);
-        }
-    }
-    padstacks.add(record.name, std::move(shapes), record.attachAllowed, record.layersFixed);
-    return true;
+FootprintLibraryScope::Reporter reporter(DesignBuildContext& context) {
+    return [&context](long line, std::string_view text) { context.report(line, text); };
 }
 
 std::optional<std::vector<PackageOutline>> buildKeepouts(const std::vector<NamedShape>& shapes,
@@ -58,7 +39,7 @@ std::optional<std::vector<PackageOutline>> buildKeepouts(const std::vector<Named
             context.report(shape.line, "a keepout of package '" + packageName + "' has no area: it is left out");
             continue;
         }
-        const int layer = boardLayer(shape.shapes.front()->layer(), context, shape.line);
+        const int layer = boardLayer(shape.shapes.front()->layer(), context.fileLayers, shape.line, reporter(context));
         if (layer == -2) continue;
         outlines.emplace_back(shape.name.value_or(std::string()), std::move(area), layer);
     }
@@ -110,11 +91,34 @@ bool buildPackage(const PackageRecord& source, Packages& packages, const Padstac
 
 } // namespace
 
+bool FootprintLibraryScope::buildPadstack(const PadstackRecord& record, Padstacks& padstacks,
+                                          const FileLayerStructure& layers, const FileCoordinateMap& map,
+                                          const Reporter& report) {
+    // The first entry of a name holds; the file may repeat it in another case.
+    if (padstacks.find(record.name)) return true;
+    if (record.shapes.empty()) report(record.line, "padstack '" + record.name + "' has no shape: it has no pad on any layer");
+    const int layerCount = padstacks.layerCount();
+    std::vector<geometry::ConvexOutlinePtr> shapes(static_cast<std::size_t>(layerCount));
+    for (const FileShapePtr& fileShape : record.shapes) {
+        const int layer = boardLayer(fileShape->layer(), layers, record.line, report);
+        if (layer == -2) return false;
+        geometry::ConvexOutlinePtr pad = padShape(fileShape->toBoardShapeRelative(map), record.name, record.line, report);
+        if (!pad) continue;
+        if (layer < 0) {
+            for (geometry::ConvexOutlinePtr& slot : shapes) slot = pad;
+        } else if (layer < layerCount) {
+            shapes[static_cast<std::size_t>(layer)] = std::move(pad);
+        }
+    }
+    padstacks.add(record.name, std::move(shapes), record.attachAllowed, record.layersFixed);
+    return true;
+}
+
 geometry::ConvexOutlinePtr FootprintLibraryScope::padShape(const geometry::ShapePtr& shape,
-                                                           std::string_view padstackName,
-                                                           DesignBuildContext& context, long line) {
+                                                           std::string_view padstackName, long line,
+                                                           const Reporter& report) {
     if (!shape) {
-        context.report(line, "a pad shape of padstack '" + std::string(padstackName) + "' has no board form");
+        report(line, "a pad shape of padstack '" + std::string(padstackName) + "' has no board form");
         return nullptr;
     }
     geometry::ConvexOutlinePtr convex = std::dynamic_pointer_cast<const geometry::ConvexOutline>(shape);
@@ -128,7 +132,7 @@ geometry::ConvexOutlinePtr FootprintLibraryScope::padShape(const geometry::Shape
         } else {
             const std::vector<geometry::ConvexPolygonShapePtr> pieces = shape->convexPieces();
             if (pieces.size() != 1) {
-                context.report(line, "a pad shape of padstack '" + std::string(padstackName) +
+                report(line, "a pad shape of padstack '" + std::string(padstackName) +
                                          "' is not convex: its first convex piece is taken");
             }
             if (pieces.empty()) return nullptr;
@@ -136,7 +140,7 @@ geometry::ConvexOutlinePtr FootprintLibraryScope::padShape(const geometry::Shape
         }
     }
     if (convex && convex->dimension() < 2) {
-        context.report(line, "a pad shape of padstack '" + std::string(padstackName) +
+        report(line, "a pad shape of padstack '" + std::string(padstackName) +
                                  "' has no area: it is enlarged by one unit");
         convex = convex->enlarge(1.0);
         if (convex && convex->dimension() < 2) return nullptr;
@@ -148,7 +152,9 @@ bool FootprintLibraryScope::build(DesignBuildContext& context) {
     const DesignRecords& records = context.records;
     auto padstacks = std::make_shared<Padstacks>(context.layers);
     for (const PadstackRecord& record : records.padstacks) {
-        if (!buildPadstack(record, *padstacks, context)) return false;
+        if (!buildPadstack(record, *padstacks, context.fileLayers, context.coordinateMap, reporter(context))) {
+            return false;
+        }
     }
     std::optional<std::vector<PadstackPtr>> viaPadstacks;
     if (records.viaNames) {
