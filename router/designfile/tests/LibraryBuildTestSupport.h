@@ -22,21 +22,28 @@ struct BuiltLibrary {
     bool ok = false;
 };
 
-inline void buildLibrary(BuiltLibrary& built, std::string_view text) {
+// The steps into any target; false when one fails.
+inline bool buildSteps(std::string_view text, ReadTarget& target, DesignRecords& records,
+                       std::vector<std::string>& messages) {
     geometry::DiagnosticsCapture capture;
     DesignScanner scanner(text, "test.dsn");
-    built.ok = DesignTextFile::readRecords(scanner, built.records) && !built.records.structures.empty();
-    if (built.ok) {
-        DesignBuildContext context(built.records, built.target, std::make_shared<board::BoardObserverStub>(),
+    bool ok = DesignTextFile::readRecords(scanner, records) && !records.structures.empty();
+    if (ok) {
+        DesignBuildContext context(records, target, std::make_shared<board::BoardObserverStub>(),
                                    std::make_shared<board::ItemIdCounter>(), board::DiagnosticsLevel::QUIET);
-        built.ok = BoardSetupScope::createBoard(built.records.structures.front(), context) &&
-                   BoardSetupScope::finishBoard(context) && FootprintLibraryScope::build(context);
-        if (built.ok) {
+        ok = BoardSetupScope::createBoard(records.structures.front(), context) &&
+             BoardSetupScope::finishBoard(context) && FootprintLibraryScope::build(context);
+        if (ok) {
             ComponentScope::placeComponents(context);
             PartSwapGroupScope::installSwapGroups(context);
         }
     }
-    built.messages = capture.lines();
+    messages = capture.lines();
+    return ok;
+}
+
+inline void buildLibrary(BuiltLibrary& built, std::string_view text) {
+    built.ok = buildSteps(text, built.target, built.records, built.messages);
 }
 
 // A board 0 0 1000 1000 (file units; 10 board units each) on the three
