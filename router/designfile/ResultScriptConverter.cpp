@@ -197,13 +197,16 @@ bool ResultScriptConverter::swapPinsOfComponent(int componentNo) {
                     [](const board::ComponentPinPtr& pin) { return pin->swapPartnerKey() == pin->key(); }))
         return true;
     // Each record's current pin is the pin whose role it plays after the
-    // swaps written so far.
+    // swaps written so far. A record takes its role from the later record
+    // that holds it now, so that exchanges around a ring of three or more
+    // pins come out as a chain of swaps too.
     std::vector<board::ComponentPinPtr> current = pins;
     for (std::size_t i = 0; i < pins.size(); ++i) {
-        if (pins[i]->swapPartnerKey() == current[i]->key()) continue;
+        const board::PinKey wanted = pins[i]->swapPartnerKey();
+        if (wanted == current[i]->key()) continue;
         std::size_t partner = pins.size();
         for (std::size_t j = pins.size(); j-- > i + 1;) {
-            if (pins[j]->swapPartnerKey() == pins[i]->key()) {
+            if (current[j]->key() == wanted) {
                 partner = j;
                 break;
             }
@@ -216,8 +219,7 @@ bool ResultScriptConverter::swapPinsOfComponent(int componentNo) {
             return false;
         }
         writePinSwap(*pins[i], *pins[partner]);
-        current[i] = pins[partner];
-        current[partner] = pins[i];
+        std::swap(current[i], current[partner]);
     }
     return true;
 }
@@ -300,6 +302,8 @@ bool ResultScriptConverter::readNet() {
 
 bool ResultScriptConverter::convertVia(const std::string& netName) {
     const Token padstackName = tokens_.nextToken();
+    // The name's text lasts only until the next token.
+    const std::string name = padstackName.nameString();
     const Token x = tokens_.nextToken();
     const Token y = tokens_.nextToken();
     const Token last = y.isNumber() ? tokens_.nextToken() : y;
@@ -312,10 +316,10 @@ bool ResultScriptConverter::convertVia(const std::string& netName) {
         return true;
     }
     const auto& padstacks = board_.library().padstacks();
-    const PadstackPtr padstack = padstacks ? padstacks->find(padstackName.nameView()) : nullptr;
+    const PadstackPtr padstack = padstacks ? padstacks->find(name) : nullptr;
     const geometry::ConvexOutlinePtr shape = padstack ? padstack->shape(padstack->firstLayer()) : nullptr;
     if (!shape) {
-        tokens_.report("via padstack " + padstackName.nameString() + " is not in the library: the via is left out");
+        tokens_.report("via padstack " + name + " is not in the library: the via is left out");
         return true;
     }
     const geometry::AxisBox bounds = shape->boundingBox();
@@ -325,11 +329,11 @@ bool ResultScriptConverter::convertVia(const std::string& netName) {
     else if (dynamic_cast<const geometry::OctagonBox*>(shape.get())) kind = SHAPE_OCTAGON;
 
     // The style is the second part of the padstack name.
-    const std::string& name = padstack->name();
+    const std::string& fullName = padstack->name();
     std::string style(DEFAULT_VIA_STYLE);
-    if (const std::size_t first = name.find(VIA_STYLE_SEPARATOR); first != std::string::npos) {
+    if (const std::size_t first = fullName.find(VIA_STYLE_SEPARATOR); first != std::string::npos) {
         const std::size_t start = first + VIA_STYLE_SEPARATOR.size();
-        style = name.substr(start, name.find(VIA_STYLE_SEPARATOR, start) - start);
+        style = fullName.substr(start, fullName.find(VIA_STYLE_SEPARATOR, start) - start);
     }
     out_ << CMD_VIA_STYLE << quoted(style) << COMMAND_END;
     out_ << CMD_VIA << quoted(netName) << ' ';
@@ -352,10 +356,14 @@ bool ResultScriptConverter::convertWire(const std::string& netName) {
         }
         if (token.isClose()) break;
         if (!token.isOpen()) continue;
-        bool closed = false;
-        const FileShapePtr shape = FileShape::readShape(&layers_, tokens_, &closed);
-        if (!path) path = std::dynamic_pointer_cast<const FilePath>(shape);
-        if (closed) break;
+        const Token entry = tokens_.nextToken();
+        if (entry.is(KeywordId::PATH_KEYWORD)) {
+            FileShapePtr shape = FilePath::read(&layers_, tokens_);
+            if (!path) path = std::dynamic_pointer_cast<const FilePath>(std::move(shape));
+        } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens_, entry)) {
+            tokens_.report("the routing result ends inside a wire of net " + netName);
+            return false;
+        }
     }
     if (!path) {
         tokens_.report("a wire of net " + netName + " without a path: left out");

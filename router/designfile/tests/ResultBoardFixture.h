@@ -14,6 +14,7 @@
 #include "router/designfile/records/Package.h"
 #include "router/designfile/records/Packages.h"
 #include "router/designfile/records/Padstacks.h"
+#include "router/geometry/AreaWithHoles.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Circle.h"
 #include "router/geometry/LineChain.h"
@@ -118,5 +119,36 @@ public:
 private:
     std::unique_ptr<board::RouterBoard> board_;
 };
+
+// Two components (one on the back, one fixed), exchanged pins, wires with
+// every lock level, vias of a listed and of an unlisted padstack, copper
+// areas on signal and plane layers.
+inline ResultBoard routedResultBoard() {
+    ResultBoard::Options options;
+    options.layers = {{"F.Cu", true}, {"GND plane", false}, {"B.Cu", true}};
+    options.nets = {"GND", "Net-(C2-Pad1)", "VCC"};
+    options.hostName = "Test writer";
+    ResultBoard b(options);
+    const PadstackPtr listed = b.padstack("Via[0-2]_600:400_um", 6000, true);
+    const PadstackPtr unlisted = b.padstack("Pad round", 8000, false, true);
+    b.component("U1", "DIP-4", {10000, 20000}, 90.5, true, {{"1", {0, 0}, 1}, {"2", {1000, 0}, 2}}, true);
+    b.component("R 2", "DIP-4", {-15000, 5000}, 180.0, false, {{"1", {0, 0}, 2}, {"2", {1000, 0}, 3}});
+    // A component without items on the board is not placed.
+    b.component("GONE", "DIP-4", {0, 0}, 0.0, true, {});
+    const auto pins = b.board().pinsOfComponent(1);
+    pins[0]->exchangeWith(*pins[1]);
+    b.trace({{10000, 20000}, {10000, 30000}, {20000, 30000}}, 0, 1250, 1);
+    b.trace({{20000, 30000}, {20000, 40000}}, 2, 2000, 1, board::LockLevel::USER_LOCKED);
+    b.trace({{-15000, 5000}, {-5000, 5000}}, 2, 1000, 2, board::LockLevel::SYSTEM_LOCKED);
+    b.trace({{-5000, 5000}, {-5000, 6000}}, 2, 1000, 2, board::LockLevel::PUSH_LOCKED);
+    b.via(listed, {20000, 30000}, 1);
+    b.via(unlisted, {-5000, 6000}, 2, board::LockLevel::USER_LOCKED);
+    auto holed = geometry::AreaWithHoles::create(
+        std::make_shared<const geometry::AxisBox>(-50000, -50000, 50000, 50000),
+        {std::make_shared<const geometry::AxisBox>(-1000, -1000, 1000, 1000)});
+    b.area(holed, 0, {3});
+    b.area(std::make_shared<const geometry::AxisBox>(0, 0, 5000, 5000), 1, {1});
+    return b;
+}
 
 } // namespace marrowick::designfile::testing
