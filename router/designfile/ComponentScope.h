@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/designfile/PlacementRecords.h"
+#include "router/designfile/records/Package.h"
 
 #include <map>
 #include <optional>
@@ -44,8 +45,10 @@ public:
     // Makes every component of the placement records, with its pins,
     // keepouts and body outline.
     static void placeComponents(DesignBuildContext& context);
+    // front and back: the two side variants of the placement's package
+    // (either may stand for both); the component is left out without both.
     static void placeComponent(const ComponentPlacement& placement, const std::string& packageName,
-                               DesignBuildContext& context);
+                               PackagePtr front, PackagePtr back, DesignBuildContext& context);
 
     // The board items of one component, found in one pass over the board
     // for all components.

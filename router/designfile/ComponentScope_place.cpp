@@ -74,14 +74,17 @@ void ComponentScope::placeComponents(DesignBuildContext& context) {
     if (context.records.placementFlag) context.target.setPlacementFlag(true);
     if (!context.packages) return;
     for (const ComponentPlacementList& list : context.records.placementLists) {
-        for (const ComponentPlacement& placement : list.placements) placeComponent(placement, list.packageName, context);
+        // Looked up once per list: the library is searched by walking it.
+        const PackagePtr front = context.packages->find(list.packageName, true);
+        const PackagePtr back = context.packages->find(list.packageName, false);
+        for (const ComponentPlacement& placement : list.placements) {
+            placeComponent(placement, list.packageName, front, back, context);
+        }
     }
 }
 
 void ComponentScope::placeComponent(const ComponentPlacement& placement, const std::string& packageName,
-                                    DesignBuildContext& context) {
-    PackagePtr front = context.packages->find(packageName, true);
-    PackagePtr back = context.packages->find(packageName, false);
+                                    PackagePtr front, PackagePtr back, DesignBuildContext& context) {
     // A package given for one side only serves both: most files give no side.
     if (!front) front = back;
     if (!back) back = front;

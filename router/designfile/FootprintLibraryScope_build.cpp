@@ -5,8 +5,11 @@
 #include "router/designfile/DesignBuildContext.h"
 #include "router/designfile/FileCoordinates.h"
 #include "router/designfile/ReadTarget.h"
+#include "router/designfile/records/CaseInsensitive.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/SimplePolygonShape.h"
+
+#include <map>
 
 namespace marrowick::designfile {
 
@@ -21,6 +24,14 @@ int boardLayer(const FileLayer& layer, const FileLayerStructure& layers, long li
     if (index < 0) report(line, "layer '" + layer.name + "' is not a layer of the board");
     return index < 0 ? -2 : index;
 }
+
+struct IgnoringCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return CaseInsensitive::compare(a, b) < 0; }
+};
+// The padstacks by name, the first of a name as Padstacks::find has it: a
+// package pin looks its padstack up without walking the library.
+using PadstackIndex = std::map<std::string, PadstackPtr, IgnoringCase>;
 
 FootprintLibraryScope::Reporter reporter(DesignBuildContext& context) {
     return [&context](long line, std::string_view text) { context.report(line, text); };
@@ -46,12 +57,13 @@ std::optional<std::vector<PackageOutline>> buildKeepouts(const std::vector<Named
     return outlines;
 }
 
-bool buildPackage(const PackageRecord& source, Packages& packages, const Padstacks& padstacks,
+bool buildPackage(const PackageRecord& source, Packages& packages, const PadstackIndex& padstacks,
                   DesignBuildContext& context) {
     std::vector<PackagePin> pins;
     pins.reserve(source.pinRecords.size());
     for (const PackagePinRecord& record : source.pinRecords) {
-        PadstackPtr padstack = padstacks.find(record.padstackName);
+        const auto found = padstacks.find(record.padstackName);
+        const PadstackPtr padstack = found == padstacks.end() ? nullptr : found->second;
         if (!padstack) {
             context.report(record.line, "pin '" + record.pinName + "' of package '" + source.name +
                                             "' names padstack '" + record.padstackName +
@@ -167,9 +179,11 @@ bool FootprintLibraryScope::build(DesignBuildContext& context) {
             }
         }
     }
+    PadstackIndex index;
+    for (const PadstackPtr& padstack : padstacks->all()) index.try_emplace(padstack->name(), padstack);
     auto packages = std::make_shared<Packages>(padstacks);
     for (const PackageRecord& record : records.packages) {
-        if (!buildPackage(record, *packages, *padstacks, context)) return false;
+        if (!buildPackage(record, *packages, index, context)) return false;
     }
     context.padstacks = padstacks;
     context.packages = packages;
