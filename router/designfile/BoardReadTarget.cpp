@@ -7,6 +7,8 @@
 #include "router/board/ComponentPin.h"
 #include "router/board/CopperArea.h"
 #include "router/board/KeepoutArea.h"
+#include "router/board/PathTrace.h"
+#include "router/board/Via.h"
 #include "router/board/PlacementKeepoutArea.h"
 #include "router/board/RuleBook.h"
 #include "router/board/ViaKeepoutArea.h"
@@ -160,6 +162,45 @@ void BoardReadTarget::setManualTraceHalfWidths() {
 
 void BoardReadTarget::setRoutingJobSettings(const board::RoutingJobSettings& settings) {
     routingJobSettings_ = settings;
+}
+
+// ---- routed wires
+
+void BoardReadTarget::addViaPadstack(PadstackPtr padstack) {
+    if (board_) board_->library().addViaPadstack(std::move(padstack));
+}
+
+int BoardReadTarget::createTrace(geometry::LineChainPtr polyline, int layer, int halfWidth,
+                                 std::vector<std::int32_t> nets, int clearanceClass, ItemLockLevel lock) {
+    if (!board_ || !polyline) return 0;
+    return keep(board_->createPathTrace(polyline, layer, halfWidth, nets, clearanceClass, toLockLevel(lock)));
+}
+
+int BoardReadTarget::createVia(PadstackPtr padstack, geometry::IntegerPoint centre, std::vector<std::int32_t> nets,
+                               int clearanceClass, ItemLockLevel lock, bool attachAllowed) {
+    if (!board_ || !padstack) return 0;
+    return keep(board_->createVia(std::move(padstack), centre, nets, clearanceClass, toLockLevel(lock), attachAllowed));
+}
+
+void BoardReadTarget::assignNetFromContacts(int traceHandle) {
+    if (traceHandle < 1 || static_cast<std::size_t>(traceHandle) > handles_.size()) return;
+    auto trace = std::dynamic_pointer_cast<board::Trace>(handles_[static_cast<std::size_t>(traceHandle - 1)]);
+    if (!trace || trace->netCount() > 0) return;
+    for (const board::ItemSet& contacts : {trace->contactsAt(trace->firstCorner(), true),
+                                           trace->contactsAt(trace->lastCorner(), true)}) {
+        for (const board::BoardItemPtr& item : contacts) {
+            if (item->netCount() == 1) {
+                trace->assignNet(item->getNet(0));
+                return;
+            }
+        }
+    }
+}
+
+void BoardReadTarget::normalizeTraces() {
+    if (!board_) return;
+    const int netCount = board_->rules().netTable().count();
+    for (int net = 1; net <= netCount; ++net) board_->normalizeTraces(net);
 }
 
 } // namespace marrowick::designfile

@@ -34,6 +34,13 @@ public:
     int createComponentOutline(geometry::AreaPtr area, const ComponentPlace& place, ItemLockLevel lock) override;
     PartSwapGroupPtr addPartSwapGroup(std::string name, std::vector<OrderedIntEntry> pins) override;
     void setComponentSwapGroup(int componentNo, PartSwapGroupPtr group) override;
+    void addViaPadstack(PadstackPtr padstack) override;
+    int createTrace(geometry::LineChainPtr polyline, int layer, int halfWidth, std::vector<std::int32_t> nets,
+                    int clearanceClass, ItemLockLevel lock) override;
+    int createVia(PadstackPtr padstack, geometry::IntegerPoint centre, std::vector<std::int32_t> nets,
+                  int clearanceClass, ItemLockLevel lock, bool attachAllowed) override;
+    void assignNetFromContacts(int traceHandle) override;
+    void normalizeTraces() override;
     void setPlacementFlag(bool flag) override;
     void setManualTraceHalfWidths() override;
     board::RoutingJobSettings* routingJobSettings() override {

@@ -45,7 +45,36 @@ void HeadlessReadTarget::setLockLevel(int handle, ItemLockLevel lock) {
     case Kind::COMPONENT_OUTLINE:
         componentOutlines_[index].lock = lock;
         break;
+    case Kind::TRACE:
+        traces_[index].lock = lock;
+        break;
+    case Kind::VIA:
+        vias_[index].lock = lock;
+        break;
     }
+}
+
+void HeadlessReadTarget::addViaPadstack(PadstackPtr padstack) {
+    if (!viaPadstacks_) viaPadstacks_.emplace();
+    viaPadstacks_->push_back(std::move(padstack));
+}
+
+int HeadlessReadTarget::createTrace(geometry::LineChainPtr polyline, int layer, int halfWidth,
+                                    std::vector<std::int32_t> nets, int clearanceClass, ItemLockLevel lock) {
+    traces_.push_back({std::move(polyline), layer, halfWidth, std::move(nets), clearanceClass, lock});
+    return newHandle(Kind::TRACE, traces_.size() - 1);
+}
+
+int HeadlessReadTarget::createVia(PadstackPtr padstack, geometry::IntegerPoint centre, std::vector<std::int32_t> nets,
+                                  int clearanceClass, ItemLockLevel lock, bool attachAllowed) {
+    vias_.push_back({std::move(padstack), centre, std::move(nets), clearanceClass, lock, attachAllowed});
+    return newHandle(Kind::VIA, vias_.size() - 1);
+}
+
+void HeadlessReadTarget::assignNetFromContacts(int traceHandle) {
+    if (traceHandle < 1 || static_cast<std::size_t>(traceHandle) > handles_.size()) return;
+    const auto [kind, index] = handles_[static_cast<std::size_t>(traceHandle - 1)];
+    if (kind == Kind::TRACE) traces_[index].netFromContacts = true;
 }
 
 int HeadlessReadTarget::newHandle(Kind kind, std::size_t index) {

@@ -57,6 +57,24 @@ public:
         ComponentCreation creation;
         PartSwapGroupPtr swapGroup;
     };
+    struct Trace {
+        geometry::LineChainPtr polyline;
+        int layer;
+        int halfWidth;
+        std::vector<std::int32_t> nets;
+        int clearanceClass;
+        ItemLockLevel lock;
+        // assignNetFromContacts was asked for it.
+        bool netFromContacts = false;
+    };
+    struct Via {
+        PadstackPtr padstack;
+        geometry::IntegerPoint centre;
+        std::vector<std::int32_t> nets;
+        int clearanceClass;
+        ItemLockLevel lock;
+        bool attachAllowed;
+    };
 
     bool hasBoard() const override { return board_.has_value(); }
     bool createBoard(BoardCreation creation) override;
@@ -75,6 +93,13 @@ public:
     int createComponentOutline(geometry::AreaPtr area, const ComponentPlace& place, ItemLockLevel lock) override;
     PartSwapGroupPtr addPartSwapGroup(std::string name, std::vector<OrderedIntEntry> pins) override;
     void setComponentSwapGroup(int componentNo, PartSwapGroupPtr group) override;
+    void addViaPadstack(PadstackPtr padstack) override;
+    int createTrace(geometry::LineChainPtr polyline, int layer, int halfWidth, std::vector<std::int32_t> nets,
+                    int clearanceClass, ItemLockLevel lock) override;
+    int createVia(PadstackPtr padstack, geometry::IntegerPoint centre, std::vector<std::int32_t> nets,
+                  int clearanceClass, ItemLockLevel lock, bool attachAllowed) override;
+    void assignNetFromContacts(int traceHandle) override;
+    void normalizeTraces() override { ++normalizeCalls_; }
     void setPlacementFlag(bool flag) override { placementFlag_ = flag; }
     void setManualTraceHalfWidths() override { ++manualWidthCalls_; }
     board::RoutingJobSettings* routingJobSettings() override {
@@ -99,11 +124,14 @@ public:
     const std::vector<ComponentKeepout>& componentKeepouts() const { return componentKeepouts_; }
     const std::vector<ComponentOutline>& componentOutlines() const { return componentOutlines_; }
     const PartSwapGroups& partSwapGroups() const { return partSwapGroups_; }
+    const std::vector<Trace>& traces() const { return traces_; }
+    const std::vector<Via>& vias() const { return vias_; }
+    int normalizeCalls() const { return normalizeCalls_; }
 
 private:
     std::optional<BoardCreation> board_;
     int boardCreations_ = 0;
-    enum class Kind { KEEPOUT, COPPER, PIN, COMPONENT_KEEPOUT, COMPONENT_OUTLINE };
+    enum class Kind { KEEPOUT, COPPER, PIN, COMPONENT_KEEPOUT, COMPONENT_OUTLINE, TRACE, VIA };
     int newHandle(Kind kind, std::size_t index);
     // Handles are positions in one sequence over every kind of item.
     std::vector<std::pair<Kind, std::size_t>> handles_;
@@ -120,6 +148,9 @@ private:
     std::vector<ComponentKeepout> componentKeepouts_;
     std::vector<ComponentOutline> componentOutlines_;
     PartSwapGroups partSwapGroups_;
+    std::vector<Trace> traces_;
+    std::vector<Via> vias_;
+    int normalizeCalls_ = 0;
 };
 
 } // namespace marrowick::designfile

@@ -10,6 +10,7 @@
 #include "router/designfile/records/PartSwapGroup.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/IntegerPoint.h"
+#include "router/geometry/LineChain.h"
 #include "router/geometry/ShapeFwd.h"
 
 #include <cstdint>
@@ -105,6 +106,21 @@ public:
     virtual PartSwapGroupPtr addPartSwapGroup(std::string name, std::vector<OrderedIntEntry> pins) = 0;
     // The swap group of a component made by addComponent.
     virtual void setComponentSwapGroup(int componentNo, PartSwapGroupPtr group) = 0;
+
+    // A padstack that a via type names but the structure's via list does
+    // not: appended to the library's via padstacks.
+    virtual void addViaPadstack(PadstackPtr padstack) = 0;
+    // A routed trace along the chain on one layer; a handle, or 0.
+    virtual int createTrace(geometry::LineChainPtr polyline, int layer, int halfWidth, std::vector<std::int32_t> nets,
+                            int clearanceClass, ItemLockLevel lock) = 0;
+    // A routed via; a handle, or 0.
+    virtual int createVia(PadstackPtr padstack, geometry::IntegerPoint centre, std::vector<std::int32_t> nets,
+                          int clearanceClass, ItemLockLevel lock, bool attachAllowed) = 0;
+    // A trace made without nets takes the net of the first item touching
+    // its first or last corner that has exactly one net.
+    virtual void assignNetFromContacts(int traceHandle) = 0;
+    // After the routed wires: the traces of every net normalised.
+    virtual void normalizeTraces() = 0;
 
     // The board-wide placement flag of the component table.
     virtual void setPlacementFlag(bool flag) = 0;
