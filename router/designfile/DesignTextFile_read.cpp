@@ -8,13 +8,18 @@
 #include "router/board/Net.h"
 #include "router/board/RuleBook.h"
 #include "router/designfile/BoardSetupScope.h"
+#include "router/designfile/ComponentScope.h"
 #include "router/designfile/DesignBuildContext.h"
 #include "router/designfile/DesignRecords.h"
 #include "router/designfile/DesignScanError.h"
 #include "router/designfile/DesignScanner.h"
+#include "router/designfile/FootprintLibraryScope.h"
 #include "router/designfile/Keyword.h"
+#include "router/designfile/NetListScope.h"
+#include "router/designfile/PartSwapGroupScope.h"
 #include "router/designfile/ReadContext.h"
 #include "router/designfile/ReadTarget.h"
+#include "router/designfile/RoutedWiresScope.h"
 #include "router/designfile/ScopeReaderKeyword.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
@@ -91,6 +96,14 @@ DesignReadResult DesignTextFile::build(const DesignRecords& records, ReadTarget&
         return context.outlineUsable ? DesignReadResult::READ_ERROR : DesignReadResult::READ_NO_BOARD_OUTLINE;
     }
     if (!BoardSetupScope::finishBoard(context)) return DesignReadResult::READ_ERROR;
+    // Each step needs what the ones before made: via types the padstacks,
+    // pins the nets and classes, wires the pins they end on.
+    if (!FootprintLibraryScope::build(context)) return DesignReadResult::READ_ERROR;
+    NetListScope::createNets(context);
+    if (records.netList.present) NetListScope::installRules(context);
+    ComponentScope::placeComponents(context);
+    PartSwapGroupScope::installSwapGroups(context);
+    if (!RoutedWiresScope::build(context)) return DesignReadResult::READ_ERROR;
     if (!records.routerSettings) detectPowerPlanes(context);
     return DesignReadResult::READ_OK;
 }

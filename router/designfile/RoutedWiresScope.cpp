@@ -34,6 +34,13 @@ FileShapePtr readAreaShape(const Token& keyword, const FileLayerStructure* layer
 bool RoutedWiresScope::readScope(const Keyword&, ReadContext& context) {
     TokenSource& tokens = context.tokens;
     WiringData& data = context.records.wiring;
+    if (!context.layerTable()) {
+        // Shapes name their layers, which only the structure scope declares.
+        tokens.report("the wiring scope stands before the structure scope: its wires are left out");
+        if (ScopeReaderKeyword::skipScope(tokens)) return true;
+        reportEnd(tokens, "the wiring scope");
+        return false;
+    }
     bool afterOpen = false;
     for (;;) {
         const Token token = tokens.nextToken();

@@ -168,8 +168,9 @@ TEST(StructureReadTest, ScopesMayComeInAnyOrderAndRepeat) {
     EXPECT_EQ(options.namePairs, (std::vector<std::array<std::string, 2>>{{"a", "b"}}));
     EXPECT_EQ(options.nameNumber, (board::NameNumberPair{"c", 5}));
     EXPECT_FALSE(options.formatFlag);
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "test.dsn:8: two names expected in a 'constant' entry, found ')'"});
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "test.dsn:2: the wiring scope stands before the structure scope: its wires are left out",
+                            "test.dsn:8: two names expected in a 'constant' entry, found ')'"}));
 }
 
 TEST(StructureReadTest, HeaderAndResolutionFailures) {
