@@ -9,10 +9,13 @@
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/FileCoordinates.h"
 #include "router/designfile/FileLayerStructure.h"
+#include "router/designfile/FootprintLibraryScope.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/RouterSettingsScope.h"
 #include "router/designfile/ScopeReaderKeyword.h"
 #include "router/designfile/WriteContext.h"
+#include "router/designfile/records/Padstacks.h"
+#include "router/designfile/records/PartLibrary.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/IdentifierWriter.h"
 #include "router/geometry/ScopedTextWriter.h"
@@ -30,6 +33,16 @@ std::string quoteOf(const board::RouterBoard& board) {
         source && source->sourceText.size() == 1 && source->sourceText != "\\")
         return source->sourceText;
     return std::string(board::DesignContext::DEFAULT_SOURCE_TEXT);
+}
+
+void addPadstack(const PadstackRecord& record, board::RouterBoard& board, const FileLayerStructure& layers,
+                 const std::string& source) {
+    PartLibrary& library = board.library();
+    if (!library.padstacks()) library.setPadstacks(std::make_shared<Padstacks>(board.layerStructure()));
+    FootprintLibraryScope::buildPadstack(record, *library.padstacks(), layers, board.designContext().coordinateMap(),
+                                         [&](long line, std::string_view text) {
+                                             DesignBuildContext::reportAt(source, line, text);
+                                         });
 }
 
 bool checkHeader(TokenSource& tokens, std::string_view expectedDesignName) {
@@ -103,6 +116,11 @@ bool RuleSetFile::read(TokenSource& tokens, std::string_view expectedDesignName,
             if (!readLayerEntry(board, tokens)) return ended();
             rulesChanged = true;
             break;
+        case KeywordId::PADSTACK_KEYWORD: {
+            const std::optional<PadstackRecord> record = FootprintLibraryScope::readPadstack(&layers, tokens);
+            if (record) addPadstack(*record, board, layers, source);
+            break;
+        }
         case KeywordId::ANGLE_RULE_KEYWORD: {
             bool endOfInput = false;
             const std::optional<board::AngleRule> rule = BoardSetupScope::readAngleRule(tokens, endOfInput);
@@ -207,6 +225,15 @@ void RuleSetFile::writeBody(WriteContext& context, std::string_view designName) 
     if (context.routerSettings)
         RouterSettingsScope::write(*context.identifiers, *context.layers, *context.routerSettings, writer);
     Rule::writeRules(context, 0);
+    // Only via padstacks: pin padstacks belong to the packages of the design.
+    const PartLibrary& library = context.board->library();
+    if (const auto& padstacks = library.padstacks()) {
+        for (int number = 1; number <= padstacks->count(); ++number) {
+            const PadstackPtr padstack = padstacks->get(number);
+            if (padstack && library.findViaPadstack(padstack->name()))
+                FootprintLibraryScope::writePadstack(*padstack, context);
+        }
+    }
     writer.endScope();
 }
 

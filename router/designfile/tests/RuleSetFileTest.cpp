@@ -5,6 +5,9 @@
 #include "router/designfile/BoardReadTarget.h"
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/DesignTextFile.h"
+#include "router/designfile/records/Padstacks.h"
+#include "router/designfile/records/PartLibrary.h"
+#include "router/geometry/Circle.h"
 #include "router/geometry/Diagnostics.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +129,29 @@ TEST(RuleSetFileTest, WriteThenReadChangesNothing) {
     }
     // Written again, the file is the same.
     EXPECT_EQ(fresh.write("my board"), text);
+}
+
+TEST(RuleSetFileTest, OnlyViaPadstacksAreWritten) {
+    RulesBoard b;
+    auto layers = b.board().layerStructure();
+    if (!b.board().library().padstacks()) b.board().library().setPadstacks(std::make_shared<Padstacks>(layers));
+    Padstacks& padstacks = *b.board().library().padstacks();
+    const auto pad = [&](int diameter) {
+        return std::vector<geometry::ConvexOutlinePtr>(
+            2, std::make_shared<const geometry::Circle>(geometry::IntegerPoint{0, 0}, diameter / 2));
+    };
+    padstacks.add("Pin1", pad(600), true, false);
+    b.board().library().addViaPadstack(padstacks.add("V1", pad(800), true, false));
+    const std::string text = b.write("x");
+    EXPECT_NE(text.find("(padstack V1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Pin1"), std::string::npos) << text;
+
+    RulesBoard fresh;
+    EXPECT_TRUE(fresh.read(text, "x"));
+    const PadstackPtr v1 = fresh.board().library().padstacks()->find("V1");
+    ASSERT_TRUE(v1);
+    ASSERT_TRUE(v1->shape(1));
+    EXPECT_EQ(v1->shape(1)->boundingBox().width(), 800);
 }
 
 TEST(RuleSetFileTest, BrokenStreamIsReported) {
