@@ -1,13 +1,12 @@
 #include "tools/boardtool/BoardStats.h"
 
-#include "router/designfile/DesignTextFile.h"
 #include "router/board/Trace.h"
 #include "router/designfile/BoardReadTarget.h"
 #include "router/designfile/records/Packages.h"
 #include "router/designfile/records/Padstacks.h"
 #include "router/geometry/AxisBox.h"
-#include "router/geometry/Diagnostics.h"
 #include "router/geometry/PolygonalShape.h"
+#include "tools/boardtool/DesignLoad.h"
 #include "tools/boardtool/JsonWriter.h"
 
 #include <cerrno>
@@ -17,39 +16,10 @@
 
 namespace marrowick::tools {
 
-namespace {
-
-// Passes every diagnostic line to a stream and keeps the last one.
-class MessageRelay {
-public:
-    explicit MessageRelay(std::ostream& out) : out_(out) {
-        previous_ = geometry::Diagnostics::exchangeSink([this](std::string_view line) {
-            out_ << line << '\n';
-            last_.assign(line);
-        });
-    }
-    ~MessageRelay() { geometry::Diagnostics::exchangeSink(std::move(previous_)); }
-    MessageRelay(const MessageRelay&) = delete;
-    MessageRelay& operator=(const MessageRelay&) = delete;
-
-    const std::string& last() const { return last_; }
-
-private:
-    std::ostream& out_;
-    std::string last_;
-    geometry::Diagnostics::Sink previous_;
-};
-
-std::string failure(const std::string& message) {
-    return JsonWriter().field("ok", false).field("error", message).text();
-}
-
-} // namespace
-
 bool BoardStats::run(const std::string& path, std::string& json, std::ostream& messages) {
     std::ifstream input(path, std::ios::binary);
     if (!input) {
-        json = failure(path + ": cannot open: " + std::strerror(errno));
+        json = DesignLoad::failure(path + ": cannot open: " + std::strerror(errno));
         return false;
     }
     return run(input, path, json, messages);
@@ -57,15 +27,9 @@ bool BoardStats::run(const std::string& path, std::string& json, std::ostream& m
 
 bool BoardStats::run(std::istream& input, const std::string& name, std::string& json, std::ostream& messages) {
     designfile::BoardReadTarget target;
-    designfile::DesignReadResult result;
-    std::string lastMessage;
-    {
-        MessageRelay relay(messages);
-        result = designfile::DesignTextFile::read(input, name, target);
-        lastMessage = relay.last();
-    }
-    if (result != designfile::DesignReadResult::READ_OK || !target.board()) {
-        json = failure(lastMessage.empty() ? name + ": " + std::string(designfile::name(result)) : lastMessage);
+    std::string error;
+    if (!DesignLoad::load(input, name, target, error, messages)) {
+        json = DesignLoad::failure(error);
         return false;
     }
     const board::RouterBoard& board = *target.board();

@@ -1,9 +1,14 @@
+#include "tools/boardtool/BoardCommands.h"
 #include "tools/boardtool/BoardStats.h"
 #include "tools/boardtool/JsonWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace marrowick::tools {
 namespace {
@@ -53,6 +58,87 @@ TEST(BoardStatsTest, FailuresCarryTheMessage) {
     std::ostringstream none;
     EXPECT_FALSE(BoardStats::run("/nonexistent/board.dsn", json, none));
     EXPECT_EQ(json, R"({"ok":false,"error":"/nonexistent/board.dsn: cannot open: No such file or directory"})");
+}
+
+} // namespace
+} // namespace marrowick::tools
+
+namespace marrowick::tools {
+namespace {
+
+// A scratch folder of its own for each test, removed afterwards.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / ("boardtool-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    std::string file(const std::string& name, const std::string& text = {}) const {
+        const std::string path = (path_ / name).string();
+        if (!text.empty()) std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+constexpr const char* DESIGN = "(pcb board (resolution um 10) (structure (layer Top) (layer Bottom)"
+                               " (boundary (rect pcb 0 0 1000 500)) (rule (width 25) (clearance 20))))";
+
+TEST(BoardCommandsTest, RulesWriteThenRead) {
+    ScratchFolder folder("rules");
+    const std::string design = folder.file("board.dsn", DESIGN);
+    const std::string rules = folder.file("board.rules");
+    std::ostringstream messages;
+    std::string json;
+    ASSERT_TRUE(BoardCommands::rulesWrite(design, rules, json, messages)) << json;
+    EXPECT_EQ(json, R"({"ok":true})");
+    EXPECT_NE(ScratchFolder::read(rules).find("(rules pcb board"), std::string::npos);
+
+    const std::string out = folder.file("out.rules");
+    ASSERT_TRUE(BoardCommands::rulesRead(design, rules, out, json, messages)) << json;
+    EXPECT_EQ(ScratchFolder::read(out), ScratchFolder::read(rules));
+
+    // Rules of another design are refused and nothing is written.
+    const std::string other = folder.file("other.dsn", DESIGN);
+    EXPECT_FALSE(BoardCommands::rulesRead(other, rules, folder.file("none.rules"), json, messages));
+    EXPECT_NE(json.find("not to 'other'"), std::string::npos) << json;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("none.rules")));
+}
+
+TEST(BoardCommandsTest, ResultToCommands) {
+    ScratchFolder folder("result");
+    const std::string design = folder.file("board.dsn", DESIGN);
+    const std::string result = folder.file("board.ses", "(session board.ses (base_design board.dsn)"
+                                                        " (placement (resolution um 10) (component P (place A 100 200 back 90)))"
+                                                        " (was_is) (routes (resolution um 10) (network_out)))");
+    const std::string out = folder.file("board.cmd");
+    std::ostringstream messages;
+    std::string json;
+    ASSERT_TRUE(BoardCommands::resultToCommands(result, design, out, json, messages)) << json;
+    const std::string text = ScratchFolder::read(out);
+    EXPECT_NE(text.find("PLACE MR90 'A' AS 'A' AT (10.0 20.0);\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 5), "END;\n");
+
+    // A truncated result is reported and leaves no output behind.
+    const std::string broken = folder.file("broken.ses", "(session s (placement (component P");
+    EXPECT_FALSE(BoardCommands::resultToCommands(broken, design, folder.file("broken.cmd"), json, messages));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("broken.cmd")));
+    EXPECT_EQ(json.substr(0, 13), R"({"ok":false,")");
+}
+
+TEST(BoardCommandsTest, DesignName) {
+    EXPECT_EQ(BoardCommands::designName("/a/b/my board.dsn"), "my board");
+    EXPECT_EQ(BoardCommands::designName("board"), "board");
 }
 
 } // namespace
