@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace marrowick::designfile {
@@ -75,6 +77,8 @@ std::vector<std::string> summary(const board::RouterBoard& board) {
                 std::to_string(board.itemsOfComponent(no).size());
         lines.push_back(line);
     }
+    // The writer groups the components by package: their numbers may change.
+    std::sort(lines.begin(), lines.end());
     for (const PackagePtr& package : board.library().packages()->all()) {
         std::string line = "package " + package->name() + (package->isFront() ? " front" : " back");
         for (const PackagePin& pin : package->pins()) {
@@ -189,6 +193,44 @@ TEST(LibraryWriteTest, ComponentsOfOneFootprintOnBothSides) {
     ASSERT_NE(first, std::string::npos) << written;
     EXPECT_NE(written.find("(component A", first + 1), std::string::npos) << written;
     EXPECT_NE(written.find("(side back)"), std::string::npos) << written;
+}
+
+// The file up to the end of its structure scope: the header and the board
+// that the written scopes need to be read again.
+std::string headerAndStructure(const std::string& text) {
+    const std::size_t start = text.find("(structure");
+    if (start == std::string::npos) return {};
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return text.substr(0, i + 1) + "\n";
+    }
+    return {};
+}
+
+TEST(LibraryWriteTest, ExampleBoardsReadBackTheSame) {
+    for (const char* name : {"complex_hierarchy.dsn", "ecc83-pp.dsn", "ecc83-pp-other-writer.dsn",
+                             "sonde_xilinx.dsn", "test_pads_inside_pads.dsn"}) {
+        std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(file) << name;
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ReadBoard first;
+        read(first, text);
+        ASSERT_TRUE(first.ok) << name;
+        ASSERT_GT(first.board().components().count(), 0) << name;
+        const std::string written = writeScopes(first.board());
+        const std::string header = headerAndStructure(text);
+        ASSERT_FALSE(header.empty()) << name;
+        ReadBoard second;
+        read(second, header + written + ")\n");
+        ASSERT_TRUE(second.ok) << name << ": " << (second.messages.empty() ? "" : second.messages.front());
+        EXPECT_EQ(summary(second.board()), summary(first.board())) << name;
+        EXPECT_EQ(writeScopes(second.board()), written) << name;
+    }
 }
 
 } // namespace
