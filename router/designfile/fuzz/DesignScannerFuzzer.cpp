@@ -2,8 +2,10 @@
 // (scripts/fuzz builds and runs it). Finds crashes, sanitizer reports, hangs
 // and unbounded memory, and checks that a stream read in small chunks gives
 // exactly the tokens and errors of the same text read from memory. The whole
-// read runs too (records, then the board through a headless target), and
-// the shape, area, rule and router settings readers run on every entry.
+// read runs too (records, then the board through a headless target and a
+// real board, whose routing result and rule set are then written), the
+// shape, area, rule and router settings readers run on every entry, and the
+// text is read as a rule set file and converted as a routing result.
 
 #include "router/designfile/DesignScanError.h"
 #include "router/designfile/DesignScanner.h"
@@ -11,6 +13,10 @@
 #include "router/designfile/FileLayerStructure.h"
 #include "router/designfile/FileShape.h"
 #include "router/designfile/HeadlessReadTarget.h"
+#include "router/designfile/BoardReadTarget.h"
+#include "router/designfile/ResultScriptConverter.h"
+#include "router/designfile/RoutingResultWriter.h"
+#include "router/designfile/RuleSetFile.h"
 #include "router/designfile/Rule.h"
 #include "router/designfile/RouterSettingsScope.h"
 #include "router/designfile/Keyword.h"
@@ -72,15 +78,45 @@ void compareStreamAndMemory(std::string_view text, std::uint32_t seed, std::size
     }
 }
 
-void readAsDesign(std::string_view text) {
+template <class Target>
+DesignReadResult readInto(std::string_view text, Target& target) {
     DesignScanner scanner(text, "fuzz.dsn");
-    HeadlessReadTarget target;
     const DesignReadResult result = DesignTextFile::read(scanner, target);
     // A good read always leaves a board, and nothing else does.
     if ((result == DesignReadResult::READ_OK) != target.hasBoard()) {
         std::fprintf(stderr, "read result %d but board %d\n", static_cast<int>(result), target.hasBoard());
         std::abort();
     }
+    return result;
+}
+
+void readAsDesign(std::string_view text) {
+    HeadlessReadTarget headless;
+    const DesignReadResult result = readInto(text, headless);
+    BoardReadTarget target;
+    if (readInto(text, target) != result) {
+        std::fprintf(stderr, "the headless and the board target read differently\n");
+        std::abort();
+    }
+    if (result != DesignReadResult::READ_OK) return;
+    std::ostringstream out;
+    RoutingResultWriter::write(*target.board(), &out, "fuzz.dsn");
+    RuleSetFile::write(*target.board(), target.routingJobSettings(), out, "fuzz");
+}
+
+// The text as a rule set file and as a routing result, against a small board.
+void readAsRulesAndResult(std::string_view text) {
+    static constexpr std::string_view BOARD =
+        "(pcb fuzz (resolution um 10) (structure (layer top_cu) (layer bottom_cu)"
+        " (boundary (rect pcb 0 0 1000 1000)) (rule (width 20) (clearance 10))))";
+    BoardReadTarget target;
+    DesignScanner scanner(BOARD, "board.dsn");
+    if (DesignTextFile::read(scanner, target) != DesignReadResult::READ_OK) std::abort();
+    std::istringstream rules{std::string(text)};
+    RuleSetFile::read(rules, "fuzz.rules", "fuzz", *target.board(), target.routingJobSettings());
+    std::istringstream result{std::string(text)};
+    std::ostringstream commands;
+    ResultScriptConverter::convert(&result, &commands, *target.board(), "fuzz.ses");
 }
 
 // The readers of the structure's entries on whatever follows an opening
@@ -146,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compareStreamAndMemory(text, seed, 16 + size % 48, DesignScanner::DEFAULT_MAX_TOKEN_LENGTH);
     compareStreamAndMemory(text, seed ^ 0x5bd1e995u, 64 + size % 200, 96);
     readAsDesign(text);
+    readAsRulesAndResult(text);
     readEntries(text);
     readStructureEntries(text);
     return 0;
