@@ -4,12 +4,14 @@
 //   boardtool result-to-commands RESULT DESIGN OUT    the command text of a routing result
 //   boardtool rules-write DESIGN RULES                the design's rule set file
 //   boardtool rules-read DESIGN RULES OUT             the rules applied; OUT gets the resulting rule set
+//   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
 //
 // Every subcommand prints one line of JSON; the messages go to standard
 // error. The exit code is 0 on success, 1 on failure, 2 for a wrong command
 // line.
 
 #include "tools/boardtool/BoardCommands.h"
+#include "tools/boardtool/BoardRoundTrip.h"
 #include "tools/boardtool/BoardStats.h"
 
 #include <iostream>
@@ -40,9 +42,13 @@ int main(int argc, char** argv) {
     if (command == "rules-read" && argc == 5) {
         return report(BoardCommands::rulesRead(argv[2], argv[3], argv[4], json, std::cerr), json);
     }
+    if (command == "roundtrip" && argc == 4) {
+        return report(marrowick::tools::BoardRoundTrip::run(argv[2], argv[3], json, std::cerr), json);
+    }
     std::cerr << "usage: boardtool stats FILE\n"
                  "       boardtool result-to-commands RESULT DESIGN OUT\n"
                  "       boardtool rules-write DESIGN RULES\n"
-                 "       boardtool rules-read DESIGN RULES OUT\n";
+                 "       boardtool rules-read DESIGN RULES OUT\n"
+                 "       boardtool roundtrip IN OUT\n";
     return 2;
 }

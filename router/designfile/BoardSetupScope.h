@@ -26,6 +26,7 @@ class ScopedTextWriter;
 namespace marrowick::designfile {
 
 class DesignBuildContext;
+struct WriteContext;
 class TokenSource;
 class Keyword;
 class ReadContext;
@@ -103,6 +104,10 @@ public:
                                      const geometry::AreaPtr& area, DesignBuildContext& context);
     static bool insertPlane(const PlaneRecord& plane, DesignBuildContext& context);
     static void addPowerLayerPlanes(const StructureData& data, DesignBuildContext& context);
+
+    // The whole scope from the board. False (the writer's error set) when the
+    // board has no outline: such a file could not be read again.
+    static bool write(WriteContext& context);
 };
 
 } // namespace marrowick::designfile

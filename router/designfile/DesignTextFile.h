@@ -14,6 +14,8 @@
 namespace marrowick::board {
 class BoardObserver;
 class ItemIdSource;
+class RouterBoard;
+class RoutingJobSettings;
 } // namespace marrowick::board
 
 namespace marrowick::designfile {
@@ -21,6 +23,7 @@ namespace marrowick::designfile {
 class DesignBuildContext;
 class ReadTarget;
 struct DesignRecords;
+struct WriteContext;
 
 // The design text file.
 //
@@ -40,6 +43,21 @@ public:
                                  std::shared_ptr<board::BoardObserver> observer = nullptr,
                                  std::shared_ptr<board::ItemIdSource> idSource = nullptr,
                                  board::DiagnosticsLevel diagnosticsLevel = board::DiagnosticsLevel::QUIET);
+
+    // Writes the board as a design file that this program and others read
+    // again: the header, format options, resolution, structure, placement,
+    // library, part swap, net list and wiring scopes. Settings may be null
+    // (no router settings entry). False (after a message) when the text is
+    // incomplete: a board without an outline, or a stream error.
+    static bool write(std::ostream& output, const board::RouterBoard& board,
+                      const board::RoutingJobSettings* settings, std::string_view designName);
+    // The same into a file. The text goes to a temporary file beside it that
+    // replaces the file only when everything was written, so a failed save
+    // keeps the last good file.
+    static bool writeFile(const std::string& path, const board::RouterBoard& board,
+                          const board::RoutingJobSettings* settings, std::string_view designName);
+    // The scopes, in the order other programs expect.
+    static bool writeScopes(WriteContext& context, std::string_view designName);
 
     // The first phase alone: the header and every scope into records. False
     // after a message; a scanning error is thrown (DesignScanError).
