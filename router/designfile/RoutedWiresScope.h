@@ -3,6 +3,7 @@
 #include "router/designfile/WiringData.h"
 
 #include <optional>
+#include <string_view>
 
 namespace marrowick::board {
 class Net;
@@ -27,6 +28,10 @@ struct WriteContext;
 // read, when the nets, rules and pins exist.
 class RoutedWiresScope {
 public:
+    // The lock word written for a user lock; it is no lock keyword, so it
+    // reads back as a user lock.
+    static constexpr std::string_view USER_LOCK_WORD = "protect";
+
     // After the keyword, up to the scope's closing bracket. A malformed wire
     // is left out with a message; a malformed via fails the read.
     static bool readScope(const Keyword& keyword, ReadContext& context);
