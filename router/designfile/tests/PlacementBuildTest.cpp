@@ -2,6 +2,9 @@
 // pins, keepouts and body outlines.
 
 #include "router/board/ClearanceTable.h"
+#include "router/board/Net.h"
+#include "router/board/NetClass.h"
+#include "router/board/NetTable.h"
 #include "router/board/RuleBook.h"
 #include "router/designfile/tests/LibraryBuildTestSupport.h"
 
@@ -163,6 +166,35 @@ TEST(PlacementBuildTest, PlacementOptionSetsTheFlag) {
     buildLibrary(built, design("(place_control (flip_style rotate_first))"));
     ASSERT_TRUE(built.ok);
     EXPECT_TRUE(built.target.placementFlag());
+}
+
+TEST(PlacementBuildTest, PinsTakeTheirNetsWhateverTheScopeOrder) {
+    // The net list comes first in the file: the pins still get their nets.
+    const std::string network = "(network\n"
+                                "  (net B (pins U1-1))\n"
+                                "  (net A (pins U1-1 U2-2))\n"
+                                "  (class tight A (rule (clearance 7))))\n";
+    testing::ReadDesign design;
+    testing::readDesign(design, testing::libraryDesign(network + std::string(LIBRARY) +
+                                                       "(placement (component P (place U1 1 1 front 0)"
+                                                       " (place U2 50 50 front 0 (pin 2 (clearance_class wide)))))",
+                                                       RULES));
+    ASSERT_EQ(design.result, DesignReadResult::READ_OK) << design.messages.front();
+    const board::NetTable& nets = design.rules().netTable();
+    const auto netNumber = [&](const char* name) { return nets.netNamed(name, 1)->netNumber(); };
+    const auto& pins = design.target.pins();
+    ASSERT_EQ(pins.size(), 4u);
+    // Nets in the order of their names, A before B.
+    EXPECT_EQ(pins[0].nets, (std::vector<std::int32_t>{netNumber("A"), netNumber("B")}));
+    EXPECT_TRUE(pins[1].nets.empty());
+    EXPECT_TRUE(pins[2].nets.empty());
+    EXPECT_EQ(pins[3].nets, (std::vector<std::int32_t>{netNumber("A")}));
+    // A pin takes the class of its first net's class, unless its place entry names one.
+    const board::NetClassPtr tight = nets.netNamed("A", 1)->getNetClass();
+    ASSERT_EQ(tight->name(), "tight");
+    EXPECT_EQ(pins[0].clearanceClass, tight->itemClearanceClasses().get(board::ItemTypeRule::THROUGH_PIN));
+    EXPECT_NE(pins[0].clearanceClass, design.rules().defaultItemClearanceClass(board::ItemTypeRule::THROUGH_PIN));
+    EXPECT_EQ(pins[3].clearanceClass, design.clearances().classIndex("wide"));
 }
 
 } // namespace
