@@ -89,6 +89,20 @@ void writeKeepout(const board::KeepoutArea& keepout, K keyword, const FileLayerS
     writer.endScope();
 }
 
+// Every clearance class with its own clearance, also where it equals the
+// default: a class exists in the file only through a rule that names it,
+// and the net classes and via types written later name it.
+void declareClearanceClasses(WriteContext& context) {
+    const board::ClearanceTable& table = context.rules->clearanceTable();
+    if (table.classCount() <= 2) return;
+    geometry::ScopedTextWriter& writer = *context.writer;
+    writer.beginScope();
+    writer.write(word(K::RULE_KEYWORD));
+    // No clearance is negative: every class's own pair is written.
+    for (int i = 2; i < table.classCount(); ++i) Rule::writeClearancePairs(context, 0, i, i + 1, -1);
+    writer.endScope();
+}
+
 } // namespace
 
 bool BoardSetupScope::write(WriteContext& context) {
@@ -144,6 +158,7 @@ bool BoardSetupScope::write(WriteContext& context) {
     writer.endScope();
 
     Rule::writeRules(context, 0);
+    declareClearanceClasses(context);
     for (int layer = 0; layer < layers.count(); ++layer) {
         layers.layer(layer)->write(differsFromFirstLayer(rules.clearanceTable(), layer), layer, context);
     }

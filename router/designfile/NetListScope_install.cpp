@@ -48,6 +48,9 @@ public:
     void installViaRules();
     void installNetClass(const NetClassRecord& record);
     void installClassPair(const NetClassPairRecord& record);
+    // Via types naming a clearance class that a net class made later get it
+    // now (a written design names the classes of its net classes).
+    void resolveViaTypeClasses();
 
 private:
     void report(long line, std::string_view text) const { context_.report(line, text); }
@@ -69,7 +72,15 @@ private:
     board::RuleBook& rules_;
     board::ClearanceTable& table_;
     std::vector<PadstackPtr> viaPadstacks_;
+    std::vector<std::pair<board::ViaTypePtr, std::string>> unresolved_;
 };
+
+void RuleInstaller::resolveViaTypeClasses() {
+    for (const auto& [viaType, name] : unresolved_) {
+        const int index = table_.classIndex(name);
+        if (index >= 0) viaType->setClearanceClass(index);
+    }
+}
 
 void RuleInstaller::installViaTypes() {
     const NetListData& data = context_.records.netList;
@@ -101,7 +112,11 @@ void RuleInstaller::installViaTypes() {
         if (clearanceClass < 0) clearanceClass = board::RuleBook::defaultClearanceClass();
         auto viaType = std::make_shared<board::ViaType>(record.name, padstack, clearanceClass, record.attach,
                                                         rules_.sharedClearanceTable());
-        if (!rules_.viaTypes().add(viaType)) report(record.line, "via type '" + record.name + "' is defined twice");
+        if (!rules_.viaTypes().add(viaType)) {
+            report(record.line, "via type '" + record.name + "' is defined twice");
+        } else if (table_.classIndex(record.clearanceClassName) < 0) {
+            unresolved_.emplace_back(std::move(viaType), record.clearanceClassName);
+        }
     }
 }
 
@@ -151,15 +166,21 @@ int RuleInstaller::layerIndex(const std::string& name, long line) const {
 void RuleInstaller::installNetClass(const NetClassRecord& record) {
     board::NetClassPtr netClass = rules_.netClasses().findByName(record.name);
     if (!netClass) netClass = rules_.obtainNetClass(record.name);
-    if (record.clearanceClassName) {
+    // A class named after the net class is made by its clearance rules below.
+    const auto applyClearanceClass = [&](bool last) {
+        if (!record.clearanceClassName) return true;
         const int index = table_.classIndex(*record.clearanceClassName);
         if (index >= 0) {
             netClass->setClearanceClass(index);
-        } else {
+            return true;
+        }
+        if (last) {
             report(record.line, "clearance class '" + *record.clearanceClassName + "' of net class '" + record.name +
                                     "' not found");
         }
-    }
+        return false;
+    };
+    const bool clearanceClassFound = applyClearanceClass(false);
     if (record.viaRuleName) {
         if (board::ViaPolicyPtr policy = rules_.viaPolicyNamed(*record.viaRuleName)) {
             netClass->setViaPolicy(std::move(policy));
@@ -196,6 +217,7 @@ void RuleInstaller::installNetClass(const NetClassRecord& record) {
             for (const RuleEntry& rule : entry.rules) applyRule(rule, layer);
         }
     }
+    if (!clearanceClassFound) applyClearanceClass(true);
     netClass->setClassSwitch(record.secondRoutingFlag);
     netClass->setPushLocked(record.firstRoutingFlag);
     bool madeViaTypes = false;
@@ -419,6 +441,7 @@ void NetListScope::installRules(DesignBuildContext& context) {
     installer.installViaTypes();
     installer.installViaRules();
     for (const NetClassRecord& record : context.records.netList.netClasses) installer.installNetClass(record);
+    installer.resolveViaTypeClasses();
     for (const NetClassPairRecord& record : context.records.netList.classPairs) installer.installClassPair(record);
 }
 
