@@ -22,6 +22,7 @@
 #include "router/geometry/IdentifierWriter.h"
 #include "router/geometry/ScopedTextWriter.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -48,8 +49,24 @@ void writePin(const board::ComponentPin& pin, const board::RouterBoard& board, W
     context.identifiers->write(packagePin->name, writer);
 }
 
+// The pins of a net: the reader keeps them as a set, so they are written in
+// its order, which the placement order of the board does not change.
+struct NamedPin {
+    PinRef ref;
+    const board::ComponentPin* pin;
+};
+
 void writeNet(const board::Net& net, const std::vector<const board::ComponentPin*>& pins,
               const board::RouterBoard& board, WriteContext& context) {
+    std::vector<NamedPin> named;
+    named.reserve(pins.size());
+    for (const board::ComponentPin* pin : pins) {
+        const board::ComponentPtr component = board.components().get(pin->getComponentNo());
+        const PackagePin* packagePin =
+            component && component->getPackage() ? component->getPackage()->pin(pin->getPinIndex()) : nullptr;
+        named.push_back({component && packagePin ? PinRef{component->name(), packagePin->name} : PinRef{}, pin});
+    }
+    std::stable_sort(named.begin(), named.end(), [](const NamedPin& a, const NamedPin& b) { return a.ref < b.ref; });
     geometry::ScopedTextWriter& writer = *context.writer;
     writer.beginScope();
     writer.write(word(K::NET_ENTRY_KEYWORD));
@@ -59,7 +76,7 @@ void writeNet(const board::Net& net, const std::vector<const board::ComponentPin
     writer.write(NumberText::integer(net.subnetNumber()).view());
     writer.beginScope();
     writer.write(word(K::NET_PINS_KEYWORD));
-    for (const board::ComponentPin* pin : pins) writePin(*pin, board, context);
+    for (const NamedPin& pin : named) writePin(*pin.pin, board, context);
     writer.endScope();
     writer.endScope();
 }
@@ -104,15 +121,24 @@ void writeClassOptions(const board::NetClass& netClass, WriteContext& context) {
     geometry::ScopedTextWriter& writer = *context.writer;
     writer.beginScope();
     writer.write(word(K::NET_CLASS_OPTIONS_KEYWORD));
-    writer.newLine();
-    writer.write(geometry::ScopedTextWriter::openScopeToken);
-    writer.write(word(K::USABLE_LAYERS_KEYWORD));
+    // A class uses the signal layers unless told otherwise; a usable layer
+    // list makes the reader clear the widths of the other layers, so it is
+    // written only where it says something.
+    bool restricted = false;
     for (int layer = 0; layer < context.layers->layerCount(); ++layer) {
-        if (!netClass.isLayerActive(layer)) continue;
-        writer.write(" ");
-        context.identifiers->write(context.layers->layer(layer).name, writer);
+        restricted = restricted || netClass.isLayerActive(layer) != context.layers->layer(layer).isSignal;
     }
-    writer.write(geometry::ScopedTextWriter::closeScopeToken);
+    if (restricted) {
+        writer.newLine();
+        writer.write(geometry::ScopedTextWriter::openScopeToken);
+        writer.write(word(K::USABLE_LAYERS_KEYWORD));
+        for (int layer = 0; layer < context.layers->layerCount(); ++layer) {
+            if (!netClass.isLayerActive(layer)) continue;
+            writer.write(" ");
+            context.identifiers->write(context.layers->layer(layer).name, writer);
+        }
+        writer.write(geometry::ScopedTextWriter::closeScopeToken);
+    }
     const double minimum = netClass.minTraceLength();
     const double maximum = netClass.maxTraceLength();
     if (minimum > 0 || maximum > 0) {
