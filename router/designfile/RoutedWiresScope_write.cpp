@@ -22,6 +22,9 @@
 #include "router/geometry/LineChain.h"
 #include "router/geometry/ScopedTextWriter.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace marrowick::designfile {
 
 namespace {
@@ -132,14 +135,37 @@ void RoutedWiresScope::write(WriteContext& context) {
     writer.beginScope();
     writer.write(word(K::ROUTED_WIRES_KEYWORD));
     const FileLayerStructure layers = FileLayerStructure::fromBoard(*context.layers);
+    // In an order of their own, not of the item ids, which depend on how the
+    // traces were made and joined: a board read back writes the same text.
+    std::vector<const board::PathTrace*> traces;
     for (const auto& trace : board.allTraces()) {
         if (const auto* path = dynamic_cast<const board::PathTrace*>(trace.get())) {
-            writeTrace(*path, layers, context);
+            traces.push_back(path);
         } else {
             geometry::Diagnostics::line("a trace that is no path trace is not written");
         }
     }
-    for (const board::ViaPtr& via : board.allVias()) writeVia(*via, context);
+    std::sort(traces.begin(), traces.end(), [](const board::PathTrace* a, const board::PathTrace* b) {
+        const auto key = [](const board::PathTrace* t) {
+            return std::make_tuple(t->netCount() > 0 ? t->getNet(0) : 0, t->getLayer(), t->getHalfWidth());
+        };
+        if (key(a) != key(b)) return key(a) < key(b);
+        const auto& ca = a->getPolyline()->floatCorners();
+        const auto& cb = b->getPolyline()->floatCorners();
+        return std::lexicographical_compare(ca.begin(), ca.end(), cb.begin(), cb.end(),
+                                            [](const geometry::RealPoint& p, const geometry::RealPoint& q) {
+                                                return std::tie(p.x, p.y) < std::tie(q.x, q.y);
+                                            });
+    });
+    for (const board::PathTrace* trace : traces) writeTrace(*trace, layers, context);
+    std::vector<board::ViaPtr> vias = board.allVias();
+    std::sort(vias.begin(), vias.end(), [](const board::ViaPtr& a, const board::ViaPtr& b) {
+        const geometry::IntegerPoint ca = a->getCentre();
+        const geometry::IntegerPoint cb = b->getCentre();
+        return std::make_tuple(a->netCount() > 0 ? a->getNet(0) : 0, ca.x, ca.y, a->getPadstack()->name()) <
+               std::make_tuple(b->netCount() > 0 ? b->getNet(0) : 0, cb.x, cb.y, b->getPadstack()->name());
+    });
+    for (const board::ViaPtr& via : vias) writeVia(*via, context);
     for (const auto& area : board.copperAreas()) {
         if (area->getComponentNo() == 0 && context.layers->layer(area->getLayer()).isSignal) writeArea(*area, layers, context);
     }
