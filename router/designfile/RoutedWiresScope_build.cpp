@@ -120,6 +120,11 @@ void WiringBuilder::buildWire(const WireRecord& wire) {
             }
             corners.push_back(corner);
         }
+        // A path through one point has no chain (the chain would warn).
+        if (std::all_of(corners.begin(), corners.end(), [&](const auto& c) { return c == corners.front(); })) {
+            report(wire.line, "wire left out: its path has no length");
+            return;
+        }
         polyline = geometry::LineChain::create(std::span<const geometry::IntegerPoint>(corners));
     }
     if (!polyline || polyline->lineCount() < 3) {
