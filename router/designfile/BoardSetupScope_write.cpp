@@ -14,6 +14,7 @@
 #include "router/board/ViaType.h"
 #include "router/designfile/FileCoordinates.h"
 #include "router/designfile/FileLayerStructure.h"
+#include "router/designfile/FileRectangle.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/PlaneScope.h"
 #include "router/designfile/RouterSettingsScope.h"
@@ -122,13 +123,20 @@ bool BoardSetupScope::write(WriteContext& context) {
         return false;
     }
     const geometry::AxisBox box = board.getBoardBox().enlarged(-BOARD_BOX_MARGIN);
-    if (FileShapePtr rect = FileCoordinates::toFileShape(context.coordinateMap, box, FileLayer::allLayers())) {
-        writeShapeEntry(K::BOUNDARY_KEYWORD, *rect, context);
-    }
+    FileShapePtr rect = FileCoordinates::toFileShape(context.coordinateMap, box, FileLayer::allLayers());
+    if (rect) writeShapeEntry(K::BOUNDARY_KEYWORD, *rect, context);
+    std::vector<FileShapePtr> outlines;
     for (const geometry::PolygonalShapePtr& outline : boundary->outlineShapes()) {
         if (FileShapePtr shape = FileCoordinates::toFileShape(context.coordinateMap, *outline, FileLayer::signalLayers())) {
-            writeShapeEntry(K::BOUNDARY_KEYWORD, *shape, context);
+            outlines.push_back(std::move(shape));
         }
+    }
+    // An outline that is the box itself is the box entry already; written
+    // twice, other programs see a doubled outline.
+    const bool onlyTheBox = rect && outlines.size() == 1 && dynamic_cast<const FileRectangle*>(outlines[0].get()) &&
+                            outlines[0]->boundingBox() == rect->boundingBox();
+    if (!onlyTheBox) {
+        for (const FileShapePtr& outline : outlines) writeShapeEntry(K::BOUNDARY_KEYWORD, *outline, context);
     }
     writeAngleRule(rules.angleRule(), writer);
 
