@@ -46,6 +46,10 @@ std::string generateBoard(int components) {
         }
         text += "      (pin Round[A]Pad_1600_um 1 0 0)\n      (pin Round[A]Pad_1600_um 2 7620 0)\n    )\n";
     }
+    text += "    (padstack Round[A]Pad_1600_um (shape (circle top_cu 1600)) (shape (circle bottom_cu 1600))"
+            " (attach off))\n"
+            "    (padstack \"Via[0-1]_1200:600_um\" (shape (circle top_cu 1200)) (shape (circle gnd 1200))"
+            " (shape (circle bottom_cu 1200)) (attach off))\n";
     text += "  )\n  (network\n";
     for (int i = 0; i + 1 < components; i += 2) {
         text += "    (net \"Net-(R" + std::to_string(i) + "-Pad1)\"\n      (pins R" + std::to_string(i) + "-1 R" +
@@ -58,6 +62,12 @@ std::string generateBoard(int components) {
         text += "    (wire (path " + std::string(i % 2 ? "top_cu" : "bottom_cu") + " 800  " + std::to_string(x) + " " +
                 std::to_string(y) + "  " + std::to_string(x + next(3000)) + " " + std::to_string(y - next(3000)) +
                 ")(net \"Net-(R" + std::to_string(next(components)) + "-Pad1)\")(type route))\n";
+    }
+    // A via where every fourth wire ends.
+    for (int i = 0; i < components * 2; ++i) {
+        text += "    (via \"Via[0-1]_1200:600_um\"  " + std::to_string(100000 + next(80000)) + " " +
+                std::to_string(-90000 - next(40000)) + " (net \"Net-(R" + std::to_string(2 * next(components / 2 + 1)) +
+                "-Pad1)\")(type route))\n";
     }
     text += "  )\n)\n";
     return text;

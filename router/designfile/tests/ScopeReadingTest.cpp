@@ -86,7 +86,7 @@ TEST(ScopeReadingTest, TruncatedFileIsAnError) {
         {"ends in the top scope", "(pcb x\n(structure (layer a))\n",
          "short.dsn:2: unexpected end of file inside the 'pcb' scope: closing bracket expected"},
         {"ends in a nested reading scope", "(pcb x\n(placement\n(component a",
-         "short.dsn:3: unexpected end of file inside the 'component' scope: closing bracket expected"},
+         "short.dsn:3: unexpected end of file inside the component entry of package 'a': closing bracket expected"},
         {"ends in a skipped scope", "(pcb x\n(unknown (a b\n",
          "short.dsn:2: unexpected end of file inside the 'pcb' scope: closing bracket expected"},
     };
