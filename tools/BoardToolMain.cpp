@@ -3,7 +3,7 @@
 //   boardtool stats FILE                              one line of JSON about the board in FILE
 //   boardtool result-to-commands RESULT DESIGN OUT    the command text of a routing result
 //   boardtool rules-write DESIGN RULES                the design's rule set file
-//   boardtool rules-read DESIGN RULES OUT             the rules applied; OUT gets the resulting rule set
+//   boardtool rules-read DESIGN RULES OUT             the rules applied, the design written to OUT
 //   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
 //
 // Every subcommand prints one line of JSON; the messages go to standard

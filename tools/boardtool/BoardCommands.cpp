@@ -1,5 +1,6 @@
 #include "tools/boardtool/BoardCommands.h"
 
+#include "router/designfile/DesignTextFile.h"
 #include "router/designfile/ReplacingFileWriter.h"
 #include "router/designfile/ResultScriptConverter.h"
 #include "router/designfile/RuleSetFile.h"
@@ -82,10 +83,8 @@ bool BoardCommands::rulesRead(const std::string& designPath, const std::string& 
         if (!designfile::RuleSetFile::read(rules, rulesPath, designName(designPath), *target.board(),
                                            target.routingJobSettings()))
             return false;
-        return designfile::ReplacingFileWriter::write(outPath, [&](std::ostream& out) {
-            return designfile::RuleSetFile::write(*target.board(), target.routingJobSettings(), out,
-                                                  designName(designPath));
-        });
+        return designfile::DesignTextFile::writeFile(outPath, *target.board(), target.routingJobSettings(),
+                                                     designName(designPath));
     });
 }
 

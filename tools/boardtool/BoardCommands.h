@@ -17,8 +17,8 @@ public:
     // `rules-write DESIGN RULES`: the design's rule set file.
     static bool rulesWrite(const std::string& designPath, const std::string& rulesPath, std::string& json,
                            std::ostream& messages);
-    // `rules-read DESIGN RULES OUT`: the rule set file applied to the design;
-    // OUT gets the rule set of the board that results.
+    // `rules-read DESIGN RULES OUT`: the rule set file applied to the design,
+    // written as the design file OUT.
     static bool rulesRead(const std::string& designPath, const std::string& rulesPath, const std::string& outPath,
                           std::string& json, std::ostream& messages);
 

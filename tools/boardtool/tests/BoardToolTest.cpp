@@ -104,15 +104,23 @@ TEST(BoardCommandsTest, RulesWriteThenRead) {
     EXPECT_EQ(json, R"({"ok":true})");
     EXPECT_NE(ScratchFolder::read(rules).find("(rules pcb board"), std::string::npos);
 
-    const std::string out = folder.file("out.rules");
-    ASSERT_TRUE(BoardCommands::rulesRead(design, rules, out, json, messages)) << json;
-    EXPECT_EQ(ScratchFolder::read(out), ScratchFolder::read(rules));
+    // Rules of the same name with a wider trace make a design with that width.
+    std::string text = ScratchFolder::read(rules);
+    const std::size_t width = text.find("(width 25");
+    ASSERT_NE(width, std::string::npos) << text;
+    text.replace(width, 9, "(width 40");
+    const std::string wider = folder.file("wider.rules", text);
+    const std::string out = folder.file("out.dsn");
+    ASSERT_TRUE(BoardCommands::rulesRead(design, wider, out, json, messages)) << json;
+    const std::string written = ScratchFolder::read(out);
+    EXPECT_NE(written.find("(width 40"), std::string::npos) << written;
+    EXPECT_EQ(written.find("(width 25"), std::string::npos) << written;
 
     // Rules of another design are refused and nothing is written.
     const std::string other = folder.file("other.dsn", DESIGN);
-    EXPECT_FALSE(BoardCommands::rulesRead(other, rules, folder.file("none.rules"), json, messages));
+    EXPECT_FALSE(BoardCommands::rulesRead(other, rules, folder.file("none.dsn"), json, messages));
     EXPECT_NE(json.find("not to 'other'"), std::string::npos) << json;
-    EXPECT_FALSE(std::filesystem::exists(folder.file("none.rules")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("none.dsn")));
 }
 
 TEST(BoardCommandsTest, ResultToCommands) {
