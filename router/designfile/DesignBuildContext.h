@@ -64,6 +64,9 @@ public:
     // The board nets made so far, by name and subnet (a net table lookup by
     // name walks every net).
     std::map<std::pair<std::string, std::int32_t>, board::Net*> nets;
+    // The nets made of that name and subnet, or of every subnet for subnet
+    // 0 or less, in net number order.
+    std::vector<board::Net*> netsNamed(const std::string& name, std::int32_t subnet) const;
 
     // The library made from the library scopes (empty collections without
     // one); null before the library is built.
