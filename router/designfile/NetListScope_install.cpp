@@ -193,7 +193,7 @@ void RuleInstaller::installNetClass(const NetClassRecord& record) {
         if (record.minimumLength > 0) netClass->setMinTraceLength(toBoard(record.minimumLength));
     }
     for (const std::string& netName : record.memberNetNames) {
-        for (board::Net* net : rules_.netTable().netsNamed(netName)) net->setNetClass(netClass);
+        for (board::Net* net : context_.netsNamed(netName, 0)) net->setNetClass(netClass);
     }
     bool clearanceChanged = false;
     const auto applyRule = [&](const RuleEntry& rule, int layer) {

@@ -53,12 +53,7 @@ std::vector<std::int32_t> WiringBuilder::netsOf(const std::optional<NetReference
     netClass = rules_.defaultNetClass();
     std::vector<std::int32_t> nets;
     if (!reference) return nets;
-    std::vector<board::Net*> matching;
-    if (reference->subnet > 0) {
-        if (board::Net* net = rules_.netTable().netNamed(reference->name, reference->subnet)) matching.push_back(net);
-    } else {
-        matching = rules_.netTable().netsNamed(reference->name);
-    }
+    const std::vector<board::Net*> matching = context_.netsNamed(reference->name, reference->subnet);
     for (const board::Net* net : matching) {
         nets.push_back(net->netNumber());
         if (net->getNetClass()) netClass = net->getNetClass();
