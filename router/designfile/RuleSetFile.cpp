@@ -128,6 +128,14 @@ bool RuleSetFile::read(TokenSource& tokens, std::string_view expectedDesignName,
             if (rule) board.rules().setAngleRule(*rule);
             break;
         }
+        case KeywordId::VIA_KEYWORD:
+        case KeywordId::VIA_RULE_KEYWORD:
+        case KeywordId::NET_CLASS_KEYWORD:
+            // Said aloud, so that nobody takes these rules for applied.
+            tokens.report("the '" + std::string(keyword->name()) + "' entry of the rule set file is not applied: "
+                          "via types, via rules and net classes come from the design file");
+            if (!ScopeReaderKeyword::skipRestOfEntry(tokens, entry)) return ended();
+            break;
         case KeywordId::ROUTER_SETTINGS_KEYWORD: {
             const std::optional<board::RoutingJobSettings> read = RouterSettingsScope::read(&layers, tokens);
             if (read && settings) *settings = *read;

@@ -94,6 +94,20 @@ TEST(RuleSetFileTest, RulesApplyToAllLayersOrOne) {
     EXPECT_EQ(b.rules().angleRule(), board::AngleRule::ORTHOGONAL_90);
 }
 
+TEST(RuleSetFileTest, EntriesNotAppliedAreNamed) {
+    RulesBoard b;
+    std::vector<std::string> messages;
+    EXPECT_TRUE(b.read("(rules pcb x\n(class c1 A B (rule (width 90)))\n(via V1 V1)\n(via_rule r V1))", "x", &messages));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "board.rules:2: the 'class' entry of the rule set file is not applied: via types, via "
+                            "rules and net classes come from the design file",
+                            "board.rules:3: the 'via' entry of the rule set file is not applied: via types, via "
+                            "rules and net classes come from the design file",
+                            "board.rules:4: the 'via_rule' entry of the rule set file is not applied: via types, via "
+                            "rules and net classes come from the design file"}));
+    EXPECT_EQ(b.rules().defaultHalfWidth(0), 125);
+}
+
 TEST(RuleSetFileTest, EndOfFileKeepsWhatWasApplied) {
     RulesBoard b;
     std::vector<std::string> messages;
