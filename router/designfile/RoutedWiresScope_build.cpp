@@ -30,6 +30,11 @@ public:
 
     void buildWire(const WireRecord& wire);
     bool buildVia(const ViaRecord& via);
+    // Traces made without a net take one from what they touch, once every
+    // wire and via is on the board (a via may come after the wire).
+    void assignNetsFromContacts() const {
+        for (int handle : netless_) context_.target.assignNetFromContacts(handle);
+    }
 
 private:
     void report(long line, std::string_view text) const { context_.report(line, text); }
@@ -46,6 +51,7 @@ private:
     board::RuleBook& rules_;
     // The vias made so far, for the duplicate test: centre, layers, nets.
     std::set<std::tuple<std::int32_t, std::int32_t, int, int, std::vector<std::int32_t>>> vias_;
+    std::vector<int> netless_;
 };
 
 std::vector<std::int32_t> WiringBuilder::netsOf(const std::optional<NetReference>& reference,
@@ -130,7 +136,7 @@ void WiringBuilder::buildWire(const WireRecord& wire) {
                                          wire.lock);
     if (handle > 0) {
         context_.layerHasTrace[static_cast<std::size_t>(layer)] = true;
-        if (!hadNets) context_.target.assignNetFromContacts(handle);
+        if (!hadNets) netless_.push_back(handle);
     }
 }
 
@@ -169,6 +175,7 @@ bool RoutedWiresScope::build(DesignBuildContext& context) {
     for (const ViaRecord& via : context.records.wiring.vias) {
         if (!builder.buildVia(via)) return false;
     }
+    builder.assignNetsFromContacts();
     context.target.normalizeTraces();
     return true;
 }

@@ -140,6 +140,21 @@ TEST(DesignWriteTest, NamesLocksAreasAndPlanesReadBack) {
     EXPECT_EQ(written(again, "my board (1)"), text);
 }
 
+TEST(DesignWriteTest, TraceWithoutNetTakesTheNetOfWhatItTouches) {
+    Loaded read;
+    load(read, "(pcb t (resolution um 10)\n"
+               "(structure (layer Top (type signal)) (layer Bottom (type signal)) (boundary (rect pcb 0 0 1000 1000))\n"
+               "  (via V1))\n"
+               "(library (padstack V1 (shape (circle signal 60))))\n"
+               "(network (net a) (net n))\n"
+               "(wiring (wire (path Top 2 10 10 100 10)) (via V1 100 10 (net n))))\n");
+    ASSERT_EQ(read.result, DesignReadResult::READ_OK) << read.messages.front();
+    const auto traces = read.board().allTraces();
+    ASSERT_EQ(traces.size(), 1u);
+    ASSERT_EQ(traces[0]->netCount(), 1);
+    EXPECT_EQ(traces[0]->getNet(0), read.board().rules().netTable().netNamed("n", 1)->netNumber());
+}
+
 TEST(DesignWriteTest, FailedSaveKeepsTheLastGoodFile) {
     Loaded good;
     load(good, SMALL_BOARD);
