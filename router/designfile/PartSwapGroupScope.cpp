@@ -252,9 +252,20 @@ void PartSwapGroupScope::write(WriteContext& context) {
     geometry::ScopedTextWriter& writer = *context.writer;
     const geometry::IdentifierWriter& identifiers = *context.identifiers;
     const board::ComponentTable& components = board.components();
+    // The components of each group, in table order, from one pass.
+    std::vector<std::vector<board::ComponentPtr>> members(groups.size());
+    for (int no = 1; no <= components.count(); ++no) {
+        board::ComponentPtr component = components.get(no);
+        if (!component || !component->getLibraryPart()) continue;
+        const int number = component->getLibraryPart()->number();
+        if (number < 1 || static_cast<std::size_t>(number) > groups.size()) continue;
+        if (groups[static_cast<std::size_t>(number - 1)] != component->getLibraryPart()) continue;
+        members[static_cast<std::size_t>(number - 1)].push_back(std::move(component));
+    }
     writer.beginScope();
     writer.write(Keyword::get(KeywordId::PART_SWAP_KEYWORD).name());
-    for (const PartSwapGroupPtr& group : groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const PartSwapGroupPtr& group = groups[g];
         writer.beginScope();
         writer.write(Keyword::get(KeywordId::SWAP_GROUP_COMPONENTS_KEYWORD).name());
         writer.write(" ");
@@ -262,9 +273,7 @@ void PartSwapGroupScope::write(WriteContext& context) {
         writer.newLine();
         writer.write(geometry::ScopedTextWriter::openScopeToken);
         writer.write(Keyword::get(KeywordId::COMPONENT_KEYWORD).name());
-        for (int no = 1; no <= components.count(); ++no) {
-            const board::ComponentPtr component = components.get(no);
-            if (!component || component->getLibraryPart() != group) continue;
+        for (const board::ComponentPtr& component : members[g]) {
             writer.write(" ");
             // Names with blanks or brackets must read back as one name.
             identifiers.write(component->name(), writer);
