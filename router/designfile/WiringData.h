@@ -4,6 +4,7 @@
 #include "router/designfile/ItemLockLevel.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,10 +41,11 @@ struct ViaRecord {
     long line = 0;
 };
 
-// The routed wires scopes of a file, in file order.
+// The routed wires scopes of a file, in file order. Deques: a large board
+// has hundreds of thousands of wires, which a growing vector would copy.
 struct WiringData {
-    std::vector<WireRecord> wires;
-    std::vector<ViaRecord> vias;
+    std::deque<WireRecord> wires;
+    std::deque<ViaRecord> vias;
 };
 
 } // namespace marrowick::designfile

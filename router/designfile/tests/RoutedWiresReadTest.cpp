@@ -47,7 +47,7 @@ TEST(RoutedWiresReadTest, WireShapesAndReferences) {
                                    "(wire (path Top 1 0 0 5 5) (window (rect Top 0 0 1 1) extra))\n"
                                    "(via \"V 1\" 1.5 -2 (net GND 3))"),
                             records, &messages));
-    const std::vector<WireRecord>& wires = records.wiring.wires;
+    const auto& wires = records.wiring.wires;
     ASSERT_EQ(wires.size(), 3u);
     ASSERT_TRUE(wires[0].path);
     EXPECT_EQ(static_cast<const FilePathBase&>(*wires[0].path).coordinates().size(), 6u);
