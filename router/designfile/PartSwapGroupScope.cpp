@@ -173,7 +173,8 @@ std::optional<SwapPinRecord> PartSwapGroupScope::readSwapPin(TokenSource& tokens
     return pin;
 }
 
-PackagePtr PartSwapGroupScope::swapGroupPackage(const std::string& groupName, DesignBuildContext& context) {
+PackagePtr PartSwapGroupScope::swapGroupPackage(const std::string& groupName, long line,
+                                                DesignBuildContext& context) {
     const SwapGroupComponentsRecord* found = nullptr;
     for (const SwapGroupComponentsRecord& record : context.records.swapGroupComponents) {
         if (record.name == groupName) {
@@ -182,7 +183,7 @@ PackagePtr PartSwapGroupScope::swapGroupPackage(const std::string& groupName, De
         }
     }
     if (!found) {
-        context.report(0, "part swap group '" + groupName + "' has no component entry");
+        context.report(line, "part swap group '" + groupName + "' has no component entry");
         return nullptr;
     }
     if (found->componentNames.empty()) {
@@ -203,7 +204,7 @@ void PartSwapGroupScope::installSwapGroups(DesignBuildContext& context) {
     std::vector<PartSwapGroupPtr> installed;
     for (const PinSwapGroupRecord& record : context.records.pinSwapGroups) {
         // One group that cannot be made leaves the others as they are.
-        const PackagePtr package = swapGroupPackage(record.name, context);
+        const PackagePtr package = swapGroupPackage(record.name, record.line, context);
         if (!package) continue;
         std::vector<OrderedIntEntry> pins;
         pins.reserve(record.pins.size());

@@ -37,8 +37,8 @@ public:
     // others are still installed.
     static void installSwapGroups(DesignBuildContext& context);
     // The package of a group: that of the first of its components by name.
-    // Null after a message.
-    static PackagePtr swapGroupPackage(const std::string& groupName, DesignBuildContext& context);
+    // Null after a message naming the line of the group's pins entry.
+    static PackagePtr swapGroupPackage(const std::string& groupName, long line, DesignBuildContext& context);
 
     // Nothing without swap groups.
     static void write(WriteContext& context);

@@ -69,7 +69,7 @@ TEST(PartSwapGroupBuildTest, ProblemsLeaveOnlyTheirGroupOut) {
          "(logical_part lost (pin 1 0 g 1 a 2))\n"
          "(logical_part_mapping gates (component U1))\n(logical_part gates (pin 1 0 g 1 a 2))",
          {"gates", "-", "-"},
-         {"test.dsn: part swap group 'lost' has no component entry"}},
+         {"test.dsn:18: part swap group 'lost' has no component entry"}},
         {"components without a pin entry", "(logical_part_mapping gates (component U1 U2))",
          {"-", "-", "-"},
          {"test.dsn:18: part swap group 'gates' has no pins: its components get none"}},
@@ -88,7 +88,7 @@ TEST(PartSwapGroupBuildTest, ProblemsLeaveOnlyTheirGroupOut) {
           "test.dsn:18: part swap group 'gates' has no pins: its components get none"}},
         {"name matched ignoring case", "(logical_part_mapping gates (component U1))\n(logical_part GATES (pin 1 0 g 1 a 2))",
          {"-", "-", "-"},
-         {"test.dsn: part swap group 'GATES' has no component entry",
+         {"test.dsn:19: part swap group 'GATES' has no component entry",
           "test.dsn:18: part swap group 'gates' has no pins: its components get none"}},
     };
     for (const auto& c : cases) {
