@@ -92,8 +92,10 @@ std::optional<SwapGroupComponentsRecord> PartSwapGroupScope::readSwapGroupCompon
     }
     const Token keyword = tokens.nextToken();
     if (!keyword.is(KeywordId::COMPONENT_KEYWORD)) {
-        tokens.report("'" + std::string(Keyword::get(KeywordId::COMPONENT_KEYWORD).name()) +
-                      "' expected in part swap group '" + record.name + "', found " + keyword.describe());
+        std::string message = "'";
+        message.append(Keyword::get(KeywordId::COMPONENT_KEYWORD).name());
+        message.append("' expected in part swap group '").append(record.name).append("', found ");
+        tokens.report(message + keyword.describe());
         return std::nullopt;
     }
     for (;;) {

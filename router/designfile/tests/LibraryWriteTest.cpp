@@ -26,7 +26,7 @@ constexpr std::string_view STRUCTURE = "(structure\n"
                                        "(rule (clearance 2 (type wide_wide))))\n";
 
 std::string designOf(std::string_view scopes) {
-    return "(pcb test\n(resolution um 10)\n" + std::string(STRUCTURE) + std::string(scopes) + ")\n";
+    return std::string("(pcb test\n(resolution um 10)\n").append(STRUCTURE).append(scopes).append(")\n");
 }
 
 // The three scopes of the board as the design writer writes them.
@@ -102,9 +102,9 @@ std::vector<std::string> summary(const board::RouterBoard& board) {
     for (const PartSwapGroupPtr& group : board.library().partSwapGroups()->all()) {
         std::string line = "group " + group->name();
         for (const OrderedIntEntry& pin : group->pins()) {
-            line += " " + std::to_string(pin.pinIndex) + ":" + pin.pinName + "/" + pin.gateName + "/" +
-                    std::to_string(pin.gateSwapCode) + "/" + pin.gatePinName + "/" +
-                    std::to_string(pin.gatePinSwapCode);
+            line.append(" ").append(std::to_string(pin.pinIndex)).append(":").append(pin.pinName);
+            line.append("/").append(pin.gateName).append("/").append(std::to_string(pin.gateSwapCode));
+            line.append("/").append(pin.gatePinName).append("/").append(std::to_string(pin.gatePinSwapCode));
         }
         lines.push_back(line);
     }
@@ -207,7 +207,7 @@ std::string headerAndStructure(const std::string& text) {
         if (c == '"') quoted = !quoted;
         if (quoted) continue;
         if (c == '(') ++depth;
-        if (c == ')' && --depth == 0) return text.substr(0, i + 1) + "\n";
+        if (c == ')' && --depth == 0) return std::string(text, 0, i + 1).append("\n");
     }
     return {};
 }
@@ -226,7 +226,7 @@ TEST(LibraryWriteTest, ExampleBoardsReadBackTheSame) {
         const std::string header = headerAndStructure(text);
         ASSERT_FALSE(header.empty()) << name;
         ReadBoard second;
-        read(second, header + written + ")\n");
+        read(second, std::string(header).append(written).append(")\n"));
         ASSERT_TRUE(second.ok) << name << ": " << (second.messages.empty() ? "" : second.messages.front());
         EXPECT_EQ(summary(second.board()), summary(first.board())) << name;
         EXPECT_EQ(writeScopes(second.board()), written) << name;
