@@ -52,6 +52,14 @@ bool BoardReadTarget::createBoard(BoardCreation creation) {
     return true;
 }
 
+void BoardReadTarget::discardBoard() {
+    board_.reset();
+    handles_.clear();
+    components_.clear();
+    routingJobSettings_.reset();
+    manualHalfWidths_.clear();
+}
+
 int BoardReadTarget::keep(board::BoardItemPtr item) {
     if (!item) return 0;
     handles_.push_back(std::move(item));

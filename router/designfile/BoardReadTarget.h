@@ -18,6 +18,7 @@ namespace marrowick::designfile {
 class BoardReadTarget final : public ReadTarget {
 public:
     bool hasBoard() const override { return board_ != nullptr; }
+    void discardBoard() override;
     bool createBoard(BoardCreation creation) override;
     int createKeepout(KeepoutKind kind, geometry::AreaPtr area, int layer, int clearanceClass,
                       std::optional<std::string> name, ItemLockLevel lock) override;

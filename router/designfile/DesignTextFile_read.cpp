@@ -95,15 +95,19 @@ DesignReadResult DesignTextFile::build(const DesignRecords& records, ReadTarget&
     if (!BoardSetupScope::createBoard(records.structures.front(), context)) {
         return context.outlineUsable ? DesignReadResult::READ_ERROR : DesignReadResult::READ_NO_BOARD_OUTLINE;
     }
-    if (!BoardSetupScope::finishBoard(context)) return DesignReadResult::READ_ERROR;
+    const auto fail = [&] {
+        target.discardBoard();
+        return DesignReadResult::READ_ERROR;
+    };
+    if (!BoardSetupScope::finishBoard(context)) return fail();
     // Each step needs what the ones before made: via types the padstacks,
     // pins the nets and classes, wires the pins they end on.
-    if (!FootprintLibraryScope::build(context)) return DesignReadResult::READ_ERROR;
+    if (!FootprintLibraryScope::build(context)) return fail();
     NetListScope::createNets(context);
     if (records.netList.present) NetListScope::installRules(context);
     ComponentScope::placeComponents(context);
     PartSwapGroupScope::installSwapGroups(context);
-    if (!RoutedWiresScope::build(context)) return DesignReadResult::READ_ERROR;
+    if (!RoutedWiresScope::build(context)) return fail();
     if (!records.routerSettings) detectPowerPlanes(context);
     return DesignReadResult::READ_OK;
 }

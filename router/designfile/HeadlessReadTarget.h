@@ -77,6 +77,7 @@ public:
     };
 
     bool hasBoard() const override { return board_.has_value(); }
+    void discardBoard() override { board_.reset(); }
     bool createBoard(BoardCreation creation) override;
     int createKeepout(KeepoutKind kind, geometry::AreaPtr area, int layer, int clearanceClass,
                       std::optional<std::string> name, ItemLockLevel lock) override;

@@ -72,6 +72,9 @@ public:
     virtual ~ReadTarget() = default;
 
     virtual bool hasBoard() const = 0;
+    // Drops the board made by this read when a later step of the read
+    // fails: a failed read leaves no half-built board behind.
+    virtual void discardBoard() = 0;
     // Makes the board (and, in the controller, the settings and drawing
     // context that go with it); false when it could not be made.
     virtual bool createBoard(BoardCreation creation) = 0;

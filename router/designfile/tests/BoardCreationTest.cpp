@@ -120,6 +120,10 @@ TEST(BoardCreationTest, BoardsThatCannotBeMade) {
          "test.dsn:4: unexpected end of file inside the 'structure' scope: closing bracket expected"},
         {"scanning error", "(pcb x\n(structure (layer \"Top))\n", DesignReadResult::READ_ERROR,
          "test.dsn:2: quoted string starting here is not closed before the end of the file"},
+        // A step after the board was made fails: the board goes again.
+        {"library fails", designText("(layer Top) (boundary (rect pcb 0 0 1 1))",
+                                     "(library (image P (pin missing 1 0 0)))\n"),
+         DesignReadResult::READ_ERROR, "test.dsn:6: pin '1' of package 'P' names padstack 'missing', which the library lacks"},
     };
     for (const auto& c : cases) {
         ReadDesign design;
