@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <set>
 
 namespace marrowick::designfile {
 
@@ -171,7 +172,11 @@ bool ResultScriptConverter::readPlacement() {
             return false;
         }
     }
-    for (int no = 1; no <= board_.components().count(); ++no)
+    // Only components with exchanged pins, found in one pass over the pins.
+    std::set<int> exchanged;
+    for (const board::ComponentPinPtr& pin : board_.allPins())
+        if (pin->swapPartnerKey() != pin->key()) exchanged.insert(pin->getComponentNo());
+    for (int no : exchanged)
         if (!swapPinsOfComponent(no)) return false;
     return true;
 }

@@ -21,6 +21,7 @@
 #include "router/geometry/IdentifierWriter.h"
 #include "router/geometry/ScopedTextWriter.h"
 
+#include <map>
 #include <set>
 
 namespace marrowick::designfile {
@@ -147,15 +148,25 @@ void RoutingResultWriter::writePlacement(const Output& out) {
     out.board.forEachItem([&](const board::BoardItemPtr& item) {
         if (item->getComponentNo() > 0) componentsOnBoard.insert(item->getComponentNo());
     });
+    // The components of each package in table order, found in one pass: a
+    // board may have as many packages as components.
     const board::ComponentTable& components = out.board.components();
+    std::map<int, std::vector<board::ComponentPtr>> byPackage;
+    for (int no = 1; no <= components.count(); ++no) {
+        const board::ComponentPtr component = components.get(no);
+        if (!component || !component->getPackage() || !componentsOnBoard.contains(no)) continue;
+        byPackage[component->getPackage()->number()].push_back(component);
+    }
     const auto& packages = out.board.library().packages();
     const int packageCount = packages ? packages->count() : 0;
     for (int packageNo = 1; packageNo <= packageCount; ++packageNo) {
+        const auto placed = byPackage.find(packageNo);
         const PackagePtr package = packages->get(packageNo);
+        if (placed == byPackage.end() || !package) continue;
         bool begun = false;
-        for (int no = 1; no <= components.count(); ++no) {
-            const board::ComponentPtr component = components.get(no);
-            if (!component || component->getPackage() != package || !componentsOnBoard.contains(no)) continue;
+        for (const board::ComponentPtr& component : placed->second) {
+            // A package of another library with the same number is not this one.
+            if (component->getPackage() != package) continue;
             if (!begun) {
                 out.writer.beginScope();
                 out.writer.write(word(KeywordId::COMPONENT_KEYWORD));
