@@ -183,6 +183,22 @@ TEST(TraceTightening, ChangedAreaRunAndClose) {
     EXPECT_EQ(testing::canonicalDump(b.board()), dump);
 }
 
+// Two traces of a net leave a via in opposite directions on one line; a
+// third trace joined to one of them is tightened. The board's splitting
+// after the change used to take the two collinear traces for overlapping
+// and split them back and forth for ever.
+TEST(TraceTightening, CollinearTracesThroughAViaDoNotHang) {
+    TestBoard b = BoardBuilder().clearance(50).nets(6).build();
+    b.trace({{-10190, -2250}, {-11318, -2250}, {-14306, -5238}}, 0, 50, {2});
+    const PathTracePtr loose = b.trace({{-10190, -2250}, {-10190, 502}, {-12235, -1543}, {-14619, -1543}}, 0, 50, {2});
+    b.trace({{-14306, -5238}, {-16631, -7563}, {-19367, -7563}}, 0, 50, {2});
+    b.via({-14306, -5238}, 150, {2});
+    const double before = b->totalTraceLength();
+    EXPECT_TRUE(BoardTraceTightener::tightenPathTraceForNets(*loose, 500, nullptr, -1, false));
+    EXPECT_LT(b->totalTraceLength(), before);
+    EXPECT_EQ(testing::breachCount(b.board()), 0);
+}
+
 // Orthogonal steps leave short polylines alone.
 TEST(TraceTightening, OrthogonalStepsNeedFiveLines) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).clearance(50).build();
