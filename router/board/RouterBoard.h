@@ -4,13 +4,20 @@
 #include "router/board/ConnectionRouterHandle.h"
 #include "router/board/ConnectionScope.h"
 #include "router/board/DirtyRegion.h"
+#include "router/board/LayerTraceCosts.h"
+#include "router/geometry/Clock.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/RealPoint.h"
+#include "router/geometry/TimeBudget.h"
 
 #include <memory>
 #include <span>
 
 namespace marrowick::board {
+
+class DrilledItem;
+class StopHandle;
+class ViaType;
 
 // The board that the program builds: a board container with what routing,
 // pushing and tightening need of it. It keeps the routing engine's
@@ -100,10 +107,80 @@ public:
     void setLastObstacle(BoardItemPtr item) { lastObstacle_ = std::move(item); }
     static void resetPushRecord(RouterBoard& board);
 
+    // ==== board3a: inserting and moving with pushing (RouterBoard_push.cpp)
+    // The check half of insertTraceWithPush: whether every segment of the
+    // polyline can be laid, pushing what is in its way. Changes nothing but
+    // the push record.
+    bool canInsertTrace(const geometry::LineChainPtr& polyline, int halfWidth, int layer, std::span<const int> nets,
+                        int clearanceClass, int tracePushDepth, int viaPushDepth, int bendBudget,
+                        const geometry::TimeBudget* timeBudget);
+    // Lays the polyline segment by segment, bending it round what cannot be
+    // pushed and pushing the rest aside, and tidies the new end within
+    // tidyWidth (NO_CLIP: no tidying). Returns the corner up to which a trace
+    // now exists: the first corner when nothing went in, none when a push
+    // failed after the board was changed (the caller undoes to its snapshot).
+    std::optional<geometry::Point> insertTraceWithPush(const geometry::LineChainPtr& polyline, int halfWidth,
+                                                       int layer, std::span<const int> nets, int clearanceClass,
+                                                       int tracePushDepth, int viaPushDepth, int bendBudget,
+                                                       int tidyWidth, int accuracy,
+                                                       const geometry::TimeBudget* timeBudget);
+    // insertTraceWithPush of the one segment from..to; to when they are equal.
+    std::optional<geometry::Point> insertTraceFromTo(geometry::IntegerPoint from, geometry::IntegerPoint to,
+                                                     int halfWidth, int layer, std::span<const int> nets,
+                                                     int clearanceClass, int tracePushDepth, int viaPushDepth,
+                                                     int bendBudget, int tidyWidth, int accuracy,
+                                                     const geometry::TimeBudget* timeBudget);
+    // Places a via of the type at the centre, pushing obstacles aside (and
+    // making room for the traces of traceHalfWidths, by layer); false with
+    // the last obstacle and failed layer recorded.
+    bool insertViaWithPush(const ViaType& viaType, geometry::IntegerPoint centre, std::span<const int> nets,
+                           int traceClearanceClass, std::span<const int> traceHalfWidths, int tracePushDepth,
+                           int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs);
+    // Moves the drilled item by the vector, pushing what is in the way, and
+    // tidies within tidyWidth of every shifted pad.
+    bool moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVector vector, int tracePushDepth,
+                                 int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs);
+    // ==== end board3a
+
+    // ==== board3b: tightening after changes (RouterBoard_tighten.cpp)
+    // The clock of the time limits of the board's operations: the monotonic
+    // clock unless a test or benchmark sets another (which must outlive the
+    // board's use of it).
+    const geometry::Clock& clock() const { return *clock_; }
+    void setClock(const geometry::Clock& clock) { clock_ = &clock; }
+    // When a changed area is open: pulls the traces in it tight within clip
+    // (none: the whole changed area; EMPTY: nothing), then grows the bounding
+    // box by the changed area and closes it. netFilter (may be empty): only
+    // traces of exactly these nets. layerTraceCosts (one per layer, may be
+    // empty): vias in the area are moved to better places too. keepPoint
+    // (with keepLayer): a point that must stay on a trace.
+    void tightenChangedArea(std::span<const int> netFilter, const std::optional<geometry::OctagonBox>& clip,
+                            int accuracy, LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle,
+                            int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer);
+    // tightenChangedArea without net filter and keep point.
+    void tightenChangedAreaDefault(const std::optional<geometry::OctagonBox>& clip, int accuracy,
+                                   LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle, int timeLimitMs);
+    // Interactive deletion: removes the items (user-locked ones always stay,
+    // undeletable ones unless includingFixed) and tightens the traces around
+    // them within tidyWidth (NO_CLIP: the whole changed area; 0: nothing).
+    // True when every item was removed.
+    bool removeItemsAndTidy(const ItemSet& items, bool includingFixed, int tidyWidth, int accuracy);
+    // ==== end board3b
+
 protected:
     std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
 
 private:
+    // ==== board3a: tidying after a push (RouterBoard_push.cpp)
+    // Tightens the open changed area within clip (none: all of it), then
+    // closes it.
+    void tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, int accuracy, int timeLimitMs);
+    // Tightens a new trace's end within tidyWidth of the point, and the one
+    // other trace it ends on.
+    void tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets, int tidyWidth,
+                      int accuracy);
+    // ==== end board3a
+
     // The first net of a multi-net item that its contacts do not carry; 0
     // when they carry all.
     static int unsupportedNetOf(const BoardItem& item);
@@ -112,6 +189,8 @@ private:
     std::unique_ptr<DirtyRegion> changedArea_;
     BoardItemPtr lastObstacle_;
     int lastFailedLayer_ = -1;
+    // board3b
+    const geometry::Clock* clock_ = &geometry::Clock::monotonic();
 };
 
 } // namespace marrowick::board

@@ -1,0 +1,411 @@
+#include "router/board/PushRegion.h"
+
+#include "router/board/BoardContainer.h"
+#include "router/board/CopperArea.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/PinExitGeometry.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/Line.h"
+#include "router/geometry/LinePiece.h"
+
+#include <algorithm>
+#include <string>
+
+namespace marrowick::board {
+
+namespace {
+
+bool isPlaceholderKind(const BoardItem& item) {
+    return item.type() == ItemType::PLACEMENT_KEEPOUT || item.type() == ItemType::COMPONENT_OUTLINE;
+}
+
+} // namespace
+
+PushRegion::PushRegion(geometry::ConvexPolygonShapePtr region, int layer, std::span<const int> nets,
+                       int clearanceClass, BorderPosition start, RouterBoard& board)
+    : region_(std::move(region)), layer_(layer), nets_(nets.begin(), nets.end()), clearanceClass_(clearanceClass),
+      startPosition_(std::move(start)), board_(&board) {}
+
+bool PushRegion::sameNets(std::span<const int> a, std::span<const int> b) {
+    if (a.size() != b.size()) return false;
+    return std::all_of(a.begin(), a.end(), [b](int net) { return std::find(b.begin(), b.end(), net) != b.end(); });
+}
+
+// ---- obstacles
+
+bool PushRegion::collectObstacles(const ItemSet& items, bool pushingVia, bool sameNetAllowed) {
+    for (const BoardItemPtr& item : items) {
+        if (!item || isPlaceholderKind(*item)) continue;
+        if (item->type() == ItemType::VIA_KEEPOUT && !pushingVia) continue;
+        const bool sharesNet = sharesPusherNet(*item);
+        if (item->isCopperArea() && (sharesNet || !static_cast<const CopperArea&>(*item).isObstacle())) continue;
+        if (item->isPushLocked() && !sharesNet) {
+            blockingItem_ = item;
+            return false;
+        }
+        if (item->isVia()) {
+            if (!pushingVia && sharesNet) continue;
+            viasToPush_.push_back(std::static_pointer_cast<Via>(item));
+        } else if (item->isTrace()) {
+            if (!addCrossings(std::static_pointer_cast<PathTrace>(item))) return false;
+        } else {
+            const bool blocks = !sharesNet || !sameNetAllowed ||
+                                (pushingVia && item->isPin() && item->firstLayer() != item->lastLayer());
+            if (blocks) {
+                blockingItem_ = item;
+                return false;
+            }
+        }
+    }
+    findStart();
+    rotateToStart();
+    return assignLevels();
+}
+
+geometry::ConvexPolygonShapePtr PushRegion::regionForTrace(const geometry::ConvexPolygonShape& region,
+                                                           const Trace& trace, int clearanceClass,
+                                                           const BoardContainer& board) {
+    const ItemSearchTree& tree = board.searchTrees().defaultTree();
+    double distance;
+    if (tree.isCompensated()) {
+        distance = trace.compensatedHalfWidth(tree) + 1.0;
+    } else {
+        distance = trace.getHalfWidth() +
+                   board.clearanceValue(trace.getClearanceClass(), clearanceClass, trace.getLayer()) + 1.0;
+    }
+    auto grown = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(region.enlarge(distance));
+    // Crossings of different traces are compared by border index: the grown
+    // border must keep the region's lines.
+    if (!grown || grown->borderLineCount() != region.borderLineCount()) return nullptr;
+    return grown;
+}
+
+bool PushRegion::addCrossings(const PathTracePtr& trace) {
+    const geometry::ConvexPolygonShapePtr grown = regionForTrace(*region_, *trace, clearanceClass_, *board_);
+    if (!grown) {
+        blockingItem_ = trace;
+        return false;
+    }
+    const std::size_t crossingsBefore = crossings_.size();
+    const geometry::LineChain& polyline = *trace->getPolyline();
+    for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
+        const std::optional<geometry::LinePiece> piece = geometry::LinePiece::fromPolyline(polyline, i);
+        if (!piece) continue;
+        for (int border : piece->borderIntersections(*grown))
+            addCrossing(trace, i, border, piece->carrierLine().intersectionApprox(grown->borderLine(border)));
+    }
+    if (!checkEnd(trace, true, *grown) || !checkEnd(trace, false, *grown)) return false;
+    // A trace of another net lying in the region without a crossing to detour
+    // from could neither be pushed nor left where it is.
+    if (crossings_.size() == crossingsBefore && !sharesPusherNet(*trace) &&
+        !(grown->isOutside(trace->firstCorner()) && grown->isOutside(trace->lastCorner()))) {
+        blockingItem_ = trace;
+        return false;
+    }
+    return true;
+}
+
+bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometry::ConvexPolygonShape& grown) {
+    const geometry::Point corner = atStart ? trace->firstCorner() : trace->lastCorner();
+    if (grown.isOutside(corner)) return true;
+    const ItemSet contacts = trace->contactsAt(corner, false);
+    const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    for (const BoardItemPtr& contact : contacts) {
+        if (!contact->isPushable()) {
+            blockingItem_ = contact;
+            return false;
+        }
+        if (contact->isTrace() && contact->isPushLocked()) {
+            const auto& other = static_cast<const Trace&>(*contact);
+            const geometry::Point far = other.firstCorner() == corner ? other.lastCorner() : other.firstCorner();
+            if (!grown.isOutside(far)) {
+                blockingItem_ = contact;
+                return false;
+            }
+        } else if (contact->isVia()) {
+            // The pushed trace must still fit on the via's pad once the via has
+            // moved out of the region.
+            const auto& via = static_cast<const DrilledItem&>(*contact);
+            const geometry::ConvexOutlinePtr pad = via.shapeOnBoardLayer(trace->getLayer());
+            const double padHalf = pad ? 0.5 * pad->minExtent() : 0.0;
+            const double room = padHalf - trace->getHalfWidth() +
+                                tree.clearanceCompensation(via.getClearanceClass(), trace->getLayer()) -
+                                tree.clearanceCompensation(trace->getClearanceClass(), trace->getLayer());
+            if (room < 0.0) {
+                blockingItem_ = contact;
+                return false;
+            }
+        }
+    }
+    if (contacts.size() == 1) {
+        const int lineIndex = atStart ? 0 : trace->getPolyline()->lineCount() - 1;
+        const geometry::RealPoint point = corner.toFloat();
+        const BorderPosition nearest = BorderPosition::atPoint(grown, point);
+        if (!nearest.isNone()) addCrossing(trace, lineIndex, nearest.borderIndex(), point);
+    } else if (contacts.empty()) {
+        danglingEnd_ = true;
+    }
+    return true;
+}
+
+// ---- the crossing list
+
+double PushRegion::alongBorder(int borderIndex, const geometry::RealPoint& point) const {
+    const int n = region_->borderLineCount();
+    const int i = ((borderIndex % n) + n) % n;
+    const geometry::Line line = region_->borderLine(i);
+    const double dx = static_cast<double>(line.dx());
+    const double dy = static_cast<double>(line.dy());
+    const geometry::RealPoint from = region_->floatCorner(i);
+    return (point.x - from.x) * dx + (point.y - from.y) * dy;
+}
+
+bool PushRegion::before(int borderIndexA, const geometry::RealPoint& a, int borderIndexB,
+                        const geometry::RealPoint& b) const {
+    if (borderIndexA != borderIndexB) return borderIndexA < borderIndexB;
+    return alongBorder(borderIndexA, a) < alongBorder(borderIndexB, b);
+}
+
+void PushRegion::addCrossing(const PathTracePtr& trace, int lineIndex, int borderIndex,
+                             const geometry::RealPoint& point) {
+    auto position = std::find_if(crossings_.begin(), crossings_.end(), [&](const BorderCrossing& c) {
+        return before(borderIndex, point, c.borderIndex, c.point);
+    });
+    crossings_.insert(position, BorderCrossing{trace, lineIndex, borderIndex, point});
+}
+
+void PushRegion::findStart() {
+    if (startPosition_.borderIndex() >= 0) return;
+    for (const BorderCrossing& c : crossings_) {
+        if (c.trace->sharesNet(nets_)) {
+            startPosition_ = BorderPosition(c.borderIndex, c.point);
+            return;
+        }
+    }
+    startPosition_ = BorderPosition(0, std::nullopt);
+}
+
+void PushRegion::rotateToStart() {
+    const int n = region_->borderLineCount();
+    const int start = startPosition_.borderIndex();
+    if (start < 0 || start >= n) {
+        geometry::Diagnostics::line("push: start position " + std::to_string(start) + " outside the " +
+                                    std::to_string(n) + " border lines of the push region");
+        return;
+    }
+    auto beforeStart = [&](const BorderCrossing& c) {
+        if (c.borderIndex != start) return c.borderIndex < start;
+        return startPosition_.point() && alongBorder(start, c.point) < alongBorder(start, *startPosition_.point());
+    };
+    auto firstAfter = std::find_if_not(crossings_.begin(), crossings_.end(), beforeStart);
+    for (auto it = crossings_.begin(); it != firstAfter; ++it) it->borderIndex += n;
+    std::rotate(crossings_.begin(), firstAfter, crossings_.end());
+
+    // A crossing between two of its own nets adds nothing to their pair.
+    auto netsOf = [](const BorderCrossing& c) { return c.trace->nets(); };
+    for (std::size_t i = 1; i + 1 < crossings_.size();) {
+        if (sameNets(netsOf(crossings_[i - 1]), netsOf(crossings_[i])) &&
+            sameNets(netsOf(crossings_[i]), netsOf(crossings_[i + 1])) &&
+            sameNets(netsOf(crossings_[i]), netsOf(crossings_[i - 1])))
+            crossings_.erase(crossings_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    // The border is closed: the last crossing neighbours the pusher's entry.
+    if (crossings_.size() >= 2) {
+        const BorderCrossing& last = crossings_.back();
+        if (sameNets(netsOf(last), netsOf(crossings_[crossings_.size() - 2])) && hasPusherNets(*last.trace))
+            crossings_.pop_back();
+    }
+    for (int dropped = 0; dropped < 2 && !crossings_.empty() && hasPusherNets(*crossings_.front().trace); ++dropped)
+        crossings_.erase(crossings_.begin());
+}
+
+bool PushRegion::isLone(std::size_t index) const {
+    const auto nets = crossings_[index].trace->nets();
+    for (std::size_t j = 0; j < crossings_.size(); ++j)
+        if (j != index && sameNets(crossings_[j].trace->nets(), nets) && sameNets(nets, crossings_[j].trace->nets()))
+            return false;
+    return true;
+}
+
+// Pairs nest like brackets along the border: a crossing of the nets of the
+// innermost open pair closes it, any other opens a deeper one. The pusher's
+// own traces are never detoured, so their crossings take no part.
+bool PushRegion::assignLevels() {
+    std::erase_if(crossings_, [this](const BorderCrossing& c) { return hasPusherNets(*c.trace); });
+    pairCount_ = 0;
+    maxLevel_ = 0;
+    std::vector<std::size_t> open;
+    auto same = [this](std::size_t a, std::size_t b) {
+        return sameNets(crossings_[a].trace->nets(), crossings_[b].trace->nets()) &&
+               sameNets(crossings_[b].trace->nets(), crossings_[a].trace->nets());
+    };
+    for (std::size_t i = 0; i < crossings_.size(); ++i) {
+        BorderCrossing& c = crossings_[i];
+        if (!open.empty() && same(open.back(), i)) {
+            c.level = crossings_[open.back()].level;
+            c.opensPair = false;
+            open.pop_back();
+            continue;
+        }
+        for (std::size_t k = 0; k + 1 < open.size(); ++k) {
+            if (same(open[k], i)) {
+                // Two pairs interleave: neither detour can go round the other.
+                blockingItem_ = c.trace;
+                return false;
+            }
+        }
+        c.level = static_cast<int>(open.size()) + 1;
+        c.opensPair = true;
+        ++pairCount_;
+        if (c.level > maxLevel_) {
+            maxLevel_ = c.level;
+            if (maxLevel_ > 1) blockingItem_ = c.trace;
+        }
+        if (!isLone(i)) open.push_back(i);
+    }
+    if (!open.empty()) {
+        geometry::Diagnostics::line("push: " + std::to_string(open.size()) +
+                                    " crossings of the push region border have no partner");
+        blockingItem_ = crossings_[open.front()].trace;
+        return false;
+    }
+    return true;
+}
+
+void PushRegion::recomputeMaxLevel() {
+    maxLevel_ = 0;
+    for (const BorderCrossing& c : crossings_) maxLevel_ = std::max(maxLevel_, c.level);
+}
+
+std::optional<PushRegion::CrossingPair> PushRegion::takeInnermostPair() {
+    for (;;) {
+        if (crossings_.empty()) {
+            if (pairCount_ != 0)
+                geometry::Diagnostics::line("push: " + std::to_string(pairCount_) + " crossing pairs were lost");
+            return std::nullopt;
+        }
+        auto first = std::find_if(crossings_.begin(), crossings_.end(),
+                                  [this](const BorderCrossing& c) { return c.level == maxLevel_; });
+        if (first == crossings_.end()) {
+            geometry::Diagnostics::line("push: no crossing at the deepest level " + std::to_string(maxLevel_));
+            return std::nullopt;
+        }
+        auto last = first;
+        const auto nets = first->trace->nets();
+        while (last + 1 != crossings_.end() && (last + 1)->level == maxLevel_ &&
+               sameNets((last + 1)->trace->nets(), nets) && sameNets(nets, (last + 1)->trace->nets()))
+            ++last;
+        CrossingPair pair{*first, *last};
+        const auto opened = std::count_if(first, last + 1, [](const BorderCrossing& c) { return c.opensPair; });
+        crossings_.erase(first, last + 1);
+        pairCount_ -= static_cast<int>(opened);
+        recomputeMaxLevel();
+        if (hasPusherNets(*pair.first.trace)) continue;
+        return pair;
+    }
+}
+
+PathTracePtr PushRegion::nextDetour() {
+    // A pair whose detour has no segment is skipped, not taken for the end:
+    // the pairs after it still need theirs.
+    while (std::optional<CrossingPair> pair = takeInnermostPair()) {
+        // A lone crossing (a trace ending in the region) is only cut back.
+        if (pair->first.trace == pair->second.trace && pair->first.lineIndex == pair->second.lineIndex &&
+            pair->first.borderIndex == pair->second.borderIndex)
+            continue;
+        const PathTrace& trace = *pair->first.trace;
+        const geometry::ConvexPolygonShapePtr grown = regionForTrace(*region_, trace, clearanceClass_, *board_);
+        if (!grown) continue;
+        const int n = grown->borderLineCount();
+        std::vector<geometry::Line> lines;
+        lines.reserve(static_cast<std::size_t>(pair->second.borderIndex - pair->first.borderIndex + 3));
+        lines.push_back(trace.getPolyline()->line(pair->first.lineIndex));
+        for (int b = pair->first.borderIndex; b <= pair->second.borderIndex; ++b) lines.push_back(grown->borderLine(b % n));
+        lines.push_back(pair->second.trace->getPolyline()->line(pair->second.lineIndex));
+        auto polyline = geometry::LineChain::create(std::move(lines));
+        if (polyline->isEmpty()) continue;
+        return std::make_shared<PathTrace>(polyline, trace.getLayer(), trace.getHalfWidth(), trace.nets(),
+                                           trace.getClearanceClass(), 0, 0, trace.getLockLevel(), board_);
+    }
+    return nullptr;
+}
+
+// ---- cutting
+
+void PushRegion::cutTraces(const ItemSet& items) {
+    for (const BoardItemPtr& item : items) {
+        if (!item->isTrace() || sharesPusherNet(*item) || !item->isOnBoard()) continue;
+        cutTrace(std::static_pointer_cast<PathTrace>(item), *region_, clearanceClass_);
+    }
+}
+
+std::vector<geometry::LineChainPtr> PushRegion::piecesOutside(const geometry::ConvexPolygonShape& shape,
+                                                              const geometry::LineChainPtr& chainPtr) {
+    std::vector<geometry::LineChainPtr> result;
+    if (!chainPtr || chainPtr->isEmpty()) return result;
+    const geometry::LineChain& chain = *chainPtr;
+    const auto crossings = PinExitGeometry::borderCrossings(chain, shape);
+    bool inside = shape.containsInside(chain.firstCorner());
+    if (crossings.empty()) {
+        if (!inside) result.push_back(chainPtr);
+        return result;
+    }
+    const std::vector<geometry::Line>& lines = chain.lines();
+    std::optional<geometry::Line> startLine;
+    int from = 0;
+    auto addPiece = [&](int to, const std::optional<geometry::Line>& endLine) {
+        if (!inside) {
+            std::vector<geometry::Line> pieceLines;
+            if (startLine) pieceLines.push_back(*startLine);
+            pieceLines.insert(pieceLines.end(), lines.begin() + from, lines.begin() + to + 1);
+            if (endLine) pieceLines.push_back(*endLine);
+            auto piece = geometry::LineChain::create(std::move(pieceLines));
+            if (!piece->isEmpty() && !piece->isPoint()) result.push_back(std::move(piece));
+        }
+        inside = !inside;
+    };
+    for (const auto& crossing : crossings) {
+        const geometry::Line border = shape.borderLine(crossing.borderIndex);
+        addPiece(crossing.lineIndex, border);
+        startLine = border;
+        from = crossing.lineIndex;
+    }
+    addPiece(chain.lineCount() - 1, std::nullopt);
+    return result;
+}
+
+void PushRegion::addPiece(const PathTracePtr& trace, const geometry::LineChainPtr& firstPiece,
+                          const geometry::LineChainPtr& secondPiece) {
+    BoardContainer& board = *trace->getBoard();
+    board.removeItem(trace);
+    for (const geometry::LineChainPtr& piece : {firstPiece, secondPiece})
+        board.createPathTrace(piece, trace->getLayer(), trace->getHalfWidth(), trace->nets(),
+                              trace->getClearanceClass(), LockLevel::NOT_LOCKED);
+}
+
+void PushRegion::cutTrace(const PathTracePtr& trace, const geometry::ConvexPolygonShape& region, int clearanceClass) {
+    if (!trace->isOnBoard() || !trace->getBoard()) {
+        geometry::Diagnostics::line("push: trace " + std::to_string(trace->getId()) + " to cut is not on the board");
+        return;
+    }
+    BoardContainer& board = *trace->getBoard();
+    const geometry::ConvexPolygonShapePtr grown = regionForTrace(region, *trace, clearanceClass, board);
+    if (!grown) return;
+    const geometry::LineChainPtr& polyline = trace->getPolyline();
+    const std::vector<geometry::LineChainPtr> pieces = piecesOutside(*grown, polyline);
+    if (pieces.size() == 1 && pieces.front() == polyline) return;
+    if (pieces.size() == 2 && grown->isOutside(pieces[0]->firstCorner()) && grown->isOutside(pieces[1]->lastCorner())) {
+        addPiece(trace, pieces[0], pieces[1]);
+        return;
+    }
+    board.removeItem(trace);
+    for (const geometry::LineChainPtr& piece : pieces)
+        board.createPathTrace(piece, trace->getLayer(), trace->getHalfWidth(), trace->nets(),
+                              trace->getClearanceClass(), LockLevel::NOT_LOCKED);
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,239 @@
+#include "router/board/TracePushHelper.h"
+
+#include "router/board/BoardBoundary.h"
+#include "router/board/ComponentPin.h"
+#include "router/board/DirtyRegion.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/PathTrace.h"
+#include "router/board/PushRegion.h"
+#include "router/board/PushTraceLineHelper.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/ViaPushHelper.h"
+#include "router/geometry/Diagnostics.h"
+
+namespace marrowick::board {
+
+namespace {
+
+bool insideBoardBox(const geometry::Shape& shape, const RouterBoard& board) {
+    const geometry::AxisBox bounds = shape.boundingBox();
+    return bounds.isEmpty() || bounds.isContainedIn(board.getBoardBox());
+}
+
+} // namespace
+
+TracePushHelper::Counts& TracePushHelper::counts() {
+    thread_local Counts counts;
+    return counts;
+}
+
+ItemSet TracePushHelper::connectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
+                                            int layer, std::span<const int> nets) {
+    ItemSet result;
+    for (const BoardItemPtr& item : board.overlappingItems(shape, layer)) {
+        if (!item->isPin() || !item->sharesNet(nets)) continue;
+        for (int net : nets) {
+            if (!item->containsNet(net)) continue;
+            for (const BoardItemPtr& connected : item->connectedItems(net))
+                if (connected->isOnLayer(layer)) result.insert(connected);
+        }
+    }
+    return result;
+}
+
+ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
+                                        int layer, std::span<const int> nets, int clearanceClass) {
+    ItemSet items = board.overlappingItems(shape, layer, {}, clearanceClass);
+    if (items.empty()) return items;
+    for (const BoardItemPtr& own : connectedToOwnPins(board, shape, layer, nets)) items.erase(own);
+    return items;
+}
+
+BoardItemPtr TracePushHelper::obstacleOf(const PushRegion& region) {
+    if (region.getBlockingItem()) return region.getBlockingItem();
+    if (!region.crossings().empty()) return region.crossings().front().trace;
+    return nullptr;
+}
+
+// ---- check
+
+bool TracePushHelper::bendDetour(PathTracePtr& detour, int& bendBudget) {
+    if (bendBudget <= 0) return true;
+    const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    const geometry::LineChainPtr bent =
+        bendAroundObstacles(detour->getPolyline(), detour->compensatedHalfWidth(tree), detour->getLayer(),
+                            detour->nets(), detour->getClearanceClass(), false, bendBudget, nullptr);
+    if (!bent) return false;
+    if (bent != detour->getPolyline()) {
+        detour = std::make_shared<PathTrace>(bent, detour->getLayer(), detour->getHalfWidth(), detour->nets(),
+                                             detour->getClearanceClass(), detour->getId(), 0, detour->getLockLevel(),
+                                             board_);
+        --bendBudget;
+    }
+    return true;
+}
+
+bool TracePushHelper::canMoveVias(const PushRegion& region, const geometry::ConvexPolygonShape& shape, int layer,
+                                  std::span<const int> nets, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                                  const geometry::TimeBudget* timeBudget) {
+    for (const ViaPtr& via : region.viasToPush()) {
+        if (via->sharesNet(nets)) continue;
+        if (viaPushDepth <= 0) {
+            board_->setLastObstacle(via);
+            return false;
+        }
+        const std::vector<geometry::IntegerPoint> candidates =
+            ViaPushHelper::candidatePositions(shape, layer, *via, clearanceClass, true, *board_);
+        if (candidates.empty()) {
+            board_->setLastObstacle(via);
+            return false;
+        }
+        const geometry::ConvexPolygonShapePtr viaShape = via->treeShapeOnBoardLayer(layer);
+        const double reach = 0.5 * (viaShape ? viaShape->maxExtent() : 0.0) + 0.5 * shape.maxExtent();
+        const geometry::IntegerPoint centre = via->getCentre();
+        bool accepted = false;
+        for (std::size_t k = 0; k < candidates.size() && !accepted; ++k) {
+            const geometry::RealPoint candidate(candidates[k]);
+            if (k > 0 && candidate.distanceSquare(geometry::RealPoint(centre)) > reach * reach) break;
+            ItemSet moved;
+            accepted = ViaPushHelper::canMoveDrilledItem(*via, candidates[k].differenceBy(centre), tracePushDepth,
+                                                         viaPushDepth - 1, &moved, *board_, timeBudget);
+        }
+        if (!accepted) return false;
+    }
+    return true;
+}
+
+bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segmentShape,
+                                     const BorderPosition& fromPosition,
+                                     const std::optional<geometry::Direction>& excludedDirection, int layer,
+                                     std::span<const int> nets, int clearanceClass, int tracePushDepth,
+                                     int viaPushDepth, int bendBudget, const geometry::TimeBudget* timeBudget) {
+    ++counts().checks;
+    if (timeBudget && timeBudget->isExceeded()) return false;
+    if (!segmentShape || segmentShape->isEmpty()) {
+        geometry::Diagnostics::line("push: empty segment shape to check on layer " + std::to_string(layer));
+        return true;
+    }
+    if (!insideBoardBox(*segmentShape, *board_)) {
+        board_->setLastObstacle(board_->getBoundary());
+        return false;
+    }
+    const ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass);
+    PushRegion region(segmentShape, layer, nets, clearanceClass, fromPosition, *board_);
+    if (!region.collectObstacles(items, false, true) || region.getMaxLevel() > 1) {
+        board_->setLastObstacle(obstacleOf(region));
+        return false;
+    }
+    if (!canMoveVias(region, *segmentShape, layer, nets, clearanceClass, tracePushDepth, viaPushDepth, timeBudget))
+        return false;
+    if (region.getPairCount() == 0) return true;
+    if (tracePushDepth <= 0) {
+        board_->setLastObstacle(obstacleOf(region));
+        return false;
+    }
+    const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    while (PathTracePtr detour = region.nextDetour()) {
+        if (!bendDetour(detour, bendBudget)) return false;
+        const geometry::LineChain& polyline = *detour->getPolyline();
+        for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
+            if (excludedDirection && geometry::Direction(polyline.line(i).direction()) == *excludedDirection) continue;
+            const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, *detour);
+            if (!line) continue;
+            if (!canPushSegment(line->shape, line->start, std::nullopt, layer, detour->nets(),
+                                detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth, bendBudget, timeBudget))
+                return false;
+        }
+    }
+    return true;
+}
+
+// ---- perform
+
+bool TracePushHelper::removeDanglingAt(const geometry::Point& corner, int layer, std::span<const int> nets) {
+    const std::shared_ptr<Trace> trace = board_->traceEndingAt(corner, layer, nets);
+    if (!trace) return false;
+    board_->removeItems(trace->connectedSet(ConnectionScope::STOP_AT_VIAS), false);
+    return true;
+}
+
+bool TracePushHelper::pushDetourSegments(const PathTrace& detour, const ItemSet* movedList, int tracePushDepth,
+                                         int viaPushDepth, int bendBudget) {
+    const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    const geometry::LineChain& polyline = *detour.getPolyline();
+    for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
+        const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, detour);
+        if (!line) continue;
+        if (!pushSegment(line->shape, line->start, detour.getLayer(), detour.nets(), detour.getClearanceClass(),
+                         movedList, tracePushDepth, viaPushDepth, bendBudget))
+            return false;
+    }
+    return true;
+}
+
+void TracePushHelper::insertDetour(const PathTracePtr& detour, bool cleanUp) {
+    const int layer = detour->getLayer();
+    const geometry::LineChainPtr polyline = detour->getPolyline();
+    for (const geometry::RealPoint& corner : polyline->floatCorners()) board_->markChanged(layer, corner);
+    board_->insertItem(detour);
+    if (const DirtyRegion* changed = board_->changedArea()) {
+        const geometry::OctagonBox area = changed->octagonOf(layer);
+        detour->normalize(&area);
+    } else {
+        detour->normalize(nullptr);
+    }
+    if (!cleanUp) return;
+    bool removed = removeDanglingAt(polyline->firstCorner(), layer, detour->nets());
+    removed = removeDanglingAt(polyline->lastCorner(), layer, detour->nets()) || removed;
+    if (removed)
+        for (int net : detour->nets()) board_->combineTraces(net);
+}
+
+bool TracePushHelper::pushSegment(const geometry::ConvexPolygonShapePtr& segmentShape,
+                                  const BorderPosition& fromPosition, int layer, std::span<const int> nets,
+                                  int clearanceClass, const ItemSet* movedList, int tracePushDepth, int viaPushDepth,
+                                  int bendBudget) {
+    ++counts().pushes;
+    if (!segmentShape || segmentShape->isEmpty()) {
+        geometry::Diagnostics::line("push: empty segment shape to push on layer " + std::to_string(layer));
+        return true;
+    }
+    if (!insideBoardBox(*segmentShape, *board_)) {
+        board_->setLastObstacle(board_->getBoundary());
+        return false;
+    }
+    if (!ViaPushHelper::pushViasOutOfShape(segmentShape, fromPosition, layer, nets, clearanceClass, movedList,
+                                           tracePushDepth, viaPushDepth, true, *board_))
+        return false;
+    ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass);
+    // Items the caller is moving stay where they are until their move ends.
+    if (movedList)
+        for (const BoardItemPtr& moving : *movedList) items.erase(moving);
+    PushRegion region(segmentShape, layer, nets, clearanceClass, fromPosition, *board_);
+    const bool collected = region.collectObstacles(items, false, true);
+    if (!region.viasToPush().empty()) {
+        board_->setLastObstacle(region.viasToPush().front());
+        return false;
+    }
+    if (!collected) {
+        board_->setLastObstacle(obstacleOf(region));
+        return false;
+    }
+    if (region.getPairCount() == 0) return true;
+    if (tracePushDepth <= 0) {
+        board_->setLastObstacle(obstacleOf(region));
+        return false;
+    }
+    const bool danglingForeign = RouterBoard::hasDanglingForeignTrace(items, nets);
+    region.cutTraces(items);
+    while (PathTracePtr detour = region.nextDetour()) {
+        if (detour->firstCorner() == detour->lastCorner()) continue;
+        if (!bendDetour(detour, bendBudget)) return false;
+        if (!pushDetourSegments(*detour, movedList, tracePushDepth - 1, viaPushDepth, bendBudget)) return false;
+        insertDetour(detour, !danglingForeign);
+    }
+    return true;
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "router/board/BorderPosition.h"
+#include "router/board/ItemCollections.h"
+#include "router/board/PathTrace.h"
+#include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/Direction.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/LinePiece.h"
+#include "router/geometry/TimeBudget.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace marrowick::board {
+
+class ComponentPin;
+class PathTrace;
+class PushRegion;
+class RouterBoard;
+
+// Lays a trace segment by pushing the traces and vias of other nets out of
+// its way: each pushed trace is rerouted round the region that the segment
+// claims (its detour is pushed in turn, within the depth budgets), and vias
+// in the region are moved out of it. The check changes nothing; the push
+// changes the board and leaves it partly pushed when it fails, so callers
+// take an undo snapshot first. Every failure stores the blocking item as
+// the board's last obstacle.
+//
+// Budgets: tracePushDepth bounds the nesting of trace pushes, viaPushDepth
+// that of via moves, bendBudget how many pushed traces may be bent round
+// obstacles that cannot be pushed.
+class TracePushHelper {
+public:
+    // Pins that a trace may run over although they carry its nets (none:
+    // every pin of its nets).
+    using PinFilter = std::function<bool(const ComponentPin&)>;
+
+    // The segment checks and pushes run on this thread so far, nested ones
+    // included: what one push costs, for measurements.
+    struct Counts {
+        std::uint64_t checks = 0;
+        std::uint64_t pushes = 0;
+    };
+    static Counts& counts();
+
+    explicit TracePushHelper(RouterBoard& board) : board_(&board) {}
+
+    // Whether the segment shape (grown by the new trace's half width) can be
+    // laid on the layer. fromPosition: where the new trace enters the shape.
+    // Lines of detours running in excludedDirection are not checked again.
+    // An exceeded time budget fails at once.
+    bool canPushSegment(const geometry::ConvexPolygonShapePtr& segmentShape, const BorderPosition& fromPosition,
+                        const std::optional<geometry::Direction>& excludedDirection, int layer,
+                        std::span<const int> nets, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                        int bendBudget, const geometry::TimeBudget* timeBudget);
+    // The items connected on the layer to the pins of the nets that overlap
+    // the shape: the new trace's own connection, never pushed.
+    ItemSet connectedToOwnPins(const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets) const {
+        return connectedToOwnPins(*board_, shape, layer, nets);
+    }
+    static ItemSet connectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
+                                      std::span<const int> nets);
+    // Performs the push. movedList (may be null): drilled items the caller is
+    // moving already, left where they are by every nested push.
+    bool pushSegment(const geometry::ConvexPolygonShapePtr& segmentShape, const BorderPosition& fromPosition,
+                     int layer, std::span<const int> nets, int clearanceClass, const ItemSet* movedList,
+                     int tracePushDepth, int viaPushDepth, int bendBudget);
+    // Pushes every segment of a detour (not yet on the board) out of the way;
+    // false when one push fails.
+    bool pushDetourSegments(const PathTrace& detour, const ItemSet* movedList, int tracePushDepth, int viaPushDepth,
+                            int bendBudget);
+    // Puts a pushed detour on the board: its corners marked as changed, the
+    // trace inserted and normalised within the changed area; with cleanUp,
+    // dangling traces of its nets at its two ends go with what hangs on them.
+    void insertDetour(const PathTracePtr& detour, bool cleanUp);
+    // The polyline bent round obstacles that cannot be pushed, tried from
+    // both ends: the shorter result (on a tie the one bent from the far end),
+    // the polyline itself when nothing was in the way, null when neither
+    // direction works.
+    geometry::LineChainPtr detourPolyline(const geometry::LineChainPtr& polyline, int halfWidth, int layer,
+                                          std::span<const int> nets, int clearanceClass,
+                                          const PinFilter* pinFilter);
+    // Read-only estimate for the route search: 0.0 when a trace along the
+    // piece (entering from the side that sideFlag selects) cannot push its
+    // way through, otherwise the least room found among the vias and traces
+    // it would push (RouterBoard::NO_LIMIT when there is nothing to push).
+    static double pushCost(RouterBoard& board, const geometry::LinePiece& piece, bool sideFlag, int layer,
+                           std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
+                           int viaPushDepth);
+    // The polyline bent round obstacles that cannot be pushed, at most
+    // maxRounds times, walking each obstacle's grown border in increasing
+    // order (so the reversed polyline goes round the other side). Null when
+    // the bending fails; the polyline itself when nothing is in the way.
+    geometry::LineChainPtr bendAroundObstacles(const geometry::LineChainPtr& polyline, int halfWidth, int layer,
+                                               std::span<const int> nets, int clearanceClass,
+                                               bool allowConnectedObstacles, int maxRounds,
+                                               const PinFilter* pinFilter);
+
+    // The blocking item of a failed region, else the trace of its first
+    // crossing: a failure always names an item.
+    static BoardItemPtr obstacleOf(const PushRegion& region);
+
+private:
+    // The items overlapping the shape (with the clearance of the class),
+    // less the new trace's own connection at its pins.
+    static ItemSet candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
+                                  std::span<const int> nets, int clearanceClass);
+    // Check of the vias in the region: each must move to one of its
+    // candidate positions.
+    bool canMoveVias(const PushRegion& region, const geometry::ConvexPolygonShape& shape, int layer,
+                     std::span<const int> nets, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                     const geometry::TimeBudget* timeBudget);
+    // Bends a pushed detour round what cannot be pushed while the budget
+    // lasts (one bend per changed detour); false when bending fails.
+    bool bendDetour(PathTracePtr& detour, int& bendBudget);
+    // Removes the dangling traces of the detour's nets ending at the corner,
+    // with what hangs on them; true when one was removed.
+    bool removeDanglingAt(const geometry::Point& corner, int layer, std::span<const int> nets);
+    // The room left for a trace claiming the shape: 0.0 when it cannot push
+    // its way, else the least room of the vias and detours it pushes.
+    static double shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
+                            const BorderPosition& start, int layer, std::span<const int> nets, int clearanceClass,
+                            int tracePushDepth, int viaPushDepth);
+    RouterBoard* board_;
+};
+
+} // namespace marrowick::board

@@ -1,0 +1,153 @@
+#include "router/board/TracePushHelper.h"
+
+#include "router/board/ComponentPin.h"
+#include "router/board/CopperArea.h"
+#include "router/board/DrilledItem.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/PinExitGeometry.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/Trace.h"
+
+namespace marrowick::board {
+
+namespace {
+
+// Whether an item in the way of a polyline of these nets must be gone round:
+// it cannot be pushed aside.
+bool isUnpushable(const BoardItem& item, std::span<const int> nets, const TracePushHelper::PinFilter* pinFilter) {
+    if (item.sharesNet(nets)) {
+        return item.isPin() && pinFilter && !(*pinFilter)(static_cast<const ComponentPin&>(item));
+    }
+    switch (item.type()) {
+    case ItemType::PLACEMENT_KEEPOUT:
+    case ItemType::VIA_KEEPOUT:
+    case ItemType::COMPONENT_OUTLINE: return false;
+    case ItemType::COPPER_AREA: return static_cast<const CopperArea&>(item).isObstacle();
+    case ItemType::TRACE: {
+        if (!item.isPushLocked()) return false;
+        const auto& trace = static_cast<const Trace&>(item);
+        for (const ItemSet& end : {trace.contactsAtStart(), trace.contactsAtEnd()})
+            for (const BoardItemPtr& contact : end)
+                if (contact->sharesNet(nets)) return false;
+        return true;
+    }
+    default:
+        // A push-locked via cannot be pushed either.
+        return !item.isPushable() || item.isPushLocked();
+    }
+}
+
+// The shape to go round: a drilled item's pad on the layer, the single tree
+// shape of an area or trace; null when there is not exactly one.
+geometry::ConvexPolygonShapePtr obstacleShape(const BoardItem& item, int layer) {
+    if (item.isDrilledItem()) return static_cast<const DrilledItem&>(item).treeShapeOnBoardLayer(layer);
+    if (item.treeShapeCount() != 1) return nullptr;
+    return item.treeShape(0);
+}
+
+bool hasTraceContact(const BoardItem& item) {
+    for (const BoardItemPtr& contact : item.normalContacts())
+        if (contact->isTrace()) return true;
+    return false;
+}
+
+double alongLine(const geometry::Line& line, const geometry::RealPoint& p) {
+    return (p.x - line.a().x) * static_cast<double>(line.dx()) + (p.y - line.a().y) * static_cast<double>(line.dy());
+}
+
+} // namespace
+
+geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::LineChainPtr& polyline, int halfWidth,
+                                                            int layer, std::span<const int> nets, int clearanceClass,
+                                                            bool allowConnectedObstacles, int maxRounds,
+                                                            const PinFilter* pinFilter) {
+    geometry::LineChainPtr current = polyline;
+    const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    for (int round = 0;; ++round) {
+        if (!current || current->isEmpty()) return current;
+        BoardItemPtr obstacle;
+        geometry::ConvexPolygonShapePtr kept;
+        for (int segment = 0; segment < current->segmentCount() && !obstacle; ++segment) {
+            const geometry::ConvexPolygonShapePtr lineShape = current->offsetShape(halfWidth + 1, segment);
+            if (!lineShape) continue;
+            for (const BoardItemPtr& item : board_->overlappingItems(*lineShape, layer, {}, clearanceClass)) {
+                if (!isUnpushable(*item, nets, pinFilter)) continue;
+                geometry::ConvexPolygonShapePtr shape = obstacleShape(*item, layer);
+                if (!shape) {
+                    board_->setLastObstacle(item);
+                    return nullptr;
+                }
+                if (!obstacle) {
+                    obstacle = item;
+                    kept = std::move(shape);
+                    continue;
+                }
+                if (!shape->overlaps(*kept)) continue;
+                if (shape->contains(*kept)) {
+                    obstacle = item;
+                    kept = std::move(shape);
+                } else if (!kept->contains(*shape)) {
+                    // Two obstacles overlapping each other: no single border leads round both.
+                    board_->setLastObstacle(item);
+                    return nullptr;
+                }
+            }
+        }
+        if (!obstacle) return current;
+        auto fail = [&]() -> geometry::LineChainPtr {
+            board_->setLastObstacle(obstacle);
+            return nullptr;
+        };
+        if (round >= maxRounds || obstacle->type() == ItemType::BOARD_OUTLINE ||
+            (obstacle->isTrace() && !obstacle->isPushLocked()) ||
+            (!allowConnectedObstacles && hasTraceContact(*obstacle)))
+            return fail();
+
+        // Keep the clearance from the obstacle: in a compensated tree the
+        // obstacle's shape and halfWidth hold it already.
+        double distance = halfWidth + 1.0;
+        if (!tree.isCompensated())
+            distance += board_->clearanceValue(obstacle->getClearanceClass(), clearanceClass, layer);
+        auto grown = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(kept->enlarge(distance));
+        if (!grown || !grown->isBounded()) return fail();
+        if (!grown->isOutside(current->firstCorner()) || !grown->isOutside(current->lastCorner())) return fail();
+
+        const std::vector<BorderCrossing> crossings = PinExitGeometry::borderCrossings(*current, *grown);
+        if (crossings.empty()) return current;
+        if (crossings.size() < 2) return fail();
+        const BorderCrossing& entry = crossings.front();
+        const BorderCrossing& exit = crossings.back();
+        const int n = grown->borderLineCount();
+        int lastBorder = exit.borderIndex < entry.borderIndex ? exit.borderIndex + n : exit.borderIndex;
+        if (exit.borderIndex == entry.borderIndex) {
+            const geometry::Line border = grown->borderLine(entry.borderIndex);
+            const geometry::RealPoint in = current->line(entry.lineIndex).intersectionApprox(border);
+            const geometry::RealPoint out = current->line(exit.lineIndex).intersectionApprox(border);
+            if (alongLine(border, out) < alongLine(border, in)) lastBorder += n;
+        }
+        const std::vector<geometry::Line>& lines = current->lines();
+        std::vector<geometry::Line> bentLines(lines.begin(), lines.begin() + entry.lineIndex + 1);
+        for (int b = entry.borderIndex; b <= lastBorder; ++b) bentLines.push_back(grown->borderLine(b % n));
+        bentLines.insert(bentLines.end(), lines.begin() + exit.lineIndex, lines.end());
+        current = geometry::LineChain::create(std::move(bentLines));
+        if (current->isEmpty()) return fail();
+    }
+}
+
+geometry::LineChainPtr TracePushHelper::detourPolyline(const geometry::LineChainPtr& polyline, int halfWidth,
+                                                       int layer, std::span<const int> nets, int clearanceClass,
+                                                       const PinFilter* pinFilter) {
+    constexpr int rounds = 20;
+    const geometry::LineChainPtr forward =
+        bendAroundObstacles(polyline, halfWidth, layer, nets, clearanceClass, true, rounds, pinFilter);
+    if (forward == polyline) return polyline;
+    geometry::LineChainPtr backward =
+        bendAroundObstacles(polyline->reverse(), halfWidth, layer, nets, clearanceClass, true, rounds, pinFilter);
+    if (backward) backward = backward->reverse();
+    if (!forward) return backward;
+    if (!backward) return forward;
+    return forward->lengthApprox() < backward->lengthApprox() ? forward : backward;
+}
+
+} // namespace marrowick::board

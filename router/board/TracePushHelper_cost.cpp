@@ -1,0 +1,76 @@
+#include "router/board/TracePushHelper.h"
+
+#include "router/board/ItemSearchTree.h"
+#include "router/board/PathTrace.h"
+#include "router/board/PushRegion.h"
+#include "router/board/PushTraceLineHelper.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/ViaPushHelper.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marrowick::board {
+
+double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& piece, bool sideFlag, int layer,
+                                 std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
+                                 int viaPushDepth) {
+    const ItemSearchTree& tree = board.searchTrees().defaultTree();
+    if (tree.isCompensated()) halfWidth += tree.clearanceCompensation(clearanceClass, layer);
+    const std::vector<geometry::ConvexPolygonShapePtr> shapes = piece.toLineChain()->offsetShapes(halfWidth);
+    if (shapes.size() != 1) {
+        geometry::Diagnostics::line("push: a trace piece gives " + std::to_string(shapes.size()) +
+                                    " shapes instead of one");
+        return 0.0;
+    }
+    const geometry::ConvexPolygonShapePtr& shape = shapes.front();
+    if (!shape || shape->isEmpty()) {
+        geometry::Diagnostics::line("push: empty shape of a trace piece");
+        return 0.0;
+    }
+    if (!shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
+    return shapeRoom(board, shape, BorderPosition::onSegment(piece, *shape, sideFlag), layer, nets, clearanceClass,
+                     tracePushDepth, viaPushDepth);
+}
+
+double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
+                                  const BorderPosition& start, int layer, std::span<const int> nets,
+                                  int clearanceClass, int tracePushDepth, int viaPushDepth) {
+    if (!shape || shape->isEmpty() || !shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
+    const ItemSet items = candidateItems(board, *shape, layer, nets, clearanceClass);
+    PushRegion region(shape, layer, nets, clearanceClass, start, board);
+    if (!region.collectObstacles(items, false, true) || region.hasDanglingEnd() || region.getMaxLevel() > 1)
+        return 0.0;
+    double room = RouterBoard::NO_LIMIT;
+    for (const ViaPtr& via : region.viasToPush()) {
+        if (via->sharesNet(nets)) continue;
+        if (viaPushDepth <= 0) return 0.0;
+        const std::vector<geometry::IntegerPoint> candidates =
+            ViaPushHelper::candidatePositions(*shape, layer, *via, clearanceClass, false, board);
+        if (candidates.empty()) return 0.0;
+        const geometry::IntegerPoint centre = via->getCentre();
+        ItemSet moved;
+        if (!ViaPushHelper::canMoveDrilledItem(*via, candidates.front().differenceBy(centre), tracePushDepth,
+                                               viaPushDepth - 1, &moved, board, nullptr))
+            return 0.0;
+        room = std::min(room, geometry::RealPoint(candidates.front()).distance(geometry::RealPoint(centre)));
+    }
+    if (region.getPairCount() == 0) return room;
+    if (tracePushDepth <= 0) return 0.0;
+    const ItemSearchTree& tree = board.searchTrees().defaultTree();
+    while (const PathTracePtr detour = region.nextDetour()) {
+        const geometry::LineChain& polyline = *detour->getPolyline();
+        for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
+            const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, *detour);
+            if (!line) continue;
+            room = std::min(room, shapeRoom(board, line->shape, line->start, layer, detour->nets(),
+                                            detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth));
+            if (room <= 0.0) return 0.0;
+        }
+    }
+    return room;
+}
+
+} // namespace marrowick::board

@@ -1,0 +1,169 @@
+#include "router/board/ItemSearchTree.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/TracePushHelper.h"
+#include "router/board/Via.h"
+#include "router/board/ViaInsertHelper.h"
+#include "router/board/ViaPushHelper.h"
+#include "router/board/ViaType.h"
+#include "router/board/tests/PushFixtures.h"
+#include "router/board/tests/RandomBoards.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace marrowick::board {
+namespace {
+
+using geometry::IntegerPoint;
+using testing::TestBoard;
+
+const std::vector<int> net1{1};
+constexpr int halfWidth = 100;
+
+struct Tally {
+    int attempts = 0;
+    int checksPassed = 0;
+    int performsFailed = 0;
+    int breachesAdded = 0;
+    int changed = 0;
+    int failedPerformsUndone = 0;
+};
+
+// Dense enough that most operations meet something; the angle rule changes
+// with the seed.
+testing::RandomBoardSpec denseSpec(std::uint64_t seed) {
+    testing::RandomBoardSpec spec;
+    spec.rule = seed % 3 == 0 ? AngleRule::ORTHOGONAL_90 : seed % 3 == 1 ? AngleRule::DIAGONAL_45 : AngleRule::ANY_ANGLE;
+    spec.size = 15000;
+    spec.traces = 120;
+    spec.vias = 40;
+    spec.pins = 20;
+    return spec;
+}
+
+void report(const char* what, std::uint64_t seed, const Tally& t) {
+    std::cout << what << " seed " << seed << " (angle rule " << seed % 3 << "): " << t.attempts << " attempts, " << t.checksPassed
+              << " checks passed, " << t.performsFailed << " performs failed, " << t.breachesAdded
+              << " with new breaches, " << t.changed << " changed the board, " << t.failedPerformsUndone
+              << " failed performs undone\n";
+}
+
+// Every passed check of a segment is followed by a push that succeeds and
+// adds no clearance breach once the segment is laid; the check changes
+// nothing, and undo takes every push back exactly (failed ones too).
+TEST(PushProperties, SegmentCheckAgreesWithPushAndUndoRestores) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::DiagnosticsCapture quiet;
+        TestBoard b = testing::randomBoard(seed, denseSpec(seed));
+        geometry::Random random(seed * 7919);
+        TracePushHelper pusher(b.board());
+        Tally tally;
+        for (int k = 0; k < 40; ++k) {
+            const IntegerPoint from = testing::randomGridPoint(random, 14000);
+            const IntegerPoint to = from.translateBy(testing::randomStep(random, b->rules().angleRule(), 1000, 8000));
+            const int layer = static_cast<int>(random.below(2));
+            const auto shape = geometry::LineChain(from, to).offsetShape(halfWidth, 0);
+            const BorderPosition start = BorderPosition::atPoint(*shape, geometry::RealPoint(from));
+            const auto before = testing::canonicalDump(b.board());
+            const int breachesBefore = testing::breachCount(b.board());
+            ++tally.attempts;
+            const bool checked =
+                pusher.canPushSegment(shape, start, std::nullopt, layer, net1, 1, 20, 5, 5, nullptr);
+            ASSERT_EQ(testing::canonicalDump(b.board()), before) << "check changed the board, attempt " << k;
+            b->newSnapshot();
+            const bool pushed = pusher.pushSegment(shape, start, layer, net1, 1, nullptr, 20, 5, 5);
+            if (checked) {
+                ++tally.checksPassed;
+                if (!pushed) ++tally.performsFailed;
+                EXPECT_TRUE(pushed) << "attempt " << k << " from " << from.toString() << " to " << to.toString();
+            }
+            if (pushed && testing::canonicalDump(b.board()) != before) ++tally.changed;
+            if (!pushed) ++tally.failedPerformsUndone;
+            if (pushed) {
+                auto trace = b->createPathTrace(geometry::LineChain::create(from, to), layer, halfWidth, net1, 1,
+                                                LockLevel::NOT_LOCKED);
+                if (testing::breachCount(b.board()) > breachesBefore) ++tally.breachesAdded;
+            }
+            ASSERT_TRUE(b->undo(nullptr));
+            ASSERT_EQ(testing::canonicalDump(b.board()), before) << "undo after attempt " << k;
+        }
+        report("segment push", seed, tally);
+        EXPECT_EQ(tally.breachesAdded, 0);
+    }
+}
+
+// The same agreement for vias: a via type that fits by canPlaceVia is placed.
+TEST(PushProperties, ViaCheckAgreesWithPlacement) {
+    for (std::uint64_t seed = 11; seed <= 16; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::DiagnosticsCapture quiet;
+        TestBoard b = testing::randomBoard(seed, denseSpec(seed));
+        const ViaType type("v", b.padstack(250), 1, false, b->rules().sharedClearanceTable());
+        geometry::Random random(seed * 104729);
+        Tally tally;
+        for (int k = 0; k < 40; ++k) {
+            const IntegerPoint centre = testing::randomGridPoint(random, 14000);
+            const auto before = testing::canonicalDump(b.board());
+            const int breachesBefore = testing::breachCount(b.board());
+            ++tally.attempts;
+            const bool checked = ViaInsertHelper::canPlaceVia(type, centre, net1, 20, 5, b.board());
+            ASSERT_EQ(testing::canonicalDump(b.board()), before);
+            b->newSnapshot();
+            const bool placed = ViaInsertHelper::placeVia(type, centre, net1, 1, {}, 20, 5, b.board());
+            if (checked) {
+                ++tally.checksPassed;
+                if (!placed) ++tally.performsFailed;
+                EXPECT_TRUE(placed) << "attempt " << k << " at " << centre.toString();
+            }
+            if (placed && testing::canonicalDump(b.board()).size() > before.size() + 12) ++tally.changed;
+            if (!placed) ++tally.failedPerformsUndone;
+            if (placed && testing::breachCount(b.board()) > breachesBefore) ++tally.breachesAdded;
+            ASSERT_TRUE(b->undo(nullptr));
+            ASSERT_EQ(testing::canonicalDump(b.board()), before) << "undo after attempt " << k;
+        }
+        report("via placement", seed, tally);
+        EXPECT_EQ(tally.breachesAdded, 0);
+    }
+}
+
+// And for moving the vias already on the board.
+TEST(PushProperties, ViaMoveCheckAgreesWithMove) {
+    for (std::uint64_t seed = 21; seed <= 26; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::DiagnosticsCapture quiet;
+        TestBoard b = testing::randomBoard(seed, denseSpec(seed));
+        geometry::Random random(seed * 15485863);
+        Tally tally;
+        const std::vector<ViaPtr> vias = b->allVias();
+        for (const ViaPtr& via : vias) {
+            const geometry::IntegerVector vector = testing::randomStep(random, b->rules().angleRule(), 300, 2000);
+            const auto before = testing::canonicalDump(b.board());
+            ++tally.attempts;
+            const bool checked =
+                ViaPushHelper::canMoveDrilledItem(*via, vector, 20, 5, nullptr, b.board(), nullptr);
+            ASSERT_EQ(testing::canonicalDump(b.board()), before);
+            b->newSnapshot();
+            const bool moved = ViaPushHelper::moveDrilledItem(*via, vector, 20, 5, nullptr, b.board());
+            if (moved) ++tally.changed;
+            if (!moved) ++tally.failedPerformsUndone;
+            if (moved && testing::breachCount(b.board()) > 0) ++tally.breachesAdded;
+            if (checked) {
+                ++tally.checksPassed;
+                if (!moved) ++tally.performsFailed;
+                EXPECT_TRUE(moved) << "via " << via->getId() << " by " << vector.toString();
+            }
+            ASSERT_TRUE(b->undo(nullptr));
+            ASSERT_EQ(testing::canonicalDump(b.board()), before) << "undo after moving via " << via->getId();
+        }
+        report("via move", seed, tally);
+        EXPECT_EQ(tally.breachesAdded, 0);
+    }
+}
+
+} // namespace
+} // namespace marrowick::board

@@ -1,0 +1,504 @@
+#include "router/board/BorderPosition.h"
+#include "router/board/ComponentPin.h"
+#include "router/board/PathTrace.h"
+#include "router/board/PushRegion.h"
+#include "router/board/PushTraceLineHelper.h"
+#include "router/board/TracePushHelper.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/board/tests/PushFixtures.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/FakeClock.h"
+#include "router/geometry/LineBoundedShape.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <gtest/gtest.h>
+
+namespace marrowick::board {
+namespace {
+
+using geometry::IntegerPoint;
+using geometry::RealPoint;
+using testing::BoardBuilder;
+using testing::TestBoard;
+
+const std::vector<int> net1{1};
+
+geometry::ConvexPolygonShapePtr segmentShape(IntegerPoint a, IntegerPoint b, int halfWidth) {
+    return geometry::LineChain(a, b).offsetShape(halfWidth, 0);
+}
+
+geometry::ConvexPolygonShapePtr box(int x1, int y1, int x2, int y2) {
+    return std::make_shared<const geometry::AxisBox>(x1, y1, x2, y2);
+}
+
+std::vector<IntegerPoint> cornersOf(const PathTrace& trace) {
+    std::vector<IntegerPoint> result;
+    for (const geometry::Point& p : trace.getPolyline()->corners()) result.push_back(p.toFloat().round());
+    return result;
+}
+
+// ---- border positions
+
+TEST(BorderPosition, AtPointTakesTheNearestBorderLine) {
+    const auto shape = box(0, 0, 10, 10);
+    struct Case {
+        RealPoint point;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{{5, -3}, 0}, {{12, 5}, 1}, {{5, 9}, 2}, {{1, 5}, 3}}) {
+        const BorderPosition position = BorderPosition::atPoint(*shape, c.point);
+        EXPECT_EQ(position.borderIndex(), c.expected) << c.point.toString();
+        EXPECT_EQ(position.point(), std::optional<RealPoint>(c.point));
+    }
+    geometry::DiagnosticsCapture capture;
+    EXPECT_TRUE(BorderPosition::atPoint(*geometry::LineBoundedShape::EMPTY, {0, 0}).isNone());
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST(BorderPosition, OnSegmentTurnsTwoLinesFromTheEntry) {
+    // The carrier y = 5 enters the box through its left side (line 3); the
+    // position lies two lines on, on the right side, either way round.
+    const auto square = box(0, 0, 10, 10);
+    const geometry::LinePiece piece = *geometry::LinePiece::fromPolyline(geometry::LineChain({-5, 5}, {15, 5}), 1);
+    for (bool side : {true, false}) {
+        const BorderPosition position = BorderPosition::onSegment(piece, *square, side);
+        EXPECT_EQ(position.borderIndex(), 1);
+        EXPECT_EQ(position.point(), std::optional<RealPoint>(RealPoint(10, 5)));
+    }
+    // On an octagon the two directions differ: entry through side 6 (left).
+    const auto octagon = std::make_shared<const geometry::OctagonBox>(geometry::AxisBox(0, 0, 10, 10).toOctagon());
+    EXPECT_EQ(BorderPosition::onSegment(piece, *octagon, true).borderIndex(), 0);
+    EXPECT_EQ(BorderPosition::onSegment(piece, *octagon, false).borderIndex(), 4);
+    // A carrier that misses the shape: warning and no position.
+    geometry::DiagnosticsCapture capture;
+    const geometry::LinePiece away = *geometry::LinePiece::fromPolyline(geometry::LineChain({-5, 50}, {15, 50}), 1);
+    EXPECT_TRUE(BorderPosition::onSegment(away, *square, true).isNone());
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST(BorderPosition, NearestToPolylineWalksBackToTheEntry) {
+    const auto region = box(100, -10, 200, 10);
+    const geometry::LineChain polyline(std::vector<IntegerPoint>{{0, -50}, {0, 0}, {150, 0}, {150, 100}});
+    // Line 2 (the horizontal segment) enters through the left side; line 3
+    // leaves through the top.
+    EXPECT_EQ(BorderPosition::nearestToPolyline(polyline, 3, *region).borderIndex(), 2);
+    const BorderPosition entry = BorderPosition::nearestToPolyline(polyline, 2, *region);
+    EXPECT_EQ(entry.borderIndex(), 3);
+    EXPECT_EQ(entry.point(), std::optional<RealPoint>(RealPoint(100, 0)));
+    // Nothing crosses before line 1: the border line nearest the first corner.
+    EXPECT_EQ(BorderPosition::nearestToPolyline(polyline, 1, *region).borderIndex(), 0);
+}
+
+// ---- the push region
+
+struct RegionCase {
+    std::string name;
+    std::vector<std::vector<IntegerPoint>> traces; // of nets 2, 3, ...
+    bool collected;
+    int maxLevel;
+    int pairCount;
+    int blockingTrace; // index into traces, -1 for none
+};
+
+TEST(PushRegion, PairsNestLikeBrackets) {
+    // Region (0,-1000)..(10000,1000), entered at the middle of its left side:
+    // the walk runs left (below the start), bottom, right, top, left (above).
+    const std::vector<RegionCase> cases{
+        {"one trace across", {{{5000, -3000}, {5000, 3000}}}, true, 1, 1, -1},
+        {"round the two left corners",
+         {{{-1000, -500}, {500, -500}, {500, -3000}}, {{500, 3000}, {500, 500}, {-1000, 500}}},
+         true,
+         1,
+         2,
+         -1},
+        {"one pair inside the other", {{{3000, -3000}, {3000, 3000}}, {{6000, -3000}, {6000, 3000}}}, true, 2, 2, 1},
+        {"interleaved",
+         {{{-1000, -500}, {500, -500}, {500, 3000}}, {{5000, -3000}, {5000, 500}, {-1000, 500}}},
+         false,
+         1,
+         2,
+         0},
+    };
+    for (const RegionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().nets(6).build();
+        std::vector<PathTracePtr> traces;
+        for (std::size_t i = 0; i < c.traces.size(); ++i)
+            traces.push_back(b.trace(c.traces[i], 0, 50, {static_cast<int>(i) + 2}));
+        const auto shape = box(0, -1000, 10000, 1000);
+        PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
+        EXPECT_EQ(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true), c.collected);
+        EXPECT_EQ(region.getPairCount(), c.pairCount);
+        if (c.collected) {
+            EXPECT_EQ(region.getMaxLevel(), c.maxLevel);
+        }
+        if (c.blockingTrace < 0) {
+            EXPECT_EQ(region.getBlockingItem(), nullptr);
+        } else {
+            EXPECT_EQ(region.getBlockingItem(), traces[static_cast<std::size_t>(c.blockingTrace)]);
+        }
+    }
+}
+
+TEST(PushRegion, CrossingsRunRoundTheBorderFromTheStart) {
+    TestBoard b = BoardBuilder().build();
+    auto a = b.trace({{3000, -3000}, {3000, 3000}}, 0, 50, {2});
+    const auto shape = box(0, -1000, 10000, 1000);
+    // Entered from the right: the bottom crossing comes last, turned past the
+    // border's line count.
+    PushRegion region(shape, 0, net1, 1, BorderPosition(1, RealPoint(10000, 0)), b.board());
+    ASSERT_TRUE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+    ASSERT_EQ(region.crossings().size(), 2u);
+    EXPECT_EQ(region.crossings()[0].borderIndex, 2);
+    EXPECT_EQ(region.crossings()[1].borderIndex, 4);
+    // Its detour goes round the left end, away from where the pusher comes.
+    const PathTracePtr detour = region.nextDetour();
+    ASSERT_TRUE(detour);
+    EXPECT_LT(detour->getPolyline()->boundingBox().lowerLeft().x, 0);
+    EXPECT_FALSE(region.nextDetour());
+}
+
+TEST(PushRegion, ObstacleKinds) {
+    struct Case {
+        std::string name;
+        std::function<BoardItemPtr(TestBoard&)> place;
+        bool collected;
+        bool blocks; // the placed item is the blocking item
+        int vias;
+    };
+    const std::vector<Case> cases{
+        {"pin of another net", [](TestBoard& b) { return b.pin({5000, 0}, 200, {2}); }, false, true, 0},
+        {"pin of its net", [](TestBoard& b) { return b.pin({5000, 0}, 200, {1}); }, true, false, 0},
+        {"via of another net", [](TestBoard& b) { return b.via({5000, 0}, 200, {2}); }, true, false, 1},
+        {"via of its net", [](TestBoard& b) { return b.via({5000, 0}, 200, {1}); }, true, false, 0},
+        {"push-locked via",
+         [](TestBoard& b) { return b.via({5000, 0}, 200, {2}, 0, -1, LockLevel::PUSH_LOCKED); },
+         false,
+         true,
+         0},
+        {"push-locked trace",
+         [](TestBoard& b) { return b.trace({{5000, -3000}, {5000, 3000}}, 0, 50, {2}, LockLevel::PUSH_LOCKED); },
+         false,
+         true,
+         0},
+        {"keepout", [](TestBoard& b) { return b.keepout(geometry::AxisBox(4000, -100, 4100, 100), 0); }, false, true,
+         0},
+        {"copper area of another net",
+         [](TestBoard& b) { return b.copperArea(geometry::AxisBox(4000, -100, 4100, 100), 0, {2}); },
+         false,
+         true,
+         0},
+        {"copper area that is no obstacle",
+         [](TestBoard& b) { return b.copperArea(geometry::AxisBox(4000, -100, 4100, 100), 0, {2}, false); },
+         true,
+         false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().build();
+        const BoardItemPtr item = c.place(b);
+        const auto shape = box(0, -1000, 10000, 1000);
+        PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
+        EXPECT_EQ(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true), c.collected);
+        EXPECT_EQ(region.getBlockingItem() == item, c.blocks);
+        EXPECT_EQ(static_cast<int>(region.viasToPush().size()), c.vias);
+    }
+}
+
+TEST(PushRegion, TraceEndsInsideTheRegion) {
+    TestBoard b = BoardBuilder().build();
+    // Ends at a pin inside: blocked by the pin.
+    auto pin = b.pin({5000, 0}, 100, {2});
+    b.trace({{5000, 0}, {5000, 3000}}, 0, 50, {2});
+    const auto shape = box(0, -1000, 10000, 1000);
+    {
+        PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
+        EXPECT_FALSE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+        EXPECT_EQ(region.getBlockingItem(), pin);
+    }
+    // Ends inside on nothing: a dangling end, cut back without a pair.
+    TestBoard c = BoardBuilder().build();
+    c.trace({{7000, 0}, {7000, 3000}}, 0, 50, {2});
+    PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), c.board());
+    EXPECT_TRUE(region.collectObstacles(c->overlappingItems(*shape, 0, {}, 1), false, true));
+    EXPECT_TRUE(region.hasDanglingEnd());
+    EXPECT_EQ(region.getPairCount(), 1);
+    EXPECT_FALSE(region.nextDetour());
+}
+
+TEST(PushRegion, SameNets) {
+    const std::vector<int> a{1, 2}, b{2, 1}, c{1}, d{1, 3};
+    EXPECT_TRUE(PushRegion::sameNets(a, b));
+    EXPECT_FALSE(PushRegion::sameNets(a, c));
+    EXPECT_FALSE(PushRegion::sameNets(a, d));
+    EXPECT_TRUE(PushRegion::sameNets({}, {}));
+}
+
+TEST(PushRegion, PiecesOutside) {
+    const auto shape = box(0, 0, 100, 100);
+    struct Case {
+        std::string name;
+        std::vector<IntegerPoint> corners;
+        std::vector<std::pair<IntegerPoint, IntegerPoint>> pieces; // first and last corner
+    };
+    const std::vector<Case> cases{
+        {"outside", {{-50, -50}, {-10, -50}}, {{{-50, -50}, {-10, -50}}}},
+        {"inside", {{10, 10}, {90, 10}}, {}},
+        {"across", {{-50, 50}, {150, 50}}, {{{-50, 50}, {0, 50}}, {{100, 50}, {150, 50}}}},
+        {"in and out twice",
+         {{-50, 20}, {50, 20}, {50, 150}, {70, 150}, {70, 20}, {150, 20}},
+         {{{-50, 20}, {0, 20}}, {{50, 100}, {70, 100}}, {{100, 20}, {150, 20}}}},
+        {"ends inside", {{-50, 50}, {50, 50}}, {{{-50, 50}, {0, 50}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto chain = geometry::LineChain::create(std::span<const IntegerPoint>(c.corners));
+        const auto pieces = PushRegion::piecesOutside(*shape, chain);
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i]->firstCorner(), geometry::Point(c.pieces[i].first));
+            EXPECT_EQ(pieces[i]->lastCorner(), geometry::Point(c.pieces[i].second));
+        }
+    }
+}
+
+TEST(PushRegion, CutTraceLeavesThePiecesOutside) {
+    TestBoard b = BoardBuilder().clearance(20).build();
+    auto across = b.trace({{-5000, 0}, {5000, 0}}, 0, 50, {2});
+    auto inside = b.trace({{-100, 300}, {100, 300}}, 0, 50, {2});
+    auto outside = b.trace({{-5000, 3000}, {5000, 3000}}, 0, 50, {2});
+    const auto region = box(-1000, -1000, 1000, 1000);
+    // Grown by half width 50, clearance 20 and 1.
+    PushRegion::cutTrace(across, *region, 1);
+    PushRegion::cutTrace(inside, *region, 1);
+    PushRegion::cutTrace(outside, *region, 1);
+    EXPECT_FALSE(across->isOnBoard());
+    EXPECT_FALSE(inside->isOnBoard());
+    EXPECT_TRUE(outside->isOnBoard());
+    const auto pieces = testing::tracesOfNet(b.board(), 2);
+    ASSERT_EQ(pieces.size(), 3u);
+    std::vector<std::vector<IntegerPoint>> corners;
+    for (const PathTracePtr& t : pieces) corners.push_back(cornersOf(*t));
+    EXPECT_NE(std::find(corners.begin(), corners.end(), std::vector<IntegerPoint>{{-5000, 0}, {-1071, 0}}),
+              corners.end());
+    EXPECT_NE(std::find(corners.begin(), corners.end(), std::vector<IntegerPoint>{{1071, 0}, {5000, 0}}),
+              corners.end());
+    for (const PathTracePtr& t : pieces) EXPECT_EQ(t->getLockLevel(), LockLevel::NOT_LOCKED);
+    // A trace no longer on the board: warning, nothing else.
+    geometry::DiagnosticsCapture capture;
+    PushRegion::cutTrace(across, *region, 1);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+// ---- the check and the push of one segment
+
+TEST(TracePush, FreeSegmentChangesNothing) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    b.trace({{0, 5000}, {10000, 5000}}, 0, 100, {2});
+    const auto before = testing::canonicalDump(b.board());
+    TracePushHelper pusher(b.board());
+    const auto shape = segmentShape({0, 0}, {10000, 0}, 100);
+    EXPECT_TRUE(pusher.canPushSegment(shape, BorderPosition::NONE, std::nullopt, 0, net1, 1, 20, 5, 5, nullptr));
+    EXPECT_TRUE(pusher.pushSegment(shape, BorderPosition::NONE, 0, net1, 1, nullptr, 20, 5, 5));
+    EXPECT_EQ(testing::canonicalDump(b.board()), before);
+}
+
+TEST(TracePush, CheckFailures) {
+    struct Case {
+        std::string name;
+        std::function<BoardItemPtr(TestBoard&)> place; // the expected last obstacle
+        int tracePushDepth;
+        int viaPushDepth;
+    };
+    const std::vector<Case> cases{
+        {"push-locked trace",
+         [](TestBoard& b) { return b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2}, LockLevel::PUSH_LOCKED); },
+         20, 5},
+        {"trace with no push depth left",
+         [](TestBoard& b) { return b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2}); }, 0, 5},
+        {"nested crossings",
+         [](TestBoard& b) {
+             b.trace({{3000, -5000}, {3000, 5000}}, 0, 100, {2});
+             return b.trace({{6000, -5000}, {6000, 5000}}, 0, 100, {3});
+         },
+         20, 5},
+        {"via with no push depth left", [](TestBoard& b) { return b.via({5000, 0}, 200, {2}); }, 20, 0},
+        {"pin", [](TestBoard& b) { return b.pin({5000, 0}, 200, {2}); }, 20, 5},
+        {"board outline", [](TestBoard& b) { return b->getBoundary(); }, 20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().clearance(100).box(geometry::AxisBox(-20000, -20000, 20000, 20000)).build();
+        const BoardItemPtr expected = c.place(b);
+        const bool outline = c.name == "board outline";
+        const auto shape = outline ? segmentShape({0, 0}, {30000, 0}, 100) : segmentShape({0, 0}, {10000, 0}, 100);
+        const auto before = testing::canonicalDump(b.board());
+        TracePushHelper pusher(b.board());
+        EXPECT_FALSE(pusher.canPushSegment(shape, BorderPosition::NONE, std::nullopt, 0, net1, 1, c.tracePushDepth,
+                                           c.viaPushDepth, 5, nullptr));
+        EXPECT_EQ(b->getLastObstacle(), expected);
+        EXPECT_EQ(testing::canonicalDump(b.board()), before);
+    }
+}
+
+TEST(TracePush, ExceededTimeBudgetFailsAtOnce) {
+    TestBoard b = BoardBuilder().build();
+    geometry::FakeClock clock;
+    geometry::TimeBudget budget(10, clock);
+    clock.advance(11);
+    TracePushHelper pusher(b.board());
+    EXPECT_FALSE(pusher.canPushSegment(segmentShape({0, 0}, {100, 0}, 10), BorderPosition::NONE, std::nullopt, 0,
+                                       net1, 1, 20, 5, 5, &budget));
+    EXPECT_EQ(b->getLastObstacle(), nullptr);
+}
+
+TEST(TracePush, EmptyShapeWarnsAndSucceeds) {
+    TestBoard b = BoardBuilder().build();
+    TracePushHelper pusher(b.board());
+    geometry::DiagnosticsCapture capture;
+    EXPECT_TRUE(pusher.canPushSegment(geometry::LineBoundedShape::EMPTY, BorderPosition::NONE, std::nullopt, 0, net1,
+                                      1, 20, 5, 5, nullptr));
+    EXPECT_TRUE(pusher.pushSegment(geometry::LineBoundedShape::EMPTY, BorderPosition::NONE, 0, net1, 1, nullptr, 20,
+                                   5, 5));
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST(TracePush, CrossingTraceGoesRoundTheFarEnd) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2});
+    TracePushHelper pusher(b.board());
+    const auto shape = segmentShape({0, 0}, {10000, 0}, 100);
+    const BorderPosition start = BorderPosition::atPoint(*shape, RealPoint(0, 0));
+    ASSERT_TRUE(pusher.canPushSegment(shape, start, std::nullopt, 0, net1, 1, 20, 5, 5, nullptr));
+    ASSERT_TRUE(pusher.pushSegment(shape, start, 0, net1, 1, nullptr, 20, 5, 5));
+    const auto traces = testing::tracesOfNet(b.board(), 2);
+    ASSERT_EQ(traces.size(), 1u);
+    // Still one connection from (5000, -5000) to (5000, 5000), now round the
+    // end at x 10000 (half widths 100 and clearance 100: 301 away).
+    const geometry::AxisBox bounds = traces.front()->getPolyline()->boundingBox();
+    EXPECT_EQ(bounds.upperRight().x, 10301);
+    EXPECT_EQ(bounds.lowerLeft().x, 5000);
+    b->createPathTrace(geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(10000, 0)), 0, 100, net1, 1,
+                       LockLevel::NOT_LOCKED);
+    EXPECT_EQ(testing::breachCount(b.board()), 0);
+}
+
+TEST(TracePush, PushedViaLeavesTheSegment) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    auto via = b.via({5000, 50}, 200, {2});
+    TracePushHelper pusher(b.board());
+    const auto shape = segmentShape({0, 0}, {10000, 0}, 100);
+    ASSERT_TRUE(pusher.canPushSegment(shape, BorderPosition::NONE, std::nullopt, 0, net1, 1, 20, 5, 5, nullptr));
+    ASSERT_TRUE(pusher.pushSegment(shape, BorderPosition::NONE, 0, net1, 1, nullptr, 20, 5, 5));
+    EXPECT_TRUE(via->isOnBoard());
+    EXPECT_NE(via->getCentre(), IntegerPoint(5000, 50));
+    b->createPathTrace(geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(10000, 0)), 0, 100, net1, 1,
+                       LockLevel::NOT_LOCKED);
+    EXPECT_EQ(testing::breachCount(b.board()), 0);
+}
+
+TEST(TracePush, FailedPushIsUndoneExactly) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    // The first trace can be pushed, the second one behind it cannot (locked).
+    b.trace({{3000, -5000}, {3000, 5000}}, 0, 100, {2});
+    b.trace({{10500, -5000}, {10500, 5000}}, 0, 100, {3}, LockLevel::PUSH_LOCKED);
+    const auto before = testing::canonicalDump(b.board());
+    b->newSnapshot();
+    TracePushHelper pusher(b.board());
+    const auto shape = segmentShape({0, 0}, {10000, 0}, 100);
+    EXPECT_FALSE(pusher.pushSegment(shape, BorderPosition::NONE, 0, net1, 1, nullptr, 20, 5, 0));
+    EXPECT_NE(testing::canonicalDump(b.board()), before);
+    ASSERT_TRUE(b->undo(nullptr));
+    EXPECT_EQ(testing::canonicalDump(b.board()), before);
+}
+
+// ---- bending round what cannot be pushed
+
+TEST(TracePush, DetourGoesRoundTheShorterSide) {
+    struct Case {
+        std::string name;
+        int pinY;
+        int expectedSide; // +1 above, -1 below the pin
+    };
+    // A pin below the line is passed above, and the other way round; the two
+    // directions bend to opposite sides.
+    for (const Case& c : std::vector<Case>{{"pin below", -100, 1}, {"pin above", 100, -1}}) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().clearance(50).build();
+        b.pin({5000, c.pinY}, 300, {2});
+        TracePushHelper pusher(b.board());
+        const auto polyline = geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(10000, 0));
+        const auto forward = pusher.bendAroundObstacles(polyline, 100, 0, net1, 1, true, 20, nullptr);
+        const auto backward = pusher.bendAroundObstacles(polyline->reverse(), 100, 0, net1, 1, true, 20, nullptr);
+        ASSERT_TRUE(forward && backward);
+        const bool forwardAbove = forward->boundingBox().upperRight().y > 0;
+        const bool backwardAbove = backward->boundingBox().upperRight().y > 0;
+        EXPECT_NE(forwardAbove, backwardAbove);
+        const auto chosen = pusher.detourPolyline(polyline, 100, 0, net1, 1, nullptr);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->firstCorner(), polyline->firstCorner());
+        EXPECT_EQ(chosen->lastCorner(), polyline->lastCorner());
+        const double shorter = std::min(forward->lengthApprox(), backward->lengthApprox());
+        EXPECT_DOUBLE_EQ(chosen->lengthApprox(), shorter);
+        EXPECT_EQ(chosen->boundingBox().upperRight().y > 0, c.expectedSide > 0);
+        EXPECT_TRUE(b->canPlaceTrace(chosen, 0, 100, net1, 1));
+    }
+}
+
+TEST(TracePush, DetourTieTakesTheReversedBend) {
+    TestBoard b = BoardBuilder().build();
+    b.pin({5000, 0}, 300, {2});
+    TracePushHelper pusher(b.board());
+    const auto polyline = geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(10000, 0));
+    const auto backward = pusher.bendAroundObstacles(polyline->reverse(), 100, 0, net1, 1, true, 20, nullptr);
+    ASSERT_TRUE(backward);
+    const auto chosen = pusher.detourPolyline(polyline, 100, 0, net1, 1, nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->sameLines(*backward->reverse()));
+}
+
+TEST(TracePush, BendingFailures) {
+    TestBoard b = BoardBuilder().build();
+    auto pin = b.pin({0, 0}, 300, {2});
+    TracePushHelper pusher(b.board());
+    // Starts inside the obstacle's grown shape.
+    const auto polyline = geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(10000, 0));
+    EXPECT_FALSE(pusher.bendAroundObstacles(polyline, 100, 0, net1, 1, true, 20, nullptr));
+    EXPECT_EQ(b->getLastObstacle(), pin);
+    // No rounds left.
+    const auto past = geometry::LineChain::create(IntegerPoint(-5000, 0), IntegerPoint(5000, 0));
+    EXPECT_FALSE(pusher.bendAroundObstacles(past, 100, 0, net1, 1, true, 0, nullptr));
+    // Nothing in the way: the same polyline.
+    const auto clear = geometry::LineChain::create(IntegerPoint(-5000, 5000), IntegerPoint(5000, 5000));
+    EXPECT_EQ(pusher.bendAroundObstacles(clear, 100, 0, net1, 1, true, 0, nullptr), clear);
+}
+
+TEST(TracePush, PushCost) {
+    const geometry::LinePiece piece =
+        *geometry::LinePiece::fromPolyline(geometry::LineChain({0, 0}, {10000, 0}), 1);
+    {
+        TestBoard b = BoardBuilder().clearance(100).build();
+        EXPECT_EQ(TracePushHelper::pushCost(b.board(), piece, true, 0, net1, 100, 1, 20, 5), RouterBoard::NO_LIMIT);
+    }
+    {
+        TestBoard b = BoardBuilder().clearance(100).build();
+        b.pin({5000, 0}, 200, {2});
+        EXPECT_EQ(TracePushHelper::pushCost(b.board(), piece, true, 0, net1, 100, 1, 20, 5), 0.0);
+    }
+    {
+        // A via to move: the room is how far it moves.
+        TestBoard b = BoardBuilder().clearance(100).build();
+        b.via({5000, 0}, 200, {2});
+        const auto before = testing::canonicalDump(b.board());
+        const double room = TracePushHelper::pushCost(b.board(), piece, true, 0, net1, 100, 1, 20, 5);
+        EXPECT_GT(room, 0.0);
+        EXPECT_LT(room, 1000.0);
+        EXPECT_EQ(testing::canonicalDump(b.board()), before);
+    }
+}
+
+} // namespace
+} // namespace marrowick::board

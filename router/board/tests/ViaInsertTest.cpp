@@ -1,0 +1,143 @@
+#include "router/board/InsertCheckResult.h"
+#include "router/board/Via.h"
+#include "router/board/ViaInsertHelper.h"
+#include "router/board/ViaType.h"
+#include "router/board/tests/BoardBuilder.h"
+#include "router/board/tests/PushFixtures.h"
+#include "router/designfile/records/Padstacks.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/OctagonBox.h"
+
+#include <gtest/gtest.h>
+
+namespace marrowick::board {
+namespace {
+
+using geometry::IntegerPoint;
+using geometry::RealPoint;
+using testing::BoardBuilder;
+using testing::TestBoard;
+
+const std::vector<int> net1{1};
+
+ViaType viaType(TestBoard& b, int halfSize, int firstLayer = 0, int lastLayer = -1, bool attach = false) {
+    return ViaType("v", b.padstack(halfSize, firstLayer, lastLayer), 1, attach, b->rules().sharedClearanceTable());
+}
+
+TEST(InsertCheckResult, NamesAndOrder) {
+    EXPECT_EQ(ordinal(InsertCheckResult::FREE), 0);
+    EXPECT_EQ(ordinal(InsertCheckResult::ON_OWN_PIN), 1);
+    EXPECT_EQ(ordinal(InsertCheckResult::BLOCKED), 2);
+    for (InsertCheckResult r : insertCheckResultValues()) EXPECT_EQ(insertCheckResultFromName(name(r)), r);
+    EXPECT_FALSE(insertCheckResultFromName("free"));
+}
+
+TEST(ViaInsert, ExitPositionTakesTheFirstProbeInTheRoom) {
+    const geometry::AxisBox padBox(-100, -100, 100, 100);
+    const geometry::OctagonBox padOctagon = padBox.toOctagon();
+    struct Case {
+        std::string name;
+        geometry::AxisBox room;
+        bool isBox;
+        int expected; // -1: none
+    };
+    const std::vector<Case> cases{
+        {"below, box", {-50, -2000, 50, -900}, true, 0},
+        {"right, box", {900, -50, 2000, 50}, true, 1},
+        {"left, box", {-2000, -50, -900, 50}, true, 3},
+        {"right, octagon", {900, -50, 2000, 50}, false, 2},
+        {"upper left, octagon", {-1000, 500, -500, 1000}, false, 5},
+        {"upper left, box: diagonals are not tried", {-1000, 500, -500, 1000}, true, -1},
+        {"nowhere", {5000, 5000, 6000, 6000}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const geometry::FixedSlopeShape& pad = c.isBox ? static_cast<const geometry::FixedSlopeShape&>(padBox)
+                                                       : static_cast<const geometry::FixedSlopeShape&>(padOctagon);
+        const auto position = ViaInsertHelper::exitPosition(RealPoint(0, 0), pad, c.room, 1000.0, c.isBox);
+        if (c.expected < 0) {
+            EXPECT_FALSE(position);
+        } else {
+            ASSERT_TRUE(position);
+            EXPECT_EQ(position->borderIndex(), c.expected);
+        }
+    }
+    const auto below = ViaInsertHelper::exitPosition(RealPoint(0, 0), padBox, geometry::AxisBox(-50, -2000, 50, -900),
+                                                     1000.0, true);
+    EXPECT_EQ(below->point(), std::optional<RealPoint>(RealPoint(0, -100)));
+}
+
+TEST(ViaInsert, CheckVia) {
+    TestBoard b = BoardBuilder().clearance(50).build();
+    const geometry::AxisBox everywhere(-50000, -50000, 50000, 50000);
+    // Radius 0: free without a look at the board, even off the grid.
+    EXPECT_EQ(ViaInsertHelper::checkVia(0.0, 1, false, everywhere, std::nullopt, 0, net1, 20, 0, b.board()),
+              InsertCheckResult::FREE);
+    EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, everywhere, std::nullopt, 0, net1, 20, 0, b.board()),
+              InsertCheckResult::BLOCKED);
+    EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, everywhere, geometry::Point(IntegerPoint(0, 0)), 0, net1, 20,
+                                        0, b.board()),
+              InsertCheckResult::FREE);
+    // A room that holds no probe point.
+    EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, geometry::AxisBox(-10, -10, 10, 10),
+                                        geometry::Point(IntegerPoint(0, 0)), 0, net1, 20, 0, b.board()),
+              InsertCheckResult::BLOCKED);
+    // A via of another net inside, with the search's via push depth 0.
+    b.via({100, 0}, 100, {2});
+    EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, everywhere, geometry::Point(IntegerPoint(0, 0)), 0, net1, 20,
+                                        0, b.board()),
+              InsertCheckResult::BLOCKED);
+    // A trace of another net can be pushed.
+    EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, everywhere, geometry::Point(IntegerPoint(5000, 0)), 0, net1,
+                                        20, 0, b.board()),
+              InsertCheckResult::FREE);
+}
+
+TEST(ViaInsert, PlaceViaMakesRoomOnEveryLayer) {
+    TestBoard b = BoardBuilder().layers(3).clearance(50).build();
+    b.trace({{-5000, 0}, {5000, 0}}, 0, 50, {2});
+    b.trace({{0, -5000}, {0, 5000}}, 2, 50, {3});
+    b.via({200, 200}, 100, {4});
+    const ViaType type = viaType(b, 200);
+    const auto before = testing::canonicalDump(b.board());
+    ASSERT_TRUE(ViaInsertHelper::canPlaceVia(type, {0, 0}, net1, 20, 5, b.board()));
+    EXPECT_EQ(testing::canonicalDump(b.board()), before);
+    const std::vector<int> halfWidths{80, 80, 80};
+    b->openChangedArea();
+    ASSERT_TRUE(ViaInsertHelper::placeVia(type, {0, 0}, net1, 1, halfWidths, 20, 5, b.board()));
+    EXPECT_EQ(b->allVias().size(), 2u);
+    EXPECT_EQ(testing::breachCount(b.board()), 0);
+    EXPECT_EQ(testing::groupCounts(b.board(), 4), (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST(ViaInsert, LayerWithoutPadIsSkipped) {
+    TestBoard b = BoardBuilder().layers(3).build();
+    // A pin of another net on the middle layer, where the via has no pad.
+    b.pin({0, 0}, 300, {2}, 1, 1);
+    const ViaType skipping("v", [&] {
+        std::vector<geometry::ConvexOutlinePtr> shapes(3);
+        auto pad = std::make_shared<const geometry::AxisBox>(-200, -200, 200, 200);
+        shapes[0] = pad;
+        shapes[2] = pad;
+        return b->library().padstacks()->add("skip", std::move(shapes), false, false);
+    }(), 1, false, b->rules().sharedClearanceTable());
+    EXPECT_TRUE(ViaInsertHelper::canPlaceVia(skipping, {0, 0}, net1, 20, 5, b.board()));
+    b->setLastFailedLayer(-1);
+    EXPECT_FALSE(ViaInsertHelper::canPlaceVia(viaType(b, 200), {0, 0}, net1, 20, 5, b.board()));
+    EXPECT_EQ(b->getLastFailedLayer(), 1);
+}
+
+TEST(ViaInsert, OrthogonalRuleUsesBoxes) {
+    TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).build();
+    // Only the four axis probes exist: a room at the upper right is no way out.
+    EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, geometry::AxisBox(5000, 5000, 6000, 6000),
+                                        geometry::Point(IntegerPoint(0, 0)), 0, net1, 20, 0, b.board()),
+              InsertCheckResult::BLOCKED);
+    EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, geometry::AxisBox(-100, 5000, 100, 20000),
+                                        geometry::Point(IntegerPoint(0, 0)), 0, net1, 20, 0, b.board()),
+              InsertCheckResult::FREE);
+}
+
+} // namespace
+} // namespace marrowick::board
