@@ -85,8 +85,11 @@ bool BoardTraceTightener::isStopRequested() {
 void BoardTraceTightener::tightenRegion(LayerTraceCostList layerTraceCosts) {
     if (!board_->changedArea()) return;
     const RuleBook& rules = board_->rules();
+    // Bounded like the pass loops: a trace that the board's normalisation
+    // changes back after each tightening would otherwise keep the sweeps
+    // going when no time limit or stop handle ends them.
     bool changed = true;
-    while (changed) {
+    for (int sweep = 0; changed && sweep < MAX_PASSES; ++sweep) {
         changed = false;
         for (int layer = 0; layer < board_->layerCount(); ++layer) {
             DirtyRegion* area = board_->changedArea();

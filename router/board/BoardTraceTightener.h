@@ -73,7 +73,7 @@ public:
 
     // ---- the run over the board's open changed area
     // Sweeps over every layer's changed octagon until a sweep changes
-    // nothing: traces are tightened, and with layerTraceCosts (not empty)
+    // nothing (at most MAX_PASSES sweeps): traces are tightened, and with layerTraceCosts (not empty)
     // vias are moved to better places. Nothing without an open changed area.
     void tightenRegion(LayerTraceCostList layerTraceCosts);
 

@@ -154,7 +154,8 @@ InsertCheckResult DrillItemPushHelper::checkDrillShape(const geometry::ConvexPol
                 continue;
             const std::optional<PushLineShape> lineShape = PushTraceLineHelper::lineShape(tree, i, *detour);
             if (!lineShape) continue;
-            if (!tracePusher.canPushSegment(lineShape->shape, lineShape->start, geometry::Direction(line.direction()),
+            const std::optional<geometry::Direction> excluded(std::in_place, line.direction());
+            if (!tracePusher.canPushSegment(lineShape->shape, lineShape->start, excluded,
                                             layer, detour->nets(), detour->getClearanceClass(), tracePushDepth - 1,
                                             viaPushDepth, 0, timeBudget))
                 return InsertCheckResult::BLOCKED;

@@ -166,13 +166,15 @@ std::optional<geometry::Point> RouterBoard::insertTraceFromTo(geometry::IntegerP
                                                               int clearanceClass, int tracePushDepth,
                                                               int viaPushDepth, int bendBudget, int tidyWidth,
                                                               int accuracy, const geometry::TimeBudget* timeBudget) {
-    if (from == to) return geometry::Point(to);
+    // Built in place: moving a Point temporary into the optional trips
+    // the compiler's uninitialised-use check.
+    if (from == to) return std::optional<geometry::Point>(std::in_place, to);
     const auto polyline = geometry::LineChain::create(from, to);
     std::optional<geometry::Point> reached =
         insertTraceWithPush(polyline, halfWidth, layer, nets, clearanceClass, tracePushDepth, viaPushDepth,
                             bendBudget, tidyWidth, accuracy, timeBudget);
-    if (reached && *reached == polyline->firstCorner()) return geometry::Point(from);
-    if (reached && *reached == polyline->lastCorner()) return geometry::Point(to);
+    if (reached && *reached == polyline->firstCorner()) return std::optional<geometry::Point>(std::in_place, from);
+    if (reached && *reached == polyline->lastCorner()) return std::optional<geometry::Point>(std::in_place, to);
     return reached;
 }
 

@@ -23,6 +23,11 @@ bool insideBoardBox(const geometry::Shape& shape, const RouterBoard& board) {
 
 } // namespace
 
+TracePushHelper::Counts& TracePushHelper::counts() {
+    thread_local Counts counts;
+    return counts;
+}
+
 ItemSet TracePushHelper::connectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
                                             int layer, std::span<const int> nets) {
     ItemSet result;
@@ -105,6 +110,7 @@ bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segm
                                      const std::optional<geometry::Direction>& excludedDirection, int layer,
                                      std::span<const int> nets, int clearanceClass, int tracePushDepth,
                                      int viaPushDepth, int bendBudget, const geometry::TimeBudget* timeBudget) {
+    ++counts().checks;
     if (timeBudget && timeBudget->isExceeded()) return false;
     if (!segmentShape || segmentShape->isEmpty()) {
         geometry::Diagnostics::line("push: empty segment shape to check on layer " + std::to_string(layer));
@@ -188,6 +194,7 @@ bool TracePushHelper::pushSegment(const geometry::ConvexPolygonShapePtr& segment
                                   const BorderPosition& fromPosition, int layer, std::span<const int> nets,
                                   int clearanceClass, const ItemSet* movedList, int tracePushDepth, int viaPushDepth,
                                   int bendBudget) {
+    ++counts().pushes;
     if (!segmentShape || segmentShape->isEmpty()) {
         geometry::Diagnostics::line("push: empty segment shape to push on layer " + std::to_string(layer));
         return true;

@@ -9,6 +9,7 @@
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/TimeBudget.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -36,6 +37,14 @@ public:
     // Pins that a trace may run over although they carry its nets (none:
     // every pin of its nets).
     using PinFilter = std::function<bool(const ComponentPin&)>;
+
+    // The segment checks and pushes run on this thread so far, nested ones
+    // included: what one push costs, for measurements.
+    struct Counts {
+        std::uint64_t checks = 0;
+        std::uint64_t pushes = 0;
+    };
+    static Counts& counts();
 
     explicit TracePushHelper(RouterBoard& board) : board_(&board) {}
 

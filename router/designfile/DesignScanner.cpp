@@ -474,9 +474,17 @@ Token DesignScanner::quoted(unsigned char quote) {
             return Token::name(text_);
         }
         if (c == '\\') {
-            const unsigned char backslash = '\\';
-            appendText(&backslash, 1);
-            pos_ += available(2) && data_[pos_ + 1] == '\\' ? 2 : 1;
+            // The identifier writer's two escapes: two backslashes stand for
+            // one, a backslash and the quote for the quote. A backslash before
+            // anything else is kept as it stands.
+            unsigned char escaped = '\\';
+            std::size_t length = 1;
+            if (available(2) && (data_[pos_ + 1] == '\\' || data_[pos_ + 1] == quote)) {
+                escaped = data_[pos_ + 1];
+                length = 2;
+            }
+            appendText(&escaped, 1);
+            pos_ += length;
             afterCR_ = false;
             continue;
         }

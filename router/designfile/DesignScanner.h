@@ -19,7 +19,8 @@ namespace marrowick::designfile {
 // SEPARATOR and PARAGRAPH SEPARATOR (the last three as UTF-8). Control
 // characters other than these are refused. Every other byte, 0x80 and above
 // included, is a name character. A name can hold any byte when quoted with
-// QUOTE_A or QUOTE_B; inside quotes two backslashes stand for one.
+// QUOTE_A or QUOTE_B; inside quotes two backslashes stand for one and a
+// backslash before the quote for the quote, as the identifier writer writes.
 //
 // Memory stays bounded on any input: a token longer than maxTokenLength is
 // refused, and a stream is read in chunks.

@@ -1,7 +1,17 @@
 #include "router/designfile/Keyword.h"
 
+#include "router/designfile/BoardSetupScope.h"
+#include "router/designfile/ComponentScope.h"
+#include "router/designfile/FootprintLibraryScope.h"
+#include "router/designfile/FormatOptionsScope.h"
+#include "router/designfile/NetListScope.h"
+#include "router/designfile/LocationOptionScope.h"
+#include "router/designfile/PartSwapGroupScope.h"
+#include "router/designfile/PlaneScope.h"
 #include "router/designfile/ReadContext.h"
+#include "router/designfile/RoutedWiresScope.h"
 #include "router/designfile/ScopeReaderKeyword.h"
+#include "router/designfile/UnitScope.h"
 
 #include <array>
 #include <cstring>
@@ -17,8 +27,8 @@ constexpr int LAYER = static_cast<int>(LexicalState::LAYER_NEXT);
 constexpr int QUOTE = static_cast<int>(LexicalState::QUOTE_CHAR_NEXT);
 constexpr int NONE = Keyword::NO_SWITCH;
 
-// Scopes whose own reader is not built yet read with the generic body, which
-// reads the self-reading scopes inside them and skips everything else.
+// The generic body reads the self-reading scopes inside a scope and skips
+// everything else; scopes whose own reader is not built yet use it too.
 constexpr ScopeReadFunction GENERIC = &ScopeReaderKeyword::readScope;
 
 // The texts are the standard spellings of this public exchange format, as
@@ -31,17 +41,17 @@ constexpr std::array<Keyword, KEYWORD_COUNT> TABLE{{
     {K::OFF_KEYWORD, "off"},
 
     {K::DESIGN_KEYWORD, "pcb", {}, NONE, GENERIC},
-    {K::FORMAT_OPTIONS_KEYWORD, "parser", {}, NONE, GENERIC},
-    {K::RESOLUTION_KEYWORD, "resolution", {}, NONE, GENERIC},
-    {K::STRUCTURE_KEYWORD, "structure", {}, NONE, GENERIC},
-    {K::PLANE_KEYWORD, "plane", {}, NAME, GENERIC},
+    {K::FORMAT_OPTIONS_KEYWORD, "parser", {}, NONE, &FormatOptionsScope::readScope},
+    {K::RESOLUTION_KEYWORD, "resolution", {}, NONE, &UnitScope::readScope},
+    {K::STRUCTURE_KEYWORD, "structure", {}, NONE, &BoardSetupScope::readScope},
+    {K::PLANE_KEYWORD, "plane", {}, NAME, &PlaneScope::readScope},
     {K::PLACEMENT_KEYWORD, "placement", {}, NONE, GENERIC},
-    {K::PLACEMENT_OPTION_KEYWORD, "place_control", {}, NONE, GENERIC},
-    {K::COMPONENT_KEYWORD, "component", {}, NAME, GENERIC},
-    {K::LIBRARY_KEYWORD, "library", {}, NONE, GENERIC},
-    {K::NET_LIST_KEYWORD, "network", {}, NONE, GENERIC},
-    {K::PART_SWAP_KEYWORD, "part_library", {}, NONE, GENERIC},
-    {K::ROUTED_WIRES_KEYWORD, "wiring", {}, NONE, GENERIC},
+    {K::PLACEMENT_OPTION_KEYWORD, "place_control", {}, NONE, &LocationOptionScope::readScope},
+    {K::COMPONENT_KEYWORD, "component", {}, NAME, &ComponentScope::readScope},
+    {K::LIBRARY_KEYWORD, "library", {}, NONE, &FootprintLibraryScope::readScope},
+    {K::NET_LIST_KEYWORD, "network", {}, NONE, &NetListScope::readScope},
+    {K::PART_SWAP_KEYWORD, "part_library", {}, NONE, &PartSwapGroupScope::readScope},
+    {K::ROUTED_WIRES_KEYWORD, "wiring", {}, NONE, &RoutedWiresScope::readScope},
 
     {K::NAME_PAIR_KEYWORD, "constant"},
     {K::FORMAT_FLAG_CLEAR_KEYWORD, "written_by_router"},

@@ -1,62 +1,38 @@
 #pragma once
 
-#include "router/designfile/LexicalState.h"
+#include "router/designfile/DesignRecords.h"
+#include "router/designfile/FileLayerStructure.h"
 #include "router/designfile/TokenSource.h"
 
-#include <array>
 #include <optional>
-#include <string>
-#include <vector>
-
-namespace marrowick::board {
-// Board model types handed through a read unchanged into the board's design
-// context (declared here; the board model defines them).
-class ItemIdSource;
-class BoardObserver;
-} // namespace marrowick::board
+#include <string_view>
 
 namespace marrowick::designfile {
 
 class Keyword;
-class ReadTarget;
 
 // The state of one read of one design-format file, passed to every scope
-// reader. Lives for that read only.
-//
-// Still to come with their readers, in this order among the fields below: the
-// plane records and the component placement lists (after observer), the
-// library and part swap lists (after viaNames), the net pin table and the
-// board's diagnostics level and angle rule (after namePairs), the name and
-// number record, the file coordinate map, the file layer table, the router
-// settings and the length unit (after hostNameB).
+// reader: the tokens, the records the readers fill, and the layer table the
+// shape readers look layer names up in. Lives for that read only; the board
+// is built from the records afterwards.
 class ReadContext {
 public:
     // Scope readers calling scope readers: a bound on the nesting keeps a
     // hostile file from exhausting the stack.
     static constexpr int MAX_SCOPE_NESTING = 200;
 
-    ReadContext(ReadTarget* controller, TokenSource& tokens, board::ItemIdSource* idSource = nullptr,
-                board::BoardObserver* observer = nullptr)
-        : controller(controller), tokens(tokens), idSource(idSource), observer(observer) {}
+    ReadContext(TokenSource& tokens, DesignRecords& records) : tokens(tokens), records(records) {}
 
     ReadContext(const ReadContext&) = delete;
     ReadContext& operator=(const ReadContext&) = delete;
 
-    ReadTarget* controller;
     TokenSource& tokens;
-    board::ItemIdSource* idSource;
-    board::BoardObserver* observer;
-    // The via padstack names of the structure scope; none until its via
-    // entry is read.
-    std::optional<std::vector<std::string>> viaNames;
-    std::vector<std::array<std::string, 2>> namePairs;
-    std::string quoteChar{QUOTE_A};
-    std::optional<std::string> hostNameA;
-    std::optional<std::string> hostNameB;
-    int resolution = 100;
-    bool viaAttachAllowed = false;
-    bool formatFlag = true;
-    bool outlineUsable = true;
+    DesignRecords& records;
+    // The layers known so far: none until a layer-dependent entry needs
+    // them; after the first structure scope its layers, as on the board.
+    std::optional<FileLayerStructure> fileLayers;
+
+    const FileLayerStructure* layerTable() const { return fileLayers ? &*fileLayers : nullptr; }
 
     // Prints one message line naming the file and the line of the last token.
     void report(std::string_view text) const { tokens.report(text); }

@@ -69,18 +69,34 @@ BoundedList<Line, 2> LinePiece::intersection(const LinePiece& other) const {
     const LineSide s1 = other.carrier_.sideOf(startPoint_);
     const LineSide s2 = other.carrier_.sideOf(endPoint_);
     if (s1 == LineSide::ON_LINE && s2 == LineSide::ON_LINE) {
-        // Collinear: the overlap runs from the later start to the earlier end.
-        const bool thisFirst = startPoint_.compareTo(other.startPoint_) <= 0;
-        const LinePiece& first = thisFirst ? *this : other;
-        const LinePiece& second = thisFirst ? other : *this;
-        const int c = first.endPoint_.compareTo(second.startPoint_);
+        // Collinear: the overlap runs from the later low end to the earlier
+        // high end. The pieces may run either way along the line (two traces
+        // leaving a via in opposite directions), so each is taken by its
+        // lower and upper end, not by its start and end.
+        struct Span {
+            const Point* low;
+            const Line* lowLine;
+            const Point* high;
+            const Line* highLine;
+        };
+        auto spanOf = [](const LinePiece& piece) {
+            return piece.startPoint_.compareTo(piece.endPoint_) <= 0
+                       ? Span{&piece.startPoint_, &piece.start_, &piece.endPoint_, &piece.end_}
+                       : Span{&piece.endPoint_, &piece.end_, &piece.startPoint_, &piece.start_};
+        };
+        const Span a = spanOf(*this);
+        const Span b = spanOf(other);
+        const bool thisFirst = a.low->compareTo(*b.low) <= 0;
+        const Span& first = thisFirst ? a : b;
+        const Span& second = thisFirst ? b : a;
+        const int c = first.high->compareTo(*second.low);
         if (c < 0) return result;
         if (c == 0) {
-            result.push_back(first.end_);
+            result.push_back(*first.highLine);
             return result;
         }
-        result.push_back(second.start_);
-        result.push_back(second.endPoint_.compareTo(first.endPoint_) < 0 ? second.end_ : first.end_);
+        result.push_back(*second.lowLine);
+        result.push_back(second.high->compareTo(*first.high) < 0 ? *second.highLine : *first.highLine);
         return result;
     }
     if (s1 == s2) return result;

@@ -59,6 +59,25 @@ TEST(RouterBoardPush, InsertContinuesTheTraceAtItsStart) {
     EXPECT_EQ(traces.front()->cornerCount(), 3);
 }
 
+// With a tidy width the new trace is tightened around its end: the right
+// angle where it continues the old trace is cut, the end stays, and the
+// changed area is closed.
+TEST(RouterBoardPush, InsertWithTidyWidthTightensAroundTheEnd) {
+    TestBoard b = BoardBuilder().clearance(100).build();
+    b->createPathTrace(geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(5000, 0)), 0, 100, net1, 1,
+                       LockLevel::NOT_LOCKED);
+    const double before = b->totalTraceLength() + 5000.0;
+    EXPECT_EQ(insert(b, {{5000, 0}, {5000, 5000}}, 20000), std::optional<Point>(Point(IntegerPoint(5000, 5000))));
+    EXPECT_EQ(b->changedArea(), nullptr);
+    EXPECT_LT(b->totalTraceLength(), before);
+    EXPECT_EQ(testing::breachCount(b.board()), 0);
+    bool endKept = false;
+    for (const PathTracePtr& trace : testing::tracesOfNet(b.board(), 1))
+        endKept = endKept || trace->lastCorner() == Point(IntegerPoint(5000, 5000)) ||
+                  trace->firstCorner() == Point(IntegerPoint(5000, 5000));
+    EXPECT_TRUE(endKept);
+}
+
 TEST(RouterBoardPush, InsertRefusals) {
     TestBoard b = BoardBuilder().box(geometry::AxisBox(-20000, -20000, 20000, 20000)).build();
     const auto before = testing::canonicalDump(b.board());

@@ -131,11 +131,14 @@ TEST(PushRegion, PairsNestLikeBrackets) {
         PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
         EXPECT_EQ(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true), c.collected);
         EXPECT_EQ(region.getPairCount(), c.pairCount);
-        if (c.collected) EXPECT_EQ(region.getMaxLevel(), c.maxLevel);
-        if (c.blockingTrace < 0)
+        if (c.collected) {
+            EXPECT_EQ(region.getMaxLevel(), c.maxLevel);
+        }
+        if (c.blockingTrace < 0) {
             EXPECT_EQ(region.getBlockingItem(), nullptr);
-        else
+        } else {
             EXPECT_EQ(region.getBlockingItem(), traces[static_cast<std::size_t>(c.blockingTrace)]);
+        }
     }
 }
 

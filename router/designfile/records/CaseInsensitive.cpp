@@ -17,6 +17,12 @@ bool CaseInsensitive::equals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && compare(a, b) == 0;
 }
 
+std::string CaseInsensitive::fold(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(lower(c));
+    return folded;
+}
+
 int CaseInsensitive::compare(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace marrowick::designfile {
@@ -10,6 +11,9 @@ struct CaseInsensitive {
     static bool equals(std::string_view a, std::string_view b);
     // Negative, zero or positive, like std::string_view::compare.
     static int compare(std::string_view a, std::string_view b);
+    // The name with its ASCII letters in lower case: equal for names that
+    // equals() takes as equal, so that it can key an index.
+    static std::string fold(std::string_view name);
 };
 
 } // namespace marrowick::designfile

@@ -17,6 +17,7 @@ PackagePtr Packages::add(std::string name, std::vector<PackagePin> pins,
     auto package = std::make_shared<const Package>(std::move(name), number, std::move(pins), std::move(outline),
                                                    std::move(keepouts), std::move(viaKeepouts),
                                                    std::move(placementKeepouts), isFront, padstacks_);
+    byName_[CaseInsensitive::fold(package->name())].push_back(packages_.size());
     packages_.push_back(package);
     return package;
 }
@@ -28,6 +29,7 @@ PackagePtr Packages::add(std::vector<PackagePin> pins) {
                                                    std::move(pins), std::nullopt, std::vector<PackageOutline>{},
                                                    std::vector<PackageOutline>{}, std::vector<PackageOutline>{}, true,
                                                    padstacks_);
+    byName_[CaseInsensitive::fold(package->name())].push_back(packages_.size());
     packages_.push_back(package);
     return package;
 }
@@ -49,8 +51,10 @@ PackagePtr Packages::get(int number) const {
 
 PackagePtr Packages::find(std::string_view name, bool isFront) const {
     std::lock_guard lock(mutex_);
-    for (const PackagePtr& package : packages_)
-        if (package->isFront() == isFront && CaseInsensitive::equals(package->name(), name)) return package;
+    const auto it = byName_.find(CaseInsensitive::fold(name));
+    if (it == byName_.end()) return nullptr;
+    for (std::size_t index : it->second)
+        if (packages_[index]->isFront() == isFront) return packages_[index];
     return nullptr;
 }
 

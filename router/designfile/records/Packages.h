@@ -2,7 +2,9 @@
 
 #include "router/designfile/records/Package.h"
 
+#include <map>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,9 @@ private:
     std::shared_ptr<const Padstacks> padstacks_;
     mutable std::mutex mutex_;
     std::vector<PackagePtr> packages_;
+    // Positions in the list by folded name, in insertion order: a lookup by
+    // name must not walk a library of thousands.
+    std::map<std::string, std::vector<std::size_t>> byName_;
 };
 
 } // namespace marrowick::designfile

@@ -23,6 +23,7 @@ PadstackPtr Padstacks::add(std::string name, std::vector<geometry::ConvexOutline
     const int number = static_cast<int>(padstacks_.size()) + 1;
     auto padstack =
         std::make_shared<const Padstack>(std::move(name), number, std::move(shapes), attachAllowed, layersFixed, layers_);
+    byName_[CaseInsensitive::fold(padstack->name())].push_back(padstacks_.size());
     padstacks_.push_back(padstack);
     return padstack;
 }
@@ -32,6 +33,7 @@ PadstackPtr Padstacks::add(std::vector<geometry::ConvexOutlinePtr> shapes) {
     const int number = static_cast<int>(padstacks_.size()) + 1;
     auto padstack = std::make_shared<const Padstack>(std::string(NAME_PREFIX) + std::to_string(number), number,
                                                      std::move(shapes), false, false, layers_);
+    byName_[CaseInsensitive::fold(padstack->name())].push_back(padstacks_.size());
     padstacks_.push_back(padstack);
     return padstack;
 }
@@ -58,9 +60,8 @@ PadstackPtr Padstacks::get(int number) const {
 
 PadstackPtr Padstacks::find(std::string_view name) const {
     std::lock_guard lock(mutex_);
-    for (const PadstackPtr& padstack : padstacks_)
-        if (CaseInsensitive::equals(padstack->name(), name)) return padstack;
-    return nullptr;
+    const auto it = byName_.find(CaseInsensitive::fold(name));
+    return it == byName_.end() ? nullptr : padstacks_[it->second.front()];
 }
 
 std::vector<PadstackPtr> Padstacks::all() const {

@@ -3,6 +3,7 @@
 #include "router/board/output/LayerStructure.h"
 #include "router/designfile/records/Padstack.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ private:
     board::LayerStructurePtr layers_;
     mutable std::mutex mutex_;
     std::vector<PadstackPtr> padstacks_;
+    // Positions in the list by folded name, in insertion order: a lookup by
+    // name must not walk a library of thousands.
+    std::map<std::string, std::vector<std::size_t>> byName_;
 };
 
 } // namespace marrowick::designfile

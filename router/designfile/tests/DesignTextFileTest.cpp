@@ -1,6 +1,7 @@
 #include "router/designfile/DesignTextFile.h"
 
 #include "router/designfile/DesignScanner.h"
+#include "router/designfile/tests/ScanTestSupport.h"
 #include "router/geometry/Diagnostics.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,7 @@ void runCases(const std::vector<HelperCase>& cases, const std::function<std::str
         DesignScanner scanner(input, "entry.dsn");
         DiagnosticsCapture capture;
         EXPECT_EQ(helper(scanner), c.result) << c.name;
-        if (*c.message) {
-            ASSERT_EQ(capture.count(), 1u) << c.name;
-            EXPECT_EQ(capture.lines()[0], c.message) << c.name;
-        } else {
-            EXPECT_EQ(capture.count(), 0u) << c.name << ": " << (capture.count() ? capture.lines()[0] : "");
-        }
-        EXPECT_TRUE(scanner.nextToken().isOpen()) << c.name << ": not behind the entry";
-        EXPECT_EQ(scanner.nextToken().nameView(), "next") << c.name;
+        testing::expectEntryRead(scanner, capture, c.message, c.name);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/ReadContext.h"
-#include "router/designfile/ReadTarget.h"
+#include "router/designfile/tests/DesignTestSupport.h"
 #include "router/designfile/tests/ScanTestSupport.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -15,15 +15,10 @@ namespace {
 
 using geometry::DiagnosticsCapture;
 
-class NoBoard final : public ReadTarget {
-public:
-    bool hasBoard() const override { return false; }
-};
-
 // The header as the design file reader takes it, then the generic body.
 bool readBoard(TokenSource& tokens, std::string& designName) {
-    NoBoard target;
-    ReadContext context(&target, tokens);
+    DesignRecords records;
+    ReadContext context(tokens, records);
     if (!tokens.nextToken().isOpen() || !tokens.nextToken().is(KeywordId::DESIGN_KEYWORD)) return false;
     tokens.setLexicalState(LexicalState::NAME_NEXT);
     designName = tokens.nextToken().nameString();
@@ -74,6 +69,52 @@ TEST(ExampleBoardsTest, TruncatedBoardsAreRefused) {
             EXPECT_FALSE(read) << board << " cut at " << cut;
             EXPECT_EQ(message.rfind(board + ":", 0), 0u) << message;
         }
+    }
+}
+
+// Every example board builds, without a message, from a stream.
+TEST(ExampleBoardsTest, EveryBoardBuilds) {
+    const struct {
+        const char* board;
+        double scale;
+        int powerLayer; // -1: none
+        std::size_t planes;
+        std::size_t viaNames; // 0: no via entry
+        std::int32_t halfWidth;
+        const char* outlineBox;
+    } cases[] = {
+        {"test_pads_inside_pads.dsn", 10, -1, 0, 1, 1016, "680500 -713600 1252300 -235000"},
+        {"ecc83-pp.dsn", 10, -1, 1, 1, 4000, "1212850 -1365250 1733550 -901700"},
+        {"ecc83-pp-routed.dsn", 10, -1, 1, 1, 4000, "1212850 -1365250 1733550 -901700"},
+        {"sonde_xilinx.dsn", 10, -1, 1, 1, 3175, "1033000 -1104900 1837000 -673100"},
+        {"sonde_xilinx-routed.dsn", 10, -1, 1, 2, 3175, "1033000 -1104900 1837000 -673100"},
+        {"complex_hierarchy.dsn", 10, 0, 1, 1, 2000, "879000 -1318260 1885950 -518000"},
+        {"ecc83-pp-other-writer.dsn", 10000, -1, 0, 0, board::RuleBook::DEFAULT_NET_CLASS_HALF_WIDTH,
+         "1212850 0 1733550 463550"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        std::ifstream in(testing::dataPath(c.board), std::ios::binary);
+        geometry::DiagnosticsCapture capture;
+        HeadlessReadTarget target;
+        EXPECT_EQ(DesignTextFile::read(in, c.board, target), DesignReadResult::READ_OK);
+        EXPECT_EQ(capture.count(), 0u) << (capture.count() ? capture.lines()[0] : "");
+        ASSERT_TRUE(target.hasBoard());
+        const BoardCreation& board = *target.board();
+        ASSERT_EQ(board.layers->layerCount(), 2);
+        for (int layer = 0; layer < 2; ++layer) EXPECT_EQ(board.layers->layer(layer).isSignal, layer != c.powerLayer);
+        EXPECT_EQ(board.designContext->coordinateMap().scale, c.scale);
+        EXPECT_EQ(target.copperAreas().size(), c.planes);
+        EXPECT_TRUE(target.keepouts().empty());
+        EXPECT_EQ(board.rules->defaultHalfWidth(0), c.halfWidth);
+        ASSERT_EQ(board.outlineShapes.size(), 1u);
+        EXPECT_EQ(testing::boxText(board.outlineShapes[0]->boundingBox()), c.outlineBox);
+
+        DesignRecords records;
+        std::ifstream again(testing::dataPath(c.board), std::ios::binary);
+        DesignScanner scanner(again, c.board);
+        ASSERT_TRUE(DesignTextFile::readRecords(scanner, records));
+        EXPECT_EQ(records.viaNames.value_or(std::vector<std::string>{}).size(), c.viaNames);
     }
 }
 

@@ -3,6 +3,9 @@
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/DesignScanError.h"
 #include "router/designfile/Token.h"
+#include "router/geometry/Diagnostics.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
@@ -44,6 +47,19 @@ inline std::vector<std::string> describeAll(std::string_view text) {
     std::vector<std::string> result;
     for (const Scanned& scanned : scanAll(scanner)) result.push_back(scanned.text);
     return result;
+}
+
+// After a reader on "<entry> (next)": exactly the expected message (none
+// when it is empty), and the scanner stands right before "(next)".
+inline void expectEntryRead(TokenSource& tokens, const geometry::DiagnosticsCapture& capture, std::string_view message,
+                            const std::string& name) {
+    if (!message.empty()) {
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{std::string(message)}) << name;
+    } else {
+        EXPECT_EQ(capture.count(), 0u) << name << ": " << (capture.count() ? capture.lines()[0] : "");
+    }
+    EXPECT_TRUE(tokens.nextToken().isOpen()) << name << ": not behind the entry";
+    EXPECT_EQ(tokens.nextToken().nameView(), "next") << name;
 }
 
 inline std::string readFile(const std::string& path) {

@@ -3,7 +3,6 @@
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/ReadContext.h"
-#include "router/designfile/ReadTarget.h"
 #include "router/designfile/tests/ScanTestSupport.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -16,15 +15,10 @@ namespace {
 
 using geometry::DiagnosticsCapture;
 
-class NoBoard final : public ReadTarget {
-public:
-    bool hasBoard() const override { return false; }
-};
-
 // Reads "(pcb ..." the way the design file reader enters its top scope.
 bool readDesign(TokenSource& tokens) {
-    NoBoard target;
-    ReadContext context(&target, tokens);
+    DesignRecords records;
+    ReadContext context(tokens, records);
     EXPECT_TRUE(tokens.nextToken().isOpen());
     EXPECT_TRUE(tokens.nextToken().is(KeywordId::DESIGN_KEYWORD));
     return Keyword::get(KeywordId::DESIGN_KEYWORD).readScope(context);
@@ -92,7 +86,7 @@ TEST(ScopeReadingTest, TruncatedFileIsAnError) {
         {"ends in the top scope", "(pcb x\n(structure (layer a))\n",
          "short.dsn:2: unexpected end of file inside the 'pcb' scope: closing bracket expected"},
         {"ends in a nested reading scope", "(pcb x\n(placement\n(component a",
-         "short.dsn:3: unexpected end of file inside the 'component' scope: closing bracket expected"},
+         "short.dsn:3: unexpected end of file inside the component entry of package 'a': closing bracket expected"},
         {"ends in a skipped scope", "(pcb x\n(unknown (a b\n",
          "short.dsn:2: unexpected end of file inside the 'pcb' scope: closing bracket expected"},
     };

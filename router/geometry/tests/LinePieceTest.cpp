@@ -41,6 +41,11 @@ TEST(LinePiece, CollinearIntersections) {
         {0, 10, 11, 20, {}},        // apart
         {5, 20, 0, 10, {5, 10}},    // order does not matter
         {0, 20, 5, 10, {5, 10}},    // one inside the other
+        {10, 0, 10, 20, {10}},      // running apart from a common end
+        {0, 10, 20, 10, {10}},      // running towards a common end
+        {10, 0, 5, 20, {5, 10}},    // reversed overlap
+        {20, 5, 10, 0, {5, 10}},    // both reversed
+        {10, 0, 20, 11, {}},        // reversed and apart
     };
     for (const Case& c : cases) {
         const auto cuts = onXAxis(c.a0, c.a1).intersection(onXAxis(c.b0, c.b1));

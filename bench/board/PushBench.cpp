@@ -1,0 +1,205 @@
+// Pushing on dense random boards (the generator of the board tests): the
+// check and the push of one trace segment, a whole trace inserted with
+// pushing, and the via checks of the path inserter and the route search.
+#include "router/board/BorderPosition.h"
+#include "router/board/InsertCheckResult.h"
+#include "router/board/TracePushHelper.h"
+#include "router/board/ViaInsertHelper.h"
+#include "router/board/ViaPushHelper.h"
+#include "router/board/ViaType.h"
+#include "router/board/tests/RandomBoards.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using marrowick::board::AngleRule;
+using marrowick::board::BorderPosition;
+using marrowick::board::InsertCheckResult;
+using marrowick::board::RouterBoard;
+using marrowick::board::TracePushHelper;
+using marrowick::board::ViaInsertHelper;
+using marrowick::board::ViaType;
+using marrowick::board::testing::RandomBoardSpec;
+using marrowick::board::testing::TestBoard;
+using marrowick::geometry::IntegerPoint;
+using marrowick::geometry::LineChain;
+using marrowick::geometry::Random;
+
+namespace {
+
+const std::vector<int> net1{1};
+constexpr int halfWidth = 100;
+constexpr int segmentCount = 256;
+
+// 120 traces, 40 vias and 20 pins on 30000 x 30000 units of two layers.
+RandomBoardSpec denseSpec(AngleRule rule) {
+    RandomBoardSpec spec;
+    spec.size = 15000;
+    spec.traces = 120;
+    spec.vias = 40;
+    spec.pins = 20;
+    spec.rule = rule;
+    return spec;
+}
+
+struct Segment {
+    IntegerPoint from;
+    IntegerPoint to;
+    int layer;
+    marrowick::geometry::ConvexPolygonShapePtr shape;
+    BorderPosition start;
+};
+
+std::vector<Segment> randomSegments(const TestBoard& b, std::uint64_t seed) {
+    Random random(seed);
+    std::vector<Segment> result;
+    for (int i = 0; i < segmentCount; ++i) {
+        Segment s;
+        s.from = marrowick::board::testing::randomGridPoint(random, 14000);
+        s.to = s.from.translateBy(marrowick::board::testing::randomStep(random, b->rules().angleRule(), 1000, 8000));
+        s.layer = static_cast<int>(random.below(2));
+        s.shape = LineChain(s.from, s.to).offsetShape(halfWidth, 0);
+        s.start = BorderPosition::atPoint(*s.shape, marrowick::geometry::RealPoint(s.from));
+        result.push_back(std::move(s));
+    }
+    return result;
+}
+
+AngleRule ruleOf(const benchmark::State& state) { return static_cast<AngleRule>(state.range(0)); }
+
+// The check of one segment: counters give the checks it ran (nested ones
+// included) and how many passed.
+void BM_SegmentPushCheck(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseSpec(ruleOf(state)));
+    const std::vector<Segment> segments = randomSegments(b, 17);
+    TracePushHelper pusher(b.board());
+    TracePushHelper::counts() = {};
+    std::size_t i = 0;
+    std::uint64_t passed = 0;
+    for (auto _ : state) {
+        const Segment& s = segments[i++ % segments.size()];
+        const bool ok = pusher.canPushSegment(s.shape, s.start, std::nullopt, s.layer, net1, 1, 20, 5, 5, nullptr);
+        passed += ok ? 1 : 0;
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["checks"] = benchmark::Counter(static_cast<double>(TracePushHelper::counts().checks),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["passed"] =
+        benchmark::Counter(static_cast<double>(passed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SegmentPushCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The push of one segment whose check passed; undo (not timed) restores the
+// board for the next one.
+void BM_SegmentPush(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseSpec(ruleOf(state)));
+    std::vector<Segment> segments = randomSegments(b, 17);
+    TracePushHelper pusher(b.board());
+    std::erase_if(segments, [&](const Segment& s) {
+        return !pusher.canPushSegment(s.shape, s.start, std::nullopt, s.layer, net1, 1, 20, 5, 5, nullptr);
+    });
+    TracePushHelper::counts() = {};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Segment& s = segments[i++ % segments.size()];
+        state.PauseTiming();
+        b->newSnapshot();
+        state.ResumeTiming();
+        const bool ok = pusher.pushSegment(s.shape, s.start, s.layer, net1, 1, nullptr, 20, 5, 5);
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        b->undo(nullptr);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["pushes"] = benchmark::Counter(static_cast<double>(TracePushHelper::counts().pushes),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SegmentPush)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A two-segment trace laid with bending and pushing, as the path inserter
+// lays each piece; undo not timed.
+void BM_InsertTraceWithPush(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseSpec(ruleOf(state)));
+    Random random(23);
+    std::vector<std::shared_ptr<const LineChain>> polylines;
+    for (int k = 0; k < segmentCount; ++k) {
+        const IntegerPoint a = marrowick::board::testing::randomGridPoint(random, 12000);
+        const IntegerPoint c = a.translateBy(marrowick::board::testing::randomStep(random, b->rules().angleRule(), 1000, 5000));
+        const IntegerPoint d = c.translateBy(marrowick::board::testing::randomStep(random, b->rules().angleRule(), 1000, 5000));
+        const std::vector<IntegerPoint> corners{a, c, d};
+        auto polyline = LineChain::create(std::span<const IntegerPoint>(corners));
+        if (!polyline->isEmpty()) polylines.push_back(std::move(polyline));
+    }
+    std::size_t i = 0;
+    std::uint64_t complete = 0;
+    for (auto _ : state) {
+        const auto& polyline = polylines[i++ % polylines.size()];
+        state.PauseTiming();
+        b->newSnapshot();
+        state.ResumeTiming();
+        const auto reached = b->insertTraceWithPush(polyline, halfWidth, 0, net1, 1, 20, 5, 5, RouterBoard::NO_CLIP,
+                                                    500, nullptr);
+        complete += reached && *reached == polyline->lastCorner() ? 1 : 0;
+        state.PauseTiming();
+        b->undo(nullptr);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["complete"] =
+        benchmark::Counter(static_cast<double>(complete), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InsertTraceWithPush)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The path inserter's check of a via type at a point (items per second:
+// via-placement checks per second).
+void BM_ViaPlacementCheck(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    TestBoard b = marrowick::board::testing::randomBoard(2, denseSpec(ruleOf(state)));
+    const ViaType type("v", b.padstack(250), 1, false, b->rules().sharedClearanceTable());
+    Random random(29);
+    std::vector<IntegerPoint> points;
+    for (int k = 0; k < segmentCount; ++k) points.push_back(marrowick::board::testing::randomGridPoint(random, 14000));
+    std::size_t i = 0;
+    std::uint64_t fits = 0;
+    for (auto _ : state) {
+        const bool ok = ViaInsertHelper::canPlaceVia(type, points[i++ % points.size()], net1, 20, 5, b.board());
+        fits += ok ? 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["fits"] = benchmark::Counter(static_cast<double>(fits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ViaPlacementCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The route search's via check: a round pad with a way out into a room,
+// traces may be pushed, vias not.
+void BM_CheckVia(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    TestBoard b = marrowick::board::testing::randomBoard(2, denseSpec(ruleOf(state)));
+    Random random(31);
+    std::vector<IntegerPoint> points;
+    for (int k = 0; k < segmentCount; ++k) points.push_back(marrowick::board::testing::randomGridPoint(random, 14000));
+    const marrowick::geometry::AxisBox room(-20000, -20000, 20000, 20000);
+    std::size_t i = 0;
+    std::uint64_t fits = 0;
+    for (auto _ : state) {
+        const InsertCheckResult r =
+            ViaInsertHelper::checkVia(250.0, 1, false, room, marrowick::geometry::Point(points[i++ % points.size()]),
+                                      0, net1, 20, 0, b.board());
+        fits += r != InsertCheckResult::BLOCKED ? 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["fits"] = benchmark::Counter(static_cast<double>(fits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CheckVia)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,54 @@
+// boardtool: a developer tool that reads design files and reports on them.
+//
+//   boardtool stats FILE                              one line of JSON about the board in FILE
+//   boardtool result-to-commands RESULT DESIGN OUT    the command text of a routing result
+//   boardtool rules-write DESIGN RULES                the design's rule set file
+//   boardtool rules-read DESIGN RULES OUT             the rules applied, the design written to OUT
+//   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
+//
+// Every subcommand prints one line of JSON; the messages go to standard
+// error. The exit code is 0 on success, 1 on failure, 2 for a wrong command
+// line.
+
+#include "tools/boardtool/BoardCommands.h"
+#include "tools/boardtool/BoardRoundTrip.h"
+#include "tools/boardtool/BoardStats.h"
+
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+int report(bool ok, const std::string& json) {
+    std::cout << json << '\n';
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using marrowick::tools::BoardCommands;
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    std::string json;
+    if (command == "stats" && argc == 3) {
+        return report(marrowick::tools::BoardStats::run(argv[2], json, std::cerr), json);
+    }
+    if (command == "result-to-commands" && argc == 5) {
+        return report(BoardCommands::resultToCommands(argv[2], argv[3], argv[4], json, std::cerr), json);
+    }
+    if (command == "rules-write" && argc == 4) {
+        return report(BoardCommands::rulesWrite(argv[2], argv[3], json, std::cerr), json);
+    }
+    if (command == "rules-read" && argc == 5) {
+        return report(BoardCommands::rulesRead(argv[2], argv[3], argv[4], json, std::cerr), json);
+    }
+    if (command == "roundtrip" && argc == 4) {
+        return report(marrowick::tools::BoardRoundTrip::run(argv[2], argv[3], json, std::cerr), json);
+    }
+    std::cerr << "usage: boardtool stats FILE\n"
+                 "       boardtool result-to-commands RESULT DESIGN OUT\n"
+                 "       boardtool rules-write DESIGN RULES\n"
+                 "       boardtool rules-read DESIGN RULES OUT\n"
+                 "       boardtool roundtrip IN OUT\n";
+    return 2;
+}

@@ -1,0 +1,153 @@
+#include "tools/boardtool/BoardCommands.h"
+#include "tools/boardtool/BoardStats.h"
+#include "tools/boardtool/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace marrowick::tools {
+namespace {
+
+TEST(JsonWriterTest, StringsAreEscapedAndValidUtf8) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain", "\"plain\""},
+        {"quote \" and \\ backslash", "\"quote \\\" and \\\\ backslash\""},
+        {"line\nend\r\ttab\b\f", "\"line\\nend\\r\\ttab\\b\\f\""},
+        {std::string("nul\0x\x1F\x7F", 7), "\"nul\\u0000x\\u001f\\u007f\""},
+        {"100\xC2\xB5" "F \xE2\x82\xAC \xF0\x9F\x98\x80", "\"100\xC2\xB5" "F \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+        // Stray, overlong, surrogate and out-of-range bytes.
+        {"a\xFF" "b\xC0\xAF" "c\xED\xA0\x80" "d\xF4\x90\x80\x80" "e\xE2\x82", "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"
+                                                                          "c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                                                                          "d\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                                                                          "e\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonWriter::quote(c.in), c.out) << c.in;
+    EXPECT_EQ(JsonWriter().field("ok", true).field("n", -5).field("box", {1, -2}).field("s", "x\"").text(),
+              R"({"ok":true,"n":-5,"box":[1,-2],"s":"x\""})");
+}
+
+TEST(BoardStatsTest, OneLineOfJson) {
+    std::istringstream board("(pcb t (resolution um 10) (structure (layer A) (layer B)"
+                             " (boundary (rect pcb 0 0 100 50)) (keepout (rect signal 1 1 2 2))))");
+    std::ostringstream messages;
+    std::string json;
+    EXPECT_TRUE(BoardStats::run(board, "t.dsn", json, messages));
+    EXPECT_EQ(json, R"({"ok":true,"layers":2,"keepouts":2,"bounding_box":[0,0,1000,500],"components":0,"pins":0,"nets":0,)"
+                    R"("padstacks":0,"packages":0,"wires":0,"vias":0})");
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST(BoardStatsTest, FailuresCarryTheMessage) {
+    std::istringstream board("(pcb t (structure (layer \"A\\\"B\x01\") (boundary (rect pcb 0 0 0 0))))");
+    std::ostringstream messages;
+    std::string json;
+    EXPECT_FALSE(BoardStats::run(board, "bad\".dsn", json, messages));
+    const std::string message =
+        "bad\".dsn:1: the board outline has no size: a boundary around the board expected";
+    EXPECT_EQ(json, "{\"ok\":false,\"error\":" + JsonWriter::quote(message) + "}");
+    EXPECT_EQ(messages.str(), message + "\n");
+
+    std::ostringstream none;
+    EXPECT_FALSE(BoardStats::run("/nonexistent/board.dsn", json, none));
+    EXPECT_EQ(json, R"({"ok":false,"error":"/nonexistent/board.dsn: cannot open: No such file or directory"})");
+}
+
+} // namespace
+} // namespace marrowick::tools
+
+namespace marrowick::tools {
+namespace {
+
+// A scratch folder of its own for each test, removed afterwards.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / ("boardtool-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    std::string file(const std::string& name, const std::string& text = {}) const {
+        const std::string path = (path_ / name).string();
+        if (!text.empty()) std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+constexpr const char* DESIGN = "(pcb board (resolution um 10) (structure (layer Top) (layer Bottom)"
+                               " (boundary (rect pcb 0 0 1000 500)) (rule (width 25) (clearance 20))))";
+
+TEST(BoardCommandsTest, RulesWriteThenRead) {
+    ScratchFolder folder("rules");
+    const std::string design = folder.file("board.dsn", DESIGN);
+    const std::string rules = folder.file("board.rules");
+    std::ostringstream messages;
+    std::string json;
+    ASSERT_TRUE(BoardCommands::rulesWrite(design, rules, json, messages)) << json;
+    EXPECT_EQ(json, R"({"ok":true})");
+    EXPECT_NE(ScratchFolder::read(rules).find("(rules pcb board"), std::string::npos);
+
+    // Rules of the same name with a wider trace make a design with that width.
+    std::string text = ScratchFolder::read(rules);
+    const std::size_t width = text.find("(width 25");
+    ASSERT_NE(width, std::string::npos) << text;
+    text.replace(width, 9, "(width 40");
+    const std::string wider = folder.file("wider.rules", text);
+    const std::string out = folder.file("out.dsn");
+    ASSERT_TRUE(BoardCommands::rulesRead(design, wider, out, json, messages)) << json;
+    const std::string written = ScratchFolder::read(out);
+    EXPECT_NE(written.find("(width 40"), std::string::npos) << written;
+    EXPECT_EQ(written.find("(width 25"), std::string::npos) << written;
+
+    // Rules of another design are refused and nothing is written.
+    const std::string other = folder.file("other.dsn", DESIGN);
+    EXPECT_FALSE(BoardCommands::rulesRead(other, rules, folder.file("none.dsn"), json, messages));
+    EXPECT_NE(json.find("not to 'other'"), std::string::npos) << json;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("none.dsn")));
+}
+
+TEST(BoardCommandsTest, ResultToCommands) {
+    ScratchFolder folder("result");
+    const std::string design = folder.file("board.dsn", DESIGN);
+    const std::string result = folder.file("board.ses", "(session board.ses (base_design board.dsn)"
+                                                        " (placement (resolution um 10) (component P (place A 100 200 back 90)))"
+                                                        " (was_is) (routes (resolution um 10) (network_out)))");
+    const std::string out = folder.file("board.cmd");
+    std::ostringstream messages;
+    std::string json;
+    ASSERT_TRUE(BoardCommands::resultToCommands(result, design, out, json, messages)) << json;
+    const std::string text = ScratchFolder::read(out);
+    EXPECT_NE(text.find("PLACE MR90 'A' AS 'A' AT (10.0 20.0);\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 5), "END;\n");
+
+    // A truncated result is reported and leaves no output behind.
+    const std::string broken = folder.file("broken.ses", "(session s (placement (component P");
+    EXPECT_FALSE(BoardCommands::resultToCommands(broken, design, folder.file("broken.cmd"), json, messages));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("broken.cmd")));
+    EXPECT_EQ(json.substr(0, 13), R"({"ok":false,")");
+}
+
+TEST(BoardCommandsTest, DesignName) {
+    EXPECT_EQ(BoardCommands::designName("/a/b/my board.dsn"), "my board");
+    EXPECT_EQ(BoardCommands::designName("board"), "board");
+}
+
+} // namespace
+} // namespace marrowick::tools
