@@ -5,6 +5,9 @@
 //   boardtool rules-write DESIGN RULES                the design's rule set file
 //   boardtool rules-read DESIGN RULES OUT             the rules applied, the design written to OUT
 //   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
+//   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]
+//                   [--angle 90|45|any] [--time-limit SECONDS]
+//                                                     IN routed, written to OUT
 //
 // Every subcommand prints one line of JSON; the messages go to standard
 // error. The exit code is 0 on success, 1 on failure, 2 for a wrong command
@@ -12,10 +15,12 @@
 
 #include "tools/boardtool/BoardCommands.h"
 #include "tools/boardtool/BoardRoundTrip.h"
+#include "tools/boardtool/BoardRoute.h"
 #include "tools/boardtool/BoardStats.h"
 
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,10 +50,21 @@ int main(int argc, char** argv) {
     if (command == "roundtrip" && argc == 4) {
         return report(marrowick::tools::BoardRoundTrip::run(argv[2], argv[3], json, std::cerr), json);
     }
+    if (command == "route" && argc >= 4) {
+        marrowick::tools::BoardRoute::Options options;
+        std::string error;
+        if (marrowick::tools::BoardRoute::parseOptions(std::vector<std::string>(argv + 4, argv + argc), options,
+                                                       error)) {
+            return report(marrowick::tools::BoardRoute::run(argv[2], argv[3], options, json, std::cerr), json);
+        }
+        std::cerr << "boardtool route: " << error << '\n';
+    }
     std::cerr << "usage: boardtool stats FILE\n"
                  "       boardtool result-to-commands RESULT DESIGN OUT\n"
                  "       boardtool rules-write DESIGN RULES\n"
                  "       boardtool rules-read DESIGN RULES OUT\n"
-                 "       boardtool roundtrip IN OUT\n";
+                 "       boardtool roundtrip IN OUT\n"
+                 "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
+                 "                       [--angle 90|45|any] [--time-limit SECONDS]\n";
     return 2;
 }

@@ -1,6 +1,8 @@
 #include "tools/boardtool/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace marrowick::tools {
 
@@ -100,6 +102,19 @@ JsonWriter& JsonWriter::field(std::string_view name, bool value) {
 JsonWriter& JsonWriter::field(std::string_view name, std::int64_t value) {
     key(name);
     appendInteger(text_, value);
+    return *this;
+}
+
+JsonWriter& JsonWriter::field(std::string_view name, double value, int decimals) {
+    key(name);
+    if (!std::isfinite(value)) {
+        text_ += "null";
+        return *this;
+    }
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed,
+                                      std::clamp(decimals, 0, 17));
+    text_.append(digits, result.ptr);
     return *this;
 }
 

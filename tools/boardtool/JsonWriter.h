@@ -17,6 +17,8 @@ public:
     JsonWriter& field(std::string_view key, bool value);
     JsonWriter& field(std::string_view key, std::int64_t value);
     JsonWriter& field(std::string_view key, int value) { return field(key, static_cast<std::int64_t>(value)); }
+    // A number with a fixed count of decimals; not finite gives null.
+    JsonWriter& field(std::string_view key, double value, int decimals);
     // An array of integers.
     JsonWriter& field(std::string_view key, std::initializer_list<std::int64_t> values);
 

@@ -1,0 +1,227 @@
+#include "tools/boardtool/BoardRoute.h"
+
+#include "router/board/RouterBoard.h"
+#include "router/board/RoutingJobSettings.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/Trace.h"
+#include "router/designfile/DesignTextFile.h"
+#include "router/routing/BoardJobSettings.h"
+#include "router/routing/PinFanoutJob.h"
+#include "router/routing/RatsNest.h"
+#include "router/routing/RouteOptimizerJob.h"
+#include "router/routing/RoutingHost.h"
+#include "router/routing/RoutingPassJob.h"
+#include "tools/boardtool/BoardCommands.h"
+#include "tools/boardtool/DesignLoad.h"
+#include "tools/boardtool/JsonWriter.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace marrowick::tools {
+
+namespace {
+
+// A headless host that also asks for a stop once the clock passes a
+// deadline. The jobs ask between connections, so a run ends cleanly with
+// the routing done so far.
+class DeadlineHost final : public routing::RoutingHost {
+public:
+    DeadlineHost(board::RouterBoard& board, const BoardRoute::Clock& clock, std::optional<double> deadline)
+        : inner_(board), clock_(clock), deadline_(deadline) {}
+
+    board::RouterBoard& board() override { return inner_.board(); }
+    const board::StopHandle* stopHandle() const override { return inner_.stopHandle(); }
+    bool isStopRequestedByHost() const override {
+        if (!timedOut_ && deadline_ && clock_() >= *deadline_) timedOut_ = true;
+        return timedOut_ || inner_.isStopRequestedByHost();
+    }
+    void reportRoutingProgress(int kind, int pass, int maxPass, int routed, int total, int ripped,
+                               int failed) override {
+        inner_.reportRoutingProgress(kind, pass, maxPass, routed, total, ripped, failed);
+    }
+    void exportPassResult() override {}
+    void repaint() override {}
+    board::BoardStatusBar& statusBar() override { return inner_.statusBar(); }
+    const routing::RouteSettings& routeSettings() const override { return inner_.routeSettings(); }
+    int tighteningParameter() const override { return inner_.tighteningParameter(); }
+
+    routing::RouteSettings& settings() { return inner_.settings(); }
+    bool timedOut() const { return timedOut_; }
+
+private:
+    routing::HeadlessRoutingHost inner_;
+    const BoardRoute::Clock& clock_;
+    std::optional<double> deadline_;
+    mutable bool timedOut_ = false;
+};
+
+bool parseInt(const std::string& text, int low, int& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && value >= low;
+}
+
+bool parseSeconds(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value) && value >= 0.0;
+}
+
+} // namespace
+
+BoardRoute::Clock BoardRoute::steadyClock() {
+    return [] {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+}
+
+bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--no-fanout") {
+            options.noFanout = true;
+            continue;
+        }
+        if (option == "--no-optimize") {
+            options.noOptimize = true;
+            continue;
+        }
+        if (option != "--passes" && option != "--optimize-passes" && option != "--angle" &&
+            option != "--time-limit") {
+            error = "unknown option " + option;
+            return false;
+        }
+        if (i + 1 == args.size()) {
+            error = option + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        bool good = false;
+        int number = 0;
+        if (option == "--passes") {
+            good = parseInt(value, 0, number);
+            if (good) options.passes = number;
+        } else if (option == "--optimize-passes") {
+            good = parseInt(value, std::numeric_limits<int>::min(), number);
+            if (good) options.optimizePasses = number;
+        } else if (option == "--angle") {
+            good = true;
+            if (value == "90") options.angle = board::AngleRule::ORTHOGONAL_90;
+            else if (value == "45") options.angle = board::AngleRule::DIAGONAL_45;
+            else if (value == "any") options.angle = board::AngleRule::ANY_ANGLE;
+            else good = false;
+        } else {
+            double seconds = 0.0;
+            good = parseSeconds(value, seconds);
+            if (good) options.timeLimitSeconds = seconds;
+        }
+        if (!good) {
+            error = "bad value for " + option + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+int BoardRoute::incompleteConnections(const board::RouterBoard& board) {
+    return routing::RatsNest(board).incompleteCount();
+}
+
+double BoardRoute::traceLengthInDesignUnit(const board::RouterBoard& board) {
+    double length = 0.0;
+    for (const auto& trace : board.allTraces()) length += trace->length();
+    return length / board.designContext().resolution();
+}
+
+int BoardRoute::clearanceViolations(const board::RouterBoard& board) {
+    // Every breach is found once from each of its two items.
+    int records = 0;
+    board.forEachItem([&](const board::BoardItemPtr& item) { records += item->violationCount(); });
+    return (records + 1) / 2;
+}
+
+BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::RoutingJobSettings& settings,
+                                           const Options& options, const Clock& clock) {
+    if (options.passes) settings.setMaxRoutingPasses(*options.passes);
+    if (options.optimizePasses) settings.setMaxOptimizerPasses(*options.optimizePasses);
+    if (options.noFanout) settings.setFanoutOn(false);
+    if (options.noOptimize) settings.setOptimizerOn(false);
+    if (options.angle && *options.angle != board.rules().angleRule()) {
+        settings.setAngleRule(*options.angle);
+        board.rules().setAngleRule(*options.angle);
+        // The trees of the old rule give way to those of the new one.
+        board.searchTrees().clearCompensatedTrees();
+    }
+
+    Figures figures;
+    figures.connections = incompleteConnections(board);
+    const double start = clock();
+    std::optional<double> deadline;
+    if (options.timeLimitSeconds) deadline = start + *options.timeLimitSeconds;
+    DeadlineHost host(board, clock, deadline);
+    host.settings() = routing::BoardJobSettings::routeSettings(settings, board);
+    routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
+
+    if (job.fanout && !host.isStopRequested()) routing::PinFanoutJob::run(host, job);
+    if (job.autoroute && !host.isStopRequested()) {
+        routing::RoutingPassJob passes(host, job, !job.fanout, true, job.startRipupCost);
+        passes.run();
+        figures.passes = passes.passesRun();
+    }
+    const double routed = clock();
+    figures.routeSeconds = routed - start;
+    if (job.optimize && job.optimizerPasses >= 0 && !host.isStopRequested())
+        routing::RouteOptimizerJob(host, job).run();
+    figures.optimizeSeconds = clock() - routed;
+    // The next run of the same design starts where this one ended.
+    settings.setStartPassNumber(job.currentPass);
+
+    figures.unrouted = incompleteConnections(board);
+    figures.vias = static_cast<int>(board.allVias().size());
+    figures.traceLength = traceLengthInDesignUnit(board);
+    figures.clearanceViolations = clearanceViolations(board);
+    figures.timedOut = host.timedOut();
+    return figures;
+}
+
+bool BoardRoute::run(const std::string& inPath, const std::string& outPath, const Options& options,
+                     std::string& json, std::ostream& messages, const Clock& clock) {
+    designfile::BoardReadTarget target;
+    std::string error;
+    if (!DesignLoad::load(inPath, target, error, messages)) {
+        json = DesignLoad::failure(error);
+        return false;
+    }
+    board::RouterBoard& board = *target.board();
+    board::RoutingJobSettings settings = target.routingJobSettings()
+                                             ? *target.routingJobSettings()
+                                             : routing::BoardJobSettings::defaultsFor(board);
+    Figures figures;
+    bool written = false;
+    std::string lastMessage;
+    DesignLoad::relayed(messages, lastMessage, [&] {
+        figures = routeBoard(board, settings, options, clock);
+        written = designfile::DesignTextFile::writeFile(outPath, board, &settings,
+                                                        BoardCommands::designName(inPath));
+        return written;
+    });
+    JsonWriter out;
+    out.field("connections", figures.connections)
+        .field("unrouted", figures.unrouted)
+        .field("vias", figures.vias)
+        .field("trace_length", figures.traceLength, 3)
+        .field("clearance_violations", figures.clearanceViolations)
+        .field("passes", figures.passes)
+        .field("route_seconds", figures.routeSeconds, 3)
+        .field("optimize_seconds", figures.optimizeSeconds, 3)
+        .field("ok", written);
+    if (!written) out.field("error", lastMessage.empty() ? outPath + ": not written" : lastMessage);
+    json = out.text();
+    return written;
+}
+
+} // namespace marrowick::tools

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "router/board/AngleRule.h"
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marrowick::board {
+class RouterBoard;
+class RoutingJobSettings;
+} // namespace marrowick::board
+
+namespace marrowick::tools {
+
+// `boardtool route IN OUT [options]`: reads a design, runs fanout, routing
+// passes and optimiser as its routing-job settings and the options say,
+// writes the routed board as a design file and sums the run up in one line
+// of JSON.
+class BoardRoute {
+public:
+    struct Options {
+        std::optional<int> passes;
+        bool noFanout = false;
+        bool noOptimize = false;
+        std::optional<int> optimizePasses;
+        std::optional<board::AngleRule> angle;
+        // Checked between connections; the routing so far is written.
+        std::optional<double> timeLimitSeconds;
+    };
+
+    // What a run did; lengths in the design's unit.
+    struct Figures {
+        int connections = 0;
+        int unrouted = 0;
+        int vias = 0;
+        double traceLength = 0.0;
+        int clearanceViolations = 0;
+        int passes = 0;
+        double routeSeconds = 0.0;
+        double optimizeSeconds = 0.0;
+        bool timedOut = false;
+    };
+
+    // Seconds from any fixed origin, never decreasing.
+    using Clock = std::function<double()>;
+    static Clock steadyClock();
+
+    // The options after IN and OUT; false with the reason for a bad one.
+    static bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+
+    // Routes the board in place. settings: the design's routing-job
+    // settings, changed by the options and the run as the program would
+    // change them (the start pass number counts on).
+    static Figures routeBoard(board::RouterBoard& board, board::RoutingJobSettings& settings,
+                              const Options& options, const Clock& clock);
+
+    // The board's own figures: open connections, vias, trace length in the
+    // design's unit, clearance violations (each breach once).
+    static int incompleteConnections(const board::RouterBoard& board);
+    static double traceLengthInDesignUnit(const board::RouterBoard& board);
+    static int clearanceViolations(const board::RouterBoard& board);
+
+    // The whole subcommand; the messages go to `messages`.
+    static bool run(const std::string& inPath, const std::string& outPath, const Options& options,
+                    std::string& json, std::ostream& messages, const Clock& clock = steadyClock());
+};
+
+} // namespace marrowick::tools
