@@ -67,12 +67,11 @@ std::vector<std::size_t> counts(const board::RouterBoard& board) {
             static_cast<std::size_t>(board.rules().clearanceTable().classCount())};
 }
 
-// Copies of the example boards (see data/README.md). The routed board of
-// the probe is left out: the board's trace normalisation does not settle
-// on it (a board model fault).
+// Copies of the example boards (see data/README.md).
 TEST(DesignWriteTest, ExampleBoardsWriteBackUnchanged) {
     for (const char* name : {"complex_hierarchy.dsn", "ecc83-pp-other-writer.dsn", "ecc83-pp-routed.dsn",
-                             "ecc83-pp.dsn", "sonde_xilinx.dsn", "test_pads_inside_pads.dsn"}) {
+                             "ecc83-pp.dsn", "sonde_xilinx.dsn", "sonde_xilinx-routed.dsn",
+                             "test_pads_inside_pads.dsn"}) {
         SCOPED_TRACE(name);
         Loaded first;
         load(first, fileText(std::string(TEST_DATA_DIR) + "/" + name), name);
