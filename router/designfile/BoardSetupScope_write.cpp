@@ -28,6 +28,9 @@
 #include "router/geometry/PolygonalShape.h"
 #include "router/geometry/ScopedTextWriter.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace marrowick::designfile {
 
 namespace {
@@ -188,15 +191,22 @@ bool BoardSetupScope::write(WriteContext& context) {
     if (context.routerSettings) {
         RouterSettingsScope::write(*context.identifiers, *context.layers, *context.routerSettings, writer);
     }
+    // In the order they were made (the board lists its items newest first),
+    // so that a board read back writes them as before.
+    std::vector<const board::KeepoutArea*> keepouts;
     board.forEachItem([&](const board::BoardItemPtr& item) {
         if (item->getComponentNo() != 0) return;
         const auto* keepout = dynamic_cast<const board::KeepoutArea*>(item.get());
-        if (!keepout || dynamic_cast<const board::CopperArea*>(keepout)) return;
+        if (keepout && !dynamic_cast<const board::CopperArea*>(keepout)) keepouts.push_back(keepout);
+    });
+    std::sort(keepouts.begin(), keepouts.end(),
+              [](const board::KeepoutArea* a, const board::KeepoutArea* b) { return a->getId() < b->getId(); });
+    for (const board::KeepoutArea* keepout : keepouts) {
         K keyword = K::KEEPOUT_KEYWORD;
         if (dynamic_cast<const board::ViaKeepoutArea*>(keepout)) keyword = K::VIA_KEEPOUT_KEYWORD;
         if (dynamic_cast<const board::PlacementKeepoutArea*>(keepout)) keyword = K::PLACEMENT_KEEPOUT_KEYWORD;
         writeKeepout(*keepout, keyword, layers, context);
-    });
+    }
     for (const auto& area : board.copperAreas()) {
         if (area->getComponentNo() == 0 && !context.layers->layer(area->getLayer()).isSignal) {
             PlaneScope::write(*area, context);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,6 +224,29 @@ TEST(DesignWriteTest, OutlinesAreWrittenClosed) {
         ASSERT_EQ(third.result, DesignReadResult::READ_OK) << third.messages.front();
         EXPECT_EQ(written(third), second);
     }
+}
+
+// Keepouts are written in the order they were made (kind by kind, each in
+// file order; the board lists its items newest first), so that a board read
+// back writes the same text.
+TEST(DesignWriteTest, KeepoutsKeepTheirOrder) {
+    Loaded first;
+    load(first, "(pcb t (resolution um 10) (structure (layer A) (layer B) (boundary (rect pcb 0 0 100 50))\n"
+                " (keepout k1 (rect signal 1 1 2 2)) (via_keepout (rect B 3 3 4 4)) (keepout k2 (rect A 5 5 6 6))\n"
+                " (via V1)) (library (padstack V1 (shape (circle signal 6)))) (network (net N)))");
+    ASSERT_EQ(first.result, DesignReadResult::READ_OK) << first.messages.front();
+    const std::string text = written(first);
+    std::vector<std::size_t> places;
+    for (const char* entry : {"(keepout k1\n      (rect A", "(keepout k1\n      (rect B", "(keepout k2\n      (rect A",
+                              "(via_keepout\n      (rect B"}) {
+        places.push_back(text.find(entry));
+        ASSERT_NE(places.back(), std::string::npos) << entry << " in\n" << text;
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << text;
+    Loaded again;
+    load(again, text);
+    ASSERT_EQ(again.result, DesignReadResult::READ_OK) << again.messages.front();
+    EXPECT_EQ(written(again), text);
 }
 
 TEST(DesignWriteTest, FailedSaveKeepsTheLastGoodFile) {
