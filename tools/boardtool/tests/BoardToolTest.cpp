@@ -119,11 +119,12 @@ TEST(BoardCommandsTest, RulesWriteThenRead) {
     EXPECT_EQ(json, R"({"ok":true})");
     EXPECT_NE(ScratchFolder::read(rules).find("(rules pcb board"), std::string::npos);
 
-    // Rules of the same name with a wider trace make a design with that width.
+    // Rules of the same name with a wider trace make a design with that width
+    // (the board's rule and the default class's both).
     std::string text = ScratchFolder::read(rules);
-    const std::size_t width = text.find("(width 25");
-    ASSERT_NE(width, std::string::npos) << text;
-    text.replace(width, 9, "(width 40");
+    ASSERT_NE(text.find("(width 25"), std::string::npos) << text;
+    for (std::size_t width = text.find("(width 25"); width != std::string::npos; width = text.find("(width 25"))
+        text.replace(width, 9, "(width 40");
     const std::string wider = folder.file("wider.rules", text);
     const std::string out = folder.file("out.dsn");
     ASSERT_TRUE(BoardCommands::rulesRead(design, wider, out, json, messages)) << json;
