@@ -14,7 +14,8 @@
 #include "router/board/ViaType.h"
 #include "router/designfile/FileCoordinates.h"
 #include "router/designfile/FileLayerStructure.h"
-#include "router/designfile/FileRectangle.h"
+#include "router/designfile/FilePath.h"
+#include "router/designfile/FilePolygon.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/PlaneScope.h"
 #include "router/designfile/RouterSettingsScope.h"
@@ -26,6 +27,9 @@
 #include "router/geometry/IdentifierWriter.h"
 #include "router/geometry/PolygonalShape.h"
 #include "router/geometry/ScopedTextWriter.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace marrowick::designfile {
 
@@ -60,6 +64,18 @@ bool writeArea(const geometry::Area& area, const FileLayerPtr& layer, WriteConte
         }
     }
     return true;
+}
+
+// An outline as other programs write it: a box as a rectangle, any other
+// polygon as a line of no width that ends where it began.
+FileShapePtr closedOutline(const geometry::PolygonalShape& outline, FileLayerPtr layer, const WriteContext& context) {
+    FileShapePtr shape = FileCoordinates::toFileShape(context.coordinateMap, outline, layer);
+    const auto* polygon = dynamic_cast<const FilePolygon*>(shape.get());
+    if (!polygon || polygon->coordinates().size() < 2) return shape;
+    std::vector<double> coordinates = polygon->coordinates();
+    coordinates.push_back(coordinates[0]);
+    coordinates.push_back(coordinates[1]);
+    return std::make_shared<const FilePath>(std::move(layer), 0.0, std::move(coordinates));
 }
 
 // Some class pair has another clearance on the layer than on layer 0.
@@ -124,19 +140,21 @@ bool BoardSetupScope::write(WriteContext& context) {
     }
     const geometry::AxisBox box = board.getBoardBox().enlarged(-BOARD_BOX_MARGIN);
     FileShapePtr rect = FileCoordinates::toFileShape(context.coordinateMap, box, FileLayer::allLayers());
-    if (rect) writeShapeEntry(K::BOUNDARY_KEYWORD, *rect, context);
-    std::vector<FileShapePtr> outlines;
-    for (const geometry::PolygonalShapePtr& outline : boundary->outlineShapes()) {
-        if (FileShapePtr shape = FileCoordinates::toFileShape(context.coordinateMap, *outline, FileLayer::signalLayers())) {
-            outlines.push_back(std::move(shape));
+    const std::vector<geometry::PolygonalShapePtr>& outlines = boundary->outlineShapes();
+    const FileShapePtr single = outlines.size() == 1 ? closedOutline(*outlines[0], FileLayer::allLayers(), context)
+                                                     : nullptr;
+    if (single && rect && single->boundingBox() == rect->boundingBox()) {
+        // The outline spans the board box: it alone bounds the board. Other
+        // programs take every boundary entry as outline, and a box beside
+        // it would give them a doubled outline.
+        writeShapeEntry(K::BOUNDARY_KEYWORD, *single, context);
+    } else {
+        if (rect) writeShapeEntry(K::BOUNDARY_KEYWORD, *rect, context);
+        for (const geometry::PolygonalShapePtr& outline : outlines) {
+            if (FileShapePtr shape = closedOutline(*outline, FileLayer::signalLayers(), context)) {
+                writeShapeEntry(K::BOUNDARY_KEYWORD, *shape, context);
+            }
         }
-    }
-    // An outline that is the box itself is the box entry already; written
-    // twice, other programs see a doubled outline.
-    const bool onlyTheBox = rect && outlines.size() == 1 && dynamic_cast<const FileRectangle*>(outlines[0].get()) &&
-                            outlines[0]->boundingBox() == rect->boundingBox();
-    if (!onlyTheBox) {
-        for (const FileShapePtr& outline : outlines) writeShapeEntry(K::BOUNDARY_KEYWORD, *outline, context);
     }
     writeAngleRule(rules.angleRule(), writer);
 
@@ -173,15 +191,22 @@ bool BoardSetupScope::write(WriteContext& context) {
     if (context.routerSettings) {
         RouterSettingsScope::write(*context.identifiers, *context.layers, *context.routerSettings, writer);
     }
+    // In the order they were made (the board lists its items newest first),
+    // so that a board read back writes them as before.
+    std::vector<const board::KeepoutArea*> keepouts;
     board.forEachItem([&](const board::BoardItemPtr& item) {
         if (item->getComponentNo() != 0) return;
         const auto* keepout = dynamic_cast<const board::KeepoutArea*>(item.get());
-        if (!keepout || dynamic_cast<const board::CopperArea*>(keepout)) return;
+        if (keepout && !dynamic_cast<const board::CopperArea*>(keepout)) keepouts.push_back(keepout);
+    });
+    std::sort(keepouts.begin(), keepouts.end(),
+              [](const board::KeepoutArea* a, const board::KeepoutArea* b) { return a->getId() < b->getId(); });
+    for (const board::KeepoutArea* keepout : keepouts) {
         K keyword = K::KEEPOUT_KEYWORD;
         if (dynamic_cast<const board::ViaKeepoutArea*>(keepout)) keyword = K::VIA_KEEPOUT_KEYWORD;
         if (dynamic_cast<const board::PlacementKeepoutArea*>(keepout)) keyword = K::PLACEMENT_KEEPOUT_KEYWORD;
         writeKeepout(*keepout, keyword, layers, context);
-    });
+    }
     for (const auto& area : board.copperAreas()) {
         if (area->getComponentNo() == 0 && !context.layers->layer(area->getLayer()).isSignal) {
             PlaneScope::write(*area, context);

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace marrowick::board {
+class NetClass;
 class RuleBook;
-}
+} // namespace marrowick::board
 
 namespace marrowick::designfile {
 
@@ -59,6 +60,11 @@ public:
 
     // The whole scope from the board.
     static void write(WriteContext& context);
+    // The via type, via rule and net class entries of the rule book (the
+    // rule set file writes them too).
+    static void writeViaTypes(WriteContext& context);
+    static void writeViaRules(WriteContext& context);
+    static void writeNetClass(const board::NetClass& netClass, WriteContext& context);
 };
 
 } // namespace marrowick::designfile

@@ -55,7 +55,8 @@ std::optional<NetClassRecord> NetListScope::readNetClass(TokenSource& tokens) {
             std::optional<std::vector<RuleEntry>> rules = Rule::readRuleScope(tokens);
             if (!rules) return std::nullopt;
             append(record.rules, std::move(*rules));
-        } else if (item.is(K::LAYER_SETTINGS_KEYWORD)) {
+        } else if (item.is(K::LAYER_SETTINGS_KEYWORD) || item.is(K::LAYER_KEYWORD)) {
+            // The class writer puts its layer widths in layer entries.
             std::optional<LayerRuleEntry> rules = Rule::readLayerRules(tokens);
             if (!rules) return std::nullopt;
             record.layerRules.push_back(std::move(*rules));

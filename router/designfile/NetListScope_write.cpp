@@ -81,7 +81,10 @@ void writeNet(const board::Net& net, const std::vector<const board::ComponentPin
     writer.endScope();
 }
 
-void writeViaTypes(const board::RuleBook& rules, WriteContext& context) {
+} // namespace
+
+void NetListScope::writeViaTypes(WriteContext& context) {
+    const board::RuleBook& rules = *context.rules;
     geometry::ScopedTextWriter& writer = *context.writer;
     for (const board::ViaTypePtr& viaType : rules.viaTypes().types()) {
         writer.beginScope();
@@ -102,7 +105,8 @@ void writeViaTypes(const board::RuleBook& rules, WriteContext& context) {
     }
 }
 
-void writeViaRules(const board::RuleBook& rules, WriteContext& context) {
+void NetListScope::writeViaRules(WriteContext& context) {
+    const board::RuleBook& rules = *context.rules;
     geometry::ScopedTextWriter& writer = *context.writer;
     for (const board::ViaPolicyPtr& policy : rules.viaPolicies()) {
         writer.beginScope();
@@ -116,6 +120,8 @@ void writeViaRules(const board::RuleBook& rules, WriteContext& context) {
         writer.endScope();
     }
 }
+
+namespace {
 
 void writeClassOptions(const board::NetClass& netClass, WriteContext& context) {
     geometry::ScopedTextWriter& writer = *context.writer;
@@ -165,7 +171,10 @@ void writeOnOffEntry(K keyword, bool on, geometry::ScopedTextWriter& writer) {
     writer.write(geometry::ScopedTextWriter::closeScopeToken);
 }
 
-void writeNetClass(const board::NetClass& netClass, const board::RuleBook& rules, WriteContext& context) {
+} // namespace
+
+void NetListScope::writeNetClass(const board::NetClass& netClass, WriteContext& context) {
+    const board::RuleBook& rules = *context.rules;
     geometry::ScopedTextWriter& writer = *context.writer;
     writer.beginScope();
     writer.write(word(K::NET_CLASS_KEYWORD));
@@ -205,8 +214,6 @@ void writeNetClass(const board::NetClass& netClass, const board::RuleBook& rules
     writer.endScope();
 }
 
-} // namespace
-
 void NetListScope::write(WriteContext& context) {
     const board::RouterBoard& board = *context.board;
     const board::RuleBook& rules = *context.rules;
@@ -226,9 +233,9 @@ void NetListScope::write(WriteContext& context) {
         const auto it = pinsOfNet.find(number);
         writeNet(*net, it == pinsOfNet.end() ? none : it->second, board, context);
     }
-    writeViaTypes(rules, context);
-    writeViaRules(rules, context);
-    for (const board::NetClassPtr& netClass : rules.netClasses().classes()) writeNetClass(*netClass, rules, context);
+    writeViaTypes(context);
+    writeViaRules(context);
+    for (const board::NetClassPtr& netClass : rules.netClasses().classes()) writeNetClass(*netClass, context);
     writer.endScope();
 }
 

@@ -1,8 +1,12 @@
 #include "router/designfile/RuleSetFile.h"
 
+#include "router/board/NetClass.h"
+#include "router/board/NetTable.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RoutingJobSettings.h"
+#include "router/board/RuleBook.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/board/ViaType.h"
 #include "router/designfile/BoardSetupScope.h"
 #include "router/designfile/DesignBuildContext.h"
 #include "router/designfile/DesignScanError.h"
@@ -11,7 +15,9 @@
 #include "router/designfile/FileLayerStructure.h"
 #include "router/designfile/FootprintLibraryScope.h"
 #include "router/designfile/Keyword.h"
+#include "router/designfile/NetListScope.h"
 #include "router/designfile/RouterSettingsScope.h"
+#include "router/designfile/RuleInstaller.h"
 #include "router/designfile/ScopeReaderKeyword.h"
 #include "router/designfile/WriteContext.h"
 #include "router/designfile/records/Padstacks.h"
@@ -43,6 +49,56 @@ void addPadstack(const PadstackRecord& record, board::RouterBoard& board, const 
                                          [&](long line, std::string_view text) {
                                              DesignBuildContext::reportAt(source, line, text);
                                          });
+}
+
+// Counts the brackets an entry reader takes, so that what a failed reader
+// leaves of its entry can be skipped: a stray closing bracket would
+// otherwise end the file there.
+class EntryTokens final : public TokenSource {
+public:
+    explicit EntryTokens(TokenSource& inner) : inner_(inner) {}
+    Token nextToken() override {
+        Token token = inner_.nextToken();
+        if (token.isOpen()) ++depth_;
+        else if (token.isClose()) --depth_;
+        return token;
+    }
+    void setLexicalState(LexicalState state) override { inner_.setLexicalState(state); }
+    LexicalState lexicalState() const override { return inner_.lexicalState(); }
+    long line() const override { return inner_.line(); }
+    std::string_view sourceName() const override { return inner_.sourceName(); }
+
+    // False at the end of the input.
+    bool skipRest() {
+        while (depth_ > 0) {
+            if (nextToken().isEnd()) return false;
+        }
+        return true;
+    }
+
+private:
+    TokenSource& inner_;
+    int depth_ = 1;
+};
+
+RuleInstallTarget installTarget(board::RouterBoard& board, const FileLayerStructure& layers,
+                                const std::string& source) {
+    RuleInstallTarget target(board.rules(), board.layers(), layers);
+    target.scale = board.designContext().coordinateMap().scale;
+    target.quote = quoteOf(board);
+    // The design's attach option is not kept on the board; the via types it
+    // made show it.
+    for (const board::ViaTypePtr& viaType : board.rules().viaTypes().types())
+        target.viaAttachAllowed = target.viaAttachAllowed || viaType->attachAllowed();
+    PartLibrary& library = board.library();
+    target.viaPadstacks = library.viaPadstackArray();
+    target.findPadstack = [&library](const std::string& name) {
+        return library.padstacks() ? library.padstacks()->find(name) : nullptr;
+    };
+    target.addViaPadstack = [&library](const PadstackPtr& padstack) { library.addViaPadstack(padstack); };
+    target.netsNamed = [&board](const std::string& name) { return board.rules().netTable().netsNamed(name); };
+    target.report = [source](long line, std::string_view text) { DesignBuildContext::reportAt(source, line, text); };
+    return target;
 }
 
 bool checkHeader(TokenSource& tokens, std::string_view expectedDesignName) {
@@ -92,9 +148,21 @@ bool RuleSetFile::read(TokenSource& tokens, std::string_view expectedDesignName,
     const FileLayerStructure layers = FileLayerStructure::fromBoard(board.layers());
     const std::string source(tokens.sourceName());
     bool rulesChanged = false;
+    // Made at the first entry that needs it: it holds the board's via
+    // padstacks as they were then.
+    std::optional<RuleInstaller> rules;
+    const auto installer = [&]() -> RuleInstaller& {
+        if (!rules) rules.emplace(installTarget(board, layers, source));
+        return *rules;
+    };
+    const auto finish = [&] {
+        if (rules) rules->resolveViaTypeClasses();
+        // New clearance classes and values change what the trees keep apart.
+        if (rulesChanged) board.searchTrees().rebuildAll();
+    };
     const auto ended = [&] {
         tokens.report("the rule set file ends before its closing bracket");
-        if (rulesChanged) board.searchTrees().rebuildAll();
+        finish();
         return false;
     };
     for (;;) {
@@ -128,14 +196,50 @@ bool RuleSetFile::read(TokenSource& tokens, std::string_view expectedDesignName,
             if (rule) board.rules().setAngleRule(*rule);
             break;
         }
-        case KeywordId::VIA_KEYWORD:
-        case KeywordId::VIA_RULE_KEYWORD:
-        case KeywordId::NET_CLASS_KEYWORD:
-            // Said aloud, so that nobody takes these rules for applied.
-            tokens.report("the '" + std::string(keyword->name()) + "' entry of the rule set file is not applied: "
-                          "via types, via rules and net classes come from the design file");
-            if (!ScopeReaderKeyword::skipRestOfEntry(tokens, entry)) return ended();
+        case KeywordId::VIA_KEYWORD: {
+            const long line = tokens.line();
+            EntryTokens entryTokens(tokens);
+            std::optional<ViaTypeRecord> record = NetListScope::readViaType(entryTokens);
+            if (!record) {
+                if (!entryTokens.skipRest()) return ended();
+                break;
+            }
+            record->line = line;
+            if (installer().installViaType(*record, true)) rulesChanged = true;
             break;
+        }
+        case KeywordId::VIA_RULE_KEYWORD: {
+            const long line = tokens.line();
+            EntryTokens entryTokens(tokens);
+            std::optional<ViaRuleRecord> record = NetListScope::readViaRule(entryTokens);
+            if (!record) {
+                if (!entryTokens.skipRest()) return ended();
+                break;
+            }
+            record->line = line;
+            if (record->names.size() < 2) {
+                DesignBuildContext::reportAt(source, line,
+                                             "a via rule without via types is not applied: '" +
+                                                 (record->names.empty() ? std::string() : record->names.front()) +
+                                                 "'");
+            } else {
+                installer().installViaRule(*record);
+            }
+            break;
+        }
+        case KeywordId::NET_CLASS_KEYWORD: {
+            const long line = tokens.line();
+            EntryTokens entryTokens(tokens);
+            std::optional<NetClassRecord> record = NetListScope::readNetClass(entryTokens);
+            if (!record) {
+                if (!entryTokens.skipRest()) return ended();
+                break;
+            }
+            record->line = line;
+            installer().installNetClass(*record);
+            rulesChanged = true;
+            break;
+        }
         case KeywordId::ROUTER_SETTINGS_KEYWORD: {
             const std::optional<board::RoutingJobSettings> read = RouterSettingsScope::read(&layers, tokens);
             if (read && settings) *settings = *read;
@@ -146,8 +250,7 @@ bool RuleSetFile::read(TokenSource& tokens, std::string_view expectedDesignName,
             break;
         }
     }
-    // New clearance classes and values change what the trees keep apart.
-    if (rulesChanged) board.searchTrees().rebuildAll();
+    finish();
     return true;
 }
 
@@ -242,6 +345,10 @@ void RuleSetFile::writeBody(WriteContext& context, std::string_view designName) 
                 FootprintLibraryScope::writePadstack(*padstack, context);
         }
     }
+    NetListScope::writeViaTypes(context);
+    NetListScope::writeViaRules(context);
+    for (const board::NetClassPtr& netClass : context.rules->netClasses().classes())
+        NetListScope::writeNetClass(*netClass, context);
     writer.endScope();
 }
 

@@ -45,11 +45,20 @@ bool BoardRoundTrip::run(const std::string& inPath, const std::string& outPath, 
     outText << out.rdbuf();
     const bool identical = out && outText.str() == again.str();
 
+    BoardStats::Counts inCounts;
+    BoardStats::Counts outCounts;
     std::string inStats;
     std::string outStats;
     std::ostringstream ignored;
-    const bool counted = BoardStats::run(inPath, inStats, ignored) && BoardStats::run(outPath, outStats, ignored);
-    const bool countsEqual = counted && inStats == outStats;
+    const bool counted = BoardStats::count(inPath, inCounts, inStats, ignored) &&
+                         BoardStats::count(outPath, outCounts, outStats, ignored);
+    if (counted) {
+        inStats = BoardStats::json(inCounts);
+        outStats = BoardStats::json(outCounts);
+    }
+    // The wire entries are left out: the written file holds the traces of
+    // the board, into which touching wires of the original were joined.
+    const bool countsEqual = counted && inCounts.board == outCounts.board;
     json = JsonWriter()
                .field("ok", identical && countsEqual)
                .field("identical", identical)

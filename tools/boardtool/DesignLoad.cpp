@@ -1,5 +1,8 @@
 #include "tools/boardtool/DesignLoad.h"
 
+#include "router/designfile/DesignRecords.h"
+#include "router/designfile/DesignScanError.h"
+#include "router/designfile/DesignScanner.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/geometry/Diagnostics.h"
 #include "tools/boardtool/JsonWriter.h"
@@ -60,11 +63,23 @@ bool DesignLoad::load(const std::string& path, designfile::BoardReadTarget& targ
 }
 
 bool DesignLoad::load(std::istream& input, const std::string& name, designfile::BoardReadTarget& target,
-                      std::string& error, std::ostream& messages) {
+                      std::string& error, std::ostream& messages, designfile::DesignRecords* records) {
     designfile::DesignReadResult result = designfile::DesignReadResult::READ_ERROR;
     std::string lastMessage;
     relayed(messages, lastMessage, [&] {
-        result = designfile::DesignTextFile::read(input, name, target);
+        if (!records) {
+            result = designfile::DesignTextFile::read(input, name, target);
+            return true;
+        }
+        try {
+            designfile::DesignScanner scanner(input, name);
+            if (!designfile::DesignTextFile::readRecords(scanner, *records)) return true;
+        } catch (const designfile::DesignScanError& scanError) {
+            geometry::Diagnostics::line(scanError.what());
+            return true;
+        }
+        result = designfile::DesignTextFile::build(*records, target, nullptr, nullptr,
+                                                   board::DiagnosticsLevel::QUIET);
         return true;
     });
     if (result == designfile::DesignReadResult::READ_OK && target.board()) return true;

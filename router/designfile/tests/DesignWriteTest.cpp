@@ -6,6 +6,7 @@
 #include "router/board/CopperArea.h"
 #include "router/board/Net.h"
 #include "router/board/NetClass.h"
+#include "router/board/BoardBoundary.h"
 #include "router/board/PathTrace.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,12 +69,11 @@ std::vector<std::size_t> counts(const board::RouterBoard& board) {
             static_cast<std::size_t>(board.rules().clearanceTable().classCount())};
 }
 
-// Copies of the example boards (see data/README.md). The routed board of
-// the probe is left out: the board's trace normalisation does not settle
-// on it (a board model fault).
+// Copies of the example boards (see data/README.md).
 TEST(DesignWriteTest, ExampleBoardsWriteBackUnchanged) {
     for (const char* name : {"complex_hierarchy.dsn", "ecc83-pp-other-writer.dsn", "ecc83-pp-routed.dsn",
-                             "ecc83-pp.dsn", "sonde_xilinx.dsn", "test_pads_inside_pads.dsn"}) {
+                             "ecc83-pp.dsn", "sonde_xilinx.dsn", "sonde_xilinx-routed.dsn",
+                             "test_pads_inside_pads.dsn"}) {
         SCOPED_TRACE(name);
         Loaded first;
         load(first, fileText(std::string(TEST_DATA_DIR) + "/" + name), name);
@@ -153,6 +154,99 @@ TEST(DesignWriteTest, TraceWithoutNetTakesTheNetOfWhatItTouches) {
     ASSERT_EQ(traces.size(), 1u);
     ASSERT_EQ(traces[0]->netCount(), 1);
     EXPECT_EQ(traces[0]->getNet(0), read.board().rules().netTable().netNamed("n", 1)->netNumber());
+}
+
+// The boundary entries of a written design, blanks folded.
+std::vector<std::string> boundaryEntries(const std::string& text) {
+    std::vector<std::string> entries;
+    for (std::size_t start = text.find("(boundary"); start != std::string::npos;
+         start = text.find("(boundary", start + 1)) {
+        std::string entry;
+        int depth = 0;
+        for (std::size_t i = start; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            const bool blank = c == ' ' || c == '\n';
+            if (blank && (entry.empty() || entry.back() == ' ' || entry.back() == '(')) continue;
+            if (c == ')' && !entry.empty() && entry.back() == ' ') entry.pop_back();
+            entry.push_back(blank ? ' ' : c);
+            if (depth == 0) break;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Outlines are written closed, as other programs write them: an outline that
+// spans the board box alone, else after the box. Other programs take every
+// boundary entry as outline.
+TEST(DesignWriteTest, OutlinesAreWrittenClosed) {
+    const struct {
+        const char* name;
+        const char* boundaries;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"a box", "(boundary (rect pcb 0 0 1000 500))", {"(boundary (rect pcb 0.0 0.0 1000.0 500.0))"}},
+        {"a polygon spanning the box", "(boundary (path pcb 0 0 0 1000 0 1000 500 500 500 0 1000 0 0))",
+         {"(boundary (path pcb 0.0 0.0 0.0 1000.0 0.0 1000.0 500.0 500.0 500.0 0.0 1000.0 0.0 0.0))"}},
+        {"an open polygon", "(boundary (polygon pcb 0 0 0 1000 0 1000 500 0 500))",
+         {"(boundary (path pcb 0.0 0.0 0.0 1000.0 0.0 1000.0 500.0 0.0 500.0 0.0 0.0))"}},
+        {"a box around the outline",
+         "(boundary (rect pcb 0 0 2000 2000)) (boundary (path signal 0 100 100 900 100 900 400 100 100))",
+         {"(boundary (rect pcb 0.0 0.0 2000.0 2000.0))",
+          "(boundary (path signal 0.0 100.0 100.0 900.0 100.0 900.0 400.0 100.0 100.0))"}},
+        {"two outlines",
+         "(boundary (path signal 0 0 0 400 0 400 400 0 0)) (boundary (rect signal 500 0 900 300))",
+         {"(boundary (rect pcb 0.0 0.0 900.0 400.0))",
+          "(boundary (path signal 0.0 0.0 0.0 400.0 0.0 400.0 400.0 0.0 0.0))",
+          "(boundary (rect signal 500.0 0.0 900.0 300.0))"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded first;
+        load(first, std::string("(pcb t (resolution um 10) (structure (layer Top) (layer Bottom) ")
+                        .append(c.boundaries)
+                        .append(" (via V1)) (library (padstack V1 (shape (circle signal 60)))))"));
+        ASSERT_EQ(first.result, DesignReadResult::READ_OK) << first.messages.front();
+        const std::string text = written(first);
+        EXPECT_EQ(boundaryEntries(text), c.written) << text;
+        Loaded again;
+        load(again, text);
+        ASSERT_EQ(again.result, DesignReadResult::READ_OK) << again.messages.front();
+        EXPECT_EQ(again.board().getBoardBox(), first.board().getBoardBox());
+        EXPECT_EQ(again.board().getBoundary()->outlineShapes().size(),
+                  first.board().getBoundary()->outlineShapes().size());
+        const std::string second = written(again);
+        EXPECT_EQ(boundaryEntries(second), c.written);
+        Loaded third;
+        load(third, second);
+        ASSERT_EQ(third.result, DesignReadResult::READ_OK) << third.messages.front();
+        EXPECT_EQ(written(third), second);
+    }
+}
+
+// Keepouts are written in the order they were made (kind by kind, each in
+// file order; the board lists its items newest first), so that a board read
+// back writes the same text.
+TEST(DesignWriteTest, KeepoutsKeepTheirOrder) {
+    Loaded first;
+    load(first, "(pcb t (resolution um 10) (structure (layer A) (layer B) (boundary (rect pcb 0 0 100 50))\n"
+                " (keepout k1 (rect signal 1 1 2 2)) (via_keepout (rect B 3 3 4 4)) (keepout k2 (rect A 5 5 6 6))\n"
+                " (via V1)) (library (padstack V1 (shape (circle signal 6)))) (network (net N)))");
+    ASSERT_EQ(first.result, DesignReadResult::READ_OK) << first.messages.front();
+    const std::string text = written(first);
+    std::vector<std::size_t> places;
+    for (const char* entry : {"(keepout k1\n      (rect A", "(keepout k1\n      (rect B", "(keepout k2\n      (rect A",
+                              "(via_keepout\n      (rect B"}) {
+        places.push_back(text.find(entry));
+        ASSERT_NE(places.back(), std::string::npos) << entry << " in\n" << text;
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << text;
+    Loaded again;
+    load(again, text);
+    ASSERT_EQ(again.result, DesignReadResult::READ_OK) << again.messages.front();
+    EXPECT_EQ(written(again), text);
 }
 
 TEST(DesignWriteTest, FailedSaveKeepsTheLastGoodFile) {

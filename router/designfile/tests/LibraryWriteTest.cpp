@@ -213,8 +213,9 @@ std::string headerAndStructure(const std::string& text) {
 }
 
 TEST(LibraryWriteTest, ExampleBoardsReadBackTheSame) {
-    for (const char* name : {"complex_hierarchy.dsn", "ecc83-pp.dsn", "ecc83-pp-other-writer.dsn",
-                             "sonde_xilinx.dsn", "test_pads_inside_pads.dsn"}) {
+    for (const char* name : {"complex_hierarchy.dsn", "ecc83-pp.dsn", "ecc83-pp-routed.dsn",
+                             "ecc83-pp-other-writer.dsn", "sonde_xilinx.dsn", "sonde_xilinx-routed.dsn",
+                             "test_pads_inside_pads.dsn"}) {
         std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
         ASSERT_TRUE(file) << name;
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace marrowick::designfile {
@@ -92,7 +93,8 @@ Wiring parseResult(const std::string& text, const FileLayerStructure& layers) {
     return wiring;
 }
 
-void checkBoard(const std::string& text, const std::string& name) {
+// droppedWires: the file lines of wires the board does not keep.
+void checkBoard(const std::string& text, const std::string& name, const std::set<long>& droppedWires = {}) {
     SCOPED_TRACE(name);
     geometry::DiagnosticsCapture quiet;
     DesignRecords records;
@@ -110,6 +112,7 @@ void checkBoard(const std::string& text, const std::string& name) {
     const double factor = records.resolution;
     Wiring design;
     for (const WireRecord& wire : records.wiring.wires) {
+        if (droppedWires.count(wire.line)) continue;
         if (const auto* path = dynamic_cast<const FilePath*>(wire.path.get()))
             design.addPath(path->layer().name, path->width(), path->coordinates(), factor);
     }
@@ -130,7 +133,12 @@ std::string dataFile(const std::string& name) {
     return text.str();
 }
 
-TEST(RoutedBoardResultTest, ExampleBoards) { checkBoard(dataFile("ecc83-pp-routed.dsn"), "ecc83-pp-routed.dsn"); }
+TEST(RoutedBoardResultTest, ExampleBoards) {
+    checkBoard(dataFile("ecc83-pp-routed.dsn"), "ecc83-pp-routed.dsn");
+    // A GND wire that lies inside the GND plane of its layer is redundant:
+    // the board drops it when it normalises the traces.
+    checkBoard(dataFile("sonde_xilinx-routed.dsn"), "sonde_xilinx-routed.dsn", {1143});
+}
 
 TEST(RoutedBoardResultTest, WiresAndViasOfEveryLayer) {
     checkBoard("(pcb small (resolution mm 1000) (unit mm)\n"

@@ -1,7 +1,12 @@
 #include "router/designfile/RuleSetFile.h"
 
 #include "router/board/ClearanceTable.h"
+#include "router/board/Net.h"
+#include "router/board/NetClass.h"
+#include "router/board/NetTable.h"
 #include "router/board/RuleBook.h"
+#include "router/board/ViaPolicy.h"
+#include "router/board/ViaType.h"
 #include "router/designfile/BoardReadTarget.h"
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/DesignTextFile.h"
@@ -27,9 +32,9 @@ constexpr std::string_view DESIGN = "(pcb \"my board\" (resolution um 10)\n"
 struct RulesBoard {
     BoardReadTarget target;
 
-    RulesBoard() {
+    explicit RulesBoard(std::string_view design = DESIGN) {
         geometry::DiagnosticsCapture capture;
-        DesignScanner scanner(DESIGN, "board.dsn");
+        DesignScanner scanner(design, "board.dsn");
         EXPECT_EQ(DesignTextFile::read(scanner, target), DesignReadResult::READ_OK);
     }
     board::RouterBoard& board() const { return *target.board(); }
@@ -94,18 +99,171 @@ TEST(RuleSetFileTest, RulesApplyToAllLayersOrOne) {
     EXPECT_EQ(b.rules().angleRule(), board::AngleRule::ORTHOGONAL_90);
 }
 
-TEST(RuleSetFileTest, EntriesNotAppliedAreNamed) {
-    RulesBoard b;
+// Via padstacks V1 and V2 (V2 only in the library), nets a, b, c, a net
+// class K with its own clearance, usable layers and a length limit, and a
+// via rule of the file beside the one K makes.
+constexpr std::string_view CLASS_DESIGN =
+    "(pcb x (resolution um 10)\n"
+    "(structure (layer Top (type signal)) (layer Bottom (type signal))\n"
+    " (boundary (rect pcb 0 0 10000 10000)) (via V1)\n"
+    " (rule (width 25) (clearance 20)))\n"
+    "(library (padstack V1 (shape (circle signal 60))) (padstack V2 (shape (circle signal 80))))\n"
+    "(network (net a) (net b) (net c)\n"
+    " (via V1 V1 default attach) (via_rule extra V1)\n"
+    " (class K a (rule (width 40) (clearance 30)) (circuit (use_layer Bottom) (length 0 1000)) (shove_fixed on))))\n";
+
+// What the rule set file carries of the rule book, in a comparable form.
+struct RuleBookView {
+    std::vector<std::string> viaTypes;
+    std::vector<std::string> viaRules;
+    std::vector<std::string> netClasses;
+    std::vector<std::string> netClassOfNet;
+    std::vector<std::int32_t> clearances;
+
+    explicit RuleBookView(const board::RouterBoard& board) {
+        const board::RuleBook& rules = board.rules();
+        for (const board::ViaTypePtr& t : rules.viaTypes().types()) {
+            viaTypes.push_back(t->name() + " " + t->getPadstack()->name() + " " +
+                               std::to_string(t->clearanceClass()) + (t->attachAllowed() ? " attach" : ""));
+        }
+        for (const board::ViaPolicyPtr& policy : rules.viaPolicies()) {
+            std::string text = policy->name();
+            for (const board::ViaTypePtr& t : policy->types()) text += " " + t->name();
+            viaRules.push_back(text);
+        }
+        for (const board::NetClassPtr& c : rules.netClasses().classes()) {
+            std::string text = c->name() + " class " + std::to_string(c->clearanceClass()) + " rule " +
+                               (c->viaPolicy() ? c->viaPolicy()->name() : "-") + " length " +
+                               std::to_string(c->minTraceLength()) + " " + std::to_string(c->maxTraceLength()) +
+                               " flags " + std::to_string(c->classSwitch()) + std::to_string(c->pushLocked());
+            for (int layer = 0; layer < c->layerCount(); ++layer) {
+                text += " " + std::to_string(c->halfWidth(layer)) + (c->isLayerActive(layer) ? "+" : "-");
+            }
+            for (board::ItemTypeRule type : board::itemTypeRuleValues())
+                text += " " + std::to_string(c->itemClearanceClasses().get(type));
+            netClasses.push_back(text);
+        }
+        for (int number = 1; number <= rules.netTable().count(); ++number) {
+            const board::Net* net = rules.netTable().getNet(number);
+            netClassOfNet.push_back(net->name() + " " + net->getNetClass()->name());
+        }
+        const board::ClearanceTable& table = rules.clearanceTable();
+        for (int layer = 0; layer < table.layerCount(); ++layer)
+            for (int i = 0; i < table.classCount(); ++i)
+                for (int j = 0; j < table.classCount(); ++j) clearances.push_back(table.getValue(i, j, layer));
+    }
+    friend bool operator==(const RuleBookView&, const RuleBookView&) = default;
+};
+
+void expectSame(const RuleBookView& a, const RuleBookView& b, std::string_view what) {
+    EXPECT_EQ(a.viaTypes, b.viaTypes) << what;
+    EXPECT_EQ(a.viaRules, b.viaRules) << what;
+    EXPECT_EQ(a.netClasses, b.netClasses) << what;
+    EXPECT_EQ(a.netClassOfNet, b.netClassOfNet) << what;
+    EXPECT_EQ(a.clearances, b.clearances) << what;
+}
+
+TEST(RuleSetFileTest, ClassesViaTypesAndViaRulesWriteThenReadChangeNothing) {
+    RulesBoard b(CLASS_DESIGN);
+    const RuleBookView before(b.board());
+    ASSERT_EQ(before.viaTypes, (std::vector<std::string>{"V1 V1 1 attach", "V1-K V1 2"}));
+    ASSERT_EQ(before.viaRules, (std::vector<std::string>{"extra V1", "K V1-K"}));
+    const std::string text = b.write("x");
+    for (const char* entry : {"(via\n    V1 V1 default attach\n", "(via\n    \"V1-K\" V1 K\n",
+                              "(via_rule\n    extra V1\n", "(via_rule\n    K \"V1-K\"\n", "(class K\n    a\n",
+                              "(layer Bottom", "(use_layer Bottom)", "(length -1.0 1000.0)", "(shove_fixed on)"})
+        EXPECT_NE(text.find(entry), std::string::npos) << entry << " in\n" << text;
+
+    // Onto the board it was written from, and onto a fresh board of the design.
     std::vector<std::string> messages;
-    EXPECT_TRUE(b.read("(rules pcb x\n(class c1 A B (rule (width 90)))\n(via V1 V1)\n(via_rule r V1))", "x", &messages));
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "board.rules:2: the 'class' entry of the rule set file is not applied: via types, via "
-                            "rules and net classes come from the design file",
-                            "board.rules:3: the 'via' entry of the rule set file is not applied: via types, via "
-                            "rules and net classes come from the design file",
-                            "board.rules:4: the 'via_rule' entry of the rule set file is not applied: via types, via "
-                            "rules and net classes come from the design file"}));
-    EXPECT_EQ(b.rules().defaultHalfWidth(0), 125);
+    EXPECT_TRUE(b.read(text, "x", &messages));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    expectSame(RuleBookView(b.board()), before, "same board");
+    EXPECT_EQ(b.write("x"), text);
+
+    RulesBoard fresh(CLASS_DESIGN);
+    EXPECT_TRUE(fresh.read(text, "x", &messages));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    expectSame(RuleBookView(fresh.board()), before, "fresh board");
+    EXPECT_EQ(fresh.write("x"), text);
+}
+
+TEST(RuleSetFileTest, ChangedNetClassChangesTheBoard) {
+    RulesBoard b(CLASS_DESIGN);
+    const board::NetClassPtr k = b.rules().netClasses().findByName("K");
+    ASSERT_TRUE(k);
+    const int ownK = b.rules().clearanceTable().classIndex("K");
+    std::vector<std::string> messages;
+    EXPECT_TRUE(b.read("(rules pcb x\n"
+                       "(via V2 V2 K)\n"
+                       "(via_rule extra V1 V2)\n"
+                       "(class K a b (rule (width 80) (clearance 50)) (via_rule extra) (pull_tight off)\n"
+                       "  (circuit (length 200 3000)))\n"
+                       "(class New c (rule (width 10))))",
+                       "x", &messages));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    const board::RuleBook& rules = b.rules();
+    // The class is updated in place: the nets that held it keep it.
+    EXPECT_EQ(rules.netClasses().findByName("K"), k);
+    EXPECT_EQ(rules.netTable().netNamed("a", 1)->getNetClass(), k);
+    EXPECT_EQ(rules.netTable().netNamed("b", 1)->getNetClass(), k);
+    EXPECT_EQ(k->halfWidth(1), 400);
+    EXPECT_EQ(k->halfWidth(0), 400);
+    EXPECT_EQ(b.clearance(ownK, ownK, 0), 500);
+    EXPECT_EQ(k->minTraceLength(), 2000);
+    EXPECT_EQ(k->maxTraceLength(), 30000);
+    EXPECT_FALSE(k->classSwitch());
+    // A via padstack made by a via type entry from a library padstack.
+    const board::ViaTypePtr v2 = rules.viaTypes().findByName("V2");
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(v2->clearanceClass(), ownK);
+    EXPECT_TRUE(b.board().library().findViaPadstack("V2"));
+    const board::ViaPolicyPtr extra = rules.viaPolicyNamed("extra");
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(extra->count(), 2);
+    // The class's clearance rule makes its via rule again, after the named one.
+    EXPECT_EQ(k->viaPolicy(), rules.viaPolicyNamed("K"));
+    // The default class held the replaced rule and now holds the new one.
+    EXPECT_EQ(b.rules().defaultNetClass()->viaPolicy(), extra);
+    const board::NetClassPtr added = rules.netClasses().findByName("New");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->halfWidth(0), 50);
+    EXPECT_EQ(rules.netTable().netNamed("c", 1)->getNetClass(), added);
+}
+
+TEST(RuleSetFileTest, BadEntriesAreReportedAndReadingGoesOn) {
+    const struct {
+        const char* name;
+        const char* entry;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"via type of an unknown padstack", "(via W NOPE default)",
+         {"board.rules:2: via type 'W' is left out: padstack 'NOPE' not found"}},
+        {"via type without its clearance class", "(via W V1)",
+         {"board.rules:2: clearance class name of a via type expected, found ')'"}},
+        {"via type with a stray word", "(via W V1 default (nested 1) x)",
+         {"board.rules:2: closing bracket of the via type 'W' expected, found '('"}},
+        {"via rule of an unknown via type", "(via_rule r V1 NOPE)",
+         {"board.rules:2: via rule 'r' is left out: via type 'NOPE' not found"}},
+        {"via rule without via types", "(via_rule r)", {"board.rules:2: a via rule without via types is not applied: 'r'"}},
+        {"net class without a name", "(class (rule (width 3)) (circuit (length 1 2)))",
+         {"board.rules:2: net class name expected, found '('"}},
+        {"net class with a bad rule", "(class K a (rule (width x)) (circuit (length 1 2)))",
+         {"board.rules:2: trace width (a number) expected, found name 'x'"}},
+        {"net class naming unknown things", "(class K (clearance_class NOPE) (via_rule NOPE) (layer_rule Nowhere (rule (width 7))))",
+         {"board.rules:2: via rule 'NOPE' of net class 'K' not found",
+          "board.rules:2: layer 'Nowhere' not found; its rules are ignored",
+          "board.rules:2: clearance class 'NOPE' of net class 'K' not found"}},
+    };
+    for (const auto& c : cases) {
+        RulesBoard b(CLASS_DESIGN);
+        std::vector<std::string> messages;
+        EXPECT_TRUE(b.read("(rules pcb x\n" + std::string(c.entry) + "\n(rule (width 99)))", "x", &messages)) << c.name;
+        EXPECT_EQ(messages, c.messages) << c.name;
+        EXPECT_EQ(b.rules().defaultHalfWidth(0), 495) << c.name;
+        EXPECT_FALSE(b.rules().viaTypes().findByName("W")) << c.name;
+        EXPECT_FALSE(b.rules().viaPolicyNamed("r")) << c.name;
+    }
 }
 
 TEST(RuleSetFileTest, EndOfFileKeepsWhatWasApplied) {

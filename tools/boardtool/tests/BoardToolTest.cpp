@@ -1,4 +1,5 @@
 #include "tools/boardtool/BoardCommands.h"
+#include "tools/boardtool/BoardRoundTrip.h"
 #include "tools/boardtool/BoardStats.h"
 #include "tools/boardtool/JsonWriter.h"
 
@@ -41,8 +42,22 @@ TEST(BoardStatsTest, OneLineOfJson) {
     std::string json;
     EXPECT_TRUE(BoardStats::run(board, "t.dsn", json, messages));
     EXPECT_EQ(json, R"({"ok":true,"layers":2,"keepouts":2,"bounding_box":[0,0,1000,500],"components":0,"pins":0,"nets":0,)"
-                    R"("padstacks":0,"packages":0,"wires":0,"vias":0})");
+                    R"("padstacks":0,"packages":0,"wires":0,"traces":0,"vias":0})");
     EXPECT_EQ(messages.str(), "");
+}
+
+// Wires counts the entries of the file; the board joins two wires that meet
+// in line into one trace.
+TEST(BoardStatsTest, WireEntriesAndJoinedTraces) {
+    std::istringstream board("(pcb t (resolution um 10) (structure (layer A) (layer B)"
+                             " (boundary (rect pcb 0 0 100 50)))"
+                             " (network (net N))"
+                             " (wiring (wire (path A 2 10 10 20 10) (net N)) (wire (path A 2 20 10 30 10) (net N))"
+                             " (wire (path B 2 10 40 30 40) (net N))))");
+    std::ostringstream messages;
+    std::string json;
+    EXPECT_TRUE(BoardStats::run(board, "t.dsn", json, messages)) << messages.str();
+    EXPECT_NE(json.find(R"("wires":3,"traces":2,"vias":0})"), std::string::npos) << json;
 }
 
 TEST(BoardStatsTest, FailuresCarryTheMessage) {
@@ -104,11 +119,12 @@ TEST(BoardCommandsTest, RulesWriteThenRead) {
     EXPECT_EQ(json, R"({"ok":true})");
     EXPECT_NE(ScratchFolder::read(rules).find("(rules pcb board"), std::string::npos);
 
-    // Rules of the same name with a wider trace make a design with that width.
+    // Rules of the same name with a wider trace make a design with that width
+    // (the board's rule and the default class's both).
     std::string text = ScratchFolder::read(rules);
-    const std::size_t width = text.find("(width 25");
-    ASSERT_NE(width, std::string::npos) << text;
-    text.replace(width, 9, "(width 40");
+    ASSERT_NE(text.find("(width 25"), std::string::npos) << text;
+    for (std::size_t width = text.find("(width 25"); width != std::string::npos; width = text.find("(width 25"))
+        text.replace(width, 9, "(width 40");
     const std::string wider = folder.file("wider.rules", text);
     const std::string out = folder.file("out.dsn");
     ASSERT_TRUE(BoardCommands::rulesRead(design, wider, out, json, messages)) << json;
@@ -142,6 +158,44 @@ TEST(BoardCommandsTest, ResultToCommands) {
     EXPECT_FALSE(BoardCommands::resultToCommands(broken, design, folder.file("broken.cmd"), json, messages));
     EXPECT_FALSE(std::filesystem::exists(folder.file("broken.cmd")));
     EXPECT_EQ(json.substr(0, 13), R"({"ok":false,")");
+}
+
+// The example boards of the design file tests: stats count what the files
+// hold (counted in the files by hand), and every board round-trips.
+TEST(BoardRoundTripTest, ExampleBoards) {
+    const struct {
+        const char* board;
+        const char* counts;
+    } cases[] = {
+        {"complex_hierarchy.dsn",
+         R"("components":68,"pins":165,"nets":52,"padstacks":20,"packages":68,"wires":0,"traces":0,"vias":0})"},
+        {"ecc83-pp-other-writer.dsn",
+         R"("components":15,"pins":33,"nets":9,"padstacks":8,"packages":12,"wires":0,"traces":0,"vias":0})"},
+        {"ecc83-pp-routed.dsn",
+         R"("components":15,"pins":33,"nets":9,"padstacks":9,"packages":12,"wires":55,"traces":16,"vias":0})"},
+        {"ecc83-pp.dsn", R"("components":15,"pins":33,"nets":9,"padstacks":9,"packages":12,"wires":0,"traces":0,"vias":0})"},
+        {"sonde_xilinx-routed.dsn",
+         R"("components":25,"pins":108,"nets":42,"padstacks":12,"packages":25,"wires":192,"traces":69,"vias":3})"},
+        {"sonde_xilinx.dsn",
+         R"("components":25,"pins":108,"nets":42,"padstacks":11,"packages":25,"wires":0,"traces":0,"vias":0})"},
+        {"test_pads_inside_pads.dsn",
+         R"("components":4,"pins":14,"nets":2,"padstacks":4,"packages":2,"wires":0,"traces":0,"vias":0})"},
+    };
+    ScratchFolder folder("examples");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        // This folder has no data of its own: the boards of the design file tests.
+        const std::string path =
+            (std::filesystem::path(TEST_DATA_DIR) / "../../../../router/designfile/tests/data" / c.board)
+                .lexically_normal()
+                .string();
+        std::ostringstream messages;
+        std::string json;
+        ASSERT_TRUE(BoardStats::run(path, json, messages)) << json;
+        EXPECT_EQ(json.rfind(R"({"ok":true,"layers":2,"keepouts":0,)", 0), 0u) << json;
+        EXPECT_NE(json.find(c.counts), std::string::npos) << json;
+        EXPECT_TRUE(BoardRoundTrip::run(path, folder.file(c.board), json, messages)) << json;
+    }
 }
 
 TEST(BoardCommandsTest, DesignName) {
