@@ -197,7 +197,7 @@ std::vector<MaximalCell*> ConnectionRouter::completeGrowingCell(GrowingCell& cel
 }
 
 void ConnectionRouter::completeNeighbours(RouteCell& cell) {
-    // Completing a growing neighbour changes the portal list: start over.
+    // Completing a neighbour changes the portal list: start over.
     for (bool changed = true; changed;) {
         changed = false;
         for (CellPortal* portal : cell.portals()) {
@@ -214,6 +214,9 @@ void ConnectionRouter::completeNeighbours(RouteCell& cell) {
                 completeByGrower(*this, obstacle);
                 obstacle.setPortalsComplete();
                 publish(obstacle, true);
+                // The obstacle's new portals may join this cell's list too.
+                changed = true;
+                break;
             }
         }
     }

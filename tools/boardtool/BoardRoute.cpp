@@ -134,7 +134,10 @@ int BoardRoute::incompleteConnections(const board::RouterBoard& board) {
 double BoardRoute::traceLengthInDesignUnit(const board::RouterBoard& board) {
     double length = 0.0;
     for (const auto& trace : board.allTraces()) length += trace->length();
-    return length / board.designContext().resolution();
+    // File coordinates are in the design's unit; the map scales them to
+    // board units.
+    const double scale = board.designContext().coordinateMap().scale;
+    return length / (scale > 0.0 ? scale : 1.0);
 }
 
 int BoardRoute::clearanceViolations(const board::RouterBoard& board) {

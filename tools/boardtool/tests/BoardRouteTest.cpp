@@ -1,0 +1,226 @@
+#include "tools/boardtool/BoardRoute.h"
+
+#include "router/board/ComponentPin.h"
+#include "router/board/DrilledItem.h"
+#include "router/board/PathTrace.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/Via.h"
+#include "router/designfile/BoardReadTarget.h"
+#include "tools/boardtool/DesignLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numeric>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace marrowick::tools {
+namespace {
+
+using geometry::RealPoint;
+
+// A checker of its own, apart from the board's clearance and connection
+// queries: copper as segments with half widths and pad outlines, distances
+// computed here.
+struct Copper {
+    int layer = 0;
+    int net = 0;
+    int clearanceClass = 0;
+    int owner = 0; // index of the board item
+    // A trace segment when pad is null.
+    RealPoint a, b;
+    double halfWidth = 0.0;
+    geometry::ConvexOutlinePtr pad;
+};
+
+double pointSegment(RealPoint p, RealPoint a, RealPoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+double cross(RealPoint o, RealPoint p, RealPoint q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); }
+
+double segmentSegment(RealPoint a, RealPoint b, RealPoint c, RealPoint d) {
+    const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0.0;
+    return std::min({pointSegment(a, c, d), pointSegment(b, c, d), pointSegment(c, a, b), pointSegment(d, a, b)});
+}
+
+// The distance of a convex outline to a segment: convex along the segment.
+double padSegment(const geometry::ConvexOutline& pad, RealPoint a, RealPoint b) {
+    double lo = 0.0, hi = 1.0;
+    const auto at = [&](double t) { return pad.distance(RealPoint(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y))); };
+    for (int i = 0; i < 100; ++i) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (at(m1) <= at(m2)) hi = m2;
+        else lo = m1;
+    }
+    return std::min({at(0.0), at(1.0), at((lo + hi) / 2)});
+}
+
+std::vector<Copper> collectCopper(const board::RouterBoard& board, int& itemCount) {
+    std::vector<Copper> copper;
+    int owner = 0;
+    for (const auto& trace : board.allTraces()) {
+        const auto path = std::dynamic_pointer_cast<board::PathTrace>(trace);
+        if (!path || trace->netCount() == 0) continue;
+        const auto& corners = path->getPolyline()->floatCorners();
+        for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+            copper.push_back({trace->getLayer(), trace->nets()[0], trace->getClearanceClass(), owner, corners[i],
+                              corners[i + 1], static_cast<double>(trace->getHalfWidth()), nullptr});
+        ++owner;
+    }
+    std::vector<std::shared_ptr<board::DrilledItem>> drilled;
+    for (const auto& pin : board.allPins()) drilled.push_back(pin);
+    for (const auto& via : board.allVias()) drilled.push_back(via);
+    for (const auto& item : drilled) {
+        if (item->netCount() == 0) continue;
+        for (int layer = item->firstLayer(); layer <= item->lastLayer(); ++layer) {
+            geometry::ConvexOutlinePtr shape = item->shapeOnLayer(layer - item->firstLayer());
+            if (shape)
+                copper.push_back({layer, item->nets()[0], item->getClearanceClass(), owner, {}, {}, 0.0, shape});
+        }
+        ++owner;
+    }
+    itemCount = owner;
+    return copper;
+}
+
+double distanceBetween(const Copper& p, const Copper& q) {
+    if (!p.pad && !q.pad) return segmentSegment(p.a, p.b, q.a, q.b) - p.halfWidth - q.halfWidth;
+    if (p.pad && !q.pad) return padSegment(*p.pad, q.a, q.b) - q.halfWidth;
+    if (!p.pad && q.pad) return padSegment(*q.pad, p.a, p.b) - p.halfWidth;
+    return -1.0; // pad against pad: placed by the design, not by the router
+}
+
+struct CheckResult {
+    int breaches = 0;      // trace pieces too close to copper of another net
+    int openConnections = 0; // per net: groups of touching copper - 1
+};
+
+CheckResult check(const board::RouterBoard& board) {
+    int itemCount = 0;
+    const std::vector<Copper> copper = collectCopper(board, itemCount);
+    std::vector<int> parent(static_cast<std::size_t>(itemCount));
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto find = [&](int x) {
+        while (parent[static_cast<std::size_t>(x)] != x) x = parent[static_cast<std::size_t>(x)] =
+                                                             parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+        return x;
+    };
+    CheckResult result;
+    const double tolerance = 2.0;
+    for (std::size_t i = 0; i < copper.size(); ++i) {
+        for (std::size_t j = i + 1; j < copper.size(); ++j) {
+            const Copper& p = copper[i];
+            const Copper& q = copper[j];
+            if (p.layer != q.layer || p.owner == q.owner) continue;
+            if (p.pad && q.pad) continue;
+            const double gap = distanceBetween(p, q);
+            if (p.net == q.net) {
+                // Touching copper of one net is connected.
+                if (gap <= tolerance) parent[static_cast<std::size_t>(find(p.owner))] = find(q.owner);
+                continue;
+            }
+            const int clearance =
+                board.rules().clearanceTable().getValue(p.clearanceClass, q.clearanceClass, p.layer);
+            if (gap < clearance - tolerance) ++result.breaches;
+        }
+    }
+    // Pads of one net on one item count as one; pads of different items of
+    // a net join through their pad overlaps.
+    for (std::size_t i = 0; i < copper.size(); ++i)
+        for (std::size_t j = i + 1; j < copper.size(); ++j)
+            if (copper[i].pad && copper[j].pad && copper[i].layer == copper[j].layer &&
+                copper[i].net == copper[j].net && copper[i].owner != copper[j].owner &&
+                copper[i].pad->overlaps(*copper[j].pad))
+                parent[static_cast<std::size_t>(find(copper[i].owner))] = find(copper[j].owner);
+    std::map<int, std::set<int>> groupsOfNet;
+    for (const Copper& c : copper) groupsOfNet[c.net].insert(find(c.owner));
+    for (const auto& [net, groups] : groupsOfNet) result.openConnections += static_cast<int>(groups.size()) - 1;
+    return result;
+}
+
+std::filesystem::path scratchFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("boardroute-" + std::to_string(::getpid()) + "-" + name);
+}
+
+TEST(BoardRouteEndToEnd, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/test_pads_inside_pads.dsn";
+    const std::filesystem::path out = scratchFile("pads.dsn");
+    double now = 0.0;
+    std::string json;
+    std::ostringstream messages;
+    ASSERT_TRUE(BoardRoute::run(in, out.string(), {}, json, messages, [&] { return now; })) << json;
+
+    designfile::BoardReadTarget before;
+    designfile::BoardReadTarget after;
+    std::string error;
+    ASSERT_TRUE(DesignLoad::load(in, before, error, messages)) << error;
+    ASSERT_TRUE(DesignLoad::load(out.string(), after, error, messages)) << error;
+    std::filesystem::remove(out);
+
+    const CheckResult unrouted = check(*before.board());
+    const CheckResult routed = check(*after.board());
+    // The checker sees pads lying in each other as joined; the board counts
+    // only what traces join (12 connections), so the checker finds fewer.
+    EXPECT_GT(unrouted.openConnections, 0);
+    EXPECT_EQ(routed.breaches, 0);
+    EXPECT_EQ(routed.openConnections, 0);
+    EXPECT_NE(json.find("\"connections\":12,\"unrouted\":0,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"ok\":true"), std::string::npos) << json;
+}
+
+TEST(BoardRouteEndToEnd, TimeLimitStopsBeforeTheFirstConnectionAndStillWrites) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/test_pads_inside_pads.dsn";
+    const std::filesystem::path out = scratchFile("stopped.dsn");
+    double now = 100.0;
+    BoardRoute::Options options;
+    options.timeLimitSeconds = 0.0;
+    std::string json;
+    std::ostringstream messages;
+    ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [&] { return now; })) << json;
+    EXPECT_TRUE(std::filesystem::exists(out));
+    std::filesystem::remove(out);
+    EXPECT_NE(json.find("\"connections\":12,\"unrouted\":12,\"vias\":0,"), std::string::npos) << json;
+}
+
+TEST(BoardRouteOptions, ParsedOrRefused) {
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {
+        {{}, true},
+        {{"--passes", "3", "--no-fanout", "--no-optimize", "--angle", "90", "--time-limit", "2.5"}, true},
+        {{"--optimize-passes", "-1", "--angle", "any"}, true},
+        {{"--passes"}, false},
+        {{"--passes", "-2"}, false},
+        {{"--passes", "3x"}, false},
+        {{"--angle", "30"}, false},
+        {{"--time-limit", "nan"}, false},
+        {{"--colour", "red"}, false},
+    };
+    for (const auto& c : cases) {
+        BoardRoute::Options options;
+        std::string error;
+        EXPECT_EQ(BoardRoute::parseOptions(c.args, options, error), c.ok) << error;
+    }
+    BoardRoute::Options options;
+    std::string error;
+    ASSERT_TRUE(BoardRoute::parseOptions({"--passes", "3", "--angle", "90", "--time-limit", "2.5"}, options, error));
+    EXPECT_EQ(options.passes, 3);
+    EXPECT_EQ(options.angle, board::AngleRule::ORTHOGONAL_90);
+    EXPECT_EQ(options.timeLimitSeconds, 2.5);
+}
+
+} // namespace
+} // namespace marrowick::tools
