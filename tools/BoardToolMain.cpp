@@ -5,7 +5,7 @@
 //   boardtool rules-write DESIGN RULES                the design's rule set file
 //   boardtool rules-read DESIGN RULES OUT             the rules applied, the design written to OUT
 //   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
-//   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]
+//   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
 //                   [--angle 90|45|any] [--time-limit SECONDS]
 //                                                     IN routed, written to OUT
 //
@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
                  "       boardtool rules-read DESIGN RULES OUT\n"
                  "       boardtool roundtrip IN OUT\n"
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
-                 "                       [--angle 90|45|any] [--time-limit SECONDS]\n";
+                 "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
+                 "                       [--result RESULT_FILE]\n";
     return 2;
 }

@@ -1,4 +1,6 @@
 #include "tools/boardtool/BoardRoute.h"
+#include "router/designfile/ReplacingFileWriter.h"
+#include "router/designfile/RoutingResultWriter.h"
 
 #include "router/board/RouterBoard.h"
 #include "router/board/RoutingJobSettings.h"
@@ -18,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace marrowick::tools {
@@ -91,7 +94,7 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             continue;
         }
         if (option != "--passes" && option != "--optimize-passes" && option != "--angle" &&
-            option != "--time-limit") {
+            option != "--time-limit" && option != "--result") {
             error = "unknown option " + option;
             return false;
         }
@@ -114,6 +117,9 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             else if (value == "45") options.angle = board::AngleRule::DIAGONAL_45;
             else if (value == "any") options.angle = board::AngleRule::ANY_ANGLE;
             else good = false;
+        } else if (option == "--result") {
+            good = !value.empty();
+            if (good) options.resultPath = value;
         } else {
             double seconds = 0.0;
             good = parseSeconds(value, seconds);
@@ -210,6 +216,12 @@ bool BoardRoute::run(const std::string& inPath, const std::string& outPath, cons
         figures = routeBoard(board, settings, options, clock);
         written = designfile::DesignTextFile::writeFile(outPath, board, &settings,
                                                         BoardCommands::designName(inPath));
+        if (written && options.resultPath) {
+            const std::string designFile = std::filesystem::path(inPath).filename().string();
+            written = designfile::ReplacingFileWriter::write(*options.resultPath, [&](std::ostream& out) {
+                return designfile::RoutingResultWriter::write(board, &out, designFile);
+            });
+        }
         return written;
     });
     JsonWriter out;

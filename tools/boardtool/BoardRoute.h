@@ -29,6 +29,8 @@ public:
         std::optional<board::AngleRule> angle;
         // Checked between connections; the routing so far is written.
         std::optional<double> timeLimitSeconds;
+        // Where the routing result file goes, if anywhere.
+        std::optional<std::string> resultPath;
     };
 
     // What a run did; lengths in the design's unit.

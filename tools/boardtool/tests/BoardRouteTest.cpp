@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <set>
@@ -194,6 +196,39 @@ TEST(BoardRouteEndToEnd, TimeLimitStopsBeforeTheFirstConnectionAndStillWrites) {
     EXPECT_NE(json.find("\"connections\":12,\"unrouted\":12,\"vias\":0,"), std::string::npos) << json;
 }
 
+// The routing result file written beside the design holds the routed wires.
+TEST(BoardRouteEndToEnd, ResultFileWrittenWithTheRoutedWires) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/test_pads_inside_pads.dsn";
+    const std::filesystem::path out = scratchFile("with-result.dsn");
+    const std::filesystem::path result = scratchFile("with-result.ses");
+    double now = 100.0;
+    BoardRoute::Options options;
+    options.resultPath = result.string();
+    std::string json;
+    std::ostringstream messages;
+    ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [&] { return now; })) << json;
+    std::ifstream file(result);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(out);
+    std::filesystem::remove(result);
+    EXPECT_EQ(text.find("(session"), text.find_first_not_of(" \r\n\t")) << text.substr(0, 80);
+    EXPECT_NE(text.find("(wire"), std::string::npos);
+}
+
+// A result file that cannot be written fails the run.
+TEST(BoardRouteEndToEnd, UnwritableResultFileFails) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/test_pads_inside_pads.dsn";
+    const std::filesystem::path out = scratchFile("result-fails.dsn");
+    BoardRoute::Options options;
+    options.resultPath = (std::filesystem::path(out).parent_path() / "no-such-folder" / "x.ses").string();
+    std::string json;
+    std::ostringstream messages;
+    double now = 100.0;
+    EXPECT_FALSE(BoardRoute::run(in, out.string(), options, json, messages, [&] { return now; }));
+    std::filesystem::remove(out);
+    EXPECT_NE(json.find("\"ok\":false"), std::string::npos) << json;
+}
+
 TEST(BoardRouteOptions, ParsedOrRefused) {
     const struct {
         std::vector<std::string> args;
@@ -208,6 +243,8 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
         {{"--angle", "30"}, false},
         {{"--time-limit", "nan"}, false},
         {{"--colour", "red"}, false},
+        {{"--result", "out.ses"}, true},
+        {{"--result"}, false},
     };
     for (const auto& c : cases) {
         BoardRoute::Options options;
