@@ -24,7 +24,7 @@ using marrowick::board::RouterBoard;
 using marrowick::board::TracePushHelper;
 using marrowick::board::ViaInsertHelper;
 using marrowick::board::ViaType;
-using marrowick::board::testing::RandomBoardSpec;
+using marrowick::board::testing::RandomBoardLayout;
 using marrowick::board::testing::TestBoard;
 using marrowick::geometry::IntegerPoint;
 using marrowick::geometry::LineChain;
@@ -37,14 +37,14 @@ constexpr int halfWidth = 100;
 constexpr int segmentCount = 256;
 
 // 120 traces, 40 vias and 20 pins on 30000 x 30000 units of two layers.
-RandomBoardSpec denseSpec(AngleRule rule) {
-    RandomBoardSpec spec;
-    spec.size = 15000;
-    spec.traces = 120;
-    spec.vias = 40;
-    spec.pins = 20;
-    spec.rule = rule;
-    return spec;
+RandomBoardLayout denseLayout(AngleRule rule) {
+    RandomBoardLayout layout;
+    layout.size = 15000;
+    layout.traces = 120;
+    layout.vias = 40;
+    layout.pins = 20;
+    layout.rule = rule;
+    return layout;
 }
 
 struct Segment {
@@ -76,7 +76,7 @@ AngleRule ruleOf(const benchmark::State& state) { return static_cast<AngleRule>(
 // included) and how many passed.
 void BM_SegmentPushCheck(benchmark::State& state) {
     marrowick::geometry::DiagnosticsCapture quiet;
-    TestBoard b = marrowick::board::testing::randomBoard(1, denseSpec(ruleOf(state)));
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseLayout(ruleOf(state)));
     const std::vector<Segment> segments = randomSegments(b, 17);
     TracePushHelper pusher(b.board());
     TracePushHelper::counts() = {};
@@ -100,7 +100,7 @@ BENCHMARK(BM_SegmentPushCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrose
 // board for the next one.
 void BM_SegmentPush(benchmark::State& state) {
     marrowick::geometry::DiagnosticsCapture quiet;
-    TestBoard b = marrowick::board::testing::randomBoard(1, denseSpec(ruleOf(state)));
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseLayout(ruleOf(state)));
     std::vector<Segment> segments = randomSegments(b, 17);
     TracePushHelper pusher(b.board());
     std::erase_if(segments, [&](const Segment& s) {
@@ -129,7 +129,7 @@ BENCHMARK(BM_SegmentPush)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
 // lays each piece; undo not timed.
 void BM_InsertTraceWithPush(benchmark::State& state) {
     marrowick::geometry::DiagnosticsCapture quiet;
-    TestBoard b = marrowick::board::testing::randomBoard(1, denseSpec(ruleOf(state)));
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseLayout(ruleOf(state)));
     Random random(23);
     std::vector<std::shared_ptr<const LineChain>> polylines;
     for (int k = 0; k < segmentCount; ++k) {
@@ -164,7 +164,7 @@ BENCHMARK(BM_InsertTraceWithPush)->Arg(1)->Unit(benchmark::kMicrosecond);
 // via-placement checks per second).
 void BM_ViaPlacementCheck(benchmark::State& state) {
     marrowick::geometry::DiagnosticsCapture quiet;
-    TestBoard b = marrowick::board::testing::randomBoard(2, denseSpec(ruleOf(state)));
+    TestBoard b = marrowick::board::testing::randomBoard(2, denseLayout(ruleOf(state)));
     const ViaType type("v", b.padstack(250), 1, false, b->rules().sharedClearanceTable());
     Random random(29);
     std::vector<IntegerPoint> points;
@@ -184,7 +184,7 @@ BENCHMARK(BM_ViaPlacementCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicros
 // traces may be pushed, vias not.
 void BM_CheckVia(benchmark::State& state) {
     marrowick::geometry::DiagnosticsCapture quiet;
-    TestBoard b = marrowick::board::testing::randomBoard(2, denseSpec(ruleOf(state)));
+    TestBoard b = marrowick::board::testing::randomBoard(2, denseLayout(ruleOf(state)));
     Random random(31);
     std::vector<IntegerPoint> points;
     for (int k = 0; k < segmentCount; ++k) points.push_back(marrowick::board::testing::randomGridPoint(random, 14000));

@@ -14,19 +14,19 @@ using marrowick::board::AngleRule;
 using marrowick::board::BoardTraceTightener;
 using marrowick::board::PathTrace;
 using marrowick::board::testing::TestBoard;
-using marrowick::board::testing::TighteningBoardSpec;
+using marrowick::board::testing::TighteningBoardLayout;
 
 namespace {
 
 // The routing passes' budget of one tidy-up.
 constexpr int TIDY_TIME_LIMIT_MS = 1000;
 
-TighteningBoardSpec denseSpec(AngleRule rule) {
-    TighteningBoardSpec spec;
-    spec.traces = 120;
-    spec.obstacles = 60;
-    spec.rule = rule;
-    return spec;
+TighteningBoardLayout denseLayout(AngleRule rule) {
+    TighteningBoardLayout layout;
+    layout.traces = 120;
+    layout.obstacles = 60;
+    layout.rule = rule;
+    return layout;
 }
 
 // One connection: the changed area around one trace's corners, tightened
@@ -34,7 +34,7 @@ TighteningBoardSpec denseSpec(AngleRule rule) {
 // budget ran out, and how many of the runs changed the board.
 void BM_TightenConnection(benchmark::State& state) {
     marrowick::geometry::DiagnosticsCapture quiet;
-    TestBoard b = marrowick::board::testing::tighteningBoard(3, denseSpec(static_cast<AngleRule>(state.range(0))));
+    TestBoard b = marrowick::board::testing::tighteningBoard(3, denseLayout(static_cast<AngleRule>(state.range(0))));
     std::size_t i = 0;
     std::uint64_t exhausted = 0;
     std::uint64_t changed = 0;
@@ -67,7 +67,7 @@ BENCHMARK(BM_TightenConnection)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicros
 // The whole board marked changed and tightened without a limit.
 void BM_TightenWholeBoard(benchmark::State& state) {
     marrowick::geometry::DiagnosticsCapture quiet;
-    TestBoard b = marrowick::board::testing::tighteningBoard(3, denseSpec(static_cast<AngleRule>(state.range(0))));
+    TestBoard b = marrowick::board::testing::tighteningBoard(3, denseLayout(static_cast<AngleRule>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
         b->newSnapshot();

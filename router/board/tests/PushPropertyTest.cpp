@@ -35,14 +35,14 @@ struct Tally {
 
 // Dense enough that most operations meet something; the angle rule changes
 // with the seed.
-testing::RandomBoardSpec denseSpec(std::uint64_t seed) {
-    testing::RandomBoardSpec spec;
-    spec.rule = seed % 3 == 0 ? AngleRule::ORTHOGONAL_90 : seed % 3 == 1 ? AngleRule::DIAGONAL_45 : AngleRule::ANY_ANGLE;
-    spec.size = 15000;
-    spec.traces = 120;
-    spec.vias = 40;
-    spec.pins = 20;
-    return spec;
+testing::RandomBoardLayout denseLayout(std::uint64_t seed) {
+    testing::RandomBoardLayout layout;
+    layout.rule = seed % 3 == 0 ? AngleRule::ORTHOGONAL_90 : seed % 3 == 1 ? AngleRule::DIAGONAL_45 : AngleRule::ANY_ANGLE;
+    layout.size = 15000;
+    layout.traces = 120;
+    layout.vias = 40;
+    layout.pins = 20;
+    return layout;
 }
 
 void report(const char* what, std::uint64_t seed, const Tally& t) {
@@ -59,7 +59,7 @@ TEST(PushProperties, SegmentCheckAgreesWithPushAndUndoRestores) {
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         geometry::DiagnosticsCapture quiet;
-        TestBoard b = testing::randomBoard(seed, denseSpec(seed));
+        TestBoard b = testing::randomBoard(seed, denseLayout(seed));
         geometry::Random random(seed * 7919);
         TracePushHelper pusher(b.board());
         Tally tally;
@@ -102,7 +102,7 @@ TEST(PushProperties, ViaCheckAgreesWithPlacement) {
     for (std::uint64_t seed = 11; seed <= 16; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         geometry::DiagnosticsCapture quiet;
-        TestBoard b = testing::randomBoard(seed, denseSpec(seed));
+        TestBoard b = testing::randomBoard(seed, denseLayout(seed));
         const ViaType type("v", b.padstack(250), 1, false, b->rules().sharedClearanceTable());
         geometry::Random random(seed * 104729);
         Tally tally;
@@ -136,7 +136,7 @@ TEST(PushProperties, ViaMoveCheckAgreesWithMove) {
     for (std::uint64_t seed = 21; seed <= 26; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         geometry::DiagnosticsCapture quiet;
-        TestBoard b = testing::randomBoard(seed, denseSpec(seed));
+        TestBoard b = testing::randomBoard(seed, denseLayout(seed));
         geometry::Random random(seed * 15485863);
         Tally tally;
         const std::vector<ViaPtr> vias = b->allVias();

@@ -19,7 +19,7 @@ namespace marrowick::board::testing {
 // A dense board without clearance breaches: octilinear traces of half width
 // 100 on every layer, through vias and single-layer pins, all of nets 2..n
 // (net 1 is left for the operations under test), clearance 100.
-struct RandomBoardSpec {
+struct RandomBoardLayout {
     int layers = 2;
     int size = 40000; // the board box is -size..size
     int traces = 60;
@@ -46,31 +46,31 @@ inline geometry::IntegerVector randomStep(geometry::Random& random, AngleRule ru
     return {directions[d][0] * length, directions[d][1] * length};
 }
 
-inline TestBoard randomBoard(std::uint64_t seed, const RandomBoardSpec& spec = {}) {
+inline TestBoard randomBoard(std::uint64_t seed, const RandomBoardLayout& layout = {}) {
     TestBoard b = BoardBuilder()
-                      .layers(spec.layers)
+                      .layers(layout.layers)
                       .clearance(100)
-                      .nets(spec.nets)
-                      .angleRule(spec.rule)
-                      .box(geometry::AxisBox(-spec.size - 5000, -spec.size - 5000, spec.size + 5000, spec.size + 5000))
+                      .nets(layout.nets)
+                      .angleRule(layout.rule)
+                      .box(geometry::AxisBox(-layout.size - 5000, -layout.size - 5000, layout.size + 5000, layout.size + 5000))
                       .build();
     geometry::Random random(seed);
-    auto net = [&] { return 2 + static_cast<int>(random.below(static_cast<std::uint64_t>(spec.nets - 1))); };
+    auto net = [&] { return 2 + static_cast<int>(random.below(static_cast<std::uint64_t>(layout.nets - 1))); };
     auto dropIfBreached = [&](const BoardItemPtr& item) {
         if (item && item->violationCount() > 0) b->removeItem(item);
     };
-    for (int i = 0; i < spec.pins; ++i) {
-        const geometry::IntegerPoint centre = randomGridPoint(random, spec.size);
-        const int layer = static_cast<int>(random.below(static_cast<std::uint64_t>(spec.layers)));
+    for (int i = 0; i < layout.pins; ++i) {
+        const geometry::IntegerPoint centre = randomGridPoint(random, layout.size);
+        const int layer = static_cast<int>(random.below(static_cast<std::uint64_t>(layout.layers)));
         dropIfBreached(b.pin(centre, 200, {net()}, layer, layer));
     }
-    for (int i = 0; i < spec.vias; ++i) dropIfBreached(b.via(randomGridPoint(random, spec.size), 250, {net()}));
-    for (int i = 0; i < spec.traces; ++i) {
-        std::vector<geometry::IntegerPoint> corners{randomGridPoint(random, spec.size)};
+    for (int i = 0; i < layout.vias; ++i) dropIfBreached(b.via(randomGridPoint(random, layout.size), 250, {net()}));
+    for (int i = 0; i < layout.traces; ++i) {
+        std::vector<geometry::IntegerPoint> corners{randomGridPoint(random, layout.size)};
         const int segments = 1 + static_cast<int>(random.below(3));
         for (int s = 0; s < segments; ++s)
-            corners.push_back(corners.back().translateBy(randomStep(random, spec.rule, 2000, 15000)));
-        const int layer = static_cast<int>(random.below(static_cast<std::uint64_t>(spec.layers)));
+            corners.push_back(corners.back().translateBy(randomStep(random, layout.rule, 2000, 15000)));
+        const int layer = static_cast<int>(random.below(static_cast<std::uint64_t>(layout.layers)));
         const auto polyline = geometry::LineChain::create(std::span<const geometry::IntegerPoint>(corners));
         const int n = net();
         const std::vector<int> nets{n};

@@ -25,7 +25,7 @@ namespace marrowick::board::testing {
 // angle rule, some continued by a second trace at a sharp joint or ending on
 // a via of their net, among vias of other nets and keepouts. Nothing on it
 // breaches a clearance.
-struct TighteningBoardSpec {
+struct TighteningBoardLayout {
     int layers = 2;
     int size = 20000; // the items lie in -size .. size
     int traces = 40;
@@ -116,19 +116,19 @@ inline bool meetsNetTraceApartFromStart(const RouterBoard& board, const geometry
     return false;
 }
 
-inline TestBoard tighteningBoard(std::uint64_t seed, const TighteningBoardSpec& spec = {}) {
+inline TestBoard tighteningBoard(std::uint64_t seed, const TighteningBoardLayout& layout = {}) {
     TestBoard b = BoardBuilder()
-                      .layers(spec.layers)
-                      .clearance(spec.clearance)
-                      .nets(spec.nets)
-                      .angleRule(spec.rule)
-                      .box(geometry::AxisBox(-spec.size - 10000, -spec.size - 10000, spec.size + 10000,
-                                             spec.size + 10000))
+                      .layers(layout.layers)
+                      .clearance(layout.clearance)
+                      .nets(layout.nets)
+                      .angleRule(layout.rule)
+                      .box(geometry::AxisBox(-layout.size - 10000, -layout.size - 10000, layout.size + 10000,
+                                             layout.size + 10000))
                       .build();
     geometry::Random random(seed);
     RouterBoard& board = b.board();
-    auto randomNet = [&] { return 1 + static_cast<int>(random.below(static_cast<std::uint64_t>(spec.nets))); };
-    auto randomLayer = [&] { return static_cast<int>(random.below(static_cast<std::uint64_t>(spec.layers))); };
+    auto randomNet = [&] { return 1 + static_cast<int>(random.below(static_cast<std::uint64_t>(layout.nets))); };
+    auto randomLayer = [&] { return static_cast<int>(random.below(static_cast<std::uint64_t>(layout.layers))); };
     auto placeable = [&](const BoardItemPtr& item) {
         if (item && item->violationCount() > 0) {
             board.removeItem(item);
@@ -138,10 +138,10 @@ inline TestBoard tighteningBoard(std::uint64_t seed, const TighteningBoardSpec& 
     };
     // Free ends of placed traces: where a second trace may continue one.
     std::vector<std::pair<PathTracePtr, bool>> ends;
-    for (int t = 0; t < spec.traces; ++t) {
+    for (int t = 0; t < layout.traces; ++t) {
         int net = randomNet();
         int layer = randomLayer();
-        geometry::IntegerPoint start = tighteningPoint(random, spec.size);
+        geometry::IntegerPoint start = tighteningPoint(random, layout.size);
         // The last corner before the start when this trace continues another:
         // the joint must not turn back sharply either.
         std::optional<geometry::IntegerPoint> before;
@@ -159,7 +159,7 @@ inline TestBoard tighteningBoard(std::uint64_t seed, const TighteningBoardSpec& 
         std::vector<geometry::IntegerPoint> corners{start};
         const int segments = 2 + static_cast<int>(random.below(6));
         for (int s = 0; s < segments; ++s) {
-            const geometry::IntegerVector step = tighteningStep(random, spec.rule);
+            const geometry::IntegerVector step = tighteningStep(random, layout.rule);
             // No turn back by more than 135 degrees: the board would see a
             // spike, not a detour.
             if (corners.size() >= 2 || before) {
@@ -172,11 +172,11 @@ inline TestBoard tighteningBoard(std::uint64_t seed, const TighteningBoardSpec& 
         const auto polyline = geometry::LineChain::create(std::span<const geometry::IntegerPoint>(corners));
         if (polyline->isEmpty()) continue;
         const std::vector<int> nets{net};
-        if (crossesItself(*polyline, spec.halfWidth + spec.clearance)) continue;
+        if (crossesItself(*polyline, layout.halfWidth + layout.clearance)) continue;
         if (touchesCollinearNetSegment(board, *polyline, layer, net)) continue;
         if (meetsNetTraceApartFromStart(board, *polyline, layer, net)) continue;
-        if (!board.canPlaceTrace(polyline, layer, spec.halfWidth, nets, 1)) continue;
-        PathTracePtr trace = board.createPathTrace(polyline, layer, spec.halfWidth, nets, 1, LockLevel::NOT_LOCKED);
+        if (!board.canPlaceTrace(polyline, layer, layout.halfWidth, nets, 1)) continue;
+        PathTracePtr trace = board.createPathTrace(polyline, layer, layout.halfWidth, nets, 1, LockLevel::NOT_LOCKED);
         if (!placeable(trace)) continue;
         if (overlapsOwnNetApartFromContacts(*trace)) {
             board.removeItem(trace);
@@ -185,12 +185,12 @@ inline TestBoard tighteningBoard(std::uint64_t seed, const TighteningBoardSpec& 
         ends.emplace_back(trace, true);
         ends.emplace_back(trace, false);
         if (random.below(4) == 0 && trace->lastCorner().isInteger())
-            placeable(b.via(*trace->lastCorner().asInteger(), spec.halfWidth * 3, nets));
+            placeable(b.via(*trace->lastCorner().asInteger(), layout.halfWidth * 3, nets));
     }
-    for (int o = 0; o < spec.obstacles; ++o) {
-        const geometry::IntegerPoint at = tighteningPoint(random, spec.size);
+    for (int o = 0; o < layout.obstacles; ++o) {
+        const geometry::IntegerPoint at = tighteningPoint(random, layout.size);
         if (random.below(2) == 0) {
-            placeable(b.via(at, spec.halfWidth * 3, {randomNet()}));
+            placeable(b.via(at, layout.halfWidth * 3, {randomNet()}));
         } else {
             const int w = 200 + static_cast<int>(random.below(1500));
             const int h = 200 + static_cast<int>(random.below(1500));

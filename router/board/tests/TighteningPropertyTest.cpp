@@ -16,7 +16,7 @@ namespace marrowick::board {
 namespace {
 
 using testing::TestBoard;
-using testing::TighteningBoardSpec;
+using testing::TighteningBoardLayout;
 
 // The corners of the trace's polyline outside the clip that the tightener's
 // polyline steps dropped. (The board run may still lose such corners: a
@@ -45,14 +45,14 @@ TEST_P(TighteningProperty, NoBreachNoLengthGainClipRespected) {
     geometry::DiagnosticsCapture quiet;
     int changedBoards = 0;
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
-        TighteningBoardSpec spec;
-        spec.rule = rule;
-        TestBoard b = testing::tighteningBoard(seed, spec);
+        TighteningBoardLayout layout;
+        layout.rule = rule;
+        TestBoard b = testing::tighteningBoard(seed, layout);
         RouterBoard& board = b.board();
         std::optional<geometry::OctagonBox> clip;
         if (clipped) {
             geometry::Random random(seed * 31 + 7);
-            const geometry::IntegerPoint centre = testing::tighteningPoint(random, spec.size / 2);
+            const geometry::IntegerPoint centre = testing::tighteningPoint(random, layout.size / 2);
             clip = geometry::AxisBox(centre, centre).toOctagon().enlarged(4000.0 + random.below(8000));
         }
         if (clip) {

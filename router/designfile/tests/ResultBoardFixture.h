@@ -74,19 +74,19 @@ public:
 
     // A component of a package whose pins sit at the offsets, one pin per
     // net list entry (0: no net).
-    struct PinSpec {
+    struct PinLayout {
         std::string name;
         geometry::IntegerVector offset;
         int net = 0;
     };
     int component(const std::string& name, const std::string& packageName, geometry::IntegerPoint location,
-                  double rotation, bool onFront, const std::vector<PinSpec>& pins, bool fixed = false) {
+                  double rotation, bool onFront, const std::vector<PinLayout>& pins, bool fixed = false) {
         PadstackPtr pad = board_->library().padstacks()->find("pad");
         if (!pad) pad = padstack("pad", 100, false);
         PackagePtr package = board_->library().packages()->find(packageName, true);
         if (!package) {
             std::vector<PackagePin> packagePins;
-            for (const PinSpec& pin : pins) packagePins.emplace_back(pin.name, pad->number(), pin.offset, 0.0);
+            for (const PinLayout& pin : pins) packagePins.emplace_back(pin.name, pad->number(), pin.offset, 0.0);
             package = board_->library().packages()->add(packageName, std::move(packagePins), std::nullopt, {}, {},
                                                          {}, true);
         }

@@ -48,7 +48,7 @@ TEST(SearchFrontierTest, MatchesASortedListOnRandomInput) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     geometry::Random random(seed);
     SearchFrontier frontier;
-    // Reference: a list kept in the order of the frontier's specification,
+    // Reference: a list kept in the frontier's documented order,
     // each new entry placed after all entries that are not greater.
     std::vector<FrontierEntry> reference;
     int next = 0;
