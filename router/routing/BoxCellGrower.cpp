@@ -123,15 +123,8 @@ std::optional<BoxCellGrower> BoxCellGrower::buildCell(RouteCell& cell, CellHost&
         return std::nullopt;
     }
     CellArena& arena = host.arena();
-    RouteCell* newCell = nullptr;
-    if (cell.isGrowing()) {
-        newCell = &arena.newMaximalCell(cell.shape(), cell.layer(), id);
-    } else if (cell.isObstacle()) {
-        newCell = &cell;
-    } else {
-        geometry::Diagnostics::line("BoxCellGrower.buildCell: the cell is neither growing nor an obstacle");
-        return std::nullopt;
-    }
+    RouteCell* newCell = CellGrower::cellToBuild(cell, host, id, "BoxCellGrower");
+    if (!newCell) return std::nullopt;
     std::optional<BoxCellGrower> record(std::in_place, cell, *newCell);
     board::ItemSearchTree& tree = *host.tree();
     const int net = host.currentNet();

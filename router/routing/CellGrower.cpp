@@ -72,6 +72,13 @@ bool CellGrower::isObstacle(const geometry::TreeSearchHit& hit, int net) {
     return !item || item->isTraceObstacleForNet(net);
 }
 
+RouteCell* CellGrower::cellToBuild(RouteCell& cell, CellHost& host, int id, const char* grower) {
+    if (cell.isGrowing()) return &host.arena().newMaximalCell(cell.shape(), cell.layer(), id);
+    if (cell.isObstacle()) return &cell;
+    geometry::Diagnostics::line(std::string(grower) + ".buildCell: the cell is neither growing nor an obstacle");
+    return nullptr;
+}
+
 RouteCell* CellGrower::linkTarget(const geometry::TreeSearchHit& hit, CellHost& host) {
     if (auto* cell = MaximalCell::from(hit.object)) return cell;
     board::BoardItem* item = itemOf(hit);

@@ -59,6 +59,10 @@ public:
     // The cell a new cell may be joined to at a tree hit: a completed cell,
     // or the obstacle cell of an item that may be ripped up; else null.
     static RouteCell* linkTarget(const geometry::TreeSearchHit& hit, CellHost& host);
+    // The cell a grower builds: a new maximal cell for a growing cell, the
+    // obstacle cell itself for an obstacle; else null with a line naming the
+    // grower.
+    static RouteCell* cellToBuild(RouteCell& cell, CellHost& host, int id, const char* grower);
     // Joins the two cells by a new portal (dimension from their shapes) when
     // shouldLink allows it.
     static void linkIfAllowed(RouteCell& newCell, RouteCell& other, const geometry::ConvexPolygonShape& piece,

@@ -144,15 +144,8 @@ RouteCell* OctagonCellGrower::complete(RouteCell& cell, CellHost& host) {
 std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, CellHost& host, int id) {
     if (!cell.shape()) return std::nullopt;
     CellArena& arena = host.arena();
-    RouteCell* newCell = nullptr;
-    if (cell.isGrowing()) {
-        newCell = &arena.newMaximalCell(cell.shape(), cell.layer(), id);
-    } else if (cell.isObstacle()) {
-        newCell = &cell;
-    } else {
-        geometry::Diagnostics::line("OctagonCellGrower.buildCell: the cell is neither growing nor an obstacle");
-        return std::nullopt;
-    }
+    RouteCell* newCell = CellGrower::cellToBuild(cell, host, id, "OctagonCellGrower");
+    if (!newCell) return std::nullopt;
     std::optional<OctagonCellGrower> record(std::in_place, cell, *newCell);
     board::ItemSearchTree& tree = *host.tree();
     const int net = host.currentNet();

@@ -141,15 +141,8 @@ std::optional<PolygonCellGrower> PolygonCellGrower::buildCell(RouteCell& cell, C
                                                               DiagnosticsLevel level) {
     if (!cell.shape()) return std::nullopt;
     CellArena& arena = host.arena();
-    RouteCell* newCell = nullptr;
-    if (cell.isGrowing()) {
-        newCell = &arena.newMaximalCell(cell.shape(), cell.layer(), id);
-    } else if (cell.isObstacle()) {
-        newCell = &cell;
-    } else {
-        geometry::Diagnostics::line("PolygonCellGrower.buildCell: the cell is neither growing nor an obstacle");
-        return std::nullopt;
-    }
+    RouteCell* newCell = CellGrower::cellToBuild(cell, host, id, "PolygonCellGrower");
+    if (!newCell) return std::nullopt;
     std::optional<PolygonCellGrower> record(std::in_place, cell, *newCell);
     board::ItemSearchTree* tree = host.tree();
     if (!tree) return record;
