@@ -42,25 +42,14 @@ std::optional<ComponentPlacementList> ComponentScope::readComponentList(TokenSou
     }
     ComponentPlacementList list;
     list.packageName = name.nameString();
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) break;
-        if (afterOpen) {
-            afterOpen = false;
-            if (token.is(KeywordId::PLACE_KEYWORD)) {
-                bool endOfInput = false;
-                std::optional<ComponentPlacement> placement = readPlace(tokens, endOfInput);
-                if (placement) list.placements.push_back(std::move(*placement));
-                if (endOfInput) break;
-            } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-                break;
-            }
-            continue;
-        }
-        if (token.isClose()) return list;
-        afterOpen = token.isOpen();
-    }
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
+        if (!token.is(KeywordId::PLACE_KEYWORD)) return ScopeReaderKeyword::skipEntry(tokens, token);
+        bool endOfInput = false;
+        std::optional<ComponentPlacement> placement = readPlace(tokens, endOfInput);
+        if (placement) list.placements.push_back(std::move(*placement));
+        return endOfInput ? EntryStep::END_OF_INPUT : EntryStep::NEXT;
+    });
+    if (end == ScopeWalk::CLOSED) return list;
     tokens.report("unexpected end of file inside the component entry of package '" + list.packageName +
                   "': closing bracket expected");
     return std::nullopt;

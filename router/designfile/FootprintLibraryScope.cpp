@@ -115,33 +115,22 @@ bool readSide(TokenSource& tokens) {
 
 bool FootprintLibraryScope::readScope(const Keyword& keyword, ReadContext& context) {
     TokenSource& tokens = context.tokens;
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) {
-            context.report("unexpected end of file inside the '" + std::string(keyword.name()) +
-                           "' scope: closing bracket expected");
-            return false;
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
+        if (token.is(KeywordId::PADSTACK_KEYWORD)) {
+            std::optional<PadstackRecord> padstack = readPadstack(context.layerTable(), tokens);
+            if (!padstack) return EntryStep::FAILED;
+            context.records.padstacks.push_back(std::move(*padstack));
+            return EntryStep::NEXT;
         }
-        if (afterOpen) {
-            afterOpen = false;
-            if (token.is(KeywordId::PADSTACK_KEYWORD)) {
-                std::optional<PadstackRecord> padstack = readPadstack(context.layerTable(), tokens);
-                if (!padstack) return false;
-                context.records.padstacks.push_back(std::move(*padstack));
-            } else if (token.is(KeywordId::PACKAGE_KEYWORD)) {
-                std::optional<PackageRecord> package = readPackage(context.layerTable(), tokens);
-                if (!package) return false;
-                context.records.packages.push_back(std::move(*package));
-            } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-                context.report("unexpected end of file inside the '" + std::string(keyword.name()) + "' scope");
-                return false;
-            }
-            continue;
+        if (token.is(KeywordId::PACKAGE_KEYWORD)) {
+            std::optional<PackageRecord> package = readPackage(context.layerTable(), tokens);
+            if (!package) return EntryStep::FAILED;
+            context.records.packages.push_back(std::move(*package));
+            return EntryStep::NEXT;
         }
-        if (token.isClose()) return true;
-        afterOpen = token.isOpen();
-    }
+        return ScopeReaderKeyword::skipEntry(tokens, token);
+    });
+    return ScopeReaderKeyword::finishWalk(end, keyword, context);
 }
 
 std::optional<PadstackRecord> FootprintLibraryScope::readPadstack(const FileLayerStructure* layers,

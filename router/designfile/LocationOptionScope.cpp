@@ -11,27 +11,12 @@ namespace marrowick::designfile {
 bool LocationOptionScope::readScope(const Keyword& keyword, ReadContext& context) {
     TokenSource& tokens = context.tokens;
     bool flag = false;
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) {
-            context.report("unexpected end of file inside the '" + std::string(keyword.name()) +
-                           "' scope: closing bracket expected");
-            return false;
-        }
-        if (afterOpen) {
-            afterOpen = false;
-            if (token.is(KeywordId::PLACEMENT_FLAG_KEYWORD)) {
-                flag = readFlag(tokens);
-            } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-                context.report("unexpected end of file inside the '" + std::string(keyword.name()) + "' scope");
-                return false;
-            }
-            continue;
-        }
-        if (token.isClose()) break;
-        afterOpen = token.isOpen();
-    }
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
+        if (!token.is(KeywordId::PLACEMENT_FLAG_KEYWORD)) return ScopeReaderKeyword::skipEntry(tokens, token);
+        flag = readFlag(tokens);
+        return EntryStep::NEXT;
+    });
+    if (!ScopeReaderKeyword::finishWalk(end, keyword, context)) return false;
     // Never cleared here: another option scope may have asked for it.
     if (flag) context.records.placementFlag = true;
     return true;

@@ -17,63 +17,34 @@ void reportEnd(TokenSource& tokens, std::string_view entry) {
     tokens.report("unexpected end of file inside " + std::string(entry) + ": closing bracket expected");
 }
 
-// Skips a bracketed item whose keyword was just read; false at the end.
-bool skipItem(TokenSource& tokens, const Token& keyword, std::string_view entry) {
-    if (ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) return true;
-    reportEnd(tokens, entry);
-    return false;
-}
-
 } // namespace
 
 bool NetListScope::readScope(const Keyword&, ReadContext& context) {
     TokenSource& tokens = context.tokens;
     NetListData& data = context.records.netList;
     data.present = true;
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) {
-            reportEnd(tokens, "the net list scope");
-            return false;
-        }
-        if (!afterOpen) {
-            if (token.isClose()) return true;
-            afterOpen = token.isOpen();
-            continue;
-        }
-        afterOpen = false;
+    // Appends a record read by `read` with the line of its entry.
+    auto add = [&tokens](auto& records, auto read) {
         const long line = tokens.line();
+        auto record = read(tokens);
+        if (!record) return EntryStep::FAILED;
+        record->line = line;
+        records.push_back(std::move(*record));
+        return EntryStep::NEXT;
+    };
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
         if (token.is(K::NET_ENTRY_KEYWORD)) {
             // A bad net entry is skipped whole; the nets after it still count.
-            if (readNet(tokens, data) == EntryResult::END_OF_INPUT) {
-                reportEnd(tokens, "the net list scope");
-                return false;
-            }
-        } else if (token.is(K::NET_CLASS_KEYWORD)) {
-            std::optional<NetClassRecord> record = readNetClass(tokens);
-            if (!record) return false;
-            record->line = line;
-            data.netClasses.push_back(std::move(*record));
-        } else if (token.is(K::NET_CLASS_PAIR_KEYWORD)) {
-            std::optional<NetClassPairRecord> record = readClassPair(tokens);
-            if (!record) return false;
-            record->line = line;
-            data.classPairs.push_back(std::move(*record));
-        } else if (token.is(K::VIA_KEYWORD)) {
-            std::optional<ViaTypeRecord> record = readViaType(tokens);
-            if (!record) return false;
-            record->line = line;
-            data.viaTypes.push_back(std::move(*record));
-        } else if (token.is(K::VIA_RULE_KEYWORD)) {
-            std::optional<ViaRuleRecord> record = readViaRule(tokens);
-            if (!record) return false;
-            record->line = line;
-            data.viaRules.push_back(std::move(*record));
-        } else if (!skipItem(tokens, token, "the net list scope")) {
-            return false;
+            return readNet(tokens, data) == EntryResult::END_OF_INPUT ? EntryStep::END_OF_INPUT : EntryStep::NEXT;
         }
-    }
+        if (token.is(K::NET_CLASS_KEYWORD)) return add(data.netClasses, &NetListScope::readNetClass);
+        if (token.is(K::NET_CLASS_PAIR_KEYWORD)) return add(data.classPairs, &NetListScope::readClassPair);
+        if (token.is(K::VIA_KEYWORD)) return add(data.viaTypes, &NetListScope::readViaType);
+        if (token.is(K::VIA_RULE_KEYWORD)) return add(data.viaRules, &NetListScope::readViaRule);
+        return ScopeReaderKeyword::skipEntry(tokens, token);
+    });
+    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "the net list scope");
+    return end == ScopeWalk::CLOSED;
 }
 
 NetListScope::EntryResult NetListScope::readNet(TokenSource& tokens, NetListData& data) {

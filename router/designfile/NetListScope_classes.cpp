@@ -84,31 +84,26 @@ std::optional<NetClassRecord> NetListScope::readNetClass(TokenSource& tokens) {
 
 std::optional<NetClassOptions> NetListScope::readOptions(TokenSource& tokens) {
     NetClassOptions options;
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) return endInside(tokens, "the options of a net class");
-        if (!afterOpen) {
-            if (token.isClose()) return options;
-            afterOpen = token.isOpen();
-            continue;
-        }
-        afterOpen = false;
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
         if (token.is(K::LENGTH_LIMITS_KEYWORD)) {
             if (std::optional<LengthLimits> limits = readLengthLimits(tokens)) {
                 options.minimumLength = limits->minimum;
                 options.maximumLength = limits->maximum;
             }
-        } else if (token.is(K::CLASS_VIAS_KEYWORD) || token.is(K::USABLE_LAYERS_KEYWORD)) {
+            return EntryStep::NEXT;
+        }
+        if (token.is(K::CLASS_VIAS_KEYWORD) || token.is(K::USABLE_LAYERS_KEYWORD)) {
             std::optional<std::vector<std::string>> names = DesignTextFile::readNameList(tokens);
             if (names) {
                 append(token.is(K::CLASS_VIAS_KEYWORD) ? options.viaPadstackNames : options.usableLayerNames,
                        std::move(*names));
             }
-        } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-            return endInside(tokens, "the options of a net class");
+            return EntryStep::NEXT;
         }
-    }
+        return ScopeReaderKeyword::skipEntry(tokens, token);
+    });
+    if (end == ScopeWalk::CLOSED) return options;
+    return endInside(tokens, "the options of a net class");
 }
 
 std::optional<LengthLimits> NetListScope::readLengthLimits(TokenSource& tokens) {
@@ -133,31 +128,29 @@ std::optional<LengthLimits> NetListScope::readLengthLimits(TokenSource& tokens) 
 
 std::optional<NetClassPairRecord> NetListScope::readClassPair(TokenSource& tokens) {
     NetClassPairRecord record;
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) return endInside(tokens, "a class pair entry");
-        if (!afterOpen) {
-            if (token.isClose()) return record;
-            afterOpen = token.isOpen();
-            continue;
-        }
-        afterOpen = false;
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
         if (token.is(K::CLASS_NAMES_KEYWORD)) {
             std::optional<std::vector<std::string>> names = DesignTextFile::readNameList(tokens);
             if (names) append(record.classNames, std::move(*names));
-        } else if (token.is(K::RULE_KEYWORD)) {
-            std::optional<std::vector<RuleEntry>> rules = Rule::readRuleScope(tokens);
-            if (!rules) return std::nullopt;
-            append(record.rules, std::move(*rules));
-        } else if (token.is(K::LAYER_SETTINGS_KEYWORD)) {
-            std::optional<LayerRuleEntry> rules = Rule::readLayerRules(tokens);
-            if (!rules) return std::nullopt;
-            record.layerRules.push_back(std::move(*rules));
-        } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-            return endInside(tokens, "a class pair entry");
+            return EntryStep::NEXT;
         }
-    }
+        if (token.is(K::RULE_KEYWORD)) {
+            std::optional<std::vector<RuleEntry>> rules = Rule::readRuleScope(tokens);
+            if (!rules) return EntryStep::FAILED;
+            append(record.rules, std::move(*rules));
+            return EntryStep::NEXT;
+        }
+        if (token.is(K::LAYER_SETTINGS_KEYWORD)) {
+            std::optional<LayerRuleEntry> rules = Rule::readLayerRules(tokens);
+            if (!rules) return EntryStep::FAILED;
+            record.layerRules.push_back(std::move(*rules));
+            return EntryStep::NEXT;
+        }
+        return ScopeReaderKeyword::skipEntry(tokens, token);
+    });
+    if (end == ScopeWalk::CLOSED) return record;
+    if (end == ScopeWalk::FAILED) return std::nullopt;
+    return endInside(tokens, "a class pair entry");
 }
 
 std::optional<ViaTypeRecord> NetListScope::readViaType(TokenSource& tokens) {

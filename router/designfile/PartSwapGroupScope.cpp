@@ -47,33 +47,22 @@ std::optional<std::int32_t> readCode(TokenSource& tokens, std::string_view what)
 
 bool PartSwapGroupScope::readScope(const Keyword& keyword, ReadContext& context) {
     TokenSource& tokens = context.tokens;
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) {
-            context.report("unexpected end of file inside the '" + std::string(keyword.name()) +
-                           "' scope: closing bracket expected");
-            return false;
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
+        if (token.is(KeywordId::SWAP_GROUP_COMPONENTS_KEYWORD)) {
+            std::optional<SwapGroupComponentsRecord> record = readSwapGroupComponents(tokens);
+            if (!record) return EntryStep::FAILED;
+            context.records.swapGroupComponents.push_back(std::move(*record));
+            return EntryStep::NEXT;
         }
-        if (afterOpen) {
-            afterOpen = false;
-            if (token.is(KeywordId::SWAP_GROUP_COMPONENTS_KEYWORD)) {
-                std::optional<SwapGroupComponentsRecord> record = readSwapGroupComponents(tokens);
-                if (!record) return false;
-                context.records.swapGroupComponents.push_back(std::move(*record));
-            } else if (token.is(KeywordId::PIN_SWAP_GROUP_KEYWORD)) {
-                std::optional<PinSwapGroupRecord> record = readPinSwapGroup(tokens);
-                if (!record) return false;
-                context.records.pinSwapGroups.push_back(std::move(*record));
-            } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-                context.report("unexpected end of file inside the '" + std::string(keyword.name()) + "' scope");
-                return false;
-            }
-            continue;
+        if (token.is(KeywordId::PIN_SWAP_GROUP_KEYWORD)) {
+            std::optional<PinSwapGroupRecord> record = readPinSwapGroup(tokens);
+            if (!record) return EntryStep::FAILED;
+            context.records.pinSwapGroups.push_back(std::move(*record));
+            return EntryStep::NEXT;
         }
-        if (token.isClose()) return true;
-        afterOpen = token.isOpen();
-    }
+        return ScopeReaderKeyword::skipEntry(tokens, token);
+    });
+    return ScopeReaderKeyword::finishWalk(end, keyword, context);
 }
 
 std::optional<SwapGroupComponentsRecord> PartSwapGroupScope::readSwapGroupComponents(TokenSource& tokens) {

@@ -41,33 +41,24 @@ bool RoutedWiresScope::readScope(const Keyword&, ReadContext& context) {
         reportEnd(tokens, "the wiring scope");
         return false;
     }
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) {
-            reportEnd(tokens, "the wiring scope");
-            return false;
-        }
-        if (!afterOpen) {
-            if (token.isClose()) return true;
-            afterOpen = token.isOpen();
-            continue;
-        }
-        afterOpen = false;
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
         if (token.is(K::WIRE_KEYWORD)) {
             bool endOfInput = false;
             std::optional<WireRecord> wire = readWire(context, endOfInput);
-            if (endOfInput) return false;
+            if (endOfInput) return EntryStep::FAILED;
             if (wire) data.wires.push_back(std::move(*wire));
-        } else if (token.is(K::VIA_KEYWORD)) {
-            std::optional<ViaRecord> via = readVia(context);
-            if (!via) return false;
-            data.vias.push_back(std::move(*via));
-        } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-            reportEnd(tokens, "the wiring scope");
-            return false;
+            return EntryStep::NEXT;
         }
-    }
+        if (token.is(K::VIA_KEYWORD)) {
+            std::optional<ViaRecord> via = readVia(context);
+            if (!via) return EntryStep::FAILED;
+            data.vias.push_back(std::move(*via));
+            return EntryStep::NEXT;
+        }
+        return ScopeReaderKeyword::skipEntry(tokens, token);
+    });
+    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "the wiring scope");
+    return end == ScopeWalk::CLOSED;
 }
 
 std::optional<WireRecord> RoutedWiresScope::readWire(ReadContext& context, bool& endOfInput) {

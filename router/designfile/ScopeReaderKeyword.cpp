@@ -5,36 +5,21 @@
 
 namespace marrowick::designfile {
 
-namespace {
-void reportUnclosed(const Keyword& keyword, ReadContext& context) {
-    context.report("unexpected end of file inside the '" + std::string(keyword.name()) +
-                   "' scope: closing bracket expected");
-}
-} // namespace
-
 bool ScopeReaderKeyword::readScope(const Keyword& keyword, ReadContext& context) {
-    TokenSource& tokens = context.tokens;
-    bool afterOpen = false;
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isEnd()) {
-            reportUnclosed(keyword, context);
-            return false;
-        }
-        if (afterOpen) {
-            afterOpen = false;
-            const Keyword* inner = token.keywordOrNull();
-            if (inner && inner->readsScope()) {
-                if (!inner->readScope(context)) return false;
-            } else if (!skipRestOfEntry(tokens, token)) {
-                reportUnclosed(keyword, context);
-                return false;
-            }
-            continue;
-        }
-        if (token.isClose()) return true;
-        afterOpen = token.isOpen();
+    const ScopeWalk end = walkEntries(context.tokens, [&](const Token& token) {
+        const Keyword* inner = token.keywordOrNull();
+        if (inner && inner->readsScope()) return inner->readScope(context) ? EntryStep::NEXT : EntryStep::FAILED;
+        return skipEntry(context.tokens, token);
+    });
+    return finishWalk(end, keyword, context);
+}
+
+bool ScopeReaderKeyword::finishWalk(ScopeWalk end, const Keyword& keyword, ReadContext& context) {
+    if (end == ScopeWalk::END_OF_INPUT) {
+        context.report("unexpected end of file inside the '" + std::string(keyword.name()) +
+                       "' scope: closing bracket expected");
     }
+    return end == ScopeWalk::CLOSED;
 }
 
 bool ScopeReaderKeyword::skipScope(TokenSource& tokens, std::int64_t depth) {
