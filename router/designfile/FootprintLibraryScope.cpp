@@ -143,31 +143,27 @@ std::optional<PadstackRecord> FootprintLibraryScope::readPadstack(const FileLaye
         return std::nullopt;
     }
     padstack.name = name.nameString();
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isClose()) return padstack;
-        if (token.isEnd()) {
-            reportEnd(tokens, "padstack", padstack.name);
-            return std::nullopt;
-        }
-        if (!token.isOpen()) continue;
-        const Token keyword = tokens.nextToken();
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& keyword) {
         if (keyword.is(KeywordId::PAD_SHAPE_KEYWORD)) {
             bool closed = false;
             FileShapePtr shape = FileShape::readShape(layers, tokens, &closed);
             // An empty pad shape entry: its closing bracket is read.
-            if (closed) continue;
+            if (closed) return EntryStep::NEXT;
             if (shape) padstack.shapes.push_back(std::move(shape));
-            if (!finishPadShapeEntry(tokens, padstack.name)) return std::nullopt;
-        } else if (keyword.is(KeywordId::ATTACH_KEYWORD)) {
+            return finishPadShapeEntry(tokens, padstack.name) ? EntryStep::NEXT : EntryStep::FAILED;
+        }
+        if (keyword.is(KeywordId::ATTACH_KEYWORD)) {
             padstack.attachAllowed = DesignTextFile::readOnOff(tokens);
         } else if (keyword.is(KeywordId::LAYERS_FIXED_KEYWORD)) {
             padstack.layersFixed = DesignTextFile::readOnOff(tokens);
-        } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) {
-            reportEnd(tokens, "padstack", padstack.name);
-            return std::nullopt;
+        } else {
+            return ScopeReaderKeyword::skipEntry(tokens, keyword);
         }
-    }
+        return EntryStep::NEXT;
+    });
+    if (end == ScopeWalk::CLOSED) return padstack;
+    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "padstack", padstack.name);
+    return std::nullopt;
 }
 
 std::optional<PackageRecord> FootprintLibraryScope::readPackage(const FileLayerStructure* layers,
@@ -180,30 +176,22 @@ std::optional<PackageRecord> FootprintLibraryScope::readPackage(const FileLayerS
         return std::nullopt;
     }
     package.name = name.nameString();
-    for (;;) {
-        const Token token = tokens.nextToken();
-        if (token.isClose()) return package;
-        if (token.isEnd()) {
-            reportEnd(tokens, "package", package.name);
-            return std::nullopt;
-        }
-        if (!token.isOpen()) continue;
-        const Token keyword = tokens.nextToken();
+    const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& keyword) {
         if (keyword.is(KeywordId::PIN_KEYWORD)) {
             std::optional<PackagePinRecord> pin = readPin(tokens, package.name);
-            if (!pin) return std::nullopt;
+            if (!pin) return EntryStep::FAILED;
             package.pinRecords.push_back(std::move(*pin));
         } else if (keyword.is(KeywordId::PACKAGE_SIDE_KEYWORD)) {
             package.isFront = readSide(tokens);
         } else if (keyword.is(KeywordId::OUTLINE_KEYWORD)) {
             bool closed = false;
             FileShapePtr shape = FileShape::readShape(layers, tokens, &closed);
-            if (closed) continue;
+            if (closed) return EntryStep::NEXT;
             const Token close = tokens.nextToken();
             if (!close.isClose()) {
                 tokens.report("closing bracket expected after the outline shape of package '" + package.name +
                               "', found " + close.describe());
-                return std::nullopt;
+                return EntryStep::FAILED;
             }
             if (shape) package.outlineShapes.push_back(std::move(shape));
         } else if (keyword.is(KeywordId::KEEPOUT_KEYWORD) || keyword.is(KeywordId::VIA_KEEPOUT_KEYWORD) ||
@@ -211,18 +199,21 @@ std::optional<PackageRecord> FootprintLibraryScope::readPackage(const FileLayerS
             std::optional<NamedShape> area = FileShape::readAreaShape(false, layers, tokens);
             if (!area) {
                 tokens.report("a keepout of package '" + package.name + "' has no area");
-                return std::nullopt;
+                return EntryStep::FAILED;
             }
             std::vector<NamedShape>& list = keyword.is(KeywordId::KEEPOUT_KEYWORD) ? package.keepoutShapes
                                             : keyword.is(KeywordId::VIA_KEEPOUT_KEYWORD)
                                                 ? package.viaKeepoutShapes
                                                 : package.placementKeepoutShapes;
             list.push_back(std::move(*area));
-        } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) {
-            reportEnd(tokens, "package", package.name);
-            return std::nullopt;
+        } else {
+            return ScopeReaderKeyword::skipEntry(tokens, keyword);
         }
-    }
+        return EntryStep::NEXT;
+    });
+    if (end == ScopeWalk::CLOSED) return package;
+    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "package", package.name);
+    return std::nullopt;
 }
 
 void FootprintLibraryScope::nameUnnamedShapes(std::vector<NamedShape>& shapes, std::string_view prefix) {
