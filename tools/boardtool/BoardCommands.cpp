@@ -24,6 +24,22 @@ bool finish(std::ostream& messages, std::string& json, const std::string& what,
     return ok;
 }
 
+// Reads the design and opens the file the command applies to it.
+bool loadWithInput(const std::string& designPath, designfile::BoardReadTarget& target, const std::string& inputPath,
+                   std::ifstream& input, std::string& json, std::ostream& messages) {
+    std::string error;
+    if (!DesignLoad::load(designPath, target, error, messages)) {
+        json = DesignLoad::failure(error);
+        return false;
+    }
+    input.open(inputPath, std::ios::binary);
+    if (!input) {
+        json = DesignLoad::failure(inputPath + ": cannot open: " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string BoardCommands::designName(const std::string& designPath) {
@@ -33,16 +49,8 @@ std::string BoardCommands::designName(const std::string& designPath) {
 bool BoardCommands::resultToCommands(const std::string& resultPath, const std::string& designPath,
                                      const std::string& outPath, std::string& json, std::ostream& messages) {
     designfile::BoardReadTarget target;
-    std::string error;
-    if (!DesignLoad::load(designPath, target, error, messages)) {
-        json = DesignLoad::failure(error);
-        return false;
-    }
-    std::ifstream result(resultPath, std::ios::binary);
-    if (!result) {
-        json = DesignLoad::failure(resultPath + ": cannot open: " + std::strerror(errno));
-        return false;
-    }
+    std::ifstream result;
+    if (!loadWithInput(designPath, target, resultPath, result, json, messages)) return false;
     return finish(messages, json, "the conversion", [&] {
         return designfile::ReplacingFileWriter::write(outPath, [&](std::ostream& out) {
             return designfile::ResultScriptConverter::convert(&result, &out, *target.board(), resultPath);
@@ -69,16 +77,8 @@ bool BoardCommands::rulesWrite(const std::string& designPath, const std::string&
 bool BoardCommands::rulesRead(const std::string& designPath, const std::string& rulesPath,
                               const std::string& outPath, std::string& json, std::ostream& messages) {
     designfile::BoardReadTarget target;
-    std::string error;
-    if (!DesignLoad::load(designPath, target, error, messages)) {
-        json = DesignLoad::failure(error);
-        return false;
-    }
-    std::ifstream rules(rulesPath, std::ios::binary);
-    if (!rules) {
-        json = DesignLoad::failure(rulesPath + ": cannot open: " + std::strerror(errno));
-        return false;
-    }
+    std::ifstream rules;
+    if (!loadWithInput(designPath, target, rulesPath, rules, json, messages)) return false;
     return finish(messages, json, "applying the rules", [&] {
         if (!designfile::RuleSetFile::read(rules, rulesPath, designName(designPath), *target.board(),
                                            target.routingJobSettings()))
