@@ -1,10 +1,12 @@
 // A whole autoroute run (routing passes with rip-up until the stop rule or
 // completion) on generated boards of n two-pin nets in rows: straight
 // neighbours, or pairs whose ends swap rows so that the two nets of a pair
-// cross and take one layer each. Doubling n shows how the run time grows
-// with the connection count. The board is built outside the timing.
+// cross and take one layer each. Doubling n (16, 32, 64, 128) shows how the
+// run time grows with the connection count; the optimiser's run on the
+// routed crossing pairs likewise. The board is built outside the timing.
 #include "router/routing/JobSettings.h"
 #include "router/routing/RatsNest.h"
+#include "router/routing/RouteOptimizerJob.h"
 #include "router/routing/RoutingHost.h"
 #include "router/routing/RoutingPassJob.h"
 #include "router/board/NetClass.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -27,8 +30,14 @@ using board::testing::TestBoard;
 constexpr int SPACING = 4000;
 
 std::unique_ptr<TestBoard> rowBoard(int n, bool crossingPairs) {
-    auto b = std::make_unique<TestBoard>(
-        BoardBuilder().layers(2).clearance(200).nets(n).box(geometry::AxisBox(-100000, -100000, 100000, 100000)).build());
+    // Tall enough for the rows, with room above and below.
+    const int halfHeight = std::max(100000, (n / 2 + 4) * SPACING);
+    auto b = std::make_unique<TestBoard>(BoardBuilder()
+                                             .layers(2)
+                                             .clearance(200)
+                                             .nets(n)
+                                             .box(geometry::AxisBox(-100000, -halfHeight, 100000, halfHeight))
+                                             .build());
     board::RuleBook& rules = (*b)->rules();
     rules.defaultNetClass()->setHalfWidthAllLayers(200);
     auto through = std::make_shared<board::ViaType>("through", b->padstack(400), 1, false, rules.sharedClearanceTable());
@@ -78,12 +87,39 @@ void routeBoard(benchmark::State& state, bool crossingPairs) {
     state.counters["passes"] = passes;
 }
 
+// The optimiser after a routing run on crossing pairs; only the optimiser
+// is timed.
+void BM_OptimizeCrossingPairs(benchmark::State& state) {
+    geometry::DiagnosticsCapture quiet;
+    const int n = static_cast<int>(state.range(0));
+    int passes = 0;
+    double length = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TestBoard> b = rowBoard(n, true);
+        routing::HeadlessRoutingHost host(b->board());
+        routing::JobSettings settings;
+        settings.maxPasses = 10;
+        routing::RoutingPassJob(host, settings, true, true, settings.startRipupCost).run();
+        state.ResumeTiming();
+        routing::RouteOptimizerJob job(host, settings);
+        job.run();
+        state.PauseTiming();
+        passes = job.passesRun();
+        length = b->board().totalTraceLength();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["connections"] = n;
+    state.counters["passes"] = passes;
+    state.counters["length"] = length;
+}
+
 void BM_AutorouteStraightRows(benchmark::State& state) { routeBoard(state, false); }
 void BM_AutorouteCrossingPairs(benchmark::State& state) { routeBoard(state, true); }
 
 } // namespace
 
-// 32 rows, 2 crossing nets and the optimiser on crossing pairs are left out:
-// the board's trace normalisation does not come back on those boards.
-BENCHMARK(BM_AutorouteStraightRows)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AutorouteCrossingPairs)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutorouteStraightRows)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutorouteCrossingPairs)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OptimizeCrossingPairs)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);

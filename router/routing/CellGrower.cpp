@@ -16,14 +16,53 @@
 #include "router/board/OrthogonalItemTree.h"
 #include "router/board/PathTrace.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/FixedSlopeShape.h"
 
 namespace marrowick::routing {
 
-RouteCell* CellGrower::complete(RouteCell& cell, CellHost& host) {
+namespace {
+
+RouteCell* completeByTreeKind(RouteCell& cell, CellHost& host) {
     board::ItemSearchTree* tree = host.tree();
     if (dynamic_cast<board::DiagonalItemTree*>(tree)) return OctagonCellGrower::complete(cell, host);
     if (dynamic_cast<board::OrthogonalItemTree*>(tree)) return BoxCellGrower::complete(cell, host);
     return PolygonCellGrower::complete(cell, host);
+}
+
+// Closed containment. Boxes and octagons compare their bounds: their corner
+// points are rounded and may lie just outside a shape that holds them.
+bool holds(const geometry::ConvexPolygonShape& outer, const geometry::ConvexPolygonShape& inner) {
+    const auto* fixedOuter = dynamic_cast<const geometry::FixedSlopeShape*>(&outer);
+    const auto* fixedInner = dynamic_cast<const geometry::FixedSlopeShape*>(&inner);
+    if (fixedOuter && fixedInner) return fixedOuter->containsShape(*fixedInner);
+    return outer.contains(inner);
+}
+
+} // namespace
+
+RouteCell* CellGrower::complete(RouteCell& cell, CellHost& host) {
+    RouteCell* result = completeByTreeKind(cell, host);
+    if (result && result->isMaximal() && duplicatesCompletedNeighbour(*result)) {
+        // No new room: an enlargement allowed to overlap the neighbour can
+        // grow into exactly the neighbour's shape. Kept, the copy would only
+        // double the neighbour's portals, and the overlap between the two
+        // has no border that one of them has alone, so it cannot be passed.
+        host.detachCell(*result);
+        return nullptr;
+    }
+    return result;
+}
+
+bool CellGrower::duplicatesCompletedNeighbour(const RouteCell& cell) {
+    if (!cell.shape()) return false;
+    for (const CellPortal* portal : cell.portals()) {
+        if (portal->dimension() != 2) continue;
+        const RouteCell* other = portal->otherCell(cell);
+        if (other && other->isMaximal() && other->shape() && holds(*other->shape(), *cell.shape()) &&
+            holds(*cell.shape(), *other->shape()))
+            return true;
+    }
+    return false;
 }
 
 std::optional<geometry::Line> CellGrower::firstProperBorderLine(const geometry::ConvexPolygonShape& shape) {

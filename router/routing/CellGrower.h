@@ -37,7 +37,11 @@ public:
     // tree, boxes for an orthogonal one, convex polygons otherwise (also
     // without tree). The new completed cell, the obstacle cell itself, or
     // null when the cell cannot be wired.
+    // A completed cell with the very shape of a completed cell it overlaps
+    // is dropped (detached, null).
     static RouteCell* complete(RouteCell& cell, CellHost& host);
+    // The cell has the shape of a completed cell it has an overlap portal to.
+    static bool duplicatesCompletedNeighbour(const RouteCell& cell);
 
     // Whether newCell is joined to other across the piece where they touch
     // or overlap: never twice; two obstacle cells when their items share a

@@ -8,6 +8,7 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
+#include "router/routing/SearchScratch.h"
 #include "router/board/BoardItem.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
@@ -45,12 +46,14 @@ std::optional<geometry::Line> borderLineHolding(const geometry::ConvexPolygonSha
     return std::nullopt;
 }
 
-// The arenas of routers that went, for the next router.
+// The arenas and search buffers of routers that went, for the next router.
 // A routing pass makes a router per connection; this keeps their memory.
 class MemoryShelf {
 public:
     struct Memory {
         std::unique_ptr<CellArena> arena;
+        // The frontier and buffers grown by the router's searches.
+        std::optional<SearchScratch> scratch;
     };
 
     static MemoryShelf& instance() {
@@ -58,10 +61,11 @@ public:
         return shelf;
     }
 
-    // A reset arena, used before or new.
+    // A reset arena, used before or new, and the buffers of a router that
+    // went (none at first).
     Memory take() {
         const std::lock_guard lock(mutex_);
-        if (shelf_.empty()) return Memory{std::make_unique<CellArena>()};
+        if (shelf_.empty()) return Memory{std::make_unique<CellArena>(), std::nullopt};
         Memory memory = std::move(shelf_.back());
         shelf_.pop_back();
         return memory;
@@ -85,12 +89,13 @@ ConnectionRouter::ConnectionRouter(board::RouterBoard& board, int clearanceClass
       viaSiteGrid_(board, tileSizeFor(board.rules().defaultViaSize())), keepCells_(keepCells) {
     MemoryShelf::Memory memory = MemoryShelf::instance().take();
     arena_ = std::move(memory.arena);
+    if (memory.scratch) searchScratch() = std::move(*memory.scratch);
 }
 
 ConnectionRouter::~ConnectionRouter() {
     // Completed cells leave the tree before the arena drops them.
     resetCells();
-    MemoryShelf::instance().put(MemoryShelf::Memory{std::move(arena_)});
+    MemoryShelf::instance().put(MemoryShelf::Memory{std::move(arena_), std::move(searchScratch())});
 }
 
 int ConnectionRouter::tileSizeFor(double largestViaExtent) {

@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace marrowick::routing {
 
@@ -30,6 +33,15 @@ double toUserUnits(const board::RouterBoard& board, double length) {
     const int resolution = context.resolution() > 0 ? context.resolution() : 1;
     const board::UnitTransformation units(1.0, context.unit(), 1.0 / resolution, context.unit());
     return units.boardToUser(length);
+}
+
+// The ids of the items of the group that the router may not rip up: what
+// the group connects, whatever traces it runs on.
+std::vector<int> terminalsOfGroup(const board::BoardItem& item, int net) {
+    std::vector<int> ids;
+    for (const board::BoardItemPtr& member : item.connectedItems(net))
+        if (!member->isPushable()) ids.push_back(member->getId());
+    return ids;
 }
 
 } // namespace
@@ -153,11 +165,23 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
     for (const board::BoardItemPtr& member : ripSet)
         if (member->isUserLocked()) return false;
 
+    // The connections left open by the routing passes are not rerouted for
+    // every item: only those whose groups the rip-up (or the rerouting) has
+    // changed. Retrying the others at every step cost minutes per board and
+    // closed none of them.
+    std::map<std::pair<int, int>, std::vector<int>> openAlready;
+    for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::openConnections(*board_))
+        openAlready.emplace(std::pair(open.item->getId(), open.net), terminalsOfGroup(*open.item, open.net));
+    const RoutingPassJob::ConnectionFilter opened = [&openAlready](const board::BoardItem& candidate, int net) {
+        const auto found = openAlready.find(std::pair(candidate.getId(), net));
+        return found == openAlready.end() || found->second != terminalsOfGroup(candidate, net);
+    };
+
     board_->newSnapshot();
     board_->removeItems(ripSet, false);
     for (const int net : item.nets()) board_->combineTraces(net);
     const int ripupCost = ripupCostFor(settings_->startRipupCost, highCostPhase_, item.isTrace());
-    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts);
+    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts, opened);
 
     const int openAfter = incompleteCount_(*board_);
     const int viasAfter = viaCount(*board_);

@@ -84,8 +84,9 @@ bool RoutingPassJob::run() {
 }
 
 int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
-                              bool useSettingsLayerCosts) {
+                              bool useSettingsLayerCosts, const ConnectionFilter& routeOnly) {
     RoutingPassJob job(host, settings, true, useSettingsLayerCosts, startRipupCost);
+    job.routeOnly_ = routeOnly;
     if (maxPasses <= 0) {
         job.tidyUp(board::ConnectionScope::THROUGH_VIAS);
         return 1;
@@ -103,19 +104,21 @@ int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxP
     return lastResult ? n : n - 1;
 }
 
-std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::collectOpenConnections() const {
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(const board::RouterBoard& board,
+                                                                           const ConnectionFilter& filter) {
     std::vector<OpenConnection> pending;
     board::ItemSet covered;
-    board_->forEachItem([&](const board::BoardItemPtr& item) {
+    board.forEachItem([&](const board::BoardItemPtr& item) {
         if (!item->isNetMember() || item->isPushable() || item->netCount() == 0 || covered.count(item)) return;
         for (const int net : item->nets()) {
-            const board::Net* n = boardNet(*board_, net);
+            const board::Net* n = boardNet(board, net);
             if (n == nullptr || !n->routable()) continue;
             const board::ItemSet group = item->connectedItems(net);
             for (const board::BoardItemPtr& member : group)
                 if (member->netCount() <= 1) covered.insert(member);
             // Each open connection once, however many open nets the item has.
-            if (static_cast<int>(group.size()) < board_->countItemsOfNet(net)) pending.push_back({item, net});
+            if (static_cast<int>(group.size()) < board.countItemsOfNet(net) && (!filter || filter(*item, net)))
+                pending.push_back({item, net});
         }
     });
     return pending;
@@ -123,7 +126,7 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::collectOpenConnectio
 
 bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
-    const std::vector<OpenConnection> pending = collectOpenConnections();
+    const std::vector<OpenConnection> pending = openConnections(*board_, routeOnly_);
     lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};
     if (pending.empty()) {
         setAirLine(std::nullopt);

@@ -7,6 +7,7 @@
 #include "router/board/LayerTraceCosts.h"
 #include "router/geometry/RealLine.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -40,6 +41,15 @@ public:
         int ripped = 0;
     };
 
+    // An open connection: an item whose group on the net does not hold the
+    // whole net.
+    struct OpenConnection {
+        board::BoardItemPtr item;
+        int net;
+    };
+    // Which open connections the passes route (all when empty).
+    using ConnectionFilter = std::function<bool(const board::BoardItem& item, int net)>;
+
     // host and settings must outlive the job. useSettingsLayerCosts: the
     // per-direction trace costs of the route settings; otherwise each
     // layer's first trace cost for both directions.
@@ -54,8 +64,14 @@ public:
     // touching the settings' pass number; then a tidy-up. One more than the
     // passes run, unless the last pass found nothing to do (1 for
     // maxPasses <= 0).
+    // routeOnly, when given, limits the passes to the connections it accepts.
     static int runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
-                         bool useSettingsLayerCosts);
+                         bool useSettingsLayerCosts, const ConnectionFilter& routeOnly = {});
+
+    // Every open (item, net) of the board that the filter accepts, in the
+    // board's item order: one item per connected group, once per open net.
+    static std::vector<OpenConnection> openConnections(const board::RouterBoard& board,
+                                                       const ConnectionFilter& filter = {});
 
     // One pass; false when nothing was left to do, the stop rule ended the
     // run or a stop was requested.
@@ -92,13 +108,6 @@ public:
     int passesRun() const { return passesRun_; }
 
 private:
-    struct OpenConnection {
-        board::BoardItemPtr item;
-        int net;
-    };
-
-    // Every open (item, net) of the board, in the board's item order.
-    std::vector<OpenConnection> collectOpenConnections() const;
     void setAirLine(std::optional<geometry::RealLine> line);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
@@ -112,6 +121,7 @@ private:
     bool stopRequested_ = false;
     bool noFanout_;
     bool keepCells_ = false;
+    ConnectionFilter routeOnly_;
     PassCounters lastPass_;
     int passesRun_ = 0;
 

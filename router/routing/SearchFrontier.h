@@ -17,9 +17,14 @@ public:
     SearchFrontier() = default;
     SearchFrontier(const SearchFrontier&) = delete;
     SearchFrontier& operator=(const SearchFrontier&) = delete;
+    // Movable, so that a router that goes can hand its grown buffers on.
+    SearchFrontier(SearchFrontier&&) noexcept = default;
+    SearchFrontier& operator=(SearchFrontier&&) noexcept = default;
 
     bool empty() const { return heap_.empty(); }
     std::size_t size() const { return heap_.size(); }
+    // Entries the frontier holds room for without allocating.
+    std::size_t capacity() const { return entries_.capacity(); }
     // Drops every entry; the memory stays.
     void clear();
     // Adds a copy of the entry, numbered in insertion order.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace marrowick::routing {
 namespace {
 
@@ -26,6 +28,47 @@ using testing::CellTestHost;
 std::shared_ptr<const AxisBox> box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     return std::make_shared<const AxisBox>(x1, y1, x2, y2);
 }
+
+// A room walled in on every side, completed once. A growing cell that comes
+// out as that very room again (as it is, or grown over its free corners into
+// the completed neighbour it may overlap) is dropped with its portals: the
+// overlap of two copies has no border of one of them alone, so the search
+// could never pass it, and printed a diagnostic line at every look.
+struct CopyCase {
+    const char* name;
+    geometry::OctagonBox shape;
+};
+
+class CompletedCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CompletedCopy, OfACompletedCellIsDropped) {
+    TestBoard b = BoardBuilder().layers(1).nets(2).build();
+    b.keepout(AxisBox(-500, -500, 0, 1500), 0);
+    b.keepout(AxisBox(1000, -500, 1500, 1500), 0);
+    b.keepout(AxisBox(0, -500, 1000, 0), 0);
+    b.keepout(AxisBox(0, 1000, 1000, 1500), 0);
+    CellTestHost host(b.board(), 1, 1);
+    const auto room = std::make_shared<const geometry::OctagonBox>(AxisBox(0, 0, 1000, 1000).toOctagon());
+    MaximalCell* first = host.completeAndRegister(host.createGrowingCell(room, 0, room));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->portals().empty());
+
+    geometry::DiagnosticsCapture lines;
+    const std::size_t pendingBefore = host.pending().size();
+    const auto shape = std::make_shared<const geometry::OctagonBox>(GetParam().shape);
+    EXPECT_EQ(host.completeAndRegister(host.createGrowingCell(shape, 0, shape)), nullptr);
+    EXPECT_EQ(host.completed(), std::vector<MaximalCell*>{first});
+    EXPECT_TRUE(first->portals().empty());
+    // Only the source is left; no growing cell beyond the copy's border.
+    EXPECT_EQ(host.pending().size(), pendingBefore + 1);
+    EXPECT_EQ(lines.count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, CompletedCopy,
+                         ::testing::Values(CopyCase{"SameRoom", AxisBox(0, 0, 1000, 1000).toOctagon()},
+                                           CopyCase{"CornersCutGrowsIntoTheRoom",
+                                                    geometry::OctagonBox(0, 0, 1000, 1000, -800, 800, 200, 1800)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- link tests
 

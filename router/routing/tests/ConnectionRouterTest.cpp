@@ -4,6 +4,7 @@
 #include "router/routing/MaximalCell.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RoutingHost.h"
+#include "router/routing/tests/JobTestBoards.h"
 #include "router/routing/tests/RouteChecker.h"
 #include "router/routing/tests/RoutingFixtures.h"
 #include "router/board/BoardObserver.h"
@@ -20,8 +21,11 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace marrowick::routing {
 namespace {
@@ -126,6 +130,30 @@ TEST(ConnectionRouterCells, ResetAfterEveryConnectionUnlessKept) {
             EXPECT_FALSE(router.holdsRooms());
         }
     }
+}
+
+// A routing pass makes a router per connection. A router that goes hands
+// its search frontier and buffers on to the next one, which starts with the
+// room the searches grew to; the buffers it brings change no result.
+TEST(ConnectionRouterMemory, GoingRouterHandsItsSearchBuffersOn) {
+    geometry::DiagnosticsCapture quiet;
+    std::vector<std::string> routed[2];
+    std::size_t grownTo = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        RoutingFixture f(AngleRule::DIAGONAL_45, FixtureKind::VIA_NEEDED);
+        auto router = std::make_unique<ConnectionRouter>(f.b.board(), 1, false);
+        if (round == 1) {
+            EXPECT_GE(router->searchScratch().frontier.capacity(), grownTo);
+        }
+        board::ItemSet ripped;
+        ASSERT_EQ(routePins(f, *router, ripped), ConnectionOutcome::PATH_INSERTED);
+        grownTo = router->searchScratch().frontier.capacity();
+        EXPECT_GT(grownTo, 0u);
+        routed[round] = testing::JobBoard::dump(f.b.board());
+        router.reset();
+    }
+    EXPECT_EQ(routed[1], routed[0]);
 }
 
 TEST(ConnectionRouterCells, KeptCellsOverlappingAChangedItemAreDropped) {

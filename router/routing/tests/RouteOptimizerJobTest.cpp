@@ -170,6 +170,23 @@ TEST(OptimizerItem, ShorterRerouteIsKept) {
     EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
 }
 
+// The quiet passes after a rip-up reroute what the rip-up opened; a
+// connection the routing passes left open elsewhere is not retried at every
+// item (that cost minutes per board).
+TEST(OptimizerItem, ReroutesOnlyWhatTheRipupOpened) {
+    JobBoard jb;
+    jb.pinPair(1, 0);
+    jb.pinPair(2, 30000);
+    auto detour = jb.b.trace({{-20000, 0}, {-20000, 20000}, {20000, 20000}, {20000, 0}}, 0, JobBoard::HALF_WIDTH, {1});
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+    RouteOptimizerJob job(*jb.host, jb.settings, counter());
+    const double metricBefore = RouteOptimizerJob::routeCostMetric(jb.b.board());
+    EXPECT_TRUE(job.runOptimizePass(1, true, 1)); // the pass visits the detour
+    EXPECT_LT(job.currentMetric(), metricBefore);
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+    for (const auto& trace : jb.b->allTraces()) EXPECT_TRUE(trace->containsNet(1));
+}
+
 // The optimiser merges every accepted step into the level before it: one
 // undo then takes back the user's change and every step, in the item store
 // and in the component table alike.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace marrowick::routing {
@@ -41,6 +42,31 @@ TEST(SearchFrontierTest, SmallestFirstAndEqualValuesInInsertionOrder) {
     // Not a number first, then 1, the two 3s and the three 5s in the order
     // they came.
     EXPECT_EQ(sections, (std::vector<int>{6, 3, 1, 4, 0, 2, 5}));
+}
+
+// A frontier moved away (a router handing its buffers on) keeps its entries,
+// their order and its room; one moved onto a used frontier replaces it.
+TEST(SearchFrontierTest, MovedFrontierKeepsEntriesOrderAndRoom) {
+    SearchFrontier grown;
+    for (int i = 0; i < 100; ++i) grown.push(entry(static_cast<double>(i % 7), i));
+    const std::size_t room = grown.capacity();
+    SearchFrontier moved(std::move(grown));
+    EXPECT_EQ(moved.size(), 100u);
+    EXPECT_EQ(moved.capacity(), room);
+    SearchFrontier reference;
+    for (int i = 0; i < 100; ++i) reference.push(entry(static_cast<double>(i % 7), i));
+    while (!reference.empty()) ASSERT_EQ(moved.pop().section, reference.pop().section);
+
+    SearchFrontier used;
+    used.push(entry(1.0, 1000));
+    moved.clear();
+    moved.push(entry(2.0, 1));
+    moved.push(entry(2.0, 2));
+    used = std::move(moved);
+    EXPECT_EQ(used.capacity(), room);
+    EXPECT_EQ(used.pop().section, 1);
+    EXPECT_EQ(used.pop().section, 2);
+    EXPECT_TRUE(used.empty());
 }
 
 TEST(SearchFrontierTest, MatchesASortedListOnRandomInput) {
