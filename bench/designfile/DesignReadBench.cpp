@@ -23,12 +23,14 @@ const std::string& board(int components) {
 
 // A whole design read: every scope into records, then the board built
 // through a headless target (the scopes not built yet pass through the
-// generic body).
+// generic body). The warnings about the generated board's stray wires are
+// captured, as in every read below, so that the output stays a table.
 void BM_ReadDesign(benchmark::State& state) {
     const std::string& text = board(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         DesignScanner scanner(text, "generated.dsn");
         HeadlessReadTarget target;
+        marrowick::geometry::DiagnosticsCapture quiet;
         const DesignReadResult result = DesignTextFile::read(scanner, target);
         if (result != DesignReadResult::READ_OK) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(target.keepouts().size());
@@ -44,6 +46,7 @@ void BM_ReadRecords(benchmark::State& state) {
     for (auto _ : state) {
         DesignScanner scanner(text, "generated.dsn");
         DesignRecords records;
+        marrowick::geometry::DiagnosticsCapture quiet;
         if (!DesignTextFile::readRecords(scanner, records)) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(records.structures.size());
     }
@@ -58,6 +61,7 @@ void BM_BuildBoard(benchmark::State& state) {
     if (!DesignTextFile::readRecords(scanner, records)) state.SkipWithError("read failed");
     for (auto _ : state) {
         HeadlessReadTarget target;
+        marrowick::geometry::DiagnosticsCapture quiet;
         const DesignReadResult result =
             DesignTextFile::build(records, target, nullptr, nullptr, marrowick::board::DiagnosticsLevel::QUIET);
         if (result != DesignReadResult::READ_OK) state.SkipWithError("build failed");

@@ -2,6 +2,7 @@
 
 #include "bench/designfile/GeneratedBoard.h"
 #include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/designfile/BoardReadTarget.h"
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/DesignTextFile.h"
@@ -42,6 +43,11 @@ void BM_ReadIntoBoard(benchmark::State& state) {
         marrowick::geometry::DiagnosticsCapture quiet;
         if (DesignTextFile::read(scanner, target) != DesignReadResult::READ_OK) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(target.board());
+        if (target.board()) {
+            const marrowick::board::ItemSearchTree& tree = target.board()->searchTrees().defaultTree();
+            state.counters["leaves"] = tree.leafCount();
+            state.counters["height"] = tree.height();
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }

@@ -109,6 +109,11 @@ public:
     // other.id - this.id for items (highest id first), 1 for other objects.
     int compareTo(const geometry::TreeStorable& other) const override;
     int compareTo(const BoardItem& other) const { return other.id_ > id_ ? 1 : other.id_ < id_ ? -1 : 0; }
+    // Higher ids first, after every object that is not a board item.
+    bool treeOrderKey(std::int64_t& key) const override {
+        key = (std::int64_t{1} << 33) - id_;
+        return true;
+    }
 
     // Identity and plain fields.
     int getId() const { return id_; }

@@ -55,6 +55,7 @@ ItemSearchTree& SearchTreeSet::treeFor(int clearanceClass) {
     board_->forEachItem([&tree](const BoardItemPtr& item) {
         if (item->isOnBoard()) tree.insertObject(*item);
     });
+    tree.regroup();
     return tree;
 }
 
@@ -130,6 +131,11 @@ void SearchTreeSet::rebuildAll() {
 
 void SearchTreeSet::insertAllItems() {
     board_->forEachItem([this](const BoardItemPtr& item) { insertItem(*item); });
+    regroupTrees();
+}
+
+void SearchTreeSet::regroupTrees() {
+    for (const auto& tree : trees_) tree->regroup();
 }
 
 void SearchTreeSet::removeAllItems() {

@@ -63,6 +63,9 @@ public:
     // and in again (after clearance values changed).
     void rebuildAll();
     void insertAllItems();
+    // Every tree regroups its forks by place: after many items entered one
+    // by one, before the trees are queried.
+    void regroupTrees();
     void removeAllItems();
     // Every tree finds the item's entries in order.
     bool validate(const BoardItem& item) const;

@@ -11,6 +11,7 @@
 #include "router/board/Via.h"
 #include "router/board/PlacementKeepoutArea.h"
 #include "router/board/RuleBook.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/board/ViaKeepoutArea.h"
 #include "router/designfile/records/PartSwapGroups.h"
 #include "router/geometry/Diagnostics.h"
@@ -46,6 +47,7 @@ bool BoardReadTarget::createBoard(BoardCreation creation) {
                                                   outlineClass, creation.rules, *creation.designContext,
                                                   creation.diagnosticsLevel);
     handles_.clear();
+    treesLoaded_ = false;
     components_.clear();
     routingJobSettings_.emplace(creation.boardBox, *creation.layers);
     setManualTraceHalfWidths();
@@ -54,6 +56,7 @@ bool BoardReadTarget::createBoard(BoardCreation creation) {
 
 void BoardReadTarget::discardBoard() {
     board_.reset();
+    treesLoaded_ = false;
     handles_.clear();
     components_.clear();
     routingJobSettings_.reset();
@@ -63,6 +66,7 @@ void BoardReadTarget::discardBoard() {
 int BoardReadTarget::keep(board::BoardItemPtr item) {
     if (!item) return 0;
     handles_.push_back(std::move(item));
+    treesLoaded_ = true;
     return static_cast<int>(handles_.size());
 }
 
@@ -194,6 +198,7 @@ void BoardReadTarget::assignNetFromContacts(int traceHandle) {
     if (traceHandle < 1 || static_cast<std::size_t>(traceHandle) > handles_.size()) return;
     auto trace = std::dynamic_pointer_cast<board::Trace>(handles_[static_cast<std::size_t>(traceHandle - 1)]);
     if (!trace || trace->netCount() > 0) return;
+    regroupTrees();
     for (const board::ItemSet& contacts : {trace->contactsAt(trace->firstCorner(), true),
                                            trace->contactsAt(trace->lastCorner(), true)}) {
         for (const board::BoardItemPtr& item : contacts) {
@@ -205,8 +210,18 @@ void BoardReadTarget::assignNetFromContacts(int traceHandle) {
     }
 }
 
+// The read inserts every item one by one in file order and only then asks
+// the trees for contacts: trees grown that way are deep and their forks
+// wide, which makes every later query slow.
+void BoardReadTarget::regroupTrees() {
+    if (!board_ || !treesLoaded_) return;
+    board_->searchTrees().regroupTrees();
+    treesLoaded_ = false;
+}
+
 void BoardReadTarget::normalizeTraces() {
     if (!board_) return;
+    regroupTrees();
     const int netCount = board_->rules().netTable().count();
     for (int net = 1; net <= netCount; ++net) board_->normalizeTraces(net);
 }

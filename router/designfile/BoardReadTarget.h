@@ -59,6 +59,9 @@ public:
 
 private:
     int keep(board::BoardItemPtr item);
+    // Regroups the search trees when items came in since the last query
+    // phase of the read.
+    void regroupTrees();
     int createKeepoutItem(KeepoutKind kind, geometry::AreaPtr area, int layer, const ComponentPlace& place,
                           int clearanceClass, std::string name, ItemLockLevel lock);
 
@@ -70,6 +73,7 @@ private:
     std::vector<std::int32_t> manualHalfWidths_;
     // The items made through this target, by handle - 1.
     std::vector<board::BoardItemPtr> handles_;
+    bool treesLoaded_ = false;
 };
 
 } // namespace marrowick::designfile

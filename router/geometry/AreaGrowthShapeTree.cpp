@@ -146,6 +146,64 @@ ShapeTreeFork* AreaGrowthShapeTree::lift(ShapeTreeFork* a, bool fromSecond) {
     return up;
 }
 
+// A leaf with its centre (doubled, so that it stays integral) and its place
+// in the old tree, which decides between equal centres.
+struct AreaGrowthShapeTree::PlacedLeaf {
+    std::int64_t x;
+    std::int64_t y;
+    std::size_t order;
+    ShapeTreeLeaf* leaf;
+};
+
+void AreaGrowthShapeTree::regroup() {
+    if (leafCount_ < 3) return;
+    const std::vector<ShapeTreeLeaf*> leaves = allLeaves();
+    std::vector<PlacedLeaf> placed;
+    placed.reserve(leaves.size());
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        const TreeBounds& b = leaves[i]->bounds_;
+        placed.push_back({std::int64_t{b.b[TreeBounds::MIN_X]} + b.b[TreeBounds::MAX_X],
+                          std::int64_t{b.b[TreeBounds::MIN_Y]} + b.b[TreeBounds::MAX_Y], i, leaves[i]});
+    }
+    discardForks();
+    root_ = buildGroup(placed.data(), placed.data() + placed.size(), nullptr);
+}
+
+// Halves the leaves at the median centre along the wider extent of the
+// centres, recursively; each fork is taken before its children, so that
+// forks near each other in the tree lie near each other in memory.
+ShapeTreeNode* AreaGrowthShapeTree::buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent) {
+    if (end - begin == 1) {
+        ShapeTreeLeaf* leaf = begin->leaf;
+        leaf->parent_ = parent;
+        leaf->height_ = 0;
+        return leaf;
+    }
+    std::int64_t minX = begin->x, maxX = begin->x, minY = begin->y, maxY = begin->y;
+    for (const PlacedLeaf* p = begin + 1; p != end; ++p) {
+        minX = std::min(minX, p->x);
+        maxX = std::max(maxX, p->x);
+        minY = std::min(minY, p->y);
+        maxY = std::max(maxY, p->y);
+    }
+    PlacedLeaf* middle = begin + (end - begin) / 2;
+    if (maxX - minX >= maxY - minY) {
+        std::nth_element(begin, middle, end, [](const PlacedLeaf& a, const PlacedLeaf& b) {
+            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.order < b.order;
+        });
+    } else {
+        std::nth_element(begin, middle, end, [](const PlacedLeaf& a, const PlacedLeaf& b) {
+            return a.y != b.y ? a.y < b.y : a.x != b.x ? a.x < b.x : a.order < b.order;
+        });
+    }
+    ShapeTreeFork* fork = createFork();
+    fork->parent_ = parent;
+    fork->first_ = buildGroup(begin, middle, fork);
+    fork->second_ = buildGroup(middle, end, fork);
+    update(fork);
+    return fork;
+}
+
 std::vector<ShapeTreeLeaf*> AreaGrowthShapeTree::overlappingLeaves(const FixedSlopeShape& query) {
     std::vector<ShapeTreeLeaf*> result;
     overlappingLeaves(query, result);

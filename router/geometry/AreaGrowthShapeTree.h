@@ -32,6 +32,11 @@ public:
     // The leaf that a new leaf with these bounds would be paired with.
     ShapeTreeLeaf* findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const;
 
+    // Builds the forks anew over the same leaves, grouped by place: after a
+    // bulk load, whose insertion order leaves a deep tree of wide forks.
+    // Queries find the same leaves; leaf pointers stay valid.
+    void regroup();
+
 private:
     // Heights and bounds from node up to the root, rotating where one side
     // has grown two levels taller.
@@ -40,6 +45,8 @@ private:
     ShapeTreeFork* balance(ShapeTreeFork* a);
     ShapeTreeFork* lift(ShapeTreeFork* a, bool fromSecond);
     void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);
+    struct PlacedLeaf;
+    ShapeTreeNode* buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent);
 
     // Height difference of two siblings above which the taller side is
     // lifted. Loose on purpose: rotations regroup leaves by height, not by

@@ -45,10 +45,18 @@ Node* ShapeLookupTree::Pool<Node>::take() {
         return node;
     }
     if (used_ == BLOCK) {
-        blocks_.push_back(std::make_unique<Node[]>(BLOCK));
+        if (next_ == blocks_.size()) blocks_.push_back(std::make_unique<Node[]>(BLOCK));
+        current_ = next_++;
         used_ = 0;
     }
-    return &blocks_.back()[used_++];
+    return &blocks_[current_][used_++];
+}
+
+template <class Node>
+void ShapeLookupTree::Pool<Node>::restart() {
+    free_.clear();
+    next_ = 0;
+    used_ = BLOCK;
 }
 
 // ---------------------------------------------------------------------------
@@ -67,6 +75,7 @@ ShapeTreeLeaf* ShapeLookupTree::createLeaf(const TreeBounds& bounds, TreeStorabl
     leaf->octagon_ = octagons_;
     leaf->object_ = &object;
     leaf->shapeIndex_ = index;
+    leaf->keyed_ = object.treeOrderKey(leaf->orderKey_);
     return leaf;
 }
 
@@ -93,6 +102,8 @@ void ShapeLookupTree::release(ShapeTreeFork* fork) {
     fork->second_ = nullptr;
     forks_.give(fork);
 }
+
+void ShapeLookupTree::discardForks() { forks_.restart(); }
 
 void ShapeLookupTree::insertObject(TreeStorable& object) {
     int n = object.treeShapeCount(*this);

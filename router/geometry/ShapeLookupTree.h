@@ -55,6 +55,9 @@ protected:
     ShapeTreeFork* createFork();
     void release(ShapeTreeLeaf* leaf);
     void release(ShapeTreeFork* fork);
+    // Every fork is handed out again from the start of the pool, in order;
+    // only while no fork is linked into the tree.
+    void discardForks();
     TreeBounds unite(const TreeBounds& a, const TreeBounds& b) const { return TreeBounds::unite(a, b, octagons_); }
 
     ShapeTreeNode* root_ = nullptr;
@@ -67,10 +70,14 @@ private:
     public:
         Node* take();
         void give(Node* node) { free_.push_back(node); }
+        // Every node free again, taken from the first block on.
+        void restart();
 
     private:
         static constexpr std::size_t BLOCK = 1024;
         std::vector<std::unique_ptr<Node[]>> blocks_;
+        std::size_t current_ = 0;
+        std::size_t next_ = 0;
         std::size_t used_ = BLOCK;
         std::vector<Node*> free_;
     };

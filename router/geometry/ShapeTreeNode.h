@@ -70,14 +70,24 @@ public:
 
     // By object order, then by shape index.
     int compareTo(const ShapeTreeLeaf& other) const;
-    static bool less(const ShapeTreeLeaf* a, const ShapeTreeLeaf* b) { return a->compareTo(*b) < 0; }
+    // The same order, through the objects' order keys where both have one.
+    static bool less(const ShapeTreeLeaf* a, const ShapeTreeLeaf* b) {
+        if (a->keyed_ && b->keyed_) {
+            if (a->orderKey_ != b->orderKey_) return a->orderKey_ < b->orderKey_;
+            return a->shapeIndex_ < b->shapeIndex_;
+        }
+        return a->compareTo(*b) < 0;
+    }
 
 private:
     friend class ShapeLookupTree;
     friend class AreaGrowthShapeTree;
 
     TreeStorable* object_ = nullptr;
+    // The object's order key, taken when the leaf was made.
+    std::int64_t orderKey_ = 0;
     int shapeIndex_ = 0;
+    bool keyed_ = false;
 };
 
 // The stack of nodes of an overlap walk, reused by every query of a tree and

@@ -2,6 +2,7 @@
 
 #include "router/geometry/ShapeFwd.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace marrowick::geometry {
@@ -26,6 +27,13 @@ public:
     virtual void storeTreeEntries(const ShapeLookupTree& tree, std::vector<ShapeTreeLeaf*> leaves) = 0;
     // Number of shapes the object has in that tree.
     virtual int treeShapeCount(const ShapeLookupTree& tree) = 0;
+    // A key that orders the object among other keyed objects as compareTo
+    // does, fixed while the object is in a tree; false when the object has
+    // none. Trees sort hits by it without calling compareTo.
+    virtual bool treeOrderKey(std::int64_t& key) const {
+        (void)key;
+        return false;
+    }
 
 protected:
     TreeStorable() = default;

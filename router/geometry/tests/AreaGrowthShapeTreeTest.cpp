@@ -243,6 +243,8 @@ TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
                 }
                 stored[k] = !stored[k];
                 if (step % 100 != 99) continue;
+                // Regrouped now and then: later changes work on the new forks.
+                if (step % 500 == 499) tree.regroup();
                 expectConsistent(tree);
                 for (int q = 0; q < 20; ++q) {
                     int x = draw(random, -1100, 1100), y = draw(random, -1100, 1100);
@@ -261,6 +263,114 @@ TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
                 }
             }
         }
+    }
+}
+
+TEST(AreaGrowthShapeTree, RegroupKeepsLeavesAndAnswers) {
+    const std::uint64_t seed = 77;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (int n : {0, 1, 2, 3, 1000}) {
+        SCOPED_TRACE("leaves " + std::to_string(n));
+        AreaGrowthShapeTree tree(OctilinearBoundingScheme::instance());
+        Random random(seed);
+        std::vector<std::unique_ptr<Item>> items;
+        for (int id = 0; id < n; ++id) {
+            // Many equal centres: the split must still be a strict order.
+            int x = draw(random, 0, 20) * 50, y = draw(random, 0, 20) * 50;
+            items.push_back(std::make_unique<Item>(id, std::vector<ShapePtr>{box(x, y, x + draw(random, 0, 60), y + 10)}));
+            tree.insertObject(*items.back());
+        }
+        const std::vector<AxisBox> queries = {AxisBox(-10, -10, 2000, 2000), AxisBox(100, 100, 300, 260),
+                                              AxisBox(500, 0, 500, 1000), AxisBox(3000, 3000, 3100, 3100)};
+        std::vector<std::vector<std::pair<int, int>>> before;
+        for (const AxisBox& q : queries) before.push_back(hitsOf(tree.overlappingLeaves(q)));
+        std::vector<ShapeTreeLeaf*> leavesBefore = tree.allLeaves();
+        std::sort(leavesBefore.begin(), leavesBefore.end(), std::less<>());
+
+        tree.regroup();
+        expectConsistent(tree);
+        std::vector<ShapeTreeLeaf*> leavesAfter = tree.allLeaves();
+        std::sort(leavesAfter.begin(), leavesAfter.end(), std::less<>());
+        EXPECT_EQ(leavesAfter, leavesBefore);
+        if (n > 3) {
+            EXPECT_LE(tree.height(), static_cast<int>(std::ceil(std::log2(n))));
+        }
+        for (std::size_t i = 0; i < queries.size(); ++i)
+            EXPECT_EQ(hitsOf(tree.overlappingLeaves(queries[i])), before[i]) << queries[i].toString();
+
+        // The objects' leaves are still theirs and can be removed.
+        for (std::size_t i = 0; i < items.size(); i += 2) {
+            ASSERT_EQ(items[i]->leaves.at(0)->object(), items[i].get());
+            tree.removeLeaves(items[i]->leaves);
+        }
+        tree.insertObject(*items.emplace_back(std::make_unique<Item>(n, std::vector<ShapePtr>{box(0, 0, 5, 5)})));
+        expectConsistent(tree);
+        EXPECT_EQ(tree.leafCount(), n / 2 + 1);
+    }
+}
+
+namespace {
+
+// Objects of two kinds in one tree, as the board's items and the router's
+// rooms: every unranked object comes first, by id; ranked ones follow with
+// the highest id first and may carry an order key.
+class RankedItem final : public TreeStorable {
+public:
+    RankedItem(int id, bool ranked, bool keyed, ShapePtr shape)
+        : id(id), ranked(ranked), keyed(keyed), shape(std::move(shape)) {}
+
+    int compareTo(const TreeStorable& other) const override {
+        const auto& o = static_cast<const RankedItem&>(other);
+        if (ranked != o.ranked) return ranked ? 1 : -1;
+        if (ranked) return o.id > id ? 1 : o.id < id ? -1 : 0;
+        return id < o.id ? -1 : id > o.id ? 1 : 0;
+    }
+    bool treeOrderKey(std::int64_t& key) const override {
+        key = (std::int64_t{1} << 33) - id;
+        return keyed;
+    }
+    ShapePtr treeShape(const ShapeLookupTree&, int) override { return shape; }
+    void storeTreeEntries(const ShapeLookupTree&, std::vector<ShapeTreeLeaf*>) override {}
+    int treeShapeCount(const ShapeLookupTree&) override { return 2; }
+
+    int id;
+    bool ranked;
+    bool keyed;
+    ShapePtr shape;
+};
+
+} // namespace
+
+TEST(AreaGrowthShapeTree, OrderKeysSortLikeCompareTo) {
+    struct Case {
+        const char* name;
+        std::function<bool(int)> ranked;
+        std::function<bool(int)> keyed;
+    };
+    const Case cases[] = {
+        {"all keyed", [](int) { return true; }, [](int) { return true; }},
+        {"none keyed", [](int) { return true; }, [](int) { return false; }},
+        {"keyed and unranked mixed", [](int i) { return i % 3 != 0; }, [](int i) { return i % 3 != 0; }},
+        {"some ranked ones without key", [](int i) { return i % 3 != 0; }, [](int i) { return i % 3 == 1; }},
+    };
+    const std::uint64_t seed = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+        AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+        Random random(seed);
+        std::vector<std::unique_ptr<RankedItem>> items;
+        for (int i = 0; i < 200; ++i) {
+            // Distinct ids out of order, negative ones too.
+            const int id = (i * 73) % 211 - 100;
+            const bool ranked = c.ranked(i);
+            items.push_back(std::make_unique<RankedItem>(id, ranked, ranked && c.keyed(i),
+                                                         box(draw(random, 0, 40), 0, 100, 10)));
+            tree.insertObject(*items.back());
+        }
+        const std::vector<ShapeTreeLeaf*> hits = tree.overlappingLeaves(AxisBox(50, 5, 60, 5));
+        ASSERT_EQ(hits.size(), 2 * items.size());
+        for (std::size_t i = 1; i < hits.size(); ++i)
+            ASSERT_LT(hits[i - 1]->compareTo(*hits[i]), 0) << "at " << i;
     }
 }
 
