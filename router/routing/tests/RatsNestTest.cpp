@@ -74,7 +74,10 @@ TEST(RatsNestTest, OpenConnectionsPerNet) {
         {"three in a row", {{0, 0}, {10000, 0}, {30000, 0}}, {}, 2},
         {"a joined pair and one apart", {{0, 0}, {10000, 0}, {30000, 0}}, {{0, 1}}, 1},
         {"all joined in a chain", {{0, 0}, {10000, 0}, {30000, 0}}, {{0, 1}, {1, 2}}, 0},
-        {"two overlapping pads", {{5000, 5000}, {5400, 5000}}, {}, 1},
+        // Copper of one net that overlaps or touches is joined.
+        {"two overlapping pads", {{5000, 5000}, {5400, 5000}}, {}, 0},
+        {"two pads touching at an edge", {{5000, 5000}, {6000, 5000}}, {}, 0},
+        {"two pads one unit apart", {{5000, 5000}, {6001, 5000}}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
