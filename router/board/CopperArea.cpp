@@ -2,11 +2,11 @@
 
 #include "router/board/BoardContainer.h"
 #include "router/board/DrilledItem.h"
+#include "router/board/ItemOutputStream.h"
 #include "router/board/ItemSearchTree.h"
+#include "router/board/ItemTexts.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
-#include "router/board/ItemOutputStream.h"
-#include "router/board/ItemTexts.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/board/output/InfoOutput.h"
 #include "router/geometry/ConvexPolygonShape.h"
