@@ -1,10 +1,18 @@
 #include "router/board/CopperArea.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/DrilledItem.h"
 #include "router/board/ItemOutputStream.h"
+#include "router/board/ItemSearchTree.h"
 #include "router/board/ItemTexts.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/board/Trace.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/board/output/InfoOutput.h"
+#include "router/geometry/ConvexPolygonShape.h"
+
+#include <unordered_set>
+#include <vector>
 
 namespace marrowick::board {
 
@@ -17,6 +25,46 @@ CopperArea::CopperArea(geometry::AreaPtr relativeArea, int layer, geometry::Vect
 
 std::shared_ptr<BoardItem> CopperArea::copy(int id) const {
     return std::shared_ptr<BoardItem>(new CopperArea(*this, id));
+}
+
+ItemSet CopperArea::normalContacts() const {
+    ItemSet result;
+    BoardContainer* board = getBoard();
+    const geometry::AreaPtr area = getArea();
+    if (!board || !area || netCount() == 0) return result;
+    const int layer = getLayer();
+    std::vector<geometry::TreeSearchHit> hits;
+    for (const geometry::ConvexPolygonShapePtr& piece : convexPieces())
+        if (piece) board->searchTrees().defaultTree().hitsAt(*piece, layer, hits);
+    std::unordered_set<const BoardItem*> seen; // membership only
+    for (const geometry::TreeSearchHit& hit : hits) {
+        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        if (!item || item == this || !item->isOnLayer(layer) || !item->sharesNetWith(*this)) continue;
+        if (!seen.insert(item).second) continue;
+        bool touches = false;
+        if (item->isTrace()) {
+            const auto& trace = static_cast<const Trace&>(*item);
+            touches = trace.cornerCount() >= 2 &&
+                      (area->contains(trace.firstCorner()) || area->contains(trace.lastCorner()));
+        } else if (item->isDrilledItem()) {
+            touches = static_cast<const DrilledItem&>(*item).touchesArea(*this);
+        } else if (item->isCopperArea()) {
+            touches = overlapsArea(static_cast<const CopperArea&>(*item));
+        }
+        if (touches) result.insert(item->sharedItem());
+    }
+    return result;
+}
+
+bool CopperArea::overlapsArea(const CopperArea& other) const {
+    if (other.getLayer() != getLayer()) return false;
+    const std::vector<geometry::ConvexPolygonShapePtr> own = convexPieces();
+    for (const geometry::ConvexPolygonShapePtr& theirs : other.convexPieces()) {
+        if (!theirs) continue;
+        for (const geometry::ConvexPolygonShapePtr& piece : own)
+            if (piece && piece->overlaps(*theirs)) return true;
+    }
+    return false;
 }
 
 ItemColourTable::ColoursPtr CopperArea::drawColours(const DrawingContext& context) const {

@@ -25,6 +25,12 @@ public:
     bool isTraceObstacleForNet(int net) const override { return isObstacle_ && !containsNet(net); }
     // Traces of its nets pass; another net only when the area blocks nothing.
     bool isPassableForNet(int net) const override { return containsNet(net) || !isObstacle_; }
+    // The items of its nets that touch it on its layer, as they count the
+    // area among their own contacts: trace ends in the area, pins and vias
+    // whose centre or pad lies in it, and overlapping areas.
+    ItemSet normalContacts() const override;
+    // Two areas of one layer share copper.
+    bool overlapsArea(const CopperArea& other) const;
     ItemColourTable::ColoursPtr drawColours(const DrawingContext& context) const override;
     double drawIntensity(const DrawingContext& context) const override;
     bool writeTo(ItemOutputStream& stream) const override;

@@ -180,8 +180,11 @@ ItemSet DrilledItem::normalContacts() const {
     if (!board) return result;
     const geometry::IntegerPoint centre = getCentre();
     const geometry::Point point(centre);
+    // Pads reach beyond the centre: overlapping copper of the net joins too.
+    geometry::AxisBox region = boundingBox();
+    if (region.isEmpty()) region = geometry::AxisBox(centre, centre);
     std::vector<geometry::TreeSearchHit> hits;
-    board->searchTrees().defaultTree().hitsAt(geometry::AxisBox(centre, centre), -1, hits);
+    board->searchTrees().defaultTree().hitsAt(region, -1, hits);
     const BoardItem* previous = nullptr;
     for (const geometry::TreeSearchHit& hit : hits) {
         auto* item = dynamic_cast<BoardItem*>(hit.object);
@@ -190,17 +193,42 @@ ItemSet DrilledItem::normalContacts() const {
         if (!item->sharesNetWith(*this) || !item->sharesLayer(*this)) continue;
         bool touches = false;
         if (item->isTrace()) {
+            // A trace joins only with an end at the centre.
             const auto& trace = static_cast<const Trace&>(*item);
             touches = trace.cornerCount() >= 2 && (trace.firstCorner() == point || trace.lastCorner() == point);
         } else if (item->isDrilledItem()) {
-            touches = static_cast<const DrilledItem&>(*item).getCentre() == centre;
+            const auto& other = static_cast<const DrilledItem&>(*item);
+            touches = other.getCentre() == centre || padsOverlap(other);
         } else if (item->isCopperArea()) {
-            const geometry::AreaPtr area = static_cast<const CopperArea&>(*item).getArea();
-            touches = area && area->contains(point);
+            touches = touchesArea(static_cast<const CopperArea&>(*item));
         }
         if (touches) result.insert(item->sharedItem());
     }
     return result;
+}
+
+bool DrilledItem::padsOverlap(const DrilledItem& other) const {
+    const int first = std::max(firstLayer(), other.firstLayer());
+    const int last = std::min(lastLayer(), other.lastLayer());
+    for (int layer = first; layer <= last; ++layer) {
+        const geometry::ConvexOutlinePtr own = shapeOnLayer(layer - firstLayer());
+        const geometry::ConvexOutlinePtr theirs = other.shapeOnLayer(layer - other.firstLayer());
+        if (own && theirs && own->overlaps(*theirs)) return true;
+    }
+    return false;
+}
+
+bool DrilledItem::touchesArea(const CopperArea& area) const {
+    const int layer = area.getLayer();
+    if (!isOnLayer(layer)) return false;
+    const geometry::AreaPtr shape = area.getArea();
+    if (!shape) return false;
+    if (shape->contains(geometry::Point(getCentre()))) return true;
+    const geometry::ConvexOutlinePtr pad = shapeOnLayer(layer - firstLayer());
+    if (!pad || !pad->boundingBox().overlaps(shape->boundingBox())) return false;
+    for (const geometry::ConvexPolygonShapePtr& piece : shape->convexPieces())
+        if (piece && pad->overlaps(*piece)) return true;
+    return false;
 }
 
 std::optional<geometry::Point> DrilledItem::contactPoint(const BoardItem& other) const {

@@ -11,6 +11,8 @@
 
 namespace marrowick::board {
 
+class CopperArea;
+
 // The pad shapes of a drilled item on the board, one per layer of its
 // padstack from its first to its last layer with a shape; null where the
 // padstack has no pad.
@@ -50,6 +52,11 @@ public:
     // The least distance of the pad borders from the centre; the largest
     // double without shapes.
     double minShapeDistanceToCentre() const;
+    // Copper of one net that overlaps on a common layer is joined: two pads
+    // that overlap or touch there.
+    bool padsOverlap(const DrilledItem& other) const;
+    // The area holds the centre, or the pad on the area's layer overlaps it.
+    bool touchesArea(const CopperArea& area) const;
 
     // BoardItem
     int firstLayer() const override { return layerRange().first; }

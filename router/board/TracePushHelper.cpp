@@ -47,7 +47,34 @@ ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry
     ItemSet items = board.overlappingItems(shape, layer, {}, clearanceClass);
     if (items.empty()) return items;
     for (const BoardItemPtr& own : connectedToOwnPins(board, shape, layer, nets)) items.erase(own);
+    if (!items.empty()) excuseTracesAtSharedPins(board, shape, layer, nets, items);
     return items;
+}
+
+void TracePushHelper::excuseTracesAtSharedPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
+                                               int layer, std::span<const int> nets, ItemSet& items) {
+    const ItemSearchTree& tree = board.searchTrees().defaultTree();
+    for (const BoardItemPtr& item : board.overlappingItems(shape, layer)) {
+        if (!item->isPin() || item->netCount() <= 1 || !item->sharesNet(nets)) continue;
+        const geometry::ConvexPolygonShapePtr pad =
+            static_cast<const ComponentPin&>(*item).treeShapeOnBoardLayer(tree, layer);
+        if (!pad) continue;
+        for (const BoardItemPtr& contact : item->normalContacts()) {
+            if (!contact->isTrace() || !contact->isOnLayer(layer) || contact->sharesNet(nets) ||
+                !items.contains(contact))
+                continue;
+            // Every piece of the trace that the shape meets lies in the pad.
+            bool inPad = true;
+            const int count = contact->treeShapeCountIn(tree);
+            for (int i = 0; i < count && inPad; ++i) {
+                const geometry::ConvexPolygonShapePtr piece = contact->treeShapeIn(tree, i);
+                if (!piece || !piece->overlaps(shape)) continue;
+                const geometry::ConvexPolygonShapePtr common = piece->intersection(shape);
+                inPad = !common || common->isEmpty() || pad->contains(*common);
+            }
+            if (inPad) items.erase(contact);
+        }
+    }
 }
 
 BoardItemPtr TracePushHelper::obstacleOf(const PushRegion& region) {

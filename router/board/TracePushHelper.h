@@ -108,6 +108,11 @@ private:
     // less the new trace's own connection at its pins.
     static ItemSet candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
                                   std::span<const int> nets, int clearanceClass);
+    // Drops from items the traces of other nets that end on a pin carrying
+    // their net and one of the new trace's, where the shape meets them only
+    // inside that pin's pad: both connections end there by design.
+    static void excuseTracesAtSharedPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
+                                         int layer, std::span<const int> nets, ItemSet& items);
     // Check of the vias in the region: each must move to one of its
     // candidate positions.
     bool canMoveVias(const PushRegion& region, const geometry::ConvexPolygonShape& shape, int layer,

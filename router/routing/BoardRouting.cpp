@@ -79,9 +79,8 @@ ConnectionOutcome BoardRouting::routeItemConnection(board::RouterBoard& board, b
                                     " nets; only the first is routed");
     const int net = item.nets().front();
     const RouteParameters parameters(board, net, settings);
+    // A group holding a copper area is a destination like any other.
     const board::ItemSet group = item.connectedItems(net);
-    if (std::any_of(group.begin(), group.end(), [](const board::BoardItemPtr& m) { return m->isCopperArea(); }))
-        return ConnectionOutcome::NOTHING_TO_DO;
     const board::ItemSet unconnected = item.unconnectedNetItems(net);
     if (unconnected.empty()) return ConnectionOutcome::NOTHING_TO_DO;
     board::ItemSet own;

@@ -261,6 +261,8 @@ void PathTracer::computeSegments() {
         }
     }
 
+    if (valid_) reachDrilledCentres();
+
     // Keep what is drawn as values: the cells go with the next reset.
     for (const BacktrackStep& step : steps_) {
         if (!step.portal->isViaSite()) {
@@ -292,6 +294,46 @@ geometry::ConvexPolygonShapePtr PathTracer::startTarget() const {
         if (shrunk && !shrunk->isEmpty()) target = shrunk;
     }
     return target;
+}
+
+void PathTracer::reachDrilledCentres() {
+    if (segments_.empty()) return;
+    // The segments run from the destination end to the start end.
+    if (destinationItem_ && !fanoutHit_) {
+        std::vector<geometry::IntegerPoint>& corners = segments_.front().corners;
+        std::reverse(corners.begin(), corners.end());
+        legToCentre(corners, *destinationItem_, segments_.front().layer);
+        std::reverse(corners.begin(), corners.end());
+    }
+    if (startItem_) legToCentre(segments_.back().corners, *startItem_, segments_.back().layer);
+}
+
+void PathTracer::legToCentre(std::vector<geometry::IntegerPoint>& corners, const board::BoardItem& item,
+                             int layer) const {
+    if (corners.empty() || !item.isDrilledItem() || !item.isOnLayer(layer)) return;
+    const auto& drilled = static_cast<const board::DrilledItem&>(item);
+    const geometry::IntegerPoint centre = drilled.getCentre();
+    const geometry::IntegerPoint end = corners.back();
+    if (end == centre) return;
+    const geometry::ConvexOutlinePtr pad = drilled.shapeOnLayer(layer - drilled.firstLayer());
+    if (!pad) return;
+    // The bend, if the angle rule needs one, within the pad where it can.
+    const geometry::RealPoint from(end), to(centre);
+    geometry::IntegerPoint bend = angleCorner(angleRule_, true, from, to).round();
+    if (!pad->contains(geometry::Point(bend))) {
+        const geometry::IntegerPoint other = angleCorner(angleRule_, false, from, to).round();
+        if (pad->contains(geometry::Point(other))) bend = other;
+    }
+    for (const geometry::IntegerPoint p : {bend, centre}) {
+        if (p == corners.back()) continue;
+        // A path already through the centre ends there.
+        const auto seen = std::find(corners.begin(), corners.end(), p);
+        if (seen != corners.end()) {
+            corners.erase(seen + 1, corners.end());
+            continue;
+        }
+        corners.push_back(p);
+    }
 }
 
 geometry::RealPoint PathTracer::partStartPoint() const {

@@ -109,6 +109,10 @@ protected:
     geometry::ConvexPolygonShapePtr startTarget() const;
     // Appends the corners of the current part as one segment.
     void toSegments(bool atPathEnd);
+    // An end that stopped inside the pad of a pin or via beside its centre
+    // goes on to the centre, where the board joins traces to it.
+    void reachDrilledCentres();
+    void legToCentre(std::vector<geometry::IntegerPoint>& corners, const board::BoardItem& item, int layer) const;
     // Appends a corner when it differs from the last, moving the current
     // point on.
     void appendCorner(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& p);

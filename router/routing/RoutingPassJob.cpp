@@ -201,11 +201,12 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     const board::ItemSet group = item.connectedItems(net);
     const board::ItemSet* start = &unconnected;
     const board::ItemSet* destination = &group;
-    if (alternate) {
-        if (std::any_of(group.begin(), group.end(), [](const board::BoardItemPtr& m) { return m->isCopperArea(); }))
-            return true;
-        std::swap(start, destination);
-    }
+    // A group holding a copper area stays the destination: the search grows
+    // no cells from a whole plane, and the rest of the net still has to
+    // reach it.
+    const bool holdsArea =
+        std::any_of(group.begin(), group.end(), [](const board::BoardItemPtr& m) { return m->isCopperArea(); });
+    if (alternate && !holdsArea) std::swap(start, destination);
     findNearestTerminalPair(*start, *destination);
 
     geometry::TimeBudget timeLimit(connectionTimeLimitMs(passNumber), board_->clock());

@@ -1,5 +1,6 @@
 #include "router/board/BoardBoundary.h"
 #include "router/board/ComponentBodyOutline.h"
+#include "router/board/CopperArea.h"
 #include "router/board/ItemKindFilter.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/RecordingItemOutputStream.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace marrowick::board;
@@ -246,6 +248,46 @@ TEST(AreaItemTest, InformationEntry) {
     RecordingInfoOutput german(Locale::german());
     b.keepout(AxisBox(0, 0, 10, 10), 0)->printInfo(german, Locale::german());
     EXPECT_EQ(german.lines().front(), "Sperrfläche, auf Lage front, Abstandsklasse [default]");
+}
+
+
+// A copper area and the copper of its nets that touches it on its layer are
+// contacts of each other, so that a plane and its pins form one group
+// whichever item a walk starts from.
+TEST(AreaItemTest, CopperAreaContactsAreMutual) {
+    const struct {
+        const char* name;
+        std::function<BoardItemPtr(TestBoard&)> item;
+        bool joined;
+    } cases[] = {
+        {"through pin with its centre inside", [](TestBoard& b) { return b.pin({5000, 5000}, 500, {1}, 0, 1); },
+         true},
+        {"through pin whose pad overlaps the edge",
+         [](TestBoard& b) { return b.pin({10300, 5000}, 500, {1}, 0, 1); }, true},
+        {"through pin beside the area", [](TestBoard& b) { return b.pin({10600, 5000}, 500, {1}, 0, 1); }, false},
+        {"surface pin on the other layer", [](TestBoard& b) { return b.pin({5000, 5000}, 500, {1}, 0, 0); }, false},
+        {"through pin of another net", [](TestBoard& b) { return b.pin({5000, 5000}, 500, {2}, 0, 1); }, false},
+        {"via inside", [](TestBoard& b) { return b.via({5000, 5000}, 300, {1}); }, true},
+        {"trace ending inside", [](TestBoard& b) { return b.trace({{5000, 5000}, {20000, 5000}}, 1, 100, {1}); },
+         true},
+        {"trace across without an end inside",
+         [](TestBoard& b) { return b.trace({{-5000, 5000}, {20000, 5000}}, 1, 100, {1}); }, false},
+        {"trace ending inside on the other layer",
+         [](TestBoard& b) { return b.trace({{5000, 5000}, {20000, 5000}}, 0, 100, {1}); }, false},
+        {"overlapping area of the net",
+         [](TestBoard& b) { return b.copperArea(AxisBox(9000, 0, 15000, 5000), 1, {1}); }, true},
+        {"area of the net on the other layer",
+         [](TestBoard& b) { return b.copperArea(AxisBox(9000, 0, 15000, 5000), 0, {1}); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().layers(2).nets(2).build();
+        auto plane = b.copperArea(AxisBox(0, 0, 10000, 10000), 1, {1}, false);
+        const BoardItemPtr item = c.item(b);
+        EXPECT_EQ(plane->normalContacts().contains(item), c.joined);
+        EXPECT_EQ(item->normalContacts().contains(plane), c.joined);
+        EXPECT_EQ(plane->connectedItems(1).contains(item), c.joined);
+    }
 }
 
 } // namespace

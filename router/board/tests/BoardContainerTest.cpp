@@ -1,5 +1,6 @@
 #include "router/board/BoardBoundary.h"
 #include "router/board/ComponentBodyOutline.h"
+#include "router/board/CopperArea.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/board/output/RecordingGraphics.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <thread>
@@ -202,6 +204,34 @@ TEST(BoardContainer, ConnectedGroupsOfANet) {
     EXPECT_EQ(ids(groups[1]), (std::vector<int>{a2->getId(), a1->getId()}));
     EXPECT_TRUE(b->connectedGroupsOfNet(0).empty());
     EXPECT_TRUE(b->connectedGroupsOfNet(-1).empty());
+}
+
+// The pins in a plane of their net form one group with it, whether the
+// plane was made before or after them (groups start at the highest id).
+TEST(BoardContainer, ConnectedGroupsOfANetWithAPlane) {
+    for (const bool planeFirst : {true, false}) {
+        SCOPED_TRACE(planeFirst ? "plane made first" : "plane made last");
+        TestBoard b = BoardBuilder().layers(2).nets(1).build();
+        const AxisBox planeBox(0, 0, 20000, 20000);
+        std::shared_ptr<CopperArea> plane;
+        if (planeFirst) plane = b.copperArea(planeBox, 1, {1}, false);
+        const std::vector<BoardItemPtr> inPlane = {b.pin({2000, 2000}, 500, {1}, 0, 1),
+                                                   b.pin({10000, 10000}, 500, {1}, 0, 1),
+                                                   b.pin({18000, 2000}, 500, {1}, 0, 1)};
+        auto outside = b.pin({30000, 2000}, 500, {1}, 0, 1);
+        auto surface = b.pin({10000, 2000}, 500, {1}, 0, 0);
+        if (!planeFirst) plane = b.copperArea(planeBox, 1, {1}, false);
+        const std::vector<ItemSet> groups = b->connectedGroupsOfNet(1);
+        ASSERT_EQ(groups.size(), 3u);
+        const ItemSet joined{plane, inPlane[0], inPlane[1], inPlane[2]};
+        EXPECT_EQ(std::count(groups.begin(), groups.end(), joined), 1);
+        EXPECT_EQ(std::count(groups.begin(), groups.end(), ItemSet{outside}), 1);
+        EXPECT_EQ(std::count(groups.begin(), groups.end(), ItemSet{surface}), 1);
+        for (const BoardItemPtr& pin : inPlane) {
+            EXPECT_EQ(pin->connectedItems(1), joined);
+            EXPECT_EQ(pin->unconnectedNetItems(1), (ItemSet{outside, surface}));
+        }
+    }
 }
 
 TEST(BoardContainer, RemoveItemsKeepsLockedAndFixedItems) {

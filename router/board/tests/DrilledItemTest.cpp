@@ -247,6 +247,39 @@ TEST(DrilledItemTest, PinAttachesAtItsCentreWhateverEndsThere) {
     EXPECT_FALSE(pin->isPushable());
 }
 
+// Copper of one net joins where it overlaps or touches on a common layer,
+// whatever the centres; the contact holds both ways.
+TEST(DrilledItemTest, PadsOfOneNetJoinWhereTheyOverlap) {
+    const struct {
+        const char* name;
+        bool via;
+        IntegerPoint centre;
+        int halfSize;
+        std::vector<int> nets;
+        int firstLayer, lastLayer;
+        bool joined;
+    } cases[] = {
+        {"pad inside the pad", false, {100, 0}, 100, {1}, 0, 0, true},
+        {"overlapping pads", false, {800, 0}, 500, {1}, 0, 0, true},
+        {"pads touching at an edge", false, {1000, 0}, 500, {1}, 0, 0, true},
+        {"pads one unit apart", false, {1001, 0}, 500, {1}, 0, 0, false},
+        {"pad of another net inside", false, {100, 0}, 100, {2}, 0, 0, false},
+        {"pad on the other layer", false, {100, 0}, 100, {1}, 1, 1, false},
+        {"pin of two nets, one shared", false, {100, 0}, 100, {2, 1}, 0, 0, true},
+        {"through via overlapping the pad", true, {700, 0}, 300, {1}, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().layers(2).nets(2).build();
+        auto pad = b.pin({0, 0}, 500, {1}, 0, 0);
+        BoardItemPtr other = c.via ? BoardItemPtr(b.via(c.centre, c.halfSize, c.nets, c.firstLayer, c.lastLayer))
+                                   : BoardItemPtr(b.pin(c.centre, c.halfSize, c.nets, c.firstLayer, c.lastLayer));
+        EXPECT_EQ(pad->normalContacts().contains(other), c.joined);
+        EXPECT_EQ(other->normalContacts().contains(pad), c.joined);
+        EXPECT_EQ(b->connectedGroupsOfNet(1).size(), c.joined || !other->containsNet(1) ? 1u : 2u);
+    }
+}
+
 TEST(DrilledItemTest, MinPadExtentCountsSignalLayersOnly) {
     TestBoard b = BoardBuilder().layers({"top", "-gnd", "-pwr", "bottom"}).build();
     auto planesOnly = placeOne(b, padstack(b, 1, 2, box(-100, -100, 100, 100)), {0, 0}, 0.0, true);

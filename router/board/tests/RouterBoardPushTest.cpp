@@ -119,6 +119,32 @@ TEST(RouterBoardPush, InsertStopsBeforeASegmentThatCannotBePushed) {
     EXPECT_EQ(testing::breachCount(c.board()), 0);
 }
 
+// Two connections end on one pin carrying both nets: the new trace may meet
+// the other net's trace inside the pin's pad, nowhere else.
+TEST(RouterBoardPush, ForeignTraceOnASharedPinMeetsTheNewOneOnlyInsideThePad) {
+    const struct {
+        const char* name;
+        std::vector<int> pinNets;
+        std::vector<IntegerPoint> foreign; // of net 2, ending at the pin centre
+        bool reachesCentre;
+    } cases[] = {
+        {"foreign trace leaving the other way", {1, 2}, {{0, 0}, {10000, 0}}, true},
+        {"foreign trace along the new one", {1, 2}, {{0, 0}, {0, -10000}}, false},
+        {"pin without the new trace's net", {2, 3}, {{0, 0}, {10000, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        geometry::DiagnosticsCapture quiet;
+        TestBoard b = BoardBuilder().clearance(100).nets(3).build();
+        b.pin({0, 0}, 1000, c.pinNets);
+        b.trace(c.foreign, 0, 100, {2});
+        const auto reached =
+            b->insertTraceFromTo({0, -10000}, {0, 0}, 100, 0, net1, 1, 20, 5, 5, noClip, 500, nullptr);
+        EXPECT_EQ(reached == std::optional<Point>(Point(IntegerPoint(0, 0))), c.reachesCentre);
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+    }
+}
+
 TEST(RouterBoardPush, CanInsertTraceChangesNothing) {
     TestBoard b = BoardBuilder().clearance(100).build();
     b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2});

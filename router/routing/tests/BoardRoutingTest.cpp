@@ -34,9 +34,9 @@ TEST(BoardRoutingItem, NothingToDo) {
         {"keepout without net",
          [](RoutingFixture& f) { return f.b.keepout(geometry::AxisBox(50000, 50000, 51000, 51000), 0); }},
         {"pin alone on its net", [](RoutingFixture& f) { return f.b.pin({0, 50000}, 300, {2}); }},
-        {"group with a copper area",
+        {"pins joined by a copper area",
          [](RoutingFixture& f) {
-             f.b.copperArea(geometry::AxisBox(19000, -1000, 21000, 1000), 0, {RoutingFixture::NET});
+             f.b.copperArea(geometry::AxisBox(-21000, -1000, 21000, 1000), 0, {RoutingFixture::NET});
              return f.right;
          }},
     };
@@ -50,6 +50,17 @@ TEST(BoardRoutingItem, NothingToDo) {
                   ConnectionOutcome::NOTHING_TO_DO);
         EXPECT_EQ(RouteChecker::canonicalDump(f.b.board()), before);
     }
+}
+
+// A copper area in the item's group is one more destination: the rest of
+// the net still has to reach the group.
+TEST(BoardRoutingItem, GroupWithACopperAreaIsRoutedTo) {
+    RoutingFixture f(AngleRule::DIAGONAL_45, FixtureKind::STRAIGHT);
+    f.b.copperArea(geometry::AxisBox(19000, -1000, 21000, 1000), 0, {RoutingFixture::NET});
+    EXPECT_EQ(BoardRouting::routeItemConnection(f.b.board(), *f.right, f.settings, nullptr, std::nullopt, 500),
+              ConnectionOutcome::PATH_INSERTED);
+    EXPECT_EQ(f.b->connectedGroupsOfNet(RoutingFixture::NET).size(), 1u);
+    EXPECT_TRUE(RouteChecker(f.b.board()).connected(RoutingFixture::NET, f.terminals()));
 }
 
 TEST(BoardRoutingItem, SecondNetOfAnItemIsLeftWithAWarning) {

@@ -6,6 +6,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/RuleBook.h"
 #include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/Random.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,10 @@ TEST(RatsNestTest, OpenConnectionsPerNet) {
         {"three in a row", {{0, 0}, {10000, 0}, {30000, 0}}, {}, 2},
         {"a joined pair and one apart", {{0, 0}, {10000, 0}, {30000, 0}}, {{0, 1}}, 1},
         {"all joined in a chain", {{0, 0}, {10000, 0}, {30000, 0}}, {{0, 1}, {1, 2}}, 0},
-        {"two overlapping pads", {{5000, 5000}, {5400, 5000}}, {}, 1},
+        // Copper of one net that overlaps or touches is joined.
+        {"two overlapping pads", {{5000, 5000}, {5400, 5000}}, {}, 0},
+        {"two pads touching at an edge", {{5000, 5000}, {6000, 5000}}, {}, 0},
+        {"two pads one unit apart", {{5000, 5000}, {6001, 5000}}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +96,19 @@ TEST(RatsNestTest, OpenConnectionsPerNet) {
         EXPECT_EQ(nest.incompleteCountOf(3), 0);
         EXPECT_EQ(static_cast<int>(nest.allAirLines().size()), c.expected);
     }
+}
+
+// Pins in a plane of their net are joined through it: only the pin beside
+// the plane and the surface pin on the other layer are open.
+TEST(RatsNestTest, PinsInAPlaneOfTheirNet) {
+    TestBoard b = smallBoard();
+    b.copperArea(geometry::AxisBox(0, 0, 20000, 20000), 1, {1}, false);
+    for (IntegerPoint p : {IntegerPoint(2000, 2000), IntegerPoint(10000, 10000), IntegerPoint(18000, 2000)})
+        b.pin(p, 500, {1}, 0, 1);
+    b.pin({30000, 2000}, 500, {1}, 0, 1);
+    b.pin({10000, 2000}, 500, {1}, 0, 0);
+    const RatsNest nest(b.board());
+    EXPECT_EQ(nest.incompleteCountOf(1), 2) << describe(nest.allAirLines());
 }
 
 TEST(RatsNestTest, PinsOnOppositeSidesAtOnePlace) {

@@ -195,6 +195,7 @@ TEST(RoutingPassJobRun, EachOpenConnectionCountedOnce) {
     const auto& lines = jb.statusBar.lines();
     ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines) EXPECT_EQ(line.find('-'), std::string::npos) << line;
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
 }
 
 TEST(RoutingPassJobRun, QuietPassesLeaveTheSettingsPassNumberAlone) {
@@ -263,16 +264,22 @@ TEST(RoutingPassJobAirLine, NearestPinPairOfTheTwoSides) {
     EXPECT_FALSE(job.currentAirLine().has_value());
 }
 
-TEST(RoutingPassJobItem, AlternateNetOnACopperAreaNeedsNoSearch) {
-    JobBoard jb;
-    auto a = jb.pin({-20000, 0}, {1});
-    jb.pin({20000, 0}, {1});
-    jb.b.copperArea(geometry::AxisBox(-21000, -1000, -19000, 1000), 0, {1});
-    jb.b->rules().netTable().getNet(1)->setAlternateCosts(true);
-    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-    board::ItemSet ripped;
-    EXPECT_TRUE(job.routeItemNet(*a, 1, ripped, 1));
-    EXPECT_TRUE(jb.b->allTraces().empty());
+// A group holding a copper area is no finished net: the rest of the net is
+// routed to it, also for a net with alternate costs.
+TEST(RoutingPassJobItem, GroupOnACopperAreaIsRoutedTo) {
+    for (const bool alternate : {false, true}) {
+        SCOPED_TRACE(alternate ? "alternate costs" : "normal costs");
+        JobBoard jb;
+        auto a = jb.pin({-20000, 0}, {1});
+        jb.pin({20000, 0}, {1});
+        jb.b.copperArea(geometry::AxisBox(-21000, -1000, -19000, 1000), 0, {1});
+        jb.b->rules().netTable().getNet(1)->setAlternateCosts(alternate);
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        board::ItemSet ripped;
+        EXPECT_TRUE(job.routeItemNet(*a, 1, ripped, 1));
+        EXPECT_FALSE(jb.b->allTraces().empty());
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    }
 }
 
 TEST(RoutingPassJobSettings, LayerCostsFromTheSettingsOrTheFirstFactor) {

@@ -1,6 +1,7 @@
 #include "tools/boardtool/BoardRoute.h"
 
 #include "router/board/ComponentPin.h"
+#include "router/board/CopperArea.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/PathTrace.h"
 #include "router/board/RouterBoard.h"
@@ -39,6 +40,9 @@ struct Copper {
     RealPoint a, b;
     double halfWidth = 0.0;
     geometry::ConvexOutlinePtr pad;
+    // A piece of a copper area: it joins its net's copper; other nets' traces
+    // across it are the design's business (a plane is poured around them).
+    bool area = false;
 };
 
 double pointSegment(RealPoint p, RealPoint a, RealPoint b) {
@@ -93,6 +97,15 @@ std::vector<Copper> collectCopper(const board::RouterBoard& board, int& itemCoun
         }
         ++owner;
     }
+    // Copper areas as their convex pieces, joined like pads.
+    for (const auto& item : board.allItems()) {
+        if (!item->isCopperArea() || item->netCount() == 0) continue;
+        const auto& area = static_cast<const board::CopperArea&>(*item);
+        for (const auto& piece : area.convexPieces())
+            copper.push_back(
+                {area.getLayer(), item->nets()[0], item->getClearanceClass(), owner, {}, {}, 0.0, piece, true});
+        ++owner;
+    }
     itemCount = owner;
     return copper;
 }
@@ -133,6 +146,7 @@ CheckResult check(const board::RouterBoard& board) {
                 if (gap <= tolerance) parent[static_cast<std::size_t>(find(p.owner))] = find(q.owner);
                 continue;
             }
+            if (p.area || q.area) continue;
             const int clearance =
                 board.rules().clearanceTable().getValue(p.clearanceClass, q.clearanceClass, p.layer);
             if (gap < clearance - tolerance) ++result.breaches;
@@ -156,30 +170,49 @@ std::filesystem::path scratchFile(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("boardroute-" + std::to_string(::getpid()) + "-" + name);
 }
 
+// Real boards routed to the end: the board's counts agree with the checker,
+// pads inside pads and pins in a plane of their net need no trace, and every
+// routed end joins its pin.
 TEST(BoardRouteEndToEnd, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
-    const std::string in = std::string(TEST_DATA_DIR) + "/test_pads_inside_pads.dsn";
-    const std::filesystem::path out = scratchFile("pads.dsn");
-    double now = 0.0;
-    std::string json;
-    std::ostringstream messages;
-    ASSERT_TRUE(BoardRoute::run(in, out.string(), {}, json, messages, [&] { return now; })) << json;
+    const struct {
+        const char* board;
+        bool optimize;
+        int open; // as the checker and the board count them before routing
+        int violations; // pads of one net placed into each other by the design
+    } cases[] = {
+        {"test_pads_inside_pads", true, 2, 10},
+        {"ecc83-pp", false, 14, 0},
+        {"ecc83-pp-other-writer", false, 20, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        const std::string in = std::string(TEST_DATA_DIR) + "/" + c.board + ".dsn";
+        const std::filesystem::path out = scratchFile(std::string(c.board) + ".dsn");
+        BoardRoute::Options options;
+        options.noOptimize = !c.optimize;
+        double now = 0.0;
+        std::string json;
+        std::ostringstream messages;
+        ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [&] { return now; })) << json;
 
-    designfile::BoardReadTarget before;
-    designfile::BoardReadTarget after;
-    std::string error;
-    ASSERT_TRUE(DesignLoad::load(in, before, error, messages)) << error;
-    ASSERT_TRUE(DesignLoad::load(out.string(), after, error, messages)) << error;
-    std::filesystem::remove(out);
+        designfile::BoardReadTarget before;
+        designfile::BoardReadTarget after;
+        std::string error;
+        ASSERT_TRUE(DesignLoad::load(in, before, error, messages)) << error;
+        ASSERT_TRUE(DesignLoad::load(out.string(), after, error, messages)) << error;
+        std::filesystem::remove(out);
 
-    const CheckResult unrouted = check(*before.board());
-    const CheckResult routed = check(*after.board());
-    // The checker sees pads lying in each other as joined; the board counts
-    // only what traces join (12 connections), so the checker finds fewer.
-    EXPECT_GT(unrouted.openConnections, 0);
-    EXPECT_EQ(routed.breaches, 0);
-    EXPECT_EQ(routed.openConnections, 0);
-    EXPECT_NE(json.find("\"connections\":12,\"unrouted\":0,"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"ok\":true"), std::string::npos) << json;
+        const CheckResult unrouted = check(*before.board());
+        const CheckResult routed = check(*after.board());
+        EXPECT_EQ(unrouted.openConnections, c.open);
+        EXPECT_EQ(routed.breaches, 0);
+        EXPECT_EQ(routed.openConnections, 0);
+        const std::string figures = "\"connections\":" + std::to_string(c.open) + ",\"unrouted\":0,";
+        EXPECT_NE(json.find(figures), std::string::npos) << json;
+        const std::string violations = "\"clearance_violations\":" + std::to_string(c.violations) + ",";
+        EXPECT_NE(json.find(violations), std::string::npos) << json;
+        EXPECT_NE(json.find("\"ok\":true"), std::string::npos) << json;
+    }
 }
 
 TEST(BoardRouteEndToEnd, TimeLimitStopsBeforeTheFirstConnectionAndStillWrites) {
@@ -193,7 +226,7 @@ TEST(BoardRouteEndToEnd, TimeLimitStopsBeforeTheFirstConnectionAndStillWrites) {
     ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [&] { return now; })) << json;
     EXPECT_TRUE(std::filesystem::exists(out));
     std::filesystem::remove(out);
-    EXPECT_NE(json.find("\"connections\":12,\"unrouted\":12,\"vias\":0,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"connections\":2,\"unrouted\":2,\"vias\":0,"), std::string::npos) << json;
 }
 
 // The routing result file written beside the design holds the routed wires.
