@@ -495,6 +495,44 @@ TEST_P(PathTracerOnBoards, CrossesADenseFieldToThePinCentres) {
     }
 }
 
+// Large pads reached through channels that meet them off their centres
+// (keepouts cover the rest of their sides): the board joins a trace to a
+// pin only at the pin's centre, so both ends of the path must be the
+// centres, joined to the doors by stubs on the pads.
+TEST_P(PathTracerOnBoards, EndsAtThePinCentresWhenTheDoorsMissThem) {
+    const AngleRule rule = GetParam();
+    board::testing::TestBoard b =
+        board::testing::BoardBuilder().angleRule(rule).layers(1).clearance(200).nets(2).build();
+    b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+    constexpr int PAD = 3000;
+    const IntegerPoint leftCentre(-20000, 0), rightCentre(20000, 0);
+    const board::ComponentPinPtr left = b.pin(leftCentre, PAD, {1});
+    const board::ComponentPinPtr right = b.pin(rightCentre, PAD, {1});
+    // Each pad is boxed in but for a gap at its upper edge.
+    for (const int x : {-20000, 20000}) {
+        b.keepout(AxisBox(x - 6000, -6000, x + 6000, -4000), 0);
+        b.keepout(AxisBox(x - 6000, -6000, x - 4000, 6000), 0);
+        b.keepout(AxisBox(x + 4000, -6000, x + 6000, 6000), 0);
+        b.keepout(AxisBox(x - 6000, 4000, x - 1500, 6000), 0);
+        b.keepout(AxisBox(x - 500, 4000, x + 6000, 6000), 0);
+    }
+    SearchTestHost host(b.board(), 1, 1);
+    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create({left}, {right}, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    board::ItemSet ripped;
+    const std::unique_ptr<PathTracer> tracer =
+        PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
+    ASSERT_TRUE(tracer);
+    const std::vector<PathSegment>& segments = tracer->segments();
+    ASSERT_EQ(segments.size(), 1u) << describe(segments);
+    EXPECT_TRUE(segments[0].corners.front() == rightCentre) << describe(segments);
+    EXPECT_TRUE(segments[0].corners.back() == leftCentre) << describe(segments);
+    expectLegsFollowTheRule(segments, rule);
+}
+
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathTracerOnBoards,
                          ::testing::Values(AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE),
                          [](const ::testing::TestParamInfo<AngleRule>& info) {
