@@ -223,6 +223,7 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
         }
         const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(door.item(), piece);
         currentPoint_ = geometry::RealPoint(centre ? *centre : piece->centreOfGravity().round());
+        if (door.item().isCopperArea()) destinationArea_ = piece;
     } else if (hitPortal.isViaSite()) {
         auto& site = static_cast<ViaSite&>(hitPortal);
         destinationLayer_ = site.firstLayer() + steps_.front().section;
@@ -266,6 +267,13 @@ void PathTracer::computeSegments() {
                     partEnd_ = k;
                     break;
                 }
+            }
+            if (atPathEnd && destinationArea_ && steps_[partEnd_].portal->isViaSite()) {
+                // A via that lands on the destination's copper joins it
+                // there: no trace across the area to its middle.
+                const geometry::IntegerPoint site = static_cast<ViaSite*>(steps_[partEnd_].portal)->location();
+                if (destinationArea_->contains(geometry::Point(site)))
+                    currentPoint_ = previousPoint_ = geometry::RealPoint(site);
             }
             if (steps_[partEnd_].portal->isViaSite()) {
                 partTarget_ =

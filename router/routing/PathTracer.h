@@ -137,6 +137,8 @@ protected:
     ItemPortal* startDoor_ = nullptr;
     bool valid_ = false;
     bool fanoutHit_ = false;
+    // The destination item's piece in the door cell (a copper area only).
+    geometry::ConvexPolygonShapePtr destinationArea_;
 
     struct DrawnShape {
         geometry::ConvexPolygonShapePtr shape;

@@ -370,6 +370,26 @@ TEST_P(PathTracerOnBoards, ViaSplitsThePathIntoLayers) {
                 << describe(segments);
 }
 
+// A surface pin joins its net's plane on the other layer: the via that
+// lands on the plane is the joint; no trace runs on across the plane.
+TEST_P(PathTracerOnBoards, ViaOntoADestinationPlaneEndsThePath) {
+    PathFixture f(GetParam(), true);
+    f.b.copperArea(AxisBox(-60000, -60000, 60000, 60000), 1, {1}, false);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    board::ItemSet plane;
+    for (const board::BoardItemPtr& item : f.b->copperAreas()) plane.insert(item);
+    const testing::TracedPath t = testing::searchAndTrace(host, f, p, plane);
+    ASSERT_TRUE(t.tracer);
+    const std::vector<PathSegment>& segments = t.tracer->segments();
+    ASSERT_EQ(segments.size(), 2u) << describe(segments);
+    EXPECT_EQ(segments[0].layer, 1);
+    EXPECT_EQ(segments[0].corners.size(), 1u) << describe(segments);
+    EXPECT_EQ(segments[1].layer, 0);
+    expectSegmentsJoin(segments);
+    EXPECT_TRUE(segments[1].corners.back() == IntegerPoint(-20000, 0)) << describe(segments);
+}
+
 TEST_P(PathTracerOnBoards, RippedItemsAreTheObstaclesPassed) {
     PathFixture f(GetParam());
     f.wall(0, -100000, -3900);
