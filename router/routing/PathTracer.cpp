@@ -409,8 +409,9 @@ void PathTracer::toSegments(bool atPathEnd) {
     }
     const bool endsAtStartDoor = !steps_[static_cast<std::size_t>(partEnd_)].portal->isViaSite();
     if (endsAtStartDoor && !corners.empty()) {
-        if (const std::optional<geometry::IntegerPoint> centre = missedCentre(startItem_, corners.back(), currentLayer_, tree_))
-            appendStub(corners, currentPoint_, geometry::RealPoint(*centre), *startItem_);
+        const std::optional<geometry::IntegerPoint> centre =
+            missedCentre(startItem_, corners.back(), currentLayer_, tree_);
+        if (centre) appendStub(corners, currentPoint_, geometry::RealPoint(*centre), *startItem_);
     }
     segments_.push_back(PathSegment{std::move(corners), currentLayer_});
 }
