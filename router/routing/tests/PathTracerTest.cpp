@@ -378,7 +378,7 @@ TEST_P(PathTracerOnBoards, ViaOntoADestinationPlaneEndsThePath) {
     SearchTestHost host(f.b.board(), 1, 1);
     const RouteParameters p = f.parameters();
     board::ItemSet plane;
-    for (const board::BoardItemPtr& item : f.b->copperAreas()) plane.insert(item);
+    for (const auto& area : f.b->copperAreas()) plane.insert(area);
     const testing::TracedPath t = testing::searchAndTrace(host, f, p, plane);
     ASSERT_TRUE(t.tracer);
     const std::vector<PathSegment>& segments = t.tracer->segments();

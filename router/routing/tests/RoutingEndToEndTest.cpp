@@ -197,8 +197,9 @@ TEST(RoutingEndToEndPads, DoorsOffThePadCentresStillConnect) {
         EXPECT_TRUE(checker.connected(1, {left, right})) << after;
         EXPECT_EQ(checker.clearanceBreaches(200), std::vector<std::string>{}) << after;
         // (Free-angle tightening may leave corners off the integer grid.)
-        if (rule != AngleRule::ANY_ANGLE)
+        if (rule != AngleRule::ANY_ANGLE) {
             EXPECT_EQ(checker.angleBreaches(rule), std::vector<std::string>{}) << after;
+        }
     }
 }
 
