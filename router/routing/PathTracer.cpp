@@ -77,6 +77,28 @@ std::optional<geometry::IntegerPoint> drilledCentreIn(const board::BoardItem& it
     return centre;
 }
 
+// The centre of a pin or via that a path end at `end` on the layer misses;
+// none for other items, or when the end is the centre or lies away from the
+// item (neither on its pad nor on its shape in the tree, which holds the
+// pad grown by the clearance compensation).
+std::optional<geometry::IntegerPoint> missedCentre(const board::BoardItemPtr& item, geometry::IntegerPoint end,
+                                                   int layer, const board::ItemSearchTree* tree) {
+    if (!item || !item->isDrilledItem()) return std::nullopt;
+    const auto& drilled = static_cast<const board::DrilledItem&>(*item);
+    const geometry::IntegerPoint centre = drilled.getCentre();
+    if (centre == end) return std::nullopt;
+    const geometry::Point point(end);
+    const geometry::ConvexOutlinePtr pad = drilled.shapeOnBoardLayer(layer);
+    if (pad && pad->contains(point)) return centre;
+    if (tree == nullptr) return std::nullopt;
+    for (int i = 0; i < item->treeShapeCountIn(*tree); ++i) {
+        if (item->shapeLayer(i) != layer) continue;
+        const geometry::ConvexPolygonShapePtr shape = item->treeShapeIn(*tree, i);
+        if (shape && shape->contains(point)) return centre;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PathTracer::~PathTracer() = default;
@@ -201,6 +223,7 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
         }
         const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(door.item(), piece);
         currentPoint_ = geometry::RealPoint(centre ? *centre : piece->centreOfGravity().round());
+        if (door.item().isCopperArea()) destinationArea_ = piece;
     } else if (hitPortal.isViaSite()) {
         auto& site = static_cast<ViaSite&>(hitPortal);
         destinationLayer_ = site.firstLayer() + steps_.front().section;
@@ -244,6 +267,13 @@ void PathTracer::computeSegments() {
                     partEnd_ = k;
                     break;
                 }
+            }
+            if (atPathEnd && destinationArea_ && steps_[partEnd_].portal->isViaSite()) {
+                // A via that lands on the destination's copper joins it
+                // there: no trace across the area to its middle.
+                const geometry::IntegerPoint site = static_cast<ViaSite*>(steps_[partEnd_].portal)->location();
+                if (destinationArea_->contains(geometry::Point(site)))
+                    currentPoint_ = previousPoint_ = geometry::RealPoint(site);
             }
             if (steps_[partEnd_].portal->isViaSite()) {
                 partTarget_ =
@@ -362,9 +392,35 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
     corners.push_back(q);
 }
 
+void PathTracer::appendStub(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& from,
+                            const geometry::RealPoint& to, const board::BoardItem& item) {
+    // Of the two angle corners the one inside the pad keeps the stub on the
+    // item's own copper.
+    const geometry::ConvexOutlinePtr pad =
+        static_cast<const board::DrilledItem&>(item).shapeOnBoardLayer(currentLayer_);
+    geometry::RealPoint corner = angleCorner(angleRule_, true, to, from);
+    if (pad && !pad->contains(geometry::Point(corner.round()))) {
+        const geometry::RealPoint other = angleCorner(angleRule_, false, to, from);
+        if (pad->contains(geometry::Point(other.round()))) corner = other;
+    }
+    appendCorner(corners, corner);
+    appendCorner(corners, to);
+}
+
 void PathTracer::toSegments(bool atPathEnd) {
     std::vector<geometry::IntegerPoint> corners;
-    corners.push_back(currentPoint_.round());
+    // The board joins a trace to a pin or via only at its centre: a path
+    // that reaches the pad elsewhere begins with a stub from the centre.
+    const std::optional<geometry::IntegerPoint> destinationCentre =
+        atPathEnd ? missedCentre(destinationItem_, currentPoint_.round(), currentLayer_, tree_) : std::nullopt;
+    if (destinationCentre) {
+        const geometry::RealPoint door = currentPoint_;
+        currentPoint_ = previousPoint_ = geometry::RealPoint(*destinationCentre);
+        corners.push_back(*destinationCentre);
+        appendStub(corners, currentPoint_, door, *destinationItem_);
+    } else {
+        corners.push_back(currentPoint_.round());
+    }
     if (!atPathEnd) {
         const geometry::RealPoint start = partStartPoint();
         appendCorner(corners, angleCorner(angleRule_, false, start, currentPoint_));
@@ -392,6 +448,12 @@ void PathTracer::toSegments(bool atPathEnd) {
         } else {
             idleCalls = 0;
         }
+    }
+    const bool endsAtStartDoor = !steps_[static_cast<std::size_t>(partEnd_)].portal->isViaSite();
+    if (endsAtStartDoor && !corners.empty()) {
+        const std::optional<geometry::IntegerPoint> centre =
+            missedCentre(startItem_, corners.back(), currentLayer_, tree_);
+        if (centre) appendStub(corners, currentPoint_, geometry::RealPoint(*centre), *startItem_);
     }
     segments_.push_back(PathSegment{std::move(corners), currentLayer_});
 }

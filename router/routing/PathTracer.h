@@ -116,6 +116,10 @@ protected:
     // Appends a corner when it differs from the last, moving the current
     // point on.
     void appendCorner(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& p);
+    // Appends the angle corner and the end of a stub from `from` to `to`
+    // inside the pad of a pin or via.
+    void appendStub(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& from,
+                    const geometry::RealPoint& to, const board::BoardItem& item);
     bool verbose() const;
     double compensatedHalfWidth() const;
 
@@ -137,6 +141,8 @@ protected:
     ItemPortal* startDoor_ = nullptr;
     bool valid_ = false;
     bool fanoutHit_ = false;
+    // The destination item's piece in the door cell (a copper area only).
+    geometry::ConvexPolygonShapePtr destinationArea_;
 
     struct DrawnShape {
         geometry::ConvexPolygonShapePtr shape;

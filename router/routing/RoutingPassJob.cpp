@@ -216,7 +216,14 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     if (outcome == ConnectionOutcome::PATH_INSERTED)
         board_->tightenChangedAreaDefault(std::nullopt, host_->tighteningParameter(), layerTraceCosts_,
                                           host_->stopHandle(), BoardRouting::TIGHTEN_TIME_LIMIT_MS);
-    return isSuccess(outcome);
+    if (!isSuccess(outcome)) return false;
+    // Routed only when the board now joins the item to something it was
+    // apart from: a path whose ends the board does not see touching would
+    // otherwise count as routed in every pass, and the stop rule would
+    // never see the pass stall.
+    const board::ItemSet joined = item.connectedItems(net);
+    return std::any_of(unconnected.begin(), unconnected.end(),
+                       [&joined](const board::BoardItemPtr& other) { return joined.contains(other); });
 }
 
 void RoutingPassJob::findNearestTerminalPair(const board::ItemSet& start, const board::ItemSet& destination) {

@@ -370,6 +370,26 @@ TEST_P(PathTracerOnBoards, ViaSplitsThePathIntoLayers) {
                 << describe(segments);
 }
 
+// A surface pin joins its net's plane on the other layer: the via that
+// lands on the plane is the joint; no trace runs on across the plane.
+TEST_P(PathTracerOnBoards, ViaOntoADestinationPlaneEndsThePath) {
+    PathFixture f(GetParam(), true);
+    f.b.copperArea(AxisBox(-60000, -60000, 60000, 60000), 1, {1}, false);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    board::ItemSet plane;
+    for (const auto& area : f.b->copperAreas()) plane.insert(area);
+    const testing::TracedPath t = testing::searchAndTrace(host, f, p, plane);
+    ASSERT_TRUE(t.tracer);
+    const std::vector<PathSegment>& segments = t.tracer->segments();
+    ASSERT_EQ(segments.size(), 2u) << describe(segments);
+    EXPECT_EQ(segments[0].layer, 1);
+    EXPECT_EQ(segments[0].corners.size(), 1u) << describe(segments);
+    EXPECT_EQ(segments[1].layer, 0);
+    expectSegmentsJoin(segments);
+    EXPECT_TRUE(segments[1].corners.back() == IntegerPoint(-20000, 0)) << describe(segments);
+}
+
 TEST_P(PathTracerOnBoards, RippedItemsAreTheObstaclesPassed) {
     PathFixture f(GetParam());
     f.wall(0, -100000, -3900);
@@ -493,6 +513,44 @@ TEST_P(PathTracerOnBoards, CrossesADenseFieldToThePinCentres) {
         SCOPED_TRACE("clearance " + std::to_string(clearance));
         crossDenseField(GetParam(), clearance);
     }
+}
+
+// Large pads reached through channels that meet them off their centres
+// (keepouts cover the rest of their sides): the board joins a trace to a
+// pin only at the pin's centre, so both ends of the path must be the
+// centres, joined to the doors by stubs on the pads.
+TEST_P(PathTracerOnBoards, EndsAtThePinCentresWhenTheDoorsMissThem) {
+    const AngleRule rule = GetParam();
+    board::testing::TestBoard b =
+        board::testing::BoardBuilder().angleRule(rule).layers(1).clearance(200).nets(2).build();
+    b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+    constexpr int PAD = 3000;
+    const IntegerPoint leftCentre(-20000, 0), rightCentre(20000, 0);
+    const board::ComponentPinPtr left = b.pin(leftCentre, PAD, {1});
+    const board::ComponentPinPtr right = b.pin(rightCentre, PAD, {1});
+    // Each pad is boxed in but for a gap at its upper edge.
+    for (const int x : {-20000, 20000}) {
+        b.keepout(AxisBox(x - 6000, -6000, x + 6000, -4000), 0);
+        b.keepout(AxisBox(x - 6000, -6000, x - 4000, 6000), 0);
+        b.keepout(AxisBox(x + 4000, -6000, x + 6000, 6000), 0);
+        b.keepout(AxisBox(x - 6000, 4000, x - 1500, 6000), 0);
+        b.keepout(AxisBox(x - 500, 4000, x + 6000, 6000), 0);
+    }
+    SearchTestHost host(b.board(), 1, 1);
+    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create({left}, {right}, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    board::ItemSet ripped;
+    const std::unique_ptr<PathTracer> tracer =
+        PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
+    ASSERT_TRUE(tracer);
+    const std::vector<PathSegment>& segments = tracer->segments();
+    ASSERT_EQ(segments.size(), 1u) << describe(segments);
+    EXPECT_TRUE(segments[0].corners.front() == rightCentre) << describe(segments);
+    EXPECT_TRUE(segments[0].corners.back() == leftCentre) << describe(segments);
+    expectLegsFollowTheRule(segments, rule);
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathTracerOnBoards,

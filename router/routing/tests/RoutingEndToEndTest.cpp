@@ -4,6 +4,9 @@
 #include "router/routing/tests/RouteChecker.h"
 #include "router/routing/tests/RoutingFixtures.h"
 #include "router/board/RouterBoard.h"
+#include "router/board/RuleBook.h"
+#include "router/board/NetClass.h"
+#include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Random.h"
@@ -161,6 +164,41 @@ TEST(RoutingEndToEndProperty, RandomKeepouts) {
                 dump = std::string(outcomeName(run.outcome)) + '\n' + run.after;
             }
             EXPECT_EQ(dumps[0], dumps[1]);
+        }
+    }
+}
+
+// Large pads boxed in by keepouts but for a gap at one corner: the path
+// meets each pad away from its centre. The connection must still close on
+// the board (which joins traces to pins only at their centres) and keep
+// its clearance.
+TEST(RoutingEndToEndPads, DoorsOffThePadCentresStillConnect) {
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE(ruleName(rule));
+        geometry::DiagnosticsCapture quiet;
+        board::testing::TestBoard b =
+            board::testing::BoardBuilder().angleRule(rule).layers(1).clearance(200).nets(2).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+        const board::ComponentPinPtr left = b.pin({-20000, 0}, 3000, {1});
+        const board::ComponentPinPtr right = b.pin({20000, 0}, 3000, {1});
+        for (const int x : {-20000, 20000}) {
+            b.keepout(geometry::AxisBox(x - 6000, -6000, x + 6000, -4000), 0);
+            b.keepout(geometry::AxisBox(x - 6000, -6000, x - 4000, 6000), 0);
+            b.keepout(geometry::AxisBox(x + 4000, -6000, x + 6000, 6000), 0);
+            b.keepout(geometry::AxisBox(x - 6000, 4000, x - 1500, 6000), 0);
+            b.keepout(geometry::AxisBox(x - 500, 4000, x + 6000, 6000), 0);
+        }
+        const RouteSettings settings = RouteSettings::forBoard(b.board());
+        ASSERT_EQ(BoardRouting::routeItemConnection(b.board(), *right, settings, nullptr, std::nullopt, 500),
+                  ConnectionOutcome::PATH_INSERTED);
+        const std::string after = RouteChecker::canonicalDump(b.board());
+        EXPECT_TRUE(right->unconnectedNetItems(1).empty()) << after;
+        const RouteChecker checker(b.board());
+        EXPECT_TRUE(checker.connected(1, {left, right})) << after;
+        EXPECT_EQ(checker.clearanceBreaches(200), std::vector<std::string>{}) << after;
+        // (Free-angle tightening may leave corners off the integer grid.)
+        if (rule != AngleRule::ANY_ANGLE) {
+            EXPECT_EQ(checker.angleBreaches(rule), std::vector<std::string>{}) << after;
         }
     }
 }

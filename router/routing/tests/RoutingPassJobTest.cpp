@@ -102,6 +102,23 @@ TEST(RoutingPassJobRun, StalledPassThenLastChancePassEndsTheRun) {
     EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
 }
 
+// An inserted path counts as routed only when the board then joins the
+// item to what it was apart from. A copper area with nothing but a trace
+// ending on it: the area's own connection finds a path every pass (the
+// trace already touches it), but whether the board sees the area joined
+// decides; either way the run ends within the last-chance pass instead of
+// routing the same connection until the pass limit.
+TEST(RoutingPassJobRun, InsertedPathThatJoinsNothingIsNoSuccess) {
+    JobBoard jb;
+    const board::ComponentPinPtr pin = jb.pin({-20000, 0}, {1});
+    jb.b.copperArea(geometry::AxisBox(15000, -5000, 25000, 5000), 0, {1}, false);
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    EXPECT_TRUE(job.run());
+    EXPECT_TRUE(pin->unconnectedNetItems(1).empty());
+    EXPECT_LE(job.passesRun(), 3);
+    EXPECT_EQ(job.lastPassCounters().routed, 0);
+}
+
 // A limit of n passes runs n passes, not n + 1.
 TEST(RoutingPassJobRun, PassLimitCountsThePassAboutToRun) {
     JobBoard jb;
