@@ -291,6 +291,8 @@ void PathTracer::computeSegments() {
         }
     }
 
+    // The stubs at the doors cover ends on the pad or its clearance ring;
+    // this catches any end still short of a pin or via centre.
     if (valid_) reachDrilledCentres();
 
     // Keep what is drawn as values: the cells go with the next reset.
