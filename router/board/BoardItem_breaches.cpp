@@ -8,6 +8,8 @@
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,16 @@ bool tracesMeetAtPin(const Trace& trace, const BoardItemPtr& other) {
 geometry::ConvexPolygonShapePtr enlarged(const geometry::ConvexPolygonShape& shape, double distance) {
     if (distance == 0.0) return shape.sharedConvex();
     return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(shape.enlarge(distance));
+}
+
+// The least distance between two convex shapes, 0 when they meet.
+double shapeDistance(const geometry::ConvexPolygonShape& a, const geometry::ConvexPolygonShape& b) {
+    const geometry::ConvexPolygonShapePtr common = a.intersection(b);
+    if (common && !common->isEmpty()) return 0.0;
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < a.borderLineCount(); ++i) least = std::min(least, b.distance(a.floatCorner(i)));
+    for (int i = 0; i < b.borderLineCount(); ++i) least = std::min(least, a.distance(b.floatCorner(i)));
+    return least;
 }
 
 } // namespace
@@ -71,7 +83,10 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
                 const double half = 0.5 * clearances.getValue(other->getClearanceClass(), clearanceClass_, layer);
                 const geometry::ConvexPolygonShapePtr grown = enlarged(*shape, half);
                 const geometry::ConvexPolygonShapePtr otherGrown = enlarged(*otherShape, half);
-                if (grown && otherGrown) region = grown->intersection(*otherGrown);
+                // Grown shapes with free-angle borders meet in the spikes of
+                // their corners although the items keep the clearance.
+                if (grown && otherGrown && shapeDistance(*shape, *otherShape) < 2.0 * half)
+                    region = grown->intersection(*otherGrown);
             }
             // Shapes that only touch meet in a line or a point: no breach.
             if (region && region->dimension() == 2)
