@@ -33,14 +33,17 @@ geometry::ConvexPolygonShapePtr enlarged(const geometry::ConvexPolygonShape& sha
     return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(shape.enlarge(distance));
 }
 
-// The least distance between two convex shapes, 0 when they meet.
-double shapeDistance(const geometry::ConvexPolygonShape& a, const geometry::ConvexPolygonShape& b) {
+// Whether two shapes may come closer than the clearance: true when they
+// meet or either is unbounded, else whether a corner of one lies nearer
+// the other (two apart convex shapes are nearest at a corner of one).
+bool keepsNoClearance(const geometry::ConvexPolygonShape& a, const geometry::ConvexPolygonShape& b, double clearance) {
+    if (!a.isBounded() || !b.isBounded() || a.isEmpty() || b.isEmpty()) return true;
     const geometry::ConvexPolygonShapePtr common = a.intersection(b);
-    if (common && !common->isEmpty()) return 0.0;
+    if (!common || !common->isEmpty()) return true;
     double least = std::numeric_limits<double>::infinity();
     for (int i = 0; i < a.borderLineCount(); ++i) least = std::min(least, b.distance(a.floatCorner(i)));
     for (int i = 0; i < b.borderLineCount(); ++i) least = std::min(least, a.distance(b.floatCorner(i)));
-    return least;
+    return least < clearance;
 }
 
 } // namespace
@@ -85,7 +88,7 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
                 const geometry::ConvexPolygonShapePtr otherGrown = enlarged(*otherShape, half);
                 // Grown shapes with free-angle borders meet in the spikes of
                 // their corners although the items keep the clearance.
-                if (grown && otherGrown && shapeDistance(*shape, *otherShape) < 2.0 * half)
+                if (grown && otherGrown && keepsNoClearance(*shape, *otherShape, 2.0 * half))
                     region = grown->intersection(*otherGrown);
             }
             // Shapes that only touch meet in a line or a point: no breach.
