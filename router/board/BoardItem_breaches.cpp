@@ -8,6 +8,8 @@
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,19 @@ bool tracesMeetAtPin(const Trace& trace, const BoardItemPtr& other) {
 geometry::ConvexPolygonShapePtr enlarged(const geometry::ConvexPolygonShape& shape, double distance) {
     if (distance == 0.0) return shape.sharedConvex();
     return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(shape.enlarge(distance));
+}
+
+// Whether two shapes may come closer than the clearance: true when they
+// meet or either is unbounded, else whether a corner of one lies nearer
+// the other (two apart convex shapes are nearest at a corner of one).
+bool keepsNoClearance(const geometry::ConvexPolygonShape& a, const geometry::ConvexPolygonShape& b, double clearance) {
+    if (!a.isBounded() || !b.isBounded() || a.isEmpty() || b.isEmpty()) return true;
+    const geometry::ConvexPolygonShapePtr common = a.intersection(b);
+    if (!common || !common->isEmpty()) return true;
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < a.borderLineCount(); ++i) least = std::min(least, b.distance(a.floatCorner(i)));
+    for (int i = 0; i < b.borderLineCount(); ++i) least = std::min(least, a.distance(b.floatCorner(i)));
+    return least < clearance;
 }
 
 } // namespace
@@ -71,7 +86,10 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
                 const double half = 0.5 * clearances.getValue(other->getClearanceClass(), clearanceClass_, layer);
                 const geometry::ConvexPolygonShapePtr grown = enlarged(*shape, half);
                 const geometry::ConvexPolygonShapePtr otherGrown = enlarged(*otherShape, half);
-                if (grown && otherGrown) region = grown->intersection(*otherGrown);
+                // Grown shapes with free-angle borders meet in the spikes of
+                // their corners although the items keep the clearance.
+                if (grown && otherGrown && keepsNoClearance(*shape, *otherShape, 2.0 * half))
+                    region = grown->intersection(*otherGrown);
             }
             // Shapes that only touch meet in a line or a point: no breach.
             if (region && region->dimension() == 2)

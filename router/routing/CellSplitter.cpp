@@ -201,8 +201,10 @@ public:
         std::optional<Region> best;
         double bestArea = -1.0;
         for (int k = 0; k < n; ++k) {
+            // The side test first: cutting a free-angle shape costs far more.
+            if (!P::keeps(c, o, k)) continue;
             Region piece = P::cut(s, o, k);
-            if (P::dimension(piece) < 2 || !P::keeps(c, o, k)) continue;
+            if (P::dimension(piece) < 2) continue;
             const double a = P::area(piece);
             if (a > bestArea) {
                 bestArea = a;

@@ -13,6 +13,7 @@ using namespace marrowick::board;
 using marrowick::board::testing::BoardBuilder;
 using marrowick::board::testing::TestBoard;
 using marrowick::geometry::AxisBox;
+namespace geometry = marrowick::geometry;
 
 namespace {
 
@@ -55,6 +56,29 @@ TEST(ClearanceBreachTest, TouchingIsNoBreachOverlappingIs) {
                 EXPECT_EQ(others(*left).front(), right);
             }
         }
+    }
+}
+
+TEST(ClearanceBreachTest, FreeAngleTracePastAPadCornerCountsByDistance) {
+    // A square pad at the origin and a free-angle trace of half width 50
+    // running along (-1, 2) beside its corner (100, 100), its centre line
+    // `offset` x (2, 1) from the corner. Grown by half the clearance each, the
+    // pad's corner and the trace's side meet already at a gap above the
+    // clearance; only a gap below it is a breach.
+    const struct {
+        int offset;
+        double gap; // from the corner to the trace's copper
+        bool breach;
+    } cases[] = {{210, 419.6, false}, {200, 397.2, true}, {190, 374.9, true}, {300, 620.8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("gap " + std::to_string(c.gap));
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).clearance(400).build();
+        auto pad = b.via({0, 0}, 100, {1}, 0, 0);
+        const geometry::IntegerPoint middle{100 + 2 * c.offset, 100 + c.offset};
+        auto trace = b.trace({{middle.x + 2000, middle.y - 4000}, {middle.x - 2000, middle.y + 4000}}, 0, 50, {2});
+        const std::vector<BoardItemPtr> expected = c.breach ? std::vector<BoardItemPtr>{pad} : std::vector<BoardItemPtr>{};
+        EXPECT_EQ(others(*trace), expected);
+        EXPECT_EQ(pad->violationCount(), c.breach ? 1 : 0);
     }
 }
 
