@@ -10,10 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,23 +55,27 @@ void BM_ReadIntoBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadIntoBoard)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The whole design written from the board into memory.
+// The whole design written from the board to a file, as a save does: through
+// a temporary file renamed onto the target. Not into memory: a string stream
+// of 50 MB that grows by copying would measure the stream, not the writer.
 void BM_WriteDesign(benchmark::State& state) {
     BoardReadTarget& target = readBoard(static_cast<int>(state.range(0)));
     if (!target.board()) {
         state.SkipWithError("read failed");
         return;
     }
-    std::size_t bytes = 0;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bench_write_" + std::to_string(::getpid()) + ".dsn");
     for (auto _ : state) {
-        std::ostringstream out;
         marrowick::geometry::DiagnosticsCapture quiet;
-        if (!DesignTextFile::write(out, *target.board(), target.routingJobSettings(), "generated")) {
+        if (!DesignTextFile::writeFile(path.string(), *target.board(), target.routingJobSettings(), "generated")) {
             state.SkipWithError("write failed");
         }
-        bytes = out.str().size();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    std::error_code error;
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
+    std::filesystem::remove(path, error);
+    state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["traces"] = static_cast<double>(target.board()->allTraces().size());
 }

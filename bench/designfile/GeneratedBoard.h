@@ -8,7 +8,7 @@ namespace marrowick::bench {
 // parser and resolution, a structure of three layers with one keepout and
 // one plane per ten components, placements with reals, package outlines,
 // pins, the padstacks the pins and vias use, net lists with quoted names
-// and pin references, and above all routed wires and vias (about 1.9 kB per
+// and pin references, and above all routed wires (ten segments per component) and vias (about 2 kB per
 // component). The same text for the same
 // size on every machine.
 std::string generateBoard(int components);
