@@ -88,7 +88,7 @@ Point LineBoundedShape::corner(int i) const {
         Diagnostics::line("geometry: corner of a shape without lines");
         return Point();
     }
-    std::call_once(cornersOnce_, [this] { computeCorners(); });
+    cornersOnce_.call([this] { computeCorners(); });
     return corners_[static_cast<std::size_t>(clampIndex(i))];
 }
 
@@ -97,7 +97,7 @@ RealPoint LineBoundedShape::floatCorner(int i) const {
         Diagnostics::line("geometry: corner of a shape without lines");
         return RealPoint();
     }
-    std::call_once(floatCornersOnce_, [this] { computeFloatCorners(); });
+    floatCornersOnce_.call([this] { computeFloatCorners(); });
     return floatCorners_[static_cast<std::size_t>(clampIndex(i))];
 }
 
@@ -156,19 +156,19 @@ void LineBoundedShape::computeBounds() const {
         boundingOctagon_ = OctagonBox::EMPTY;
         return;
     }
-    std::call_once(floatCornersOnce_, [this] { computeFloatCorners(); });
+    floatCornersOnce_.call([this] { computeFloatCorners(); });
     boundingOctagon_ = RealPoint::boundingOctagonOf(floatCorners_);
     const OctagonBox& o = boundingOctagon_;
     boundingBox_ = AxisBox(o.minX(), o.minY(), o.maxX(), o.maxY());
 }
 
 AxisBox LineBoundedShape::boundingBox() const {
-    std::call_once(boundsOnce_, [this] { computeBounds(); });
+    boundsOnce_.call([this] { computeBounds(); });
     return boundingBox_;
 }
 
 OctagonBox LineBoundedShape::boundingOctagon() const {
-    std::call_once(boundsOnce_, [this] { computeBounds(); });
+    boundsOnce_.call([this] { computeBounds(); });
     return boundingOctagon_;
 }
 

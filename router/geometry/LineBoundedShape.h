@@ -4,10 +4,10 @@
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Line.h"
 #include "router/geometry/OctagonBox.h"
+#include "router/geometry/OnceFlag.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
 
-#include <mutex>
 #include <span>
 #include <vector>
 
@@ -108,9 +108,9 @@ private:
     double extent(bool largest) const;
 
     std::vector<Line> lines_;
-    mutable std::once_flag cornersOnce_;
-    mutable std::once_flag floatCornersOnce_;
-    mutable std::once_flag boundsOnce_;
+    mutable OnceFlag cornersOnce_;
+    mutable OnceFlag floatCornersOnce_;
+    mutable OnceFlag boundsOnce_;
     mutable std::vector<Point> corners_;
     mutable std::vector<RealPoint> floatCorners_;
     mutable AxisBox boundingBox_;

@@ -143,7 +143,7 @@ int LineChain::clampCorner(int i, const char* operation) const {
 }
 
 const std::vector<Point>& LineChain::corners() const {
-    std::call_once(cornersOnce_, [this] {
+    cornersOnce_.call([this] {
         corners_.reserve(floatCorners_.size());
         for (std::size_t i = 0; i + 1 < lines_.size(); ++i) corners_.push_back(lines_[i].intersection(lines_[i + 1]));
     });

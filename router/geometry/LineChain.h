@@ -4,13 +4,13 @@
 #include "router/geometry/Line.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/OctagonBox.h"
+#include "router/geometry/OnceFlag.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
 #include "router/geometry/ShapeFwd.h"
 
 #include <array>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -133,7 +133,7 @@ private:
     std::vector<Line> lines_;
     std::vector<RealPoint> floatCorners_;
     AxisBox boundingBox_;
-    mutable std::once_flag cornersOnce_;
+    mutable OnceFlag cornersOnce_;
     mutable std::vector<Point> corners_;
 };
 

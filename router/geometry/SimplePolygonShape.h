@@ -2,11 +2,11 @@
 
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/OctagonBox.h"
+#include "router/geometry/OnceFlag.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/PolygonalShape.h"
 #include "router/geometry/RealPoint.h"
 
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -153,7 +153,7 @@ private:
     AxisBox boundingBox_;
     OctagonBox boundingOctagon_;
 
-    mutable std::once_flag piecesOnce_;
+    mutable OnceFlag piecesOnce_;
     mutable std::vector<ConvexPolygonShapePtr> pieces_;
 };
 

@@ -32,7 +32,7 @@ ConvexPolygonShapePtr triangleShape(const IntegerPoint& a, const IntegerPoint& b
 } // namespace
 
 const std::vector<ConvexPolygonShapePtr>& SimplePolygonShape::pieces() const {
-    std::call_once(piecesOnce_, [this] { pieces_ = computePieces(); });
+    piecesOnce_.call([this] { pieces_ = computePieces(); });
     return pieces_;
 }
 
