@@ -147,7 +147,21 @@ struct PolygonPieces {
     }
     // No corner of c lies inside border line k of o.
     static bool keeps(const Region& c, const Region& o, int k) { return o->borderLine(k).hasShapeOnRight(*c); }
-    static bool interiorsMeet(const Region& s, const Region& o) { return s->intersection(*o)->dimension() == 2; }
+    static bool interiorsMeet(const Region& s, const Region& o) {
+        // Most obstacles of the tree's answer lie clear of s: their bounding
+        // boxes (cached) tell so without intersecting the lines.
+        if (boxesApart(s->boundingBox(), o->boundingBox())) return false;
+        return s->intersection(*o)->dimension() == 2;
+    }
+    // Boxes rounded outwards from floating corners, apart by more than the
+    // rounding error of those corners.
+    static bool boxesApart(const AxisBox& a, const AxisBox& b) {
+        if (a.isEmpty() || b.isEmpty()) return false;
+        constexpr std::int64_t slack = 4;
+        const auto apart = [](std::int64_t hi, std::int64_t lo) { return hi + slack < lo; };
+        return apart(a.upperRight().x, b.lowerLeft().x) || apart(b.upperRight().x, a.lowerLeft().x) ||
+               apart(a.upperRight().y, b.lowerLeft().y) || apart(b.upperRight().y, a.lowerLeft().y);
+    }
     static int dimension(const Region& r) { return r->dimension(); }
     static double area(const Region& r) { return r->area(); }
     static bool same(const Region& a, const Region& b) { return a->corners() == b->corners(); }
