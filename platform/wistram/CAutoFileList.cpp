@@ -25,13 +25,16 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-// Names in name order without regard to case; names equal so get byte order,
-// so the order does not depend on the file system.
-bool NameBefore(const std::string& a, const std::string& b) {
-    std::string fa = Folded(a);
-    std::string fb = Folded(b);
-    return fa != fb ? fa < fb : a < b;
-}
+// A file name with its case-folded form, sorted by the folded form and then
+// by bytes, so the order does not depend on the file system.
+struct SortedName {
+    std::string folded;
+    std::string name;
+    bool operator<(const SortedName& other) const {
+        int order = folded.compare(other.folded);
+        return order != 0 ? order < 0 : name < other.name;
+    }
+};
 
 // The names of a disabled-folders section that disable, as folder keys.
 std::unordered_set<std::string> DisabledFolderKeys(const CString& section) {
@@ -120,7 +123,7 @@ void CAutoFileList::Refresh() {
     bool any = std::find(m_extensions.begin(), m_extensions.end(), CString("*")) != m_extensions.end();
     std::unordered_set<std::string> disabled = DisabledFolderKeys(GetDisabledFoldersSection());
     std::unordered_set<std::string> scanned;
-    std::vector<std::string> names;
+    std::vector<SortedName> names;
     for (const Folder& folder : m_folders) {
         if (!folder.enabled) continue;
         CString key = FolderKey(folder.path);
@@ -139,12 +142,13 @@ void CAutoFileList::Refresh() {
                 if (std::find(m_extensions.begin(), m_extensions.end(), CString(extension)) == m_extensions.end())
                     continue;
             }
-            names.push_back(std::move(name));
+            std::string folded = Folded(name);
+            names.push_back(SortedName{std::move(folded), std::move(name)});
         }
-        std::sort(names.begin(), names.end(), NameBefore);
+        std::sort(names.begin(), names.end());
         std::string prefix = key.str();
         if (prefix.empty() || prefix.back() != '/') prefix += '/';
-        for (const std::string& name : names) m_files.emplace_back(prefix + name);
+        for (const SortedName& n : names) m_files.emplace_back(prefix + n.name);
     }
 }
 
