@@ -114,22 +114,8 @@ int TypeOfKey(const std::string& key) {
     return -1;
 }
 
-// The library classes by their keys; each has a list of the shared folders.
-struct LibraryKey {
-    const char* key;
-    const CRuntimeClass* libraryClass;
-};
-const LibraryKey kLibraryKeys[] = {
-    {"Parts", RUNTIME_CLASS(CPartLibrary)},
-    {"PcbFootprints", RUNTIME_CLASS(CPcbSymbolLibrary)},
-    {"ScmSymbols", RUNTIME_CLASS(CScmSymbolLibrary)},
-    {"PcbDocSymbols", RUNTIME_CLASS(CPcbDocSymbolLibrary)},
-    {"ScmDocSymbols", RUNTIME_CLASS(CScmDocSymbolLibrary)},
-    {"Packages", RUNTIME_CLASS(CPackageLibrary)},
-};
-
-const LibraryKey* FindLibraryKey(const std::string& key) {
-    for (const LibraryKey& k : kLibraryKeys)
+const ClassKey* FindLibraryKey(const std::string& key) {
+    for (const ClassKey& k : LibraryClassKeys())
         if (EqualNoCase(key, k.key)) return &k;
     return nullptr;
 }
@@ -137,7 +123,7 @@ const LibraryKey* FindLibraryKey(const std::string& key) {
 // The list a key of `lists` names; null for an unknown key.
 CLibraryList* ListOfKey(const Exports& e, const std::string& key) {
     if (EqualNoCase(key, "Directories")) return e.getLibraryList(nullptr);
-    if (const LibraryKey* library = FindLibraryKey(key)) return e.getLibraryList(library->libraryClass);
+    if (const ClassKey* library = FindLibraryKey(key)) return e.getLibraryList(library->documentClass);
     if (EqualNoCase(key, "STEPModels")) return e.getSTEPModelList();
     if (EqualNoCase(key, "Technology")) return e.getTechnologyList(RUNTIME_CLASS(CPcbDocument));
     if (EqualNoCase(key, "Profile")) return e.getProfileList(RUNTIME_CLASS(CPcbDocument));
@@ -239,7 +225,7 @@ int DisableFolders(const Run& run, const Exports& e) {
 int Defaults(const Run& run, const Exports& e) {
     if (run.args.size() != 1) return Usage(run.group, run.streams);
     Json libraries = Json::object();
-    for (const LibraryKey& k : kLibraryKeys) libraries[k.key] = e.getDefaultLibrary(k.libraryClass).str();
+    for (const ClassKey& k : LibraryClassKeys()) libraries[k.key] = e.getDefaultLibrary(k.documentClass).str();
     struct Kind {
         const char* name;
         const CRuntimeClass* documentClass;

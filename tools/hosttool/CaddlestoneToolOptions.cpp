@@ -15,11 +15,6 @@ namespace marrowick::hosttool {
 
 namespace {
 
-struct ClassKey {
-    const char* key;
-    const CRuntimeClass* documentClass;
-};
-
 // Library keys first, then the support files by their kind, then the
 // document classes by name.
 const ClassKey kClassKeys[] = {
@@ -41,7 +36,13 @@ const ClassKey kClassKeys[] = {
     {"CScmBlockDocument", RUNTIME_CLASS(CScmBlockDocument)},
 };
 
+constexpr std::size_t kLibraryKeyCount = 6;
+
 } // namespace
+
+std::span<const ClassKey> LibraryClassKeys() {
+    return std::span<const ClassKey>(kClassKeys, kLibraryKeyCount);
+}
 
 const CRuntimeClass* DocumentClassOfKey(const std::string& key) {
     for (const ClassKey& k : kClassKeys)

@@ -3,6 +3,8 @@
 #include "platform/mfc/CObject.h"
 #include "tools/hosttool/HostTool.h"
 
+#include <span>
+
 namespace marrowick::hosttool {
 
 // The options of the whole tool, given before the group, taken off args:
@@ -14,5 +16,13 @@ int ApplyToolOptions(std::vector<std::string>& args, HostStreams& streams);
 
 // The document class of a key of --extension; null for an unknown key.
 const CRuntimeClass* DocumentClassOfKey(const std::string& key);
+
+struct ClassKey {
+    const char* key;
+    const CRuntimeClass* documentClass;
+};
+// The keys of the library classes (Parts, PcbFootprints, ...), in the order
+// the host lists them.
+std::span<const ClassKey> LibraryClassKeys();
 
 } // namespace marrowick::hosttool
