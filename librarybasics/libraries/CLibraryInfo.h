@@ -1,10 +1,10 @@
 #pragma once
 
+#include "designbasics/outlines/CTypedItemPtrList.h"
 #include "librarybasics/CaddlestoneApi.h"
 #include "platform/corlow/CLibraryList.h"
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CString.h"
-#include "platform/wistram/CTypedItemPtrList.h"
 
 class CDesign;
 class CPart;
@@ -22,7 +22,8 @@ struct CADDLESTONE_API tag_CPartCategory {
     int numPins = -1;    // -1 when none is stored
 };
 
-using CPartCategoryList = CTypedItemPtrList<CPtrList, tag_CPartCategory*>;
+// The suite's owning pointer list (Fenmarch's template).
+using CPartCategoryList = CTypedItemPtrList<tag_CPartCategory*>;
 
 // Where the library folders and files in use, the user's defaults and the
 // host's library hooks are kept. Only static members; no object holds state.

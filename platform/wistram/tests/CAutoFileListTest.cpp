@@ -2,7 +2,6 @@
 #include "platform/wistram/CAutoFileList.h"
 #include "platform/wistram/CRegistry.h"
 #include "platform/wistram/CTypedDocument.h"
-#include "platform/wistram/CTypedItemPtrList.h"
 #include "platform/wistram/RegistrySections.h"
 #include "platform/wistram/VariablePaths.h"
 
@@ -88,31 +87,6 @@ TEST(RegistrySections, ExistWithAValueOrASectionBelow) {
     EXPECT_TRUE(RegistrySectionExists(Section("Top\\Below")));
     CAppRegistry(Section("Top")).DeleteKey();
     EXPECT_FALSE(RegistrySectionExists(Section("Top\\Below")));
-}
-
-struct Counted {
-    explicit Counted(int& alive) : m_alive(alive) { ++m_alive; }
-    ~Counted() { --m_alive; }
-    int& m_alive;
-};
-
-TEST(CTypedItemPtrList, OwnsItsItemsAndWalksPastNulls) {
-    int alive = 0;
-    {
-        CTypedItemPtrList<CPtrList, Counted*> list;
-        list.AddTail(nullptr);
-        Counted* first = new Counted(alive);
-        list.AddTail(first);
-        list.AddTail(nullptr);
-        Counted* second = new Counted(alive);
-        list.AddTail(second);
-        POSITION pos = nullptr;
-        EXPECT_EQ(list.First(pos), first);
-        EXPECT_EQ(list.Next(pos), second);
-        EXPECT_EQ(list.Next(pos), nullptr);
-        EXPECT_EQ(alive, 2);
-    }
-    EXPECT_EQ(alive, 0);
 }
 
 TEST_F(AutoFileList, FoldersPersistInTheirSection) {
