@@ -10,11 +10,13 @@ CShape Shifted(const CShape& shape, const CPoint& d) {
     moved.SetWidth(shape.GetWidth());
     POSITION pos = nullptr;
     for (const CSegment* s = shape.FirstSegment(pos); s; s = shape.NextSegment(pos)) {
-        if (s->IsArc() && s->Start() == s->End()) {
+        if (s->IsArc()) {
             CLargePoint centre(s->Centre().x + d.x, s->Centre().y + d.y);
-            moved.AddSegment(CSegment::Circle(centre, s->Start() + d, s->IsAntiClockwise()));
+            moved.AddSegment(s->Start() == s->End()
+                                 ? CSegment::Circle(centre, s->Start() + d, s->IsAntiClockwise())
+                                 : CSegment::ArcAbout(s->Start() + d, s->End() + d, centre, s->IsAntiClockwise()));
         } else {
-            moved.AddSegment(CSegment(s->Start() + d, s->End() + d, s->Sweep()));
+            moved.AddSegment(CSegment(s->Start() + d, s->End() + d, 0));
         }
     }
     moved.SetClosed(shape.IsClosed());

@@ -59,6 +59,18 @@ public:
     int GetPrimitiveCount() const { return m_primitives.GetCount(); }
     void ShiftBy(const CPoint& d);
 
+    // A line of a package library file: the effect of a definition keyword
+    // (numbers and texts as split for its row), and the primitive of a
+    // primitive keyword (values[0] the colour, name null or the name text;
+    // nothing below version 3). Lengths beyond 32 bits of database units
+    // throw package_numbers::OutOfRange.
+    void ReadKeyword(int keyword, const double* numbers, const CString* texts, int textCount);
+    CCompDefPrim* AddPrimitive(int keyword, const double* values, const CString* name, int version);
+    // A colour from one to three texts: "r,g,b" (format 0), "#RRGGBB" (1) or a
+    // colour name (2). False, leaving rgb and format, for an unknown name or
+    // a malformed "#" colour.
+    static bool ReadColour(const CString* texts, int count, int* rgb, int* format);
+
     // Matching against a footprint name, a component name and a height
     // (height < 0: any).
     bool Matches(const CString& footprint, const CString& componentName, int height, bool wildcards) const;
