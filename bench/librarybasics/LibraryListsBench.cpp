@@ -62,5 +62,3 @@ void STEPModelListOf90Folders(benchmark::State& state) {
 BENCHMARK(STEPModelListOf90Folders)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

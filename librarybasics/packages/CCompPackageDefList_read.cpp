@@ -5,6 +5,7 @@
 #include "librarybasics/packages/PackageKeywords.h"
 #include "librarybasics/packages/PackageNumbers.h"
 #include "librarybasics/packages/PackageShapeTrace.h"
+#include "platform/corlow/CShape.h"
 #include "platform/wistram/CFilePath.h"
 
 #include <charconv>
@@ -83,6 +84,9 @@ bool CCompPackageDefList::Read(const CString& path) {
     LineValues values;
     std::string raw;
     bool ok = true;
+    // The trace holds the last outline read: written once, at the end.
+    CShape lastOutline;
+    bool anyOutline = false;
     for (int lineNumber = 1; ok && std::getline(in, raw); ++lineNumber) {
         CString line(std::move(raw));
         line.Trim();
@@ -124,7 +128,10 @@ bool CCompPackageDefList::Read(const CString& path) {
             } else if (current && row->primitive) {
                 const CString* name = values.Text(0).IsEmpty() ? nullptr : &values.texts[0];
                 CCompDefPrim* added = current->AddPrimitive(row->number, values.numbers.data(), name, version);
-                if (added && added->GetType() == CCompDefPrim::eShape) WritePackageShapeTrace("inbound", added->GetShape());
+                if (added && added->GetType() == CCompDefPrim::eShape) {
+                    lastOutline = added->GetShape();
+                    anyOutline = true;
+                }
             } else if (current) {
                 int textCount = 0;
                 while (textCount < values.TextCount() && !values.texts[static_cast<std::size_t>(textCount)].IsEmpty())
@@ -135,6 +142,7 @@ bool CCompPackageDefList::Read(const CString& path) {
             fail(IDS_PACKAGE_OUT_OF_RANGE);
         }
     }
+    if (anyOutline) WritePackageShapeTrace("inbound", lastOutline);
     Sort();
     return ok;
 }

@@ -51,7 +51,8 @@ std::string Hex(COLORREF colour) {
     return CString::Formatted("#%X", static_cast<unsigned>(colour)).str();
 }
 
-void WritePrimitive(std::string& out, const CCompDefPrim& p) {
+// The last outline written, for the trace.
+void WritePrimitive(std::string& out, const CCompDefPrim& p, const CShape*& lastOutline) {
     const int* n = p.GetNumbers();
     int keyword = 0;
     int lengths = 0;               // numbers [0].. written as millimetres
@@ -109,10 +110,10 @@ void WritePrimitive(std::string& out, const CCompDefPrim& p) {
     }
     out += line;
     out += kEol;
-    WritePackageShapeTrace("outbound", outline);
+    lastOutline = &outline;
 }
 
-void WriteDefinition(std::string& out, const CCompPackageDef& def) {
+void WriteDefinition(std::string& out, const CCompPackageDef& def, const CShape*& lastOutline) {
     LineWriter w(out);
     w.Text(kName, Escaped(def.GetName()));
     POSITION pos = nullptr;
@@ -123,7 +124,7 @@ void WriteDefinition(std::string& out, const CCompPackageDef& def) {
     if (def.GetStyle() == CCompPackageDef::eUser) {
         POSITION p = nullptr;
         for (const CCompDefPrim* primitive = def.FirstPrimitive(p); primitive; primitive = def.NextPrimitive(p))
-            WritePrimitive(out, *primitive);
+            WritePrimitive(out, *primitive, lastOutline);
     } else {
         w.Length(kHeight, def.GetHeight());
         w.Length(kInside, def.GetInside());
@@ -170,10 +171,13 @@ bool CCompPackageDefList::Write(const CString& path) const {
     std::string text;
     LineWriter(text).Int(kVer, 3);
     WriteSeparator(text);
+    const CShape* lastOutline = nullptr;
     for (POSITION pos = m_defs.GetHeadPosition(); pos;) {
-        WriteDefinition(text, *m_defs.GetNext(pos));
+        WriteDefinition(text, *m_defs.GetNext(pos), lastOutline);
         WriteSeparator(text);
     }
+    // The trace holds the last outline written.
+    if (lastOutline) WritePackageShapeTrace("outbound", *lastOutline);
     CFilePath temporaryPath(path);
     temporaryPath.SetFileName(temporaryPath.GetFileName() + "_tmp");
     std::string temporary = temporaryPath.GetPath().str();

@@ -114,11 +114,14 @@ void CCompPackageLibrary::BuildIndex() const {
         POSITION alias = nullptr;
         for (CString a = def->FirstAlias(alias); !a.IsEmpty(); a = def->NextAlias(alias)) candidates.push_back(a);
         bool pattern = false;
+        std::vector<std::string> prefixes;
         for (const CString& candidate : candidates) {
+            std::string folded = Folded(candidate);
             if (HasWildcards(candidate)) pattern = true;
-            else m_byName.emplace(Folded(candidate), std::make_pair(order, def));
+            else m_byName.emplace(folded, std::make_pair(order, def));
+            prefixes.push_back(folded.substr(0, folded.find_first_of("*?")));
         }
-        if (pattern) m_patterns.push_back(def);
+        if (pattern) m_patterns.push_back(Pattern{def, std::move(prefixes)});
     }
     m_indexValid = true;
 }
@@ -137,8 +140,12 @@ CCompPackageDef* CCompPackageLibrary::Search(const CString& footprint, const CSt
     }
     // Definitions without a wildcard candidate that failed the exact pass
     // fail this one too: only the patterns need a look.
-    for (CCompPackageDef* def : m_patterns)
-        if (def->Matches(footprint, componentName, height, true)) return def;
+    std::string folded = Folded(footprint);
+    for (const Pattern& pattern : m_patterns) {
+        bool possible = std::any_of(pattern.prefixes.begin(), pattern.prefixes.end(),
+                                    [&](const std::string& prefix) { return folded.compare(0, prefix.size(), prefix) == 0; });
+        if (possible && pattern.def->Matches(footprint, componentName, height, true)) return pattern.def;
+    }
     return nullptr;
 }
 

@@ -76,5 +76,11 @@ private:
     // by folded name and alias (list order), and those with wildcard names.
     mutable bool m_indexValid = false;
     mutable std::unordered_multimap<std::string, std::pair<int, CCompPackageDef*>> m_byName;
-    mutable std::vector<CCompPackageDef*> m_patterns;
+    struct Pattern {
+        CCompPackageDef* def;
+        // The folded text before the first wildcard of each candidate: a
+        // footprint that begins with none of them cannot match.
+        std::vector<std::string> prefixes;
+    };
+    mutable std::vector<Pattern> m_patterns;
 };
