@@ -1,6 +1,7 @@
 // hosttool caddlestone: the library configuration of the library basics
 // library: folders, enabled files and folders, defaults and the lists.
 
+#include "tools/hosttool/CaddlestonePackages.h"
 #include "tools/hosttool/CaddlestoneToolOptions.h"
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/HostLibrary.h"
@@ -25,7 +26,11 @@ const std::string_view kCaddlestoneUsage = "caddlestone folders add KEY FOLDER..
                                            "caddlestone enable PATH...\n"
                                            "caddlestone disable-folder TYPE FOLDER...\n"
                                            "caddlestone defaults\n"
-                                           "caddlestone lists [KEY...]";
+                                           "caddlestone lists [KEY...]\n"
+                                           "caddlestone packages read FILE...\n"
+                                           "caddlestone packages write OUT FILE...\n"
+                                           "caddlestone packages lookup --library FILE... --footprint NAME "
+                                           "--component NAME [--package NAME] [--height MM]";
 
 namespace {
 
@@ -280,6 +285,7 @@ int RunCaddlestoneCommands(const std::vector<std::string>& args, HostStreams& st
     if (args.empty()) return Usage(self, streams);
     const std::string& command = args.front();
     if (command == "folders") return AddFolders(run);
+    if (command == "packages") return RunCaddlestonePackages(args, streams, self);
     if (command != "disable" && command != "enable" && command != "disable-folder" && command != "defaults" &&
         command != "lists")
         return Usage(self, streams);

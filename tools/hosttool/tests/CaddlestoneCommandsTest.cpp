@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace marrowick::hosttool {
@@ -21,6 +22,9 @@ struct ToolRun {
 
 class CaddlestoneCommands : public ::testing::Test {
 protected:
+    // The outline trace of package files stays in the scratch folder.
+    void SetUp() override { ::setenv("XDG_CACHE_HOME", (m_folder / "cache").c_str(), 1); }
+    void TearDown() override { ::unsetenv("XDG_CACHE_HOME"); }
     ToolRun Tool(std::vector<std::string> args) {
         args.insert(args.begin(), {"--settings", m_folder / "settings.ini"});
         std::ostringstream out, err;
@@ -116,6 +120,71 @@ TEST_F(CaddlestoneCommands, CommandLinesItDoesNotTake) {
     }
     ToolRun last = Tool({"caddlestone", "lists", "--settings"});
     EXPECT_EQ(last.code, kBadInput);
+}
+
+} // namespace
+} // namespace marrowick::hosttool
+
+namespace marrowick::hosttool {
+namespace {
+
+const std::string kPackages = std::string(CADDLESTONE_TEST_DATA) + "/every_keyword.pkg";
+
+TEST_F(CaddlestoneCommands, PackagesReadWriteAndLookUp) {
+    ToolRun read = Tool({"caddlestone", "packages", "read", kPackages});
+    ASSERT_EQ(read.code, kDone) << read.err;
+    Json result = Json::parse(read.out);
+    EXPECT_EQ(result["ok"], true);
+    EXPECT_EQ(result["default"]["name"], "*");
+    ASSERT_EQ(result["definitions"].size(), 3u);
+    const Json& soic = result["definitions"][1];
+    EXPECT_EQ(soic["name"], "SOIC*");
+    EXPECT_EQ(soic["aliases"], Json::parse(R"(["SO*", "A,B"])"));
+    EXPECT_EQ(soic["maxHeight"], 175000);
+    EXPECT_EQ(soic["stripePin1"], false);
+    EXPECT_EQ(soic["topColour"], Json::parse("[255, 215, 0]"));
+    const Json& user = result["definitions"][2];
+    ASSERT_EQ(user["primitives"].size(), 11u);
+    EXPECT_EQ(user["primitives"][0]["numbers"][5], 120000);
+    EXPECT_TRUE(user["primitives"][0]["shape"].is_null());
+    EXPECT_EQ(user["primitives"][10]["shape"]["segments"].size(), 1u);
+
+    std::string out = m_folder / "out.pkg";
+    ToolRun written = Tool({"caddlestone", "packages", "write", out, kPackages});
+    ASSERT_EQ(written.code, kDone) << written.err;
+    EXPECT_EQ(ScratchFolder::ReadFile(out),
+              ScratchFolder::ReadFile(std::string(CADDLESTONE_TEST_DATA) + "/every_keyword_written.pkg"));
+
+    ToolRun bound = Tool({"caddlestone", "packages", "lookup", "--library", kPackages, "--footprint", "soic8",
+                          "--component", "U3", "--height", "2mm"});
+    ASSERT_EQ(bound.code, kDone) << bound.err;
+    Json lookup = Json::parse(bound.out);
+    EXPECT_EQ(lookup["fromDefault"], false);
+    EXPECT_EQ(lookup["definition"]["height"], 190000);
+    EXPECT_EQ(lookup["definition"]["footprintName"], "soic8");
+    Json fallback = Json::parse(
+        Tool({"caddlestone", "packages", "lookup", "--library", kPackages, "--footprint", "X", "--component", "U1"}).out);
+    EXPECT_EQ(fallback["fromDefault"], true);
+}
+
+TEST_F(CaddlestoneCommands, PackageFilesWithBadLines) {
+    std::string bad = m_folder / "bad.pkg";
+    ScratchFolder::WriteFile(bad, "NAME=A\r\nHEIGHT\r\n");
+    ToolRun read = Tool({"caddlestone", "packages", "read", bad});
+    EXPECT_EQ(read.code, kFailed);
+    EXPECT_EQ(Json::parse(read.out)["messages"], Json::parse(R"(["File bad.pkg Line 2 : no '=' on line"])"));
+    EXPECT_NE(read.err.find("File bad.pkg Line 2"), std::string::npos);
+    // Nothing is written from a library read in part.
+    EXPECT_EQ(Tool({"caddlestone", "packages", "write", m_folder / "out.pkg", bad}).code, kFailed);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.pkg"));
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"caddlestone", "packages", "read"},
+             {"caddlestone", "packages", "write", "x"},
+             {"caddlestone", "packages", "lookup", "--library", kPackages, "--footprint", "X"},
+             {"caddlestone", "packages", "lookup", "--library", kPackages, "--footprint", "X", "--component", "U",
+              "--height", "tall"},
+             {"caddlestone", "packages", "sort", "x"}})
+        EXPECT_EQ(Tool(args).code, kBadInput) << args[2];
 }
 
 } // namespace
