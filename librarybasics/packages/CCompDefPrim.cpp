@@ -66,7 +66,9 @@ void CCompDefPrim::SetNumber(int index, long value) {
 
 void CCompDefPrim::SetShape(const CShape& shape) {
     m_shape = shape;
-    if (!m_shape.IsEmpty() && !m_shape.IsAntiClockwise()) m_shape.Reverse();
+    // An outline without area has no turning sense: left as it is, so that
+    // reading it back does not turn it again.
+    if (!m_shape.IsEmpty() && m_shape.Area() < 0) m_shape.Reverse();
 }
 
 void CCompDefPrim::ShiftBy(const CPoint& d) {

@@ -54,7 +54,7 @@ public:
     void SetSelected(bool selected) { m_selected = selected; }
     // Ignored unless 0 <= index <= 9; values beyond 32 bits are cut to them.
     void SetNumber(int index, long value);
-    // Copies the outline, turned anticlockwise when it is not.
+    // Copies the outline, turned anticlockwise when it runs clockwise.
     void SetShape(const CShape& shape);
     // A Shape moves its outline; every other type moves [0] and [1], a Box
     // also [3] and [4].
