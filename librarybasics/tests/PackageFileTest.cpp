@@ -261,6 +261,20 @@ TEST_F(PackageFile, GoldenFile) {
     EXPECT_EQ(ScratchFolder::ReadFile(second.str()), ScratchFolder::ReadFile(out.str()));
 }
 
+// Outlines whose arcs do not lie on their circles (found by fuzzing): a
+// library written and read back writes the same bytes again.
+TEST_F(PackageFile, InconsistentArcsWriteTheSameTwice) {
+    CCompPackageDefList list;
+    ASSERT_TRUE(list.Read(CString(std::string(TEST_DATA_DIR) + "/fuzz_inconsistent_arcs.pkg")));
+    CString first(m_folder / "first.pkg");
+    ASSERT_TRUE(list.Write(first));
+    CCompPackageDefList again;
+    ASSERT_TRUE(again.Read(first));
+    CString second(m_folder / "second.pkg");
+    ASSERT_TRUE(again.Write(second));
+    EXPECT_EQ(ScratchFolder::ReadFile(first.str()), ScratchFolder::ReadFile(second.str()));
+}
+
 // Random definitions written and read back are equal to the database unit.
 TEST_F(PackageFile, RandomDefinitionsSurviveWritingAndReading) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
