@@ -9,7 +9,7 @@
 #include "router/board/LockLevel.h"
 #include "router/board/NetItemQueries.h"
 #include "router/board/RuleBook.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/records/Padstack.h"
 #include "router/designfile/records/PartLibrary.h"
 #include "router/geometry/AxisBox.h"

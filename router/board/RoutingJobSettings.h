@@ -1,7 +1,7 @@
 #pragma once
 
 #include "router/board/AngleRule.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/geometry/AxisBox.h"
 
 #include <vector>

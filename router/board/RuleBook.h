@@ -7,7 +7,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/ViaPolicy.h"
 #include "router/board/ViaTypeTable.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <concepts>
 #include <iterator>
