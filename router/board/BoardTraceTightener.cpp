@@ -50,22 +50,22 @@ BoardTraceTightener::BoardTraceTightener(RouterBoard& board, std::span<const int
 
 BoardTraceTightener::~BoardTraceTightener() = default;
 
-static RouterBoard* routerBoardOf(const PathTrace& trace) { return dynamic_cast<RouterBoard*>(trace.getBoard()); }
+static bool onBoard(const RouterBoard& board, const PathTrace& trace) {
+    return trace.getBoard() == &board && trace.isOnBoard();
+}
 
-bool BoardTraceTightener::tightenPathTrace(PathTrace& trace, int accuracy, const StopHandle* stopSource,
-                                           int timeLimitMs, bool keepNets) {
-    RouterBoard* board = routerBoardOf(trace);
-    if (!board) return false;
-    const auto tightener = create(*board, keepNets ? trace.nets() : std::span<const int>{}, std::nullopt, accuracy,
+bool BoardTraceTightener::tightenPathTrace(RouterBoard& board, PathTrace& trace, int accuracy,
+                                           const StopHandle* stopSource, int timeLimitMs, bool keepNets) {
+    if (!onBoard(board, trace)) return false;
+    const auto tightener = create(board, keepNets ? trace.nets() : std::span<const int>{}, std::nullopt, accuracy,
                                   stopSource, timeLimitMs, std::nullopt, -1);
     return tightener->tightenTrace(trace);
 }
 
-bool BoardTraceTightener::tightenPathTraceForNets(PathTrace& trace, int accuracy, const StopHandle* stopSource,
-                                                  int timeLimitMs, bool keepNets) {
-    RouterBoard* board = routerBoardOf(trace);
-    if (!board) return false;
-    const auto tightener = create(*board, keepNets ? trace.nets() : std::span<const int>{}, std::nullopt, accuracy,
+bool BoardTraceTightener::tightenPathTraceForNets(RouterBoard& board, PathTrace& trace, int accuracy,
+                                                  const StopHandle* stopSource, int timeLimitMs, bool keepNets) {
+    if (!onBoard(board, trace)) return false;
+    const auto tightener = create(board, keepNets ? trace.nets() : std::span<const int>{}, std::nullopt, accuracy,
                                   stopSource, timeLimitMs, std::nullopt, -1);
     return trace.tightenWith(*tightener);
 }

@@ -53,14 +53,14 @@ public:
     BoardTraceTightener(const BoardTraceTightener&) = delete;
     BoardTraceTightener& operator=(const BoardTraceTightener&) = delete;
 
-    // A path trace tightened on its own (its nets as the filter when
-    // keepNets), no clip, no time limit: replaced by tightened copies
+    // A path trace of the board tightened on its own (its nets as the
+    // filter when keepNets), no clip: replaced by tightened copies
     // (tighten), or through its own tightening rules (tightenForNets). Both
-    // false off a router board.
-    static bool tightenPathTrace(PathTrace& trace, int accuracy, const StopHandle* stopSource, int timeLimitMs,
-                                 bool keepNets);
-    static bool tightenPathTraceForNets(PathTrace& trace, int accuracy, const StopHandle* stopSource,
-                                        int timeLimitMs, bool keepNets);
+    // false for a trace that is not on the board.
+    static bool tightenPathTrace(RouterBoard& board, PathTrace& trace, int accuracy, const StopHandle* stopSource,
+                                 int timeLimitMs, bool keepNets);
+    static bool tightenPathTraceForNets(RouterBoard& board, PathTrace& trace, int accuracy,
+                                        const StopHandle* stopSource, int timeLimitMs, bool keepNets);
 
     // ---- the run's parameters
     RouterBoard& board() const { return *board_; }

@@ -20,11 +20,10 @@ geometry::RealPoint positionOf(const BoardItem& item) {
 
 } // namespace
 
-ComponentMove::ComponentMove(BoardItem& item, geometry::IntegerVector moveVector, int tracePushDepth,
-                             int viaPushDepth)
-    : moveVector_(moveVector), tracePushDepth_(tracePushDepth), viaPushDepth_(viaPushDepth) {
-    board_ = dynamic_cast<RouterBoard*>(item.getBoard());
-    if (!board_) {
+ComponentMove::ComponentMove(RouterBoard& board, BoardItem& item, geometry::IntegerVector moveVector,
+                             int tracePushDepth, int viaPushDepth)
+    : moveVector_(moveVector), tracePushDepth_(tracePushDepth), viaPushDepth_(viaPushDepth), board_(&board) {
+    if (item.getBoard() != board_ || !item.isOnBoard()) {
         valid_ = false;
         return;
     }

@@ -34,8 +34,9 @@ public:
 
     // Every item of the dragged item's component (the item alone without
     // one). A user-locked item, a trace or the board outline among them, or
-    // a board that is not a router board, makes the move invalid.
-    ComponentMove(BoardItem& item, geometry::IntegerVector moveVector, int tracePushDepth, int viaPushDepth);
+    // an item that is not on the board, makes the move invalid.
+    ComponentMove(RouterBoard& board, BoardItem& item, geometry::IntegerVector moveVector, int tracePushDepth,
+                  int viaPushDepth);
 
     // Whether every item can move by the vector; changes nothing.
     bool canMove() const;
@@ -53,7 +54,7 @@ private:
     geometry::IntegerVector moveVector_;
     int tracePushDepth_;
     int viaPushDepth_;
-    RouterBoard* board_ = nullptr;
+    RouterBoard* board_;
     std::vector<MoveStep> steps_;
     ComponentPtr component_;
     bool valid_ = true;

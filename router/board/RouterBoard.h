@@ -93,12 +93,14 @@ public:
     // ---- the changed area of the running operation
     // Opens the record when none is open.
     void openChangedArea();
-    // Records a point (nothing when no record is open).
-    void markChanged(int layer, const geometry::RealPoint& point);
+    // BoardContainer: records a point (nothing when no record is open).
+    void markChanged(int layer, const geometry::RealPoint& point) override;
     // Opens the record and marks the board box's corners on every layer.
     void markWholeBoardChanged();
     // Null when none is open.
     DirtyRegion* changedArea() const { return changedArea_.get(); }
+    // BoardContainer: the changed area's octagon of the layer.
+    std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
 
     // ---- why the last push failed
     int getLastFailedLayer() const { return lastFailedLayer_; }
@@ -166,9 +168,6 @@ public:
     // True when every item was removed.
     bool removeItemsAndTidy(const ItemSet& items, bool includingFixed, int tidyWidth, int accuracy);
     // ==== end board3b
-
-protected:
-    std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
 
 private:
     // ==== board3a: tidying after a push (RouterBoard_push.cpp)

@@ -194,7 +194,7 @@ TEST(TraceTightening, CollinearTracesThroughAViaDoNotHang) {
     b.trace({{-14306, -5238}, {-16631, -7563}, {-19367, -7563}}, 0, 50, {2});
     b.via({-14306, -5238}, 150, {2});
     const double before = b->totalTraceLength();
-    EXPECT_TRUE(BoardTraceTightener::tightenPathTraceForNets(*loose, 500, nullptr, -1, false));
+    EXPECT_TRUE(BoardTraceTightener::tightenPathTraceForNets(b.board(), *loose, 500, nullptr, -1, false));
     EXPECT_LT(b->totalTraceLength(), before);
     EXPECT_EQ(testing::breachCount(b.board()), 0);
 }
