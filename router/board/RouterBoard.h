@@ -112,11 +112,10 @@ public:
     void setLastObstacle(BoardItemPtr item) { lastObstacle_ = std::move(item); }
     static void resetPushRecord(RouterBoard& board);
 
-    // ==== board3a: inserting and moving with pushing (RouterBoard_push.cpp)
+    // ---- inserting and moving with pushing (RouterBoard_push.cpp)
     // The check half of insertTraceWithPush: whether every segment of the
     // polyline can be laid, pushing what is in its way. Changes nothing but
-    // the push record.
-    // timeBudget (may be null) bounds the push checks.
+    // the push record; timeBudget (may be null) bounds the checks.
     bool canInsertTrace(const geometry::LineChainPtr& polyline, int halfWidth, int layer, std::span<const int> nets,
                         int clearanceClass, const PushLimits& limits, const geometry::TimeBudget* timeBudget);
     // Lays the polyline segment by segment, bending it round what cannot be
@@ -145,9 +144,8 @@ public:
     // tidies round every shifted pad.
     bool moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVector vector, const PushLimits& limits,
                                  const TidyOptions& tidy);
-    // ==== end board3a
 
-    // ==== board3b: tightening after changes (RouterBoard_tighten.cpp)
+    // ---- tightening after changes (RouterBoard_tighten.cpp)
     // The clock of the time limits of the board's operations: the monotonic
     // clock unless a test or benchmark sets another (which must outlive the
     // board's use of it).
@@ -163,10 +161,9 @@ public:
     // them (within the tidy width of them, or the whole changed area). True
     // when every item was removed.
     bool removeItemsAndTidy(const ItemSet& items, bool includingFixed, const TidyOptions& tidy);
-    // ==== end board3b
 
 private:
-    // ==== board3a: tidying after a push (RouterBoard_push.cpp)
+    // ---- the tidy-up after a push (RouterBoard_push.cpp)
     // Tightens the open changed area within clip (none: all of it) as the
     // tidy options say, then closes it.
     void tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, const TidyOptions& tidy);
@@ -174,7 +171,6 @@ private:
     // one other trace it ends on.
     void tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets,
                       const TidyOptions& tidy);
-    // ==== end board3a
 
     // The first net of a multi-net item that its contacts do not carry; 0
     // when they carry all.
@@ -184,7 +180,6 @@ private:
     std::unique_ptr<DirtyRegion> changedArea_;
     BoardItemPtr lastObstacle_;
     int lastFailedLayer_ = -1;
-    // board3b
     const geometry::Clock* clock_ = &geometry::Clock::monotonic();
 };
 
