@@ -119,6 +119,15 @@ public:
     // The clearance table's value; 0 outside the table.
     int clearanceValue(int class1, int class2, int layer) const;
 
+    // ---- clearance classes of the rules and of every item
+    // Every item, net class and via type of class from gets class to; the
+    // items' shapes in the compensated search trees follow.
+    void replaceClearanceClass(int from, int to);
+    // RuleBook::removeClearanceClass over every item of the board; the
+    // compensated search trees, kept per class number, are dropped and built
+    // again on demand. False (nothing changed) for a class in use.
+    bool removeClearanceClass(int classNo);
+
     // ---- queries over all items (id order, highest first)
     ItemList allItems() const;
     // Calls visit for every item in id order, without building a list; visit

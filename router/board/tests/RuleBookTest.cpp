@@ -21,6 +21,7 @@ struct FakeItem {
     int cls;
     int getClearanceClass() const { return cls; }
     void setClearanceClassRaw(int c) { cls = c; }
+    void setClearanceClass(int c) { cls = c; }
 };
 
 struct RuleBookFixture : ::testing::Test {
