@@ -9,6 +9,10 @@
 
 namespace marrowick::designfile {
 
+std::shared_ptr<const FileLayer> FileLayer::unresolved(std::string name) {
+    return std::make_shared<const FileLayer>(FileLayer{std::move(name), {}, UNRESOLVED, true});
+}
+
 void FileLayer::write(bool hasOwnRules, int layerIndex, WriteContext& context) const {
     geometry::ScopedTextWriter& writer = *context.writer;
     writer.beginScope();

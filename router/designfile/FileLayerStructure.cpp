@@ -23,6 +23,11 @@ int FileLayerStructure::indexOf(std::string_view name) const {
     return -1;
 }
 
+int FileLayerStructure::boardLayerOf(const FileLayer& layer) const {
+    if (layer.isUnresolved()) return indexOf(layer.name);
+    return layer.index < count() ? layer.index : -1;
+}
+
 int FileLayerStructure::signalLayerCount() const {
     return static_cast<int>(std::count_if(layers_.begin(), layers_.end(), [](const FileLayerPtr& layer) {
         return layer->isSignal;
