@@ -42,8 +42,7 @@ public:
         int ripped = 0;
     };
 
-    // An open connection: an item whose group on the net does not hold the
-    // whole net.
+    // An item whose connected group on the net does not hold the whole net.
     struct OpenConnection {
         board::BoardItemPtr item;
         int net;
@@ -69,8 +68,11 @@ public:
     static int runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
                          bool useSettingsLayerCosts, const ConnectionFilter& routeOnly = {});
 
-    // Every open (item, net) of the board that the filter accepts, in the
-    // board's item order: one item per connected group, once per open net.
+    // Every incomplete group of a routable net, in the board's item order:
+    // one item per connected group, once per open net.
+    static std::vector<OpenConnection> incompleteGroups(const board::RouterBoard& board);
+    // The open connections among them that the filter accepts: a net of n
+    // groups has n - 1 (its last groups are what the others are routed to).
     static std::vector<OpenConnection> openConnections(const board::RouterBoard& board,
                                                        const ConnectionFilter& filter = {});
 
