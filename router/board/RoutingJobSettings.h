@@ -2,7 +2,7 @@
 
 #include "router/board/AngleRule.h"
 #include "router/board/LayerTraceCosts.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/geometry/AxisBox.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/ViaPolicy.h"
 #include "router/board/ViaTypeTable.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <concepts>
 #include <iterator>
@@ -83,7 +83,9 @@ public:
     // of the first policy; 0 without one.
     double defaultViaSize() const;
     ViaPolicyPtr firstViaPolicy() const { return viaPolicies_.empty() ? nullptr : viaPolicies_.front(); }
-    bool ruleFlag() const { return ruleFlag_; }
+    // Copper areas on signal layers keep traces and vias of other nets away
+    // (false at first: they are no obstacles).
+    bool copperAreasAreObstacles() const { return copperAreasAreObstacles_; }
     // Largest and smallest trace half width ever set through the rule book.
     std::int32_t maxHalfWidth() const { return maxHalfWidth_; }
     std::int32_t minHalfWidth() const { return minHalfWidth_; }
@@ -124,7 +126,7 @@ public:
     // On every layer; a width of 0 or less prints a warning and changes
     // nothing.
     void setDefaultHalfWidthAllLayers(std::int32_t halfWidth);
-    void setRuleFlag(bool on) { ruleFlag_ = on; }
+    void setCopperAreasAreObstacles(bool on) { copperAreasAreObstacles_ = on; }
     void setRuleSetting(double value) { ruleSetting_ = value; }
     void setUncompensatedTrees(bool on) { uncompensatedTrees_ = on; }
     void setAngleRule(AngleRule rule) { angleRule_ = rule; }
@@ -180,7 +182,7 @@ private:
     NetClassTable netClasses_;
     std::int32_t minHalfWidth_ = 100000;
     std::int32_t maxHalfWidth_ = 100;
-    bool ruleFlag_ = true;
+    bool copperAreasAreObstacles_ = false;
     bool uncompensatedTrees_ = false;
 };
 

@@ -60,7 +60,7 @@ void planCopperArea(const geometry::AreaPtr& area, int layer, const board::Net& 
     copper.lock = ItemLockLevel::SYSTEM_LOCKED;
     // Planes block nothing while the rules say copper areas are no
     // obstacles; the user can switch that.
-    copper.obstacle = !context.rules->ruleFlag();
+    copper.obstacle = context.rules->copperAreasAreObstacles();
     context.plannedAreas.push_back(std::move(copper));
 }
 

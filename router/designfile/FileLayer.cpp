@@ -1,6 +1,6 @@
 #include "router/designfile/FileLayer.h"
 
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/Rule.h"
 #include "router/designfile/WriteContext.h"

@@ -17,7 +17,7 @@ FileLayerPtr findLayer(const FileLayerStructure* layers, TokenSource& tokens, st
     std::string_view name = last.nameView();
     // The scanner gives the mixed layer type as a word of its own: here it
     // can only be a layer name.
-    if (last.is(KeywordId::LAYER_TYPE_C_KEYWORD)) name = last.keywordOrNull()->name();
+    if (last.is(KeywordId::LAYER_TYPE_MIXED_KEYWORD)) name = last.keywordOrNull()->name();
     else if (!last.isName()) {
         tokens.report("layer name expected after '" + std::string(shapeName) + "', found " + last.describe());
         return nullptr;

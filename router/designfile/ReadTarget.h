@@ -2,7 +2,7 @@
 
 #include "router/board/DesignContext.h"
 #include "router/board/DiagnosticsLevel.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/ItemLockLevel.h"
 #include "router/designfile/KeepoutKind.h"
 #include "router/designfile/records/Packages.h"

@@ -214,8 +214,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
                                                        host_->stopHandle(), timeLimit, keepCells_);
     const ConnectionOutcome outcome = router.routeConnection(*start, *destination, parameters, ripped);
     if (outcome == ConnectionOutcome::PATH_INSERTED)
-        board_->tightenChangedAreaDefault(std::nullopt, host_->tighteningParameter(), layerTraceCosts_,
-                                          host_->stopHandle(), BoardRouting::TIGHTEN_TIME_LIMIT_MS);
+        board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;
     // Routed only when the board now joins the item to something it was
     // apart from: a path whose ends the board does not see touching would
@@ -255,11 +254,16 @@ std::optional<geometry::RealLine> RoutingPassJob::currentAirLine() const {
     return currentAirLine_;
 }
 
+board::TightenOptions RoutingPassJob::tightenOptions() const {
+    return {.accuracy = host_->tighteningParameter(),
+            .stopHandle = host_->stopHandle(),
+            .timeLimitMs = BoardRouting::TIGHTEN_TIME_LIMIT_MS};
+}
+
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
     board_->openChangedArea();
     board_->removeDanglingItems(-1, scope);
-    board_->tightenChangedAreaDefault(std::nullopt, host_->tighteningParameter(), layerTraceCosts_,
-                                      host_->stopHandle(), BoardRouting::TIGHTEN_TIME_LIMIT_MS);
+    board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
 }
 
 } // namespace marrowick::routing

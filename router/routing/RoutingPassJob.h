@@ -5,6 +5,7 @@
 #include "router/board/ConnectionScope.h"
 #include "router/board/ItemCollections.h"
 #include "router/board/LayerTraceCosts.h"
+#include "router/board/TightenOptions.h"
 #include "router/geometry/RealLine.h"
 
 #include <functional>
@@ -111,6 +112,8 @@ private:
     void setAirLine(std::optional<geometry::RealLine> line);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
+    // The tightening after a routed connection and after the tidy-up.
+    board::TightenOptions tightenOptions() const;
 
     RoutingHost* host_;
     JobSettings* settings_;

@@ -163,8 +163,8 @@ TEST(StructureReadTest, ScopesMayComeInAnyOrderAndRepeat) {
     EXPECT_EQ(records.resolution, 1000);
     const FormatOptions& options = records.formatOptions;
     EXPECT_EQ(options.quoteChar, "'");
-    EXPECT_EQ(options.hostNameA, "CAD A");
-    EXPECT_EQ(options.hostNameB, "1.0");
+    EXPECT_EQ(options.hostProgram, "CAD A");
+    EXPECT_EQ(options.hostVersion, "1.0");
     EXPECT_EQ(options.namePairs, (std::vector<std::array<std::string, 2>>{{"a", "b"}}));
     EXPECT_EQ(options.nameNumber, (board::NameNumberPair{"c", 5}));
     EXPECT_FALSE(options.formatFlag);
