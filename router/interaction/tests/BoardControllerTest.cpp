@@ -518,6 +518,26 @@ TEST(BoardControllerTest, DesignAndRoutingResultWritten) {
     std::ostringstream result;
     EXPECT_TRUE(f.controller.writeRoutingResult("test.dsn", &result));
     EXPECT_NE(result.str().find("test.ses"), std::string::npos);
+    // The result as command text: a command per wire at least.
+    std::istringstream resultIn(result.str());
+    std::ostringstream commands;
+    EXPECT_TRUE(f.controller.convertResultToScript(&resultIn, &commands));
+    EXPECT_FALSE(commands.str().empty());
+    EXPECT_FALSE(f.controller.convertResultToScript(&resultIn, nullptr));
+}
+
+TEST(BoardControllerTest, TheChangedRegionOnTheScreen) {
+    ControllerFixture f;
+    ASSERT_EQ(f.read(boardText()), designfile::DesignReadResult::READ_OK);
+    f.board().resetBoundingBox();
+    EXPECT_EQ(f.controller.getDesignScreenBounds(), board::ScreenRectangle{});
+    f.board().extendBoundingBox(geometry::AxisBox(100000, 100000, 200000, 150000));
+    const board::ScreenRectangle r = f.controller.getDesignScreenBounds();
+    // The box grown by the board's margin on every side.
+    const board::ScreenRectangle expected = f.controller.getDrawingContext()->getViewTransform()->boardBoxToScreen(
+        geometry::AxisBox(99000, 99000, 201000, 151000));
+    EXPECT_EQ(r, expected);
+    EXPECT_GT(r.width, 0);
 }
 
 TEST(BoardControllerTest, DisposeDropsTheBoardAndStopsTheLog) {
