@@ -2,6 +2,7 @@
 
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/Random.h"
 #include "router/interaction/ActionLogFile.h"
 #include "router/interaction/InteractiveSettings.h"
 #include "router/interaction/SnapshotFile.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 namespace marrowick::interaction {
 namespace {
@@ -192,6 +194,40 @@ TEST(SettingsSnapshotTest, AFlagOtherThanZeroOrOneIsRefused) {
     EXPECT_THROW(in.readBool(), SnapshotError);
     // The offset stays at the flag.
     EXPECT_EQ(in.offset(), SnapshotFile::HEADER_SIZE + 12);
+}
+
+} // namespace
+} // namespace marrowick::interaction
+
+namespace marrowick::interaction {
+namespace {
+
+// Random damage to a good file: every read either succeeds or fails with a
+// SnapshotError, never otherwise.
+TEST(SettingsSnapshotTest, RandomDamageFailsCleanly) {
+    const std::uint64_t seed = 1213;
+    std::cout << "seed " << seed << '\n';
+    geometry::Random random(seed);
+    board::testing::TestBoard b = BoardBuilder().layers(3).build();
+    InteractiveSettings settings(b.board(), nullptr);
+    changeEverything(settings);
+    const std::string good =
+        settingsBytes(settings, board::UnitTransformation(1.0, board::LengthUnit::MIL, 1.0, board::LengthUnit::MIL));
+    int failed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = good;
+        const int changes = 1 + static_cast<int>(random.below(4));
+        for (int i = 0; i < changes; ++i)
+            bytes[random.below(bytes.size())] = static_cast<char>(random.below(256));
+        if (random.below(4) == 0) bytes.resize(random.below(bytes.size()));
+        geometry::DiagnosticsCapture quiet;
+        try {
+            readBytes(bytes, b.board(), nullptr);
+        } catch (const SnapshotError&) {
+            ++failed;
+        }
+    }
+    EXPECT_GT(failed, 0) << "seed " << seed;
 }
 
 } // namespace
