@@ -2,6 +2,8 @@
 
 #include "designbasics/outlines/CVertex.h"
 
+#include <algorithm>
+
 CVertexList::~CVertexList() {
     DeleteAllVertices();
 }
@@ -16,7 +18,8 @@ POSITION CVertexList::InsertVertex(POSITION after, CVertex* vertex) {
         p = pos;
         const CVertex* next = (GetNext(p), p) ? GetAt(p) : nullptr;
         const long x = vertex->GetPoint().x;
-        if ((prev && prev->GetPoint().x > x) || (next && next->GetPoint().x < x)) m_sorted = false;
+        if ((prev && prev->GetPoint().x - x > kDisorder) || (next && x - next->GetPoint().x > kDisorder))
+            m_sorted = false;
         m_index.emplace(x, pos);
         ++m_indexedCount;
     } else {
@@ -26,6 +29,8 @@ POSITION CVertexList::InsertVertex(POSITION after, CVertex* vertex) {
 }
 
 POSITION CVertexList::AppendVertex(CVertex* vertex) {
+    const CVertex* tail = IsEmpty() ? nullptr : GetTail();
+    if (tail && tail->GetPoint().x - vertex->GetPoint().x > kDisorder) m_sorted = false;
     const POSITION pos = TransferAddTail(vertex);
     vertex->m_list = this;
     m_indexValid = false;
@@ -48,15 +53,15 @@ void CVertexList::DeleteAllVertices() {
 void CVertexList::Rebuild() const {
     m_index.clear();
     m_sorted = true;
-    long last = 0;
+    long highest = 0;
     bool first = true;
     for (POSITION p = GetHeadPosition(); p;) {
         const POSITION here = p;
         const CVertex* v = GetNext(p);
         if (!v) continue;
         const long x = v->GetPoint().x;
-        if (!first && x < last) m_sorted = false;
-        last = x;
+        if (!first && highest - x > kDisorder) m_sorted = false;
+        highest = first ? x : std::max(highest, x);
         first = false;
         m_index.emplace(x, here);
     }
@@ -67,7 +72,10 @@ void CVertexList::Rebuild() const {
 POSITION CVertexList::StartFor(long x, long window) const {
     if (!m_indexValid || m_indexedCount != GetCount()) Rebuild();
     if (!m_sorted) return nullptr;
-    auto it = m_index.lower_bound(x - window);
+    // Vertices before the start lie at most kDisorder right of it: all of
+    // them are wholly left of the window and only the last could be the
+    // answer, which the scan from the start replaces anyway.
+    auto it = m_index.lower_bound(x - window - kDisorder);
     if (it == m_index.begin()) return nullptr;
     --it;
     POSITION pos = it->second;

@@ -8,11 +8,13 @@
 class CVertex;
 class CPoint;
 
-// The owning list of the vertices of one operation, kept in ascending x.
+// The owning list of the vertices of one operation, kept in ascending x
+// (a new vertex goes after the vertex a search returns as the last before
+// its point, so neighbours within the tolerance can stand out of order).
 // Beside the list an index by x finds where a search may start in
-// O(log n); it lives in the list and is dropped whenever it could be
-// stale (vertices removed, moved or added other than in order), so no
-// search ever starts from a vertex that is gone.
+// O(log n); it lives in the list and is rebuilt whenever it could be stale
+// (vertices removed or moved), so no search ever starts from a vertex that
+// is gone. A list appended to out of order is scanned from its head.
 class FENMARCH_API CVertexList : public CTypedItemPtrList<CVertex*> {
 public:
     CVertexList() = default;
@@ -34,6 +36,10 @@ public:
     void IndexChanged() { m_indexValid = false; }
 
 private:
+    // How far a vertex may lie left of one before it while searches still
+    // start from the index: twice the window the insertion anchors allow.
+    static constexpr long kDisorder = 32;
+
     void Rebuild() const;
 
     // x -> positions of the vertices at that x, in list order.
