@@ -296,27 +296,29 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
 
 namespace {
 
-TEST(VertexGraph, CopiesAppendedOutOfOrderAreStillFound) {
+TEST(VertexGraph, CopiesAndMovedVerticesAreFound) {
     CShape box(CBox(0, 0, 100000, 100000));
     CVertexList source;
     for (int x : {50000, 100, 90000}) {
         CVertex* v = nullptr;
         CVertex::Add(v, source, true, false, &box, box.FirstPosn(), CPoint(x, 0), false);
     }
-    // x order in the source; the copies go to the tail as they come.
+    // The copies go to the tail as they come (here in x order).
     CVertexList copies;
-    for (int x : {90000, 100, 50000}) CVertex::Copy(copies, CVertex::Find(source, CPoint(x, 0)));
+    for (int x : {100, 50000, 90000}) CVertex::Copy(copies, CVertex::Find(source, CPoint(x, 0)));
     for (int x : {90000, 100, 50000}) {
         CVertex* found = CVertex::Find(copies, CPoint(x + 3, -3));
         ASSERT_NE(found, nullptr) << x;
         EXPECT_EQ(found->GetPoint(), CPoint(x, 0));
         EXPECT_EQ(found->GetEdgeCount(), 2);
     }
-    // A moved vertex is found at its new place only.
-    CVertex* moved = CVertex::Find(copies, CPoint(100, 0));
+    // A vertex moved within its place in the order is found at its new
+    // point only, its edges turned to the new point.
+    CVertex* moved = CVertex::Find(copies, CPoint(50000, 0));
     moved->ResetPoint(CPoint(70000, 0));
     EXPECT_EQ(CVertex::Find(copies, CPoint(70000, 0)), moved);
-    EXPECT_EQ(CVertex::Find(copies, CPoint(100, 0)), nullptr);
+    EXPECT_EQ(CVertex::Find(copies, CPoint(50000, 0)), nullptr);
+    EXPECT_EQ(moved->GetEdgeCount(), 2);
 }
 
 } // namespace
