@@ -1,27 +1,10 @@
-#include "tools/hosttool/HostTool.h"
+#include "tools/hosttool/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace marrowick::hosttool {
 namespace {
-
-struct ToolRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    HostStreams streams{out, err};
-    ToolRun run;
-    run.code = RunHostTool(args, streams);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 TEST(HostTool, CommandLinesItDoesNotTakeAreBadInput) {
     const std::vector<std::vector<std::string>> cases = {{}, {"nosuchgroup"}, {"fenmarch"}, {"fenmarch", "nosuch"}};
