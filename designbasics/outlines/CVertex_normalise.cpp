@@ -23,6 +23,79 @@ bool Strays(const CEdge& e) {
                          CEdge::AngleTolerance.Value());
 }
 
+// The two ends of a segment piece between nearby vertices: when two pieces
+// disagree in opposite ways, the later becomes visible at both ends and the
+// first hidden at both ends. In short mode only pieces of at most 500 units
+// change.
+void CheckNearPair(CVertex* v, CVertex* w, bool shortMode) {
+    CEdge* firstP = nullptr;
+    CEdge* firstR = nullptr;
+    POSITION p = nullptr;
+    for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
+        CEdge* r = nullptr;
+        POSITION q = nullptr;
+        for (CEdge* f = w->FirstEdge(q); f && !r; f = w->NextEdge(q))
+            if (SameSegment(*e, *f) && f->IsReversed() != e->IsReversed()) r = f;
+        if (!r || IsSuppressed(*e) == IsSuppressed(*r)) continue;
+        if (!firstP) {
+            firstP = e;
+            firstR = r;
+            continue;
+        }
+        if (IsSuppressed(*e) == IsSuppressed(*firstP)) continue;
+        if (shortMode) {
+            for (const CEdge* x : {e, r, firstP, firstR})
+                if (x->Segment().Length() > 500) return;
+        }
+        for (CEdge* x : {e, r}) {
+            x->SetHidden(false);
+            x->SetCancelled(false);
+        }
+        for (CEdge* x : {firstP, firstR}) x->SetHidden(true);
+        return;
+    }
+}
+
+void NearPairs(CVertexList& list) {
+    // Only vertices sharing a segment can disagree about one: candidates by
+    // segment, visited in list order.
+    std::map<std::pair<const CShape*, POSITION>, std::vector<int>> bySegment;
+    std::vector<CVertex*> vertices;
+    POSITION pos = nullptr;
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos)) {
+        if (v->IsDeleted()) continue;
+        const int index = static_cast<int>(vertices.size());
+        vertices.push_back(v);
+        POSITION p = nullptr;
+        for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
+            auto& list = bySegment[{e->GetShape(), e->GetSegmentPos()}];
+            if (list.empty() || list.back() != index) list.push_back(index);
+        }
+    }
+    std::vector<int> later;
+    for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
+        CVertex* v = vertices[i];
+        later.clear();
+        POSITION p = nullptr;
+        for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p))
+            for (int j : bySegment[{e->GetShape(), e->GetSegmentPos()}])
+                if (j > i) later.push_back(j);
+        std::sort(later.begin(), later.end());
+        later.erase(std::unique(later.begin(), later.end()), later.end());
+        for (int j : later) {
+            CVertex* w = vertices[j];
+            const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
+            const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
+            if ((dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96)) {
+                CheckNearPair(v, w, false);
+            } else if (!(dx > 112 && dy > 112) &&
+                       ((v->GetPoint().x != w->GetPoint().x && dx <= 4) || (v->GetPoint().y != w->GetPoint().y && dy <= 4))) {
+                CheckNearPair(v, w, true);
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool CVertex::Covers(const CVertex& other) const {
@@ -144,7 +217,14 @@ void CVertex::Normalise(CVertexList& list, bool sameSign) {
             }
         }
     }
-    // 3. Cancellation and winding classification per vertex.
+    // 2. Every vertex an end point of the segments through it.
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+        if (!v->m_deleted) v->SnapSegments();
+    // 3. Anchoring, cancellation and winding classification per vertex.
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+        if (!v->m_deleted) v->AnchorEdges();
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->CancelAndClassify(sameSign);
+    // 4. Nearby vertices joined by segments agree about them.
+    NearPairs(list);
 }

@@ -110,6 +110,20 @@ POSITION CShape::InsertSegmentBeforeEnd(POSITION pos, const CPoint& p) {
     return m_segments.InsertAfter(pos, tail);
 }
 
+void CShape::SetSegmentStart(POSITION pos, const CPoint& p) {
+    m_segments.GetAt(pos).SetStart(p);
+    const POSITION prev = PrevPosn(pos, m_closed);
+    if (prev && prev != pos) m_segments.GetAt(prev).SetEnd(p);
+    else if (prev == pos) m_segments.GetAt(pos).SetEnd(p);
+}
+
+void CShape::SetSegmentEnd(POSITION pos, const CPoint& p) {
+    m_segments.GetAt(pos).SetEnd(p);
+    const POSITION next = NextPosn(pos, m_closed);
+    if (next && next != pos) m_segments.GetAt(next).SetStart(p);
+    else if (next == pos) m_segments.GetAt(pos).SetStart(p);
+}
+
 CBox CShape::Box() const {
     CBox box;
     for (POSITION p = FirstPosn(); p;) box.Include(m_segments.GetNext(p).Box());

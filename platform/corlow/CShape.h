@@ -56,6 +56,11 @@ public:
     // the new segment's position.
     POSITION InsertSegmentBeforeEnd(POSITION pos, const CPoint& p);
     void RemoveSegment(POSITION pos) { m_segments.RemoveAt(pos); }
+    // Move the start (end) of the segment at pos and with it the end (start)
+    // of the segment before (after) it, so the outline stays joined (closed
+    // shapes wrap). Arcs keep their centre and direction.
+    void SetSegmentStart(POSITION pos, const CPoint& p);
+    void SetSegmentEnd(POSITION pos, const CPoint& p);
 
     CBox Box() const;
     // Signed area of the closed outline, arcs included: positive when it runs
