@@ -159,7 +159,7 @@ TEST(VertexGraph, EdgeAnglesSnapToZeroAndFollowArcTangents) {
 
 TEST(VertexGraph, DeletedVerticesAreNeverFoundNorStartedFrom) {
     GraphFixture g;
-    CShape* box = g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
     g.Build();
     CVertex* v = CVertex::Find(g.list, CPoint(1000, 0));
     ASSERT_NE(v, nullptr);
@@ -168,7 +168,6 @@ TEST(VertexGraph, DeletedVerticesAreNeverFoundNorStartedFrom) {
     EXPECT_EQ(v->StartEdge(), nullptr);
     POSITION pos = nullptr;
     EXPECT_NE(CVertex::Find(g.list, CPoint(1000, 0), pos, false, 8), v);
-    (void)box;
 }
 
 TEST(VertexGraph, FollowingStopsAtEdgesAlreadyFollowed) {
@@ -376,6 +375,29 @@ TEST(VertexGraph, BreakSplitsArcsKeepingTheirCentre) {
     EXPECT_EQ(edges[0]->GetAngle().Value(), 0);        // back to the right
     EXPECT_EQ(edges[1]->GetAngle().Value(), 18000000); // on to the left
     EXPECT_NE(edges[0]->GetSegmentPos(), edges[1]->GetSegmentPos());
+}
+
+} // namespace
+
+namespace {
+
+TEST(VertexGraph, ASideSharedByTwoShapesIsHiddenAtBothEnds) {
+    GraphFixture g;
+    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.AddShape(CShape(CBox(1000, 0, 2000, 1000)));
+    g.Build();
+    CVertex::Normalise(g.list, true);
+    for (const CPoint& corner : {CPoint(1000, 0), CPoint(1000, 1000)}) {
+        const CVertex* v = CVertex::Find(g.list, corner);
+        ASSERT_NE(v, nullptr);
+        int visible = 0;
+        for (const CEdge* e : EdgesOf(v)) {
+            const bool vertical = e->GetAngle().Value() % CAngle::kHalfTurn == CAngle::kQuarterTurn;
+            EXPECT_EQ(IsSuppressed(*e), vertical) << corner.x << "," << corner.y << " angle " << e->GetAngle().Value();
+            visible += !IsSuppressed(*e);
+        }
+        EXPECT_EQ(visible, 2);
+    }
 }
 
 } // namespace
