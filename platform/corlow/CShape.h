@@ -84,6 +84,18 @@ public:
     // the other; 3: the other holds this one.
     int Covers(const CShape& other) const;
 
+    // The points of the outline lowest and highest along the direction (the
+    // first found on a tie).
+    void Extremes(CAngle direction, CLargePoint& lowest, CLargePoint& highest) const;
+
+    // Grows a closed outline by width (shrinks it for a negative width):
+    // every segment moves outwards by the width (arcs stay concentric),
+    // corners that open get joins about the old corner (style 3: round
+    // arcs; the other styles are not told apart yet), corners that close get
+    // lines through the old corner. The loops that closing corners leave are
+    // not removed here.
+    void Grow(int width, UINT style);
+
     // The outline as points (the start first, closed shapes not repeating
     // it), arcs cut into chords that stray at most maxError.
     std::vector<CLargePoint> Flatten(double maxError) const;
