@@ -159,7 +159,7 @@ TEST(VertexGraph, EdgeAnglesSnapToZeroAndFollowArcTangents) {
 
 TEST(VertexGraph, DeletedVerticesAreNeverFoundNorStartedFrom) {
     GraphFixture g;
-    CShape* box = g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
     g.Build();
     CVertex* v = CVertex::Find(g.list, CPoint(1000, 0));
     ASSERT_NE(v, nullptr);
@@ -168,7 +168,6 @@ TEST(VertexGraph, DeletedVerticesAreNeverFoundNorStartedFrom) {
     EXPECT_EQ(v->StartEdge(), nullptr);
     POSITION pos = nullptr;
     EXPECT_NE(CVertex::Find(g.list, CPoint(1000, 0), pos, false, 8), v);
-    (void)box;
 }
 
 TEST(VertexGraph, FollowingStopsAtEdgesAlreadyFollowed) {
@@ -254,6 +253,12 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
                 EXPECT_LE(edges[i - 1]->GetAngle().Value(), edges[i]->GetAngle().Value());
             std::set<std::pair<const CShape*, POSITION>> seen;
             for (CEdge* e : edges) {
+                // Every edge runs along a segment that ends at its vertex.
+                const CPoint end = e->IsReversed() ? e->Segment().End() : e->Segment().Start();
+                EXPECT_EQ(end, v->GetPoint()) << "edge at " << v->GetPoint().x << "," << v->GetPoint().y
+                                              << " reversed " << e->IsReversed() << " segment "
+                                              << e->Segment().Start().x << "," << e->Segment().Start().y << " - "
+                                              << e->Segment().End().x << "," << e->Segment().End().y;
                 const auto key = std::make_pair(static_cast<const CShape*>(e->GetShape()), e->GetSegmentPos());
                 if (!seen.insert(key).second) continue;
                 const CSegment& s = e->Segment();
@@ -319,6 +324,80 @@ TEST(VertexGraph, CopiesAndMovedVerticesAreFound) {
     EXPECT_EQ(CVertex::Find(copies, CPoint(70000, 0)), moved);
     EXPECT_EQ(CVertex::Find(copies, CPoint(50000, 0)), nullptr);
     EXPECT_EQ(moved->GetEdgeCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VertexGraph, BreakMakesVerticesSegmentEnds) {
+    struct Case {
+        const char* name;
+        CPoint point;    // a vertex on the bottom side of the box
+        int segments;    // of the box afterwards
+        CPoint joint;    // where the bottom side now ends
+    } const cases[] = {
+        {"middle: split", {400, 0}, 5, {400, 0}},
+        {"3 units off the line: split at the vertex", {400, 3}, 5, {400, 3}},
+        {"near the corner: a short piece", {997, 2}, 5, {997, 2}},
+    };
+    for (const Case& c : cases) {
+        CShape box(CBox(0, 0, 1000, 1000));
+        CVertexList list;
+        CVertex* v = nullptr;
+        CVertex::Add(v, list, true, false, &box, box.FirstPosn(), c.point, false);
+        CVertex::Break(list);
+        EXPECT_EQ(box.CountSegments(), c.segments) << c.name;
+        EXPECT_EQ(box.GetSegment(box.FirstPosn()).End(), c.joint) << c.name;
+        // The outline stays joined.
+        for (POSITION p = box.FirstPosn(); p; p = box.NextPosn(p, false)) {
+            const POSITION next = box.NextPosn(p, true);
+            EXPECT_EQ(box.GetSegment(p).End(), box.GetSegment(next).Start()) << c.name;
+        }
+        for (CEdge* e : EdgesOf(v)) {
+            const CPoint end = e->IsReversed() ? e->Segment().End() : e->Segment().Start();
+            EXPECT_EQ(end, c.point) << c.name;
+        }
+    }
+}
+
+TEST(VertexGraph, BreakSplitsArcsKeepingTheirCentre) {
+    CShape circle = CShape::Circle(CPoint(0, 0), 100000);
+    const double area = circle.Area();
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &circle, circle.FirstPosn(), CPoint(0, 100000), false);
+    CVertex::Break(list);
+    EXPECT_EQ(circle.CountSegments(), 3);
+    EXPECT_NEAR(circle.Area(), area, area * 1e-6);
+    const auto edges = EdgesOf(v);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0]->GetAngle().Value(), 0);        // back to the right
+    EXPECT_EQ(edges[1]->GetAngle().Value(), 18000000); // on to the left
+    EXPECT_NE(edges[0]->GetSegmentPos(), edges[1]->GetSegmentPos());
+}
+
+} // namespace
+
+namespace {
+
+TEST(VertexGraph, ASideSharedByTwoShapesIsHiddenAtBothEnds) {
+    GraphFixture g;
+    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.AddShape(CShape(CBox(1000, 0, 2000, 1000)));
+    g.Build();
+    CVertex::Normalise(g.list, true);
+    for (const CPoint& corner : {CPoint(1000, 0), CPoint(1000, 1000)}) {
+        const CVertex* v = CVertex::Find(g.list, corner);
+        ASSERT_NE(v, nullptr);
+        int visible = 0;
+        for (const CEdge* e : EdgesOf(v)) {
+            const bool vertical = e->GetAngle().Value() % CAngle::kHalfTurn == CAngle::kQuarterTurn;
+            EXPECT_EQ(IsSuppressed(*e), vertical) << corner.x << "," << corner.y << " angle " << e->GetAngle().Value();
+            visible += !IsSuppressed(*e);
+        }
+        EXPECT_EQ(visible, 2);
+    }
 }
 
 } // namespace

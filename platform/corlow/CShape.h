@@ -56,6 +56,11 @@ public:
     // the new segment's position.
     POSITION InsertSegmentBeforeEnd(POSITION pos, const CPoint& p);
     void RemoveSegment(POSITION pos) { m_segments.RemoveAt(pos); }
+    // Move the start (end) of the segment at pos and with it the end (start)
+    // of the segment before (after) it, so the outline stays joined (closed
+    // shapes wrap). Arcs keep their centre and direction.
+    void SetSegmentStart(POSITION pos, const CPoint& p);
+    void SetSegmentEnd(POSITION pos, const CPoint& p);
 
     CBox Box() const;
     // Signed area of the closed outline, arcs included: positive when it runs
@@ -78,6 +83,18 @@ public:
     // 0: apart; 1: the outlines cross or touch; 2: this closed outline holds
     // the other; 3: the other holds this one.
     int Covers(const CShape& other) const;
+
+    // The points of the outline lowest and highest along the direction (the
+    // first found on a tie).
+    void Extremes(CAngle direction, CLargePoint& lowest, CLargePoint& highest) const;
+
+    // Grows a closed outline by width (shrinks it for a negative width):
+    // every segment moves outwards by the width (arcs stay concentric),
+    // corners that open get joins about the old corner (style 3: round
+    // arcs; the other styles are not told apart yet), corners that close get
+    // lines through the old corner. The loops that closing corners leave are
+    // not removed here.
+    void Grow(int width, UINT style);
 
     // The outline as points (the start first, closed shapes not repeating
     // it), arcs cut into chords that stray at most maxError.

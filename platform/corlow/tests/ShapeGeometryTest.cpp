@@ -194,3 +194,71 @@ TEST(ShapeGeometry, RandomOutlinesAgreeWithBoostGeometry) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShapeGeometry, ExtremesAlongADirection) {
+    const CShape circle = CShape::Circle(CPoint(0, 0), 1000);
+    CLargePoint low, high;
+    circle.Extremes(CAngle(9000000), low, high);
+    EXPECT_NEAR(low.y, -1000, 1e-6);
+    EXPECT_NEAR(high.y, 1000, 1e-6);
+    circle.Extremes(CAngle(4500000), low, high);
+    EXPECT_NEAR(high.x, 1000 / std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(high.y, 1000 / std::sqrt(2.0), 1e-6);
+    const CShape box(CBox(0, 0, 300, 200));
+    box.Extremes(CAngle(0), low, high);
+    EXPECT_EQ(low.x, 0);
+    EXPECT_EQ(high.x, 300);
+}
+
+TEST(ShapeGeometry, GrowingWithRoundJoins) {
+    // A box grows by its perimeter times the width plus a circle of it.
+    CShape box(CBox(0, 0, 3000, 2000));
+    box.Grow(100, 3);
+    EXPECT_NEAR(box.Area(), 6e6 + 10000 * 100 + std::numbers::pi * 1e4, 2.0);
+    EXPECT_EQ(box.Box(), CBox(-100, -100, 3100, 2100));
+    // A clockwise box grows as well.
+    CShape reversed(CBox(0, 0, 3000, 2000));
+    reversed.Reverse();
+    reversed.Grow(100, 3);
+    EXPECT_NEAR(-reversed.Area(), 6e6 + 10000 * 100 + std::numbers::pi * 1e4, 2.0);
+    // A circle stays a circle.
+    CShape circle = CShape::Circle(CPoint(0, 0), 1000);
+    circle.Grow(250, 3);
+    EXPECT_NEAR(circle.Area(), std::numbers::pi * 1250 * 1250, 1.0);
+    circle.Grow(-500, 3);
+    EXPECT_NEAR(circle.Area(), std::numbers::pi * 750 * 750, 1.0);
+}
+
+TEST(ShapeGeometry, GrownConvexOutlinesAgreeWithBoostBuffers) {
+    const unsigned seed = 99;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> width(10, 3000);
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        // The convex hull of random points, anticlockwise.
+        std::uniform_int_distribution<int> coordinate(-20000, 20000);
+        bg::model::multi_point<BPoint> cloud;
+        for (int i = 0; i < 12; ++i) cloud.emplace_back(coordinate(rng), coordinate(rng));
+        BPolygon hull;
+        bg::convex_hull(cloud, hull);
+        bg::correct(hull);
+        CShape shape;
+        const auto& ring = hull.outer();
+        shape.Start(CPoint(static_cast<int>(ring[0].x()), static_cast<int>(ring[0].y())));
+        for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+            shape.LineTo(CPoint(static_cast<int>(ring[i].x()), static_cast<int>(ring[i].y())));
+        shape.Close();
+        if (!shape.IsAntiClockwise()) shape.Reverse();
+        const int w = width(rng);
+        bg::model::multi_polygon<BPolygon> buffered;
+        bg::buffer(hull, buffered, bg::strategy::buffer::distance_symmetric<double>(w),
+                   bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(720),
+                   bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_circle(720));
+        shape.Grow(w, 3);
+        EXPECT_NEAR(shape.Area(), bg::area(buffered), 1e-4 * bg::area(buffered) + 20.0) << "width " << w;
+    }
+}
+
+} // namespace
