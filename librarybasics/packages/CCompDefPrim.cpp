@@ -77,6 +77,10 @@ void CCompDefPrim::SetShape(const CShape& shape) {
     if (reversed.Area() > 0) m_shape = reversed;
 }
 
+void CCompDefPrim::GrowShape(int d) {
+    if (d != 0) m_shape.Grow(d, 3);
+}
+
 void CCompDefPrim::ShiftBy(const CPoint& d) {
     if (m_type == eShape) {
         m_shape = Shifted(m_shape, d);
