@@ -261,18 +261,22 @@ TEST_F(PackageFile, GoldenFile) {
     EXPECT_EQ(ScratchFolder::ReadFile(second.str()), ScratchFolder::ReadFile(out.str()));
 }
 
-// Outlines whose arcs do not lie on their circles (found by fuzzing): a
-// library written and read back writes the same bytes again.
-TEST_F(PackageFile, InconsistentArcsWriteTheSameTwice) {
-    CCompPackageDefList list;
-    ASSERT_TRUE(list.Read(CString(std::string(TEST_DATA_DIR) + "/fuzz_inconsistent_arcs.pkg")));
-    CString first(m_folder / "first.pkg");
-    ASSERT_TRUE(list.Write(first));
-    CCompPackageDefList again;
-    ASSERT_TRUE(again.Read(first));
-    CString second(m_folder / "second.pkg");
-    ASSERT_TRUE(again.Write(second));
-    EXPECT_EQ(ScratchFolder::ReadFile(first.str()), ScratchFolder::ReadFile(second.str()));
+// Inputs found by fuzzing: a library written and read back writes the same
+// bytes again (outlines whose arcs are off their circles; texts that end
+// their line with a blank).
+TEST_F(PackageFile, FuzzFindingsWriteTheSameTwice) {
+    for (const char* name : {"fuzz_inconsistent_arcs.pkg", "fuzz_trailing_blank.pkg"}) {
+        SCOPED_TRACE(name);
+        CCompPackageDefList list;
+        ASSERT_TRUE(list.Read(CString(std::string(TEST_DATA_DIR) + "/" + name)));
+        CString first(m_folder / "first.pkg");
+        ASSERT_TRUE(list.Write(first));
+        CCompPackageDefList again;
+        ASSERT_TRUE(again.Read(first));
+        CString second(m_folder / "second.pkg");
+        ASSERT_TRUE(again.Write(second));
+        EXPECT_EQ(ScratchFolder::ReadFile(first.str()), ScratchFolder::ReadFile(second.str()));
+    }
 }
 
 // Random definitions written and read back are equal to the database unit.
