@@ -73,7 +73,13 @@ TEST_F(PackageFile, KeywordsAndBadLines) {
         {"comment", "// BOX=1", true, "", 0},
         {"hash comment", "#BOX=1", true, "", 0},
     };
-    for (const Case& c : cases) {
+    std::string longShape = "SHAPE=#FF,0,1,@@,0";
+    for (int i = 0; i < 1000; ++i) longShape += ",0";
+    const Case overlong = {"more than 1000 numbers", longShape.c_str(), false,
+                           "File lib.pkg Line 3 : too many values on line", 0};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(overlong);
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         CCompPackageDefList exact;
         bool exactOk = Read(exact, std::string("VER=3\r\nNAME=U1\r\n") + c.line + "\r\nNAME=AFTER\r\n");
