@@ -222,12 +222,14 @@ TEST_F(PackageFile, NumbersInTheCLocaleWhateverTheProcessLocale) {
 TEST_F(PackageFile, ColoursAndNamesWrittenBackAsRead) {
     CCompPackageDefList list;
     ASSERT_TRUE(Read(list, "NAME=A\x06" "B\r\nCOLOUR=#102030\r\nNAME=M\r\nCOLOUR=magenta\r\nNAME=T\r\nCOLOUR=1,2,3\r\n"
-                           "NAME=L\r\nHEIGHT=12.34567\r\nMOUNTSTYLE=Bolt\r\n"));
+                           "NAME=L\r\nHEIGHT=12.34567\r\nMOUNTSTYLE=Bolt\r\nNAME=W\xE9rk\xB5\r\n"));
     CString out(m_folder / "out.pkg");
     ASSERT_TRUE(list.Write(out));
     std::string text = ScratchFolder::ReadFile(out.str());
     for (const char* line : {"NAME=A\x06" "B\r\n", "COLOUR=#102030\r\n", "COLOUR=Fuschia\r\n", "COLOUR=1,2,3\r\n",
-                             "HEIGHT=12.34567\r\n", "MOUNTSTYLE=None\r\n"})
+                             "HEIGHT=12.34567\r\n", "MOUNTSTYLE=None\r\n",
+                             // Bytes of the Windows world stay as they are.
+                             "NAME=W\xE9rk\xB5\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     CCompPackageDefList again;
     ASSERT_TRUE(again.Read(out)) << (Errors(again).empty() ? "" : Errors(again)[0]);

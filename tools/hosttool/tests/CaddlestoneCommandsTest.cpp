@@ -155,6 +155,14 @@ TEST_F(CaddlestoneCommands, PackagesReadWriteAndLookUp) {
     EXPECT_EQ(fallback["fromDefault"], true);
 }
 
+TEST_F(CaddlestoneCommands, PackageNamesOfTheWindowsWorldComeOutAsUtf8) {
+    std::string file = m_folder / "names.pkg";
+    ScratchFolder::WriteFile(file, "NAME=W\xE9rk\r\n");
+    ToolRun read = Tool({"caddlestone", "packages", "read", file});
+    ASSERT_EQ(read.code, kDone) << read.err;
+    EXPECT_EQ(Json::parse(read.out)["definitions"][0]["name"], "W\u00e9rk");
+}
+
 TEST_F(CaddlestoneCommands, PackageFilesWithBadLines) {
     std::string bad = m_folder / "bad.pkg";
     ScratchFolder::WriteFile(bad, "NAME=A\r\nHEIGHT\r\n");
