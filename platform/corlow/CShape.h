@@ -96,6 +96,13 @@ public:
     // not removed here.
     void Grow(int width, UINT style);
 
+    // Cuts a closed outline where it crosses itself and breaks it into the
+    // loops between the crossings; the loops running the given way are kept
+    // (the largest stays in this shape, the others go to others when given),
+    // those running the other way are dropped. Answers the number of loops
+    // kept.
+    int RemoveSelfIntersections(bool anticlockwise, std::vector<CShape>* others);
+
     // The outline as points (the start first, closed shapes not repeating
     // it), arcs cut into chords that stray at most maxError.
     std::vector<CLargePoint> Flatten(double maxError) const;
