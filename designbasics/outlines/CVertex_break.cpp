@@ -118,6 +118,34 @@ POSITION AnchorSegment(const CEdge& e, const CPoint& point) {
     return e.GetSegmentPos();
 }
 
+void CVertex::MarkSurplusEdge() {
+    // An odd number of live edges on closed shapes: one is surplus and no
+    // outline may start from or turn to it.
+    std::vector<CEdge*> live;
+    POSITION p = nullptr;
+    for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
+        if (IsSuppressed(*e)) continue;
+        if (!e->GetShape()->IsClosed()) return;
+        live.push_back(e);
+    }
+    if (live.size() % 2 == 0) return;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            CEdge* a = live[i];
+            CEdge* b = live[j];
+            if (a->GetShape() != b->GetShape() || a->GetSegmentPos() != b->GetSegmentPos()) continue;
+            const long d = AngleDifference(a->GetAngle(), b->GetAngle()).Value();
+            if (d >= CAngle::kQuarterTurn && d <= 3 * CAngle::kQuarterTurn) continue;
+            CEdge* stray = !AnglesWithin(a->GetAngle(), CEdge::DirectionAt(a->Segment(), m_point, a->IsReversed()),
+                                         CEdge::AngleTolerance.Value())
+                               ? a
+                               : b;
+            stray->SetFollowed(true);
+            return;
+        }
+    }
+}
+
 void CVertex::AnchorEdges() {
     POSITION p = nullptr;
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
@@ -143,7 +171,10 @@ void CVertex::AnchorEdges() {
 void CVertex::Break(CVertexList& list) {
     POSITION pos = nullptr;
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->SnapSegments();
+        if (!v->m_deleted) {
+            v->SnapSegments();
+            v->MarkSurplusEdge();
+        }
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->AnchorEdges();
 }
