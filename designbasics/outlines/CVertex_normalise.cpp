@@ -311,15 +311,10 @@ void CVertex::Normalise(CVertexList& list, bool sameSign) {
             }
         }
     }
-    // 2. Every vertex an end point of the segments through it.
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) {
-            v->SnapSegments();
-            v->MarkSurplusEdge();
-        }
-    // 3. Anchoring, cancellation and winding classification per vertex.
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->AnchorEdges();
+    // 2. Every vertex an end point of the segments through it, and 3. every
+    // edge anchored there: what breaking does.
+    Break(list);
+    // 3. Cancellation and winding classification per vertex.
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->CancelAndClassify(sameSign);
     // 4. Nearby vertices joined by segments agree about them.

@@ -53,6 +53,13 @@ public:
         }
     }
 
+    // The boxes' graph, normalised with shapes of one sign.
+    void BuildNormalised(std::initializer_list<CBox> boxes) {
+        for (const CBox& box : boxes) AddShape(CShape(box));
+        Build();
+        CVertex::Normalise(list, true);
+    }
+
     CVertexList list;
 
 private:
@@ -206,10 +213,7 @@ TEST(VertexGraph, AnEmptiedListFindsNothingOfItsFormerVertices) {
 
 TEST(VertexGraph, TwoCrossingShapesHideTheEdgesInsideEachOther) {
     GraphFixture g;
-    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
-    g.AddShape(CShape(CBox(500, 500, 1500, 1500)));
-    g.Build();
-    CVertex::Normalise(g.list, true);
+    g.BuildNormalised({CBox(0, 0, 1000, 1000), CBox(500, 500, 1500, 1500)});
     CVertex* crossing = CVertex::Find(g.list, CPoint(1000, 500));
     ASSERT_NE(crossing, nullptr);
     const auto edges = EdgesOf(crossing);
@@ -383,10 +387,7 @@ namespace {
 
 TEST(VertexGraph, ASideSharedByTwoShapesIsHiddenAtBothEnds) {
     GraphFixture g;
-    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
-    g.AddShape(CShape(CBox(1000, 0, 2000, 1000)));
-    g.Build();
-    CVertex::Normalise(g.list, true);
+    g.BuildNormalised({CBox(0, 0, 1000, 1000), CBox(1000, 0, 2000, 1000)});
     for (const CPoint& corner : {CPoint(1000, 0), CPoint(1000, 1000)}) {
         const CVertex* v = CVertex::Find(g.list, corner);
         ASSERT_NE(v, nullptr);
