@@ -170,7 +170,7 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
     // changed. Retrying the others at every step cost minutes per board and
     // closed none of them.
     std::map<std::pair<int, int>, std::vector<int>> openAlready;
-    for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::openConnections(*board_))
+    for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::incompleteGroups(*board_))
         openAlready.emplace(std::pair(open.item->getId(), open.net), terminalsOfGroup(*open.item, open.net));
     const RoutingPassJob::ConnectionFilter opened = [&openAlready](const board::BoardItem& candidate, int net) {
         const auto found = openAlready.find(std::pair(candidate.getId(), net));

@@ -10,4 +10,7 @@ namespace marrowick::hosttool {
 int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& streams);
 extern const std::string_view kFenmarchUsage;
 
+int RunCaddlestoneCommands(const std::vector<std::string>& args, HostStreams& streams);
+extern const std::string_view kCaddlestoneUsage;
+
 } // namespace marrowick::hosttool

@@ -17,6 +17,7 @@ struct LibraryFile {
 // Where the build put each library (set by tools/CMakeLists.txt).
 const LibraryFile kLibraryFiles[] = {
     {"fenmarch", HOSTTOOL_FENMARCH_LIBRARY},
+    {"caddlestone", HOSTTOOL_CADDLESTONE_LIBRARY},
 };
 
 } // namespace

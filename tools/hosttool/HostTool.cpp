@@ -1,5 +1,6 @@
 #include "tools/hosttool/HostTool.h"
 
+#include "tools/hosttool/CaddlestoneToolOptions.h"
 #include "tools/hosttool/CommandGroups.h"
 
 #include <ostream>
@@ -11,6 +12,7 @@ namespace {
 // One line per library; a library's issue adds its group here.
 const CommandGroup kGroups[] = {
     {"fenmarch", &RunFenmarchCommands, kFenmarchUsage},
+    {"caddlestone", &RunCaddlestoneCommands, kCaddlestoneUsage},
 };
 
 void PrintUsage(const CommandGroup& group, std::ostream& err) {
@@ -37,7 +39,9 @@ int Usage(const CommandGroup* group, HostStreams& streams) {
     return kBadInput;
 }
 
-int RunHostTool(const std::vector<std::string>& args, HostStreams& streams) {
+int RunHostTool(const std::vector<std::string>& toolArgs, HostStreams& streams) {
+    std::vector<std::string> args = toolArgs;
+    if (const int code = ApplyToolOptions(args, streams); code != kDone) return code;
     if (!args.empty()) {
         for (const CommandGroup& group : kGroups) {
             if (group.name == args.front()) {
