@@ -402,3 +402,44 @@ TEST(VertexGraph, ASideSharedByTwoShapesIsHiddenAtBothEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// Clustered random points, many within the tolerance of each other: every
+// point put into the graph is found again within the tolerance, and the
+// list stays in x order up to the tolerance window.
+TEST(VertexGraph, EveryAddedPointIsFoundAgain) {
+    const unsigned seed = 8128;
+    std::mt19937 rng(seed);
+    CShape box(CBox(-1000000, -1000000, 1000000, 1000000));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        std::uniform_int_distribution<int> centre(-5000, 5000), offset(-12, 12);
+        std::vector<CPoint> centres;
+        for (int i = 0; i < 50; ++i) centres.emplace_back(centre(rng), centre(rng));
+        CVertexList list;
+        std::vector<CPoint> added;
+        for (int i = 0; i < 2000; ++i) {
+            const CPoint& c = centres[static_cast<std::size_t>(i) % centres.size()];
+            const CPoint p(c.x + offset(rng), c.y + offset(rng));
+            CVertex* v = nullptr;
+            CVertex::Add(v, list, true, false, &box, box.FirstPosn(), p, false);
+            ASSERT_NE(v, nullptr);
+            EXPECT_TRUE(PointsWithin(v->GetPoint(), p, CVertex::VertexTolerance));
+            added.push_back(p);
+        }
+        for (const CPoint& p : added) {
+            const CVertex* v = CVertex::Find(list, p);
+            ASSERT_NE(v, nullptr) << p.x << "," << p.y;
+            EXPECT_TRUE(PointsWithin(v->GetPoint(), p, CVertex::VertexTolerance));
+        }
+        long highest = LONG_MIN;
+        POSITION pos = nullptr;
+        for (CVertex* v = list.First(pos); v; v = list.Next(pos)) {
+            EXPECT_LE(highest - v->GetPoint().x, 2 * CVertex::VertexTolerance);
+            highest = std::max<long>(highest, v->GetPoint().x);
+        }
+    }
+}
+
+} // namespace
