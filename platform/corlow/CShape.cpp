@@ -473,3 +473,40 @@ int CShape::RemoveSelfIntersections(bool anticlockwise, std::vector<CShape>* oth
         for (std::size_t i = 1; i < kept.size(); ++i) others->push_back(kept[i]);
     return static_cast<int>(kept.size());
 }
+
+int CShape::Tidy(bool joinLines, bool joinArcs, bool dropEmpty) {
+    std::vector<CSegment> kept;
+    for (POSITION p = FirstPosn(); p;) {
+        const CSegment& s = m_segments.GetNext(p);
+        if (dropEmpty && s.Start() == s.End() && !s.IsArc()) continue;
+        if (!kept.empty()) {
+            CSegment& last = kept.back();
+            if (joinLines && !last.IsArc() && !s.IsArc() && last.End() == s.Start()) {
+                // Same way: the cross product of the two runs is 0 and they
+                // do not turn back.
+                const long long ax = static_cast<long long>(last.End().x) - last.Start().x;
+                const long long ay = static_cast<long long>(last.End().y) - last.Start().y;
+                const long long bx = static_cast<long long>(s.End().x) - s.Start().x;
+                const long long by = static_cast<long long>(s.End().y) - s.Start().y;
+                if (ax * by == ay * bx && ax * bx + ay * by >= 0) {
+                    last.SetEnd(s.End());
+                    continue;
+                }
+            }
+            if (joinArcs && last.IsArc() && s.IsArc() && last.End() == s.Start() &&
+                last.IsAntiClockwise() == s.IsAntiClockwise() &&
+                std::abs(static_cast<long long>(last.Sweep()) + s.Sweep()) < CAngle::kFullTurn &&
+                PointLargeDistance(last.Centre(), s.Centre()) <= 1.0) {
+                last = CSegment::ArcAbout(last.Start(), s.End(), last.Centre(), last.IsAntiClockwise());
+                continue;
+            }
+        }
+        kept.push_back(s);
+    }
+    const int removed = m_segments.GetCount() - static_cast<int>(kept.size());
+    if (removed == 0) return 0;
+    m_segments.RemoveAll();
+    for (const CSegment& s : kept) m_segments.AddTail(s);
+    if (!kept.empty()) m_pen = kept.back().End();
+    return removed;
+}

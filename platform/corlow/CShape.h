@@ -84,6 +84,13 @@ public:
     // the other; 3: the other holds this one.
     int Covers(const CShape& other) const;
 
+    // Tidies the outline: dropEmpty removes segments without length (a
+    // circle stays), joinLines joins neighbouring lines running the same
+    // way into one, joinArcs neighbouring arcs of one circle and direction
+    // (sweeps under a full turn together). Answers the number of segments
+    // removed.
+    int Tidy(bool joinLines, bool joinArcs, bool dropEmpty);
+
     // The points of the outline lowest and highest along the direction (the
     // first found on a tie).
     void Extremes(CAngle direction, CLargePoint& lowest, CLargePoint& highest) const;

@@ -328,3 +328,43 @@ TEST(ShapeGeometry, SelfIntersectionsAreCutIntoLoopsOfTheRightWay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShapeGeometry, TidyingDropsEmptySegmentsAndJoinsRuns) {
+    CShape shape;
+    shape.Start(CPoint(0, 0));
+    shape.LineTo(CPoint(500, 0));
+    shape.LineTo(CPoint(500, 0));  // no length
+    shape.LineTo(CPoint(1000, 0)); // on the same way
+    shape.ArcTo(CPoint(1000, 1000), 9000000);
+    shape.LineTo(CPoint(0, 1000));
+    shape.LineTo(CPoint(0, 0));
+    const double area = shape.Area();
+    struct Case {
+        const char* name;
+        bool joinLines, joinArcs, dropEmpty;
+        int removed;
+    } const cases[] = {
+        {"nothing asked", false, false, false, 0},
+        {"empty only", false, false, true, 1},
+        {"lines and empty", true, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        CShape copy = shape;
+        EXPECT_EQ(copy.Tidy(c.joinLines, c.joinArcs, c.dropEmpty), c.removed) << c.name;
+        EXPECT_NEAR(copy.Area(), area, 1e-6) << c.name;
+    }
+    // Two quarter arcs of one circle become a half.
+    CShape arcs;
+    arcs.Start(CPoint(1000, 0));
+    arcs.ArcTo(CPoint(0, 1000), 9000000);
+    arcs.ArcTo(CPoint(-1000, 0), 9000000);
+    arcs.LineTo(CPoint(1000, 0));
+    const double half = arcs.Area();
+    EXPECT_EQ(arcs.Tidy(false, true, false), 1);
+    EXPECT_EQ(arcs.GetSegment(arcs.FirstPosn()).Sweep(), 18000000);
+    EXPECT_NEAR(arcs.Area(), half, 1e-6);
+}
+
+} // namespace
