@@ -1,4 +1,4 @@
-#include "tools/hosttool/HostTool.h"
+#include "tools/hosttool/tests/ToolRun.h"
 
 #include "platform/testing/ScratchFolder.h"
 
@@ -7,18 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace marrowick::hosttool {
 namespace {
 
 using Json = nlohmann::json;
-
-struct ToolRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
 
 class CaddlestoneCommands : public ::testing::Test {
 protected:
@@ -27,13 +20,7 @@ protected:
     void TearDown() override { ::unsetenv("XDG_CACHE_HOME"); }
     ToolRun Tool(std::vector<std::string> args) {
         args.insert(args.begin(), {"--settings", m_folder / "settings.ini"});
-        std::ostringstream out, err;
-        HostStreams streams{out, err};
-        ToolRun run;
-        run.code = RunHostTool(args, streams);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        return RunTool(args);
     }
     std::string Touch(const std::string& relative) {
         std::string path = m_folder / relative;
