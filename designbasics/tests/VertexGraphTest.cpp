@@ -443,3 +443,52 @@ TEST(VertexGraph, EveryAddedPointIsFoundAgain) {
 }
 
 } // namespace
+
+namespace {
+
+CShape Polygon(std::initializer_list<CPoint> points) {
+    const std::vector<CPoint> p(points);
+    CShape shape;
+    for (std::size_t i = 0; i < p.size(); ++i) shape.AddSegment(CSegment(p[i], p[(i + 1) % p.size()]));
+    shape.SetClosed(true);
+    return shape;
+}
+
+CEdge* EdgeAtDegrees(const CVertex* v, int degrees) {
+    for (CEdge* e : EdgesOf(v))
+        if (e->GetAngle().Value() / 100000 == degrees) return e;
+    return nullptr;
+}
+
+// Two vertices on a side of one shape, also corners of a second shape. The
+// side's piece between them disagrees at its ends, and only the second
+// shape's edges, leaving the two vertices in clearly different directions,
+// show which way: the piece becomes hidden at both ends.
+TEST(VertexGraph, NearPairsAgreeThroughEdgesOfAnotherShape) {
+    CShape side(CBox(0, 0, 1000, 1000));
+    CShape diamond = Polygon({{400, 0}, {415, -50}, {430, 0}, {415, 50}});
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &side, side.FirstPosn(), CPoint(400, 0), false);
+    CVertex::Add(v, list, true, false, &diamond, diamond.FirstPosn(), CPoint(400, 0), false);
+    CVertex* w = nullptr;
+    const POSITION third = diamond.NextPosn(diamond.NextPosn(diamond.FirstPosn(), false), false);
+    CVertex::Add(w, list, true, false, &side, side.FirstPosn(), CPoint(430, 0), false);
+    CVertex::Add(w, list, true, false, &diamond, third, CPoint(430, 0), false);
+    ASSERT_EQ(v->GetEdgeCount(), 4);
+    ASSERT_EQ(w->GetEdgeCount(), 4);
+    CEdge* pieceAtV = EdgeAtDegrees(v, 0);    // along the side towards w
+    CEdge* pieceAtW = EdgeAtDegrees(w, 180);  // back towards v
+    CEdge* diamondAtV = EdgeAtDegrees(v, 73); // up to the diamond's top
+    CEdge* diamondAtW = EdgeAtDegrees(w, 106);
+    ASSERT_TRUE(pieceAtV && pieceAtW && diamondAtV && diamondAtW);
+    pieceAtV->SetHidden(true);
+    diamondAtW->SetHidden(true);
+    CVertex::AgreeNearPair(v, w, false);
+    EXPECT_TRUE(pieceAtV->IsHidden());
+    EXPECT_TRUE(pieceAtW->IsHidden());
+    EXPECT_FALSE(diamondAtV->IsHidden());
+    EXPECT_FALSE(diamondAtW->IsHidden());
+}
+
+} // namespace
