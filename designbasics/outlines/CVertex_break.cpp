@@ -2,6 +2,7 @@
 // points of the shape segments passing through them, so that every edge
 // runs along a segment that starts or ends exactly at its vertex.
 
+#include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
@@ -161,6 +162,21 @@ void CVertex::MarkSurplusEdge() {
                                ? a
                                : b;
             stray->SetFollowed(true);
+            return;
+        }
+    }
+    // Failing that, the shape passes the vertex twice the same way: one of
+    // its two edges goes, as the shape identifiers order them (equal for one
+    // shape: the later of two arriving edges, the earlier of two leaving).
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            CEdge* a = live[i];
+            CEdge* b = live[j];
+            if (a->GetShape() != b->GetShape() || a->IsReversed() != b->IsReversed() ||
+                a->GetPoint() != b->GetPoint() || a->GetAngle().Value() == b->GetAngle().Value())
+                continue;
+            const bool greater = CShapeInfo::GetId(a->GetShape()) > CShapeInfo::GetId(b->GetShape());
+            (a->IsReversed() == greater ? a : b)->SetFollowed(true);
             return;
         }
     }

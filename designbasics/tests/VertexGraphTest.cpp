@@ -492,3 +492,26 @@ TEST(VertexGraph, NearPairsAgreeThroughEdgesOfAnotherShape) {
 }
 
 } // namespace
+
+namespace {
+
+// A shape pinched at one point passes it twice; with one of its four edges
+// already hidden, three stay and one of the two arriving edges is surplus.
+TEST(VertexGraph, APinchedShapeWithThreeLiveEdgesHasOneSurplus) {
+    CShape pinched = Polygon({{0, 0}, {100, 100}, {200, 0}, {200, 200}, {100, 100}, {0, 200}});
+    POSITION second = pinched.NextPosn(pinched.FirstPosn(), false);
+    POSITION fifth = second;
+    for (int i = 0; i < 3; ++i) fifth = pinched.NextPosn(fifth, false);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &pinched, second, CPoint(100, 100), false);
+    CVertex::Add(v, list, true, false, &pinched, fifth, CPoint(100, 100), false);
+    ASSERT_EQ(v->GetEdgeCount(), 4);
+    EdgeAtDegrees(v, 135)->SetHidden(true);
+    CVertex::Break(list);
+    std::map<int, bool> followed; // angle in degrees -> followed
+    for (CEdge* e : EdgesOf(v)) followed[e->GetAngle().Value() / 100000] = e->IsFollowed();
+    EXPECT_EQ(followed, (std::map<int, bool>{{45, false}, {135, false}, {225, true}, {315, false}}));
+}
+
+} // namespace
