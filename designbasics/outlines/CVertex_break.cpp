@@ -8,6 +8,7 @@
 #include "designbasics/outlines/OutlineHelpers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -139,6 +140,16 @@ POSITION AnchorSegment(const CEdge& e, const CPoint& point) {
     return e.GetSegmentPos();
 }
 
+// A piece too small to carry an edge: a sliver of an arc, a stub of a line,
+// or a line that runs straight out from the arc before it.
+bool Negligible(const CSegment& piece, const CSegment& before) {
+    const long tol = CEdge::AngleTolerance.Value();
+    if (piece.IsArc()) return std::labs(static_cast<long>(piece.Sweep())) <= tol;
+    if (PointsWithin(piece.Start(), piece.End(), 16)) return true;
+    return before.IsArc() && AnglesWithin(PointAngle(CLargePoint(piece.Start()), before.Centre()),
+                                          PointAngle(CLargePoint(piece.End()), before.Centre()), tol);
+}
+
 void CVertex::MarkSurplusEdge() {
     // An odd number of live edges on closed shapes: one is surplus and no
     // outline may start from or turn to it.
@@ -187,6 +198,12 @@ void CVertex::AnchorEdges() {
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
         CShape& shape = *e->GetShape();
         POSITION pos = AnchorSegment(*e, m_point);
+        // A negligible piece ending exactly here takes the edge instead.
+        if (const POSITION next = shape.NextPosn(pos, shape.IsClosed());
+            next && next != pos && shape.GetSegment(next).End() == m_point &&
+            shape.GetSegment(pos).Start() != m_point &&
+            Negligible(shape.GetSegment(next), shape.GetSegment(pos)))
+            pos = next;
         const CSegment& s = shape.GetSegment(pos);
         if (e->IsReversed()) {
             // The segment arriving here ends exactly at the vertex.

@@ -515,3 +515,28 @@ TEST(VertexGraph, APinchedShapeWithThreeLiveEdgesHasOneSurplus) {
 }
 
 } // namespace
+
+namespace {
+
+// An edge left on the side arriving at the corner (hidden, so snapping
+// passes it by) is anchored past the zero-length piece after that side,
+// onto the side that really leaves the corner.
+TEST(VertexGraph, AnchoringStepsOverANegligiblePiece) {
+    CShape box = Polygon({{0, 0}, {400, 0}, {400, 0}, {400, 400}, {0, 400}});
+    const POSITION bottom = box.FirstPosn();
+    const POSITION stub = box.NextPosn(bottom, false);
+    const POSITION right = box.NextPosn(stub, false);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &box, right, CPoint(400, 0), false);
+    CEdge* up = EdgeAtDegrees(v, 90);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->GetSegmentPos(), right);
+    up->SetHidden(true);
+    up->SetSegmentPos(bottom);
+    CVertex::Break(list);
+    EXPECT_EQ(up->GetSegmentPos(), right);
+    EXPECT_EQ(box.GetSegment(right).Start(), CPoint(400, 0));
+}
+
+} // namespace
