@@ -39,7 +39,7 @@ bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol)
 // The segment of the edge's shape on which the point lies, searched from the
 // edge's segment round the shape with a growing tolerance; the nearest
 // segment when none is found within the last tolerance.
-POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
+POSITION SearchSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
     CShape& shape = *e.GetShape();
     const int count = shape.CountSegments();
     for (long tol = kFirstTolerance; tol < kLastTolerance; tol += 2) {
@@ -50,16 +50,6 @@ POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
             const CPoint& end = e.IsReversed() ? s.End() : s.Start();
             if (DirectionAgrees(s, e, point) || end == point) {
                 tolUsed = tol;
-                // The following segment is preferred when the point lies on
-                // it too, running the edge's way.
-                const POSITION next = shape.NextPosn(pos, true);
-                if (next != pos) {
-                    const CSegment& n = shape.GetSegment(next);
-                    if ((OnSegment(point, n, e, tol) && DirectionAgrees(n, e, point)) ||
-                        (OnSegment(point, n, e, std::max(1L, tol / 2)) &&
-                         DirectionAgrees(n, e, point, 2 * CEdge::AngleTolerance.Value())))
-                        return next;
-                }
                 return pos;
             }
         }
@@ -80,6 +70,39 @@ POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
     }
     tolUsed = kLastTolerance;
     return best;
+}
+
+// A piece that turns nowhere about the edge's circle: an arc of no real
+// sweep, or a line running straight out from the recorded centre.
+bool SweepsNothing(const CSegment& s, const CEdge& e) {
+    const long tol = CEdge::AngleTolerance.Value();
+    if (s.IsArc()) return std::labs(static_cast<long>(s.Sweep())) <= tol;
+    return AnglesWithin(CAngle(ArcAngleGivenCentre(s.Start(), s.End(), e.GetCentre(), true)), CAngle(0), tol);
+}
+
+// The segment found, or a neighbour the point belongs to better: the
+// following one when the point lies on it running the edge's way or ends
+// it exactly after no sweep, the previous one when it starts exactly at the
+// point just before the found one.
+POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
+    const POSITION pos = SearchSegment(e, point, tolUsed);
+    if (!pos) return pos;
+    CShape& shape = *e.GetShape();
+    const long tol = tolUsed;
+    const POSITION next = shape.NextPosn(pos, true);
+    if (next && next != pos) {
+        const CSegment& n = shape.GetSegment(next);
+        if ((OnSegment(point, n, e, tol) && DirectionAgrees(n, e, point)) ||
+            (OnSegment(point, n, e, std::max(1L, tol / 2)) &&
+             DirectionAgrees(n, e, point, 2 * CEdge::AngleTolerance.Value())) ||
+            (n.End() == point && SweepsNothing(n, e)))
+            return next;
+    }
+    const POSITION prev = shape.PrevPosn(pos, true);
+    if (prev && prev != pos && PointsWithin(shape.GetSegment(pos).Start(), point, tol) &&
+        shape.GetSegment(prev).Start() == point)
+        return prev;
+    return pos;
 }
 
 } // namespace

@@ -540,3 +540,27 @@ TEST(VertexGraph, AnchoringStepsOverANegligiblePiece) {
 }
 
 } // namespace
+
+namespace {
+
+// A spike: the bottom side runs out to (400,0) and a flat arc of almost no
+// sweep comes back exactly to the vertex at (300,0). The vertex belongs to
+// the end of that arc, so the side is not split under it.
+TEST(VertexGraph, SnappingPrefersAFlatPieceEndingExactlyAtTheVertex) {
+    CShape spike;
+    spike.AddSegment(CSegment({0, 0}, {400, 0}));
+    spike.AddSegment(CSegment({400, 0}, {300, 0}, 2000));
+    spike.AddSegment(CSegment({300, 0}, {300, 300}));
+    spike.AddSegment(CSegment({300, 300}, {0, 300}));
+    spike.AddSegment(CSegment({0, 300}, {0, 0}));
+    spike.SetClosed(true);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &spike, spike.FirstPosn(), CPoint(300, 0), false);
+    ASSERT_EQ(v->GetEdgeCount(), 2);
+    CVertex::Break(list);
+    EXPECT_EQ(spike.CountSegments(), 5);
+    EXPECT_EQ(spike.GetSegment(spike.FirstPosn()).End(), CPoint(400, 0));
+}
+
+} // namespace
