@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -168,6 +169,38 @@ void CheckCoincidentPairs(const CVertexList& list, CVertex* v) {
     }
 }
 
+bool ComparedInFull(long dx, long dy) {
+    return (dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96);
+}
+
+// A piece still seen differently from its two nearby ends: one end missed
+// a shape that covers the piece (a vertex only counts the shapes passing
+// through it, so it errs towards visible); the piece is hidden at both.
+void HideDisagreeingPieces(const std::vector<CVertex*>& vertices,
+                           const std::map<std::pair<const CShape*, POSITION>, std::vector<int>>& bySegment) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        CVertex* v = vertices[i];
+        POSITION p = nullptr;
+        for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
+            for (int j : bySegment.at({e->GetShape(), e->GetSegmentPos()})) {
+                CVertex* w = vertices[j];
+                if (w == v) continue;
+                const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
+                const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
+                if (!ComparedInFull(dx, dy)) continue;
+                POSITION q = nullptr;
+                for (CEdge* f = w->FirstEdge(q); f; f = w->NextEdge(q)) {
+                    if (!SameSegment(*e, *f) || f->IsReversed() == e->IsReversed()) continue;
+                    if (IsSuppressed(*e) != IsSuppressed(*f)) {
+                        e->SetHidden(true);
+                        f->SetHidden(true);
+                    }
+                }
+            }
+        }
+    }
+}
+
 void NearPairs(CVertexList& list) {
     // Only vertices sharing a segment can disagree about one: candidates by
     // segment, visited in list order.
@@ -199,7 +232,7 @@ void NearPairs(CVertexList& list) {
             CVertex* w = vertices[j];
             const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
             const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
-            if ((dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96)) {
+            if (ComparedInFull(dx, dy)) {
                 CVertex::AgreeNearPair(v, w, false);
             } else if (!(dx > 112 && dy > 112) &&
                        ((v->GetPoint().x != w->GetPoint().x && dx <= 4) || (v->GetPoint().y != w->GetPoint().y && dy <= 4))) {
@@ -207,6 +240,7 @@ void NearPairs(CVertexList& list) {
             }
         }
     }
+    HideDisagreeingPieces(vertices, bySegment);
 }
 
 } // namespace

@@ -227,25 +227,45 @@ TEST(VertexGraph, TwoCrossingShapesHideTheEdgesInsideEachOther) {
 // Random boxes with all sides on distinct lines: crossings are proper. The
 // pieces of a segment between two crossings of the same other shape lie
 // wholly inside or outside it, so their two ends agree.
-TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
-    const unsigned seed = 424242;
+// Which pieces must agree: those between crossings of the same one other
+// shape, or those short enough for the nearby vertices at their two ends to
+// be compared whatever crosses there.
+enum class Pieces { SameOtherShape, Nearby };
+
+// True when the last pass of Normalise compares the two vertices in full.
+bool ComparedInFull(const CVertex* v, const CVertex* w) {
+    const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
+    const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
+    return (dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96);
+}
+
+int CheckNormalisedPieces(unsigned seed, int spacing, Pieces pieces) {
     std::mt19937 rng(seed);
     int checked = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
         std::vector<int> xs, ys;
         for (int i = 1; i < 60; ++i) {
-            xs.push_back(i * 100);
-            ys.push_back(i * 100);
+            xs.push_back(i * spacing);
+            ys.push_back(i * spacing);
         }
         std::shuffle(xs.begin(), xs.end(), rng);
         std::shuffle(ys.begin(), ys.end(), rng);
         GraphFixture g;
         std::uniform_int_distribution<int> count(2, 8);
         const int boxes = count(rng);
-        for (int i = 0; i < boxes; ++i)
-            g.AddShape(CShape(CBox(std::min(xs[2 * i], xs[2 * i + 1]), std::min(ys[2 * i], ys[2 * i + 1]),
-                                   std::max(xs[2 * i], xs[2 * i + 1]), std::max(ys[2 * i], ys[2 * i + 1]))));
+        std::vector<std::pair<const CShape*, CBox>> placed;
+        for (int i = 0; i < boxes; ++i) {
+            const CBox box(std::min(xs[2 * i], xs[2 * i + 1]), std::min(ys[2 * i], ys[2 * i + 1]),
+                           std::max(xs[2 * i], xs[2 * i + 1]), std::max(ys[2 * i], ys[2 * i + 1]));
+            placed.emplace_back(g.AddShape(CShape(box)), box);
+        }
+        // The union's inside: strictly inside a box other than the piece's.
+        const auto covered = [&](const CShape* own, double x, double y) {
+            for (const auto& [shape, b] : placed)
+                if (shape != own && x > b.left && x < b.right && y > b.bottom && y < b.top) return true;
+            return false;
+        };
         g.Build();
         CVertex::Normalise(g.list, true);
         // Per segment, its vertices in order along it.
@@ -280,7 +300,8 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
                     if (e->GetShape() == key.first && e->GetSegmentPos() == key.second && !e->IsReversed()) out = e;
                 for (CEdge* e : EdgesOf(w))
                     if (e->GetShape() == key.first && e->GetSegmentPos() == key.second && e->IsReversed()) in = e;
-                ASSERT_TRUE(out && in);
+                EXPECT_TRUE(out && in);
+                if (!out || !in) continue;
                 // Each vertex classes by the shapes that meet there: the
                 // piece's ends must agree when the same one other shape
                 // crosses at both.
@@ -290,7 +311,16 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
                         if (e->GetShape() != key.first) shapes.insert(e->GetShape());
                     return shapes;
                 };
-                if (others(v).size() != 1 || others(v) != others(w)) continue;
+                if (pieces == Pieces::SameOtherShape && (others(v).size() != 1 || others(v) != others(w))) continue;
+                if (pieces == Pieces::Nearby && !ComparedInFull(v, w)) continue;
+                const double midX = (v->GetPoint().x + w->GetPoint().x) / 2.0;
+                const double midY = (v->GetPoint().y + w->GetPoint().y) / 2.0;
+                // A vertex only sees the shapes passing through it, so a piece
+                // covered by a shape neither end touches may stay visible;
+                // but a hidden piece is always covered.
+                if (IsSuppressed(*out))
+                    EXPECT_TRUE(covered(key.first, midX, midY)) << "piece from " << v->GetPoint().x << "," << v->GetPoint().y << " to " << w->GetPoint().x
+                    << "," << w->GetPoint().y;
                 ++checked;
                 EXPECT_EQ(IsSuppressed(*out), IsSuppressed(*in))
                     << "from " << v->GetPoint().x << "," << v->GetPoint().y << " to " << w->GetPoint().x << ","
@@ -298,7 +328,19 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
             }
         }
     }
-    EXPECT_GT(checked, 100) << "seed " << seed;
+    return checked;
+}
+
+TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
+    const unsigned seed = 424242;
+    EXPECT_GT(CheckNormalisedPieces(seed, 100, Pieces::SameOtherShape), 100) << "seed " << seed;
+}
+
+// Sides 30 units apart: many pieces join nearby vertices, where any shapes
+// may cross at either end.
+TEST(VertexGraph, NormaliseAgreesAlongEveryPieceBetweenNearbyVertices) {
+    const unsigned seed = 515151;
+    EXPECT_GT(CheckNormalisedPieces(seed, 30, Pieces::Nearby), 100) << "seed " << seed;
 }
 
 } // namespace
