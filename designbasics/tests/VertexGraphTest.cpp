@@ -606,3 +606,30 @@ TEST(VertexGraph, SnappingPrefersAFlatPieceEndingExactlyAtTheVertex) {
 }
 
 } // namespace
+
+namespace {
+
+// A shape pinched at (100,100) whose first pass leaves through a one-unit
+// piece: the edge leaving along the first pass keeps to that pass (the
+// piece starting exactly at the vertex) instead of being anchored onto the
+// second pass's segments.
+TEST(VertexGraph, SnappingPrefersThePieceStartingExactlyAtTheVertex) {
+    CShape pinched = Polygon({{0, 0}, {100, 100}, {101, 101}, {200, 0}, {200, 200}, {100, 100}, {0, 200}});
+    std::vector<POSITION> seg;
+    for (POSITION p = pinched.FirstPosn(); p; p = pinched.NextPosn(p, false)) seg.push_back(p);
+    ASSERT_EQ(seg.size(), 7u);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &pinched, seg[2], CPoint(100, 100), false);
+    CVertex::Add(v, list, true, false, &pinched, seg[5], CPoint(100, 100), false);
+    ASSERT_EQ(v->GetEdgeCount(), 4);
+    CEdge* firstPassOut = nullptr;
+    for (CEdge* e : EdgesOf(v))
+        if (!e->IsReversed() && e->GetAngle().Value() > CAngle::kHalfTurn) firstPassOut = e;
+    ASSERT_NE(firstPassOut, nullptr);
+    CVertex::Break(list);
+    EXPECT_EQ(firstPassOut->GetSegmentPos(), seg[1]);
+    EXPECT_EQ(firstPassOut->Segment().Start(), CPoint(100, 100));
+}
+
+} // namespace
