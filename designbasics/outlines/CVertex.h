@@ -75,6 +75,9 @@ public:
     static void Normalise(CVertexList& list, bool sameSign);
     // Makes every vertex an end point of each segment passing through it.
     static void Break(CVertexList& list);
+    // Normalise's last pass on two nearby vertices: the two ends of a
+    // segment piece between them end up agreeing in being hidden.
+    static void AgreeNearPair(CVertex* v, CVertex* w, bool shortMode);
 
 private:
     friend class CVertexList;

@@ -2,11 +2,13 @@
 // points of the shape segments passing through them, so that every edge
 // runs along a segment that starts or ends exactly at its vertex.
 
+#include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -37,7 +39,7 @@ bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol)
 // The segment of the edge's shape on which the point lies, searched from the
 // edge's segment round the shape with a growing tolerance; the nearest
 // segment when none is found within the last tolerance.
-POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
+POSITION SearchSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
     CShape& shape = *e.GetShape();
     const int count = shape.CountSegments();
     for (long tol = kFirstTolerance; tol < kLastTolerance; tol += 2) {
@@ -48,16 +50,6 @@ POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
             const CPoint& end = e.IsReversed() ? s.End() : s.Start();
             if (DirectionAgrees(s, e, point) || end == point) {
                 tolUsed = tol;
-                // The following segment is preferred when the point lies on
-                // it too, running the edge's way.
-                const POSITION next = shape.NextPosn(pos, true);
-                if (next != pos) {
-                    const CSegment& n = shape.GetSegment(next);
-                    if ((OnSegment(point, n, e, tol) && DirectionAgrees(n, e, point)) ||
-                        (OnSegment(point, n, e, std::max(1L, tol / 2)) &&
-                         DirectionAgrees(n, e, point, 2 * CEdge::AngleTolerance.Value())))
-                        return next;
-                }
                 return pos;
             }
         }
@@ -78,6 +70,39 @@ POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
     }
     tolUsed = kLastTolerance;
     return best;
+}
+
+// A piece that turns nowhere about the edge's circle: an arc of no real
+// sweep, or a line running straight out from the recorded centre.
+bool SweepsNothing(const CSegment& s, const CEdge& e) {
+    const long tol = CEdge::AngleTolerance.Value();
+    if (s.IsArc()) return std::labs(static_cast<long>(s.Sweep())) <= tol;
+    return AnglesWithin(CAngle(ArcAngleGivenCentre(s.Start(), s.End(), e.GetCentre(), true)), CAngle(0), tol);
+}
+
+// The segment found, or a neighbour the point belongs to better: the
+// following one when the point lies on it running the edge's way or ends
+// it exactly after no sweep, the previous one when it starts exactly at the
+// point just before the found one.
+POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
+    const POSITION pos = SearchSegment(e, point, tolUsed);
+    if (!pos) return pos;
+    CShape& shape = *e.GetShape();
+    const long tol = tolUsed;
+    const POSITION next = shape.NextPosn(pos, true);
+    if (next && next != pos) {
+        const CSegment& n = shape.GetSegment(next);
+        if ((OnSegment(point, n, e, tol) && DirectionAgrees(n, e, point)) ||
+            (OnSegment(point, n, e, std::max(1L, tol / 2)) &&
+             DirectionAgrees(n, e, point, 2 * CEdge::AngleTolerance.Value())) ||
+            (n.End() == point && SweepsNothing(n, e)))
+            return next;
+    }
+    const POSITION prev = shape.PrevPosn(pos, true);
+    if (prev && prev != pos && PointsWithin(shape.GetSegment(pos).Start(), point, tol) &&
+        shape.GetSegment(prev).Start() == point)
+        return prev;
+    return pos;
 }
 
 } // namespace
@@ -138,6 +163,16 @@ POSITION AnchorSegment(const CEdge& e, const CPoint& point) {
     return e.GetSegmentPos();
 }
 
+// A piece too small to carry an edge: a sliver of an arc, a stub of a line,
+// or a line that runs straight out from the arc before it.
+bool Negligible(const CSegment& piece, const CSegment& before) {
+    const long tol = CEdge::AngleTolerance.Value();
+    if (piece.IsArc()) return std::labs(static_cast<long>(piece.Sweep())) <= tol;
+    if (PointsWithin(piece.Start(), piece.End(), 16)) return true;
+    return before.IsArc() && AnglesWithin(PointAngle(CLargePoint(piece.Start()), before.Centre()),
+                                          PointAngle(CLargePoint(piece.End()), before.Centre()), tol);
+}
+
 void CVertex::MarkSurplusEdge() {
     // An odd number of live edges on closed shapes: one is surplus and no
     // outline may start from or turn to it.
@@ -164,6 +199,21 @@ void CVertex::MarkSurplusEdge() {
             return;
         }
     }
+    // Failing that, the shape passes the vertex twice the same way: one of
+    // its two edges goes, as the shape identifiers order them (equal for one
+    // shape: the later of two arriving edges, the earlier of two leaving).
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            CEdge* a = live[i];
+            CEdge* b = live[j];
+            if (a->GetShape() != b->GetShape() || a->IsReversed() != b->IsReversed() ||
+                a->GetPoint() != b->GetPoint() || a->GetAngle().Value() == b->GetAngle().Value())
+                continue;
+            const bool greater = CShapeInfo::GetId(a->GetShape()) > CShapeInfo::GetId(b->GetShape());
+            (a->IsReversed() == greater ? a : b)->SetFollowed(true);
+            return;
+        }
+    }
 }
 
 void CVertex::AnchorEdges() {
@@ -171,6 +221,12 @@ void CVertex::AnchorEdges() {
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
         CShape& shape = *e->GetShape();
         POSITION pos = AnchorSegment(*e, m_point);
+        // A negligible piece ending exactly here takes the edge instead.
+        if (const POSITION next = shape.NextPosn(pos, shape.IsClosed());
+            next && next != pos && shape.GetSegment(next).End() == m_point &&
+            shape.GetSegment(pos).Start() != m_point &&
+            Negligible(shape.GetSegment(next), shape.GetSegment(pos)))
+            pos = next;
         const CSegment& s = shape.GetSegment(pos);
         if (e->IsReversed()) {
             // The segment arriving here ends exactly at the vertex.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -23,38 +24,82 @@ bool Strays(const CEdge& e) {
                          CEdge::AngleTolerance.Value());
 }
 
-// The two ends of a segment piece between nearby vertices: when two pieces
-// disagree in opposite ways, the later becomes visible at both ends and the
-// first hidden at both ends. In short mode only pieces of at most 500 units
-// change.
-void CheckNearPair(CVertex* v, CVertex* w, bool shortMode) {
-    CEdge* firstP = nullptr;
-    CEdge* firstR = nullptr;
+// One edge of each of two nearby vertices, compared for being suppressed.
+struct NearPair {
+    CEdge* p = nullptr;
+    CEdge* r = nullptr;
+    bool Differs() const { return IsSuppressed(*p) != IsSuppressed(*r); }
+    bool SharesSegment() const { return SameSegment(*p, *r); }
+};
+
+// In short mode only pieces of at most 500 units change.
+bool MayChange(const NearPair& first, const NearPair& later, bool shortMode) {
+    if (!shortMode) return true;
+    for (const CEdge* x : {later.p, later.r, first.p, first.r})
+        if (x->Segment().Length() > 500) return false;
+    return true;
+}
+
+// The later pair becomes visible at both ends, the remembered one hidden.
+void Exchange(const NearPair& first, const NearPair& later) {
+    for (CEdge* x : {later.p, later.r}) {
+        x->SetHidden(false);
+        x->SetCancelled(false);
+    }
+    for (CEdge* x : {first.p, first.r}) x->SetHidden(true);
+}
+
+// The first pair of differing ends is remembered; a later differing pair
+// with the opposite pattern (and, when given, passing the extra test) is
+// inconsistent with it. True when an inconsistency was found, changed or not.
+template <typename PartnerOf, typename Inconsistent>
+bool SettlePairs(CVertex* v, PartnerOf partnerOf, Inconsistent inconsistent, bool shortMode) {
+    NearPair first;
     POSITION p = nullptr;
     for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
-        CEdge* r = nullptr;
-        POSITION q = nullptr;
-        for (CEdge* f = w->FirstEdge(q); f && !r; f = w->NextEdge(q))
-            if (SameSegment(*e, *f) && f->IsReversed() != e->IsReversed()) r = f;
-        if (!r || IsSuppressed(*e) == IsSuppressed(*r)) continue;
-        if (!firstP) {
-            firstP = e;
-            firstR = r;
+        const NearPair pair{e, partnerOf(e)};
+        if (!pair.r || !pair.Differs()) continue;
+        if (!first.p) {
+            first = pair;
             continue;
         }
-        if (IsSuppressed(*e) == IsSuppressed(*firstP)) continue;
-        if (shortMode) {
-            for (const CEdge* x : {e, r, firstP, firstR})
-                if (x->Segment().Length() > 500) return;
-        }
-        for (CEdge* x : {e, r}) {
-            x->SetHidden(false);
-            x->SetCancelled(false);
-        }
-        for (CEdge* x : {firstP, firstR}) x->SetHidden(true);
-        return;
+        if (IsSuppressed(*pair.p) == IsSuppressed(*first.p) || !inconsistent(first, pair)) continue;
+        if (MayChange(first, pair, shortMode)) Exchange(first, pair);
+        return true;
     }
+    return false;
 }
+
+} // namespace
+
+// The two ends of a segment piece between nearby vertices must agree:
+// first the segment's own two edges are compared, then edges of one shape
+// leaving the two vertices in clearly different directions.
+void CVertex::AgreeNearPair(CVertex* v, CVertex* w, bool shortMode) {
+    const auto sameSegment = [w](CEdge* e) -> CEdge* {
+        POSITION q = nullptr;
+        for (CEdge* f = w->FirstEdge(q); f; f = w->NextEdge(q))
+            if (SameSegment(*e, *f) && f->IsReversed() != e->IsReversed()) return f;
+        return nullptr;
+    };
+    if (SettlePairs(v, sameSegment, [](const NearPair&, const NearPair&) { return true; }, shortMode)) return;
+    const auto turnedAway = [w](CEdge* e) -> CEdge* {
+        POSITION q = nullptr;
+        for (CEdge* f = w->FirstEdge(q); f; f = w->NextEdge(q))
+            if (f->GetShape() == e->GetShape() &&
+                AngleDifference(e->GetAngle(), f->GetAngle()).Value() >= CAngle::kHalfTurn / 4)
+                return f;
+        return nullptr;
+    };
+    SettlePairs(v, turnedAway,
+                [](const NearPair& first, const NearPair& later) {
+                    return first.p->GetShape() != later.p->GetShape() &&
+                           first.SharesSegment() != later.SharesSegment();
+                },
+                shortMode);
+}
+
+namespace {
 
 // The edge of the far vertex on the shape and segment, in any state.
 CEdge* EdgeOn(const CVertex* vertex, const CShape* shape, POSITION segment) {
@@ -124,6 +169,38 @@ void CheckCoincidentPairs(const CVertexList& list, CVertex* v) {
     }
 }
 
+bool ComparedInFull(long dx, long dy) {
+    return (dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96);
+}
+
+// A piece still seen differently from its two nearby ends: one end missed
+// a shape that covers the piece (a vertex only counts the shapes passing
+// through it, so it errs towards visible); the piece is hidden at both.
+void HideDisagreeingPieces(const std::vector<CVertex*>& vertices,
+                           const std::map<std::pair<const CShape*, POSITION>, std::vector<int>>& bySegment) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        CVertex* v = vertices[i];
+        POSITION p = nullptr;
+        for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
+            for (int j : bySegment.at({e->GetShape(), e->GetSegmentPos()})) {
+                CVertex* w = vertices[j];
+                if (w == v) continue;
+                const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
+                const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
+                if (!ComparedInFull(dx, dy)) continue;
+                POSITION q = nullptr;
+                for (CEdge* f = w->FirstEdge(q); f; f = w->NextEdge(q)) {
+                    if (!SameSegment(*e, *f) || f->IsReversed() == e->IsReversed()) continue;
+                    if (IsSuppressed(*e) != IsSuppressed(*f)) {
+                        e->SetHidden(true);
+                        f->SetHidden(true);
+                    }
+                }
+            }
+        }
+    }
+}
+
 void NearPairs(CVertexList& list) {
     // Only vertices sharing a segment can disagree about one: candidates by
     // segment, visited in list order.
@@ -155,14 +232,15 @@ void NearPairs(CVertexList& list) {
             CVertex* w = vertices[j];
             const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
             const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
-            if ((dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96)) {
-                CheckNearPair(v, w, false);
+            if (ComparedInFull(dx, dy)) {
+                CVertex::AgreeNearPair(v, w, false);
             } else if (!(dx > 112 && dy > 112) &&
                        ((v->GetPoint().x != w->GetPoint().x && dx <= 4) || (v->GetPoint().y != w->GetPoint().y && dy <= 4))) {
-                CheckNearPair(v, w, true);
+                CVertex::AgreeNearPair(v, w, true);
             }
         }
     }
+    HideDisagreeingPieces(vertices, bySegment);
 }
 
 } // namespace

@@ -227,25 +227,45 @@ TEST(VertexGraph, TwoCrossingShapesHideTheEdgesInsideEachOther) {
 // Random boxes with all sides on distinct lines: crossings are proper. The
 // pieces of a segment between two crossings of the same other shape lie
 // wholly inside or outside it, so their two ends agree.
-TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
-    const unsigned seed = 424242;
+// Which pieces must agree: those between crossings of the same one other
+// shape, or those short enough for the nearby vertices at their two ends to
+// be compared whatever crosses there.
+enum class Pieces { SameOtherShape, Nearby };
+
+// True when the last pass of Normalise compares the two vertices in full.
+bool ComparedInFull(const CVertex* v, const CVertex* w) {
+    const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
+    const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
+    return (dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96);
+}
+
+int CheckNormalisedPieces(unsigned seed, int spacing, Pieces pieces) {
     std::mt19937 rng(seed);
     int checked = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
         std::vector<int> xs, ys;
         for (int i = 1; i < 60; ++i) {
-            xs.push_back(i * 100);
-            ys.push_back(i * 100);
+            xs.push_back(i * spacing);
+            ys.push_back(i * spacing);
         }
         std::shuffle(xs.begin(), xs.end(), rng);
         std::shuffle(ys.begin(), ys.end(), rng);
         GraphFixture g;
         std::uniform_int_distribution<int> count(2, 8);
         const int boxes = count(rng);
-        for (int i = 0; i < boxes; ++i)
-            g.AddShape(CShape(CBox(std::min(xs[2 * i], xs[2 * i + 1]), std::min(ys[2 * i], ys[2 * i + 1]),
-                                   std::max(xs[2 * i], xs[2 * i + 1]), std::max(ys[2 * i], ys[2 * i + 1]))));
+        std::vector<std::pair<const CShape*, CBox>> placed;
+        for (int i = 0; i < boxes; ++i) {
+            const CBox box(std::min(xs[2 * i], xs[2 * i + 1]), std::min(ys[2 * i], ys[2 * i + 1]),
+                           std::max(xs[2 * i], xs[2 * i + 1]), std::max(ys[2 * i], ys[2 * i + 1]));
+            placed.emplace_back(g.AddShape(CShape(box)), box);
+        }
+        // The union's inside: strictly inside a box other than the piece's.
+        const auto covered = [&](const CShape* own, double x, double y) {
+            for (const auto& [shape, b] : placed)
+                if (shape != own && x > b.left && x < b.right && y > b.bottom && y < b.top) return true;
+            return false;
+        };
         g.Build();
         CVertex::Normalise(g.list, true);
         // Per segment, its vertices in order along it.
@@ -280,7 +300,8 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
                     if (e->GetShape() == key.first && e->GetSegmentPos() == key.second && !e->IsReversed()) out = e;
                 for (CEdge* e : EdgesOf(w))
                     if (e->GetShape() == key.first && e->GetSegmentPos() == key.second && e->IsReversed()) in = e;
-                ASSERT_TRUE(out && in);
+                EXPECT_TRUE(out && in);
+                if (!out || !in) continue;
                 // Each vertex classes by the shapes that meet there: the
                 // piece's ends must agree when the same one other shape
                 // crosses at both.
@@ -290,7 +311,16 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
                         if (e->GetShape() != key.first) shapes.insert(e->GetShape());
                     return shapes;
                 };
-                if (others(v).size() != 1 || others(v) != others(w)) continue;
+                if (pieces == Pieces::SameOtherShape && (others(v).size() != 1 || others(v) != others(w))) continue;
+                if (pieces == Pieces::Nearby && !ComparedInFull(v, w)) continue;
+                const double midX = (v->GetPoint().x + w->GetPoint().x) / 2.0;
+                const double midY = (v->GetPoint().y + w->GetPoint().y) / 2.0;
+                // A vertex only sees the shapes passing through it, so a piece
+                // covered by a shape neither end touches may stay visible;
+                // but a hidden piece is always covered.
+                if (IsSuppressed(*out))
+                    EXPECT_TRUE(covered(key.first, midX, midY)) << "piece from " << v->GetPoint().x << "," << v->GetPoint().y << " to " << w->GetPoint().x
+                    << "," << w->GetPoint().y;
                 ++checked;
                 EXPECT_EQ(IsSuppressed(*out), IsSuppressed(*in))
                     << "from " << v->GetPoint().x << "," << v->GetPoint().y << " to " << w->GetPoint().x << ","
@@ -298,7 +328,19 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
             }
         }
     }
-    EXPECT_GT(checked, 100) << "seed " << seed;
+    return checked;
+}
+
+TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
+    const unsigned seed = 424242;
+    EXPECT_GT(CheckNormalisedPieces(seed, 100, Pieces::SameOtherShape), 100) << "seed " << seed;
+}
+
+// Sides 30 units apart: many pieces join nearby vertices, where any shapes
+// may cross at either end.
+TEST(VertexGraph, NormaliseAgreesAlongEveryPieceBetweenNearbyVertices) {
+    const unsigned seed = 515151;
+    EXPECT_GT(CheckNormalisedPieces(seed, 30, Pieces::Nearby), 100) << "seed " << seed;
 }
 
 } // namespace
@@ -440,6 +482,154 @@ TEST(VertexGraph, EveryAddedPointIsFoundAgain) {
             highest = std::max<long>(highest, v->GetPoint().x);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+CShape Polygon(std::initializer_list<CPoint> points) {
+    const std::vector<CPoint> p(points);
+    CShape shape;
+    for (std::size_t i = 0; i < p.size(); ++i) shape.AddSegment(CSegment(p[i], p[(i + 1) % p.size()]));
+    shape.SetClosed(true);
+    return shape;
+}
+
+CEdge* EdgeAtDegrees(const CVertex* v, int degrees) {
+    for (CEdge* e : EdgesOf(v))
+        if (e->GetAngle().Value() / 100000 == degrees) return e;
+    return nullptr;
+}
+
+// Two vertices on a side of one shape, also corners of a second shape. The
+// side's piece between them disagrees at its ends, and only the second
+// shape's edges, leaving the two vertices in clearly different directions,
+// show which way: the piece becomes hidden at both ends.
+TEST(VertexGraph, NearPairsAgreeThroughEdgesOfAnotherShape) {
+    CShape side(CBox(0, 0, 1000, 1000));
+    CShape diamond = Polygon({{400, 0}, {415, -50}, {430, 0}, {415, 50}});
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &side, side.FirstPosn(), CPoint(400, 0), false);
+    CVertex::Add(v, list, true, false, &diamond, diamond.FirstPosn(), CPoint(400, 0), false);
+    CVertex* w = nullptr;
+    const POSITION third = diamond.NextPosn(diamond.NextPosn(diamond.FirstPosn(), false), false);
+    CVertex::Add(w, list, true, false, &side, side.FirstPosn(), CPoint(430, 0), false);
+    CVertex::Add(w, list, true, false, &diamond, third, CPoint(430, 0), false);
+    ASSERT_EQ(v->GetEdgeCount(), 4);
+    ASSERT_EQ(w->GetEdgeCount(), 4);
+    CEdge* pieceAtV = EdgeAtDegrees(v, 0);    // along the side towards w
+    CEdge* pieceAtW = EdgeAtDegrees(w, 180);  // back towards v
+    CEdge* diamondAtV = EdgeAtDegrees(v, 73); // up to the diamond's top
+    CEdge* diamondAtW = EdgeAtDegrees(w, 106);
+    ASSERT_TRUE(pieceAtV && pieceAtW && diamondAtV && diamondAtW);
+    pieceAtV->SetHidden(true);
+    diamondAtW->SetHidden(true);
+    CVertex::AgreeNearPair(v, w, false);
+    EXPECT_TRUE(pieceAtV->IsHidden());
+    EXPECT_TRUE(pieceAtW->IsHidden());
+    EXPECT_FALSE(diamondAtV->IsHidden());
+    EXPECT_FALSE(diamondAtW->IsHidden());
+}
+
+} // namespace
+
+namespace {
+
+// A shape pinched at one point passes it twice; with one of its four edges
+// already hidden, three stay and one of the two arriving edges is surplus.
+TEST(VertexGraph, APinchedShapeWithThreeLiveEdgesHasOneSurplus) {
+    CShape pinched = Polygon({{0, 0}, {100, 100}, {200, 0}, {200, 200}, {100, 100}, {0, 200}});
+    POSITION second = pinched.NextPosn(pinched.FirstPosn(), false);
+    POSITION fifth = second;
+    for (int i = 0; i < 3; ++i) fifth = pinched.NextPosn(fifth, false);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &pinched, second, CPoint(100, 100), false);
+    CVertex::Add(v, list, true, false, &pinched, fifth, CPoint(100, 100), false);
+    ASSERT_EQ(v->GetEdgeCount(), 4);
+    EdgeAtDegrees(v, 135)->SetHidden(true);
+    CVertex::Break(list);
+    std::map<int, bool> followed; // angle in degrees -> followed
+    for (CEdge* e : EdgesOf(v)) followed[e->GetAngle().Value() / 100000] = e->IsFollowed();
+    EXPECT_EQ(followed, (std::map<int, bool>{{45, false}, {135, false}, {225, true}, {315, false}}));
+}
+
+} // namespace
+
+namespace {
+
+// An edge left on the side arriving at the corner (hidden, so snapping
+// passes it by) is anchored past the zero-length piece after that side,
+// onto the side that really leaves the corner.
+TEST(VertexGraph, AnchoringStepsOverANegligiblePiece) {
+    CShape box = Polygon({{0, 0}, {400, 0}, {400, 0}, {400, 400}, {0, 400}});
+    const POSITION bottom = box.FirstPosn();
+    const POSITION stub = box.NextPosn(bottom, false);
+    const POSITION right = box.NextPosn(stub, false);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &box, right, CPoint(400, 0), false);
+    CEdge* up = EdgeAtDegrees(v, 90);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->GetSegmentPos(), right);
+    up->SetHidden(true);
+    up->SetSegmentPos(bottom);
+    CVertex::Break(list);
+    EXPECT_EQ(up->GetSegmentPos(), right);
+    EXPECT_EQ(box.GetSegment(right).Start(), CPoint(400, 0));
+}
+
+} // namespace
+
+namespace {
+
+// A spike: the bottom side runs out to (400,0) and a flat arc of almost no
+// sweep comes back exactly to the vertex at (300,0). The vertex belongs to
+// the end of that arc, so the side is not split under it.
+TEST(VertexGraph, SnappingPrefersAFlatPieceEndingExactlyAtTheVertex) {
+    CShape spike;
+    spike.AddSegment(CSegment({0, 0}, {400, 0}));
+    spike.AddSegment(CSegment({400, 0}, {300, 0}, 2000));
+    spike.AddSegment(CSegment({300, 0}, {300, 300}));
+    spike.AddSegment(CSegment({300, 300}, {0, 300}));
+    spike.AddSegment(CSegment({0, 300}, {0, 0}));
+    spike.SetClosed(true);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &spike, spike.FirstPosn(), CPoint(300, 0), false);
+    ASSERT_EQ(v->GetEdgeCount(), 2);
+    CVertex::Break(list);
+    EXPECT_EQ(spike.CountSegments(), 5);
+    EXPECT_EQ(spike.GetSegment(spike.FirstPosn()).End(), CPoint(400, 0));
+}
+
+} // namespace
+
+namespace {
+
+// A shape pinched at (100,100) whose first pass leaves through a one-unit
+// piece: the edge leaving along the first pass keeps to that pass (the
+// piece starting exactly at the vertex) instead of being anchored onto the
+// second pass's segments.
+TEST(VertexGraph, SnappingPrefersThePieceStartingExactlyAtTheVertex) {
+    CShape pinched = Polygon({{0, 0}, {100, 100}, {101, 101}, {200, 0}, {200, 200}, {100, 100}, {0, 200}});
+    std::vector<POSITION> seg;
+    for (POSITION p = pinched.FirstPosn(); p; p = pinched.NextPosn(p, false)) seg.push_back(p);
+    ASSERT_EQ(seg.size(), 7u);
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &pinched, seg[2], CPoint(100, 100), false);
+    CVertex::Add(v, list, true, false, &pinched, seg[5], CPoint(100, 100), false);
+    ASSERT_EQ(v->GetEdgeCount(), 4);
+    CEdge* firstPassOut = nullptr;
+    for (CEdge* e : EdgesOf(v))
+        if (!e->IsReversed() && e->GetAngle().Value() > CAngle::kHalfTurn) firstPassOut = e;
+    ASSERT_NE(firstPassOut, nullptr);
+    CVertex::Break(list);
+    EXPECT_EQ(firstPassOut->GetSegmentPos(), seg[1]);
+    EXPECT_EQ(firstPassOut->Segment().Start(), CPoint(100, 100));
 }
 
 } // namespace
