@@ -1,10 +1,9 @@
 #include "platform/corlow/CDesign.h"
 #include "platform/stannard/LengthValues.h"
+#include "platform/testing/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <string>
 
 namespace {
 
@@ -61,20 +60,13 @@ TEST(ReadLengthValue, ReadsNumbersWithAndWithoutUnits) {
 }
 
 TEST(ReadLengthValue, ReadsAPointUnderADecimalCommaLocale) {
-    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
-    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char* chosen = nullptr;
-    for (const char* l : locales)
-        if (std::setlocale(LC_NUMERIC, l)) {
-            chosen = l;
-            break;
-        }
-    if (!chosen) GTEST_SKIP() << "no locale with a decimal comma installed";
+    DecimalCommaLocale locale;
+    if (!locale.Name()) GTEST_SKIP() << "no locale with a decimal comma installed";
     int value = 0;
     bool ok = ReadLengthValue(nullptr, "7.62", value);
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    EXPECT_TRUE(ok) << chosen;
-    EXPECT_EQ(value, 762000) << chosen;
+    locale.Restore();
+    EXPECT_TRUE(ok) << locale.Name();
+    EXPECT_EQ(value, 762000) << locale.Name();
 }
 
 } // namespace
