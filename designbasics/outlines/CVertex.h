@@ -85,6 +85,7 @@ private:
     bool HasExactEnd() const;
     void CancelAndClassify(bool sameSign);
     void SnapSegments();
+    void MarkSurplusEdge();
     void AnchorEdges();
 
     bool m_processed = false;

@@ -20,8 +20,18 @@ long ToleranceFor(const CSegment& s, long tol) {
     return std::max(tol, static_cast<long>(tol * static_cast<long long>(s.Radius()) / 400000));
 }
 
-bool DirectionAgrees(const CSegment& s, const CEdge& e, const CPoint& point) {
-    return AnglesWithin(CEdge::DirectionAt(s, point, e.IsReversed()), e.GetAngle(), CEdge::AngleTolerance.Value());
+bool DirectionAgrees(const CSegment& s, const CEdge& e, const CPoint& point, long angleTol = CEdge::AngleTolerance.Value()) {
+    return AnglesWithin(CEdge::DirectionAt(s, point, e.IsReversed()), e.GetAngle(), angleTol);
+}
+
+// The segment's centre, or the edge's own record of it when the two lie
+// within the tolerance (an arc whose ends were moved keeps its circle).
+CLargePoint CentreFor(const CSegment& s, const CEdge& e, long tol) {
+    return s.IsArc() && LargeDistInTolerance(s.Centre(), e.GetCentre(), tol) ? e.GetCentre() : s.Centre();
+}
+
+bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol) {
+    return CEdge::IsOnSegment(point, s, CentreFor(s, e, tol), true, ToleranceFor(s, tol));
 }
 
 // The segment of the edge's shape on which the point lies, searched from the
@@ -34,10 +44,20 @@ POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
         POSITION pos = e.GetSegmentPos();
         for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
             const CSegment& s = shape.GetSegment(pos);
-            if (!CEdge::IsOnSegment(point, s, s.Centre(), true, ToleranceFor(s, tol))) continue;
+            if (!OnSegment(point, s, e, tol)) continue;
             const CPoint& end = e.IsReversed() ? s.End() : s.Start();
             if (DirectionAgrees(s, e, point) || end == point) {
                 tolUsed = tol;
+                // The following segment is preferred when the point lies on
+                // it too, running the edge's way.
+                const POSITION next = shape.NextPosn(pos, true);
+                if (next != pos) {
+                    const CSegment& n = shape.GetSegment(next);
+                    if ((OnSegment(point, n, e, tol) && DirectionAgrees(n, e, point)) ||
+                        (OnSegment(point, n, e, std::max(1L, tol / 2)) &&
+                         DirectionAgrees(n, e, point, 2 * CEdge::AngleTolerance.Value())))
+                        return next;
+                }
                 return pos;
             }
         }
@@ -118,6 +138,34 @@ POSITION AnchorSegment(const CEdge& e, const CPoint& point) {
     return e.GetSegmentPos();
 }
 
+void CVertex::MarkSurplusEdge() {
+    // An odd number of live edges on closed shapes: one is surplus and no
+    // outline may start from or turn to it.
+    std::vector<CEdge*> live;
+    POSITION p = nullptr;
+    for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
+        if (IsSuppressed(*e)) continue;
+        if (!e->GetShape()->IsClosed()) return;
+        live.push_back(e);
+    }
+    if (live.size() % 2 == 0) return;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            CEdge* a = live[i];
+            CEdge* b = live[j];
+            if (a->GetShape() != b->GetShape() || a->GetSegmentPos() != b->GetSegmentPos()) continue;
+            const long d = AngleDifference(a->GetAngle(), b->GetAngle()).Value();
+            if (d >= CAngle::kQuarterTurn && d <= 3 * CAngle::kQuarterTurn) continue;
+            CEdge* stray = !AnglesWithin(a->GetAngle(), CEdge::DirectionAt(a->Segment(), m_point, a->IsReversed()),
+                                         CEdge::AngleTolerance.Value())
+                               ? a
+                               : b;
+            stray->SetFollowed(true);
+            return;
+        }
+    }
+}
+
 void CVertex::AnchorEdges() {
     POSITION p = nullptr;
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
@@ -143,7 +191,10 @@ void CVertex::AnchorEdges() {
 void CVertex::Break(CVertexList& list) {
     POSITION pos = nullptr;
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->SnapSegments();
+        if (!v->m_deleted) {
+            v->SnapSegments();
+            v->MarkSurplusEdge();
+        }
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->AnchorEdges();
 }

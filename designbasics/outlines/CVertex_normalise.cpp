@@ -204,6 +204,31 @@ void CVertex::CancelAndClassify(bool sameSign) {
         }
     }
 
+    // Neighbours that end at the same far point but bend differently: the
+    // one bending less goes first.
+    const std::size_t n = edges.size();
+    for (std::size_t i = 0; n > 1 && i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        if (i + 1 == n && n == 2) break;
+        CEdge* a = edges[i];
+        CEdge* b = edges[j];
+        if (CEdge::FarEnd(*a) != CEdge::FarEnd(*b)) continue;
+        if (std::labs(static_cast<long>(a->Segment().Sweep()) - b->Segment().Sweep()) <= CEdge::AngleTolerance.Value())
+            continue;
+        if (CompareCurvature(a->Segment().Radius(), a->EffectiveAntiClockwise(), b->Segment().Radius(),
+                             b->EffectiveAntiClockwise(), 2) < 0) {
+            std::swap(edges[i], edges[j]);
+        }
+    }
+    {
+        POSITION at = m_edges.GetHeadPosition();
+        for (CEdge* e : edges) {
+            while (at && !m_edges.GetAt(at)) m_edges.GetNext(at);
+            m_edges.SetAt(at, e);
+            m_edges.GetNext(at);
+        }
+    }
+
     // Winding counts over the live edges in angle order.
     std::vector<CEdge*> live;
     for (CEdge* e : edges)
@@ -286,12 +311,10 @@ void CVertex::Normalise(CVertexList& list, bool sameSign) {
             }
         }
     }
-    // 2. Every vertex an end point of the segments through it.
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->SnapSegments();
-    // 3. Anchoring, cancellation and winding classification per vertex.
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->AnchorEdges();
+    // 2. Every vertex an end point of the segments through it, and 3. every
+    // edge anchored there: what breaking does.
+    Break(list);
+    // 3. Cancellation and winding classification per vertex.
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->CancelAndClassify(sameSign);
     // 4. Nearby vertices joined by segments agree about them.

@@ -53,6 +53,13 @@ public:
         }
     }
 
+    // The boxes' graph, normalised with shapes of one sign.
+    void BuildNormalised(std::initializer_list<CBox> boxes) {
+        for (const CBox& box : boxes) AddShape(CShape(box));
+        Build();
+        CVertex::Normalise(list, true);
+    }
+
     CVertexList list;
 
 private:
@@ -206,10 +213,7 @@ TEST(VertexGraph, AnEmptiedListFindsNothingOfItsFormerVertices) {
 
 TEST(VertexGraph, TwoCrossingShapesHideTheEdgesInsideEachOther) {
     GraphFixture g;
-    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
-    g.AddShape(CShape(CBox(500, 500, 1500, 1500)));
-    g.Build();
-    CVertex::Normalise(g.list, true);
+    g.BuildNormalised({CBox(0, 0, 1000, 1000), CBox(500, 500, 1500, 1500)});
     CVertex* crossing = CVertex::Find(g.list, CPoint(1000, 500));
     ASSERT_NE(crossing, nullptr);
     const auto edges = EdgesOf(crossing);
@@ -383,10 +387,7 @@ namespace {
 
 TEST(VertexGraph, ASideSharedByTwoShapesIsHiddenAtBothEnds) {
     GraphFixture g;
-    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
-    g.AddShape(CShape(CBox(1000, 0, 2000, 1000)));
-    g.Build();
-    CVertex::Normalise(g.list, true);
+    g.BuildNormalised({CBox(0, 0, 1000, 1000), CBox(1000, 0, 2000, 1000)});
     for (const CPoint& corner : {CPoint(1000, 0), CPoint(1000, 1000)}) {
         const CVertex* v = CVertex::Find(g.list, corner);
         ASSERT_NE(v, nullptr);
@@ -397,6 +398,47 @@ TEST(VertexGraph, ASideSharedByTwoShapesIsHiddenAtBothEnds) {
             visible += !IsSuppressed(*e);
         }
         EXPECT_EQ(visible, 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Clustered random points, many within the tolerance of each other: every
+// point put into the graph is found again within the tolerance, and the
+// list stays in x order up to the tolerance window.
+TEST(VertexGraph, EveryAddedPointIsFoundAgain) {
+    const unsigned seed = 8128;
+    std::mt19937 rng(seed);
+    CShape box(CBox(-1000000, -1000000, 1000000, 1000000));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        std::uniform_int_distribution<int> centre(-5000, 5000), offset(-12, 12);
+        std::vector<CPoint> centres;
+        for (int i = 0; i < 50; ++i) centres.emplace_back(centre(rng), centre(rng));
+        CVertexList list;
+        std::vector<CPoint> added;
+        for (int i = 0; i < 2000; ++i) {
+            const CPoint& c = centres[static_cast<std::size_t>(i) % centres.size()];
+            const CPoint p(c.x + offset(rng), c.y + offset(rng));
+            CVertex* v = nullptr;
+            CVertex::Add(v, list, true, false, &box, box.FirstPosn(), p, false);
+            ASSERT_NE(v, nullptr);
+            EXPECT_TRUE(PointsWithin(v->GetPoint(), p, CVertex::VertexTolerance));
+            added.push_back(p);
+        }
+        for (const CPoint& p : added) {
+            const CVertex* v = CVertex::Find(list, p);
+            ASSERT_NE(v, nullptr) << p.x << "," << p.y;
+            EXPECT_TRUE(PointsWithin(v->GetPoint(), p, CVertex::VertexTolerance));
+        }
+        long highest = LONG_MIN;
+        POSITION pos = nullptr;
+        for (CVertex* v = list.First(pos); v; v = list.Next(pos)) {
+            EXPECT_LE(highest - v->GetPoint().x, 2 * CVertex::VertexTolerance);
+            highest = std::max<long>(highest, v->GetPoint().x);
+        }
     }
 }
 

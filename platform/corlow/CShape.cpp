@@ -387,3 +387,126 @@ void CShape::Grow(int width, UINT) {
     }
     m_pen = m_segments.IsEmpty() ? m_pen : m_segments.GetTail().End();
 }
+
+int CShape::RemoveSelfIntersections(bool anticlockwise, std::vector<CShape>* others) {
+    if (!m_closed || m_segments.GetCount() < 2) return m_segments.IsEmpty() ? 0 : 1;
+    std::vector<CSegment> segments;
+    for (POSITION p = FirstPosn(); p;) segments.push_back(m_segments.GetNext(p));
+    const std::size_t n = segments.size();
+
+    // The crossing points on each segment, away from its ends.
+    std::vector<std::vector<CPoint>> cuts(n);
+    std::vector<CLargePoint> found;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CBox bi = segments[i].Box();
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (bi.Covers(segments[j].Box()) == 0) continue;
+            found.clear();
+            segments[i].Crossings(segments[j], found);
+            for (const CLargePoint& c : found) {
+                const CPoint q = Rounded(c.x, c.y);
+                // Joints of neighbours are no crossings.
+                const bool joint = (q == segments[i].Start() || q == segments[i].End()) &&
+                                   (q == segments[j].Start() || q == segments[j].End());
+                if (joint) continue;
+                for (std::size_t k : {i, j})
+                    if (q != segments[k].Start() && q != segments[k].End()) cuts[k].push_back(q);
+            }
+        }
+    }
+    // Every segment cut at its crossings, in order along it.
+    std::vector<CSegment> pieces;
+    for (std::size_t i = 0; i < n; ++i) {
+        CSegment rest = segments[i];
+        std::vector<CPoint>& c = cuts[i];
+        const CLargePoint start(rest.Start());
+        std::sort(c.begin(), c.end(), [&](const CPoint& a, const CPoint& b) {
+            return PointLargeDistance(CLargePoint(a), start) < PointLargeDistance(CLargePoint(b), start);
+        });
+        c.erase(std::unique(c.begin(), c.end()), c.end());
+        for (const CPoint& q : c) {
+            CShape piece;
+            piece.AddSegment(rest);
+            const POSITION tail = piece.InsertSegmentBeforeEnd(piece.FirstPosn(), q);
+            pieces.push_back(piece.GetSegment(piece.FirstPosn()));
+            rest = piece.GetSegment(tail);
+        }
+        pieces.push_back(rest);
+    }
+    // Loops: walking the pieces, a return to a point already passed closes
+    // the loop since then.
+    std::vector<std::vector<CSegment>> loops;
+    std::vector<CSegment> path;
+    std::vector<CPoint> starts;
+    for (const CSegment& piece : pieces) {
+        path.push_back(piece);
+        starts.push_back(piece.Start());
+        const auto back = std::find(starts.begin(), starts.end(), piece.End());
+        if (back == starts.end()) continue;
+        const auto from = back - starts.begin();
+        loops.emplace_back(path.begin() + from, path.end());
+        path.resize(static_cast<std::size_t>(from));
+        starts.resize(static_cast<std::size_t>(from));
+    }
+    if (!path.empty()) loops.push_back(path);
+
+    std::vector<CShape> kept;
+    for (const auto& loop : loops) {
+        CShape shape;
+        for (const CSegment& s : loop) shape.AddSegment(s);
+        shape.SetClosed(true);
+        shape.SetWidth(m_width);
+        const double area = shape.Area();
+        if (area != 0 && (area > 0) == anticlockwise) kept.push_back(std::move(shape));
+    }
+    if (kept.empty()) {
+        DeleteAll();
+        m_closed = true;
+        return 0;
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const CShape& a, const CShape& b) { return std::fabs(a.Area()) > std::fabs(b.Area()); });
+    m_segments.RemoveAll();
+    for (POSITION p = kept.front().FirstPosn(); p;) m_segments.AddTail(kept.front().m_segments.GetNext(p));
+    m_pen = m_segments.GetTail().End();
+    if (others)
+        for (std::size_t i = 1; i < kept.size(); ++i) others->push_back(kept[i]);
+    return static_cast<int>(kept.size());
+}
+
+int CShape::Tidy(bool joinLines, bool joinArcs, bool dropEmpty) {
+    std::vector<CSegment> kept;
+    for (POSITION p = FirstPosn(); p;) {
+        const CSegment& s = m_segments.GetNext(p);
+        if (dropEmpty && s.Start() == s.End() && !s.IsArc()) continue;
+        if (!kept.empty()) {
+            CSegment& last = kept.back();
+            if (joinLines && !last.IsArc() && !s.IsArc() && last.End() == s.Start()) {
+                // Same way: the cross product of the two runs is 0 and they
+                // do not turn back.
+                const long long ax = static_cast<long long>(last.End().x) - last.Start().x;
+                const long long ay = static_cast<long long>(last.End().y) - last.Start().y;
+                const long long bx = static_cast<long long>(s.End().x) - s.Start().x;
+                const long long by = static_cast<long long>(s.End().y) - s.Start().y;
+                if (ax * by == ay * bx && ax * bx + ay * by >= 0) {
+                    last.SetEnd(s.End());
+                    continue;
+                }
+            }
+            if (joinArcs && last.IsArc() && s.IsArc() && last.End() == s.Start() &&
+                last.IsAntiClockwise() == s.IsAntiClockwise() &&
+                std::abs(static_cast<long long>(last.Sweep()) + s.Sweep()) < CAngle::kFullTurn &&
+                PointLargeDistance(last.Centre(), s.Centre()) <= 1.0) {
+                last = CSegment::ArcAbout(last.Start(), s.End(), last.Centre(), last.IsAntiClockwise());
+                continue;
+            }
+        }
+        kept.push_back(s);
+    }
+    const int removed = m_segments.GetCount() - static_cast<int>(kept.size());
+    if (removed == 0) return 0;
+    m_segments.RemoveAll();
+    for (const CSegment& s : kept) m_segments.AddTail(s);
+    if (!kept.empty()) m_pen = kept.back().End();
+    return removed;
+}

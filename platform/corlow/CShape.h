@@ -84,6 +84,13 @@ public:
     // the other; 3: the other holds this one.
     int Covers(const CShape& other) const;
 
+    // Tidies the outline: dropEmpty removes segments without length (a
+    // circle stays), joinLines joins neighbouring lines running the same
+    // way into one, joinArcs neighbouring arcs of one circle and direction
+    // (sweeps under a full turn together). Answers the number of segments
+    // removed.
+    int Tidy(bool joinLines, bool joinArcs, bool dropEmpty);
+
     // The points of the outline lowest and highest along the direction (the
     // first found on a tie).
     void Extremes(CAngle direction, CLargePoint& lowest, CLargePoint& highest) const;
@@ -95,6 +102,13 @@ public:
     // lines through the old corner. The loops that closing corners leave are
     // not removed here.
     void Grow(int width, UINT style);
+
+    // Cuts a closed outline where it crosses itself and breaks it into the
+    // loops between the crossings; the loops running the given way are kept
+    // (the largest stays in this shape, the others go to others when given),
+    // those running the other way are dropped. Answers the number of loops
+    // kept.
+    int RemoveSelfIntersections(bool anticlockwise, std::vector<CShape>* others);
 
     // The outline as points (the start first, closed shapes not repeating
     // it), arcs cut into chords that stray at most maxError.
