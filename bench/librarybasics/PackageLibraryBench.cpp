@@ -3,6 +3,9 @@
 
 #include "librarybasics/libraries/CLibraryInfo.h"
 #include "librarybasics/packages/CCompPackageLibrary.h"
+#include "platform/corlow/CComponent.h"
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/DesignAttributeIds.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/wistram/CRegistry.h"
 #include "platform/wistram/CTypedDocument.h"
@@ -69,14 +72,23 @@ BENCHMARK(ReadTenThousandDefinitions)->Unit(benchmark::kMillisecond);
 void LoadTwentyLibrariesAndLookUpTwoThousandComponents(benchmark::State& state) {
     Libraries libraries(20, 10000);
     std::mt19937 random(11);
-    std::vector<std::string> footprints;
-    for (int i = 0; i < 2000; ++i)
-        footprints.push_back(i % 4 == 0 ? "UNKNOWN" + std::to_string(i) : "PKG" + std::to_string(random() % 12000));
+    // A board of 2000 components: a quarter on footprints no library
+    // covers, one in eight with a height attribute of one of a few values.
+    CDesign design;
+    design.AddAttributeName("Height", 0, DesignAttributeId::kHeight);
+    std::vector<CComponent*> components;
+    for (int i = 0; i < 2000; ++i) {
+        std::string footprint = i % 4 == 0 ? "UNKNOWN" + std::to_string(i) : "PKG" + std::to_string(random() % 12000);
+        CComponent* component = design.NewComponent(CString("U" + std::to_string(i + 1)));
+        component->AddSymbolInstance(design.NewSymbol(CString(footprint)));
+        if (i % 8 == 0)
+            component->SetAttribute("Height", DesignAttributeId::kHeight, CString(std::to_string(1 + i % 5) + "mm"));
+        components.push_back(component);
+    }
     for (auto _ : state) {
         CCompPackageLibrary library;
-        library.Load(nullptr);
-        for (const std::string& footprint : footprints)
-            benchmark::DoNotOptimize(library.GetPackageDefFor(CString(footprint), "U1", "", -1));
+        library.Load(&design);
+        for (CComponent* component : components) benchmark::DoNotOptimize(library.GetPackageDef(component));
     }
 }
 BENCHMARK(LoadTwentyLibrariesAndLookUpTwoThousandComponents)->Unit(benchmark::kMillisecond);

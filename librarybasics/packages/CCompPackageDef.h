@@ -4,6 +4,8 @@
 #include "librarybasics/packages/CCompDefPrim.h"
 #include "platform/mfc/CList.h"
 
+class CComponent;
+
 // One row of the named-colour table.
 struct CADDLESTONE_API CNamedColour {
     const char* name;
@@ -78,6 +80,13 @@ public:
 
     // The footprint the primitives were last built or applied for.
     void SetFootprintName(const CString& name) { m_footprintName = name; }
+    // Binds the definition to a component: once per definition (while it has
+    // no footprint name or no primitives) it takes the footprint of the
+    // component's first symbol instance. Nothing for a null component or one
+    // without a symbol instance.
+    void Apply(CComponent* component);
+    // The binding step of Apply for a footprint given by name.
+    void BindFootprint(const CString& footprint);
     // A debugging hook: walks the primitives and does nothing.
     void Trace() const;
 

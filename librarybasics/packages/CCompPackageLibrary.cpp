@@ -1,6 +1,11 @@
 #include "librarybasics/packages/CCompPackageLibrary.h"
 
 #include "librarybasics/libraries/CLibraryInfo.h"
+#include "platform/corlow/CComponent.h"
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/CSymbol.h"
+#include "platform/corlow/DesignAttributeIds.h"
+#include "platform/stannard/LengthValues.h"
 
 #include <algorithm>
 #include <climits>
@@ -50,6 +55,7 @@ bool CCompPackageLibrary::Write(const CString& path) {
 }
 
 void CCompPackageLibrary::Reset() {
+    m_distanceCache.clear();
     m_definitions.DeleteAll();
     m_indexValid = false;
 }
@@ -163,6 +169,9 @@ CCompPackageDef* CCompPackageLibrary::FindPackage(const CString& footprint, cons
 bool CCompPackageLibrary::Load(CDesign* design) {
     Reset();
     m_design = design;
+    if (design)
+        if (const CAttributeName* height = design->FindAttributeName(DesignAttributeId::kHeight))
+            m_heightAttributeName = height->GetName();
     bool ok = true;
     if (CLibraryList* list = CLibraryInfo::GetLibraryList(RUNTIME_CLASS(CPackageLibrary))) {
         for (CString file = list->First(); !file.IsEmpty(); file = list->Next())
@@ -173,25 +182,105 @@ bool CCompPackageLibrary::Load(CDesign* design) {
     return ok;
 }
 
-CCompPackageDef* CCompPackageLibrary::GetPackageDefFor(const CString& footprint, const CString& componentName,
-                                                       const CString& packageName, int height) {
+CCompPackageDef* CCompPackageLibrary::Choose(const CString& footprint, const CString& componentName,
+                                             const CString& packageName, int height) {
     CCompPackageDef* found = nullptr;
+    // An empty package name would find the nameless bound copies of earlier
+    // components: it names no package.
     if (!packageName.IsEmpty()) {
         found = FindPackage(packageName);
         if (!found) found = FindPackage(packageName, componentName, height);
     }
     if (!found) found = FindPackage(footprint, componentName, height);
-    CCompPackageDef* def = found;
-    if (!found) {
-        // No definition and no default: a definition of its own, without a
-        // body until the generators give it one.
-        def = new CCompPackageDef(static_cast<CCompPackageDef*>(nullptr), height);
-        m_definitions.Add(def);
-    } else if (found->IsRule() || height > 0) {
-        // Bound copies, of the default as well, are bound to the component.
-        def = new CCompPackageDef(found, height);
-        m_definitions.Add(def);
-    }
-    def->SetFootprintName(footprint);
+    if (found && !found->IsRule() && height <= 0) return found;
+    // Bound copies, of the default as well; without any definition a
+    // definition of its own, without a body until the generators give it one.
+    auto* def = new CCompPackageDef(found, height);
+    m_definitions.Add(def);
     return def;
+}
+
+CCompPackageDef* CCompPackageLibrary::GetPackageDefFor(const CString& footprint, const CString& componentName,
+                                                       const CString& packageName, int height) {
+    CCompPackageDef* def = Choose(footprint, componentName, packageName, height);
+    def->BindFootprint(footprint);
+    return def;
+}
+
+CDesign* CCompPackageLibrary::DesignOf(CComponent* component) const {
+    return m_design ? m_design : component->GetDesign();
+}
+
+bool CCompPackageLibrary::ValueOf(CComponent* component, int id, CString& value) const {
+    CDesign* design = DesignOf(component);
+    const CAttributeName* name = design ? design->FindAttributeName(id) : nullptr;
+    return name && component->GetAttributeValue(name->GetName(), value);
+}
+
+bool CCompPackageLibrary::HeightValueOf(CComponent* component, CString& value) const {
+    CDesign* design = DesignOf(component);
+    return !m_heightAttributeName.IsEmpty() && design && design->FindAttributeName(m_heightAttributeName) &&
+           component->GetAttributeValue(m_heightAttributeName, value);
+}
+
+CCompPackageDef* CCompPackageLibrary::GetPackageDef(CComponent* component) {
+    if (!component) return nullptr;
+    int height = -1;
+    CString value;
+    if (HeightValueOf(component, value)) height = ConvertDistance(value);
+    CSymbolInstance* instance = component->FirstSymbolInstance();
+    if (!instance || !instance->GetSymbol()) {
+        // No footprint to look up or to build over: a body of nothing.
+        auto* def = new CCompPackageDef(static_cast<CCompPackageDef*>(nullptr), height);
+        m_definitions.Add(def);
+        return def;
+    }
+    CString packageName;
+    ValueOf(component, DesignAttributeId::kPackageName, packageName);
+    CCompPackageDef* def = Choose(instance->GetSymbol()->GetName(), component->GetName(), packageName, height);
+    def->Apply(component);
+    return def;
+}
+
+bool CCompPackageLibrary::FindDefinedHeight(CComponent* component, int& height) {
+    if (!component) return false;
+    bool found = false;
+    CString value;
+    if (HeightValueOf(component, value)) {
+        height = ConvertDistance(value);
+        found = true;
+    }
+    POSITION pos = nullptr;
+    for (CSymbolInstance* instance = component->FirstSymbolInstance(pos); instance;
+         instance = component->NextSymbolInstance(pos)) {
+        if (!instance->IsPlaced()) continue;
+        POSITION areaPos = nullptr;
+        for (CArea* area = instance->FirstArea(areaPos); area; area = instance->NextArea(areaPos))
+            if (const CAttribute* attribute = area->FindAttribute(DesignAttributeId::kHeight)) {
+                CString text = attribute->GetValue();
+                height = std::max(height, ConvertDistance(text));
+                found = true;
+            }
+    }
+    return found;
+}
+
+int CCompPackageLibrary::GetCompHeight(CComponent* component) {
+    int height = -1;
+    if (!FindDefinedHeight(component, height))
+        if (CCompPackageDef* def = GetPackageDef(component)) return def->GetMaxHeight();
+    return height;
+}
+
+int CCompPackageLibrary::ConvertDistance(CString& text) {
+    CString key = text;
+    key.MakeLower();
+    key.Trim();
+    if (key.IsEmpty()) return -1;
+    auto cached = m_distanceCache.find(key.str());
+    if (cached != m_distanceCache.end()) return cached->second;
+    int value = -1;
+    ReadLengthValue(m_design, key, value);
+    m_distanceCache.emplace(key.str(), value);
+    return value;
 }

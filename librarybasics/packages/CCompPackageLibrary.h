@@ -4,10 +4,12 @@
 #include "librarybasics/packages/CCompPackageDefList.h"
 #include "platform/corlow/LibraryDesigns.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class CComponent;
 class CDesign;
 
 // A package library: the host's document of one package library file, and
@@ -49,8 +51,27 @@ public:
     CCompPackageDef* FindPackage(const CString& footprint, const CString& componentName, int height) const;
 
     // Reads every enabled package library of the library settings; false
-    // when one could not be read (the others are loaded).
+    // when one could not be read (the others are loaded). Remembers the
+    // design and the name of its height attribute.
     bool Load(CDesign* design);
+
+    // The definition bound to a component, owned by the library: found by
+    // the component's package attribute, then by its footprint, else a bound
+    // copy of the default; a rule or a height from the component's height
+    // attribute gives a bound copy. Applied to the component in every case.
+    // A component without a symbol instance gets an empty definition. Null
+    // only for a null component.
+    CCompPackageDef* GetPackageDef(CComponent* component);
+    // Heights given by attributes: the component's height attribute, then the
+    // largest height of an area of its placed symbol instances. False, height
+    // untouched, when none gives one.
+    bool FindDefinedHeight(CComponent* component, int& height);
+    // The defined height, else the overall height of its definition.
+    int GetCompHeight(CComponent* component);
+    // A height text as database units; -1 for an empty or unreadable text.
+    // Texts already converted come from a cache that Reset empties.
+    int ConvertDistance(CString& text);
+    const CString& GetHeightAttributeName() const { return m_heightAttributeName; }
 
     // The definition for a component given by its footprint, name, package
     // attribute (empty: none) and height (-1: none): found by package name,
@@ -67,9 +88,20 @@ private:
     void BuildIndex() const;
     CCompPackageDef* Search(const CString& footprint, const CString& componentName, int height,
                             bool wildcards) const;
+    // The definition to bind (a bound copy or a new one already joins the
+    // list), before it is applied.
+    CCompPackageDef* Choose(const CString& footprint, const CString& componentName, const CString& packageName,
+                            int height);
+    // The design whose attribute names apply to the component.
+    CDesign* DesignOf(CComponent* component) const;
+    // The component's value of the attribute with that fixed meaning.
+    bool ValueOf(CComponent* component, int id, CString& value) const;
+    bool HeightValueOf(CComponent* component, CString& value) const;
 
     CString m_libraryPath;
+    CString m_heightAttributeName;
     CDesign* m_design = nullptr; // of the last Load, not owned
+    std::map<std::string, int> m_distanceCache;
     CCompPackageDefList m_definitions;
 
     // The search index, rebuilt when the definitions change: the definitions

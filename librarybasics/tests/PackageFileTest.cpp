@@ -3,11 +3,11 @@
 #include "librarybasics/packages/CCompPackageDefList.h"
 
 #include "platform/corlow/CSegment.h"
+#include "platform/testing/DecimalCommaLocale.h"
 #include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -201,19 +201,13 @@ TEST_F(PackageFile, VersionDefaultsAndSorting) {
 }
 
 TEST_F(PackageFile, NumbersInTheCLocaleWhateverTheProcessLocale) {
-    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
-    const char* chosen = nullptr;
-    for (const char* l : locales)
-        if (std::setlocale(LC_NUMERIC, l)) {
-            chosen = l;
-            break;
-        }
-    if (!chosen) GTEST_SKIP() << "no locale with a decimal comma installed";
+    DecimalCommaLocale locale;
+    if (!locale.Name()) GTEST_SKIP() << "no locale with a decimal comma installed";
     CCompPackageDefList list;
     bool ok = Read(list, "NAME=X\r\nHEIGHT=7.62\r\n");
     CString path(m_folder / "out.pkg");
     bool written = list.Write(path);
-    std::setlocale(LC_NUMERIC, "C");
+    locale.Restore();
     ASSERT_TRUE(ok && written);
     EXPECT_EQ(Defs(list)[0]->GetHeight(), 762000);
     EXPECT_NE(ScratchFolder::ReadFile(path.str()).find("HEIGHT=7.62\r\n"), std::string::npos);

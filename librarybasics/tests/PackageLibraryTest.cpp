@@ -1,32 +1,12 @@
 // The package library: reading, loading the enabled libraries and finding
 // the definition of a component.
 
-#include "LibraryFixture.h"
-
-#include "librarybasics/packages/CCompPackageLibrary.h"
+#include "PackageLibraryFixture.h"
 
 #include <iostream>
 #include <random>
 
 namespace {
-
-class PackageLibrary : public LibraryFixture {
-protected:
-    void SetUp() override {
-        LibraryFixture::SetUp();
-        ::setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
-        CTypedDocTemplate::Add(RUNTIME_CLASS(CPackageLibrary), "\n\n\nPackage Libraries (*.pkg)\n.pkg");
-    }
-    void TearDown() override {
-        ::unsetenv("XDG_CACHE_HOME");
-        LibraryFixture::TearDown();
-    }
-    std::string Library(const std::string& relative, const std::string& text) {
-        std::string path = Path(relative);
-        ScratchFolder::WriteFile(path, text);
-        return path;
-    }
-};
 
 TEST_F(PackageLibrary, ACreatableDocumentClass) {
     CRuntimeClass* c = RUNTIME_CLASS(CCompPackageLibrary);

@@ -1,5 +1,7 @@
 #include "platform/corlow/CDesign.h"
 
+#include "platform/corlow/CComponent.h"
+#include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
 #include "platform/mfc/StringTable.h"
 
@@ -52,8 +54,24 @@ CVariant* CDesign::FindVariant(const CString& name) const {
     return nullptr;
 }
 
-void CDesign::AddAttributeName(const CString& name, int type) {
-    m_attributeNames.push_back(CAttributeName{name, type});
+void CDesign::AddAttributeName(const CString& name, int type, int id) {
+    m_attributeNames.push_back(CAttributeName{name, type, id});
+}
+
+const CAttributeName* CDesign::FindAttributeName(int id) const {
+    for (const auto& attribute : m_attributeNames)
+        if (attribute.id == id) return &attribute;
+    return nullptr;
+}
+
+CSymbol* CDesign::NewSymbol(const CString& name, int symbolType) {
+    m_symbols.push_back(std::make_unique<CSymbol>(name, symbolType));
+    return m_symbols.back().get();
+}
+
+CComponent* CDesign::NewComponent(const CString& name) {
+    m_components.push_back(std::make_unique<CComponent>(this, name));
+    return m_components.back().get();
 }
 
 const CAttributeName* CDesign::FindAttributeName(const CString& name) const {

@@ -22,11 +22,18 @@ private:
     CString m_name;
 };
 
-// The name and type of an attribute that design items may carry.
+// The name and type of an attribute that design items may carry; id is the
+// fixed meaning that the program gives some attributes (DesignAttributeIds.h),
+// 0 for the user's own.
 struct CAttributeName {
     CString name;
     int type = 0;
+    int id = 0;
+    const CString& GetName() const { return name; }
 };
+
+class CComponent;
+class CSymbol;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -75,14 +82,20 @@ public:
 
     // Attribute names of the design (compared without regard to case) and the
     // values the design itself holds.
-    void AddAttributeName(const CString& name, int type);
+    void AddAttributeName(const CString& name, int type, int id = 0);
     const CAttributeName* FindAttributeName(const CString& name) const;
+    // The first attribute name with that fixed meaning; null when none.
+    const CAttributeName* FindAttributeName(int id) const;
     void SetAttributeValue(const CString& name, const CString& value);
     bool GetAttributeValue(const CString& name, CString& value) const;
 
     const CString& GetUnitName() const { return m_unitName; }
     int GetUnitPrecision() const { return m_unitPrecision; }
     void SetUnits(const CString& name, int precision);
+
+    // Symbols and components, owned by the design, in the order made.
+    CSymbol* NewSymbol(const CString& name, int symbolType = 0);
+    CComponent* NewComponent(const CString& name);
 
 private:
     CDesignDocument* m_document = nullptr;
@@ -98,6 +111,8 @@ private:
     std::map<CString, CString> m_attributeValues; // by lower-case name
     CString m_unitName = "mm";
     int m_unitPrecision = 2;
+    std::vector<std::unique_ptr<CSymbol>> m_symbols;
+    std::vector<std::unique_ptr<CComponent>> m_components;
 };
 
 class CPcbDesign : public CDesign {

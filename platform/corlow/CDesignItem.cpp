@@ -13,13 +13,40 @@ std::int64_t NextSerial() {
 
 CDesignItem::CDesignItem() : m_workspace(this), m_serial(NextSerial()) {}
 
-CDesignItem::CDesignItem(const CDesignItem& other) : m_workspace(this), m_serial(NextSerial()) {
+CDesignItem::CDesignItem(const CDesignItem& other)
+    : m_attributes(other.m_attributes), m_workspace(this), m_serial(NextSerial()) {
     m_workspace.CopyFrom(other.m_workspace);
 }
 
 // An assigned item keeps its own serial number and scratch values.
-CDesignItem& CDesignItem::operator=(const CDesignItem&) {
+CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
+    m_attributes = other.m_attributes;
     return *this;
 }
 
 CDesignItem::~CDesignItem() = default;
+
+void CDesignItem::SetAttribute(const CString& name, int id, const CString& value) {
+    for (CAttribute& attribute : m_attributes)
+        if (attribute.name.CompareNoCase(name) == 0) {
+            attribute.id = id;
+            attribute.value = value;
+            return;
+        }
+    m_attributes.push_back(CAttribute{name, id, value});
+}
+
+bool CDesignItem::GetAttributeValue(const CString& name, CString& value) const {
+    for (const CAttribute& attribute : m_attributes)
+        if (attribute.name.CompareNoCase(name) == 0) {
+            value = attribute.value;
+            return true;
+        }
+    return false;
+}
+
+const CAttribute* CDesignItem::FindAttribute(int id) const {
+    for (const CAttribute& attribute : m_attributes)
+        if (attribute.id == id) return &attribute;
+    return nullptr;
+}

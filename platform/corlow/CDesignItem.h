@@ -1,8 +1,19 @@
 #pragma once
 
 #include "platform/corlow/CWorkspace.h"
+#include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <vector>
+
+// One attribute value of an item: the attribute's name, its fixed meaning
+// (DesignAttributeIds.h; 0 for the user's own) and its text.
+struct CAttribute {
+    CString name;
+    int id = 0;
+    CString value;
+    const CString& GetValue() const { return value; }
+};
 
 // What every item of a design carries: its workspace values and a serial
 // number, distinct for every item made in this process (copies get their
@@ -18,7 +29,16 @@ public:
     const CWorkspace& Workspace() const { return m_workspace; }
     std::int64_t GetSerial() const { return m_serial; }
 
+    // Attribute values; a name (compared without regard to case) holds one
+    // value, set again it is replaced.
+    void SetAttribute(const CString& name, int id, const CString& value);
+    // False, value untouched, when the item has no value of that name.
+    bool GetAttributeValue(const CString& name, CString& value) const;
+    // The first attribute with that fixed meaning; null when none.
+    const CAttribute* FindAttribute(int id) const;
+
 private:
+    std::vector<CAttribute> m_attributes;
     CWorkspace m_workspace;
     std::int64_t m_serial;
 };

@@ -6,12 +6,11 @@
 #include "librarybasics/packages/CCompPackageLibrary.h"
 #include "platform/corlow/CSegment.h"
 #include "platform/mfc/TextCodec.h"
+#include "platform/stannard/LengthValues.h"
 #include "tools/hosttool/HostLibrary.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -161,18 +160,6 @@ void Print(HostStreams& streams, const Json& result) {
     streams.out << result.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
-// A height text: millimetres, with or without "mm".
-bool ReadHeight(std::string text, int& units) {
-    if (text.size() > 2 && text.compare(text.size() - 2, 2, "mm") == 0) text.resize(text.size() - 2);
-    double value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value) ||
-        std::fabs(value) > 20000)
-        return false;
-    units = static_cast<int>(std::lround(value * 100000));
-    return true;
-}
-
 } // namespace
 
 int RunCaddlestonePackages(const std::vector<std::string>& args, HostStreams& streams, const CommandGroup* group) {
@@ -217,8 +204,9 @@ int RunCaddlestonePackages(const std::vector<std::string>& args, HostStreams& st
         return Usage(group, streams);
     }
     int height = -1;
-    if (!heightText.empty() && !ReadHeight(heightText, height)) {
-        streams.err << "hosttool caddlestone: --height takes millimetres, not '" << heightText << "'\n";
+    if (!heightText.empty() && !ReadLengthValue(nullptr, CString(heightText), height)) {
+        streams.err << "hosttool caddlestone: --height takes a length (millimetres without a unit), not '"
+                    << heightText << "'\n";
         return kBadInput;
     }
 

@@ -149,6 +149,10 @@ TEST_F(CaddlestoneCommands, PackagesReadWriteAndLookUp) {
     EXPECT_EQ(lookup["fromDefault"], false);
     EXPECT_EQ(lookup["definition"]["height"], 190000);
     EXPECT_EQ(lookup["definition"]["footprintName"], "soic8");
+    Json inches = Json::parse(Tool({"caddlestone", "packages", "lookup", "--library", kPackages, "--footprint",
+                                    "soic8", "--component", "U3", "--height", "0.1 in"})
+                                  .out);
+    EXPECT_EQ(inches["definition"]["height"], 244000);
     Json fallback = Json::parse(
         Tool({"caddlestone", "packages", "lookup", "--library", kPackages, "--footprint", "X", "--component", "U1"}).out);
     EXPECT_EQ(fallback["fromDefault"], true);
