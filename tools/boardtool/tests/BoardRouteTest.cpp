@@ -186,6 +186,8 @@ TEST(BoardRouteEndToEnd, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
         {"test_pads_inside_pads", true, 2, 10},
         {"ecc83-pp", false, 14, 0},
         {"ecc83-pp-other-writer", false, 20, 0},
+        {"sonde_xilinx", true, 48, 0},
+        {"complex_hierarchy", true, 87, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);
