@@ -147,8 +147,8 @@ void BM_InsertTraceWithPush(benchmark::State& state) {
         state.PauseTiming();
         b->newSnapshot();
         state.ResumeTiming();
-        const auto reached = b->insertTraceWithPush(polyline, halfWidth, 0, net1, 1, 20, 5, 5, RouterBoard::NO_CLIP,
-                                                    500, nullptr);
+        const auto reached = b->insertTraceWithPush(polyline, halfWidth, 0, net1, 1, marrowick::board::PushLimits{20, 5, 5},
+                                                    marrowick::board::TidyOptions::none(), nullptr);
         complete += reached && *reached == polyline->lastCorner() ? 1 : 0;
         state.PauseTiming();
         b->undo(nullptr);

@@ -47,11 +47,11 @@ void BM_TightenConnection(benchmark::State& state) {
         state.ResumeTiming();
         b->openChangedArea();
         for (const auto& corner : trace.getPolyline()->floatCorners()) b->markChanged(trace.getLayer(), corner);
-        const auto tightener = BoardTraceTightener::create(b.board(), {}, std::nullopt, 500, nullptr,
-                                                           TIDY_TIME_LIMIT_MS, std::nullopt, -1);
+        const auto tightener =
+            BoardTraceTightener::create(b.board(), {.accuracy = 500, .timeLimitMs = TIDY_TIME_LIMIT_MS});
         tightener->tightenRegion({});
         exhausted += tightener->isStopRequested() ? 1 : 0;
-        b->tightenChangedAreaDefault(marrowick::geometry::OctagonBox::EMPTY, 500, {}, nullptr, -1);
+        b->tightenChangedArea({.clip = marrowick::geometry::OctagonBox::EMPTY, .accuracy = 500});
         state.PauseTiming();
         changed += b->totalTraceLength() != lengthBefore ? 1 : 0;
         b->undo(nullptr);
@@ -73,7 +73,7 @@ void BM_TightenWholeBoard(benchmark::State& state) {
         b->newSnapshot();
         state.ResumeTiming();
         b->markWholeBoardChanged();
-        b->tightenChangedAreaDefault(std::nullopt, 500, {}, nullptr, -1);
+        b->tightenChangedArea({.accuracy = 500});
         state.PauseTiming();
         b->undo(nullptr);
         state.ResumeTiming();

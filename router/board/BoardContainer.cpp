@@ -55,6 +55,21 @@ int BoardContainer::clearanceValue(int class1, int class2, int layer) const {
     return rules_->clearanceTable().getValue(class1, class2, layer);
 }
 
+// ---- clearance classes
+
+void BoardContainer::replaceClearanceClass(int from, int to) {
+    rules_->replaceClearanceClass(from, to, allItems());
+}
+
+bool BoardContainer::removeClearanceClass(int classNo) {
+    if (!rules_->removeClearanceClass(classNo, allItems())) return false;
+    // The compensated trees hold shapes grown for classes that now have
+    // other numbers; every shape cached for them is dropped too.
+    searchTrees_->removeCompensatedTreesOnly();
+    searchTrees_->rebuildAll();
+    return true;
+}
+
 // ---- indexes
 
 void BoardContainer::indexItem(const BoardItemPtr& item) {

@@ -9,7 +9,7 @@
 #include "router/board/LockLevel.h"
 #include "router/board/NetItemQueries.h"
 #include "router/board/RuleBook.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/records/Padstack.h"
 #include "router/designfile/records/PartLibrary.h"
 #include "router/geometry/AxisBox.h"
@@ -17,6 +17,7 @@
 #include "router/geometry/LineChain.h"
 #include "router/geometry/OctagonBox.h"
 #include "router/geometry/Point.h"
+#include "router/geometry/RealPoint.h"
 #include "router/geometry/ShapeFwd.h"
 #include "router/geometry/UndoStore.h"
 #include "router/geometry/Vector.h"
@@ -107,10 +108,25 @@ public:
     // ---- hooks
     // Called after every insertion and before every removal; nothing here.
     virtual void onItemChanged(BoardItem& item);
+    // The open changed area of the running operation on the layer; none
+    // when no record of changes is open (never here).
+    virtual std::optional<geometry::OctagonBox> changedRegionOf(int layer) const { return std::nullopt; }
+    // Records a point on the layer in the open changed area; nothing when
+    // none is open (always here).
+    virtual void markChanged(int layer, const geometry::RealPoint& point) {}
     // An item on the board changed its nets (the net index follows).
     void onNetsChanged(BoardItem& item, std::span<const int> oldNets);
     // The clearance table's value; 0 outside the table.
     int clearanceValue(int class1, int class2, int layer) const;
+
+    // ---- clearance classes of the rules and of every item
+    // Every item, net class and via type of class from gets class to; the
+    // items' shapes in the compensated search trees follow.
+    void replaceClearanceClass(int from, int to);
+    // RuleBook::removeClearanceClass over every item of the board; the
+    // compensated search trees, kept per class number, are dropped and built
+    // again on demand. False (nothing changed) for a class in use.
+    bool removeClearanceClass(int classNo);
 
     // ---- queries over all items (id order, highest first)
     ItemList allItems() const;
@@ -266,11 +282,6 @@ public:
     // Three passes, draw priority 1 to 3; nothing without graphics.
     void drawItems(Graphics* graphics, const DrawingContext& context) const;
 
-protected:
-    // The open changed area of a layer on a router board; none here.
-    virtual std::optional<geometry::OctagonBox> changedRegionOf(int layer) const { return std::nullopt; }
-
-public:
     // After the fields were read back from a saved board: the search trees
     // and indexes are built again from the item store.
     void restoreAfterLoad();

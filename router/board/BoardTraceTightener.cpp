@@ -20,54 +20,49 @@ namespace marrowick::board {
 // How often the via optimiser may move one via in the area run.
 static constexpr int VIA_ATTEMPTS = 10;
 
-std::unique_ptr<BoardTraceTightener> BoardTraceTightener::create(RouterBoard& board, std::span<const int> netFilter,
-                                                                 const std::optional<geometry::OctagonBox>& clip,
-                                                                 int accuracy, const StopHandle* stopSource,
-                                                                 int timeLimitMs,
-                                                                 std::optional<geometry::IntegerPoint> keepPoint,
-                                                                 int keepLayer) {
+std::unique_ptr<BoardTraceTightener> BoardTraceTightener::create(RouterBoard& board, const TightenOptions& options) {
     switch (board.rules().angleRule()) {
     case AngleRule::ORTHOGONAL_90:
-        return std::make_unique<OrthogonalTightener>(board, netFilter, clip, accuracy, stopSource, timeLimitMs,
-                                                     keepPoint, keepLayer);
+        return std::make_unique<OrthogonalTightener>(board, options);
     case AngleRule::DIAGONAL_45:
-        return std::make_unique<DiagonalTightener>(board, netFilter, clip, accuracy, stopSource, timeLimitMs,
-                                                   keepPoint, keepLayer);
+        return std::make_unique<DiagonalTightener>(board, options);
     default:
-        return std::make_unique<FreeAngleTightener>(board, netFilter, clip, accuracy, stopSource, timeLimitMs,
-                                                    keepPoint, keepLayer);
+        return std::make_unique<FreeAngleTightener>(board, options);
     }
 }
 
-BoardTraceTightener::BoardTraceTightener(RouterBoard& board, std::span<const int> netFilter,
-                                         const std::optional<geometry::OctagonBox>& clip, int accuracy,
-                                         const StopHandle* stopSource, int timeLimitMs,
-                                         std::optional<geometry::IntegerPoint> keepPoint, int keepLayer)
-    : board_(&board), stopSource_(stopSource), netFilter_(netFilter.begin(), netFilter.end()), clip_(clip),
-      accuracy_(std::max(accuracy, MIN_ACCURACY)), keepPoint_(keepPoint), keepLayer_(keepLayer) {
-    if (timeLimitMs > 0) timeBudget_.emplace(timeLimitMs, board.clock());
+BoardTraceTightener::BoardTraceTightener(RouterBoard& board, const TightenOptions& options)
+    : board_(&board), stopSource_(options.stopHandle), netFilter_(options.netFilter), clip_(options.clip),
+      accuracy_(std::max(options.accuracy, MIN_ACCURACY)), keep_(options.keep) {
+    if (options.timeLimitMs > 0) timeBudget_.emplace(options.timeLimitMs, board.clock());
 }
 
 BoardTraceTightener::~BoardTraceTightener() = default;
 
-static RouterBoard* routerBoardOf(const PathTrace& trace) { return dynamic_cast<RouterBoard*>(trace.getBoard()); }
-
-bool BoardTraceTightener::tightenPathTrace(PathTrace& trace, int accuracy, const StopHandle* stopSource,
-                                           int timeLimitMs, bool keepNets) {
-    RouterBoard* board = routerBoardOf(trace);
-    if (!board) return false;
-    const auto tightener = create(*board, keepNets ? trace.nets() : std::span<const int>{}, std::nullopt, accuracy,
-                                  stopSource, timeLimitMs, std::nullopt, -1);
-    return tightener->tightenTrace(trace);
+static bool onBoard(const RouterBoard& board, const PathTrace& trace) {
+    return trace.getBoard() == &board && trace.isOnBoard();
 }
 
-bool BoardTraceTightener::tightenPathTraceForNets(PathTrace& trace, int accuracy, const StopHandle* stopSource,
-                                                  int timeLimitMs, bool keepNets) {
-    RouterBoard* board = routerBoardOf(trace);
-    if (!board) return false;
-    const auto tightener = create(*board, keepNets ? trace.nets() : std::span<const int>{}, std::nullopt, accuracy,
-                                  stopSource, timeLimitMs, std::nullopt, -1);
-    return trace.tightenWith(*tightener);
+static TightenOptions singleTraceOptions(const PathTrace& trace, int accuracy, const StopHandle* stopSource,
+                                         int timeLimitMs, bool keepNets) {
+    TightenOptions options;
+    if (keepNets) options.netFilter.assign(trace.nets().begin(), trace.nets().end());
+    options.accuracy = accuracy;
+    options.stopHandle = stopSource;
+    options.timeLimitMs = timeLimitMs;
+    return options;
+}
+
+bool BoardTraceTightener::tightenPathTrace(RouterBoard& board, PathTrace& trace, int accuracy,
+                                           const StopHandle* stopSource, int timeLimitMs, bool keepNets) {
+    if (!onBoard(board, trace)) return false;
+    return create(board, singleTraceOptions(trace, accuracy, stopSource, timeLimitMs, keepNets))->tightenTrace(trace);
+}
+
+bool BoardTraceTightener::tightenPathTraceForNets(RouterBoard& board, PathTrace& trace, int accuracy,
+                                                  const StopHandle* stopSource, int timeLimitMs, bool keepNets) {
+    if (!onBoard(board, trace)) return false;
+    return trace.tightenWith(*create(board, singleTraceOptions(trace, accuracy, stopSource, timeLimitMs, keepNets)));
 }
 
 bool BoardTraceTightener::isStopRequested() {
@@ -218,10 +213,10 @@ geometry::LineChainPtr BoardTraceTightener::tightenOnce(BoardTraceTightener& tig
 }
 
 bool BoardTraceTightener::keepPointOnTrace() const {
-    if (!keepPoint_) return false;
+    if (!keep_) return false;
     const ItemKindFilter traces(ItemKind::TRACES);
-    const geometry::Point point(*keepPoint_);
-    for (const BoardItemPtr& item : board_->pickItems(*keepPoint_, keepLayer_, &traces))
+    const geometry::Point point(keep_->point);
+    for (const BoardItemPtr& item : board_->pickItems(keep_->point, keep_->layer, &traces))
         if (item->isTrace() && static_cast<const PathTrace&>(*item).getPolyline()->contains(point)) return true;
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "router/board/ItemCollections.h"
 #include "router/board/LayerTraceCosts.h"
+#include "router/board/TightenOptions.h"
 #include "router/board/TraceTightener.h"
 #include "router/geometry/IntegerPoint.h"
 #include "router/geometry/Line.h"
@@ -38,29 +39,21 @@ public:
     // The line-moving search never steps finer than this.
     static constexpr int MIN_ACCURACY = 100;
 
-    // The tightener of the board's angle rule. accuracy is raised to
-    // MIN_ACCURACY; a time budget on the board's clock exists only for
-    // timeLimitMs > 0. netFilter: when not empty, the area run only tightens
-    // traces of exactly these nets. clip (none: no clip): corners outside it
-    // are never changed. keepPoint (with keepLayer): a point that must stay
-    // on a trace.
-    static std::unique_ptr<BoardTraceTightener> create(RouterBoard& board, std::span<const int> netFilter,
-                                                       const std::optional<geometry::OctagonBox>& clip, int accuracy,
-                                                       const StopHandle* stopSource, int timeLimitMs,
-                                                       std::optional<geometry::IntegerPoint> keepPoint,
-                                                       int keepLayer);
+    // The tightener of the board's angle rule for a run of the options;
+    // the accuracy is raised to MIN_ACCURACY.
+    static std::unique_ptr<BoardTraceTightener> create(RouterBoard& board, const TightenOptions& options);
     ~BoardTraceTightener() override;
     BoardTraceTightener(const BoardTraceTightener&) = delete;
     BoardTraceTightener& operator=(const BoardTraceTightener&) = delete;
 
-    // A path trace tightened on its own (its nets as the filter when
-    // keepNets), no clip, no time limit: replaced by tightened copies
+    // A path trace of the board tightened on its own (its nets as the
+    // filter when keepNets), no clip: replaced by tightened copies
     // (tighten), or through its own tightening rules (tightenForNets). Both
-    // false off a router board.
-    static bool tightenPathTrace(PathTrace& trace, int accuracy, const StopHandle* stopSource, int timeLimitMs,
-                                 bool keepNets);
-    static bool tightenPathTraceForNets(PathTrace& trace, int accuracy, const StopHandle* stopSource,
-                                        int timeLimitMs, bool keepNets);
+    // false for a trace that is not on the board.
+    static bool tightenPathTrace(RouterBoard& board, PathTrace& trace, int accuracy, const StopHandle* stopSource,
+                                 int timeLimitMs, bool keepNets);
+    static bool tightenPathTraceForNets(RouterBoard& board, PathTrace& trace, int accuracy,
+                                        const StopHandle* stopSource, int timeLimitMs, bool keepNets);
 
     // ---- the run's parameters
     RouterBoard& board() const { return *board_; }
@@ -118,9 +111,7 @@ public:
     int halfWidth() const { return halfWidth_; }
 
 protected:
-    BoardTraceTightener(RouterBoard& board, std::span<const int> netFilter,
-                        const std::optional<geometry::OctagonBox>& clip, int accuracy, const StopHandle* stopSource,
-                        int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer);
+    BoardTraceTightener(RouterBoard& board, const TightenOptions& options);
 
     // The placement test: segment k of the chain widened by the half width
     // could lie on the layer for the nets and class, ignoring ignoreItems.
@@ -166,8 +157,7 @@ private:
     std::optional<geometry::OctagonBox> clip_;
     int accuracy_;
     std::optional<geometry::TimeBudget> timeBudget_;
-    std::optional<geometry::IntegerPoint> keepPoint_;
-    int keepLayer_;
+    std::optional<TightenOptions::KeptPoint> keep_;
     bool timeOutReported_ = false;
 };
 

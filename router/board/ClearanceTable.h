@@ -1,6 +1,6 @@
 #pragma once
 
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/board/output/InfoPrintable.h"
 
 #include <cstdint>

@@ -20,11 +20,10 @@ geometry::RealPoint positionOf(const BoardItem& item) {
 
 } // namespace
 
-ComponentMove::ComponentMove(BoardItem& item, geometry::IntegerVector moveVector, int tracePushDepth,
-                             int viaPushDepth)
-    : moveVector_(moveVector), tracePushDepth_(tracePushDepth), viaPushDepth_(viaPushDepth) {
-    board_ = dynamic_cast<RouterBoard*>(item.getBoard());
-    if (!board_) {
+ComponentMove::ComponentMove(RouterBoard& board, BoardItem& item, geometry::IntegerVector moveVector,
+                             const PushLimits& limits)
+    : moveVector_(moveVector), limits_(limits), board_(&board) {
+    if (item.getBoard() != board_ || !item.isOnBoard()) {
         valid_ = false;
         return;
     }
@@ -83,8 +82,8 @@ bool ComponentMove::canMove() const {
             auto& drilled = static_cast<DrilledItem&>(*step.item);
             // Pushing works on steps shorter than the smallest pad.
             if (length >= drilled.minPadExtent()) return false;
-            if (!ViaPushHelper::canMoveDrilledItem(drilled, moveVector_, tracePushDepth_, viaPushDepth_, &moved, *board_,
-                                                   &budget))
+            if (!ViaPushHelper::canMoveDrilledItem(drilled, moveVector_, limits_.traceDepth, limits_.viaDepth, &moved,
+                                                   *board_, &budget))
                 return false;
         } else if (!board_->canMoveItem(*step.item, moveVector_, &moved)) {
             return false;
@@ -93,7 +92,7 @@ bool ComponentMove::canMove() const {
     return true;
 }
 
-bool ComponentMove::move(int tidyWidth, int accuracy) {
+bool ComponentMove::move(const TidyOptions& tidy) {
     if (!valid_) return false;
     if (component_) board_->components().moveBy(component_->no(), moveVector_);
     for (const MoveStep& step : steps_) {
@@ -101,8 +100,8 @@ bool ComponentMove::move(int tidyWidth, int accuracy) {
             step.item->translateBy(moveVector_);
             continue;
         }
-        if (!board_->moveDrilledItemWithPush(static_cast<DrilledItem&>(*step.item), moveVector_, tracePushDepth_,
-                                             viaPushDepth_, tidyWidth, accuracy, TIDY_TIME_LIMIT_MS)) {
+        if (!board_->moveDrilledItemWithPush(static_cast<DrilledItem&>(*step.item), moveVector_, limits_,
+                                             tidy.withTimeLimit(TIDY_TIME_LIMIT_MS))) {
             // The placement goes back; the items moved so far are the
             // caller's to undo.
             if (component_) board_->components().moveBy(component_->no(), moveVector_.negate());

@@ -2,6 +2,8 @@
 
 #include "router/board/BoardItem.h"
 #include "router/board/Component.h"
+#include "router/board/PushLimits.h"
+#include "router/board/TidyOptions.h"
 #include "router/geometry/IntegerVector.h"
 
 #include <vector>
@@ -34,15 +36,16 @@ public:
 
     // Every item of the dragged item's component (the item alone without
     // one). A user-locked item, a trace or the board outline among them, or
-    // a board that is not a router board, makes the move invalid.
-    ComponentMove(BoardItem& item, geometry::IntegerVector moveVector, int tracePushDepth, int viaPushDepth);
+    // an item that is not on the board, makes the move invalid.
+    ComponentMove(RouterBoard& board, BoardItem& item, geometry::IntegerVector moveVector, const PushLimits& limits);
 
     // Whether every item can move by the vector; changes nothing.
     bool canMove() const;
-    // Moves the component and its items; false when a step fails underway
-    // (the component's placement is moved back, the items moved so far stay:
-    // the caller restores its snapshot).
-    bool move(int tidyWidth, int accuracy);
+    // Moves the component and its items, tidying after each drilled item's
+    // move (at most TIDY_TIME_LIMIT_MS each); false when a step fails
+    // underway (the component's placement is moved back, the items moved so
+    // far stay: the caller restores its snapshot).
+    bool move(const TidyOptions& tidy);
 
     bool isValid() const { return valid_; }
     const std::vector<MoveStep>& steps() const { return steps_; }
@@ -51,9 +54,8 @@ public:
 
 private:
     geometry::IntegerVector moveVector_;
-    int tracePushDepth_;
-    int viaPushDepth_;
-    RouterBoard* board_ = nullptr;
+    PushLimits limits_;
+    RouterBoard* board_;
     std::vector<MoveStep> steps_;
     ComponentPtr component_;
     bool valid_ = true;

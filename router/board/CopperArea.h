@@ -19,6 +19,10 @@ public:
     bool isObstacle() const { return isObstacle_; }
     // Stores the flag; the caller re-enters the search trees.
     void setIsObstacle(bool flag) { isObstacle_ = flag; }
+    // A plane of the design's structure rather than copper among its wires:
+    // the design file is written with it where it was read from.
+    bool isPlane() const { return isPlane_; }
+    void setIsPlane(bool flag) { isPlane_ = flag; }
 
     ItemType type() const override { return ItemType::COPPER_AREA; }
     std::shared_ptr<BoardItem> copy(int id) const override;
@@ -41,9 +45,11 @@ protected:
     std::string_view titleKey() const override { return "copper_area"; }
 
 private:
-    CopperArea(const CopperArea& other, int id) : KeepoutArea(other, id), isObstacle_(other.isObstacle_) {}
+    CopperArea(const CopperArea& other, int id)
+        : KeepoutArea(other, id), isObstacle_(other.isObstacle_), isPlane_(other.isPlane_) {}
 
     bool isObstacle_;
+    bool isPlane_ = false;
 };
 
 } // namespace marrowick::board

@@ -20,8 +20,8 @@ struct NameNumberPair {
 struct DesignSourceInfo {
     std::string sourceText;                              // the quote character
     std::vector<std::array<std::string, 2>> sourceRef;   // the name pairs
-    std::optional<std::string> sourceName;               // the first host name
-    std::optional<std::string> sourceNumber;             // the second host name
+    std::optional<std::string> sourceName;               // the program that wrote the file
+    std::optional<std::string> sourceNumber;             // its version
     std::optional<NameNumberPair> sourceExtra;           // the name-and-number record
     bool sourceFlag = false;                             // rule set files next to the design may be read
 

@@ -31,11 +31,8 @@ geometry::IntegerDirection cutDirection(const geometry::Line& first, const geome
 
 } // namespace
 
-DiagonalTightener::DiagonalTightener(RouterBoard& board, std::span<const int> netFilter,
-                                     const std::optional<geometry::OctagonBox>& clip, int accuracy,
-                                     const StopHandle* stopSource, int timeLimitMs,
-                                     std::optional<geometry::IntegerPoint> keepPoint, int keepLayer)
-    : BoardTraceTightener(board, netFilter, clip, accuracy, stopSource, timeLimitMs, keepPoint, keepLayer) {}
+DiagonalTightener::DiagonalTightener(RouterBoard& board, const TightenOptions& options)
+    : BoardTraceTightener(board, options) {}
 
 geometry::LineChainPtr DiagonalTightener::tightenPolyline(const geometry::LineChainPtr& polyline) {
     geometry::LineChainPtr current = polyline;

@@ -12,9 +12,7 @@ namespace marrowick::board {
 // them.
 class DiagonalTightener final : public BoardTraceTightener {
 public:
-    DiagonalTightener(RouterBoard& board, std::span<const int> netFilter,
-                      const std::optional<geometry::OctagonBox>& clip, int accuracy, const StopHandle* stopSource,
-                      int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer);
+    DiagonalTightener(RouterBoard& board, const TightenOptions& options);
 
     static constexpr AngleRule angleRule() { return AngleRule::DIAGONAL_45; }
 

@@ -39,11 +39,8 @@ geometry::Line parallelThrough(const geometry::Line& line, const geometry::RealP
 
 } // namespace
 
-FreeAngleTightener::FreeAngleTightener(RouterBoard& board, std::span<const int> netFilter,
-                                       const std::optional<geometry::OctagonBox>& clip, int accuracy,
-                                       const StopHandle* stopSource, int timeLimitMs,
-                                       std::optional<geometry::IntegerPoint> keepPoint, int keepLayer)
-    : BoardTraceTightener(board, netFilter, clip, accuracy, stopSource, timeLimitMs, keepPoint, keepLayer) {}
+FreeAngleTightener::FreeAngleTightener(RouterBoard& board, const TightenOptions& options)
+    : BoardTraceTightener(board, options) {}
 
 geometry::LineChainPtr FreeAngleTightener::tightenPolyline(const geometry::LineChainPtr& polyline) {
     geometry::LineChainPtr current = polyline;

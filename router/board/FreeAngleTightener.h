@@ -14,9 +14,7 @@ public:
     // to pull the end tight along.
     static constexpr double SHORT_END_DISTANCE_SQUARE = 10.0;
 
-    FreeAngleTightener(RouterBoard& board, std::span<const int> netFilter,
-                       const std::optional<geometry::OctagonBox>& clip, int accuracy, const StopHandle* stopSource,
-                       int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer);
+    FreeAngleTightener(RouterBoard& board, const TightenOptions& options);
 
     // Passes of all steps until one changes nothing, at most MAX_PASSES.
     geometry::LineChainPtr tightenPolyline(const geometry::LineChainPtr& polyline) override;

@@ -3,7 +3,7 @@
 #include "router/board/ItemClearanceClasses.h"
 #include "router/board/ViaPolicy.h"
 #include "router/board/output/InfoPrintable.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,11 +4,8 @@
 
 namespace marrowick::board {
 
-OrthogonalTightener::OrthogonalTightener(RouterBoard& board, std::span<const int> netFilter,
-                                         const std::optional<geometry::OctagonBox>& clip, int accuracy,
-                                         const StopHandle* stopSource, int timeLimitMs,
-                                         std::optional<geometry::IntegerPoint> keepPoint, int keepLayer)
-    : BoardTraceTightener(board, netFilter, clip, accuracy, stopSource, timeLimitMs, keepPoint, keepLayer) {}
+OrthogonalTightener::OrthogonalTightener(RouterBoard& board, const TightenOptions& options)
+    : BoardTraceTightener(board, options) {}
 
 geometry::LineChainPtr OrthogonalTightener::tightenPolyline(const geometry::LineChainPtr& polyline) {
     geometry::LineChainPtr current = polyline;

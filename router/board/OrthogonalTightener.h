@@ -10,9 +10,7 @@ namespace marrowick::board {
 // neighbours. It never changes trace ends on its own.
 class OrthogonalTightener final : public BoardTraceTightener {
 public:
-    OrthogonalTightener(RouterBoard& board, std::span<const int> netFilter,
-                        const std::optional<geometry::OctagonBox>& clip, int accuracy, const StopHandle* stopSource,
-                        int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer);
+    OrthogonalTightener(RouterBoard& board, const TightenOptions& options);
 
     // Passes of cutStartCorner, removeLinePairs and moveFirstMovableLine until
     // one changes nothing (at most MAX_PASSES).

@@ -3,7 +3,7 @@
 #include "router/board/ConductorTexts.h"
 #include "router/board/ItemFieldWriter.h"
 #include "router/board/ItemSearchTree.h"
-#include "router/board/RouterBoard.h"
+#include "router/board/BoardContainer.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/board/output/InfoOutput.h"
@@ -82,13 +82,8 @@ void PathTrace::changePolyline(geometry::LineChainPtr polyline) {
     clearConnectionCache();
     board->searchTrees().updateTraceEntries(*this, keepFront, keepBack);
     board->designContext().observer().notifyChanged(*this);
-    auto* routerBoard = dynamic_cast<RouterBoard*>(board);
-    if (routerBoard && routerBoard->changedArea()) {
-        const geometry::OctagonBox area = routerBoard->changedArea()->octagonOf(getLayer());
-        normalize(&area);
-    } else {
-        normalize(nullptr);
-    }
+    const std::optional<geometry::OctagonBox> area = board->changedRegionOf(getLayer());
+    normalize(area ? &*area : nullptr);
 }
 
 geometry::ConvexPolygonShapePtr PathTrace::segmentShape(int index) const {

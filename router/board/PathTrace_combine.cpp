@@ -1,6 +1,6 @@
 #include "router/board/PathTrace.h"
 
-#include "router/board/RouterBoard.h"
+#include "router/board/BoardContainer.h"
 #include "router/board/SearchTreeSet.h"
 
 #include <vector>
@@ -74,9 +74,8 @@ bool PathTrace::combineAt(bool atStart, bool keepAreas, PathTrace& trace) {
         trace.replaceJoinedPolyline(joined, static_cast<std::size_t>(joined->lineCount()) != given);
     }
 
-    if (auto* routerBoard = dynamic_cast<RouterBoard*>(board); routerBoard && routerBoard->changedArea())
-        for (const geometry::RealPoint& corner : joined->floatCorners())
-            routerBoard->markChanged(trace.getLayer(), corner);
+    if (board->changedRegionOf(trace.getLayer()))
+        for (const geometry::RealPoint& corner : joined->floatCorners()) board->markChanged(trace.getLayer(), corner);
     return true;
 }
 

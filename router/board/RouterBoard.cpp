@@ -21,8 +21,7 @@ void RouterBoard::onItemChanged(BoardItem& item) {
 
 void RouterBoard::setCopperAreasObstacle(bool obstacle) {
     RuleBook& book = rules();
-    // The rule book's flag says that copper areas are no obstacles.
-    if (book.ruleFlag() != obstacle) return;
+    if (book.copperAreasAreObstacles() == obstacle) return;
     bool changed = false;
     for (const std::shared_ptr<CopperArea>& area : copperAreas()) {
         const int layer = area->getLayer();
@@ -31,7 +30,7 @@ void RouterBoard::setCopperAreasObstacle(bool obstacle) {
         area->setIsObstacle(obstacle);
         changed = true;
     }
-    book.setRuleFlag(!obstacle);
+    book.setCopperAreasAreObstacles(obstacle);
     if (changed) searchTrees().rebuildAll();
 }
 

@@ -5,6 +5,9 @@
 #include "router/board/ConnectionScope.h"
 #include "router/board/DirtyRegion.h"
 #include "router/board/LayerTraceCosts.h"
+#include "router/board/PushLimits.h"
+#include "router/board/TidyOptions.h"
+#include "router/board/TightenOptions.h"
 #include "router/geometry/Clock.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/RealPoint.h"
@@ -26,10 +29,10 @@ class ViaType;
 // failed.
 class RouterBoard : public BoardContainer {
 public:
-    // The value that disables a clip region (a tidy width) and the length
-    // that stands for no limit.
-    static constexpr int NO_CLIP = 2147483647;
+    // The length that stands for no limit.
     static constexpr double NO_LIMIT = 2147483647.0;
+    // The time limit of the tidy-up after an interactive deletion.
+    static constexpr int DELETION_TIDY_TIME_LIMIT_MS = 2000;
 
     RouterBoard(const geometry::AxisBox& boardBox, LayerStructurePtr layers,
                 std::vector<geometry::PolygonalShapePtr> outlineShapes, int outlineClearanceClass,
@@ -93,12 +96,14 @@ public:
     // ---- the changed area of the running operation
     // Opens the record when none is open.
     void openChangedArea();
-    // Records a point (nothing when no record is open).
-    void markChanged(int layer, const geometry::RealPoint& point);
+    // BoardContainer: records a point (nothing when no record is open).
+    void markChanged(int layer, const geometry::RealPoint& point) override;
     // Opens the record and marks the board box's corners on every layer.
     void markWholeBoardChanged();
     // Null when none is open.
     DirtyRegion* changedArea() const { return changedArea_.get(); }
+    // BoardContainer: the changed area's octagon of the layer.
+    std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
 
     // ---- why the last push failed
     int getLastFailedLayer() const { return lastFailedLayer_; }
@@ -107,79 +112,65 @@ public:
     void setLastObstacle(BoardItemPtr item) { lastObstacle_ = std::move(item); }
     static void resetPushRecord(RouterBoard& board);
 
-    // ==== board3a: inserting and moving with pushing (RouterBoard_push.cpp)
+    // ---- inserting and moving with pushing (RouterBoard_push.cpp)
     // The check half of insertTraceWithPush: whether every segment of the
     // polyline can be laid, pushing what is in its way. Changes nothing but
-    // the push record.
+    // the push record; timeBudget (may be null) bounds the checks.
     bool canInsertTrace(const geometry::LineChainPtr& polyline, int halfWidth, int layer, std::span<const int> nets,
-                        int clearanceClass, int tracePushDepth, int viaPushDepth, int bendBudget,
-                        const geometry::TimeBudget* timeBudget);
+                        int clearanceClass, const PushLimits& limits, const geometry::TimeBudget* timeBudget);
     // Lays the polyline segment by segment, bending it round what cannot be
-    // pushed and pushing the rest aside, and tidies the new end within
-    // tidyWidth (NO_CLIP: no tidying). Returns the corner up to which a trace
-    // now exists: the first corner when nothing went in, none when a push
-    // failed after the board was changed (the caller undoes to its snapshot).
+    // pushed and pushing the rest aside, and tidies the new end (within the
+    // tidy width of it, or the whole changed area). Returns the corner up to
+    // which a trace now exists: the first corner when nothing went in, none
+    // when a push failed after the board was changed (the caller undoes to
+    // its snapshot).
     std::optional<geometry::Point> insertTraceWithPush(const geometry::LineChainPtr& polyline, int halfWidth,
                                                        int layer, std::span<const int> nets, int clearanceClass,
-                                                       int tracePushDepth, int viaPushDepth, int bendBudget,
-                                                       int tidyWidth, int accuracy,
+                                                       const PushLimits& limits, const TidyOptions& tidy,
                                                        const geometry::TimeBudget* timeBudget);
     // insertTraceWithPush of the one segment from..to; to when they are equal.
     std::optional<geometry::Point> insertTraceFromTo(geometry::IntegerPoint from, geometry::IntegerPoint to,
                                                      int halfWidth, int layer, std::span<const int> nets,
-                                                     int clearanceClass, int tracePushDepth, int viaPushDepth,
-                                                     int bendBudget, int tidyWidth, int accuracy,
-                                                     const geometry::TimeBudget* timeBudget);
+                                                     int clearanceClass, const PushLimits& limits,
+                                                     const TidyOptions& tidy, const geometry::TimeBudget* timeBudget);
     // Places a via of the type at the centre, pushing obstacles aside (and
-    // making room for the traces of traceHalfWidths, by layer); false with
-    // the last obstacle and failed layer recorded.
+    // making room for the traces of traceHalfWidths, by layer), and tidies
+    // round the centre; false with the last obstacle and failed layer
+    // recorded.
     bool insertViaWithPush(const ViaType& viaType, geometry::IntegerPoint centre, std::span<const int> nets,
-                           int traceClearanceClass, std::span<const int> traceHalfWidths, int tracePushDepth,
-                           int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs);
+                           int traceClearanceClass, std::span<const int> traceHalfWidths, const PushLimits& limits,
+                           const TidyOptions& tidy);
     // Moves the drilled item by the vector, pushing what is in the way, and
-    // tidies within tidyWidth of every shifted pad.
-    bool moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVector vector, int tracePushDepth,
-                                 int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs);
-    // ==== end board3a
+    // tidies round every shifted pad.
+    bool moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVector vector, const PushLimits& limits,
+                                 const TidyOptions& tidy);
 
-    // ==== board3b: tightening after changes (RouterBoard_tighten.cpp)
+    // ---- tightening after changes (RouterBoard_tighten.cpp)
     // The clock of the time limits of the board's operations: the monotonic
     // clock unless a test or benchmark sets another (which must outlive the
     // board's use of it).
     const geometry::Clock& clock() const { return *clock_; }
     void setClock(const geometry::Clock& clock) { clock_ = &clock; }
-    // When a changed area is open: pulls the traces in it tight within clip
-    // (none: the whole changed area; EMPTY: nothing), then grows the bounding
-    // box by the changed area and closes it. netFilter (may be empty): only
-    // traces of exactly these nets. layerTraceCosts (one per layer, may be
-    // empty): vias in the area are moved to better places too. keepPoint
-    // (with keepLayer): a point that must stay on a trace.
-    void tightenChangedArea(std::span<const int> netFilter, const std::optional<geometry::OctagonBox>& clip,
-                            int accuracy, LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle,
-                            int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer);
-    // tightenChangedArea without net filter and keep point.
-    void tightenChangedAreaDefault(const std::optional<geometry::OctagonBox>& clip, int accuracy,
-                                   LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle, int timeLimitMs);
+    // When a changed area is open: pulls the traces in it tight as the
+    // options say (within their clip), then grows the bounding box by the
+    // changed area and closes it. layerTraceCosts (one per layer, may be
+    // empty): vias in the area are moved to better places too.
+    void tightenChangedArea(const TightenOptions& options, LayerTraceCostList layerTraceCosts = {});
     // Interactive deletion: removes the items (user-locked ones always stay,
     // undeletable ones unless includingFixed) and tightens the traces around
-    // them within tidyWidth (NO_CLIP: the whole changed area; 0: nothing).
-    // True when every item was removed.
-    bool removeItemsAndTidy(const ItemSet& items, bool includingFixed, int tidyWidth, int accuracy);
-    // ==== end board3b
-
-protected:
-    std::optional<geometry::OctagonBox> changedRegionOf(int layer) const override;
+    // them (within the tidy width of them, or the whole changed area). True
+    // when every item was removed.
+    bool removeItemsAndTidy(const ItemSet& items, bool includingFixed, const TidyOptions& tidy);
 
 private:
-    // ==== board3a: tidying after a push (RouterBoard_push.cpp)
-    // Tightens the open changed area within clip (none: all of it), then
-    // closes it.
-    void tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, int accuracy, int timeLimitMs);
-    // Tightens a new trace's end within tidyWidth of the point, and the one
-    // other trace it ends on.
-    void tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets, int tidyWidth,
-                      int accuracy);
-    // ==== end board3a
+    // ---- the tidy-up after a push (RouterBoard_push.cpp)
+    // Tightens the open changed area within clip (none: all of it) as the
+    // tidy options say, then closes it.
+    void tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, const TidyOptions& tidy);
+    // Tightens a new trace's end within the tidy width of the point, and the
+    // one other trace it ends on.
+    void tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets,
+                      const TidyOptions& tidy);
 
     // The first net of a multi-net item that its contacts do not carry; 0
     // when they carry all.
@@ -189,7 +180,6 @@ private:
     std::unique_ptr<DirtyRegion> changedArea_;
     BoardItemPtr lastObstacle_;
     int lastFailedLayer_ = -1;
-    // board3b
     const geometry::Clock* clock_ = &geometry::Clock::monotonic();
 };
 

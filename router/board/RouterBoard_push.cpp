@@ -53,8 +53,8 @@ static geometry::LineChainPtr continuedPolyline(const RouterBoard& board, const 
 }
 
 bool RouterBoard::canInsertTrace(const geometry::LineChainPtr& polyline, int halfWidth, int layer,
-                                 std::span<const int> nets, int clearanceClass, int tracePushDepth, int viaPushDepth,
-                                 int bendBudget, const geometry::TimeBudget* timeBudget) {
+                                 std::span<const int> nets, int clearanceClass, const PushLimits& limits,
+                                 const geometry::TimeBudget* timeBudget) {
     if (!polyline || polyline->isEmpty()) return false;
     const int compensatedHalfWidth = halfWidth + searchTrees().defaultTree().clearanceCompensation(clearanceClass, layer);
     TracePushHelper pusher(*this);
@@ -66,8 +66,8 @@ bool RouterBoard::canInsertTrace(const geometry::LineChainPtr& polyline, int hal
             claimedShape(*detour, compensatedHalfWidth, segment, rules().angleRule());
         if (!shape) return false;
         if (!pusher.canPushSegment(shape, BorderPosition::nearestToPolyline(*detour, segment + 1, *shape),
-                                   std::nullopt, layer, nets, clearanceClass, tracePushDepth, viaPushDepth, bendBudget,
-                                   timeBudget))
+                                   std::nullopt, layer, nets, clearanceClass, limits.traceDepth, limits.viaDepth,
+                                   limits.bendBudget, timeBudget))
             return false;
     }
     return true;
@@ -75,9 +75,9 @@ bool RouterBoard::canInsertTrace(const geometry::LineChainPtr& polyline, int hal
 
 std::optional<geometry::Point> RouterBoard::insertTraceWithPush(const geometry::LineChainPtr& polyline, int halfWidth,
                                                                 int layer, std::span<const int> nets,
-                                                                int clearanceClass, int tracePushDepth,
-                                                                int viaPushDepth, int bendBudget, int tidyWidth,
-                                                                int accuracy, const geometry::TimeBudget* timeBudget) {
+                                                                int clearanceClass, const PushLimits& limits,
+                                                                const TidyOptions& tidy,
+                                                                const geometry::TimeBudget* timeBudget) {
     resetPushRecord(*this);
     if (!polyline || polyline->isEmpty()) {
         geometry::Diagnostics::line("insert trace: empty polyline on layer " + std::to_string(layer));
@@ -109,11 +109,11 @@ std::optional<geometry::Point> RouterBoard::insertTraceWithPush(const geometry::
         const BorderPosition from = done == 0 && continued
                                         ? BorderPosition::nearestToPolyline(*continued, continued->lineCount() - 2, *shape)
                                         : BorderPosition::nearestToPolyline(*detour, done + 1, *shape);
-        if (!pusher.canPushSegment(shape, from, std::nullopt, layer, nets, clearanceClass, tracePushDepth, viaPushDepth,
-                                   bendBudget, timeBudget))
+        if (!pusher.canPushSegment(shape, from, std::nullopt, layer, nets, clearanceClass, limits.traceDepth,
+                                   limits.viaDepth, limits.bendBudget, timeBudget))
             break;
-        if (!pusher.pushSegment(shape, from, layer, nets, clearanceClass, nullptr, tracePushDepth, viaPushDepth,
-                                bendBudget))
+        if (!pusher.pushSegment(shape, from, layer, nets, clearanceClass, nullptr, limits.traceDepth, limits.viaDepth,
+                                limits.bendBudget))
             return std::nullopt;
     }
 
@@ -139,10 +139,10 @@ std::optional<geometry::Point> RouterBoard::insertTraceWithPush(const geometry::
                     done == 0 && continued
                         ? BorderPosition::nearestToPolyline(*continued, continued->lineCount() - 2, *shape)
                         : BorderPosition::nearestToPolyline(*shortened, done + 1, *shape);
-                if (pusher.canPushSegment(shape, from, std::nullopt, layer, nets, clearanceClass, tracePushDepth,
-                                          viaPushDepth, bendBudget, timeBudget)) {
-                    if (!pusher.pushSegment(shape, from, layer, nets, clearanceClass, nullptr, tracePushDepth,
-                                            viaPushDepth, bendBudget)) {
+                if (pusher.canPushSegment(shape, from, std::nullopt, layer, nets, clearanceClass, limits.traceDepth,
+                                          limits.viaDepth, limits.bendBudget, timeBudget)) {
+                    if (!pusher.pushSegment(shape, from, layer, nets, clearanceClass, nullptr, limits.traceDepth,
+                                            limits.viaDepth, limits.bendBudget)) {
                         geometry::Diagnostics::line("insert trace: the push of a shortened segment on layer " +
                                                     std::to_string(layer) + " failed after its check");
                         return std::nullopt;
@@ -157,43 +157,44 @@ std::optional<geometry::Point> RouterBoard::insertTraceWithPush(const geometry::
     for (const geometry::RealPoint& corner : inserted->floatCorners()) markChanged(layer, corner);
     insertTrace(inserted, layer, halfWidth, nets, clearanceClass, LockLevel::NOT_LOCKED);
     const geometry::Point last = inserted->lastCorner();
-    if (tidyWidth != NO_CLIP && last.isInteger()) tidyTraceEnd(*last.asInteger(), layer, nets, tidyWidth, accuracy);
+    if (tidy.isWholeArea()) tidyChangedArea(std::nullopt, tidy);
+    else if (!tidy.isNone() && last.isInteger()) tidyTraceEnd(*last.asInteger(), layer, nets, tidy);
     return last;
 }
 
 std::optional<geometry::Point> RouterBoard::insertTraceFromTo(geometry::IntegerPoint from, geometry::IntegerPoint to,
                                                               int halfWidth, int layer, std::span<const int> nets,
-                                                              int clearanceClass, int tracePushDepth,
-                                                              int viaPushDepth, int bendBudget, int tidyWidth,
-                                                              int accuracy, const geometry::TimeBudget* timeBudget) {
+                                                              int clearanceClass, const PushLimits& limits,
+                                                              const TidyOptions& tidy,
+                                                              const geometry::TimeBudget* timeBudget) {
     // Built in place: moving a Point temporary into the optional trips
     // the compiler's uninitialised-use check.
     if (from == to) return std::optional<geometry::Point>(std::in_place, to);
     const auto polyline = geometry::LineChain::create(from, to);
     std::optional<geometry::Point> reached =
-        insertTraceWithPush(polyline, halfWidth, layer, nets, clearanceClass, tracePushDepth, viaPushDepth,
-                            bendBudget, tidyWidth, accuracy, timeBudget);
+        insertTraceWithPush(polyline, halfWidth, layer, nets, clearanceClass, limits, tidy, timeBudget);
     if (reached && *reached == polyline->firstCorner()) return std::optional<geometry::Point>(std::in_place, from);
     if (reached && *reached == polyline->lastCorner()) return std::optional<geometry::Point>(std::in_place, to);
     return reached;
 }
 
 bool RouterBoard::insertViaWithPush(const ViaType& viaType, geometry::IntegerPoint centre, std::span<const int> nets,
-                                    int traceClearanceClass, std::span<const int> traceHalfWidths, int tracePushDepth,
-                                    int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs) {
+                                    int traceClearanceClass, std::span<const int> traceHalfWidths,
+                                    const PushLimits& limits, const TidyOptions& tidy) {
     resetPushRecord(*this);
     openChangedArea();
-    if (!ViaInsertHelper::placeVia(viaType, centre, nets, traceClearanceClass, traceHalfWidths, tracePushDepth,
-                                   viaPushDepth, *this))
+    if (!ViaInsertHelper::placeVia(viaType, centre, nets, traceClearanceClass, traceHalfWidths, limits.traceDepth,
+                                   limits.viaDepth, *this))
         return false;
     std::optional<geometry::OctagonBox> clip;
-    if (tidyWidth != NO_CLIP) clip = geometry::AxisBox(centre, centre).toOctagon().enlarged(tidyWidth);
-    tidyChangedArea(clip, accuracy, timeLimitMs);
+    if (tidy.isNone()) clip = geometry::OctagonBox::EMPTY;
+    else if (!tidy.isWholeArea()) clip = geometry::AxisBox(centre, centre).toOctagon().enlarged(tidy.width);
+    tidyChangedArea(clip, tidy);
     return true;
 }
 
-bool RouterBoard::moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVector vector, int tracePushDepth,
-                                          int viaPushDepth, int tidyWidth, int accuracy, int timeLimitMs) {
+bool RouterBoard::moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVector vector,
+                                          const PushLimits& limits, const TidyOptions& tidy) {
     resetPushRecord(*this);
     // The traces at the item must follow it.
     for (const BoardItemPtr& contact : item.normalContacts()) {
@@ -202,12 +203,15 @@ bool RouterBoard::moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVe
         contact->setLockLevel(LockLevel::NOT_LOCKED);
     }
     openChangedArea();
+    // The clip grows by every shifted pad while the item moves.
     std::optional<geometry::OctagonBox> clip;
-    if (tidyWidth != NO_CLIP) clip = geometry::OctagonBox::EMPTY;
-    if (!ViaPushHelper::moveDrilledItem(item, vector, tracePushDepth, viaPushDepth, clip ? &*clip : nullptr, *this))
+    if (!tidy.isWholeArea()) clip = geometry::OctagonBox::EMPTY;
+    if (!ViaPushHelper::moveDrilledItem(item, vector, limits.traceDepth, limits.viaDepth, clip ? &*clip : nullptr,
+                                        *this))
         return false;
-    if (clip && tidyWidth > 0) clip = clip->normalize().enlarged(tidyWidth);
-    tidyChangedArea(clip, accuracy, timeLimitMs);
+    if (tidy.isNone()) clip = geometry::OctagonBox::EMPTY;
+    else if (clip && tidy.width > 0) clip = clip->normalize().enlarged(tidy.width);
+    tidyChangedArea(clip, tidy);
     return true;
 }
 
@@ -215,15 +219,23 @@ bool RouterBoard::moveDrilledItemWithPush(DrilledItem& item, geometry::IntegerVe
 
 namespace marrowick::board {
 
-void RouterBoard::tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, int accuracy, int timeLimitMs) {
-    tightenChangedAreaDefault(clip, accuracy, {}, nullptr, timeLimitMs);
+void RouterBoard::tidyChangedArea(const std::optional<geometry::OctagonBox>& clip, const TidyOptions& tidy) {
+    TightenOptions options;
+    options.clip = clip;
+    options.accuracy = tidy.accuracy;
+    options.timeLimitMs = tidy.timeLimitMs;
+    tightenChangedArea(options);
 }
 
-void RouterBoard::tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets, int tidyWidth,
-                               int accuracy) {
-    const geometry::OctagonBox clip = geometry::AxisBox(end, end).toOctagon().enlarged(tidyWidth);
+void RouterBoard::tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std::span<const int> nets,
+                               const TidyOptions& tidy) {
+    TightenOptions options;
+    options.clip = geometry::AxisBox(end, end).toOctagon().enlarged(tidy.width);
+    options.accuracy = tidy.accuracy;
+    options.timeLimitMs = tidy.timeLimitMs;
     // The end corner stays where the trace was laid to.
-    tightenChangedArea({}, clip, accuracy, {}, nullptr, 0, end, layer);
+    options.keep = TightenOptions::KeptPoint{end, layer};
+    tightenChangedArea(options);
     const geometry::Point corner(end);
     std::vector<PathTrace*> ending;
     for (const BoardItemPtr& item : pickItems(end, layer, nullptr)) {
@@ -235,7 +247,8 @@ void RouterBoard::tidyTraceEnd(const geometry::IntegerPoint& end, int layer, std
     if (ending.size() != 2) return;
     for (PathTrace* trace : ending) {
         if (!trace->isOnBoard()) continue;
-        BoardTraceTightener::create(*this, {}, clip, accuracy, nullptr, 0, std::nullopt, -1)->tightenTrace(*trace);
+        options.keep.reset();
+        BoardTraceTightener::create(*this, options)->tightenTrace(*trace);
     }
 }
 

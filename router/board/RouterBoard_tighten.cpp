@@ -6,37 +6,21 @@
 
 namespace marrowick::board {
 
-namespace {
-
-// The time limit of the tidy-up after an interactive deletion.
-constexpr int DELETION_TIDY_TIME_LIMIT_MS = 2000;
-
-} // namespace
-
-void RouterBoard::tightenChangedArea(std::span<const int> netFilter, const std::optional<geometry::OctagonBox>& clip,
-                                     int accuracy, LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle,
-                                     int timeLimitMs, std::optional<geometry::IntegerPoint> keepPoint, int keepLayer) {
+void RouterBoard::tightenChangedArea(const TightenOptions& options, LayerTraceCostList layerTraceCosts) {
     if (!changedArea_) return;
-    if (!clip || !clip->isEmpty()) {
-        const std::unique_ptr<BoardTraceTightener> tightener = BoardTraceTightener::create(
-            *this, netFilter, clip, accuracy, stopHandle, timeLimitMs, keepPoint, keepLayer);
-        tightener->tightenRegion(layerTraceCosts);
-    }
+    if (!options.clip || !options.clip->isEmpty())
+        BoardTraceTightener::create(*this, options)->tightenRegion(layerTraceCosts);
     if (!changedArea_) return;
     extendBoundingBox(changedArea_->boundingBox());
     changedArea_.reset();
 }
 
-void RouterBoard::tightenChangedAreaDefault(const std::optional<geometry::OctagonBox>& clip, int accuracy,
-                                            LayerTraceCostList layerTraceCosts, const StopHandle* stopHandle,
-                                            int timeLimitMs) {
-    tightenChangedArea({}, clip, accuracy, layerTraceCosts, stopHandle, timeLimitMs, std::nullopt, -1);
-}
-
-bool RouterBoard::removeItemsAndTidy(const ItemSet& items, bool includingFixed, int tidyWidth, int accuracy) {
+bool RouterBoard::removeItemsAndTidy(const ItemSet& items, bool includingFixed, const TidyOptions& tidy) {
     openChangedArea();
+    // The clip grows by every removed shape.
     std::optional<geometry::OctagonBox> clip;
-    if (tidyWidth != NO_CLIP) clip = geometry::OctagonBox::EMPTY;
+    if (!tidy.isWholeArea()) clip = geometry::OctagonBox::EMPTY;
+    const int tidyWidth = tidy.isNone() ? 0 : tidy.width;
     bool allRemoved = true;
     std::set<int> nets;
     for (const BoardItemPtr& item : items) {
@@ -56,7 +40,7 @@ bool RouterBoard::removeItemsAndTidy(const ItemSet& items, bool includingFixed, 
     }
     for (int net : nets) combineTraces(net);
     if (clip && tidyWidth > 0 && !clip->isEmpty()) clip = clip->normalize().enlarged(tidyWidth);
-    tightenChangedAreaDefault(clip, accuracy, {}, nullptr, DELETION_TIDY_TIME_LIMIT_MS);
+    tidyChangedArea(clip, tidy);
     return allRemoved;
 }
 

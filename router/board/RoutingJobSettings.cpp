@@ -90,6 +90,14 @@ double RoutingJobSettings::getVerticalCost(int layer) const {
     return preferredHorizontal_[index] ? againstCost_[index] : preferredCost_[index];
 }
 
+std::vector<LayerTraceCosts> RoutingJobSettings::getLayerTraceCosts() const {
+    std::vector<LayerTraceCosts> costs;
+    costs.reserve(static_cast<std::size_t>(layerCount()));
+    for (int layer = 0; layer < layerCount(); ++layer)
+        costs.emplace_back(getHorizontalCost(layer), getVerticalCost(layer));
+    return costs;
+}
+
 void RoutingJobSettings::setViaCost(int cost) { viaCost_ = std::max(cost, 1); }
 
 void RoutingJobSettings::setSecondViaCost(int cost) { secondViaCost_ = std::max(cost, 1); }

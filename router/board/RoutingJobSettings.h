@@ -1,7 +1,8 @@
 #pragma once
 
 #include "router/board/AngleRule.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/LayerTraceCosts.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/geometry/AxisBox.h"
 
 #include <vector>
@@ -68,6 +69,8 @@ public:
     // against cost.
     double getHorizontalCost(int layer) const;
     double getVerticalCost(int layer) const;
+    // One entry per layer: (horizontal cost, vertical cost).
+    std::vector<LayerTraceCosts> getLayerTraceCosts() const;
 
     // Costs below 1 become 1.
     void setViaCost(int cost);

@@ -7,7 +7,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/ViaPolicy.h"
 #include "router/board/ViaTypeTable.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <concepts>
 #include <iterator>
@@ -21,9 +21,12 @@
 namespace marrowick::board {
 
 // An item whose clearance class the rule book may renumber: board items.
+// setClearanceClass keeps the item's entries in the board's search trees in
+// step with its class; setClearanceClassRaw only stores the class.
 template <class T>
 concept ClearanceClassHolder = requires(T& item, int cls) {
     { item.getClearanceClass() } -> std::convertible_to<int>;
+    item.setClearanceClass(cls);
     item.setClearanceClassRaw(cls);
 };
 
@@ -61,11 +64,14 @@ public:
     // clearance class and layer-0 half width (on every layer).
     NetClassPtr appendNetClassLikeDefault(const Locale& locale);
     // Every item, net class (class and item-kind entries, NONE included) and
-    // via type of class from gets class to.
+    // via type of class from gets class to. The items take their new class
+    // through setClearanceClass: an item on a board leaves and re-enters the
+    // board's compensated search trees, whose shapes depend on its class.
+    // For all items of a board: BoardContainer::replaceClearanceClass.
     template <ClearanceClassHolders Items>
     void replaceClearanceClass(std::int32_t from, std::int32_t to, Items&& items) {
         for (auto&& item : items)
-            if (item->getClearanceClass() == from) item->setClearanceClassRaw(to);
+            if (item->getClearanceClass() == from) item->setClearanceClass(to);
         replaceClearanceClassInRules(from, to);
     }
     // Appends the class DEFAULT_NET_CLASS_NAME: half width 1500 on every
@@ -83,7 +89,9 @@ public:
     // of the first policy; 0 without one.
     double defaultViaSize() const;
     ViaPolicyPtr firstViaPolicy() const { return viaPolicies_.empty() ? nullptr : viaPolicies_.front(); }
-    bool ruleFlag() const { return ruleFlag_; }
+    // Copper areas on signal layers keep traces and vias of other nets away
+    // (false at first: they are no obstacles).
+    bool copperAreasAreObstacles() const { return copperAreasAreObstacles_; }
     // Largest and smallest trace half width ever set through the rule book.
     std::int32_t maxHalfWidth() const { return maxHalfWidth_; }
     std::int32_t minHalfWidth() const { return minHalfWidth_; }
@@ -106,6 +114,9 @@ public:
     // Refuses (false, no change) a class still used by an item, a net class,
     // an item-kind entry or a via type, and the classes 0 and 1 that every
     // table keeps; otherwise renumbers the higher classes down and removes it.
+    // The classes move under the board's compensated search trees, which are
+    // kept per class: for a board's items use
+    // BoardContainer::removeClearanceClass, which builds them again.
     template <ClearanceClassHolders Items>
     bool removeClearanceClass(std::int32_t classNo, Items&& items) {
         if (!clearanceClassRemovable(classNo)) return false;
@@ -124,7 +135,7 @@ public:
     // On every layer; a width of 0 or less prints a warning and changes
     // nothing.
     void setDefaultHalfWidthAllLayers(std::int32_t halfWidth);
-    void setRuleFlag(bool on) { ruleFlag_ = on; }
+    void setCopperAreasAreObstacles(bool on) { copperAreasAreObstacles_ = on; }
     void setRuleSetting(double value) { ruleSetting_ = value; }
     void setUncompensatedTrees(bool on) { uncompensatedTrees_ = on; }
     void setAngleRule(AngleRule rule) { angleRule_ = rule; }
@@ -180,7 +191,7 @@ private:
     NetClassTable netClasses_;
     std::int32_t minHalfWidth_ = 100000;
     std::int32_t maxHalfWidth_ = 100;
-    bool ruleFlag_ = true;
+    bool copperAreasAreObstacles_ = false;
     bool uncompensatedTrees_ = false;
 };
 

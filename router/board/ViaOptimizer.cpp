@@ -77,7 +77,7 @@ void tightenTracesAt(RouterBoard& board, geometry::IntegerPoint point, int layer
     const ItemKindFilter traces(ItemKind::TRACES);
     for (const BoardItemPtr& item : board.pickItems(point, layer, &traces)) {
         if (!item->isTrace() || !item->isOnBoard()) continue;
-        BoardTraceTightener::tightenPathTraceForNets(static_cast<PathTrace&>(*item), accuracy, nullptr, -1, true);
+        BoardTraceTightener::tightenPathTraceForNets(board, static_cast<PathTrace&>(*item), accuracy, nullptr, -1, true);
     }
 }
 

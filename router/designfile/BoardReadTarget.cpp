@@ -161,6 +161,12 @@ void BoardReadTarget::setLockLevel(int handle, ItemLockLevel lock) {
     handles_[static_cast<std::size_t>(handle - 1)]->setLockLevel(toLockLevel(lock));
 }
 
+void BoardReadTarget::markPlane(int handle) {
+    if (handle < 1 || static_cast<std::size_t>(handle) > handles_.size()) return;
+    if (auto* area = dynamic_cast<board::CopperArea*>(handles_[static_cast<std::size_t>(handle - 1)].get()))
+        area->setIsPlane(true);
+}
+
 void BoardReadTarget::setPlacementFlag(bool flag) {
     if (board_) board_->components().setMirrorAfterRotation(flag);
 }

@@ -121,8 +121,8 @@ bool StructureReader::readLayer() {
             const Token value = tokens().nextToken();
             if (value.is(KeywordId::LAYER_TYPE_POWER_KEYWORD)) {
                 layer.isSignal = false;
-            } else if (!value.is(KeywordId::LAYER_TYPE_SIGNAL_KEYWORD) && !value.is(KeywordId::LAYER_TYPE_C_KEYWORD) &&
-                       !value.is(KeywordId::LAYER_TYPE_D_KEYWORD)) {
+            } else if (!value.is(KeywordId::LAYER_TYPE_SIGNAL_KEYWORD) && !value.is(KeywordId::LAYER_TYPE_MIXED_KEYWORD) &&
+                       !value.is(KeywordId::LAYER_TYPE_JUMPER_KEYWORD)) {
                 context_.report("unknown type " + value.describe() + " of layer '" + layer.name +
                                 "': power, signal, mixed or jumper expected; the layer is left out");
                 dropped = true;

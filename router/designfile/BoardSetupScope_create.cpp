@@ -138,8 +138,8 @@ bool BoardSetupScope::createBoard(const StructureData& data, DesignBuildContext&
     applyStructureRules(data, *context.rules, context);
 
     const FormatOptions& options = records.formatOptions;
-    board::DesignSourceInfo source{options.quoteChar,  options.namePairs,  options.hostNameA,
-                                   options.hostNameB,  options.nameNumber, options.formatFlag};
+    board::DesignSourceInfo source{options.quoteChar,  options.namePairs,  options.hostProgram,
+                                   options.hostVersion,  options.nameNumber, options.formatFlag};
     auto designContext = std::make_shared<const board::DesignContext>(context.observer, context.idSource, map,
                                                                       std::move(source), records.resolution,
                                                                       records.unit);

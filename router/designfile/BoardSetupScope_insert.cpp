@@ -60,7 +60,7 @@ void planCopperArea(const geometry::AreaPtr& area, int layer, const board::Net& 
     copper.lock = ItemLockLevel::SYSTEM_LOCKED;
     // Planes block nothing while the rules say copper areas are no
     // obstacles; the user can switch that.
-    copper.obstacle = !context.rules->ruleFlag();
+    copper.obstacle = context.rules->copperAreasAreObstacles();
     context.plannedAreas.push_back(std::move(copper));
 }
 
@@ -105,6 +105,8 @@ bool BoardSetupScope::finishBoard(DesignBuildContext& context) {
         }
         const int handle = target.createCopperArea(planned.area, planned.layer, planned.nets, planned.clearanceClass,
                                                    planned.lock, planned.obstacle);
+        // Planned copper comes from the structure: planes and power layers.
+        if (handle > 0) target.markPlane(handle);
         if (handle > 0) context.copperAreas.push_back({handle, planned.layer, planned.area, planned.nets, planned.lock});
     }
     target.setManualTraceHalfWidths();
@@ -128,8 +130,9 @@ bool BoardSetupScope::insertKeepout(ItemLockLevel lock, KeepoutKind kind, Design
     } else if (layer.isAllLayers()) {
         context.report(source.line, std::string(describe(kind)) + " on all layers: a layer name or 'signal' expected");
         return false;
-    } else if (layer.index < context.layers->layerCount()) {
-        insertKeepoutOnLayer(lock, kind, source, layer.index, area, context);
+    } else if (const int index = context.fileLayers.boardLayerOf(layer);
+               index >= 0 && index < context.layers->layerCount()) {
+        insertKeepoutOnLayer(lock, kind, source, index, area, context);
     } else {
         context.report(source.line, std::string(describe(kind)) + " on layer '" + layer.name +
                                         "' is left out: a layer of the board expected");
@@ -153,7 +156,8 @@ bool BoardSetupScope::insertPlane(const PlaneRecord& plane, DesignBuildContext& 
     const NamedShape& source = plane.area;
     if (source.shapes.empty()) return true;
     const FileLayer& layer = source.shapes.front()->layer();
-    if (layer.index < 0 || layer.index >= context.layers->layerCount()) {
+    const int layerIndex = context.fileLayers.boardLayerOf(layer);
+    if (layerIndex < 0 || layerIndex >= context.layers->layerCount()) {
         context.report(source.line, "plane of net '" + plane.netName + "' on '" + layer.name +
                                         "': the name of one board layer expected");
         return false;
@@ -169,7 +173,7 @@ bool BoardSetupScope::insertPlane(const PlaneRecord& plane, DesignBuildContext& 
         context.report(source.line, "plane is left out: net '" + plane.netName + "' not found");
         return true;
     }
-    planCopperArea(area, layer.index, *net, clearanceClass, context);
+    planCopperArea(area, layerIndex, *net, clearanceClass, context);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "router/designfile/FilePolygon.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/PlaneScope.h"
+#include "router/designfile/RoutedWiresScope.h"
 #include "router/designfile/RouterSettingsScope.h"
 #include "router/designfile/Rule.h"
 #include "router/designfile/WriteContext.h"
@@ -207,10 +208,9 @@ bool BoardSetupScope::write(WriteContext& context) {
         if (dynamic_cast<const board::PlacementKeepoutArea*>(keepout)) keyword = K::PLACEMENT_KEEPOUT_KEYWORD;
         writeKeepout(*keepout, keyword, layers, context);
     }
-    for (const auto& area : board.copperAreas()) {
-        if (area->getComponentNo() == 0 && !context.layers->layer(area->getLayer()).isSignal) {
-            PlaneScope::write(*area, context);
-        }
+    // The planes: the structure's own, and any copper on a power layer.
+    for (const auto& area : RoutedWiresScope::boardCopperAreas(board)) {
+        if (area->isPlane() || !context.layers->layer(area->getLayer()).isSignal) PlaneScope::write(*area, context);
     }
     writer.endScope();
     return true;

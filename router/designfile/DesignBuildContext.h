@@ -3,7 +3,7 @@
 #include "router/board/BoardObserver.h"
 #include "router/board/DiagnosticsLevel.h"
 #include "router/board/ItemIdSource.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/DesignRecords.h"
 #include "router/designfile/FileLayerStructure.h"
 #include "router/designfile/ItemLockLevel.h"

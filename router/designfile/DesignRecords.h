@@ -23,8 +23,8 @@ namespace marrowick::designfile {
 struct FormatOptions {
     std::string quoteChar{QUOTE_A};
     std::vector<std::array<std::string, 2>> namePairs;
-    std::optional<std::string> hostNameA;
-    std::optional<std::string> hostNameB;
+    std::optional<std::string> hostProgram;
+    std::optional<std::string> hostVersion;
     std::optional<board::NameNumberPair> nameNumber;
     // Clear: a rule set file next to the design is not read.
     bool formatFlag = true;

@@ -437,7 +437,7 @@ Token DesignScanner::layerWord() {
     if (const Keyword* keyword = Keyword::find(word)) {
         const KeywordId id = keyword->id();
         if (id == KeywordId::DESIGN_KEYWORD || id == KeywordId::LAYER_TYPE_SIGNAL_KEYWORD ||
-            id == KeywordId::LAYER_TYPE_C_KEYWORD) {
+            id == KeywordId::LAYER_TYPE_MIXED_KEYWORD) {
             return Token::keyword(*keyword);
         }
     }

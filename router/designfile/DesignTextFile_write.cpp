@@ -52,8 +52,8 @@ void writeFormatOptions(const board::DesignContext& design, const geometry::Iden
     writer.write(QUOTED_BLANKS_ENTRY);
     writer.write(geometry::ScopedTextWriter::closeScopeToken);
     if (info) {
-        const std::pair<K, const std::optional<std::string>*> hosts[] = {{K::HOST_NAME_A_KEYWORD, &info->sourceName},
-                                                                         {K::HOST_NAME_B_KEYWORD, &info->sourceNumber}};
+        const std::pair<K, const std::optional<std::string>*> hosts[] = {{K::HOST_PROGRAM_KEYWORD, &info->sourceName},
+                                                                         {K::HOST_VERSION_KEYWORD, &info->sourceNumber}};
         for (const auto& [keyword, name] : hosts) {
             if (!*name) continue;
             openEntry(keyword, writer);

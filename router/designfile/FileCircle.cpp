@@ -16,7 +16,7 @@ constexpr std::string_view SHAPE = "circle";
 }
 
 FileShapePtr FileCircle::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, false);
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE);
     if (!layer) return nullptr;
     Token last = Token::end();
     std::array<double, 3> coordinates{};

@@ -1,6 +1,6 @@
 #include "router/designfile/FileLayer.h"
 
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/Keyword.h"
 #include "router/designfile/Rule.h"
 #include "router/designfile/WriteContext.h"
@@ -8,6 +8,10 @@
 #include "router/geometry/ScopedTextWriter.h"
 
 namespace marrowick::designfile {
+
+std::shared_ptr<const FileLayer> FileLayer::unresolved(std::string name) {
+    return std::make_shared<const FileLayer>(FileLayer{std::move(name), {}, UNRESOLVED, true});
+}
 
 void FileLayer::write(bool hasOwnRules, int layerIndex, WriteContext& context) const {
     geometry::ScopedTextWriter& writer = *context.writer;

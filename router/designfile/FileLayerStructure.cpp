@@ -1,6 +1,6 @@
 #include "router/designfile/FileLayerStructure.h"
 
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <algorithm>
 
@@ -21,6 +21,11 @@ int FileLayerStructure::indexOf(std::string_view name) const {
         if (layers_[i]->name == name) return static_cast<int>(i);
     }
     return -1;
+}
+
+int FileLayerStructure::boardLayerOf(const FileLayer& layer) const {
+    if (layer.isUnresolved()) return indexOf(layer.name);
+    return layer.index < count() ? layer.index : -1;
 }
 
 int FileLayerStructure::signalLayerCount() const {

@@ -25,6 +25,10 @@ public:
 
     // Position of the first layer of that name (case matters); -1 when none.
     int indexOf(std::string_view name) const;
+    // The board layer of a shape's layer: its index, looked up by name when
+    // it was read unresolved; -1 for the fixed layers and for a name that
+    // is none of these layers.
+    int boardLayerOf(const FileLayer& layer) const;
     int signalLayerCount() const;
     // A layer that is no signal layer lists the name among its further names.
     bool isPowerLayerName(std::string_view name) const;

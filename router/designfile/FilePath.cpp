@@ -18,7 +18,7 @@ FileBox FilePathBase::boundingBox() const { return filepoints::boundingBox(coord
 
 bool FilePathBase::readValues(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
                               FileLayerPtr& layer, double& width, std::vector<double>& coordinates) {
-    layer = shapereading::readLayer(layers, tokens, shapeName, false);
+    layer = shapereading::readLayer(layers, tokens, shapeName);
     if (!layer) return false;
     Token last = Token::end();
     std::vector<double> values;

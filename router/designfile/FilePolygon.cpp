@@ -15,7 +15,7 @@ constexpr std::string_view SHAPE = "polygon";
 }
 
 FileShapePtr FilePolygon::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, false);
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE);
     if (!layer) return nullptr;
     // The aperture width: not used.
     Token last = tokens.nextToken();

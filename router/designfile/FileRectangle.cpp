@@ -17,7 +17,7 @@ constexpr std::string_view SHAPE = "rectangle";
 }
 
 FileShapePtr FileRectangle::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE, true);
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE);
     if (!layer) return nullptr;
     Token last = Token::end();
     std::array<double, 4> coordinates{};

@@ -11,23 +11,18 @@ namespace marrowick::designfile::shapereading {
 namespace {
 
 FileLayerPtr findLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
-                       bool anyLayerWithoutTable, const Token& last) {
+                       const Token& last) {
     if (last.is(KeywordId::DESIGN_KEYWORD)) return FileLayer::allLayers();
     if (last.is(KeywordId::LAYER_TYPE_SIGNAL_KEYWORD)) return FileLayer::signalLayers();
     std::string_view name = last.nameView();
     // The scanner gives the mixed layer type as a word of its own: here it
     // can only be a layer name.
-    if (last.is(KeywordId::LAYER_TYPE_C_KEYWORD)) name = last.keywordOrNull()->name();
+    if (last.is(KeywordId::LAYER_TYPE_MIXED_KEYWORD)) name = last.keywordOrNull()->name();
     else if (!last.isName()) {
         tokens.report("layer name expected after '" + std::string(shapeName) + "', found " + last.describe());
         return nullptr;
     }
-    if (!layers) {
-        if (anyLayerWithoutTable) return FileLayer::signalLayers();
-        tokens.report("layer '" + std::string(name) + "' of a " + std::string(shapeName) +
-                      " cannot be looked up: no layer was declared before it");
-        return nullptr;
-    }
+    if (!layers) return FileLayer::unresolved(std::string(name));
     const int index = layers->indexOf(name);
     if (index < 0) {
         tokens.report("layer '" + std::string(name) + "' of a " + std::string(shapeName) +
@@ -39,10 +34,9 @@ FileLayerPtr findLayer(const FileLayerStructure* layers, TokenSource& tokens, st
 
 } // namespace
 
-FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
-                       bool anyLayerWithoutTable) {
+FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName) {
     const Token last = tokens.nextToken();
-    FileLayerPtr layer = findLayer(layers, tokens, shapeName, anyLayerWithoutTable, last);
+    FileLayerPtr layer = findLayer(layers, tokens, shapeName, last);
     if (!layer) finishFailedEntry(tokens, last);
     return layer;
 }

@@ -19,10 +19,9 @@ namespace shapereading {
 
 // The layer word after a shape keyword (the scanner is in the layer state).
 // Null when the entry gives no shape: the rest of the entry is consumed
-// then. Without a layer table a name is taken as the signal layers when
-// anyLayerWithoutTable is set, else refused.
-FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName,
-                       bool anyLayerWithoutTable);
+// then. Without a layer table (no structure scope read yet) a name is kept
+// unresolved for the board build to look up.
+FileLayerPtr readLayer(const FileLayerStructure* layers, TokenSource& tokens, std::string_view shapeName);
 
 // Every value up to the entry's closing bracket, nested bracketed entries
 // skipped when skipNested is set. False (after a message naming the

@@ -102,10 +102,10 @@ bool FormatOptionsScope::readScope(const Keyword& keyword, ReadContext& context)
         const Token entry = tokens.nextToken();
         if (entry.is(KeywordId::QUOTE_CHAR_KEYWORD)) {
             if (!readQuoteChar(context)) return false;
-        } else if (entry.is(KeywordId::HOST_NAME_A_KEYWORD)) {
-            if (std::optional<std::string> name = DesignTextFile::readName(tokens)) options.hostNameA = std::move(name);
-        } else if (entry.is(KeywordId::HOST_NAME_B_KEYWORD)) {
-            if (std::optional<std::string> name = DesignTextFile::readName(tokens)) options.hostNameB = std::move(name);
+        } else if (entry.is(KeywordId::HOST_PROGRAM_KEYWORD)) {
+            if (std::optional<std::string> name = DesignTextFile::readName(tokens)) options.hostProgram = std::move(name);
+        } else if (entry.is(KeywordId::HOST_VERSION_KEYWORD)) {
+            if (std::optional<std::string> name = DesignTextFile::readName(tokens)) options.hostVersion = std::move(name);
         } else if (entry.is(KeywordId::NAME_PAIR_KEYWORD)) {
             readNamePair(context);
         } else if (entry.is(KeywordId::NAME_NUMBER_KEYWORD)) {

@@ -26,6 +26,12 @@ int HeadlessReadTarget::createCopperArea(geometry::AreaPtr area, int layer, std:
     return newHandle(Kind::COPPER, copperAreas_.size() - 1);
 }
 
+void HeadlessReadTarget::markPlane(int handle) {
+    if (handle < 1 || static_cast<std::size_t>(handle) > handles_.size()) return;
+    const auto [kind, index] = handles_[static_cast<std::size_t>(handle - 1)];
+    if (kind == Kind::COPPER) copperAreas_[index].plane = true;
+}
+
 void HeadlessReadTarget::setLockLevel(int handle, ItemLockLevel lock) {
     if (handle < 1 || static_cast<std::size_t>(handle) > handles_.size()) return;
     const auto [kind, index] = handles_[static_cast<std::size_t>(handle - 1)];

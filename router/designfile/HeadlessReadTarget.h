@@ -31,6 +31,7 @@ public:
         int clearanceClass;
         ItemLockLevel lock;
         bool obstacle;
+        bool plane = false;
     };
     struct Pin {
         int componentNo;
@@ -84,6 +85,7 @@ public:
     int createCopperArea(geometry::AreaPtr area, int layer, std::vector<std::int32_t> nets, int clearanceClass,
                          ItemLockLevel lock, bool obstacle) override;
     void setLockLevel(int handle, ItemLockLevel lock) override;
+    void markPlane(int handle) override;
     void installLibrary(std::shared_ptr<Padstacks> padstacks, std::shared_ptr<Packages> packages,
                         std::optional<std::vector<PadstackPtr>> viaPadstacks) override;
     int addComponent(const ComponentCreation& component) override;

@@ -55,8 +55,8 @@ constexpr std::array<Keyword, KEYWORD_COUNT> TABLE{{
 
     {K::NAME_PAIR_KEYWORD, "constant"},
     {K::FORMAT_FLAG_CLEAR_KEYWORD, "written_by_router"},
-    {K::HOST_NAME_A_KEYWORD, "host_cad", {}, NAME},
-    {K::HOST_NAME_B_KEYWORD, "host_version", {}, NAME},
+    {K::HOST_PROGRAM_KEYWORD, "host_cad", {}, NAME},
+    {K::HOST_VERSION_KEYWORD, "host_version", {}, NAME},
     {K::QUOTE_CHAR_KEYWORD, "string_quote", {}, QUOTE},
     {K::NAME_NUMBER_KEYWORD, "write_resolution"},
 
@@ -65,8 +65,8 @@ constexpr std::array<Keyword, KEYWORD_COUNT> TABLE{{
     {K::TYPE_KEYWORD, "type"},
     {K::LAYER_TYPE_POWER_KEYWORD, "power"},
     {K::LAYER_TYPE_SIGNAL_KEYWORD, "signal"},
-    {K::LAYER_TYPE_C_KEYWORD, "mixed"},
-    {K::LAYER_TYPE_D_KEYWORD, "jumper", {}, NAME},
+    {K::LAYER_TYPE_MIXED_KEYWORD, "mixed"},
+    {K::LAYER_TYPE_JUMPER_KEYWORD, "jumper", {}, NAME},
     {K::LAYER_NAMES_KEYWORD, "use_net"},
     {K::VIA_KEYWORD, "via", {}, NAME},
     {K::VIA_LIST_ENTRY_KEYWORD, "spare"},

@@ -17,7 +17,7 @@ bool PlaneScope::readScope(const Keyword&, ReadContext& context) {
         return false;
     }
     std::string netName = net.nameString();
-    const bool suppressHoles = BoardSetupScope::suppressesPlaneHoles(context.records.formatOptions.hostNameA);
+    const bool suppressHoles = BoardSetupScope::suppressesPlaneHoles(context.records.formatOptions.hostProgram);
     if (std::optional<NamedShape> area = FileShape::readAreaShape(suppressHoles, context.layerTable(), tokens)) {
         context.records.planes.push_back({std::move(*area), std::move(netName)});
     }

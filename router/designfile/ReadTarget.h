@@ -2,7 +2,7 @@
 
 #include "router/board/DesignContext.h"
 #include "router/board/DiagnosticsLevel.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/ItemLockLevel.h"
 #include "router/designfile/KeepoutKind.h"
 #include "router/designfile/records/Packages.h"
@@ -86,6 +86,9 @@ public:
     virtual int createCopperArea(geometry::AreaPtr area, int layer, std::vector<std::int32_t> nets,
                                  int clearanceClass, ItemLockLevel lock, bool obstacle) = 0;
     virtual void setLockLevel(int handle, ItemLockLevel lock) = 0;
+    // The copper area of the handle is a plane of the structure (written
+    // back there, not among the wires).
+    virtual void markPlane(int handle) = 0;
 
     // The part library read from the file: padstacks, packages and the via
     // padstacks (none when the structure names no vias).

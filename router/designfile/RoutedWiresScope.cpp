@@ -34,13 +34,8 @@ FileShapePtr readAreaShape(const Token& keyword, const FileLayerStructure* layer
 bool RoutedWiresScope::readScope(const Keyword&, ReadContext& context) {
     TokenSource& tokens = context.tokens;
     WiringData& data = context.records.wiring;
-    if (!context.layerTable()) {
-        // Shapes name their layers, which only the structure scope declares.
-        tokens.report("the wiring scope stands before the structure scope: its wires are left out");
-        if (ScopeReaderKeyword::skipScope(tokens)) return true;
-        reportEnd(tokens, "the wiring scope");
-        return false;
-    }
+    // Before the structure scope the wires' layers stay names until the
+    // board is built.
     const ScopeWalk end = ScopeReaderKeyword::walkEntries(tokens, [&](const Token& token) {
         if (token.is(K::WIRE_KEYWORD)) {
             bool endOfInput = false;

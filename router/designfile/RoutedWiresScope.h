@@ -2,11 +2,15 @@
 
 #include "router/designfile/WiringData.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace marrowick::board {
+class CopperArea;
 class Net;
+class RouterBoard;
 class RuleBook;
 } // namespace marrowick::board
 
@@ -51,8 +55,11 @@ public:
     static bool build(DesignBuildContext& context);
 
     // The whole scope from the board: traces, vias, copper areas on signal
-    // layers.
+    // layers that are not planes of the structure.
     static void write(WriteContext& context);
+    // The copper areas that belong to no component, oldest first: the order
+    // in which the structure's planes and the wires' areas are written.
+    static std::vector<std::shared_ptr<board::CopperArea>> boardCopperAreas(const board::RouterBoard& board);
     static void writeNetEntry(const geometry::IdentifierWriter& identifiers, geometry::ScopedTextWriter& writer,
                               const board::Net& net);
     static void writeLockLevel(ItemLockLevel lock, geometry::ScopedTextWriter& writer);

@@ -78,7 +78,7 @@ void WiringBuilder::buildWire(const WireRecord& wire) {
     board::NetClassPtr netClass;
     std::vector<std::int32_t> nets = netsOf(wire.net, netClass);
     const FileShape& shape = wire.path ? *wire.path : *wire.area.front();
-    const int layer = shape.layer().index;
+    const int layer = context_.fileLayers.boardLayerOf(shape.layer());
     if (layer < 0 || layer >= context_.layers->layerCount()) {
         report(wire.line, "wire on layer '" + shape.layer().name + "' left out: a wire needs a single board layer");
         return;

@@ -166,10 +166,20 @@ void RoutedWiresScope::write(WriteContext& context) {
                std::make_tuple(b->netCount() > 0 ? b->getNet(0) : 0, cb.x, cb.y, b->getPadstack()->name());
     });
     for (const board::ViaPtr& via : vias) writeVia(*via, context);
-    for (const auto& area : board.copperAreas()) {
-        if (area->getComponentNo() == 0 && context.layers->layer(area->getLayer()).isSignal) writeArea(*area, layers, context);
+    for (const auto& area : boardCopperAreas(board)) {
+        if (!area->isPlane() && context.layers->layer(area->getLayer()).isSignal) writeArea(*area, layers, context);
     }
     writer.endScope();
+}
+
+std::vector<std::shared_ptr<board::CopperArea>> RoutedWiresScope::boardCopperAreas(const board::RouterBoard& board) {
+    std::vector<std::shared_ptr<board::CopperArea>> areas;
+    for (auto& area : board.copperAreas())
+        if (area->getComponentNo() == 0) areas.push_back(std::move(area));
+    // In the order they were made (the board lists its items newest first),
+    // so that a board read back writes them in the same order.
+    std::sort(areas.begin(), areas.end(), [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
+    return areas;
 }
 
 void RoutedWiresScope::writeNetEntry(const geometry::IdentifierWriter& identifiers, geometry::ScopedTextWriter& writer,

@@ -1,6 +1,6 @@
 #include "router/designfile/RouterSettingsScope.h"
 
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/designfile/FileLayerStructure.h"
 #include "router/designfile/Keyword.h"

@@ -253,8 +253,8 @@ void RoutingResultWriter::writeFormatOptions(const Output& out) {
             out.identifiers.write(value, out.writer);
             out.writer.write(")");
         };
-        if (source->sourceName) entry(KeywordId::HOST_NAME_A_KEYWORD, *source->sourceName);
-        if (source->sourceNumber) entry(KeywordId::HOST_NAME_B_KEYWORD, *source->sourceNumber);
+        if (source->sourceName) entry(KeywordId::HOST_PROGRAM_KEYWORD, *source->sourceName);
+        if (source->sourceNumber) entry(KeywordId::HOST_VERSION_KEYWORD, *source->sourceNumber);
         for (const auto& pair : source->sourceRef) {
             out.writer.newLine();
             out.writer.write("(");

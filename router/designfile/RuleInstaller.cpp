@@ -9,7 +9,7 @@
 #include "router/board/RuleBook.h"
 #include "router/board/ViaPolicy.h"
 #include "router/board/ViaType.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/BoardSetupScope.h"
 #include "router/designfile/FileLayerStructure.h"
 #include "router/designfile/records/Padstack.h"

@@ -13,8 +13,8 @@ bool BoardPushQueries::canInsertTrace(const std::shared_ptr<const geometry::Line
                                       int viaPushDepth, int bendBudget) {
     // The search has its own stop test between steps; a budget here would
     // make one answer depend on the clock.
-    return board_->canInsertTrace(polyline, halfWidth, layer, nets, clearanceClass, tracePushDepth, viaPushDepth,
-                                  bendBudget, nullptr);
+    return board_->canInsertTrace(polyline, halfWidth, layer, nets, clearanceClass,
+                                  board::PushLimits{tracePushDepth, viaPushDepth, bendBudget}, nullptr);
 }
 
 board::InsertCheckResult BoardPushQueries::checkVia(double radius, int clearanceClass, bool attachAllowed,

@@ -41,8 +41,10 @@ ConnectionOutcome routeAndTighten(board::RouterBoard& board, const board::ItemSe
     const ConnectionOutcome outcome = router.routeConnection(start, destination, parameters, ripped);
     if (outcome == ConnectionOutcome::PATH_INSERTED) {
         const std::vector<board::LayerTraceCosts> costs = boardCosts(parameters);
-        board.tightenChangedAreaDefault(std::nullopt, tighteningParameter, costs, stopHandle,
-                                        BoardRouting::TIGHTEN_TIME_LIMIT_MS);
+        board.tightenChangedArea({.accuracy = tighteningParameter,
+                                  .stopHandle = stopHandle,
+                                  .timeLimitMs = BoardRouting::TIGHTEN_TIME_LIMIT_MS},
+                                 costs);
     }
     return outcome;
 }

@@ -142,8 +142,7 @@ bool PathInserter::insertTraceSegment(const PathSegment& segment) {
         const auto chain = std::make_shared<const geometry::LineChain>(piece);
         const std::optional<geometry::Point> reached = board_->insertTraceWithPush(
             chain, parameters_->traceHalfWidth(layer), layer, nets, parameters_->clearanceClass(),
-            parameters_->tracePushDepth(), parameters_->viaPushDepth(), parameters_->bendBudget(),
-            board::RouterBoard::NO_CLIP, parameters_->tightenValue(), nullptr);
+            parameters_->pushLimits(), board::TidyOptions::none(), nullptr);
         const geometry::Point pieceFirst(corners[static_cast<std::size_t>(from)]);
         const geometry::Point pieceLast(corners[static_cast<std::size_t>(to)]);
         bool pieceDone = reached && *reached == pieceLast;
@@ -219,10 +218,8 @@ std::optional<geometry::IntegerPoint> PathInserter::insertNeckDown(const board::
     const int net = parameters_->net();
     const std::span<const int> nets(&net, 1);
     auto lay = [&](geometry::IntegerPoint a, geometry::IntegerPoint b, int halfWidth) {
-        return integerOf(board_->insertTraceFromTo(a, b, halfWidth, layer, nets, cls, parameters_->tracePushDepth(),
-                                                   parameters_->viaPushDepth(), parameters_->bendBudget(),
-                                                   board::RouterBoard::NO_CLIP, parameters_->tightenValue(),
-                                                   nullptr));
+        return integerOf(board_->insertTraceFromTo(a, b, halfWidth, layer, nets, cls, parameters_->pushLimits(),
+                                                   board::TidyOptions::none(), nullptr));
     };
 
     double d = board_->shoveTraceLineTo(farEnd, pinEnd, layer, nets, h, cls, true);

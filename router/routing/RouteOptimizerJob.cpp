@@ -229,7 +229,7 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
 const RouteOptimizerJob::OpenGroups& RouteOptimizerJob::openGroups() {
     if (!openGroups_) {
         openGroups_.emplace();
-        for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::openConnections(*board_))
+        for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::incompleteGroups(*board_))
             openGroups_->emplace(std::pair(open.item->getId(), open.net), terminalsOfGroup(*open.item, open.net));
     }
     return *openGroups_;

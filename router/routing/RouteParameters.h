@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/board/LayerTraceCosts.h"
+#include "router/board/PushLimits.h"
 #include "router/routing/RouteSettings.h"
 
 #include <memory>
@@ -81,6 +82,7 @@ public:
     int tracePushDepth() const { return tracePushDepth_; }
     int viaPushDepth() const { return viaPushDepth_; }
     int bendBudget() const { return bendBudget_; }
+    board::PushLimits pushLimits() const { return {tracePushDepth_, viaPushDepth_, bendBudget_}; }
     // The extra cost of a via from layer from to layer to; 0 outside.
     int viaRowCost(int from, int to) const;
     std::span<const ViaCostRow> viaCostRows() const { return viaCostRows_; }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace marrowick::routing {
@@ -104,23 +105,37 @@ int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxP
     return lastResult ? n : n - 1;
 }
 
-std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(const board::RouterBoard& board,
-                                                                           const ConnectionFilter& filter) {
-    std::vector<OpenConnection> pending;
-    board::ItemSet covered;
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(const board::RouterBoard& board) {
+    std::vector<OpenConnection> groups;
+    // Per net, the items already in one of its groups.
+    std::map<int, board::ItemSet> seen;
     board.forEachItem([&](const board::BoardItemPtr& item) {
-        if (!item->isNetMember() || item->isPushable() || item->netCount() == 0 || covered.count(item)) return;
+        if (!item->isNetMember() || item->isPushable() || item->netCount() == 0) return;
         for (const int net : item->nets()) {
             const board::Net* n = boardNet(board, net);
             if (n == nullptr || !n->routable()) continue;
+            board::ItemSet& members = seen[net];
+            if (members.contains(item)) continue;
             const board::ItemSet group = item->connectedItems(net);
-            for (const board::BoardItemPtr& member : group)
-                if (member->netCount() <= 1) covered.insert(member);
-            // Each open connection once, however many open nets the item has.
-            if (static_cast<int>(group.size()) < board.countItemsOfNet(net) && (!filter || filter(*item, net)))
-                pending.push_back({item, net});
+            members.insert(group.begin(), group.end());
+            if (static_cast<int>(group.size()) < board.countItemsOfNet(net)) groups.push_back({item, net});
         }
     });
+    return groups;
+}
+
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(const board::RouterBoard& board,
+                                                                           const ConnectionFilter& filter) {
+    std::vector<OpenConnection> groups = incompleteGroups(board);
+    // A net of n groups has n - 1 open connections: routing every group but
+    // one to the rest joins them all, so each net's last candidate goes.
+    std::map<int, int> left;
+    for (const OpenConnection& group : groups) ++left[group.net];
+    std::vector<OpenConnection> pending;
+    for (OpenConnection& group : groups) {
+        if (filter && !filter(*group.item, group.net)) continue;
+        if (--left[group.net] > 0) pending.push_back(std::move(group));
+    }
     return pending;
 }
 
@@ -214,8 +229,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
                                                        host_->stopHandle(), timeLimit, keepCells_);
     const ConnectionOutcome outcome = router.routeConnection(*start, *destination, parameters, ripped);
     if (outcome == ConnectionOutcome::PATH_INSERTED)
-        board_->tightenChangedAreaDefault(std::nullopt, host_->tighteningParameter(), layerTraceCosts_,
-                                          host_->stopHandle(), BoardRouting::TIGHTEN_TIME_LIMIT_MS);
+        board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;
     // Routed only when the board now joins the item to something it was
     // apart from: a path whose ends the board does not see touching would
@@ -255,11 +269,16 @@ std::optional<geometry::RealLine> RoutingPassJob::currentAirLine() const {
     return currentAirLine_;
 }
 
+board::TightenOptions RoutingPassJob::tightenOptions() const {
+    return {.accuracy = host_->tighteningParameter(),
+            .stopHandle = host_->stopHandle(),
+            .timeLimitMs = BoardRouting::TIGHTEN_TIME_LIMIT_MS};
+}
+
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
     board_->openChangedArea();
     board_->removeDanglingItems(-1, scope);
-    board_->tightenChangedAreaDefault(std::nullopt, host_->tighteningParameter(), layerTraceCosts_,
-                                      host_->stopHandle(), BoardRouting::TIGHTEN_TIME_LIMIT_MS);
+    board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
 }
 
 } // namespace marrowick::routing

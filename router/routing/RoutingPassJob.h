@@ -5,6 +5,7 @@
 #include "router/board/ConnectionScope.h"
 #include "router/board/ItemCollections.h"
 #include "router/board/LayerTraceCosts.h"
+#include "router/board/TightenOptions.h"
 #include "router/geometry/RealLine.h"
 
 #include <functional>
@@ -41,8 +42,7 @@ public:
         int ripped = 0;
     };
 
-    // An open connection: an item whose group on the net does not hold the
-    // whole net.
+    // An item whose connected group on the net does not hold the whole net.
     struct OpenConnection {
         board::BoardItemPtr item;
         int net;
@@ -68,8 +68,11 @@ public:
     static int runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
                          bool useSettingsLayerCosts, const ConnectionFilter& routeOnly = {});
 
-    // Every open (item, net) of the board that the filter accepts, in the
-    // board's item order: one item per connected group, once per open net.
+    // Every incomplete group of a routable net, in the board's item order:
+    // one item per connected group, once per open net.
+    static std::vector<OpenConnection> incompleteGroups(const board::RouterBoard& board);
+    // The open connections among them that the filter accepts: a net of n
+    // groups has n - 1 (its last groups are what the others are routed to).
     static std::vector<OpenConnection> openConnections(const board::RouterBoard& board,
                                                        const ConnectionFilter& filter = {});
 
@@ -111,6 +114,8 @@ private:
     void setAirLine(std::optional<geometry::RealLine> line);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
+    // The tightening after a routed connection and after the tidy-up.
+    board::TightenOptions tightenOptions() const;
 
     RoutingHost* host_;
     JobSettings* settings_;

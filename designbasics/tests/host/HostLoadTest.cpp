@@ -1,6 +1,8 @@
 // A host program in small: it loads the design basics library by its file
 // name, finds its exports by name and calls them, without linking it.
 
+#include "platform/corlow/CShape.h"
+#include "platform/corlow/CWorkspace.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/mfc/StringTable.h"
 #include "platform/mfc/Win32.h"
@@ -70,6 +72,24 @@ const ExportName kExports[] = {
     {"_ZN5CIOop22CreateNewDocumentBlindEP17CTypedDocTemplateRK7CStringS4_S4_P12COleDocument",
      "CIOop::CreateNewDocumentBlind(CTypedDocTemplate*, CString const&, CString const&, CString const&, COleDocument*)"},
     {"_ZN11CReportFileC1EP7CDesignjj", "CReportFile::CReportFile(CDesign*, unsigned int, unsigned int)"},
+    // The outline kernel.
+    {"_ZN10CShapeInfo19AllocateShapeInfoWsEv", "CShapeInfo::AllocateShapeInfoWs()"},
+    {"_ZN10CShapeInfo15FreeShapeInfoWsEv", "CShapeInfo::FreeShapeInfoWs()"},
+    {"_ZN10CShapeInfo15CreateShapeInfoEP6CShape", "CShapeInfo::CreateShapeInfo(CShape*)"},
+    {"_ZN10CShapeInfo8m_InfoWsE", "CShapeInfo::m_InfoWs"},
+    {"_ZN10CShapeInfo10m_RefCountE", "CShapeInfo::m_RefCount"},
+    {"_ZN10CShapeInfo8m_NextIdE", "CShapeInfo::m_NextId"},
+    {"_ZN13CComplexShapeC1Ev", "CComplexShape::CComplexShape()"},
+    {"_ZN13CComplexShapeC1ERK14CBoundaryShape", "CComplexShape::CComplexShape(CBoundaryShape const&)"},
+    {"_ZN13CComplexShapeD1Ev", "CComplexShape::~CComplexShape()"},
+    {"_ZN13CComplexShape11AddBoundaryERK14CBoundaryShape", "CComplexShape::AddBoundary(CBoundaryShape const&)"},
+    {"_ZN13CComplexShape8AddShapeERK6CShape", "CComplexShape::AddShape(CShape const&)"},
+    {"_ZN13CComplexShape14DeleteBoundaryEP11PositionTag", "CComplexShape::DeleteBoundary(PositionTag*)"},
+    {"_ZN10CShapeTree7FlattenEv", "CShapeTree::Flatten()"},
+    {"_ZN7CVertex3AddERPS_R11CVertexListbbP6CShapeP11PositionTagRK6CPointb",
+     "CVertex::Add(CVertex*&, CVertexList&, bool, bool, CShape*, PositionTag*, CPoint const&, bool)"},
+    {"_ZN7CVertex9NormaliseER11CVertexListb", "CVertex::Normalise(CVertexList&, bool)"},
+    {"_ZN7CVertex15VertexToleranceE", "CVertex::VertexTolerance"},
 };
 
 TEST(HostLoad, TheLibraryLoadsByFileNameWithItsExports) {
@@ -126,6 +146,36 @@ TEST(HostLoad, TheHostInstallsItsHooks) {
     EXPECT_EQ(g_previewCalls, 1);
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{"Error: 3D View function 'SetPreashbourneCallbacksFuncPtr' undefined"});
+}
+
+// What the STEP plug-in does around a merge: takes the shape-info slot,
+// marks a cut-out's record not positive, and gives the slot back with its
+// own copy of the release rule on the exported counters.
+TEST(HostLoad, ShapeInfoStaticsAreSharedData) {
+    auto allocate = Export<void (*)()>("_ZN10CShapeInfo19AllocateShapeInfoWsEv");
+    auto create = Export<void* (*)(CShape*)>("_ZN10CShapeInfo15CreateShapeInfoEP6CShape");
+    auto infoWs = Export<int*>("_ZN10CShapeInfo8m_InfoWsE");
+    auto refCount = Export<int*>("_ZN10CShapeInfo10m_RefCountE");
+    ASSERT_TRUE(allocate && create && infoWs && refCount);
+
+    EXPECT_EQ(*infoWs, -1);
+    allocate();
+    ASSERT_GE(*infoWs, 0);
+    EXPECT_EQ(*refCount, 1);
+    CShape cutout(CBox(0, 0, 10, 10));
+    auto* record = static_cast<bool*>(create(&cutout));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record[0]); // the positive flag comes first
+    record[0] = false;
+    EXPECT_EQ(cutout.Workspace().GetValue(*infoWs), reinterpret_cast<INT_PTR>(record));
+
+    const int slot = *infoWs;
+    if (--*refCount == 0) {
+        CWorkspace::Free(*infoWs);
+        *infoWs = -1;
+    }
+    EXPECT_FALSE(cutout.Workspace().HasValue(slot));
+    EXPECT_EQ(*infoWs, -1);
 }
 
 TEST(HostLoad, UnloadingTakesTheStringTableAlong) {

@@ -3,7 +3,7 @@
 #include "router/board/output/Colour.h"
 #include "router/board/output/Graphics.h"
 #include "router/board/output/ItemColourTable.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/board/output/Locale.h"
 #include "router/board/output/ObjectVisibilityFactors.h"
 #include "router/board/output/OtherColourTable.h"

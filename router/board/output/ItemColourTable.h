@@ -2,7 +2,7 @@
 
 #include "router/board/output/Colour.h"
 #include "router/board/output/DrawingKinds.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <array>
 #include <memory>

@@ -42,12 +42,12 @@ TEST(ComponentMove, LoneViaMovesAlone) {
     TestBoard b = BoardBuilder().clearance(50).build();
     const ViaPtr dragged = b.via({0, 0}, 200, {1});
     const ViaPtr other = b.via({3000, 0}, 200, {1});
-    ComponentMove move(*dragged, IntegerVector(10, 0), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove move(b.board(), *dragged, IntegerVector(10, 0), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     ASSERT_TRUE(move.isValid());
     EXPECT_EQ(move.component(), nullptr);
     EXPECT_EQ(stepItems(move), std::vector<BoardItemPtr>{dragged});
     ASSERT_TRUE(move.canMove());
-    EXPECT_TRUE(move.move(RouterBoard::NO_CLIP, 500));
+    EXPECT_TRUE(move.move(TidyOptions::wholeArea(500)));
     EXPECT_EQ(dragged->getCentre(), IntegerPoint(10, 0));
     EXPECT_EQ(other->getCentre(), IntegerPoint(3000, 0));
 }
@@ -63,7 +63,7 @@ TEST(ComponentMove, StepOrderFollowsTheVector) {
                                            {{1000, -500}, 200, 0, 0, {4}}});
     const ItemList listed = b->itemsOfComponent(pins[0]->getComponentNo());
     ASSERT_EQ(listed.front(), pins[3]);
-    ComponentMove right(*pins[2], IntegerVector(10, 0), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove right(b.board(), *pins[2], IntegerVector(10, 0), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     ASSERT_TRUE(right.isValid());
     ASSERT_NE(right.component(), nullptr);
     EXPECT_EQ(stepItems(right), (std::vector<BoardItemPtr>{pins[3], pins[1], pins[2], pins[0]}));
@@ -71,7 +71,7 @@ TEST(ComponentMove, StepOrderFollowsTheVector) {
     for (const MoveStep& step : right.steps()) keys.push_back(step.key);
     EXPECT_EQ(keys, (std::vector<double>{-7500.0, -7500.0, 2500.0, 12500.0}));
 
-    ComponentMove down(*pins[0], IntegerVector(0, -10), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove down(b.board(), *pins[0], IntegerVector(0, -10), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     EXPECT_EQ(stepItems(down), (std::vector<BoardItemPtr>{pins[3], pins[2], pins[0], pins[1]}));
 }
 
@@ -91,10 +91,10 @@ TEST(ComponentMove, Refusals) {
         if (c.ownsTrace) b.trace({{-5000, 3000}, {5000, 3000}}, 0, 50, {1})->setComponentNo(pins[0]->getComponentNo());
         const auto before = testing::canonicalDump(b.board());
         const auto location = b->components().get(pins[0]->getComponentNo())->getLocation();
-        ComponentMove move(*pins[0], IntegerVector(10, 0), TRACE_DEPTH, VIA_DEPTH);
+        ComponentMove move(b.board(), *pins[0], IntegerVector(10, 0), PushLimits{TRACE_DEPTH, VIA_DEPTH});
         EXPECT_FALSE(move.isValid());
         EXPECT_FALSE(move.canMove());
-        EXPECT_FALSE(move.move(RouterBoard::NO_CLIP, 500));
+        EXPECT_FALSE(move.move(TidyOptions::wholeArea(500)));
         EXPECT_EQ(testing::canonicalDump(b.board()), before);
         EXPECT_EQ(b->components().get(pins[0]->getComponentNo())->getLocation(), location);
     }
@@ -106,11 +106,11 @@ TEST(ComponentMove, StepAsLongAsAPadIsRefusedWithoutPushing) {
     const auto pins = b.component({0, 0}, {{{-1000, 0}, 300, 0, 0, {1}}, {{1000, 0}, 100, 0, 0, {2}}});
     b.trace({{1300, -2000}, {1300, 2000}}, 0, 50, {3});
     TracePushHelper::counts() = {};
-    ComponentMove move(*pins[0], IntegerVector(200, 0), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove move(b.board(), *pins[0], IntegerVector(200, 0), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     ASSERT_TRUE(move.isValid());
     EXPECT_FALSE(move.canMove());
     EXPECT_EQ(TracePushHelper::counts().checks, 0u);
-    ComponentMove shorter(*pins[0], IntegerVector(150, 0), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove shorter(b.board(), *pins[0], IntegerVector(150, 0), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     EXPECT_TRUE(shorter.canMove());
 }
 
@@ -121,10 +121,10 @@ TEST(ComponentMove, MoveShiftsPinsKeepoutsAndPlacement) {
     const auto keepout = b.keepout(geometry::AxisBox(-300, -300, 300, 300), 1);
     keepout->setComponentNo(no);
     const auto checkBefore = testing::canonicalDump(b.board());
-    ComponentMove move(*pins[1], IntegerVector(0, 40), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove move(b.board(), *pins[1], IntegerVector(0, 40), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     ASSERT_TRUE(move.canMove());
     EXPECT_EQ(testing::canonicalDump(b.board()), checkBefore);
-    ASSERT_TRUE(move.move(RouterBoard::NO_CLIP, 500));
+    ASSERT_TRUE(move.move(TidyOptions::wholeArea(500)));
     EXPECT_EQ(pins[0]->getCentre(), IntegerPoint(-1000, 40));
     EXPECT_EQ(pins[1]->getCentre(), IntegerPoint(1000, 40));
     EXPECT_EQ(keepout->boundingBox(), geometry::AxisBox(-300, -260, 300, 340));
@@ -141,13 +141,13 @@ TEST(ComponentMove, WithoutDrilledItemsTheLocationIsTheReference) {
     const auto right = b.keepout(geometry::AxisBox(900, -100, 1100, 100), 0);
     left->setComponentNo(no);
     right->setComponentNo(no);
-    ComponentMove move(*left, IntegerVector(10, 0), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove move(b.board(), *left, IntegerVector(10, 0), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     ASSERT_TRUE(move.isValid());
     EXPECT_EQ(stepItems(move), (std::vector<BoardItemPtr>{right, left}));
     EXPECT_DOUBLE_EQ(move.steps()[0].key, (5000.0 - 1000.0) * 10.0);
     EXPECT_DOUBLE_EQ(move.steps()[1].key, (5000.0 + 1000.0) * 10.0);
     ASSERT_TRUE(move.canMove());
-    ASSERT_TRUE(move.move(RouterBoard::NO_CLIP, 500));
+    ASSERT_TRUE(move.move(TidyOptions::wholeArea(500)));
     EXPECT_EQ(right->boundingBox(), geometry::AxisBox(910, -100, 1110, 100));
     EXPECT_EQ(b->components().get(no)->getLocation(), IntegerPoint(5010, 0));
 }
@@ -159,11 +159,11 @@ TEST(ComponentMove, FailedMoveTakesThePlacementBack) {
     const auto pins = b.component({0, 0}, {{{-1000, 0}, 200, 0, 0, {1}}, {{1000, 0}, 200, 0, 0, {2}}});
     b.keepout(geometry::AxisBox(1260, -500, 1600, 500), 0);
     const int no = pins[0]->getComponentNo();
-    ComponentMove move(*pins[0], IntegerVector(100, 0), TRACE_DEPTH, VIA_DEPTH);
+    ComponentMove move(b.board(), *pins[0], IntegerVector(100, 0), PushLimits{TRACE_DEPTH, VIA_DEPTH});
     ASSERT_TRUE(move.isValid());
     EXPECT_FALSE(move.canMove());
     b->newSnapshot();
-    EXPECT_FALSE(move.move(RouterBoard::NO_CLIP, 500));
+    EXPECT_FALSE(move.move(TidyOptions::wholeArea(500)));
     EXPECT_EQ(b->components().get(no)->getLocation(), IntegerPoint(0, 0));
 }
 

@@ -20,18 +20,19 @@ using testing::BoardBuilder;
 using testing::TestBoard;
 
 const std::vector<int> net1{1};
-constexpr int noClip = RouterBoard::NO_CLIP;
+constexpr PushLimits limits{20, 5, 5};
+const TidyOptions noTidy = TidyOptions::none();
 
-std::optional<Point> insert(TestBoard& b, std::vector<IntegerPoint> corners, int tidyWidth = noClip,
+std::optional<Point> insert(TestBoard& b, std::vector<IntegerPoint> corners, const TidyOptions& tidy = noTidy,
                             const geometry::TimeBudget* budget = nullptr) {
     return b->insertTraceWithPush(geometry::LineChain::create(std::span<const IntegerPoint>(corners)), 100, 0, net1,
-                                  1, 20, 5, 5, tidyWidth, 500, budget);
+                                  1, limits, tidy, budget);
 }
 
 TEST(RouterBoardPush, InsertFromToEqualPointsChangesNothing) {
     TestBoard b = BoardBuilder().build();
     const auto before = testing::canonicalDump(b.board());
-    EXPECT_EQ(b->insertTraceFromTo({5, 5}, {5, 5}, 100, 0, net1, 1, 20, 5, 5, noClip, 500, nullptr),
+    EXPECT_EQ(b->insertTraceFromTo({5, 5}, {5, 5}, 100, 0, net1, 1, limits, noTidy, nullptr),
               std::optional<Point>(Point(IntegerPoint(5, 5))));
     EXPECT_EQ(testing::canonicalDump(b.board()), before);
 }
@@ -41,7 +42,7 @@ TEST(RouterBoardPush, InsertPushesAndReturnsTheEnd) {
     b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2});
     b.via({8000, 0}, 200, {3});
     const auto reached =
-        b->insertTraceFromTo({0, 0}, {10000, 0}, 100, 0, net1, 1, 20, 5, 5, noClip, 500, nullptr);
+        b->insertTraceFromTo({0, 0}, {10000, 0}, 100, 0, net1, 1, limits, noTidy, nullptr);
     EXPECT_EQ(reached, std::optional<Point>(Point(IntegerPoint(10000, 0))));
     EXPECT_EQ(testing::breachCount(b.board()), 0);
     EXPECT_EQ(testing::groupCounts(b.board(), 3), (std::vector<int>{1, 1, 1}));
@@ -67,7 +68,7 @@ TEST(RouterBoardPush, InsertWithTidyWidthTightensAroundTheEnd) {
     b->createPathTrace(geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(5000, 0)), 0, 100, net1, 1,
                        LockLevel::NOT_LOCKED);
     const double before = b->totalTraceLength() + 5000.0;
-    EXPECT_EQ(insert(b, {{5000, 0}, {5000, 5000}}, 20000), std::optional<Point>(Point(IntegerPoint(5000, 5000))));
+    EXPECT_EQ(insert(b, {{5000, 0}, {5000, 5000}}, TidyOptions::within(20000, 500)), std::optional<Point>(Point(IntegerPoint(5000, 5000))));
     EXPECT_EQ(b->changedArea(), nullptr);
     EXPECT_LT(b->totalTraceLength(), before);
     EXPECT_EQ(testing::breachCount(b.board()), 0);
@@ -89,13 +90,13 @@ TEST(RouterBoardPush, InsertRefusals) {
     geometry::DiagnosticsCapture capture;
     const geometry::LineChainPtr skew = geometry::LineChain::create(std::vector<geometry::Line>{
         geometry::Line(0, 0, 0, 1), geometry::Line(0, 0, 3, 1), geometry::Line(1, 0, 2, 1)});
-    EXPECT_FALSE(b->insertTraceWithPush(skew, 100, 0, net1, 1, 20, 5, 5, noClip, 500, nullptr));
+    EXPECT_FALSE(b->insertTraceWithPush(skew, 100, 0, net1, 1, limits, noTidy, nullptr));
     EXPECT_EQ(capture.count(), 1u);
     // An exceeded time budget: no segment passes its check.
     geometry::FakeClock clock;
     geometry::TimeBudget budget(5, clock);
     clock.advance(6);
-    EXPECT_EQ(insert(b, {{0, 0}, {1000, 0}}, noClip, &budget), std::optional<Point>(Point(IntegerPoint(0, 0))));
+    EXPECT_EQ(insert(b, {{0, 0}, {1000, 0}}, noTidy, &budget), std::optional<Point>(Point(IntegerPoint(0, 0))));
 }
 
 TEST(RouterBoardPush, InsertStopsBeforeASegmentThatCannotBePushed) {
@@ -139,7 +140,7 @@ TEST(RouterBoardPush, ForeignTraceOnASharedPinMeetsTheNewOneOnlyInsideThePad) {
         b.pin({0, 0}, 1000, c.pinNets);
         b.trace(c.foreign, 0, 100, {2});
         const auto reached =
-            b->insertTraceFromTo({0, -10000}, {0, 0}, 100, 0, net1, 1, 20, 5, 5, noClip, 500, nullptr);
+            b->insertTraceFromTo({0, -10000}, {0, 0}, 100, 0, net1, 1, limits, noTidy, nullptr);
         EXPECT_EQ(reached == std::optional<Point>(Point(IntegerPoint(0, 0))), c.reachesCentre);
         EXPECT_EQ(testing::breachCount(b.board()), 0);
     }
@@ -150,8 +151,8 @@ TEST(RouterBoardPush, CanInsertTraceChangesNothing) {
     b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2});
     const auto before = testing::canonicalDump(b.board());
     const auto polyline = geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(10000, 0));
-    EXPECT_TRUE(b->canInsertTrace(polyline, 100, 0, net1, 1, 20, 5, 5, nullptr));
-    EXPECT_FALSE(b->canInsertTrace(polyline, 100, 0, net1, 1, 0, 5, 5, nullptr));
+    EXPECT_TRUE(b->canInsertTrace(polyline, 100, 0, net1, 1, limits, nullptr));
+    EXPECT_FALSE(b->canInsertTrace(polyline, 100, 0, net1, 1, PushLimits{0, 5, 5}, nullptr));
     EXPECT_EQ(testing::canonicalDump(b.board()), before);
 }
 
@@ -160,14 +161,14 @@ TEST(RouterBoardPush, InsertViaWithPush) {
     b.trace({{-5000, 0}, {5000, 0}}, 0, 100, {2});
     const ViaType type("v", b.padstack(300), 1, false, b->rules().sharedClearanceTable());
     const std::vector<int> halfWidths{100, 100};
-    ASSERT_TRUE(b->insertViaWithPush(type, {0, 0}, net1, 1, halfWidths, 20, 5, noClip, 500, 1000));
+    ASSERT_TRUE(b->insertViaWithPush(type, {0, 0}, net1, 1, halfWidths, limits, TidyOptions::wholeArea(500, 1000)));
     EXPECT_EQ(b->allVias().size(), 1u);
     EXPECT_EQ(testing::breachCount(b.board()), 0);
     EXPECT_EQ(b->changedArea(), nullptr);
     EXPECT_EQ(b->getLastFailedLayer(), -1);
     // A pin of another net on the second layer stops the next via there.
     b.pin({20000, 0}, 300, {2}, 1, 1);
-    EXPECT_FALSE(b->insertViaWithPush(type, {20000, 0}, net1, 1, halfWidths, 20, 5, noClip, 500, 1000));
+    EXPECT_FALSE(b->insertViaWithPush(type, {20000, 0}, net1, 1, halfWidths, limits, TidyOptions::wholeArea(500, 1000)));
     EXPECT_EQ(b->getLastFailedLayer(), 1);
     EXPECT_TRUE(b->getLastObstacle() && b->getLastObstacle()->isPin());
 }
@@ -179,7 +180,7 @@ TEST(RouterBoardPush, MoveDrilledItemWithPush) {
     b.trace({{3000, -5000}, {3000, 5000}}, 0, 100, {3});
     const auto before = testing::canonicalDump(b.board());
     b->newSnapshot();
-    ASSERT_TRUE(b->moveDrilledItemWithPush(*via, {3000, 0}, 20, 5, noClip, 500, 1000));
+    ASSERT_TRUE(b->moveDrilledItemWithPush(*via, {3000, 0}, limits, TidyOptions::wholeArea(500, 1000)));
     EXPECT_EQ(via->getCentre(), IntegerPoint(3000, 0));
     EXPECT_EQ(testing::breachCount(b.board()), 0);
     EXPECT_EQ(testing::groupCounts(b.board(), 3), (std::vector<int>{0, 1, 1}));

@@ -110,18 +110,18 @@ TEST(RouterBoard, CopperAreasBecomeObstaclesOnSignalLayersOnly) {
     TestBoard b = BoardBuilder().layers({"top", "-gnd", "bottom"}).build();
     auto signal = b.copperArea(AxisBox(0, 0, 1000, 1000), 0, {1}, false);
     auto plane = b.copperArea(AxisBox(0, 0, 1000, 1000), 1, {1}, false);
-    ASSERT_TRUE(b->rules().ruleFlag());
+    ASSERT_FALSE(b->rules().copperAreasAreObstacles());
     b->setCopperAreasObstacle(true);
     EXPECT_TRUE(signal->isObstacle());
     EXPECT_FALSE(plane->isObstacle());
-    EXPECT_FALSE(b->rules().ruleFlag());
+    EXPECT_TRUE(b->rules().copperAreasAreObstacles());
     // Already so: nothing changes, not even an area changed behind its back.
     signal->setIsObstacle(false);
     b->setCopperAreasObstacle(true);
     EXPECT_FALSE(signal->isObstacle());
     b->setCopperAreasObstacle(false);
     EXPECT_FALSE(signal->isObstacle());
-    EXPECT_TRUE(b->rules().ruleFlag());
+    EXPECT_FALSE(b->rules().copperAreasAreObstacles());
     for (const BoardItemPtr& item : b->allItems()) EXPECT_TRUE(b->searchTrees().validate(*item));
 }
 

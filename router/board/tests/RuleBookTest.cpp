@@ -21,6 +21,7 @@ struct FakeItem {
     int cls;
     int getClearanceClass() const { return cls; }
     void setClearanceClassRaw(int c) { cls = c; }
+    void setClearanceClass(int c) { cls = c; }
 };
 
 struct RuleBookFixture : ::testing::Test {
@@ -39,7 +40,7 @@ TEST_F(RuleBookFixture, FreshRuleBookHasItsDefaults) {
     EXPECT_EQ(rules.minHalfWidth(), 100000);
     EXPECT_EQ(rules.maxHalfWidth(), 100);
     EXPECT_EQ(rules.angleRule(), AngleRule::DIAGONAL_45);
-    EXPECT_TRUE(rules.ruleFlag());
+    EXPECT_FALSE(rules.copperAreasAreObstacles());
     EXPECT_FALSE(rules.uncompensatedTrees());
     EXPECT_EQ(rules.ruleSetting(), 0.0);
     EXPECT_EQ(rules.firstViaPolicy(), nullptr);
@@ -374,11 +375,11 @@ TEST_F(RuleBookFixture, DefaultItemClearanceClassesLiveOnTheDefaultClass) {
 }
 
 TEST_F(RuleBookFixture, PlainSettingsAreKept) {
-    rules.setRuleFlag(false);
+    rules.setCopperAreasAreObstacles(true);
     rules.setRuleSetting(12.5);
     rules.setUncompensatedTrees(true);
     rules.setAngleRule(AngleRule::ORTHOGONAL_90);
-    EXPECT_FALSE(rules.ruleFlag());
+    EXPECT_TRUE(rules.copperAreasAreObstacles());
     EXPECT_EQ(rules.ruleSetting(), 12.5);
     EXPECT_TRUE(rules.uncompensatedTrees());
     EXPECT_EQ(rules.angleRule(), AngleRule::ORTHOGONAL_90);

@@ -2,7 +2,7 @@
 
 // Builders shared by the rule book tests.
 
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <memory>
 #include <string>

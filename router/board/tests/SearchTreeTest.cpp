@@ -1,6 +1,8 @@
+#include "router/board/ClearanceTable.h"
 #include "router/board/DiagonalItemTree.h"
 #include "router/board/OrthogonalItemTree.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/board/Via.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/designfile/records/Padstacks.h"
 #include "router/geometry/Circle.h"
@@ -283,6 +285,55 @@ TEST(SearchTreeSet, RebuildKeepsEveryItemValid) {
     trees.clearCompensatedTrees();
     EXPECT_EQ(trees.trees().size(), 1u);
     for (const BoardItemPtr& item : b->allItems()) EXPECT_TRUE(trees.validate(*item));
+}
+
+// Clearance classes changed on a board with compensated trees: a real via
+// whose class is replaced by one of a larger clearance is found at the new
+// distance, and after a class below it was removed the tree kept for a
+// class number grows its shapes for the class that now has that number.
+TEST(SearchTreeSet, ClearanceClassChangesReachTheCompensatedTrees) {
+    // 2000 units between the via's pad and the probe: beyond the clearance
+    // of 100 to classes 1 and 2 (and beyond what a stale tree would reach
+    // with the new class's own compensation), within the 3000 to class 3.
+    const AxisBox probe(2200, -10, 2220, 10);
+    const auto build = [] {
+        TestBoard b = BoardBuilder().clearance(100).extraClasses(2).build();
+        ClearanceTable& table = b->rules().clearanceTable();
+        for (int other = 1; other < table.classCount(); ++other)
+            for (int layer = 0; layer < b->layerCount(); ++layer) {
+                table.setValue(3, other, layer, 3000);
+                table.setValue(other, 3, layer, 3000);
+            }
+        return b;
+    };
+    const auto finds = [&](TestBoard& b, int treeClass, int probeClass, const BoardItemPtr& item) {
+        ItemSearchTree& tree = b->searchTrees().treeFor(treeClass);
+        return tree.overlappingItems(probe, 0, {}, probeClass).contains(item);
+    };
+
+    {
+        SCOPED_TRACE("replaced by a larger class");
+        TestBoard b = build();
+        const ViaPtr via = b.via({0, 0}, 200, {1}, 0, -1, LockLevel::NOT_LOCKED, 2);
+        ASSERT_FALSE(finds(b, 1, 1, via));
+        b->replaceClearanceClass(2, 3);
+        EXPECT_EQ(via->getClearanceClass(), 3);
+        EXPECT_TRUE(finds(b, 1, 1, via));
+        for (const BoardItemPtr& item : b->allItems()) EXPECT_TRUE(b->searchTrees().validate(*item));
+    }
+    {
+        SCOPED_TRACE("a lower class removed");
+        TestBoard b = build();
+        const ViaPtr via = b.via({0, 0}, 200, {1});
+        // Class 2 asks for 100 against the via: the tree kept for class 2
+        // does not reach the probe.
+        ASSERT_FALSE(finds(b, 2, 2, via));
+        ASSERT_TRUE(b->removeClearanceClass(2));
+        // The former class 3 is class 2 now, with its clearance of 3000.
+        EXPECT_EQ(b->rules().clearanceTable().getValue(2, 1, 0), 3000);
+        EXPECT_TRUE(finds(b, 2, 2, via));
+        for (const BoardItemPtr& item : b->allItems()) EXPECT_TRUE(b->searchTrees().validate(*item));
+    }
 }
 
 } // namespace

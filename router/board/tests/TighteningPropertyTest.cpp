@@ -24,7 +24,7 @@ using testing::TighteningBoardLayout;
 // and the board removes the loop's redundant traces wherever they lie.)
 std::vector<geometry::Point> cornersLostOutside(RouterBoard& board, const PathTrace& trace,
                                                 const geometry::OctagonBox& clip) {
-    const auto tightener = BoardTraceTightener::create(board, {}, clip, 500, nullptr, -1, std::nullopt, -1);
+    const auto tightener = BoardTraceTightener::create(board, {.clip = clip, .accuracy = 500});
     const geometry::LineChainPtr before = trace.getPolyline();
     const geometry::LineChainPtr after = tightener->tighten(before, trace.getLayer(), trace.getHalfWidth(),
                                                             trace.nets(), trace.getClearanceClass(), trace.endPins());
@@ -66,7 +66,7 @@ TEST_P(TighteningProperty, NoBreachNoLengthGainClipRespected) {
         const std::vector<std::string> dumpBefore = testing::canonicalDump(board);
 
         board.markWholeBoardChanged();
-        board.tightenChangedAreaDefault(clip, 500, {}, nullptr, -1);
+        board.tightenChangedArea({.clip = clip, .accuracy = 500});
 
         EXPECT_EQ(board.changedArea(), nullptr);
         EXPECT_LE(testing::breachCount(board), breachesBefore) << "seed " << seed;

@@ -34,7 +34,7 @@ struct FixedStop final : StopHandle {
 
 std::unique_ptr<BoardTraceTightener> tightenerOf(RouterBoard& board, int accuracy = 500, int timeLimitMs = -1,
                                                  const StopHandle* stop = nullptr) {
-    return BoardTraceTightener::create(board, {}, std::nullopt, accuracy, stop, timeLimitMs, std::nullopt, -1);
+    return BoardTraceTightener::create(board, {.accuracy = accuracy, .stopHandle = stop, .timeLimitMs = timeLimitMs});
 }
 
 geometry::LineChainPtr chain(std::vector<IntegerPoint> corners) {
@@ -104,7 +104,7 @@ TEST(TraceTightening, LooseTraceGetsShorterAndKeepsItsEnds) {
         b.trace(c.corners, 0, 50, {1});
         const double before = b->totalTraceLength();
         b->markWholeBoardChanged();
-        b->tightenChangedAreaDefault(std::nullopt, 100, {}, nullptr, -1);
+        b->tightenChangedArea({.accuracy = 100});
         EXPECT_LT(b->totalTraceLength(), before);
         EXPECT_EQ(testing::breachCount(b.board()), 0);
         ASSERT_EQ(b->allTraces().size(), 1u);
@@ -114,7 +114,7 @@ TEST(TraceTightening, LooseTraceGetsShorterAndKeepsItsEnds) {
 
         const auto dump = testing::canonicalDump(b.board());
         b->markWholeBoardChanged();
-        b->tightenChangedAreaDefault(std::nullopt, 100, {}, nullptr, -1);
+        b->tightenChangedArea({.accuracy = 100});
         EXPECT_EQ(testing::canonicalDump(b.board()), dump);
     }
 }
@@ -129,7 +129,7 @@ TEST(TraceTightening, ObstacleHoldsTheTraceBack) {
         b.via({1000, 1500}, 300, {2});
         ASSERT_EQ(testing::breachCount(b.board()), 0);
         b->markWholeBoardChanged();
-        b->tightenChangedAreaDefault(std::nullopt, 100, {}, nullptr, -1);
+        b->tightenChangedArea({.accuracy = 100});
         EXPECT_EQ(testing::breachCount(b.board()), 0);
     }
 }
@@ -154,7 +154,7 @@ TEST(TraceTightening, StopFlagSetChangesAtMostOneItem) {
     const auto before = testing::traceLengthsByNet(b.board());
     FixedStop stop;
     b->markWholeBoardChanged();
-    b->tightenChangedAreaDefault(std::nullopt, 100, {}, &stop, -1);
+    b->tightenChangedArea({.accuracy = 100, .stopHandle = &stop});
     auto changedNets = [&] {
         int count = 0;
         for (const auto& [net, length] : testing::traceLengthsByNet(b.board())) count += length != before.at(net);
@@ -164,7 +164,7 @@ TEST(TraceTightening, StopFlagSetChangesAtMostOneItem) {
     // Without the stop every net's trace gets tightened.
     stop.stop = false;
     b->markWholeBoardChanged();
-    b->tightenChangedAreaDefault(std::nullopt, 100, {}, &stop, -1);
+    b->tightenChangedArea({.accuracy = 100, .stopHandle = &stop});
     EXPECT_EQ(changedNets(), 3);
 }
 
@@ -173,12 +173,11 @@ TEST(TraceTightening, ChangedAreaRunAndClose) {
     b.trace(LOOSE_TRACES[0].corners, 0, 50, {1});
     const auto dump = testing::canonicalDump(b.board());
     // No open area: nothing, even with a clip.
-    b->tightenChangedAreaDefault(geometry::OctagonBox(geometry::AxisBox(-9000, -9000, 9000, 9000).toOctagon()), 100,
-                                 {}, nullptr, -1);
+    b->tightenChangedArea({.clip = geometry::AxisBox(-9000, -9000, 9000, 9000).toOctagon(), .accuracy = 100});
     EXPECT_EQ(testing::canonicalDump(b.board()), dump);
     // The empty octagon: no tightening, but the area closes.
     b->markWholeBoardChanged();
-    b->tightenChangedAreaDefault(geometry::OctagonBox::EMPTY, 100, {}, nullptr, -1);
+    b->tightenChangedArea({.clip = geometry::OctagonBox::EMPTY, .accuracy = 100});
     EXPECT_EQ(b->changedArea(), nullptr);
     EXPECT_EQ(testing::canonicalDump(b.board()), dump);
 }
@@ -194,7 +193,7 @@ TEST(TraceTightening, CollinearTracesThroughAViaDoNotHang) {
     b.trace({{-14306, -5238}, {-16631, -7563}, {-19367, -7563}}, 0, 50, {2});
     b.via({-14306, -5238}, 150, {2});
     const double before = b->totalTraceLength();
-    EXPECT_TRUE(BoardTraceTightener::tightenPathTraceForNets(*loose, 500, nullptr, -1, false));
+    EXPECT_TRUE(BoardTraceTightener::tightenPathTraceForNets(b.board(), *loose, 500, nullptr, -1, false));
     EXPECT_LT(b->totalTraceLength(), before);
     EXPECT_EQ(testing::breachCount(b.board()), 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "router/board/output/InfoPrintable.h"
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/geometry/IntegerDirection.h"
 #include "router/geometry/ShapeFwd.h"
 

@@ -141,6 +141,107 @@ TEST(DesignWriteTest, NamesLocksAreasAndPlanesReadBack) {
     EXPECT_EQ(written(again, "my board (1)"), text);
 }
 
+// The library and the wiring may come before the structure that declares
+// the layers their shapes name: the board is the same as with the scopes in
+// the usual order. A name that is no layer of the board fails the read with
+// the file and line of the shape.
+TEST(DesignWriteTest, ScopesBeforeTheStructureBuildTheSameBoard) {
+    const std::string text(SMALL_BOARD);
+    // A top-level scope with its line end, up to its closing bracket.
+    const auto cut = [&](std::string_view start) {
+        const std::size_t from = text.find(start);
+        std::size_t at = from;
+        for (int depth = 0; at < text.size(); ++at) {
+            if (text[at] == '(') ++depth;
+            if (text[at] == ')' && --depth == 0) break;
+        }
+        return text.substr(from, at + 2 - from);
+    };
+    const std::string structure = cut("(structure");
+    const std::string library = cut("(library");
+    const std::string wiring = cut("(wiring");
+    std::string reordered = text;
+    for (const std::string* scope : {&library, &wiring}) reordered.erase(reordered.find(*scope), scope->size());
+    reordered.insert(reordered.find(structure), library + wiring);
+    ASSERT_NE(reordered, text);
+
+    Loaded usual;
+    load(usual, text);
+    Loaded early;
+    load(early, reordered);
+    ASSERT_EQ(early.result, DesignReadResult::READ_OK) << ::testing::PrintToString(early.messages) << reordered;
+    EXPECT_TRUE(early.messages.empty()) << early.messages.front();
+    const PartLibrary& library0 = early.board().library();
+    ASSERT_TRUE(library0.padstacks());
+    const PadstackPtr via = library0.padstacks()->find("V1");
+    ASSERT_TRUE(via);
+    for (int layer = 0; layer < early.board().layerCount(); ++layer) EXPECT_TRUE(via->shape(layer)) << layer;
+    EXPECT_EQ(counts(early.board()), counts(usual.board()));
+    EXPECT_EQ(written(early, "my board (1)"), written(usual, "my board (1)"));
+
+    std::string unknown = reordered;
+    unknown.replace(unknown.find("(circle signal"), 14, "(circle Middle");
+    const auto line = std::count(unknown.begin(), unknown.begin() + unknown.find("(library"), '\n') + 1;
+    Loaded wrong;
+    load(wrong, unknown);
+    EXPECT_EQ(wrong.result, DesignReadResult::READ_ERROR);
+    const std::string expected = "test.dsn:" + std::to_string(line) + ": layer 'Middle' is not a layer of the board";
+    EXPECT_NE(std::find(wrong.messages.begin(), wrong.messages.end(), expected), wrong.messages.end())
+        << ::testing::PrintToString(wrong.messages);
+}
+
+// Several planes, on signal and on power layers, with nets of their own and
+// shared: every write after the first is the same text, and the planes stay
+// planes of the structure in the order they were read (the nets they create
+// keep their order in the net list with them).
+constexpr std::string_view PLANES_BOARD =
+    "(pcb planes\n"
+    "(resolution um 10)\n"
+    "(structure (layer F.Cu (type signal)) (layer In1.Cu (type power) (use_net GND))\n"
+    "  (layer In2.Cu (type power) (use_net VCC)) (layer B.Cu (type signal))\n"
+    "  (boundary (rect pcb 0 0 1000 1000)) (via V1)\n"
+    "  (plane VCC (polygon F.Cu 0 10 10 400 10 400 400 10 400))\n"
+    "  (plane GND (polygon B.Cu 0 10 10 900 10 900 900 10 900) (window (rect B.Cu 100 100 200 200)))\n"
+    "  (plane GND (rect In1.Cu 10 10 900 900))\n"
+    "  (plane \"+3V3\" (rect F.Cu 500 500 900 900))\n"
+    "  (plane VCC (rect In2.Cu 10 10 900 900)))\n"
+    "(library (padstack V1 (shape (circle signal 60))))\n"
+    "(network (net SIG) (net \"+3V3\") (net GND) (net VCC))\n"
+    "(wiring\n"
+    "  (wire (path F.Cu 2 450 20 450 300) (net SIG))\n"
+    "  (wire (rect B.Cu 920 920 980 980) (net SIG)))\n"
+    ")\n";
+
+TEST(DesignWriteTest, BoardWithSeveralPlanesWritesTheSameTextEveryRound) {
+    Loaded first;
+    load(first, PLANES_BOARD);
+    ASSERT_EQ(first.result, DesignReadResult::READ_OK) << first.messages.front();
+    const std::string text = written(first, "planes");
+    std::string previous = text;
+    for (int round = 0; round < 2; ++round) {
+        Loaded again;
+        load(again, previous);
+        ASSERT_EQ(again.result, DesignReadResult::READ_OK) << again.messages.front();
+        EXPECT_TRUE(again.messages.empty()) << again.messages.front();
+        previous = written(again, "planes");
+        EXPECT_EQ(previous, text) << "round " << round;
+    }
+
+    // The planes come back in the structure, in the order read; the copper
+    // of the wiring stays there.
+    std::vector<std::string> planes;
+    for (std::size_t at = text.find("(plane "); at != std::string::npos; at = text.find("(plane ", at + 1))
+        planes.push_back(text.substr(at + 7, text.find_first_of(" \n", at + 7) - at - 7));
+    EXPECT_EQ(planes, (std::vector<std::string>{"VCC", "GND", "GND", "+3V3", "VCC"}));
+    EXPECT_LT(text.find("(plane "), text.find("(library"));
+    const std::string wiring = text.substr(text.find("(wiring"));
+    EXPECT_NE(wiring.find("(rect B.Cu"), std::string::npos);
+    EXPECT_EQ(wiring.find("F.Cu 0"), std::string::npos);
+    int planeAreas = 0;
+    for (const auto& area : first.board().copperAreas()) planeAreas += area->isPlane() ? 1 : 0;
+    EXPECT_EQ(planeAreas, 5);
+}
+
 TEST(DesignWriteTest, TraceWithoutNetTakesTheNetOfWhatItTouches) {
     Loaded read;
     load(read, "(pcb t (resolution um 10)\n"

@@ -117,15 +117,26 @@ TEST(FileShapeTest, ReadingEachKind) {
         &layers);
 }
 
-TEST(FileShapeTest, WithoutLayerTableOnlyRectanglesRead) {
+// Before any layer is declared a layer name is kept for the board build to
+// look up; the layer words need no table.
+TEST(FileShapeTest, WithoutLayerTableNamesWaitForTheBoard) {
     runCases(
         {
-            {"rectangle takes the signal layers", "(rect Anything 0 0 1 1)", "rect signal 0.0 0.0 1.0 1.0", ""},
-            {"circle is refused", "(circle Anything 4)", "none",
-             "shape.dsn:1: layer 'Anything' of a circle cannot be looked up: no layer was declared before it"},
+            {"rectangle", "(rect Anything 0 0 1 1)", "rect Anything 0.0 0.0 1.0 1.0", ""},
+            {"circle", "(circle Anything 4)", "circle Anything 4.0 0.0 0.0", ""},
             {"layer words need no table", "(path pcb 0 0 0 1 1)", "path pcb 0.0 0.0 0.0 1.0 1.0", ""},
         },
         nullptr);
+    DesignScanner scanner("(rect Anything 0 0 1 1)", "shape.dsn");
+    const FileShapePtr shape = FileShape::readShape(nullptr, scanner);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(shape->layer().isUnresolved());
+    EXPECT_FALSE(shape->layer().isSignalLayers());
+    const FileLayerStructure layers = twoLayers();
+    EXPECT_EQ(layers.boardLayerOf(*FileLayer::unresolved("Bottom")), 1);
+    EXPECT_EQ(layers.boardLayerOf(*FileLayer::unresolved("Anything")), -1);
+    EXPECT_EQ(layers.boardLayerOf(*FileLayer::signalLayers()), -1);
+    EXPECT_EQ(layers.boardLayerOf(*layers.layer(0)), 0);
 }
 
 TEST(FileShapeTest, EndOfFileInsideAShape) {

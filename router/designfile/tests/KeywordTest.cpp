@@ -21,8 +21,8 @@ TEST(KeywordTest, StandardSpellings) {
         {"pcb", K::DESIGN_KEYWORD},
         {"parser", K::FORMAT_OPTIONS_KEYWORD},
         {"string_quote", K::QUOTE_CHAR_KEYWORD},
-        {"host_cad", K::HOST_NAME_A_KEYWORD},
-        {"host_version", K::HOST_NAME_B_KEYWORD},
+        {"host_cad", K::HOST_PROGRAM_KEYWORD},
+        {"host_version", K::HOST_VERSION_KEYWORD},
         {"resolution", K::RESOLUTION_KEYWORD},
         {"structure", K::STRUCTURE_KEYWORD},
         {"layer", K::LAYER_KEYWORD},
@@ -161,9 +161,9 @@ TEST(KeywordTest, StateSwitches) {
     EXPECT_EQ(nameNext, (std::set<KeywordId>{
                             K::VIA_KEYWORD, K::NET_ENTRY_KEYWORD, K::COMPONENT_KEYWORD, K::WIRE_KEYWORD,
                             K::LAYER_KEYWORD, K::NET_CLASS_KEYWORD, K::PACKAGE_KEYWORD, K::PLACE_KEYWORD,
-                            K::PLANE_KEYWORD, K::LAYER_TYPE_D_KEYWORD, K::USABLE_LAYERS_KEYWORD,
-                            K::CLASS_VIAS_KEYWORD, K::KEEPOUT_KEYWORD, K::PADSTACK_KEYWORD, K::HOST_NAME_A_KEYWORD,
-                            K::HOST_NAME_B_KEYWORD, K::LAYER_SETTINGS_KEYWORD, K::VIA_KEEPOUT_KEYWORD,
+                            K::PLANE_KEYWORD, K::LAYER_TYPE_JUMPER_KEYWORD, K::USABLE_LAYERS_KEYWORD,
+                            K::CLASS_VIAS_KEYWORD, K::KEEPOUT_KEYWORD, K::PADSTACK_KEYWORD, K::HOST_PROGRAM_KEYWORD,
+                            K::HOST_VERSION_KEYWORD, K::LAYER_SETTINGS_KEYWORD, K::VIA_KEEPOUT_KEYWORD,
                             K::SWAP_GROUP_COMPONENTS_KEYWORD, K::PIN_SWAP_GROUP_KEYWORD,
                             K::PLACEMENT_KEEPOUT_KEYWORD, K::CLEARANCE_CLASS_KEYWORD}));
     EXPECT_EQ(layerNext, (std::set<KeywordId>{K::RECTANGLE_KEYWORD, K::CIRCLE_KEYWORD, K::POLYGON_KEYWORD,

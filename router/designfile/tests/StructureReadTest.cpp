@@ -1,5 +1,6 @@
 // The structure scope read into records, before any board is built.
 
+#include "router/designfile/FileShape.h"
 #include "router/designfile/tests/DesignTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,10 @@ TEST(StructureReadTest, ScopesMayComeInAnyOrderAndRepeat) {
                                      ")",
                                      records, &messages));
     EXPECT_EQ(records.designName, "board (1)");
+    // The wire before the structure keeps its layer name for the build.
+    ASSERT_EQ(records.wiring.wires.size(), 1u);
+    EXPECT_TRUE(records.wiring.wires[0].path->layer().isUnresolved());
+    EXPECT_EQ(records.wiring.wires[0].path->layer().name, "Top");
     ASSERT_EQ(records.structures.size(), 2u);
     // The later structure scope names the layers of the first.
     EXPECT_EQ(records.structures[1].keepouts[0].size(), 1u);
@@ -163,14 +168,12 @@ TEST(StructureReadTest, ScopesMayComeInAnyOrderAndRepeat) {
     EXPECT_EQ(records.resolution, 1000);
     const FormatOptions& options = records.formatOptions;
     EXPECT_EQ(options.quoteChar, "'");
-    EXPECT_EQ(options.hostNameA, "CAD A");
-    EXPECT_EQ(options.hostNameB, "1.0");
+    EXPECT_EQ(options.hostProgram, "CAD A");
+    EXPECT_EQ(options.hostVersion, "1.0");
     EXPECT_EQ(options.namePairs, (std::vector<std::array<std::string, 2>>{{"a", "b"}}));
     EXPECT_EQ(options.nameNumber, (board::NameNumberPair{"c", 5}));
     EXPECT_FALSE(options.formatFlag);
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "test.dsn:2: the wiring scope stands before the structure scope: its wires are left out",
-                            "test.dsn:8: two names expected in a 'constant' entry, found ')'"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"test.dsn:8: two names expected in a 'constant' entry, found ')'"}));
 }
 
 TEST(StructureReadTest, HeaderAndResolutionFailures) {

@@ -76,9 +76,9 @@ TEST(RoutingPassJobRun, RoutesEveryNetAndCountsThePass) {
     EXPECT_EQ(jb.settings.currentPass, 2);
     const auto& progress = jb.host->progress();
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.front(), (HeadlessRoutingHost::ProgressRecord{0, 1, 10, 0, 4, 0, 0}));
-    // Every pin of an open net is an entry: the second of a net finds it done.
-    EXPECT_EQ(progress.back(), (HeadlessRoutingHost::ProgressRecord{0, 1, 10, 4, 4, 0, 0}));
+    // One entry per open connection, not per unconnected pin.
+    EXPECT_EQ(progress.front(), (HeadlessRoutingHost::ProgressRecord{0, 1, 10, 0, 2, 0, 0}));
+    EXPECT_EQ(progress.back(), (HeadlessRoutingHost::ProgressRecord{0, 1, 10, 2, 2, 0, 0}));
     EXPECT_GE(jb.host->repaints(), 2);
 }
 
@@ -98,7 +98,7 @@ TEST(RoutingPassJobRun, StalledPassThenLastChancePassEndsTheRun) {
     EXPECT_EQ(job.passesRun(), 2);
     EXPECT_TRUE(job.stopRule().lastChancePass());
     EXPECT_EQ(jb.settings.currentPass, 2); // the last-chance pass ended the run
-    EXPECT_EQ(job.lastPassCounters().failed, 2); // both pins of the net
+    EXPECT_EQ(job.lastPassCounters().failed, 1); // the net's one connection
     EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
 }
 
@@ -204,7 +204,7 @@ TEST(RoutingPassJobRun, EachOpenConnectionCountedOnce) {
     EXPECT_TRUE(job.run());
     const auto& progress = jb.host->progress();
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.front().total, 4); // two per net: the lone pins and the shared pin
+    EXPECT_EQ(progress.front().total, 2); // one per net
     for (const auto& record : progress) {
         EXPECT_GE(record.total - record.routed, 0);
         EXPECT_LE(record.routed, record.total);

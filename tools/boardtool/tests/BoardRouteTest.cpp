@@ -10,15 +10,25 @@
 #include "router/designfile/BoardReadTarget.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/routing/BoardJobSettings.h"
+#include "router/designfile/DesignScanner.h"
+#include "router/designfile/FileCoordinates.h"
+#include "router/designfile/RoutingResultWriter.h"
+#include "router/designfile/records/Padstacks.h"
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/Circle.h"
+#include "router/geometry/PolygonalShape.h"
 #include "tools/boardtool/DesignLoad.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <set>
@@ -43,9 +53,11 @@ struct Copper {
     RealPoint a, b;
     double halfWidth = 0.0;
     geometry::ConvexOutlinePtr pad;
-    // A piece of a copper area: it joins its net's copper; other nets' traces
-    // across it are the design's business (a plane is poured around them).
+    // A piece of a copper area: it joins its net's copper. An area that is
+    // no obstacle is poured round the copper of other nets by the host, so
+    // that nothing of another net comes too close to it.
     bool area = false;
+    bool obstacle = true;
 };
 
 double pointSegment(RealPoint p, RealPoint a, RealPoint b) {
@@ -65,6 +77,26 @@ double segmentSegment(RealPoint a, RealPoint b, RealPoint c, RealPoint d) {
 }
 
 // The distance of a convex outline to a segment: convex along the segment.
+double padSegment(const geometry::ConvexOutline& pad, RealPoint a, RealPoint b);
+
+// The distance from the border of one outline to another: its edges (the
+// centre less the radius for a circle) against the other outline.
+double borderTo(const geometry::ConvexOutline& from, const geometry::ConvexOutline& to) {
+    if (const auto* circle = dynamic_cast<const geometry::Circle*>(&from))
+        return to.distance(RealPoint(circle->centre())) - circle->radius();
+    const auto& polygon = dynamic_cast<const geometry::PolygonalShape&>(from);
+    const std::vector<RealPoint> corners = polygon.floatCorners();
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        best = std::min(best, padSegment(to, corners[i], corners[(i + 1) % corners.size()]));
+    return best;
+}
+
+double padPad(const geometry::ConvexOutline& p, const geometry::ConvexOutline& q) {
+    if (p.overlaps(q)) return 0.0;
+    return std::min(borderTo(p, q), borderTo(q, p));
+}
+
 double padSegment(const geometry::ConvexOutline& pad, RealPoint a, RealPoint b) {
     double lo = 0.0, hi = 1.0;
     const auto at = [&](double t) { return pad.distance(RealPoint(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y))); };
@@ -105,8 +137,8 @@ std::vector<Copper> collectCopper(const board::RouterBoard& board, int& itemCoun
         if (!item->isCopperArea() || item->netCount() == 0) continue;
         const auto& area = static_cast<const board::CopperArea&>(*item);
         for (const auto& piece : area.convexPieces())
-            copper.push_back(
-                {area.getLayer(), item->nets()[0], item->getClearanceClass(), owner, {}, {}, 0.0, piece, true});
+            copper.push_back({area.getLayer(), item->nets()[0], item->getClearanceClass(), owner, {}, {}, 0.0, piece,
+                              true, area.isObstacle()});
         ++owner;
     }
     itemCount = owner;
@@ -117,11 +149,11 @@ double distanceBetween(const Copper& p, const Copper& q) {
     if (!p.pad && !q.pad) return segmentSegment(p.a, p.b, q.a, q.b) - p.halfWidth - q.halfWidth;
     if (p.pad && !q.pad) return padSegment(*p.pad, q.a, q.b) - q.halfWidth;
     if (!p.pad && q.pad) return padSegment(*q.pad, p.a, p.b) - p.halfWidth;
-    return -1.0; // pad against pad: placed by the design, not by the router
+    return padPad(*p.pad, *q.pad);
 }
 
 struct CheckResult {
-    int breaches = 0;      // trace pieces too close to copper of another net
+    int breaches = 0;      // pairs of copper of two nets closer than their clearance
     int openConnections = 0; // per net: groups of touching copper - 1
 };
 
@@ -142,14 +174,15 @@ CheckResult check(const board::RouterBoard& board) {
             const Copper& p = copper[i];
             const Copper& q = copper[j];
             if (p.layer != q.layer || p.owner == q.owner) continue;
-            if (p.pad && q.pad) continue;
+            // Pads of one net touch through their overlap (below).
+            if (p.pad && q.pad && p.net == q.net) continue;
+            if (p.net != q.net && ((p.area && !p.obstacle) || (q.area && !q.obstacle))) continue;
             const double gap = distanceBetween(p, q);
             if (p.net == q.net) {
                 // Touching copper of one net is connected.
                 if (gap <= tolerance) parent[static_cast<std::size_t>(find(p.owner))] = find(q.owner);
                 continue;
             }
-            if (p.area || q.area) continue;
             const int clearance =
                 board.rules().clearanceTable().getValue(p.clearanceClass, q.clearanceClass, p.layer);
             if (gap < clearance - tolerance) ++result.breaches;
@@ -167,6 +200,118 @@ CheckResult check(const board::RouterBoard& board) {
     for (const Copper& c : copper) groupsOfNet[c.net].insert(find(c.owner));
     for (const auto& [net, groups] : groupsOfNet) result.openConnections += static_cast<int>(groups.size()) - 1;
     return result;
+}
+
+// A bracketed expression of the result file: a word or a list.
+struct Expression {
+    std::string word;
+    std::vector<Expression> items;
+    bool isList = false;
+
+    const std::string& head() const {
+        static const std::string none;
+        return isList && !items.empty() && !items[0].isList ? items[0].word : none;
+    }
+};
+
+Expression parseExpression(const std::string& text, std::size_t& at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    Expression expression;
+    if (at < text.size() && text[at] == '(') {
+        expression.isList = true;
+        ++at;
+        for (;;) {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+            if (at >= text.size() || text[at] == ')') break;
+            expression.items.push_back(parseExpression(text, at));
+        }
+        ++at;
+    } else if (at < text.size() && text[at] == '"') {
+        for (++at; at < text.size() && text[at] != '"'; ++at) {
+            if (text[at] == '\\' && at + 1 < text.size()) ++at;
+            expression.word += text[at];
+        }
+        ++at;
+    } else {
+        while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])) && text[at] != '(' &&
+               text[at] != ')')
+            expression.word += text[at++];
+    }
+    return expression;
+}
+
+// The wires and vias of a routing result or of a board, in result units:
+// "net layer width x y x y ..." per wire (each read from its smaller end),
+// "net via padstack x y" per via, sorted.
+using RoutedCopper = std::multiset<std::string>;
+
+std::string wireText(const std::string& net, const std::string& layer, long width,
+                     std::vector<std::array<long, 2>> corners) {
+    if (corners.back() < corners.front()) std::reverse(corners.begin(), corners.end());
+    std::string text = net + " " + layer + " " + std::to_string(width);
+    for (const auto& corner : corners) text += " " + std::to_string(corner[0]) + " " + std::to_string(corner[1]);
+    return text;
+}
+
+void collectRoutes(const Expression& expression, const std::string& net, RoutedCopper& copper) {
+    if (!expression.isList) return;
+    if (expression.head() == "net" && expression.items.size() > 1) {
+        for (const Expression& item : expression.items) collectRoutes(item, expression.items[1].word, copper);
+        return;
+    }
+    if (expression.head() == "wire") {
+        for (const Expression& path : expression.items) {
+            if (path.head() != "path" || path.items.size() < 7) continue;
+            std::vector<std::array<long, 2>> corners;
+            for (std::size_t i = 3; i + 1 < path.items.size(); i += 2)
+                corners.push_back({std::stol(path.items[i].word), std::stol(path.items[i + 1].word)});
+            copper.insert(wireText(net, path.items[1].word, std::stol(path.items[2].word), corners));
+        }
+        return;
+    }
+    if (expression.head() == "via" && expression.items.size() >= 4) {
+        copper.insert(net + " via " + expression.items[1].word + " " + expression.items[2].word + " " +
+                      expression.items[3].word);
+        return;
+    }
+    for (const Expression& item : expression.items) collectRoutes(item, net, copper);
+}
+
+RoutedCopper resultRoutes(const std::string& text) {
+    std::size_t at = 0;
+    const Expression session = parseExpression(text, at);
+    RoutedCopper copper;
+    for (const Expression& item : session.items)
+        if (item.head() == "routes") collectRoutes(item, "", copper);
+    return copper;
+}
+
+RoutedCopper boardRoutes(const board::RouterBoard& board) {
+    const designfile::FileCoordinateMap map = designfile::RoutingResultWriter::resultMap(board);
+    const auto toResult = [&](const RealPoint& point) {
+        const auto p = designfile::FileCoordinates::toFilePoint(map, point);
+        return std::array<long, 2>{designfile::FileCoordinates::round(p[0]), designfile::FileCoordinates::round(p[1])};
+    };
+    const auto netName = [&](const board::BoardItem& item) {
+        return board.rules().netTable().getNet(item.getNet(0))->name();
+    };
+    RoutedCopper copper;
+    for (const auto& trace : board.allTraces()) {
+        const auto path = std::dynamic_pointer_cast<board::PathTrace>(trace);
+        if (!path || trace->netCount() == 0) continue;
+        std::vector<std::array<long, 2>> corners;
+        for (const RealPoint& corner : path->getPolyline()->floatCorners())
+            if (corners.empty() || corners.back() != toResult(corner)) corners.push_back(toResult(corner));
+        copper.insert(wireText(netName(*trace), board.layers().layer(trace->getLayer()).name,
+                               designfile::FileCoordinates::round(2.0 * trace->getHalfWidth() / map.scale), corners));
+    }
+    for (const auto& via : board.allVias()) {
+        if (via->netCount() == 0) continue;
+        const auto centre = toResult(RealPoint(via->getCentre()));
+        copper.insert(netName(*via) + " via " + via->getPadstack()->name() + " " + std::to_string(centre[0]) + " " +
+                      std::to_string(centre[1]));
+    }
+    return copper;
 }
 
 std::filesystem::path scratchFile(const std::string& name) {
@@ -210,13 +355,59 @@ TEST(BoardRouteEndToEnd, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
         const CheckResult unrouted = check(*before.board());
         const CheckResult routed = check(*after.board());
         EXPECT_EQ(unrouted.openConnections, c.open);
-        EXPECT_EQ(routed.breaches, 0);
+        // The design's own pads may stand closer than their clearance; the
+        // routing adds no breach.
+        EXPECT_EQ(routed.breaches, unrouted.breaches);
         EXPECT_EQ(routed.openConnections, 0);
         const std::string figures = "\"connections\":" + std::to_string(c.open) + ",\"unrouted\":0,";
         EXPECT_NE(json.find(figures), std::string::npos) << json;
         const std::string violations = "\"clearance_violations\":" + std::to_string(c.violations) + ",";
         EXPECT_NE(json.find(violations), std::string::npos) << json;
         EXPECT_NE(json.find("\"ok\":true"), std::string::npos) << json;
+    }
+}
+
+// The checker itself: a via of another net on a pin and copper of another
+// net that is an obstacle count as breaches; a plane that is no obstacle
+// is poured round them and does not.
+TEST(BoardRouteChecker, SeesPadsAgainstPadsAndCopperAreas) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/ecc83-pp.dsn";
+    const struct {
+        const char* name;
+        bool breach; // beyond the design's own
+    } cases[] = {
+        {"via of another net on a pin", true},
+        {"obstacle area of another net", true},
+        {"plane of another net", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        designfile::BoardReadTarget target;
+        std::string error;
+        std::ostringstream messages;
+        ASSERT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
+        board::RouterBoard& board = *target.board();
+        const int before = check(board).breaches;
+        board::ComponentPinPtr pin;
+        for (const auto& candidate : board.allPins())
+            if (candidate->netCount() == 1 && candidate->firstLayer() == 0) pin = candidate;
+        ASSERT_TRUE(pin);
+        const int otherNet = pin->getNet(0) == 1 ? 2 : 1;
+        const std::vector<int> nets{otherNet};
+        if (std::string(c.name).starts_with("via")) {
+            const auto padstacks = board.library().viaPadstackArray();
+            ASSERT_FALSE(padstacks.empty());
+            board.createVia(padstacks.front(), pin->getCentre(), nets, pin->getClearanceClass(),
+                            board::LockLevel::NOT_LOCKED, false);
+        } else {
+            const geometry::IntegerPoint centre = pin->getCentre();
+            board.createCopperArea(std::make_shared<const geometry::AxisBox>(centre.x - 100, centre.y - 100,
+                                                                             centre.x + 100, centre.y + 100),
+                                   0, nets, pin->getClearanceClass(), board::LockLevel::NOT_LOCKED,
+                                   std::string(c.name).starts_with("obstacle"));
+        }
+        if (c.breach) EXPECT_GT(check(board).breaches, before);
+        else EXPECT_EQ(check(board).breaches, before);
     }
 }
 
@@ -247,10 +438,16 @@ TEST(BoardRouteEndToEnd, ResultFileWrittenWithTheRoutedWires) {
     ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [&] { return now; })) << json;
     std::ifstream file(result);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    designfile::BoardReadTarget routed;
+    std::string error;
+    ASSERT_TRUE(DesignLoad::load(out.string(), routed, error, messages)) << error;
     std::filesystem::remove(out);
     std::filesystem::remove(result);
     EXPECT_EQ(text.find("(session"), text.find_first_not_of(" \r\n\t")) << text.substr(0, 80);
-    EXPECT_NE(text.find("(wire"), std::string::npos);
+    // The same wires and vias as the routed design, net by net.
+    const RoutedCopper written = resultRoutes(text);
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written, boardRoutes(*routed.board()));
 }
 
 // A result file that cannot be written fails the run.

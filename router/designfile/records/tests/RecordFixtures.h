@@ -2,7 +2,7 @@
 
 // Small libraries for the record tests: a four-layer stack and pads.
 
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 #include "router/designfile/records/PartLibrary.h"
 #include "router/geometry/AxisBox.h"
 

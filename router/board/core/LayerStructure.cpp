@@ -1,8 +1,7 @@
-#include "router/board/output/LayerStructure.h"
-
-#include "router/board/output/Messages.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace marrowick::board {
 
@@ -13,7 +12,7 @@ LayerStructure::LayerStructure(std::vector<BoardLayer> layers) : layers_(std::mo
 
 const BoardLayer& LayerStructure::layer(int index) const {
     if (index < 0 || index >= layerCount())
-        throw std::out_of_range(Messages::join({"layer index ", std::to_string(index), " outside the layer structure"}));
+        throw std::out_of_range("layer index " + std::to_string(index) + " outside the layer structure");
     return layers_[static_cast<std::size_t>(index)];
 }
 

@@ -1,4 +1,4 @@
-#include "router/board/output/LayerStructure.h"
+#include "router/board/core/LayerStructure.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,9 @@ struct BoardLayer {
 
 // The board's layers in board order; index = layer number. Immutable once
 // built and shared (rule book, net classes, library, drawing) through
-// std::shared_ptr<const LayerStructure>. It lives in the lowest board target
-// because the library records and the drawing context need it too.
+// std::shared_ptr<const LayerStructure>. It lives in the board's core
+// target, below the drawing interfaces and the library records that both
+// need it.
 class LayerStructure {
 public:
     LayerStructure() = default;

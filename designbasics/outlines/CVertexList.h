@@ -1,0 +1,50 @@
+#pragma once
+
+#include "designbasics/FenmarchApi.h"
+#include "designbasics/outlines/CTypedItemPtrList.h"
+
+#include <map>
+
+class CVertex;
+class CPoint;
+
+// The owning list of the vertices of one operation, kept in ascending x
+// (a new vertex goes after the vertex a search returns as the last before
+// its point, so neighbours within the tolerance can stand out of order).
+// Beside the list an index by x finds where a search may start in
+// O(log n); it lives in the list and is rebuilt whenever it could be stale
+// (vertices removed or moved), so no search ever starts from a vertex that
+// is gone. A list appended to out of order is scanned from its head.
+class FENMARCH_API CVertexList : public CTypedItemPtrList<CVertex*> {
+public:
+    CVertexList() = default;
+    ~CVertexList();
+    CVertexList(const CVertexList&) = delete;
+    CVertexList& operator=(const CVertexList&) = delete;
+
+    // Ordered insertion right after pos (at the head for a null pos).
+    POSITION InsertVertex(POSITION after, CVertex* vertex);
+    // Appended without regard to order.
+    POSITION AppendVertex(CVertex* vertex);
+    void DeleteVertex(POSITION pos);
+    void DeleteAllVertices();
+
+    // Where a scan for x may start: the last live vertex lying more than
+    // window left of x, or null to start at the head.
+    POSITION StartFor(long x, long window) const;
+    // The list changed behind the index's back.
+    void IndexChanged() { m_indexValid = false; }
+
+private:
+    // How far a vertex may lie left of one before it while searches still
+    // start from the index: twice the window the insertion anchors allow.
+    static constexpr long kDisorder = 32;
+
+    void Rebuild() const;
+
+    // x -> positions of the vertices at that x, in list order.
+    mutable std::multimap<long, POSITION> m_index;
+    mutable bool m_indexValid = true;
+    mutable bool m_sorted = true;
+    mutable int m_indexedCount = 0;
+};

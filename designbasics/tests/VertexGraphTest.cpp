@@ -1,0 +1,324 @@
+#include "designbasics/outlines/CShapeInfo.h"
+#include "designbasics/outlines/CVertex.h"
+#include "designbasics/outlines/CVertexList.h"
+#include "designbasics/outlines/OutlineHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+namespace {
+
+// Shapes and a vertex list, with each shape's segment ends and the points
+// where shapes cross put into the graph.
+class GraphFixture {
+public:
+    CShape* AddShape(const CShape& shape, bool positive = true) {
+        m_shapes.push_back(std::make_unique<CShape>(shape));
+        m_positive.push_back(positive);
+        return m_shapes.back().get();
+    }
+
+    // Segment starts, then the crossings, each on the segment it lies on.
+    void Build() {
+        for (std::size_t i = 0; i < m_shapes.size(); ++i) {
+            CShape* s = m_shapes[i].get();
+            for (POSITION p = s->FirstPosn(); p; p = s->NextPosn(p, false)) {
+                CVertex* v = nullptr;
+                CVertex::Add(v, list, m_positive[i], false, s, p, s->GetSegment(p).Start(), false);
+            }
+        }
+        for (std::size_t i = 0; i < m_shapes.size(); ++i) {
+            for (std::size_t j = 0; j < m_shapes.size(); ++j) {
+                if (i == j) continue;
+                CShape* a = m_shapes[i].get();
+                for (POSITION p = a->FirstPosn(); p; p = a->NextPosn(p, false)) {
+                    CShape single;
+                    single.AddSegment(a->GetSegment(p));
+                    std::vector<CLargePoint> crossings;
+                    single.Crossings(*m_shapes[j], crossings);
+                    for (const CLargePoint& c : crossings) {
+                        const CPoint q(static_cast<int>(Round(c.x)), static_cast<int>(Round(c.y)));
+                        if (PointsWithin(q, a->GetSegment(p).Start(), 8) || PointsWithin(q, a->GetSegment(p).End(), 8))
+                            continue;
+                        CVertex* v = nullptr;
+                        CVertex::Add(v, list, m_positive[i], false, a, p, q, false);
+                    }
+                }
+            }
+        }
+    }
+
+    CVertexList list;
+
+private:
+    std::vector<std::unique_ptr<CShape>> m_shapes;
+    std::vector<bool> m_positive;
+};
+
+std::vector<CEdge*> EdgesOf(const CVertex* v) {
+    std::vector<CEdge*> edges;
+    POSITION p = nullptr;
+    for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) edges.push_back(e);
+    return edges;
+}
+
+TEST(VertexGraph, PointsWithinTheToleranceShareAVertex) {
+    GraphFixture g;
+    CShape* line = g.AddShape([] {
+        CShape s;
+        s.Start(CPoint(0, 0));
+        s.LineTo(CPoint(1000, 0));
+        s.LineTo(CPoint(1000, 1000));
+        s.Close();
+        return s;
+    }());
+    const POSITION first = line->FirstPosn();
+    struct Case {
+        const char* name;
+        CPoint second;
+        int vertices;
+    } const cases[] = {{"8 apart in x and y", {508, 8}, 1}, {"9 apart in x", {509, 0}, 2}, {"9 apart in y", {500, -9}, 2}};
+    for (const Case& c : cases) {
+        CVertexList list;
+        CVertex* a = nullptr;
+        CVertex::Add(a, list, true, false, line, first, CPoint(500, 0), false);
+        CVertex* b = nullptr;
+        CVertex::Add(b, list, true, false, line, first, c.second, false);
+        EXPECT_EQ(list.GetCount(), c.vertices) << c.name;
+        EXPECT_EQ(CVertex::Find(list, CPoint(500, 0)), a) << c.name;
+    }
+}
+
+TEST(VertexGraph, APointInTheMiddleOfASegmentGetsTwoOppositeEdges) {
+    GraphFixture g;
+    CShape* box = g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    CVertex* v = nullptr;
+    CVertex::Add(v, g.list, true, false, box, box->FirstPosn(), CPoint(500, 0), false);
+    const auto edges = EdgesOf(v);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0]->GetSegmentPos(), box->FirstPosn());
+    EXPECT_EQ(edges[1]->GetSegmentPos(), box->FirstPosn());
+    EXPECT_EQ(edges[0]->GetAngle().Value(), 0);
+    EXPECT_EQ(edges[1]->GetAngle().Value(), 18000000);
+    EXPECT_NE(edges[0]->IsReversed(), edges[1]->IsReversed());
+    // At a corner: the edge leaving along the next segment and the one
+    // arriving along this one.
+    CVertex* corner = nullptr;
+    CVertex::Add(corner, g.list, true, false, box, box->FirstPosn(), CPoint(1000, 0), false);
+    const auto cornerEdges = EdgesOf(corner);
+    ASSERT_EQ(cornerEdges.size(), 2u);
+    EXPECT_EQ(cornerEdges[0]->GetAngle().Value(), 9000000);
+    EXPECT_EQ(cornerEdges[1]->GetAngle().Value(), 18000000);
+    // Inserting the same shape, segment and direction again leaves one edge.
+    CVertex::Add(corner, g.list, true, false, box, box->FirstPosn(), CPoint(1000, 0), false);
+    EXPECT_EQ(corner->GetEdgeCount(), 2);
+    EXPECT_EQ(g.list.GetCount(), 2);
+    EXPECT_EQ(CVertex::FindShape(g.list, box), g.list.GetHead());
+}
+
+TEST(VertexGraph, EdgeAnglesSnapToZeroAndFollowArcTangents) {
+    // A line leaving at 0.02 degree is recorded at exactly 0, one at 0.03
+    // degree is not.
+    CShape shallow;
+    shallow.Start(CPoint(0, 0));
+    shallow.LineTo(CPoint(1000000, 349)); // 0.02 degree
+    shallow.LineTo(CPoint(0, 1000000));
+    shallow.Close();
+    CShape steeper(shallow);
+    steeper.GetSegment(steeper.FirstPosn()).SetEnd(CPoint(1000000, 524)); // 0.03 degree
+    // An arc about the origin leaves along its tangent.
+    CShape arc;
+    arc.Start(CPoint(1000, 0));
+    arc.ArcTo(CPoint(0, 1000), 9000000);
+    arc.LineTo(CPoint(0, 0));
+    arc.Close();
+    struct Case {
+        const char* name;
+        CShape* shape;
+        CPoint point;
+        int angle; // of the edge along the first segment
+    } const cases[] = {
+        {"0.02 degree", &shallow, {0, 0}, 0},
+        {"0.03 degree", &steeper, {0, 0}, 3001},
+        {"arc start", &arc, {1000, 0}, 9000000},
+    };
+    for (const Case& c : cases) {
+        CVertexList list;
+        CVertex* v = nullptr;
+        CVertex::Add(v, list, true, false, c.shape, c.shape->FirstPosn(), c.point, false);
+        const CEdge* along = v->Find(c.shape, c.shape->FirstPosn());
+        ASSERT_NE(along, nullptr) << c.name;
+        EXPECT_NEAR(along->GetAngle().Value(), c.angle, 1) << c.name;
+    }
+}
+
+TEST(VertexGraph, DeletedVerticesAreNeverFoundNorStartedFrom) {
+    GraphFixture g;
+    CShape* box = g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.Build();
+    CVertex* v = CVertex::Find(g.list, CPoint(1000, 0));
+    ASSERT_NE(v, nullptr);
+    v->SetIsDeleted(true);
+    EXPECT_EQ(CVertex::Find(g.list, CPoint(1000, 0)), nullptr);
+    EXPECT_EQ(v->StartEdge(), nullptr);
+    POSITION pos = nullptr;
+    EXPECT_NE(CVertex::Find(g.list, CPoint(1000, 0), pos, false, 8), v);
+    (void)box;
+}
+
+TEST(VertexGraph, FollowingStopsAtEdgesAlreadyFollowed) {
+    GraphFixture g;
+    CShape* box = g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.Build();
+    CVertex* corner = CVertex::Find(g.list, CPoint(1000, 0));
+    ASSERT_NE(corner, nullptr);
+    bool absent = true;
+    CEdge* next = corner->NextEdge(box, box->FirstPosn(), absent, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(absent);
+    EXPECT_TRUE(next->IsFollowed());
+    EXPECT_TRUE(corner->IsProcessed());
+    // The same arrival again turns to the followed edge: nothing.
+    EXPECT_EQ(corner->NextEdge(box, box->FirstPosn(), absent, false), nullptr);
+    CShape stranger;
+    EXPECT_EQ(corner->NextEdge(&stranger, nullptr, absent, false), nullptr);
+    EXPECT_TRUE(absent);
+}
+
+TEST(VertexGraph, AnEmptiedListFindsNothingOfItsFormerVertices) {
+    GraphFixture g;
+    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.Build();
+    ASSERT_NE(CVertex::Find(g.list, CPoint(1000, 1000)), nullptr);
+    g.list.DeleteAllVertices();
+    EXPECT_EQ(CVertex::Find(g.list, CPoint(1000, 1000)), nullptr);
+    // New vertices after the emptying are found, and only they.
+    CShape other(CBox(2000, 0, 3000, 1000));
+    CVertex* v = nullptr;
+    CVertex::Add(v, g.list, true, false, &other, other.FirstPosn(), CPoint(2500, 0), false);
+    EXPECT_EQ(CVertex::Find(g.list, CPoint(2500, 0)), v);
+    EXPECT_EQ(CVertex::Find(g.list, CPoint(1000, 1000)), nullptr);
+}
+
+TEST(VertexGraph, TwoCrossingShapesHideTheEdgesInsideEachOther) {
+    GraphFixture g;
+    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.AddShape(CShape(CBox(500, 500, 1500, 1500)));
+    g.Build();
+    CVertex::Normalise(g.list, true);
+    CVertex* crossing = CVertex::Find(g.list, CPoint(1000, 500));
+    ASSERT_NE(crossing, nullptr);
+    const auto edges = EdgesOf(crossing);
+    ASSERT_EQ(edges.size(), 4u);
+    std::map<int, bool> hidden; // angle in degrees -> hidden
+    for (CEdge* e : edges) hidden[e->GetAngle().Value() / 100000] = e->IsHidden();
+    // Outside both: down along the first box, right along the second.
+    EXPECT_EQ(hidden, (std::map<int, bool>{{0, false}, {90, true}, {180, true}, {270, false}}));
+}
+
+// Random boxes with all sides on distinct lines: crossings are proper. The
+// pieces of a segment between two crossings of the same other shape lie
+// wholly inside or outside it, so their two ends agree.
+TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
+    const unsigned seed = 424242;
+    std::mt19937 rng(seed);
+    int checked = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        std::vector<int> xs, ys;
+        for (int i = 1; i < 60; ++i) {
+            xs.push_back(i * 100);
+            ys.push_back(i * 100);
+        }
+        std::shuffle(xs.begin(), xs.end(), rng);
+        std::shuffle(ys.begin(), ys.end(), rng);
+        GraphFixture g;
+        std::uniform_int_distribution<int> count(2, 8);
+        const int boxes = count(rng);
+        for (int i = 0; i < boxes; ++i)
+            g.AddShape(CShape(CBox(std::min(xs[2 * i], xs[2 * i + 1]), std::min(ys[2 * i], ys[2 * i + 1]),
+                                   std::max(xs[2 * i], xs[2 * i + 1]), std::max(ys[2 * i], ys[2 * i + 1]))));
+        g.Build();
+        CVertex::Normalise(g.list, true);
+        // Per segment, its vertices in order along it.
+        std::map<std::pair<const CShape*, POSITION>, std::vector<std::pair<double, CVertex*>>> along;
+        POSITION pos = nullptr;
+        for (CVertex* v = g.list.First(pos); v; v = g.list.Next(pos)) {
+            const auto edges = EdgesOf(v);
+            for (std::size_t i = 1; i < edges.size(); ++i)
+                EXPECT_LE(edges[i - 1]->GetAngle().Value(), edges[i]->GetAngle().Value());
+            std::set<std::pair<const CShape*, POSITION>> seen;
+            for (CEdge* e : edges) {
+                const auto key = std::make_pair(static_cast<const CShape*>(e->GetShape()), e->GetSegmentPos());
+                if (!seen.insert(key).second) continue;
+                const CSegment& s = e->Segment();
+                along[key].emplace_back(PointLargeDistance(s.Start(), v->GetPoint()), v);
+            }
+        }
+        for (auto& [key, list] : along) {
+            std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 1; i < list.size(); ++i) {
+                CVertex* v = list[i - 1].second;
+                CVertex* w = list[i].second;
+                const CEdge* out = nullptr;
+                const CEdge* in = nullptr;
+                for (CEdge* e : EdgesOf(v))
+                    if (e->GetShape() == key.first && e->GetSegmentPos() == key.second && !e->IsReversed()) out = e;
+                for (CEdge* e : EdgesOf(w))
+                    if (e->GetShape() == key.first && e->GetSegmentPos() == key.second && e->IsReversed()) in = e;
+                ASSERT_TRUE(out && in);
+                // Each vertex classes by the shapes that meet there: the
+                // piece's ends must agree when the same one other shape
+                // crosses at both.
+                const auto others = [&](const CVertex* x) {
+                    std::set<const CShape*> shapes;
+                    for (CEdge* e : EdgesOf(x))
+                        if (e->GetShape() != key.first) shapes.insert(e->GetShape());
+                    return shapes;
+                };
+                if (others(v).size() != 1 || others(v) != others(w)) continue;
+                ++checked;
+                EXPECT_EQ(IsSuppressed(*out), IsSuppressed(*in))
+                    << "from " << v->GetPoint().x << "," << v->GetPoint().y << " to " << w->GetPoint().x << ","
+                    << w->GetPoint().y;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100) << "seed " << seed;
+}
+
+} // namespace
+
+namespace {
+
+TEST(VertexGraph, CopiesAndMovedVerticesAreFound) {
+    CShape box(CBox(0, 0, 100000, 100000));
+    CVertexList source;
+    for (int x : {50000, 100, 90000}) {
+        CVertex* v = nullptr;
+        CVertex::Add(v, source, true, false, &box, box.FirstPosn(), CPoint(x, 0), false);
+    }
+    // The copies go to the tail as they come (here in x order).
+    CVertexList copies;
+    for (int x : {100, 50000, 90000}) CVertex::Copy(copies, CVertex::Find(source, CPoint(x, 0)));
+    for (int x : {90000, 100, 50000}) {
+        CVertex* found = CVertex::Find(copies, CPoint(x + 3, -3));
+        ASSERT_NE(found, nullptr) << x;
+        EXPECT_EQ(found->GetPoint(), CPoint(x, 0));
+        EXPECT_EQ(found->GetEdgeCount(), 2);
+    }
+    // A vertex moved within its place in the order is found at its new
+    // point only, its edges turned to the new point.
+    CVertex* moved = CVertex::Find(copies, CPoint(50000, 0));
+    moved->ResetPoint(CPoint(70000, 0));
+    EXPECT_EQ(CVertex::Find(copies, CPoint(70000, 0)), moved);
+    EXPECT_EQ(CVertex::Find(copies, CPoint(50000, 0)), nullptr);
+    EXPECT_EQ(moved->GetEdgeCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/corlow/CShape.h"
+
+// A closed outline with cut-outs: the area inside the outline and outside
+// every cut-out. The boundary owns its cut-outs.
+class CBoundaryShape : public CShape {
+public:
+    CBoundaryShape() { SetClosed(true); }
+    // The shape, closed, without cut-outs.
+    explicit CBoundaryShape(const CShape& shape);
+    CBoundaryShape(const CBoundaryShape& other);
+    CBoundaryShape& operator=(const CBoundaryShape& other);
+    ~CBoundaryShape() override;
+
+    // Appends a copy of the shape (closed) as a cut-out.
+    POSITION AddCutout(const CShape& cutout);
+    int CountCutouts() const { return m_cutouts.GetCount(); }
+    const CShape* FirstCutout(POSITION& pos) const;
+    const CShape* NextCutout(POSITION& pos) const;
+    CShape* GetCutout(POSITION pos) const { return static_cast<CShape*>(m_cutouts.GetAt(pos)); }
+    void DeleteCutout(POSITION pos);
+    void DeleteCutouts();
+
+    // Inside the outline and not inside a cut-out; points within tol of the
+    // outline or of a cut-out's edge count as inside when edgeIncluded.
+    bool Contains(const CLargePoint& p, bool edgeIncluded, bool outlineOnly = false, double tol = 0.0) const;
+    // The nearest point of the outline or of a cut-out (when withCutouts).
+    double NearPoint(const CLargePoint& p, CLargePoint& nearest, const CShape*& shape, POSITION& segment,
+                     bool withCutouts) const;
+    // The area of the region: the outline's less its cut-outs' (unsigned).
+    double RegionArea() const;
+
+private:
+    CPtrList m_cutouts; // CShape*, owned
+};

@@ -1,0 +1,3 @@
+#include "platform/corlow/CLibraryList.h"
+
+IMPLEMENT_DYNAMIC(CLibraryList, CAutoFileList)

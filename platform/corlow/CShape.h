@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CSegment.h"
+#include "platform/mfc/CList.h"
+
+#include <vector>
+
+// An outline of the design: segments in order, each starting where the one
+// before ends, walked by POSITION. A closed shape's last segment ends where
+// its first starts. Positions stay valid until their segment is removed.
+class CShape : public CDesignItem {
+public:
+    CShape() = default;
+    // The closed anticlockwise outline of a box.
+    explicit CShape(const CBox& box);
+    CShape(const CShape& other);
+    CShape& operator=(const CShape& other);
+    ~CShape() override = default;
+
+    // A closed anticlockwise circle of two half arcs starting at the right.
+    static CShape Circle(const CPoint& centre, int radius);
+
+    // Building: the first point, then lines and arcs to the next points;
+    // Close adds the segment back to the start when the ends differ.
+    void Start(const CPoint& p);
+    POSITION LineTo(const CPoint& p);
+    POSITION ArcTo(const CPoint& p, int sweep);
+    POSITION AddSegment(const CSegment& segment);
+    void Close();
+    bool IsClosed() const { return m_closed; }
+    void SetClosed(bool closed) { m_closed = closed; }
+    void DeleteAll();
+
+    int GetWidth() const { return m_width; }
+    void SetWidth(int width) { m_width = width; }
+
+    int CountSegments() const { return m_segments.GetCount(); }
+    bool IsEmpty() const { return m_segments.IsEmpty(); }
+    POSITION FirstPosn() const { return m_segments.GetHeadPosition(); }
+    POSITION LastPosn() const { return m_segments.GetTailPosition(); }
+    // The position after (before) pos; with wrap the first (last) after the
+    // end, else null.
+    POSITION NextPosn(POSITION pos, bool wrap) const;
+    POSITION PrevPosn(POSITION pos, bool wrap) const;
+    CSegment& GetSegment(POSITION pos) { return m_segments.GetAt(pos); }
+    const CSegment& GetSegment(POSITION pos) const { return m_segments.GetAt(pos); }
+    // Iteration without wrap: the segment at pos (null when pos is null),
+    // pos moved on.
+    const CSegment* FirstSegment(POSITION& pos) const;
+    const CSegment* NextSegment(POSITION& pos) const;
+    CPoint StartPoint() const;
+
+    // Splits the segment at pos at p: the segment then ends at p and a new
+    // one from p to its old end follows it (arcs keep their centre). Answers
+    // the new segment's position.
+    POSITION InsertSegmentBeforeEnd(POSITION pos, const CPoint& p);
+    void RemoveSegment(POSITION pos) { m_segments.RemoveAt(pos); }
+
+    CBox Box() const;
+    // Signed area of the closed outline, arcs included: positive when it runs
+    // anticlockwise.
+    double Area() const;
+    bool IsAntiClockwise() const { return Area() > 0; }
+    void Reverse();
+
+    // Whether p lies inside the closed outline (by winding); a point within
+    // tol of the outline counts as inside when edgeIncluded.
+    bool Contains(const CLargePoint& p, bool edgeIncluded, double tol = 0.0) const;
+    bool Contains(const CPoint& p, bool edgeIncluded, double tol = 0.0) const {
+        return Contains(CLargePoint(p), edgeIncluded, tol);
+    }
+    // The nearest point of the outline to p, its segment and its distance;
+    // -1 for an empty shape (outputs unchanged).
+    double NearPoint(const CLargePoint& p, CLargePoint& nearest, POSITION& segment) const;
+    // Where the two outlines cross or touch.
+    void Crossings(const CShape& other, std::vector<CLargePoint>& points) const;
+    // 0: apart; 1: the outlines cross or touch; 2: this closed outline holds
+    // the other; 3: the other holds this one.
+    int Covers(const CShape& other) const;
+
+    // The outline as points (the start first, closed shapes not repeating
+    // it), arcs cut into chords that stray at most maxError.
+    std::vector<CLargePoint> Flatten(double maxError) const;
+
+private:
+    // The winding number of the closed outline around p (p not on it).
+    int Winding(const CLargePoint& p) const;
+
+    CList<CSegment> m_segments;
+    bool m_closed = false;
+    int m_width = 0;
+    // Where the next built segment starts.
+    CPoint m_pen;
+    bool m_started = false;
+};

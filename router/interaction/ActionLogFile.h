@@ -1,0 +1,71 @@
+#pragma once
+
+#include "router/geometry/RealPoint.h"
+#include "router/interaction/LoggedAction.h"
+
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace marrowick::interaction {
+
+// The writing side of an action log: a text of records, one per line, that
+// names each action by its keyword and carries its integers and points, so
+// that a replay can re-enact the user's work on a board in the same starting
+// condition.
+//
+// Records: a keyword (its log name), an integer (decimal), a boolean (1 or
+// 0) and a point ("x,y", each coordinate with a decimal point in the
+// shortest form that reads back exactly). Every record is flushed at once,
+// so that a crash keeps the log up to the last action; the log is appended
+// to in place, not written through a temporary file.
+//
+// Threads: the event thread and the worker thread may both write; a mutex
+// keeps a keyword and its records together.
+class ActionLogFile {
+public:
+    ActionLogFile();
+    ~ActionLogFile();
+    ActionLogFile(const ActionLogFile&) = delete;
+    ActionLogFile& operator=(const ActionLogFile&) = delete;
+
+    // Writes into the stream from now on (a stream already being written is
+    // closed first). Null changes nothing and gives false.
+    bool startWrite(std::unique_ptr<std::ostream> stream);
+    // Writes into the file, emptied first; false after a message naming the
+    // file when it cannot be opened.
+    bool startWriteFile(const std::string& path);
+    // Flushes and closes the stream; writing stops.
+    void closeWrite();
+    bool isWriting() const;
+
+    // One record each, only while writing. A point that is missing or not
+    // finite prints a message line instead.
+    void writeKeyword(LoggedAction action);
+    void writeInt(int value);
+    void writePoint(const std::optional<geometry::RealPoint>& point);
+    // The keyword and then its record.
+    void writeKeywordInt(LoggedAction action, int value);
+    void writeKeywordPoint(LoggedAction action, const std::optional<geometry::RealPoint>& point);
+    void writeKeywordBoolean(LoggedAction action, bool flag);
+    // The keyword and its two integer records.
+    void writeKeywordIntInt(LoggedAction action, int first, int second);
+
+    // A coordinate as the log writes it: 12500.0, -0.5, 1.25e+20 becomes
+    // 1.25e+20, 1e+20 becomes 1.0e+20.
+    static std::string coordinateText(double value);
+    static std::string pointText(const geometry::RealPoint& point);
+
+private:
+    // Callers hold the mutex.
+    void writeRecord(std::string_view text);
+    bool pointWritable(const std::optional<geometry::RealPoint>& point) const;
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<std::ostream> stream_;
+    bool writing_ = false;
+};
+
+} // namespace marrowick::interaction

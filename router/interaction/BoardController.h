@@ -1,0 +1,267 @@
+#pragma once
+
+#include "router/board/AngleRule.h"
+#include "router/board/DiagnosticsLevel.h"
+#include "router/board/ItemCollections.h"
+#include "router/board/ItemKind.h"
+#include "router/board/LengthUnit.h"
+#include "router/board/UnitTransformation.h"
+#include "router/board/output/Locale.h"
+#include "router/board/output/ViewTransform.h"
+#include "router/designfile/DesignReadResult.h"
+#include "router/geometry/RealPoint.h"
+#include "router/interaction/ActionLogFile.h"
+#include "router/interaction/InteractionState.h"
+
+#include <atomic>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marrowick::board {
+class BoardObserver;
+class DrawingContext;
+class Graphics;
+class ItemIdSource;
+class ItemKindFilter;
+class RouterBoard;
+class ViaPolicy;
+} // namespace marrowick::board
+
+namespace marrowick::designfile {
+class BoardReadTarget;
+}
+
+namespace marrowick::interaction {
+
+class BoardStatusBar;
+class BoardView;
+class InteractiveSettings;
+class RatsNest;
+class SubtaskStates;
+class ViolationOverlay;
+
+// The one object between a board window and its board. Every input event of
+// the canvas, every command of the window and every replayed action enters
+// here and goes to the current interaction state, which answers with the
+// state that follows. The controller owns the interactive settings, the
+// action log, the rats nest and the violation overlay, the drawing context
+// and the unit transformation; it reads the board from a design file and
+// writes it back.
+//
+// It reaches the window only through BoardView and the status bar; both
+// outlive the controller.
+//
+// Threads: the event thread calls everything. At most one worker thread at
+// a time owns the board; it sets `busy` (atomic) through setBusy, and while
+// busy the guarded operations do nothing (a click requests a stop instead).
+// The board's own lock orders the board's changes against painting: the
+// controller changes the board under its write lock and paints under its
+// read lock. The rats nest is replaced under ratsNestMutex_ (the worker may
+// recompute it) and changed in place only on the event thread.
+class BoardController {
+public:
+    BoardController(BoardView& view, BoardStatusBar& statusBar, board::Locale locale);
+    ~BoardController();
+    BoardController(const BoardController&) = delete;
+    BoardController& operator=(const BoardController&) = delete;
+
+    // Stops the action log and drops the board and everything made with it.
+    void dispose();
+
+    // ---- accessors
+    geometry::RealPoint getMousePosition() const { return mousePosition_; }
+    const StatePtr& getState() const { return state_; }
+    const board::Locale& getLocale() const { return locale_; }
+    BoardView& view() const { return view_; }
+    BoardStatusBar& statusBar() const { return statusBar_; }
+    // Null until a design was read.
+    board::RouterBoard* getBoard() const { return board_.get(); }
+    const std::shared_ptr<board::RouterBoard>& sharedBoard() const { return board_; }
+    InteractiveSettings* getSettings() const { return settings_.get(); }
+    board::DrawingContext* getDrawingContext() const { return drawingContext_.get(); }
+    const std::optional<board::UnitTransformation>& getUnitTransformation() const { return unitTransformation_; }
+    ActionLogFile& actionLog() { return actionLog_; }
+    bool isBusy() const { return busy_.load(std::memory_order_acquire); }
+    // 0 without a board.
+    int getLayerCount() const;
+    // The current state's popup menu; empty without one.
+    std::string_view getPopupMenu() const;
+    SubtaskStates& subtaskStates() const { return *subtaskStates_; }
+    void setSubtaskStates(std::unique_ptr<SubtaskStates> states);
+
+    // ---- rule lookups that honour the manual rules of the settings
+    int getTraceClearanceClass(int net) const;
+    int getTraceHalfWidth(int net, int layer) const;
+    // Null when the net's class has none.
+    std::shared_ptr<const board::ViaPolicy> getViaRule(int net) const;
+    // The default net class's half widths become the manual ones.
+    void setManualTraceHalfWidths();
+    bool isLayerUsableForNet(int net, int layer) const;
+
+    // ---- events of the canvas (screen points)
+    void mousePressed(const geometry::RealPoint& screenPoint);
+    void mouseReleased();
+    // While busy: a stop request to the worker instead.
+    void mouseClicked(const geometry::RealPoint& screenPoint);
+    void mouseDragged(const geometry::RealPoint& screenPoint);
+    void mouseMoved(const geometry::RealPoint& screenPoint);
+    void mouseWheelMoved(int rotation);
+    void keyTyped(char32_t key);
+    void completeState();
+    void cancelState();
+    // True without a state or while busy.
+    bool changeLayer(int layer);
+
+    // ---- state control
+    // Ignores null and the current state; enters the new one only when idle.
+    void setState(StatePtr state);
+    // Re-enters the current state while the rats nest is shown; drops a
+    // hidden rats nest.
+    void refreshState();
+    void enterSelectMode();
+    void enterRouteMode();
+    void enterDragMode();
+    void startRoute(const geometry::RealPoint& screenPoint);
+    void startHoleInput(const geometry::RealPoint& screenPoint);
+    void startCircleInput(const geometry::RealPoint& screenPoint);
+    void startPolygonInput(const geometry::RealPoint& screenPoint);
+    void startTileShapeInput(const geometry::RealPoint& screenPoint);
+    void startZoomRegion();
+    void startRegionSelection();
+    void startPinSwap(const geometry::RealPoint& screenPoint);
+    void selectItemsAt(const geometry::RealPoint& screenPoint);
+    // A new selection of the items from a mode.
+    void selectItems(const board::ItemSet& items);
+
+    // ---- undo and redo
+    // Only idle in a mode: one undo level back; the nets that changed get
+    // their rats nest again; logs UNDO (REDO) in every case.
+    void undo();
+    void redo();
+    // A new undo level, logged as SNAPSHOT.
+    void generateSnapshot();
+
+    // ---- settings and rules
+    // Clamped to the board's layers; logs the layer as given.
+    void selectLayer(int layer);
+    // For a valid layer: the settings, the view and the drawing context
+    // follow; a hidden layer is shown.
+    void setCurrentLayer(int layer);
+    void setLayerVisibility(int layer, double factor);
+    void setSnapAngle(board::AngleRule rule);
+    void setDefaultTraceHalfWidth(int layer, int halfWidth);
+    void setSearchTreeFlag(bool flag);
+    void setCopperAreasIgnored(bool flag);
+    void setSelectableItemType(board::ItemKind kind, bool on);
+    // Layer -1: every layer; -2: every inner layer.
+    void setManualTraceHalfWidth(int layer, int halfWidth);
+    void setUserUnit(board::LengthUnit unit);
+    void setUserUnitFactor(double factor);
+    // A value in user units.
+    void setPinTraceValue(double value);
+
+    // ---- the view
+    // The board, the rats nest, the violations, the state's and the
+    // worker's graphics, in that order.
+    void paint(board::Graphics* graphics);
+    void repaint();
+    void repaintRectangle(const board::ScreenRectangle& rectangle);
+    // The board box and every item's box become the drawing context's
+    // design box.
+    void fitDesignBounds();
+    // The changed region of the board on the screen; an empty rectangle
+    // when nothing changed.
+    board::ScreenRectangle getDesignScreenBounds() const;
+    void scrollToBoardPoint(const geometry::RealPoint& point);
+    void setMousePosition(const geometry::RealPoint& point) { mousePosition_ = point; }
+    // Clears the add-on message and shows the current layer.
+    void showCurrentLayer();
+    board::ItemSet pickItems(const geometry::RealPoint& point) const;
+    board::ItemSet pickItemsWithFilter(const geometry::RealPoint& point, const board::ItemKindFilter& filter) const;
+    // The canvas centres the view at the board point (logged CENTER_VIEW).
+    void centreViewAt(const geometry::RealPoint& point);
+    void zoomAtBoardPoint(const geometry::RealPoint& point, double factor);
+    void wheelZoomAtBoardPoint(const geometry::RealPoint& point, int rotation);
+    // Without a drawing context the point itself.
+    geometry::RealPoint toScreen(const geometry::RealPoint& boardPoint) const;
+    geometry::RealPoint toBoard(const geometry::RealPoint& screenPoint) const;
+    // None without a unit transformation.
+    std::optional<geometry::RealPoint> toUserUnits(const geometry::RealPoint& boardPoint) const;
+
+    // ---- rats nest and overlays
+    // The rats nest, made from the board when there is none; null without a
+    // board.
+    std::shared_ptr<RatsNest> recomputeRatsNest();
+    std::shared_ptr<RatsNest> recomputeRatsNestForce();
+    void discardRatsNest();
+    void refreshRatsNest();
+    void hideRatsNest();
+    void showRatsNest();
+    void addRatsNestNet(int net);
+    void addRatsNestItems(int net, const board::ItemList& items);
+    void setRatsNestFilter(bool hidden, int net);
+    std::shared_ptr<RatsNest> getRatsNest() const;
+    // A new rats nest; the status bar shows its counts.
+    void reportRatsNest();
+    // Shows the clearance violations, or hides them when shown.
+    void showViolations();
+    bool hasViolationOverlay() const { return violationOverlay_ != nullptr; }
+
+    // ---- files
+    // Reads a design; the board, the settings and the drawing context are
+    // replaced only when the read succeeded. Null stream: READ_ERROR.
+    designfile::DesignReadResult readDesign(std::istream* stream, const std::string& sourceName,
+                                            std::shared_ptr<board::BoardObserver> observer,
+                                            std::shared_ptr<board::ItemIdSource> idSource,
+                                            board::DiagnosticsLevel level);
+    // The board as a design text; false while busy, without a stream or a
+    // board.
+    bool writeDesign(std::ostream* stream, std::string_view designName);
+    // The same into a file, through a temporary file renamed on success.
+    bool writeDesignFile(const std::string& path, std::string_view designName);
+    bool writeRoutingResult(std::string_view designFileName, std::ostream* stream);
+    bool convertResultToScript(std::istream* result, std::ostream* output);
+    // Starts writing the action log into the stream; nothing while busy.
+    bool startActionLog(std::unique_ptr<std::ostream> stream);
+    void stopActionLog();
+
+    // Set by the worker thread around a run; mirrored into the settings.
+    void setBusy(bool busy);
+    // While a log is replayed repaints happen at once.
+    void setReplayRunning(bool running) { replayRunning_.store(running); }
+
+private:
+    bool idle() const { return !isBusy(); }
+    bool hasModeState() const;
+    // Installs the board of a successful read with its settings, drawing
+    // context and unit transformation.
+    void installBoard(designfile::BoardReadTarget& target);
+    // Hands the state's answer to setState and repaints when it changed.
+    void switchTo(StatePtr next, bool repaintAfter = true);
+    void setMode(StatePtr mode, std::string_view messageKey);
+    void startSubtask(StatePtr state);
+    void undoOrRedo(bool undo);
+
+    BoardView& view_;
+    BoardStatusBar& statusBar_;
+    board::Locale locale_;
+    std::shared_ptr<board::DrawingContext> drawingContext_;
+    std::optional<board::UnitTransformation> unitTransformation_;
+    std::unique_ptr<InteractiveSettings> settings_;
+    StatePtr state_;
+    mutable std::mutex ratsNestMutex_;
+    std::shared_ptr<RatsNest> ratsNest_;
+    std::unique_ptr<ViolationOverlay> violationOverlay_;
+    std::shared_ptr<board::RouterBoard> board_;
+    ActionLogFile actionLog_;
+    std::unique_ptr<SubtaskStates> subtaskStates_;
+    geometry::RealPoint mousePosition_;
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> replayRunning_{false};
+};
+
+} // namespace marrowick::interaction

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "router/board/output/InfoPrintable.h"
+#include "router/board/output/ViewTransform.h"
+#include "router/geometry/RealPoint.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace marrowick::interaction {
+
+// What the board controller and the interaction states ask of the board
+// window and its canvas. The Qt window implements it; RecordingBoardView
+// keeps every call for tests and tools. Points and rectangles are screen
+// coordinates unless a name says otherwise.
+//
+// Threads: the repaint requests may come from the worker thread; the window
+// hands them to its own thread. Everything else comes from the event thread.
+class BoardView {
+public:
+    virtual ~BoardView() = default;
+
+    // ---- the canvas
+    // The size of the drawing surface in pixels.
+    virtual board::PanelSize panelSize() const = 0;
+    // A queued repaint of the whole surface, or of one rectangle.
+    virtual void requestRepaint() = 0;
+    virtual void requestRepaint(const board::ScreenRectangle& rectangle) = 0;
+    // Paints the rectangle at once (used while an action log is replayed).
+    virtual void paintImmediately(const board::ScreenRectangle& rectangle) = 0;
+    // Moves the mouse pointer to the point.
+    virtual void movePointerTo(const geometry::RealPoint& point) = 0;
+    // Zooms by the factor, keeping the point where it is.
+    virtual void zoomAt(const geometry::RealPoint& point, double factor) = 0;
+    // Zooms by a wheel rotation at the point.
+    virtual void zoomByWheel(const geometry::RealPoint& point, int rotation) = 0;
+    // Shows the rectangle between the two points.
+    virtual void zoomToRectangle(const geometry::RealPoint& a, const geometry::RealPoint& b) = 0;
+    // Scrolls so that the point is in the middle of the surface.
+    virtual void centreAt(const geometry::RealPoint& point) = 0;
+    virtual void toggleCrossHair() = 0;
+    // The current layer changed; n is its number among the signal layers.
+    virtual void currentLayerChanged(int signalLayerNumber) = 0;
+
+    // ---- the board window
+    // Fits the whole design into the view.
+    virtual void fitWholeDesign() = 0;
+    // The mode tool bar replaces the selection tool bar.
+    virtual void showModeToolBar() = 0;
+    // The mode tool bar shows the current mode again.
+    virtual void refreshModeToolBar() = 0;
+    // The display, settings and list windows show the current values again.
+    virtual void refreshSecondaryWindows() = 0;
+    // The help topic of what the user does now.
+    virtual void setHelpTopic(std::string_view topic) = 0;
+    // The object information window shows the objects.
+    virtual void showObjectInfo(const std::vector<std::shared_ptr<const board::InfoPrintable>>& objects) = 0;
+    // The view snapshot window selects the previous or next snapshot, or
+    // restores the selected one.
+    virtual void selectPreviousSnapshot() = 0;
+    virtual void selectNextSnapshot() = 0;
+    virtual void restoreSelectedSnapshot() = 0;
+
+protected:
+    BoardView() = default;
+    BoardView(const BoardView&) = default;
+    BoardView& operator=(const BoardView&) = default;
+};
+
+} // namespace marrowick::interaction

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "router/interaction/BoardView.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace marrowick::interaction {
+
+// A board view without a window: every call becomes one line of text
+// ("repaint", "zoom 10 20 2", "help select_mode", ...), kept in order. The
+// panel size is set by the test. Safe to call from the worker thread while
+// another thread reads.
+class RecordingBoardView final : public BoardView {
+public:
+    explicit RecordingBoardView(board::PanelSize size = {1000, 800}) : size_(size) {}
+
+    board::PanelSize panelSize() const override { return size_; }
+    void requestRepaint() override;
+    void requestRepaint(const board::ScreenRectangle& rectangle) override;
+    void paintImmediately(const board::ScreenRectangle& rectangle) override;
+    void movePointerTo(const geometry::RealPoint& point) override;
+    void zoomAt(const geometry::RealPoint& point, double factor) override;
+    void zoomByWheel(const geometry::RealPoint& point, int rotation) override;
+    void zoomToRectangle(const geometry::RealPoint& a, const geometry::RealPoint& b) override;
+    void centreAt(const geometry::RealPoint& point) override;
+    void toggleCrossHair() override;
+    void currentLayerChanged(int signalLayerNumber) override;
+    void fitWholeDesign() override;
+    void showModeToolBar() override;
+    void refreshModeToolBar() override;
+    void refreshSecondaryWindows() override;
+    void setHelpTopic(std::string_view topic) override;
+    void showObjectInfo(const std::vector<std::shared_ptr<const board::InfoPrintable>>& objects) override;
+    void selectPreviousSnapshot() override;
+    void selectNextSnapshot() override;
+    void restoreSelectedSnapshot() override;
+
+    std::vector<std::string> calls() const;
+    // The calls that start with the word (the first word of a line).
+    int count(std::string_view word) const;
+    void clear();
+
+private:
+    void add(std::string line);
+
+    board::PanelSize size_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
+} // namespace marrowick::interaction
