@@ -4,15 +4,12 @@
 // few grid steps apart, so that the density stays the same as the board
 // grows. Prints the time per connection and its growth against the board of
 // half the size (1.0: linear). The board is built outside the timing.
+#include "bench/routing/BenchRules.h"
 #include "router/routing/JobSettings.h"
 #include "router/routing/RatsNest.h"
 #include "router/routing/RouteOptimizerJob.h"
 #include "router/routing/RoutingHost.h"
 #include "router/routing/RoutingPassJob.h"
-#include "router/board/NetClass.h"
-#include "router/board/RuleBook.h"
-#include "router/board/ViaPolicy.h"
-#include "router/board/ViaType.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Random.h"
@@ -40,14 +37,7 @@ std::unique_ptr<TestBoard> gridBoard(int nets) {
     const int half = (side / 2 + 2) * PITCH;
     auto b = std::make_unique<TestBoard>(
         BoardBuilder().layers(2).clearance(200).nets(nets).box(geometry::AxisBox(-half, -half, half, half)).build());
-    board::RuleBook& rules = (*b)->rules();
-    rules.defaultNetClass()->setHalfWidthAllLayers(150);
-    auto through = std::make_shared<board::ViaType>("through", b->padstack(400), 1, false, rules.sharedClearanceTable());
-    rules.viaTypes().add(through);
-    auto policy = std::make_shared<board::ViaPolicy>("vias");
-    policy->append(through);
-    rules.appendViaPolicy(policy);
-    rules.defaultNetClass()->setViaPolicy(policy);
+    bench::useWidthAndThroughVia(*b, 150, 400);
     // Grid places in row order, shuffled within blocks of one row's length:
     // the two pins of a net lie within a few rows and columns.
     std::vector<int> places(static_cast<std::size_t>(side * side));
