@@ -471,7 +471,8 @@ TEST(BoardRouteEndToEnd, UnwritableResultFileFails) {
 // (every loop asks for the stop), the board is consistent and written, and
 // the open count given is the written board's.
 TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
-    const std::string in = std::string(TEST_DATA_DIR) + "/ecc83-pp.dsn";
+    // Surface pins to fan out, routing passes and an optimiser pass.
+    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
     struct Run {
         BoardRoute::Figures figures;
         long readings = 0;
@@ -490,6 +491,7 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
         settings.setFanoutOn(true);
         BoardRoute::Options options;
         options.timeLimitSeconds = limitSeconds;
+        options.optimizePasses = 1;
         double now = 0.0;
         const BoardRoute::Clock clock = [&] {
             ++run.readings;
@@ -500,7 +502,7 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
         run.figures = BoardRoute::routeBoard(board, settings, options, clock);
         run.consistent = board.indexesAgreeWithStore();
         const std::filesystem::path out = scratchFile("limit.dsn");
-        EXPECT_TRUE(designfile::DesignTextFile::writeFile(out.string(), board, &settings, "ecc83-pp"));
+        EXPECT_TRUE(designfile::DesignTextFile::writeFile(out.string(), board, &settings, "sonde_xilinx"));
         designfile::BoardReadTarget written;
         EXPECT_TRUE(DesignLoad::load(out.string(), written, error, messages)) << error;
         std::filesystem::remove(out);
@@ -511,7 +513,7 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
     ASSERT_EQ(whole.figures.unrouted, 0);
     ASSERT_FALSE(whole.figures.timedOut);
     const double wholeSeconds = 0.001 * static_cast<double>(whole.readings);
-    for (const double fraction : {0.0, 0.02, 0.1, 0.25, 0.5, 0.75, 0.9, 0.98}) {
+    for (const double fraction : {0.0, 0.01, 0.1, 0.4, 0.7, 0.95}) {
         const double limit = fraction * wholeSeconds;
         SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(wholeSeconds));
         const Run run = route(limit);
