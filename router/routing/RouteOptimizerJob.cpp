@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -207,7 +208,11 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
     board_->removeItems(ripSet, false);
     for (const int net : item.nets()) board_->combineTraces(net);
     const int ripupCost = ripupCostFor(settings_->startRipupCost, highCostPhase_, item.isTrace());
-    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts, opened);
+    // Only the nets that the rip-up opened can have new open connections;
+    // the passes add the nets of what they rip up on the way.
+    RoutingPassJob::QuietScope scope{opened, std::set<int>{}};
+    for (const board::BoardItemPtr& member : ripSet) scope.nets->insert(member->nets().begin(), member->nets().end());
+    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts, scope);
 
     const int openAfter = incompleteCount_(*board_);
     const int viasAfter = viaCount(*board_);
