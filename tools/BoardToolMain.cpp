@@ -7,7 +7,7 @@
 //   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
 //   boardtool ratsnest DESIGN                         the open connections of the board, per net
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
-//                   [--angle 90|45|any] [--time-limit SECONDS]
+//                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS]
 //                                                     IN routed, written to OUT
 //
 // Every subcommand prints one line of JSON; the messages go to standard
@@ -72,6 +72,6 @@ int main(int argc, char** argv) {
                  "       boardtool ratsnest DESIGN\n"
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
-                 "                       [--result RESULT_FILE]\n";
+                 "                       [--optimize-time-limit SECONDS] [--result RESULT_FILE]\n";
     return 2;
 }

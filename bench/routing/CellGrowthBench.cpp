@@ -3,7 +3,7 @@
 // search would complete them, under the 90- and 45-degree and any-angle
 // rules. The arena is reset between rounds, as between connections.
 #include "router/routing/MaximalCell.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/routing/tests/ObstacleField.h"
 #include "router/board/AngleRule.h"
 
@@ -19,7 +19,8 @@ void growDenseRegion(benchmark::State& state, board::AngleRule rule) {
     const int count = static_cast<int>(state.range(0));
     const std::vector<geometry::AxisBox> boxes = routing::testing::scatterBoxes(11, count, HALF, 300, 2500, 150);
     board::testing::TestBoard b = routing::testing::boardWithKeepouts(rule, HALF, boxes);
-    routing::testing::CellTestHost host(b.board(), 1, 1);
+    routing::CellBook host(b.board(), 1);
+    host.setNet(1);
     const auto start = geometry::ConvexPolygonShape::fromPoint(geometry::IntegerPoint(-HALF + 60, -HALF + 60));
     std::int64_t cells = 0, queries = 0;
     for (auto _ : state) {

@@ -4,15 +4,12 @@
 // cross and take one layer each. Doubling n (16, 32, 64, 128) shows how the
 // run time grows with the connection count; the optimiser's run on the
 // routed crossing pairs likewise. The board is built outside the timing.
+#include "bench/routing/BenchRules.h"
 #include "router/routing/JobSettings.h"
 #include "router/routing/RatsNest.h"
 #include "router/routing/RouteOptimizerJob.h"
 #include "router/routing/RoutingHost.h"
 #include "router/routing/RoutingPassJob.h"
-#include "router/board/NetClass.h"
-#include "router/board/RuleBook.h"
-#include "router/board/ViaPolicy.h"
-#include "router/board/ViaType.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -38,14 +35,7 @@ std::unique_ptr<TestBoard> rowBoard(int n, bool crossingPairs) {
                                              .nets(n)
                                              .box(geometry::AxisBox(-100000, -halfHeight, 100000, halfHeight))
                                              .build());
-    board::RuleBook& rules = (*b)->rules();
-    rules.defaultNetClass()->setHalfWidthAllLayers(200);
-    auto through = std::make_shared<board::ViaType>("through", b->padstack(400), 1, false, rules.sharedClearanceTable());
-    rules.viaTypes().add(through);
-    auto policy = std::make_shared<board::ViaPolicy>("vias");
-    policy->append(through);
-    rules.appendViaPolicy(policy);
-    rules.defaultNetClass()->setViaPolicy(policy);
+    bench::useWidthAndThroughVia(*b, 200, 400);
     for (int i = 0; i < n; ++i) {
         const int y = (i - n / 2) * SPACING;
         // The partner row of a pair: the next one for even i, the one before for odd i.

@@ -191,17 +191,32 @@ std::vector<IntegerPoint> OctagonBox::compassBorderPoints(const IntegerPoint& p,
 
 AxisBox OctagonBox::toAxisBox() const { return AxisBox(minX_, minY_, maxX_, maxY_); }
 
+namespace {
+
+// A diagonal border line x - y = d (difference) or x + y = d (sum) through
+// a point near the middle of the line's stretch between the axes, so that
+// neither defining point leaves the coordinate range: an octagon open to
+// one side has a diagonal bound at the limit itself, and a point one step
+// beyond it would lie past the limit.
+Line diagonalLine(std::int32_t d, bool difference, std::int32_t stepX, std::int32_t stepY) {
+    const std::int32_t half = d / 2;
+    const IntegerPoint a = difference ? IntegerPoint(d - half, -half) : IntegerPoint(d - half, half);
+    return Line(a, IntegerPoint(a.x + stepX, a.y + stepY));
+}
+
+} // namespace
+
 Line OctagonBox::borderLine(int i) const {
     checkBorderIndex(i);
     switch (i) {
     case 0: return Line(IntegerPoint(0, minY_), IntegerPoint(1, minY_));
-    case 1: return Line(IntegerPoint(maxDiff_, 0), IntegerPoint(M::wrapAdd(maxDiff_, 1), 1));
+    case 1: return diagonalLine(maxDiff_, true, 1, 1);
     case 2: return Line(IntegerPoint(maxX_, 0), IntegerPoint(maxX_, 1));
-    case 3: return Line(IntegerPoint(maxSum_, 0), IntegerPoint(M::wrapSub(maxSum_, 1), 1));
+    case 3: return diagonalLine(maxSum_, false, -1, 1);
     case 4: return Line(IntegerPoint(0, maxY_), IntegerPoint(-1, maxY_));
-    case 5: return Line(IntegerPoint(minDiff_, 0), IntegerPoint(M::wrapSub(minDiff_, 1), -1));
+    case 5: return diagonalLine(minDiff_, true, -1, -1);
     case 6: return Line(IntegerPoint(minX_, 0), IntegerPoint(minX_, -1));
-    default: return Line(IntegerPoint(minSum_, 0), IntegerPoint(M::wrapAdd(minSum_, 1), -1));
+    default: return diagonalLine(minSum_, false, 1, -1);
     }
 }
 

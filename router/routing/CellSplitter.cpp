@@ -200,6 +200,11 @@ public:
     // with the rest; c is the shape the piece must still contain.
     void restrain(const Region& s, const Region& c, std::size_t from) {
         if (static_cast<int>(pieces_.size()) >= CellSplitter::MAX_PIECES) return;
+        // Sharing the contained shape out branches at every obstacle; among
+        // many small obstacles (a dense board's pads) the branches end in
+        // the same few pieces, and the walk of all of them took minutes
+        // for one cell. Past the step limit the pieces found so far stand.
+        if (++steps_ > MAX_STEPS) return;
         std::size_t j = from;
         while (j < obstacles_.size() && !P::interiorsMeet(s, obstacles_[j])) ++j;
         if (j == obstacles_.size()) {
@@ -242,8 +247,11 @@ public:
     const std::vector<Piece>& pieces() const { return pieces_; }
 
 private:
+    static constexpr int MAX_STEPS = 64 * CellSplitter::MAX_PIECES;
+
     std::vector<Region> obstacles_;
     std::vector<Piece> pieces_;
+    int steps_ = 0;
 };
 
 // The obstacles among the tree's entries over the query shape whose

@@ -30,31 +30,11 @@ namespace {
 
 constexpr int MIN_TILE_SIZE = 10000;
 
-// The border line of a that holds the whole segment (a's interior on its
-// left); none when no line does.
-std::optional<geometry::Line> borderLineHolding(const geometry::ConvexPolygonShape& a,
-                                                const geometry::ConvexPolygonShape& segment) {
-    const std::vector<geometry::Point> ends = segment.corners();
-    if (ends.empty()) return std::nullopt;
-    for (int i = 0; i < a.borderLineCount(); ++i) {
-        const geometry::Line line = a.borderLine(i);
-        const bool holdsAll = std::all_of(ends.begin(), ends.end(), [&](const geometry::Point& p) {
-            return line.sideOf(p) == geometry::LineSide::ON_LINE;
-        });
-        if (holdsAll) return line;
-    }
-    return std::nullopt;
-}
-
 // The arenas and search buffers of routers that went, for the next router.
 // A routing pass makes a router per connection; this keeps their memory.
 class MemoryShelf {
 public:
-    struct Memory {
-        std::unique_ptr<CellArena> arena;
-        // The frontier and buffers grown by the router's searches.
-        std::optional<SearchScratch> scratch;
-    };
+    using Memory = ConnectionRouter::ShelvedMemory;
 
     static MemoryShelf& instance() {
         static MemoryShelf shelf;
@@ -85,17 +65,22 @@ private:
 } // namespace
 
 ConnectionRouter::ConnectionRouter(board::RouterBoard& board, int clearanceClass, bool keepCells)
-    : board_(&board), tree_(&board.searchTrees().treeFor(clearanceClass)), clearanceClass_(clearanceClass),
+    : ConnectionRouter(board, clearanceClass, keepCells, MemoryShelf::instance().take()) {}
+
+ConnectionRouter::ConnectionRouter(board::RouterBoard& board, int clearanceClass, bool keepCells,
+                                   ShelvedMemory memory)
+    : board_(&board), clearanceClass_(clearanceClass), cells_(board, clearanceClass, std::move(memory.arena)),
       viaSiteGrid_(board, tileSizeFor(board.rules().defaultViaSize())), keepCells_(keepCells) {
-    MemoryShelf::Memory memory = MemoryShelf::instance().take();
-    arena_ = std::move(memory.arena);
+    cells_.setObserver(&bookObserver_);
     if (memory.scratch) searchScratch() = std::move(*memory.scratch);
 }
 
 ConnectionRouter::~ConnectionRouter() {
-    // Completed cells leave the tree before the arena drops them.
-    resetCells();
-    MemoryShelf::instance().put(MemoryShelf::Memory{std::move(arena_), std::move(searchScratch())});
+    // Completed cells leave the tree before the arena goes back on the shelf.
+    viaSiteGrid_.reset();
+    std::unique_ptr<CellArena> arena = cells_.takeArena();
+    cells_.setObserver(nullptr);
+    MemoryShelf::instance().put(ShelvedMemory{std::move(arena), std::move(searchScratch())});
 }
 
 int ConnectionRouter::tileSizeFor(double largestViaExtent) {
@@ -104,14 +89,14 @@ int ConnectionRouter::tileSizeFor(double largestViaExtent) {
 
 void ConnectionRouter::prepare(int net, const board::StopHandle* stopHandle,
                                std::optional<geometry::TimeBudget> timeLimit) {
-    if (keepCells_ && net != currentNet_) {
+    if (keepCells_ && net != cells_.currentNet()) {
         std::vector<MaximalCell*> dependent;
-        for (MaximalCell* cell : completedCells_)
+        for (MaximalCell* cell : cells_.completed())
             if (cell->dependsOnNet()) dependent.push_back(cell);
-        for (MaximalCell* cell : dependent) removeMaximalCell(*cell);
+        for (MaximalCell* cell : dependent) cells_.removeMaximalCell(*cell);
         for (const board::BoardItemPtr& item : board_->itemsOfNet(net)) board_->onItemChanged(*item);
     }
-    currentNet_ = net;
+    cells_.setNet(net);
     stopHandle_ = stopHandle;
     timeLimit_ = timeLimit;
 }
@@ -123,113 +108,20 @@ bool ConnectionRouter::isStopped() const {
 
 // ---- cells
 
-GrowingCell& ConnectionRouter::createGrowingCell(geometry::ConvexPolygonShapePtr shape, int layer,
-                                                 geometry::ConvexPolygonShapePtr containedShape) {
-    GrowingCell& cell = arena_->newGrowingCell(std::move(shape), layer, std::move(containedShape));
-    pendingCells_.push_back(&cell);
-    return cell;
+void ConnectionRouter::BookObserver::cellShown(const RouteCell& cell, bool obstacle) {
+    router_->publish(cell, obstacle);
 }
 
-void ConnectionRouter::detachCell(RouteCell& cell) {
-    // Removing a growing neighbour changes this cell's list too: work on a
-    // copy.
-    const std::vector<CellPortal*> portals(cell.portals().begin(), cell.portals().end());
-    for (CellPortal* portal : portals) {
-        RouteCell* other = portal->otherCell(cell);
-        if (!other) continue;
-        other->removePortal(*portal);
-        if (other->isGrowing()) removeGrowingCell(static_cast<GrowingCell&>(*other));
-    }
-    cell.clearPortals();
+void ConnectionRouter::BookObserver::cellGone(const RouteCell& cell) {
+    router_->unpublish(&cell);
+    if (cell.shape()) router_->viaSiteGrid_.forgetViaSitesNear(*cell.shape());
 }
 
-void ConnectionRouter::removeGrowingCell(GrowingCell& cell) {
-    detachCell(cell);
-    pendingCells_.erase(std::remove(pendingCells_.begin(), pendingCells_.end(), &cell), pendingCells_.end());
-}
-
-RouteCell* ConnectionRouter::completeByGrower(ConnectionRouter& router, RouteCell& cell) {
-    return CellGrower::complete(cell, router);
-}
-
-MaximalCell* ConnectionRouter::completeAndRegister(ConnectionRouter& router, GrowingCell& cell) {
-    RouteCell* result = completeByGrower(router, cell);
-    if (!result) return nullptr;
-    if (!result->isMaximal()) {
-        geometry::Diagnostics::line("ConnectionRouter: the cell grower returned a cell that is not complete");
-        return nullptr;
-    }
-    auto* maximal = static_cast<MaximalCell*>(result);
-    if (!maximal->shape() || maximal->shape()->dimension() < 2) return nullptr;
-    router.completedCells_.push_back(maximal);
-    maximal->insertIntoTree(*router.tree_);
-    router.publish(*maximal, false);
-    return maximal;
-}
-
-std::vector<MaximalCell*> ConnectionRouter::completeGrowingCell(GrowingCell& cell) {
-    std::vector<MaximalCell*> result;
-    try {
-        MaximalCell* neighbour = nullptr;
-        geometry::ConvexPolygonShapePtr overlap;
-        for (CellPortal* portal : cell.portals()) {
-            RouteCell* other = portal->otherCell(cell);
-            if (other && other->isMaximal() && portal->dimension() == 2) {
-                neighbour = static_cast<MaximalCell*>(other);
-                overlap = portal->shape();
-                break;
-            }
-        }
-        std::vector<GrowingCell*> pieces;
-        CellSplitter::splitGrowingCell(*this, cell, currentNet_, neighbour, overlap.get(), pieces);
-        removeGrowingCell(cell);
-        bool first = true;
-        for (GrowingCell* piece : pieces) {
-            if (!piece->shape() || piece->shape()->dimension() < 2) continue;
-            if (first) {
-                first = false;
-                if (MaximalCell* done = completeAndRegister(*this, *piece)) result.push_back(done);
-                continue;
-            }
-            for (GrowingCell* again : CellSplitter::splitGrowingCell(*this, *piece, currentNet_, nullptr, nullptr))
-                if (MaximalCell* done = completeAndRegister(*this, *again)) result.push_back(done);
-        }
-    } catch (const std::exception& e) {
-        printFailure("completing a cell", e.what());
-        result.clear();
-    }
-    return result;
-}
-
-void ConnectionRouter::completeNeighbours(RouteCell& cell) {
-    // Completing a neighbour changes the portal list: start over.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (CellPortal* portal : cell.portals()) {
-            RouteCell* other = portal->otherCell(cell);
-            if (!other) continue;
-            if (other->isGrowing()) {
-                completeGrowingCell(static_cast<GrowingCell&>(*other));
-                changed = true;
-                break;
-            }
-            if (other->isObstacle()) {
-                auto& obstacle = static_cast<ObstacleCell&>(*other);
-                if (obstacle.portalsComplete()) continue;
-                completeByGrower(*this, obstacle);
-                obstacle.setPortalsComplete();
-                publish(obstacle, true);
-                // The obstacle's new portals may join this cell's list too.
-                changed = true;
-                break;
-            }
-        }
-    }
-}
+void ConnectionRouter::BookObserver::cellsCleared() { router_->clearPicture(); }
 
 void ConnectionRouter::cellsTouchingItems(const board::ItemSet& items, std::vector<MaximalCell*>& result) {
     const std::size_t first = result.size();
-    for (MaximalCell* cell : completedCells_) {
+    for (MaximalCell* cell : cells_.completed()) {
         for (ItemPortal* door : cell->itemPortals()) {
             if (items.contains(door->item().sharedItem())) {
                 result.push_back(cell);
@@ -241,60 +133,25 @@ void ConnectionRouter::cellsTouchingItems(const board::ItemSet& items, std::vect
               [](const MaximalCell* a, const MaximalCell* b) { return a->id() < b->id(); });
 }
 
-void ConnectionRouter::removeMaximalCell(MaximalCell& cell) {
-    const std::vector<CellPortal*> portals(cell.portals().begin(), cell.portals().end());
-    for (CellPortal* portal : portals) {
-        RouteCell* other = portal->otherCell(cell);
-        if (!other) continue;
-        other->removePortal(*portal);
-        if (other->isGrowing() || !other->shape() || !cell.shape()) continue;
-        // The neighbour grows again into the space beyond the shared edge.
-        const geometry::ConvexPolygonShapePtr edge = cell.shape()->intersection(*other->shape());
-        if (!edge || edge->dimension() != 1) continue;
-        const std::optional<geometry::Line> line = borderLineHolding(*cell.shape(), *edge);
-        if (!line) continue;
-        auto halfPlane = std::make_shared<const geometry::LineBoundedShape>(std::vector<geometry::Line>{*line});
-        GrowingCell& grown = createGrowingCell(halfPlane, cell.layer(), edge);
-        CellPortal& joint = arena_->newCellPortal(*other, grown, 1);
-        other->addPortal(joint);
-        grown.addPortal(joint);
-    }
-    detachCell(cell);
-    cell.removeFromTree();
-    const auto it = std::find(completedCells_.begin(), completedCells_.end(), &cell);
-    if (it == completedCells_.end())
-        geometry::Diagnostics::line("ConnectionRouter: a cell to remove is not among the completed cells");
-    else
-        completedCells_.erase(it);
-    unpublish(&cell);
-    if (cell.shape()) viaSiteGrid_.forgetViaSitesNear(*cell.shape());
-}
-
-bool ConnectionRouter::validateCells() {
-    bool valid = true;
-    for (MaximalCell* cell : completedCells_)
-        if (!cell->validate(*this)) valid = false;
-    return valid;
-}
-
 void ConnectionRouter::forgetRoomsAt(const board::BoardItem& item) {
     auto& changed = const_cast<board::BoardItem&>(item);
-    const int count = changed.treeShapeCountIn(*tree_);
+    board::ItemSearchTree& tree = *cells_.tree();
+    const int count = changed.treeShapeCountIn(tree);
     std::vector<MaximalCell*> overlapping;
-    CellArena::HitBuffer hits(*arena_);
+    CellArena::HitBuffer hits(cells_.arena());
     for (int i = 0; i < count; ++i) {
-        const geometry::ConvexPolygonShapePtr shape = changed.treeShapeIn(*tree_, i);
+        const geometry::ConvexPolygonShapePtr shape = changed.treeShapeIn(tree, i);
         if (!shape) continue;
         viaSiteGrid_.forgetViaSitesNear(*shape);
         hits->clear();
-        tree_->hitsAt(*shape, changed.shapeLayer(i), *hits);
+        tree.hitsAt(*shape, changed.shapeLayer(i), *hits);
         for (const geometry::TreeSearchHit& hit : *hits) {
             MaximalCell* cell = MaximalCell::from(hit.object);
             if (cell && std::find(overlapping.begin(), overlapping.end(), cell) == overlapping.end())
                 overlapping.push_back(cell);
         }
     }
-    for (MaximalCell* cell : overlapping) removeMaximalCell(*cell);
+    for (MaximalCell* cell : overlapping) cells_.removeMaximalCell(*cell);
 }
 
 void ConnectionRouter::release() {
@@ -303,20 +160,13 @@ void ConnectionRouter::release() {
 }
 
 void ConnectionRouter::resetCells() {
-    for (MaximalCell* cell : completedCells_) cell->removeFromTree();
-    completedCells_.clear();
-    pendingCells_.clear();
-    cellIdCounter_ = 0;
-    clearPicture();
-    // Route data refers to obstacle cells of the arena.
-    board_->clearConnectionCaches();
     viaSiteGrid_.reset();
-    arena_->reset();
+    cells_.resetCells();
 }
 
 void ConnectionRouter::resetCellsKeepingTree() {
-    for (MaximalCell* cell : completedCells_) cell->resetSearchStates();
-    const std::uint64_t generation = arena_->generation();
+    cells_.resetSearchStates();
+    const std::uint64_t generation = cells_.arena().generation();
     board_->forEachItem([generation](const board::BoardItemPtr& item) {
         if (ItemRouteData* data = ItemRouteData::peek(*item)) {
             data->resetSearchStates(generation);
@@ -370,7 +220,7 @@ void ConnectionRouter::printFailure(std::string_view phase, std::string_view wha
     std::string text = "ConnectionRouter: exception while ";
     text += phase;
     text += " (net ";
-    text += std::to_string(currentNet_);
+    text += std::to_string(cells_.currentNet());
     text += "): ";
     text += what;
     geometry::Diagnostics::line(text);

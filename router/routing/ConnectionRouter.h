@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/routing/CellArena.h"
+#include "router/routing/CellBook.h"
 #include "router/routing/ConnectionOutcome.h"
 #include "router/routing/SearchHost.h"
 #include "router/routing/ViaSiteTileGrid.h"
@@ -44,9 +45,7 @@ struct ConnectionCounters {
 // Routes one connection at a time between two sets of board items: runs the
 // cell path search, traces the hit into a path, removes what the path rips
 // up and inserts the new traces and vias. Between the search steps it owns
-// the free-space cells: the growing cells still to be completed, the
-// completed cells (each also stored in the search tree of its clearance
-// class) and the via-site grid.
+// the free-space cells (its CellBook) and the via-site grid.
 //
 // Cells and portals come from an arena that is reset after every connection
 // (unless the cells are kept); the search frontier and buffers stay for the
@@ -63,6 +62,12 @@ class ConnectionRouter final : public SearchHost, public board::ConnectionRouter
 public:
     // The via-site tiles are five largest vias wide, at least 10000.
     ConnectionRouter(board::RouterBoard& board, int clearanceClass, bool keepCells);
+    // What a router that goes leaves for the next: its arena and the
+    // frontier and buffers grown by its searches.
+    struct ShelvedMemory {
+        std::unique_ptr<CellArena> arena;
+        std::optional<SearchScratch> scratch;
+    };
     ConnectionRouter(const ConnectionRouter&) = delete;
     ConnectionRouter& operator=(const ConnectionRouter&) = delete;
     ~ConnectionRouter() override;
@@ -83,52 +88,49 @@ public:
     ConnectionOutcome routeConnection(const board::ItemSet& startItems, const board::ItemSet& destinationItems,
                                       const RouteParameters& parameters, board::ItemSet& rippedItems);
 
-    // ---- CellHost
-    int currentNet() const override { return currentNet_; }
-    int nextCellId() override { return ++cellIdCounter_; }
+    // ---- CellHost (the book's)
+    int currentNet() const override { return cells_.currentNet(); }
+    int nextCellId() override { return cells_.nextCellId(); }
     GrowingCell& createGrowingCell(geometry::ConvexPolygonShapePtr shape, int layer,
-                                   geometry::ConvexPolygonShapePtr containedShape) override;
-    void detachCell(RouteCell& cell) override;
-    // The growing cell split into obstacle-free pieces, each completed by the
-    // grower; empty when that throws (printed).
-    std::vector<MaximalCell*> completeGrowingCell(GrowingCell& cell) override;
-    board::ItemSearchTree* tree() const override { return tree_; }
+                                   geometry::ConvexPolygonShapePtr containedShape) override {
+        return cells_.createGrowingCell(std::move(shape), layer, std::move(containedShape));
+    }
+    void detachCell(RouteCell& cell) override { cells_.detachCell(cell); }
+    std::vector<MaximalCell*> completeGrowingCell(GrowingCell& cell) override {
+        return cells_.completeGrowingCell(cell);
+    }
+    board::ItemSearchTree* tree() const override { return cells_.tree(); }
     board::RouterBoard& board() const override { return *board_; }
-    CellArena& arena() override { return *arena_; }
+    CellArena& arena() override { return cells_.arena(); }
 
     // ---- SearchHost
     // The time limit is over, or the stop handle asks for a stop.
     bool isStopped() const override;
-    void completeNeighbours(RouteCell& cell) override;
+    void completeNeighbours(RouteCell& cell) override { cells_.completeNeighbours(cell); }
     ViaSiteTileGrid& viaSiteGrid() override { return viaSiteGrid_; }
     bool keepsCells() const override { return keepCells_; }
     void cellsTouchingItems(const board::ItemSet& items, std::vector<MaximalCell*>& result) override;
 
     // ---- ConnectionRouterHandle
     int clearanceClass() const override { return clearanceClass_; }
-    bool holdsRooms() const override { return !completedCells_.empty(); }
+    bool holdsRooms() const override { return !cells_.completed().empty(); }
     // Forgets the via sites near the item's shapes and drops the completed
     // cells that overlap them.
     void forgetRoomsAt(const board::BoardItem& item) override;
     void release() override;
 
     // ---- the cells
-    // The cell completed by the grower of the tree and registered; null when
-    // the grower gave up or the result has no area.
-    static MaximalCell* completeAndRegister(ConnectionRouter& router, GrowingCell& cell);
-    // The grower that matches the tree kind completes the cell.
-    static RouteCell* completeByGrower(ConnectionRouter& router, RouteCell& cell);
-    void removeGrowingCell(GrowingCell& cell);
+    CellBook& cells() { return cells_; }
     // A completed cell leaves (kept cells, changed board): its neighbours get
     // growing cells beyond the shared edges in its place.
-    void removeMaximalCell(MaximalCell& cell);
+    void removeMaximalCell(MaximalCell& cell) { cells_.removeMaximalCell(cell); }
     // Every completed cell checked against the tree; false on any breach
     // (each printed).
-    bool validateCells();
+    bool validateCells() { return cells_.validate(); }
     // Null when none is pending.
-    GrowingCell* firstPendingCell() const { return pendingCells_.empty() ? nullptr : pendingCells_.front(); }
-    std::span<GrowingCell* const> pendingCells() const { return pendingCells_; }
-    std::span<MaximalCell* const> completedCells() const { return completedCells_; }
+    GrowingCell* firstPendingCell() const { return cells_.pending().empty() ? nullptr : cells_.pending().front(); }
+    std::span<GrowingCell* const> pendingCells() const { return cells_.pending(); }
+    std::span<MaximalCell* const> completedCells() const { return cells_.completed(); }
     void forgetViaSitesNear(const geometry::Shape& shape) { viaSiteGrid_.forgetViaSitesNear(shape); }
     // Drops every cell: out of the tree, arena reset, items' route data
     // dropped.
@@ -150,6 +152,8 @@ public:
     void setClock(const geometry::Clock& clock) { clock_ = &clock; }
 
 private:
+    ConnectionRouter(board::RouterBoard& board, int clearanceClass, bool keepCells, ShelvedMemory memory);
+
     struct PictureEntry {
         geometry::ConvexPolygonShapePtr shape;
         int layer;
@@ -170,17 +174,26 @@ private:
     void unpublish(const void* owner);
     void clearPicture();
 
+    // Keeps the picture and the via sites in step with the book.
+    class BookObserver final : public CellBook::Observer {
+    public:
+        explicit BookObserver(ConnectionRouter& router) : router_(&router) {}
+        void cellShown(const RouteCell& cell, bool obstacle) override;
+        void cellGone(const RouteCell& cell) override;
+        void cellsCleared() override;
+        void failed(std::string_view phase, std::string_view what) override { router_->printFailure(phase, what); }
+
+    private:
+        ConnectionRouter* router_;
+    };
+
     board::RouterBoard* board_;
-    board::ItemSearchTree* tree_;
     int clearanceClass_;
     const board::StopHandle* stopHandle_ = nullptr;
-    std::vector<GrowingCell*> pendingCells_;
-    std::vector<MaximalCell*> completedCells_;
-    int currentNet_ = -1;
-    std::unique_ptr<CellArena> arena_;
+    CellBook cells_;
+    BookObserver bookObserver_{*this};
     ViaSiteTileGrid viaSiteGrid_;
     std::optional<geometry::TimeBudget> timeLimit_;
-    int cellIdCounter_ = 0;
     bool keepCells_;
     ConnectionCounters counters_;
     const geometry::Clock* clock_ = &geometry::Clock::monotonic();

@@ -56,7 +56,7 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
                                                     const board::ItemSet& destinationItems,
                                                     const RouteParameters& parameters, board::ItemSet& rippedItems) {
     counters_.clear();
-    arena_->counters().clear();
+    cells_.arena().counters().clear();
     const std::int64_t started = clock_->nowMilliseconds();
     const ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     counters_.milliseconds = clock_->nowMilliseconds() - started;
@@ -87,7 +87,7 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
         // A tracer that throws half-way has ripped up nothing.
         const board::ItemSet rippedBefore = rippedItems;
         try {
-            path = PathTracer::trace(&*hit, parameters, tree_, board_->rules().angleRule(), rippedItems,
+            path = PathTracer::trace(&*hit, parameters, cells_.tree(), board_->rules().angleRule(), rippedItems,
                                      board_->getTestLevel());
         } catch (const std::exception& e) {
             printFailure("tracing the path", e.what());
@@ -105,7 +105,7 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
     if (!path) return ConnectionOutcome::NO_PATH_FOUND;
     if (path->segments().empty()) {
         if (board::atLeast(board_->getTestLevel(), board::DiagnosticsLevel::WARNINGS))
-            geometry::Diagnostics::line("ConnectionRouter: the traced path of net " + std::to_string(currentNet_) +
+            geometry::Diagnostics::line("ConnectionRouter: the traced path of net " + std::to_string(cells_.currentNet()) +
                                         " has no segments");
         return ConnectionOutcome::NOTHING_TO_DO;
     }
@@ -143,7 +143,7 @@ ConnectionOutcome ConnectionRouter::insertPath(const PathTracer& path, const Rou
 }
 
 void ConnectionRouter::collectCounters(const SearchCounters* search) {
-    const CellCounters& cells = arena_->counters();
+    const CellCounters& cells = cells_.arena().counters();
     counters_.cellsGrown = cells.cellsGrown;
     counters_.treeQueries = cells.treeQueries;
     if (!search) return;

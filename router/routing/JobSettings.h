@@ -22,6 +22,9 @@ struct JobSettings {
     int maxPasses = 10;
     // 0: no limit; negative: no optimiser pass.
     int optimizerPasses = 5;
+    // The optimiser's own time budget; it stops at the next item once the
+    // budget is used up, keeping the best board so far. 0: no budget.
+    int optimizerTimeLimitSeconds = 120;
     int fanoutPasses = 5;
     bool fanout = false;
     bool autoroute = true;

@@ -1,5 +1,6 @@
 #include "router/routing/RouteOptimizerJob.h"
 
+#include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/OptimizeSweepCursor.h"
 #include "router/routing/RatsNest.h"
 #include "router/routing/RoutingHost.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -64,9 +66,34 @@ void RouteOptimizerJob::run() {
             "optimizer start: " + std::to_string(viaCount(*board_)) + " vias, trace length " +
             std::to_string(static_cast<std::int64_t>(std::floor(board_->totalTraceLength() + 0.5))));
     highCostPhase_ = true;
+    budgetUsedUp_ = false;
     const int maxPasses = settings_->optimizerPasses;
     host_->reportRoutingProgress(1, 1, maxPasses, 0, 0, 0, 0);
     if (maxPasses < 0) return;
+    const int budgetSeconds = settings_->optimizerTimeLimitSeconds;
+    if (budgetSeconds <= 0) {
+        runPasses();
+        return;
+    }
+    const geometry::Clock& clock = board_->clock();
+    RoutingHost* caller = host_;
+    DeadlineRoutingHost budget(*caller, clock, clock.nowMilliseconds() + 1000LL * budgetSeconds);
+    host_ = &budget;
+    try {
+        runPasses();
+    } catch (...) {
+        host_ = caller;
+        throw;
+    }
+    host_ = caller;
+    budgetUsedUp_ = budget.deadlineSeen() && !caller->isStopRequested();
+    if (budgetUsedUp_)
+        geometry::Diagnostics::line("optimizer stopped: its time budget of " + std::to_string(budgetSeconds) +
+                                    " s is used up; the best routing so far is kept");
+}
+
+void RouteOptimizerJob::runPasses() {
+    const int maxPasses = settings_->optimizerPasses;
     bool previousImproved = true;
     for (int p = 1;; ++p) {
         const bool improved = runOptimizePass(p, p % 2 == 1, maxPasses);
@@ -103,6 +130,7 @@ bool RouteOptimizerJob::runOptimizePass(int passNumber, bool useSettingsLayerCos
     showCounts(viaCount(*board_));
     setCursor(std::make_unique<OptimizeSweepCursor>(*board_));
     currentMetric_ = routeCostMetric(*board_);
+    forgetBoardState();
     bool improved = false;
     const geometry::Clock& clock = board_->clock();
     std::int64_t t0 = clock.nowMilliseconds();
@@ -148,7 +176,8 @@ bool RouteOptimizerJob::accepts(int openBefore, int openAfter, int viasBefore, i
 
 bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, bool useSettingsLayerCosts) {
     host_->statusBar().setMessage("Optimizing route, pass " + std::to_string(passNumber));
-    const int openBefore = incompleteCount_(*board_);
+    if (!knownOpen_) knownOpen_ = incompleteCount_(*board_);
+    const int openBefore = *knownOpen_;
     const int viasBefore = viaCount(*board_);
 
     board::ItemSet group{item.sharedItem()};
@@ -169,9 +198,7 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
     // every item: only those whose groups the rip-up (or the rerouting) has
     // changed. Retrying the others at every step cost minutes per board and
     // closed none of them.
-    std::map<std::pair<int, int>, std::vector<int>> openAlready;
-    for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::incompleteGroups(*board_))
-        openAlready.emplace(std::pair(open.item->getId(), open.net), terminalsOfGroup(*open.item, open.net));
+    const OpenGroups& openAlready = openGroups();
     const RoutingPassJob::ConnectionFilter opened = [&openAlready](const board::BoardItem& candidate, int net) {
         const auto found = openAlready.find(std::pair(candidate.getId(), net));
         return found == openAlready.end() || found->second != terminalsOfGroup(candidate, net);
@@ -181,7 +208,11 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
     board_->removeItems(ripSet, false);
     for (const int net : item.nets()) board_->combineTraces(net);
     const int ripupCost = ripupCostFor(settings_->startRipupCost, highCostPhase_, item.isTrace());
-    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts, opened);
+    // Only the nets that the rip-up opened can have new open connections;
+    // the passes add the nets of what they rip up on the way.
+    RoutingPassJob::QuietScope scope{opened, std::set<int>{}};
+    for (const board::BoardItemPtr& member : ripSet) scope.nets->insert(member->nets().begin(), member->nets().end());
+    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts, scope);
 
     const int openAfter = incompleteCount_(*board_);
     const int viasAfter = viaCount(*board_);
@@ -192,10 +223,26 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
         board_->undo(nullptr);
         return false;
     }
+    forgetBoardState();
+    knownOpen_ = openAfter;
     currentMetric_ = metric;
     board_->popSnapshot();
     showCounts(viasAfter);
     return true;
+}
+
+const RouteOptimizerJob::OpenGroups& RouteOptimizerJob::openGroups() {
+    if (!openGroups_) {
+        openGroups_.emplace();
+        for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::incompleteGroups(*board_))
+            openGroups_->emplace(std::pair(open.item->getId(), open.net), terminalsOfGroup(*open.item, open.net));
+    }
+    return *openGroups_;
+}
+
+void RouteOptimizerJob::forgetBoardState() {
+    knownOpen_.reset();
+    openGroups_.reset();
 }
 
 double RouteOptimizerJob::routeCostMetric(const board::RouterBoard& board) {

@@ -5,9 +5,12 @@
 #include "router/geometry/RealPoint.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace marrowick::board {
 class BoardItem;
@@ -25,7 +28,9 @@ class RoutingHost;
 // only when it is strictly better (fewer open connections, else fewer vias,
 // else a lower route cost metric); otherwise the board goes back to the
 // undo snapshot taken before the rip-up. Passes repeat until two in a row
-// bring nothing or the settings' pass count is reached.
+// bring nothing, the settings' pass count is reached or the optimiser's own
+// time budget is used up; a rerouting under way when the budget ends is
+// undone, so the board is the best one found so far.
 //
 // Threads: runs on the host's worker thread; currentPosition may be read
 // from any thread.
@@ -48,7 +53,8 @@ public:
     RouteOptimizerJob(const RouteOptimizerJob&) = delete;
     RouteOptimizerJob& operator=(const RouteOptimizerJob&) = delete;
 
-    // The whole optimisation; a stop simply ends it.
+    // The whole optimisation; a stop simply ends it, and so does the end of
+    // the settings' time budget (told on standard output).
     void run();
     // One sweep over the board; true when some item was improved (or when
     // the high-cost phase ends).
@@ -78,6 +84,8 @@ public:
     board::RouterBoard& board() const { return *board_; }
     // Passes run so far.
     int passesRun() const { return passesRun_; }
+    // The last run ended because its time budget was used up.
+    bool budgetUsedUp() const { return budgetUsedUp_; }
 
 private:
     friend class OptimizeSweepCursor;
@@ -85,14 +93,27 @@ private:
     void showCounts(int viaCount);
     void reportPass(int passNumber, int maxPasses);
     void setCursor(std::unique_ptr<OptimizeSweepCursor> cursor);
+    void runPasses();
+    // Every connection that the routing passes left open, with the
+    // terminals its group held: (item id, net) -> terminal ids.
+    using OpenGroups = std::map<std::pair<int, int>, std::vector<int>>;
+    const OpenGroups& openGroups();
+    void forgetBoardState();
 
+    // The host that items are rerouted through: the caller's, during run()
+    // one that also stops at the time budget.
     RoutingHost* host_;
     JobSettings* settings_;
     board::RouterBoard* board_;
     IncompleteCount incompleteCount_;
     double currentMetric_ = 0.0;
     bool highCostPhase_ = false;
+    bool budgetUsedUp_ = false;
     int passesRun_ = 0;
+    // What the board held after the last item; a rejected rerouting leaves
+    // the board as it was, so both stay valid until one is accepted.
+    std::optional<int> knownOpen_;
+    std::optional<OpenGroups> openGroups_;
 
     mutable std::mutex cursorMutex_;
     std::unique_ptr<OptimizeSweepCursor> cursor_;

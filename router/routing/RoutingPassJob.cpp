@@ -85,9 +85,10 @@ bool RoutingPassJob::run() {
 }
 
 int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
-                              bool useSettingsLayerCosts, const ConnectionFilter& routeOnly) {
+                              bool useSettingsLayerCosts, const QuietScope& scope) {
     RoutingPassJob job(host, settings, true, useSettingsLayerCosts, startRipupCost);
-    job.routeOnly_ = routeOnly;
+    job.routeOnly_ = scope.routeOnly;
+    job.onlyNets_ = scope.nets;
     if (maxPasses <= 0) {
         job.tidyUp(board::ConnectionScope::THROUGH_VIAS);
         return 1;
@@ -105,13 +106,15 @@ int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxP
     return lastResult ? n : n - 1;
 }
 
-std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(const board::RouterBoard& board) {
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(const board::RouterBoard& board,
+                                                                            const std::set<int>* nets) {
     std::vector<OpenConnection> groups;
     // Per net, the items already in one of its groups.
     std::map<int, board::ItemSet> seen;
     board.forEachItem([&](const board::BoardItemPtr& item) {
         if (!item->isNetMember() || item->isPushable() || item->netCount() == 0) return;
         for (const int net : item->nets()) {
+            if (nets != nullptr && !nets->contains(net)) continue;
             const board::Net* n = boardNet(board, net);
             if (n == nullptr || !n->routable()) continue;
             board::ItemSet& members = seen[net];
@@ -125,8 +128,9 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(con
 }
 
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(const board::RouterBoard& board,
-                                                                           const ConnectionFilter& filter) {
-    std::vector<OpenConnection> groups = incompleteGroups(board);
+                                                                           const ConnectionFilter& filter,
+                                                                           const std::set<int>* nets) {
+    std::vector<OpenConnection> groups = incompleteGroups(board, nets);
     // A net of n groups has n - 1 open connections: routing every group but
     // one to the rest joins them all, so each net's last candidate goes.
     std::map<int, int> left;
@@ -141,7 +145,8 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(cons
 
 bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
-    const std::vector<OpenConnection> pending = openConnections(*board_, routeOnly_);
+    const std::vector<OpenConnection> pending =
+        openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
     lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};
     if (pending.empty()) {
         setAirLine(std::nullopt);
@@ -167,6 +172,9 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
         }
         --remaining;
         ripped += static_cast<int>(rippedItems.size());
+        // What was ripped up is open now and rerouted in the next pass.
+        if (onlyNets_)
+            for (const board::BoardItemPtr& item : rippedItems) onlyNets_->insert(item->nets().begin(), item->nets().end());
         lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
         if (reportProgress) {
             host_->statusBar().showRoutingProgress(remaining, routed, ripped, failed);
@@ -277,7 +285,11 @@ board::TightenOptions RoutingPassJob::tightenOptions() const {
 
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
     board_->openChangedArea();
-    board_->removeDanglingItems(-1, scope);
+    if (onlyNets_) {
+        for (const int net : *onlyNets_) board_->removeDanglingItems(net, scope);
+    } else {
+        board_->removeDanglingItems(-1, scope);
+    }
     board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
 }
 

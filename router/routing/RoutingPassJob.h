@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace marrowick::board {
@@ -60,21 +61,34 @@ public:
     // completed pass. False when a stop was requested.
     bool run();
 
+    // What the optimiser's quiet passes look at: the connections that
+    // routeOnly accepts (all when empty), on the nets given (all when none
+    // are); the nets of items ripped up on the way join them. The tidy-up
+    // after the passes keeps to those nets too. Restricted to the nets that a
+    // rip-up changed, the passes no longer list every net of the board for
+    // every item the optimiser tries.
+    struct QuietScope {
+        ConnectionFilter routeOnly;
+        std::optional<std::set<int>> nets;
+    };
+
     // Up to maxPasses quiet passes for the optimiser, numbered from 1 without
     // touching the settings' pass number; then a tidy-up. One more than the
     // passes run, unless the last pass found nothing to do (1 for
     // maxPasses <= 0).
-    // routeOnly, when given, limits the passes to the connections it accepts.
     static int runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
-                         bool useSettingsLayerCosts, const ConnectionFilter& routeOnly = {});
+                         bool useSettingsLayerCosts, const QuietScope& scope = {});
 
     // Every incomplete group of a routable net, in the board's item order:
     // one item per connected group, once per open net.
-    static std::vector<OpenConnection> incompleteGroups(const board::RouterBoard& board);
+    // nets, when given, limits the groups to those nets.
+    static std::vector<OpenConnection> incompleteGroups(const board::RouterBoard& board,
+                                                        const std::set<int>* nets = nullptr);
     // The open connections among them that the filter accepts: a net of n
     // groups has n - 1 (its last groups are what the others are routed to).
     static std::vector<OpenConnection> openConnections(const board::RouterBoard& board,
-                                                       const ConnectionFilter& filter = {});
+                                                       const ConnectionFilter& filter = {},
+                                                       const std::set<int>* nets = nullptr);
 
     // One pass; false when nothing was left to do, the stop rule ended the
     // run or a stop was requested.
@@ -127,6 +141,7 @@ private:
     bool noFanout_;
     bool keepCells_ = false;
     ConnectionFilter routeOnly_;
+    std::optional<std::set<int>> onlyNets_;
     PassCounters lastPass_;
     int passesRun_ = 0;
 

@@ -8,6 +8,7 @@
 #include "router/board/Trace.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/routing/BoardJobSettings.h"
+#include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/PinFanoutJob.h"
 #include "router/routing/RatsNest.h"
 #include "router/routing/RouteOptimizerJob.h"
@@ -27,38 +28,31 @@ namespace marrowick::tools {
 
 namespace {
 
-// A headless host that also asks for a stop once the clock passes a
-// deadline. The jobs ask between connections, so a run ends cleanly with
-// the routing done so far.
-class DeadlineHost final : public routing::RoutingHost {
+// The run's clock in the form the board and the routing jobs read.
+class SecondsClock final : public geometry::Clock {
 public:
-    DeadlineHost(board::RouterBoard& board, const BoardRoute::Clock& clock, std::optional<double> deadline)
-        : inner_(board), clock_(clock), deadline_(deadline) {}
-
-    board::RouterBoard& board() override { return inner_.board(); }
-    const board::StopHandle* stopHandle() const override { return inner_.stopHandle(); }
-    bool isStopRequestedByHost() const override {
-        if (!timedOut_ && deadline_ && clock_() >= *deadline_) timedOut_ = true;
-        return timedOut_ || inner_.isStopRequestedByHost();
+    explicit SecondsClock(const BoardRoute::Clock& clock) : clock_(clock) {}
+    std::int64_t nowMilliseconds() const override {
+        return static_cast<std::int64_t>(std::floor(clock_() * 1000.0));
     }
-    void reportRoutingProgress(int kind, int pass, int maxPass, int routed, int total, int ripped,
-                               int failed) override {
-        inner_.reportRoutingProgress(kind, pass, maxPass, routed, total, ripped, failed);
-    }
-    void exportPassResult() override {}
-    void repaint() override {}
-    board::BoardStatusBar& statusBar() override { return inner_.statusBar(); }
-    const routing::RouteSettings& routeSettings() const override { return inner_.routeSettings(); }
-    int tighteningParameter() const override { return inner_.tighteningParameter(); }
-
-    routing::RouteSettings& settings() { return inner_.settings(); }
-    bool timedOut() const { return timedOut_; }
 
 private:
-    routing::HeadlessRoutingHost inner_;
     const BoardRoute::Clock& clock_;
-    std::optional<double> deadline_;
-    mutable bool timedOut_ = false;
+};
+
+// The board reads the run's clock while the run lasts.
+class BoardClockScope {
+public:
+    BoardClockScope(board::RouterBoard& board, const geometry::Clock& clock) : board_(board), old_(&board.clock()) {
+        board_.setClock(clock);
+    }
+    ~BoardClockScope() { board_.setClock(*old_); }
+    BoardClockScope(const BoardClockScope&) = delete;
+    BoardClockScope& operator=(const BoardClockScope&) = delete;
+
+private:
+    board::RouterBoard& board_;
+    const geometry::Clock* old_;
 };
 
 bool parseInt(const std::string& text, int low, int& value) {
@@ -94,7 +88,7 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             continue;
         }
         if (option != "--passes" && option != "--optimize-passes" && option != "--angle" &&
-            option != "--time-limit" && option != "--result") {
+            option != "--time-limit" && option != "--optimize-time-limit" && option != "--result") {
             error = "unknown option " + option;
             return false;
         }
@@ -108,6 +102,9 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
         if (option == "--passes") {
             good = parseInt(value, 0, number);
             if (good) options.passes = number;
+        } else if (option == "--optimize-time-limit") {
+            good = parseInt(value, 0, number);
+            if (good) options.optimizeTimeLimitSeconds = number;
         } else if (option == "--optimize-passes") {
             good = parseInt(value, std::numeric_limits<int>::min(), number);
             if (good) options.optimizePasses = number;
@@ -168,12 +165,19 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
 
     Figures figures;
     figures.connections = incompleteConnections(board);
+    const SecondsClock runClock(clock);
+    const BoardClockScope boardClock(board, runClock);
     const double start = clock();
-    std::optional<double> deadline;
-    if (options.timeLimitSeconds) deadline = start + *options.timeLimitSeconds;
-    DeadlineHost host(board, clock, deadline);
-    host.settings() = routing::BoardJobSettings::routeSettings(settings, board);
+    std::optional<std::int64_t> deadline;
+    if (options.timeLimitSeconds)
+        deadline = runClock.nowMilliseconds() + static_cast<std::int64_t>(std::ceil(*options.timeLimitSeconds * 1000.0));
+    routing::HeadlessRoutingHost headless(board);
+    headless.settings() = routing::BoardJobSettings::routeSettings(settings, board);
+    // The stop at the deadline reaches every loop through the host's stop
+    // handle: searches, tightening and tidy-ups end at their next check.
+    routing::DeadlineRoutingHost host(headless, runClock, deadline);
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
+    if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
 
     if (job.fanout && !host.isStopRequested()) routing::PinFanoutJob::run(host, job);
     if (job.autoroute && !host.isStopRequested()) {
@@ -183,8 +187,11 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     }
     const double routed = clock();
     figures.routeSeconds = routed - start;
-    if (job.optimize && job.optimizerPasses >= 0 && !host.isStopRequested())
-        routing::RouteOptimizerJob(host, job).run();
+    if (job.optimize && job.optimizerPasses >= 0 && !host.isStopRequested()) {
+        routing::RouteOptimizerJob optimizer(host, job);
+        optimizer.run();
+        figures.optimizerBudgetUsedUp = optimizer.budgetUsedUp();
+    }
     figures.optimizeSeconds = clock() - routed;
     // The next run of the same design starts where this one ended.
     settings.setStartPassNumber(job.currentPass);
@@ -193,7 +200,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     figures.vias = static_cast<int>(board.allVias().size());
     figures.traceLength = traceLengthInDesignUnit(board);
     figures.clearanceViolations = clearanceViolations(board);
-    figures.timedOut = host.timedOut();
+    figures.timedOut = host.deadlineSeen();
     return figures;
 }
 
@@ -233,6 +240,8 @@ bool BoardRoute::run(const std::string& inPath, const std::string& outPath, cons
         .field("passes", figures.passes)
         .field("route_seconds", figures.routeSeconds, 3)
         .field("optimize_seconds", figures.optimizeSeconds, 3)
+        .field("timed_out", figures.timedOut)
+        .field("optimizer_budget_used_up", figures.optimizerBudgetUsedUp)
         .field("ok", written);
     if (!written) out.field("error", lastMessage.empty() ? outPath + ": not written" : lastMessage);
     json = out.text();

@@ -27,8 +27,11 @@ public:
         bool noOptimize = false;
         std::optional<int> optimizePasses;
         std::optional<board::AngleRule> angle;
-        // Checked between connections; the routing so far is written.
+        // The whole run ends soon after; the routing so far is written.
         std::optional<double> timeLimitSeconds;
+        // The optimiser's own budget (0: none); the settings' default
+        // otherwise.
+        std::optional<int> optimizeTimeLimitSeconds;
         // Where the routing result file goes, if anywhere.
         std::optional<std::string> resultPath;
     };
@@ -44,6 +47,7 @@ public:
         double routeSeconds = 0.0;
         double optimizeSeconds = 0.0;
         bool timedOut = false;
+        bool optimizerBudgetUsedUp = false;
     };
 
     // Seconds from any fixed origin, never decreasing.

@@ -138,6 +138,42 @@ TEST(OctagonBox, CornersAndBorderLines) {
     EXPECT_THROW(kCut.cornerX(8), std::invalid_argument);
 }
 
+// Octagons open to a side have diagonal bounds at the coordinate limit (a
+// cell over the whole board, a half plane's box): their border lines stay
+// inside the limit, with the directions and sides of every other octagon.
+// Lines one step past the limit were reported thousands of times while
+// routing large boards.
+TEST(OctagonBox, DiagonalBorderLinesAtTheLimitStayInside) {
+    const std::int32_t L = 33554432;
+    const struct {
+        const char* name;
+        OctagonBox box;
+    } cases[] = {
+        {"all diagonals at the limit", OctagonBox(-1000, -1000, 1000, 1000, -L, L, -L, L)},
+        {"whole plane", OctagonBox(-L, -L, L, L, -L, L, -L, L)},
+        {"odd bounds", OctagonBox(-1001, -999, 1003, 997, -L + 1, L - 1, -L + 3, L - 3)},
+        {"small cut", kCut},
+    };
+    const int directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiagnosticsCapture capture;
+        for (int i = 0; i < 8; ++i) {
+            const Line line = c.box.borderLine(i);
+            EXPECT_EQ(line.dx(), directions[i][0]) << i;
+            EXPECT_EQ(line.dy(), directions[i][1]) << i;
+            // The centre lies inside; every line is where its bound says.
+            EXPECT_EQ(line.sideOf(IntegerPoint(5, 5)), LineSide::RIGHT) << i;
+        }
+        EXPECT_EQ(c.box.borderLine(1).sideOf(IntegerPoint(c.box.maxDiff(), 0)), LineSide::ON_LINE);
+        EXPECT_EQ(c.box.borderLine(3).sideOf(IntegerPoint(0, c.box.maxSum())), LineSide::ON_LINE);
+        EXPECT_EQ(c.box.borderLine(5).sideOf(IntegerPoint(0, -c.box.minDiff())), LineSide::ON_LINE);
+        EXPECT_EQ(c.box.borderLine(7).sideOf(IntegerPoint(c.box.minSum(), 0)), LineSide::ON_LINE);
+        EXPECT_TRUE(c.box.contains(Point(IntegerPoint(5, 5))));
+        EXPECT_EQ(capture.count(), 0u);
+    }
+}
+
 TEST(OctagonBox, SideTests) {
     EXPECT_EQ(kCut.sideOfBorderLine(5, 5, 0), LineSide::LEFT);
     EXPECT_EQ(kCut.sideOfBorderLine(1, 1, 7), LineSide::ON_LINE);

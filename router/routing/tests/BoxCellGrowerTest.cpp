@@ -5,7 +5,7 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/CoordinateLimits.h"
 #include "router/geometry/Diagnostics.h"
@@ -22,7 +22,7 @@ using board::AngleRule;
 using board::testing::BoardBuilder;
 using board::testing::TestBoard;
 using geometry::AxisBox;
-using testing::CellTestHost;
+
 
 constexpr std::int32_t LIMIT = geometry::CoordinateLimits::LIMIT;
 
@@ -106,7 +106,8 @@ TEST(BoxCellGrower, ExtendSideMovesOneSideToTheCoordinateLimit) {
 
 TEST(BoxCellGrower, FreeStretchOfTheBottomBecomesAGapReachingTheBoardEdge) {
     TestBoard b = orthogonalBoard();
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell source(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 1000));
     GrowingCell newCell(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 1000));
     BoxCellGrower record(source, newCell);
@@ -130,7 +131,8 @@ TEST(BoxCellGrower, BoxTouchedOnAllSidesIsCompletedWithoutEnlarging) {
     b.keepout(AxisBox(1000, 0, 1500, 1000), 0);
     b.keepout(AxisBox(0, 1000, 1000, 1500), 0);
     b.keepout(AxisBox(-500, 0, 0, 1000), 0);
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell& cell = host.createGrowingCell(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 0));
     RouteCell* done = BoxCellGrower::complete(cell, host);
     ASSERT_NE(done, nullptr);
@@ -146,7 +148,8 @@ TEST(BoxCellGrower, FreeBottomIsEnlargedToTheNextObstacle) {
     b.keepout(AxisBox(0, 1000, 1000, 1500), 0);
     b.keepout(AxisBox(-500, 0, 0, 1000), 0);
     b.keepout(AxisBox(-200, -3000, 1200, -2000), 0);
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell& cell = host.createGrowingCell(box(0, 0, 1000, 1000), 0, box(0, 1000, 1000, 1000));
     RouteCell* done = BoxCellGrower::complete(cell, host);
     ASSERT_NE(done, nullptr);
@@ -164,7 +167,8 @@ TEST(BoxCellGrower, FreeBottomIsEnlargedToTheNextObstacle) {
 TEST(BoxCellGrower, IsolatedObstacleCellGetsFourGrowingCellsAroundIt) {
     TestBoard b = orthogonalBoard();
     auto trace = b.trace({{0, 0}, {1000, 0}}, 0, 50, {2});
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     ObstacleCell* cell = ItemRouteData::of(*trace).obstacleCell(host, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(BoxCellGrower::complete(*cell, host), cell);
@@ -181,7 +185,8 @@ TEST(BoxCellGrower, IsolatedObstacleCellGetsFourGrowingCellsAroundIt) {
 
 TEST(BoxCellGrower, SinglePieceLeavesTheRestOfTheBorderFree) {
     TestBoard b = orthogonalBoard();
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell source(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 1000));
     GrowingCell newCell(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 1000));
     BoxCellGrower record(source, newCell);
@@ -197,7 +202,8 @@ TEST(BoxCellGrower, SinglePieceLeavesTheRestOfTheBorderFree) {
 TEST(BoxCellGrower, ObstacleCellReachedFromOneSideGetsPortalsAllAround) {
     TestBoard b = orthogonalBoard();
     auto trace = b.trace({{0, 0}, {1000, 0}}, 0, 50, {2});
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell& left = host.createGrowingCell(box(-1000, -500, -50, 500), 0, box(-1000, -500, -1000, 500));
     ASSERT_NE(host.completeAndRegister(left), nullptr);
     ObstacleCell* cell = ItemRouteData::of(*trace).obstacleCell(host, 0);
@@ -210,7 +216,8 @@ TEST(BoxCellGrower, ObstacleCellReachedFromOneSideGetsPortalsAllAround) {
 
 TEST(BoxCellGrower, ShapeOfTheWrongKindIsRefused) {
     TestBoard b = orthogonalBoard();
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     geometry::DiagnosticsCapture capture;
     GrowingCell& cell = host.createGrowingCell(AxisBox(0, 0, 10, 10).toLineBoundedShape(), 0, box(0, 0, 10, 0));
     EXPECT_EQ(BoxCellGrower::complete(cell, host), nullptr);

@@ -6,7 +6,7 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/OctagonBox.h"
@@ -23,7 +23,7 @@ using board::testing::BoardBuilder;
 using board::testing::TestBoard;
 using geometry::AxisBox;
 using geometry::Line;
-using testing::CellTestHost;
+
 
 std::shared_ptr<const AxisBox> box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     return std::make_shared<const AxisBox>(x1, y1, x2, y2);
@@ -47,7 +47,8 @@ TEST_P(CompletedCopy, OfACompletedCellIsDropped) {
     b.keepout(AxisBox(1000, -500, 1500, 1500), 0);
     b.keepout(AxisBox(0, -500, 1000, 0), 0);
     b.keepout(AxisBox(0, 1000, 1000, 1500), 0);
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     const auto room = std::make_shared<const geometry::OctagonBox>(AxisBox(0, 0, 1000, 1000).toOctagon());
     MaximalCell* first = host.completeAndRegister(host.createGrowingCell(room, 0, room));
     ASSERT_NE(first, nullptr);
@@ -75,16 +76,18 @@ INSTANTIATE_TEST_SUITE_P(Room, CompletedCopy,
 class LinkRules : public ::testing::Test {
 protected:
     LinkRules()
-        : b(BoardBuilder().layers(1).nets(3).build()), host(b.board(), 1, 1),
+        : b(BoardBuilder().layers(1).nets(3).build()), host(b.board(), 1),
           trace(b.trace({{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}}, 0, 50, {2})),
-          via(b.via({5000, 5000}, 100, {2})) {}
+          via(b.via({5000, 5000}, 100, {2})) {
+        host.setNet(1);
+    }
 
     ObstacleCell& cellOf(const board::BoardItemPtr& item, int index) {
         return *ItemRouteData::of(*item).obstacleCell(host, index);
     }
 
     TestBoard b;
-    CellTestHost host;
+    CellBook host;
     board::PathTracePtr trace;
     board::ViaPtr via;
 };
@@ -168,7 +171,8 @@ TEST(CellSplitter, ObstaclesCutTheRegionKeepingTheContainedShape) {
         SCOPED_TRACE(c.name);
         TestBoard b = BoardBuilder().angleRule(c.rule).layers(1).nets(2).withoutOutline().build();
         b.keepout(AxisBox(-4000, 5000, 4000, 8000), 0);
-        CellTestHost host(b.board(), 1, 1);
+        CellBook host(b.board(), 1);
+        host.setNet(1);
         const bool octagons = c.rule == AngleRule::DIAGONAL_45;
         auto shape = [&](const AxisBox& x) -> geometry::ConvexPolygonShapePtr {
             if (octagons) return std::make_shared<const geometry::OctagonBox>(x.toOctagon());
@@ -188,7 +192,8 @@ TEST(CellSplitter, ObstaclesCutTheRegionKeepingTheContainedShape) {
 TEST(CellSplitter, ItemsOfTheNetAndTheNeighbourAreNoObstacles) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).nets(2).withoutOutline().build();
     b.pin({500, 500}, 100, {1});
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell& first = host.createGrowingCell(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 0));
     MaximalCell* neighbour = host.completeAndRegister(first);
     ASSERT_NE(neighbour, nullptr);
@@ -205,7 +210,8 @@ TEST(CellSplitter, ItemsOfTheNetAndTheNeighbourAreNoObstacles) {
 
 TEST(CellSplitter, NothingToContainGivesNoCell) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).level(board::DiagnosticsLevel::VERBOSE).build();
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell& cell = host.createGrowingCell(box(0, 0, 10, 10), 0, std::make_shared<const AxisBox>(AxisBox::EMPTY));
     geometry::DiagnosticsCapture capture;
     EXPECT_TRUE(CellSplitter::splitGrowingCell(host, cell, 1, nullptr, nullptr).empty());

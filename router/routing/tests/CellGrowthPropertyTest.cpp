@@ -1,7 +1,7 @@
 #include "router/routing/CellPortal.h"
 #include "router/routing/GrowingCell.h"
 #include "router/routing/MaximalCell.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/routing/tests/ObstacleField.h"
 #include "router/board/AngleRule.h"
 #include "router/geometry/Diagnostics.h"
@@ -18,7 +18,7 @@ namespace {
 using board::AngleRule;
 using geometry::AxisBox;
 using geometry::IntegerPoint;
-using testing::CellTestHost;
+
 
 constexpr std::int32_t HALF = 20000;
 
@@ -42,7 +42,8 @@ protected:
         Growth result;
         result.obstacles = testing::scatterBoxes(seed, 40, HALF, 300, 4000, 200);
         board::testing::TestBoard b = testing::boardWithKeepouts(GetParam(), HALF, result.obstacles);
-        CellTestHost host(b.board(), 1, 1);
+        CellBook host(b.board(), 1);
+        host.setNet(1);
         const IntegerPoint start = freePoint(result.obstacles);
         host.growingCellContaining(geometry::ConvexPolygonShape::fromPoint(start), 0);
         host.completeAll(5000);
@@ -76,7 +77,7 @@ protected:
 
     // Every free point of a grid lies in a completed cell: the free space
     // between the keepouts is connected, so all of it is reached.
-    static void checkCoverage(CellTestHost& host, const std::vector<AxisBox>& obstacles, std::uint64_t seed) {
+    static void checkCoverage(CellBook& host, const std::vector<AxisBox>& obstacles, std::uint64_t seed) {
         int missing = 0;
         for (std::int32_t x = -HALF + 250; x < HALF; x += 500) {
             for (std::int32_t y = -HALF + 250; y < HALF; y += 500) {

@@ -2,7 +2,7 @@
 
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/ObstacleCell.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -102,7 +102,8 @@ TEST(ConnectionDetour, OnlyItemsThatMayBeRippedUpHaveOne) {
 TEST(ItemRouteData, ObstacleCellsAreMadeOncePerArenaGeneration) {
     TestBoard b = BoardBuilder().nets(2).build();
     auto t = b.trace({{0, 0}, {1000, 0}, {1000, 1000}}, 0, 50, {2});
-    testing::CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     ItemRouteData& data = ItemRouteData::of(*t);
     ObstacleCell* cell = data.obstacleCell(host, 1);
     ASSERT_NE(cell, nullptr);
@@ -119,7 +120,8 @@ TEST(ItemRouteData, ObstacleCellsAreMadeOncePerArenaGeneration) {
 TEST(ItemRouteData, ShapeIndexBeyondTheItemsShapesGivesNothing) {
     TestBoard b = BoardBuilder().nets(2).build();
     auto t = b.trace({{0, 0}, {1000, 0}}, 0, 50, {2});
-    testing::CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     geometry::DiagnosticsCapture capture;
     EXPECT_EQ(ItemRouteData::of(*t).obstacleCell(host, 1), nullptr);
     EXPECT_EQ(ItemRouteData::of(*t).obstacleCell(host, -1), nullptr);
@@ -131,7 +133,8 @@ TEST(ObstacleCell, CellsOfOneTraceAreLinkedOnlyAsNeighbours) {
     auto t = b.trace({{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}}, 0, 50, {2});
     auto other = b.trace({{2000, 1000}, {3000, 1000}}, 0, 50, {2});
     auto foreign = b.trace({{0, 500}, {1000, 500}}, 0, 50, {3});
-    testing::CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     auto cell = [&](const board::BoardItemPtr& item, int i) { return ItemRouteData::of(*item).obstacleCell(host, i); };
     EXPECT_FALSE(cell(t, 0)->linkTo(*cell(t, 2), host.arena()));
     EXPECT_FALSE(cell(t, 1)->linkTo(*cell(t, 1), host.arena()));

@@ -5,7 +5,7 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/CoordinateLimits.h"
 #include "router/geometry/Diagnostics.h"
@@ -19,7 +19,7 @@ using board::AngleRule;
 using board::testing::BoardBuilder;
 using board::testing::TestBoard;
 using geometry::OctagonBox;
-using testing::CellTestHost;
+
 
 constexpr std::int32_t LIMIT = geometry::CoordinateLimits::LIMIT;
 
@@ -88,7 +88,8 @@ TEST(OctagonCellGrower, CandidatesRunCounterClockwise) {
 
 TEST(OctagonCellGrower, SinglePieceLeavesTheRestOfTheBorderFree) {
     TestBoard b = BoardBuilder().layers(1).nets(2).build();
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell source(octagon(CELL), 0, octagon(CELL));
     GrowingCell newCell(octagon(CELL), 0, octagon(CELL));
     OctagonCellGrower record(source, newCell);
@@ -115,7 +116,8 @@ TEST(OctagonCellGrower, FreeSidesMoveToTheCoordinateLimit) {
 TEST(OctagonCellGrower, IsolatedObstacleCellGetsAGrowingCellBeyondEachSide) {
     TestBoard b = BoardBuilder().layers(1).nets(2).build();
     auto trace = b.trace({{0, 0}, {1000, 1000}}, 0, 50, {2});
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     ObstacleCell* cell = ItemRouteData::of(*trace).obstacleCell(host, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(OctagonCellGrower::complete(*cell, host), cell);
@@ -137,7 +139,8 @@ TEST(OctagonCellGrower, FreeSideIsEnlargedToTheNextObstacle) {
     b.keepout(geometry::AxisBox(0, 1000, 1000, 1500), 0);
     b.keepout(geometry::AxisBox(1000, 0, 1500, 1000), 0);
     b.keepout(geometry::AxisBox(-2000, -3000, 3000, -2000), 0);
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell& cell =
         host.createGrowingCell(octagon(geometry::AxisBox(0, 0, 1000, 1000).toOctagon()), 0,
                                octagon(segment(0, 1000, 1000, 1000)));

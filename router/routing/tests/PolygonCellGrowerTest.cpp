@@ -5,7 +5,7 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/LineBoundedShape.h"
@@ -23,7 +23,7 @@ using geometry::ConvexPolygonShape;
 using geometry::ConvexPolygonShapePtr;
 using geometry::IntegerPoint;
 using geometry::Point;
-using testing::CellTestHost;
+
 
 ConvexPolygonShapePtr square(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     return AxisBox(x1, y1, x2, y2).toLineBoundedShape();
@@ -70,7 +70,8 @@ TEST(PolygonCellGrower, EnlargesOverTheLowestFreeBorderLineOnly) {
     b.keepout(AxisBox(0, 1000, 1000, 1500), 0); // over line 2
     b.keepout(AxisBox(3000, -500, 4000, 1500), 0);
     b.keepout(AxisBox(-6000, -500, -5000, 1500), 0);
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     GrowingCell& cell = host.createGrowingCell(square(0, 0, 1000, 1000), 0, square(0, 0, 1000, 0));
     std::optional<PolygonCellGrower> record =
         PolygonCellGrower::buildCell(cell, host, host.nextCellId(), board::DiagnosticsLevel::QUIET);
@@ -90,7 +91,8 @@ TEST(PolygonCellGrower, WithoutBorderLineOpensTheShape) {
 TEST(PolygonCellGrower, IsolatedEndSegmentOfATraceGrowsOnlyOverItsLongSides) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
     auto trace = b.trace({{0, 0}, {1000, 0}}, 0, 50, {2});
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     ObstacleCell* cell = ItemRouteData::of(*trace).obstacleCell(host, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(PolygonCellGrower::complete(*cell, host), cell);
@@ -105,7 +107,8 @@ TEST(PolygonCellGrower, IsolatedEndSegmentOfATraceGrowsOnlyOverItsLongSides) {
 TEST(PolygonCellGrower, DoorsIntoTheNetsItemsComeAfterTheGrowth) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
     auto pin = b.pin({500, 500}, 100, {1});
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     host.growingCellContaining(pin->treeShapeIn(*host.tree(), 0), 0);
     host.completeAll(1);
     ASSERT_EQ(host.completed().size(), 1u);

@@ -4,9 +4,13 @@
 #include "router/routing/tests/JobTestBoards.h"
 #include "router/board/Component.h"
 #include "router/board/LockLevel.h"
+#include "router/board/Trace.h"
+#include "router/board/output/BoardStatusBar.h"
+#include "router/geometry/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,6 +214,101 @@ TEST(OptimizerSnapshots, AcceptedStepsJoinTheUserUndoLevel) {
     ASSERT_TRUE(jb.b->redo(nullptr));
     EXPECT_EQ(jb.b->allTraces().size(), 4u);
     EXPECT_EQ(*jb.b->components().get(component)->getLocation(), IntegerPoint(100, 0));
+}
+
+// ---- time budget
+
+// A clock that the test moves, and a status bar that moves it when the
+// optimiser shows a message (it does so before each rip-up) or its counts
+// (at the start of a pass and after each accepted rerouting).
+class BudgetProbe final : public board::BoardStatusBar {
+public:
+    class ManualClock final : public geometry::Clock {
+    public:
+        std::int64_t nowMilliseconds() const override { return now; }
+        std::int64_t now = 0;
+    };
+
+    ManualClock clock;
+    bool jumpOnMessage = false;
+    // Jumps at this showing of the counts (0: never).
+    int jumpAtCounts = 0;
+    int countsShown = 0;
+    std::int64_t jump = 0;
+
+    void setMessage(std::string_view text) override {
+        if (jumpOnMessage && text.starts_with("Optimizing")) clock.now += jump;
+    }
+    void showRoutingProgress(int, int, int, int) override {}
+    void showFanoutProgress(int, int) override {}
+    void showOptimizerProgress(int, double) override {
+        if (++countsShown == jumpAtCounts) clock.now += jump;
+    }
+};
+
+// Two detours that the optimiser can shorten. The budget ends once the
+// first is rerouted: the second stays as it was, and the run says so. When
+// the budget ends during the first rerouting, that rerouting is undone.
+TEST(OptimizerBudget, StopsAtTheBudgetKeepingTheBestBoard) {
+    for (const bool duringRerouting : {false, true}) {
+        SCOPED_TRACE(duringRerouting ? "ends during the first rerouting" : "ends after the first rerouting");
+        JobBoard jb;
+        jb.pinPair(1, 0);
+        jb.pinPair(2, 60000);
+        jb.b.trace({{-20000, 0}, {-20000, 20000}, {20000, 20000}, {20000, 0}}, 0, JobBoard::HALF_WIDTH, {1});
+        jb.b.trace({{-20000, 60000}, {-20000, 80000}, {20000, 80000}, {20000, 60000}}, 0, JobBoard::HALF_WIDTH,
+                   {2});
+        const std::vector<std::string> before = JobBoard::dump(jb.b.board());
+        BudgetProbe probe;
+        probe.jumpOnMessage = duringRerouting;
+        probe.jumpAtCounts = duringRerouting ? 0 : 2; // after the first accepted rerouting
+        probe.jump = 61000;
+        jb.b->setClock(probe.clock);
+        HeadlessRoutingHost host(jb.b.board(), &probe);
+        jb.settings.optimizerTimeLimitSeconds = 60;
+        RouteOptimizerJob job(host, jb.settings, counter());
+        geometry::DiagnosticsCapture lines;
+        job.run();
+        EXPECT_TRUE(job.budgetUsedUp());
+        EXPECT_EQ(job.passesRun(), 1);
+        const std::vector<std::string> printed = lines.lines();
+        EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                                [](const std::string& line) {
+                                    return line.starts_with("optimizer stopped: its time budget of 60 s is used up");
+                                }),
+                  1);
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        const std::vector<std::string> after = JobBoard::dump(jb.b.board());
+        if (duringRerouting) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_NE(after, before);
+            double secondDetourLength = 0.0;
+            for (const auto& trace : jb.b->allTraces())
+                if (trace->containsNet(2)) secondDetourLength += trace->length();
+            EXPECT_DOUBLE_EQ(secondDetourLength, 80000.0);
+        }
+        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
+        jb.b->setClock(geometry::Clock::monotonic());
+    }
+}
+
+// No budget: the same board is optimised to the end.
+TEST(OptimizerBudget, ZeroMeansNoBudget) {
+    JobBoard jb;
+    jb.pinPair(1, 0);
+    jb.b.trace({{-20000, 0}, {-20000, 20000}, {20000, 20000}, {20000, 0}}, 0, JobBoard::HALF_WIDTH, {1});
+    BudgetProbe probe;
+    probe.jumpAtCounts = 2;
+    probe.jump = 1000000;
+    jb.b->setClock(probe.clock);
+    HeadlessRoutingHost host(jb.b.board(), &probe);
+    jb.settings.optimizerTimeLimitSeconds = 0;
+    RouteOptimizerJob job(host, jb.settings, counter());
+    job.run();
+    EXPECT_FALSE(job.budgetUsedUp());
+    EXPECT_GE(job.passesRun(), 2);
+    jb.b->setClock(geometry::Clock::monotonic());
 }
 
 } // namespace

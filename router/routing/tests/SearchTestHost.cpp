@@ -3,7 +3,9 @@
 namespace marrowick::routing::testing {
 
 SearchTestHost::SearchTestHost(board::RouterBoard& board, int clearanceClass, int net, int tileSize)
-    : cells_(board, clearanceClass, net), grid_(board, tileSize) {}
+    : cells_(board, clearanceClass), grid_(board, tileSize) {
+    cells_.setNet(net);
+}
 
 SearchTestHost::~SearchTestHost() { resetCells(); }
 

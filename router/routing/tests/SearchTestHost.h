@@ -2,21 +2,22 @@
 
 #include "router/routing/SearchHost.h"
 #include "router/routing/ViaSiteTileGrid.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
+#include "router/board/RouterBoard.h"
 
 #include <memory>
 
 namespace marrowick::routing::testing {
 
 // The part of a connection router that the cell path search needs, for
-// tests: the cell machinery of CellTestHost, a via-site grid, a stop after a
+// tests: the cell machinery of CellBook, a via-site grid, a stop after a
 // number of stop tests, and push questions that tests may replace.
 class SearchTestHost final : public SearchHost {
 public:
     SearchTestHost(board::RouterBoard& board, int clearanceClass, int net, int tileSize = 10000);
     ~SearchTestHost() override;
 
-    CellTestHost& cells() { return cells_; }
+    CellBook& cells() { return cells_; }
     // The search stops after this many stop tests (negative: never).
     void stopAfter(long tests) { stopAfter_ = tests; }
     long stopTests() const { return stopTests_; }
@@ -49,7 +50,7 @@ public:
     CellArena& arena() override { return cells_.arena(); }
 
 private:
-    CellTestHost cells_;
+    CellBook cells_;
     ViaSiteTileGrid grid_;
     PushQueries* queries_ = nullptr;
     long stopAfter_ = -1;

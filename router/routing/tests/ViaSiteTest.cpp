@@ -5,7 +5,7 @@
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
 #include "router/routing/ViaSite.h"
-#include "router/routing/tests/CellTestHost.h"
+#include "router/routing/CellBook.h"
 #include "router/board/tests/BoardBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using board::AngleRule;
 using board::testing::BoardBuilder;
 using board::testing::TestBoard;
 using geometry::AxisBox;
-using testing::CellTestHost;
+
 
 struct GridCase {
     const char* name;
@@ -87,12 +87,13 @@ protected:
                 .nets(2)
                 .box(AxisBox(0, 0, 10000, 10000))
                 .build()),
-          host(b.board(), 1, 1), grid(b.board(), 10000) {
+          host(b.board(), 1), grid(b.board(), 10000) {
+        host.setNet(1);
         b.keepout(AxisBox(2000, 2000, 8000, 8000), 0);
     }
 
     TestBoard b;
-    CellTestHost host;
+    CellBook host;
     ViaSiteTileGrid grid;
 };
 
@@ -145,7 +146,8 @@ TEST_F(ViaSitesOfATile, AtAnAttachablePinTheSiteSitsOnThePin) {
 TEST(ViaSite, SiteOfAViaUsesItsObstacleCells) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(3).nets(2).build();
     auto via = b.via({500, 500}, 100, {2});
-    CellTestHost host(b.board(), 1, 1);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
     ViaSite* site = ItemRouteData::of(*via).viaSite(host);
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->location(), geometry::IntegerPoint(500, 500));

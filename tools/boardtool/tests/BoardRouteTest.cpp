@@ -6,7 +6,10 @@
 #include "router/board/PathTrace.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/Via.h"
+#include "router/board/RoutingJobSettings.h"
 #include "router/designfile/BoardReadTarget.h"
+#include "router/designfile/DesignTextFile.h"
+#include "router/routing/BoardJobSettings.h"
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/FileCoordinates.h"
 #include "router/designfile/RoutingResultWriter.h"
@@ -328,6 +331,8 @@ TEST(BoardRouteEndToEnd, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
         {"test_pads_inside_pads", true, 2, 10},
         {"ecc83-pp", false, 14, 0},
         {"ecc83-pp-other-writer", false, 20, 0},
+        {"sonde_xilinx", true, 48, 0},
+        {"complex_hierarchy", true, 87, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);
@@ -457,6 +462,67 @@ TEST(BoardRouteEndToEnd, UnwritableResultFileFails) {
     EXPECT_FALSE(BoardRoute::run(in, out.string(), options, json, messages, [&] { return now; }));
     std::filesystem::remove(out);
     EXPECT_NE(json.find("\"ok\":false"), std::string::npos) << json;
+}
+
+// The time limit on a clock that moves one millisecond at every reading,
+// so that the limit falls at a fixed step of the run: in the fanout, the
+// routing passes, the optimiser or a tidy-up, as the table's fractions of a
+// whole run place it. Wherever it falls, the run ends within a few readings
+// (every loop asks for the stop), the board is consistent and written, and
+// the open count given is the written board's.
+TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
+    // Surface pins to fan out, routing passes and an optimiser pass.
+    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
+    struct Run {
+        BoardRoute::Figures figures;
+        long readings = 0;
+        long readingsAfterLimit = 0;
+        int openInFile = -1;
+        bool consistent = false;
+    };
+    const auto route = [&](std::optional<double> limitSeconds) {
+        Run run;
+        designfile::BoardReadTarget target;
+        std::string error;
+        std::ostringstream messages;
+        EXPECT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
+        board::RouterBoard& board = *target.board();
+        board::RoutingJobSettings settings = routing::BoardJobSettings::defaultsFor(board);
+        settings.setFanoutOn(true);
+        BoardRoute::Options options;
+        options.timeLimitSeconds = limitSeconds;
+        options.optimizePasses = 1;
+        double now = 0.0;
+        const BoardRoute::Clock clock = [&] {
+            ++run.readings;
+            if (limitSeconds && now >= *limitSeconds) ++run.readingsAfterLimit;
+            now += 0.001;
+            return now;
+        };
+        run.figures = BoardRoute::routeBoard(board, settings, options, clock);
+        run.consistent = board.indexesAgreeWithStore();
+        const std::filesystem::path out = scratchFile("limit.dsn");
+        EXPECT_TRUE(designfile::DesignTextFile::writeFile(out.string(), board, &settings, "sonde_xilinx"));
+        designfile::BoardReadTarget written;
+        EXPECT_TRUE(DesignLoad::load(out.string(), written, error, messages)) << error;
+        std::filesystem::remove(out);
+        if (written.board()) run.openInFile = BoardRoute::incompleteConnections(*written.board());
+        return run;
+    };
+    const Run whole = route(std::nullopt);
+    ASSERT_EQ(whole.figures.unrouted, 0);
+    ASSERT_FALSE(whole.figures.timedOut);
+    const double wholeSeconds = 0.001 * static_cast<double>(whole.readings);
+    for (const double fraction : {0.0, 0.01, 0.1, 0.4, 0.7, 0.95}) {
+        const double limit = fraction * wholeSeconds;
+        SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(wholeSeconds));
+        const Run run = route(limit);
+        EXPECT_TRUE(run.figures.timedOut);
+        EXPECT_LE(run.readingsAfterLimit, 50);
+        EXPECT_TRUE(run.consistent);
+        EXPECT_EQ(run.openInFile, run.figures.unrouted);
+        EXPECT_EQ(run.figures.clearanceViolations, whole.figures.clearanceViolations);
+    }
 }
 
 TEST(BoardRouteOptions, ParsedOrRefused) {

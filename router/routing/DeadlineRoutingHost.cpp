@@ -1,0 +1,21 @@
+#include "router/routing/DeadlineRoutingHost.h"
+
+namespace marrowick::routing {
+
+DeadlineRoutingHost::DeadlineRoutingHost(RoutingHost& inner, const geometry::Clock& clock,
+                                         std::optional<std::int64_t> deadlineMs)
+    : inner_(&inner), clock_(&clock), deadlineMs_(deadlineMs) {}
+
+bool DeadlineRoutingHost::deadlinePassed() const {
+    if (passed_.load(std::memory_order_acquire)) return true;
+    if (!deadlineMs_ || clock_->nowMilliseconds() < *deadlineMs_) return false;
+    passed_.store(true, std::memory_order_release);
+    return true;
+}
+
+bool DeadlineRoutingHost::Handle::isStopRequested() const {
+    const board::StopHandle* inner = owner_->inner_->stopHandle();
+    return owner_->deadlinePassed() || (inner != nullptr && inner->isStopRequested());
+}
+
+} // namespace marrowick::routing
