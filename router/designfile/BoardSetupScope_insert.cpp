@@ -6,7 +6,6 @@
 
 #include "router/board/RuleBook.h"
 #include "router/designfile/DesignBuildContext.h"
-#include "router/designfile/FileCircle.h"
 #include "router/designfile/ReadTarget.h"
 #include "router/geometry/AxisBox.h"
 
@@ -39,12 +38,7 @@ const board::Net* planeNet(const std::string& name, DesignBuildContext& context)
 
 // Why an area read from the file gives no board area; empty when it does.
 std::string areaProblem(const NamedShape& source, const geometry::AreaPtr& area) {
-    if (!area) {
-        if (dynamic_cast<const FileCircle*>(source.shapes.front().get())) {
-            return "a circle cannot bound an area: rect, polygon or path expected";
-        }
-        return "its outer shape has no board form: rect, polygon or path expected";
-    }
+    if (!area) return "its outer shape has no board form: rect, circle, polygon or path expected";
     if (area->dimension() < 2) return "it encloses nothing: an outline around an area expected";
     return {};
 }

@@ -8,6 +8,7 @@
 #include "router/designfile/ScopeReaderKeyword.h"
 #include "router/designfile/TokenSource.h"
 #include "router/geometry/AreaWithHoles.h"
+#include "router/geometry/Circle.h"
 #include "router/geometry/IdentifierWriter.h"
 #include "router/geometry/PolygonalShape.h"
 #include "router/geometry/ScopedTextWriter.h"
@@ -153,7 +154,10 @@ geometry::AreaPtr toArea(const FileCoordinateMap& map, std::span<const FileShape
         return relative ? shape.toBoardShapeRelative(map) : shape.toBoardShape(map);
     };
     geometry::ShapePtr border = convert(*shapes.front());
-    if (!std::dynamic_pointer_cast<const geometry::PolygonalShape>(border)) return nullptr;
+    // A circle is a border too: mounting holes come as circular keepouts.
+    if (!std::dynamic_pointer_cast<const geometry::PolygonalShape>(border) &&
+        !std::dynamic_pointer_cast<const geometry::Circle>(border))
+        return nullptr;
     if (shapes.size() == 1) return border;
     std::vector<geometry::ShapePtr> holes;
     for (const FileShapePtr& shape : shapes.subspan(1)) {

@@ -198,14 +198,14 @@ TEST(BoardCreationTest, Keepouts) {
         EXPECT_EQ(made, (std::vector<std::string>{"keepout k1 layer 0 class 1 lock " + p,
                                                   "keepout k1 layer 2 class 1 lock " + p,
                                                   "keepout - layer 1 class 0 lock " + p, "via keepout - layer 0 class 1 lock 3",
+                                                  "via keepout - layer 0 class 1 lock 3",
                                                   "placement keepout - layer 2 class 1 lock 3"}));
+        // A circle bounds an area (a hole's keepout).
         EXPECT_EQ(design.messages,
                   (std::vector<std::string>{
                       "test.dsn:9: clearance class 'narrow' not found: a class of the rules expected; no clearance "
                       "class is used",
-                      "test.dsn:12: keepout is left out: it encloses nothing: an outline around an area expected",
-                      "test.dsn:13: via keepout is left out: a circle cannot bound an area: rect, polygon or path "
-                      "expected"}));
+                      "test.dsn:12: keepout is left out: it encloses nothing: an outline around an area expected"}));
     }
 
     ReadDesign everywhere;

@@ -252,9 +252,12 @@ TEST(FileShapeTest, BoardAreas) {
     EXPECT_EQ(area->holes().size(), 1u);
     EXPECT_EQ(FileShape::toBoardArea(map, std::span(withHole).first(1))->holes().size(), 0u);
 
-    // The border must be polygonal; a hole that does not convert is counted.
+    // A circle is a border (a mounting hole's keepout); a hole that does not convert is counted.
     const std::vector<FileShapePtr> circleBorder = {std::make_shared<const FileCircle>(top, std::array<double, 3>{4, 0, 0})};
-    EXPECT_EQ(FileShape::toBoardArea(map, circleBorder), nullptr);
+    const auto circle = FileShape::toBoardArea(map, circleBorder);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_TRUE(circle->contains(geometry::Point(geometry::IntegerPoint(1, 1))));
+    EXPECT_FALSE(circle->contains(geometry::Point(geometry::IntegerPoint(3, 0))));
     const std::vector<FileShapePtr> badHole = {withHole[0],
                                                std::make_shared<const FilePolygonPath>(top, 1, std::vector<double>{0, 0, 1, 1})};
     int dropped = 0;
