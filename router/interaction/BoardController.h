@@ -65,11 +65,13 @@ class ViolationOverlay;
 // recompute it) and changed in place only on the event thread.
 class SnapshotOutput;
 
-// What a snapshot read gives: success or the message, and the sections the
-// window appended, unread (from windowOffset of the file on).
+// What a snapshot read gives: success or the message, the name of the
+// design that was saved, and the sections the window appended, unread (from
+// windowOffset of the file on).
 struct SnapshotReadResult {
     bool ok = false;
     std::string error;
+    std::string designName;
     std::string windowSections;
     std::size_t windowOffset = 0;
 };

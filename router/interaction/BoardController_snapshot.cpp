@@ -99,7 +99,9 @@ SnapshotReadResult BoardController::readSnapshot(std::istream* stream, const std
         SnapshotInput in(bytes, sourceName);
         in.readHeader();
         expectSection(in, SnapshotFile::BOARD_TAG, "board");
-        board = BoardSnapshot::read(in, std::move(observer), std::move(idSource), level);
+        BoardSnapshot::ReadBoard read = BoardSnapshot::read(in, std::move(observer), std::move(idSource), level);
+        board = std::move(read.board);
+        result.designName = std::move(read.designName);
         in.expectSectionEnd();
         expectSection(in, SnapshotFile::SETTINGS_TAG, "settings");
         settings = SettingsSnapshot::readSettings(in, *board, &actionLog_);

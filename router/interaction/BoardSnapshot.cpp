@@ -14,14 +14,15 @@ bool BoardSnapshot::write(const board::RouterBoard& board, const board::RoutingJ
                           std::string_view designName, SnapshotOutput& out) {
     std::ostringstream text;
     if (!designfile::DesignTextFile::write(text, board, job, designName)) return false;
+    out.writeText(designName);
     out.writeText(text.str());
     return true;
 }
 
-std::shared_ptr<board::RouterBoard> BoardSnapshot::read(SnapshotInput& in,
-                                                        std::shared_ptr<board::BoardObserver> observer,
-                                                        std::shared_ptr<board::ItemIdSource> idSource,
-                                                        board::DiagnosticsLevel level) {
+BoardSnapshot::ReadBoard BoardSnapshot::read(SnapshotInput& in, std::shared_ptr<board::BoardObserver> observer,
+                                             std::shared_ptr<board::ItemIdSource> idSource,
+                                             board::DiagnosticsLevel level) {
+    std::string designName = in.readText();
     const std::size_t textStart = in.offset();
     std::istringstream text(in.readText());
     designfile::BoardReadTarget target;
@@ -35,7 +36,7 @@ std::shared_ptr<board::RouterBoard> BoardSnapshot::read(SnapshotInput& in,
     }
     if (result != designfile::DesignReadResult::READ_OK || !target.hasBoard())
         in.fail("the board's design text from byte " + std::to_string(textStart) + " does not read" + reason);
-    return target.sharedBoard();
+    return {target.sharedBoard(), std::move(designName)};
 }
 
 } // namespace marrowick::interaction

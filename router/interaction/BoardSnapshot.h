@@ -3,6 +3,7 @@
 #include "router/board/DiagnosticsLevel.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace marrowick::board {
@@ -17,8 +18,8 @@ namespace marrowick::interaction {
 class SnapshotInput;
 class SnapshotOutput;
 
-// The board section of a board snapshot. For now it holds the board as its
-// design text, which the design reader
+// The board section of a board snapshot. For now it holds the design name
+// and the board as its design text, which the design reader
 // takes back with all its checks; a failed read leaves no board behind.
 class BoardSnapshot {
 public:
@@ -26,9 +27,13 @@ public:
     // example a board without an outline.
     static bool write(const board::RouterBoard& board, const board::RoutingJobSettings* job,
                       std::string_view designName, SnapshotOutput& out);
+    struct ReadBoard {
+        std::shared_ptr<board::RouterBoard> board;
+        std::string designName;
+    };
     // The board of the section; fails with a SnapshotError when the text
     // does not read.
-    static std::shared_ptr<board::RouterBoard> read(SnapshotInput& in, std::shared_ptr<board::BoardObserver> observer,
+    static ReadBoard read(SnapshotInput& in, std::shared_ptr<board::BoardObserver> observer,
                                                     std::shared_ptr<board::ItemIdSource> idSource,
                                                     board::DiagnosticsLevel level);
 };

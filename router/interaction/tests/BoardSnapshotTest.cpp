@@ -68,6 +68,7 @@ TEST(BoardSnapshotTest, WriteReadWriteGivesTheSameBytes) {
         const SnapshotReadResult result = readInto(restored, *bytes);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_TRUE(result.windowSections.empty());
+        EXPECT_EQ(result.designName, "test");
         EXPECT_EQ(restored.controller.snapshotBytes("test"), bytes);
         EXPECT_EQ(designText(restored), designText(saved));
         EXPECT_EQ(restored.board().itemCount(), saved.board().itemCount());
@@ -141,8 +142,9 @@ TEST(BoardSnapshotTest, DamagedFilesAreRefused) {
         bytes[at] = byte;
         return bytes;
     };
-    // The board's design text with a broken first keyword.
-    const std::size_t textStart = starts[0] + SnapshotFile::TAG_SIZE + 8 + 4;
+    // The board's design text (after the design name "test") with a broken
+    // first keyword.
+    const std::size_t textStart = starts[0] + SnapshotFile::TAG_SIZE + 8 + 4 + 4 + 4;
     const struct {
         const char* name;
         std::string bytes;
