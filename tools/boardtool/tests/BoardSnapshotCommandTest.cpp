@@ -1,3 +1,11 @@
+#include "router/board/RouterBoard.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/interaction/BoardController.h"
+#include "router/interaction/BoardStatusBar.h"
+#include "router/interaction/InteractiveSettings.h"
+#include "router/interaction/RecordingBoardView.h"
+#include "router/interaction/RecordingStatusFields.h"
+#include "tools/boardtool/BoardRoute.h"
 #include "tools/boardtool/BoardSnapshotCommand.h"
 #include "tools/boardtool/tests/ScratchFolder.h"
 
@@ -38,6 +46,42 @@ TEST(BoardSnapshotCommandTest, ExampleBoardsRoundTrip) {
         EXPECT_TRUE(ScratchFolder::read(folder.file("from-snapshot.dsn")) ==
                     ScratchFolder::read(folder.file("from-design.dsn")));
     }
+}
+
+struct Controller {
+    interaction::RecordingBoardView view;
+    interaction::RecordingStatusFields fields;
+    interaction::BoardStatusBar statusBar{fields, board::Locale::english()};
+    interaction::BoardController controller{view, statusBar, board::Locale::english()};
+
+    // Routes the board with its own settings; the routed board as design text.
+    std::string routed() {
+        board::RoutingJobSettings settings = controller.getSettings()->routingJob();
+        BoardRoute::Options options;
+        options.passes = 3;
+        BoardRoute::routeBoard(*controller.getBoard(), settings, options, [] { return 0.0; });
+        std::ostringstream text;
+        EXPECT_TRUE(controller.writeDesign(&text, "routed"));
+        return text.str();
+    }
+};
+
+// Routing is deterministic across a save: the restored board routes to the
+// same result as the board it was saved from.
+TEST(BoardSnapshotCommandTest, ARestoredBoardRoutesAsTheSavedOne) {
+    geometry::DiagnosticsCapture quiet;
+    Controller saved;
+    std::ifstream design(exampleBoard("ecc83-pp.dsn"), std::ios::binary);
+    ASSERT_EQ(saved.controller.readDesign(&design, "ecc83-pp.dsn", nullptr, nullptr, board::DiagnosticsLevel::QUIET),
+              designfile::DesignReadResult::READ_OK);
+    std::istringstream bytes(*saved.controller.snapshotBytes("ecc83-pp"));
+    Controller restored;
+    ASSERT_TRUE(
+        restored.controller.readSnapshot(&bytes, "ecc83-pp.snapshot", nullptr, nullptr, board::DiagnosticsLevel::QUIET)
+            .ok);
+    const std::string fromSaved = saved.routed();
+    EXPECT_TRUE(restored.routed() == fromSaved);
+    EXPECT_NE(fromSaved.find("(wire"), std::string::npos) << "something was routed";
 }
 
 TEST(BoardSnapshotCommandTest, FailuresCarryTheMessage) {
