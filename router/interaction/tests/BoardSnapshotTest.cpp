@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace marrowick::interaction {
 namespace {
 
@@ -111,7 +113,7 @@ TEST(BoardSnapshotTest, WindowSectionsAreHandedBack) {
     geometry::DiagnosticsCapture capture;
     ControllerFixture saved;
     ASSERT_EQ(saved.read(testing::boardText()), designfile::DesignReadResult::READ_OK);
-    const fs::path path = fs::temp_directory_path() / "board_snapshot_window.snapshot";
+    const fs::path path = fs::temp_directory_path() / ("board_snapshot_window-" + std::to_string(::getpid()) + ".snapshot");
     ASSERT_TRUE(saved.controller.writeSnapshotFile(path.string(), "test", [](SnapshotOutput& out) {
         out.beginSection("WNDW");
         out.writeInt(42);
@@ -207,7 +209,7 @@ TEST(BoardSnapshotTest, FailedOrBusyWritesKeepTheOldFile) {
     geometry::DiagnosticsCapture capture;
     EXPECT_FALSE(f.controller.writeSnapshotFile("unused.snapshot", "test")) << "no board yet";
     ASSERT_EQ(f.read(testing::boardText()), designfile::DesignReadResult::READ_OK);
-    const fs::path folder = fs::temp_directory_path() / "board_snapshot_write_test";
+    const fs::path folder = fs::temp_directory_path() / ("board_snapshot_write_test-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
 
