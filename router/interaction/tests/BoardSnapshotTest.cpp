@@ -144,6 +144,11 @@ TEST(BoardSnapshotTest, DamagedFilesAreRefused) {
         bytes[at] = byte;
         return bytes;
     };
+    // A padstack that the pins refer to renamed: the pins refer to none.
+    std::string missingPadstack = good;
+    const std::size_t padstack = missingPadstack.find("(padstack round");
+    ASSERT_NE(padstack, std::string::npos);
+    missingPadstack[padstack + 14] = 'X';
     // The board's design text (after the design name "test") with a broken
     // first keyword.
     const std::size_t textStart = starts[0] + SnapshotFile::TAG_SIZE + 8 + 4 + 4 + 4;
@@ -168,6 +173,7 @@ TEST(BoardSnapshotTest, DamagedFilesAreRefused) {
          "the board section is missing"},
         {"a board text that does not read", patched(textStart + 1, 'x'), "does not read"},
         {"a text length beyond the file", patched(textStart - 1, 0x7F), "section BORD: byte"},
+        {"a reference to a missing padstack", missingPadstack, "does not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
