@@ -24,8 +24,13 @@ CVertex* CVertex::FindVertex(const CVertexList& list, const CPoint& point, POSIT
         CVertex* v = list.GetNext(pos);
         if (!v) continue;
         const long vx = v->m_point.x, vy = v->m_point.y;
-        if (vx > point.x + tol) break;
-        if (v->m_deleted) continue;
+        // A new vertex goes in after the search's anchor, which can stand
+        // before neighbours up to the tolerance further right: the scan looks
+        // that far past the window, so that a vertex within the tolerance
+        // behind such a neighbour is still found (stopping at the window's
+        // edge missed it and made a second vertex for the same point).
+        if (vx > point.x + 3 * tol) break;
+        if (vx > point.x + tol || v->m_deleted) continue;
         bool take = false;
         if (vx < point.x - tol) {
             take = true;

@@ -73,6 +73,8 @@ public:
 
     // Cleaning.
     static void Normalise(CVertexList& list, bool sameSign);
+    // Makes every vertex an end point of each segment passing through it.
+    static void Break(CVertexList& list);
 
 private:
     friend class CVertexList;
@@ -82,6 +84,9 @@ private:
     bool Covers(const CVertex& other) const;
     bool HasExactEnd() const;
     void CancelAndClassify(bool sameSign);
+    void SnapSegments();
+    void MarkSurplusEdge();
+    void AnchorEdges();
 
     bool m_processed = false;
     bool m_deleted = false;

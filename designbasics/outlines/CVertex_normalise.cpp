@@ -23,6 +23,148 @@ bool Strays(const CEdge& e) {
                          CEdge::AngleTolerance.Value());
 }
 
+// The two ends of a segment piece between nearby vertices: when two pieces
+// disagree in opposite ways, the later becomes visible at both ends and the
+// first hidden at both ends. In short mode only pieces of at most 500 units
+// change.
+void CheckNearPair(CVertex* v, CVertex* w, bool shortMode) {
+    CEdge* firstP = nullptr;
+    CEdge* firstR = nullptr;
+    POSITION p = nullptr;
+    for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
+        CEdge* r = nullptr;
+        POSITION q = nullptr;
+        for (CEdge* f = w->FirstEdge(q); f && !r; f = w->NextEdge(q))
+            if (SameSegment(*e, *f) && f->IsReversed() != e->IsReversed()) r = f;
+        if (!r || IsSuppressed(*e) == IsSuppressed(*r)) continue;
+        if (!firstP) {
+            firstP = e;
+            firstR = r;
+            continue;
+        }
+        if (IsSuppressed(*e) == IsSuppressed(*firstP)) continue;
+        if (shortMode) {
+            for (const CEdge* x : {e, r, firstP, firstR})
+                if (x->Segment().Length() > 500) return;
+        }
+        for (CEdge* x : {e, r}) {
+            x->SetHidden(false);
+            x->SetCancelled(false);
+        }
+        for (CEdge* x : {firstP, firstR}) x->SetHidden(true);
+        return;
+    }
+}
+
+// The edge of the far vertex on the shape and segment, in any state.
+CEdge* EdgeOn(const CVertex* vertex, const CShape* shape, POSITION segment) {
+    POSITION p = nullptr;
+    for (CEdge* e = vertex->FirstEdge(p); e; e = vertex->NextEdge(p))
+        if (e->GetShape() == shape && e->GetSegmentPos() == segment) return e;
+    return nullptr;
+}
+
+// The segment after the edge's one in the edge's direction.
+POSITION Onwards(const CEdge& e) {
+    const CShape& shape = *e.GetShape();
+    return e.IsReversed() ? shape.PrevPosn(e.GetSegmentPos(), true) : shape.NextPosn(e.GetSegmentPos(), true);
+}
+
+CPoint FarEndOf(const CEdge& e, POSITION segment) {
+    const CSegment& s = e.GetShape()->GetSegment(segment);
+    return e.IsReversed() ? s.Start() : s.End();
+}
+
+// Two coincident segments leaving the vertex side by side: seen from both
+// ends they must agree, so either the roles change (one hidden, the other
+// visible at both ends) or both are hidden at both ends.
+void CheckCoincidentPairs(const CVertexList& list, CVertex* v) {
+    std::vector<CEdge*> edges;
+    POSITION p = nullptr;
+    for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) edges.push_back(e);
+    const std::size_t n = edges.size();
+    if (n < 2) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        CEdge* a = edges[i];
+        CEdge* b = edges[(i + 1) % n];
+        if (i + 1 == n && n == 2) break; // one pair only
+        if (!a->GetShape()->IsClosed() || !b->GetShape()->IsClosed()) continue;
+        if (!AnglesWithin(a->GetAngle(), b->GetAngle(), CEdge::AngleTolerance.Value())) continue;
+        POSITION segA = a->GetSegmentPos(), segB = b->GetSegmentPos();
+        const CPoint farA = FarEndOf(*a, segA), farB = FarEndOf(*b, segB);
+        CPoint far;
+        if (farB == farA) {
+            far = farA;
+        } else if (FarEndOf(*b, Onwards(*b)) == farA) {
+            segB = Onwards(*b);
+            far = farA;
+        } else if (const CPoint farA2 = FarEndOf(*a, Onwards(*a)); farA2 == farB || farA2 == FarEndOf(*b, Onwards(*b))) {
+            if (farA2 != farB) segB = Onwards(*b);
+            segA = Onwards(*a);
+            far = farA2;
+        } else {
+            continue;
+        }
+        CVertex* w = CVertex::Find(list, far);
+        if (!w || w->IsDeleted()) continue;
+        CEdge* b2 = EdgeOn(w, b->GetShape(), segB);
+        CEdge* a2 = EdgeOn(w, a->GetShape(), segA);
+        if (!a2 || !b2) continue;
+        const bool sa = IsSuppressed(*a), sb = IsSuppressed(*b), sa2 = IsSuppressed(*a2), sb2 = IsSuppressed(*b2);
+        if (a->GetAngle().Value() != b->GetAngle().Value() && sb != sb2 && sa != sa2 && sb != sa && sa2 != sb2) {
+            b->SetHidden(true);
+            b2->SetHidden(true);
+            for (CEdge* x : {a, a2}) {
+                x->SetHidden(false);
+                x->SetCancelled(false);
+            }
+        } else if (sb != sb2 && sa != sa2 && sb == sa && sa2 == sb2) {
+            for (CEdge* x : {a, b, a2, b2}) x->SetHidden(true);
+        }
+    }
+}
+
+void NearPairs(CVertexList& list) {
+    // Only vertices sharing a segment can disagree about one: candidates by
+    // segment, visited in list order.
+    std::map<std::pair<const CShape*, POSITION>, std::vector<int>> bySegment;
+    std::vector<CVertex*> vertices;
+    POSITION pos = nullptr;
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos)) {
+        if (v->IsDeleted()) continue;
+        const int index = static_cast<int>(vertices.size());
+        vertices.push_back(v);
+        POSITION p = nullptr;
+        for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
+            auto& list = bySegment[{e->GetShape(), e->GetSegmentPos()}];
+            if (list.empty() || list.back() != index) list.push_back(index);
+        }
+    }
+    std::vector<int> later;
+    for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
+        CVertex* v = vertices[i];
+        CheckCoincidentPairs(list, v);
+        later.clear();
+        POSITION p = nullptr;
+        for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p))
+            for (int j : bySegment[{e->GetShape(), e->GetSegmentPos()}])
+                if (j > i) later.push_back(j);
+        std::sort(later.begin(), later.end());
+        later.erase(std::unique(later.begin(), later.end()), later.end());
+        for (int j : later) {
+            CVertex* w = vertices[j];
+            const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
+            const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
+            if ((dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96)) {
+                CheckNearPair(v, w, false);
+            } else if (!(dx > 112 && dy > 112) &&
+                       ((v->GetPoint().x != w->GetPoint().x && dx <= 4) || (v->GetPoint().y != w->GetPoint().y && dy <= 4))) {
+                CheckNearPair(v, w, true);
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool CVertex::Covers(const CVertex& other) const {
@@ -59,6 +201,31 @@ void CVertex::CancelAndClassify(bool sameSign) {
             const long d = AngleDifference(a->GetAngle(), b->GetAngle()).Value();
             if (d >= CAngle::kQuarterTurn && d <= 3 * CAngle::kQuarterTurn) continue;
             (Strays(*a) ? a : b)->SetCancelled(true);
+        }
+    }
+
+    // Neighbours that end at the same far point but bend differently: the
+    // one bending less goes first.
+    const std::size_t n = edges.size();
+    for (std::size_t i = 0; n > 1 && i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        if (i + 1 == n && n == 2) break;
+        CEdge* a = edges[i];
+        CEdge* b = edges[j];
+        if (CEdge::FarEnd(*a) != CEdge::FarEnd(*b)) continue;
+        if (std::labs(static_cast<long>(a->Segment().Sweep()) - b->Segment().Sweep()) <= CEdge::AngleTolerance.Value())
+            continue;
+        if (CompareCurvature(a->Segment().Radius(), a->EffectiveAntiClockwise(), b->Segment().Radius(),
+                             b->EffectiveAntiClockwise(), 2) < 0) {
+            std::swap(edges[i], edges[j]);
+        }
+    }
+    {
+        POSITION at = m_edges.GetHeadPosition();
+        for (CEdge* e : edges) {
+            while (at && !m_edges.GetAt(at)) m_edges.GetNext(at);
+            m_edges.SetAt(at, e);
+            m_edges.GetNext(at);
         }
     }
 
@@ -144,7 +311,12 @@ void CVertex::Normalise(CVertexList& list, bool sameSign) {
             }
         }
     }
+    // 2. Every vertex an end point of the segments through it, and 3. every
+    // edge anchored there: what breaking does.
+    Break(list);
     // 3. Cancellation and winding classification per vertex.
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->CancelAndClassify(sameSign);
+    // 4. Nearby vertices joined by segments agree about them.
+    NearPairs(list);
 }

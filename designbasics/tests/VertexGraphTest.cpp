@@ -53,6 +53,13 @@ public:
         }
     }
 
+    // The boxes' graph, normalised with shapes of one sign.
+    void BuildNormalised(std::initializer_list<CBox> boxes) {
+        for (const CBox& box : boxes) AddShape(CShape(box));
+        Build();
+        CVertex::Normalise(list, true);
+    }
+
     CVertexList list;
 
 private:
@@ -159,7 +166,7 @@ TEST(VertexGraph, EdgeAnglesSnapToZeroAndFollowArcTangents) {
 
 TEST(VertexGraph, DeletedVerticesAreNeverFoundNorStartedFrom) {
     GraphFixture g;
-    CShape* box = g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
+    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
     g.Build();
     CVertex* v = CVertex::Find(g.list, CPoint(1000, 0));
     ASSERT_NE(v, nullptr);
@@ -168,7 +175,6 @@ TEST(VertexGraph, DeletedVerticesAreNeverFoundNorStartedFrom) {
     EXPECT_EQ(v->StartEdge(), nullptr);
     POSITION pos = nullptr;
     EXPECT_NE(CVertex::Find(g.list, CPoint(1000, 0), pos, false, 8), v);
-    (void)box;
 }
 
 TEST(VertexGraph, FollowingStopsAtEdgesAlreadyFollowed) {
@@ -207,10 +213,7 @@ TEST(VertexGraph, AnEmptiedListFindsNothingOfItsFormerVertices) {
 
 TEST(VertexGraph, TwoCrossingShapesHideTheEdgesInsideEachOther) {
     GraphFixture g;
-    g.AddShape(CShape(CBox(0, 0, 1000, 1000)));
-    g.AddShape(CShape(CBox(500, 500, 1500, 1500)));
-    g.Build();
-    CVertex::Normalise(g.list, true);
+    g.BuildNormalised({CBox(0, 0, 1000, 1000), CBox(500, 500, 1500, 1500)});
     CVertex* crossing = CVertex::Find(g.list, CPoint(1000, 500));
     ASSERT_NE(crossing, nullptr);
     const auto edges = EdgesOf(crossing);
@@ -254,6 +257,12 @@ TEST(VertexGraph, NormaliseAgreesAlongPiecesAndKeepsAngleOrder) {
                 EXPECT_LE(edges[i - 1]->GetAngle().Value(), edges[i]->GetAngle().Value());
             std::set<std::pair<const CShape*, POSITION>> seen;
             for (CEdge* e : edges) {
+                // Every edge runs along a segment that ends at its vertex.
+                const CPoint end = e->IsReversed() ? e->Segment().End() : e->Segment().Start();
+                EXPECT_EQ(end, v->GetPoint()) << "edge at " << v->GetPoint().x << "," << v->GetPoint().y
+                                              << " reversed " << e->IsReversed() << " segment "
+                                              << e->Segment().Start().x << "," << e->Segment().Start().y << " - "
+                                              << e->Segment().End().x << "," << e->Segment().End().y;
                 const auto key = std::make_pair(static_cast<const CShape*>(e->GetShape()), e->GetSegmentPos());
                 if (!seen.insert(key).second) continue;
                 const CSegment& s = e->Segment();
@@ -319,6 +328,118 @@ TEST(VertexGraph, CopiesAndMovedVerticesAreFound) {
     EXPECT_EQ(CVertex::Find(copies, CPoint(70000, 0)), moved);
     EXPECT_EQ(CVertex::Find(copies, CPoint(50000, 0)), nullptr);
     EXPECT_EQ(moved->GetEdgeCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VertexGraph, BreakMakesVerticesSegmentEnds) {
+    struct Case {
+        const char* name;
+        CPoint point;    // a vertex on the bottom side of the box
+        int segments;    // of the box afterwards
+        CPoint joint;    // where the bottom side now ends
+    } const cases[] = {
+        {"middle: split", {400, 0}, 5, {400, 0}},
+        {"3 units off the line: split at the vertex", {400, 3}, 5, {400, 3}},
+        {"near the corner: a short piece", {997, 2}, 5, {997, 2}},
+    };
+    for (const Case& c : cases) {
+        CShape box(CBox(0, 0, 1000, 1000));
+        CVertexList list;
+        CVertex* v = nullptr;
+        CVertex::Add(v, list, true, false, &box, box.FirstPosn(), c.point, false);
+        CVertex::Break(list);
+        EXPECT_EQ(box.CountSegments(), c.segments) << c.name;
+        EXPECT_EQ(box.GetSegment(box.FirstPosn()).End(), c.joint) << c.name;
+        // The outline stays joined.
+        for (POSITION p = box.FirstPosn(); p; p = box.NextPosn(p, false)) {
+            const POSITION next = box.NextPosn(p, true);
+            EXPECT_EQ(box.GetSegment(p).End(), box.GetSegment(next).Start()) << c.name;
+        }
+        for (CEdge* e : EdgesOf(v)) {
+            const CPoint end = e->IsReversed() ? e->Segment().End() : e->Segment().Start();
+            EXPECT_EQ(end, c.point) << c.name;
+        }
+    }
+}
+
+TEST(VertexGraph, BreakSplitsArcsKeepingTheirCentre) {
+    CShape circle = CShape::Circle(CPoint(0, 0), 100000);
+    const double area = circle.Area();
+    CVertexList list;
+    CVertex* v = nullptr;
+    CVertex::Add(v, list, true, false, &circle, circle.FirstPosn(), CPoint(0, 100000), false);
+    CVertex::Break(list);
+    EXPECT_EQ(circle.CountSegments(), 3);
+    EXPECT_NEAR(circle.Area(), area, area * 1e-6);
+    const auto edges = EdgesOf(v);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0]->GetAngle().Value(), 0);        // back to the right
+    EXPECT_EQ(edges[1]->GetAngle().Value(), 18000000); // on to the left
+    EXPECT_NE(edges[0]->GetSegmentPos(), edges[1]->GetSegmentPos());
+}
+
+} // namespace
+
+namespace {
+
+TEST(VertexGraph, ASideSharedByTwoShapesIsHiddenAtBothEnds) {
+    GraphFixture g;
+    g.BuildNormalised({CBox(0, 0, 1000, 1000), CBox(1000, 0, 2000, 1000)});
+    for (const CPoint& corner : {CPoint(1000, 0), CPoint(1000, 1000)}) {
+        const CVertex* v = CVertex::Find(g.list, corner);
+        ASSERT_NE(v, nullptr);
+        int visible = 0;
+        for (const CEdge* e : EdgesOf(v)) {
+            const bool vertical = e->GetAngle().Value() % CAngle::kHalfTurn == CAngle::kQuarterTurn;
+            EXPECT_EQ(IsSuppressed(*e), vertical) << corner.x << "," << corner.y << " angle " << e->GetAngle().Value();
+            visible += !IsSuppressed(*e);
+        }
+        EXPECT_EQ(visible, 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Clustered random points, many within the tolerance of each other: every
+// point put into the graph is found again within the tolerance, and the
+// list stays in x order up to the tolerance window.
+TEST(VertexGraph, EveryAddedPointIsFoundAgain) {
+    const unsigned seed = 8128;
+    std::mt19937 rng(seed);
+    CShape box(CBox(-1000000, -1000000, 1000000, 1000000));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        std::uniform_int_distribution<int> centre(-5000, 5000), offset(-12, 12);
+        std::vector<CPoint> centres;
+        for (int i = 0; i < 50; ++i) centres.emplace_back(centre(rng), centre(rng));
+        CVertexList list;
+        std::vector<CPoint> added;
+        for (int i = 0; i < 2000; ++i) {
+            const CPoint& c = centres[static_cast<std::size_t>(i) % centres.size()];
+            const CPoint p(c.x + offset(rng), c.y + offset(rng));
+            CVertex* v = nullptr;
+            CVertex::Add(v, list, true, false, &box, box.FirstPosn(), p, false);
+            ASSERT_NE(v, nullptr);
+            EXPECT_TRUE(PointsWithin(v->GetPoint(), p, CVertex::VertexTolerance));
+            added.push_back(p);
+        }
+        for (const CPoint& p : added) {
+            const CVertex* v = CVertex::Find(list, p);
+            ASSERT_NE(v, nullptr) << p.x << "," << p.y;
+            EXPECT_TRUE(PointsWithin(v->GetPoint(), p, CVertex::VertexTolerance));
+        }
+        long highest = LONG_MIN;
+        POSITION pos = nullptr;
+        for (CVertex* v = list.First(pos); v; v = list.Next(pos)) {
+            EXPECT_LE(highest - v->GetPoint().x, 2 * CVertex::VertexTolerance);
+            highest = std::max<long>(highest, v->GetPoint().x);
+        }
+    }
 }
 
 } // namespace

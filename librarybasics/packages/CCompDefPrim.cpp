@@ -66,9 +66,19 @@ void CCompDefPrim::SetNumber(int index, long value) {
 
 void CCompDefPrim::SetShape(const CShape& shape) {
     m_shape = shape;
-    // An outline without area has no turning sense: left as it is, so that
-    // reading it back does not turn it again.
-    if (!m_shape.IsEmpty() && m_shape.Area() < 0) m_shape.Reverse();
+    if (m_shape.IsEmpty() || m_shape.Area() >= 0) return;
+    // Turned round, with its arcs made anew from their ends and centres as a
+    // file gives them, so that an outline read back is the outline written.
+    // An outline without area, or one whose arcs do not lie on their circles
+    // so that turning it gives no anticlockwise outline, stays as it was.
+    CShape reversed(shape);
+    reversed.Reverse();
+    reversed = Shifted(reversed, CPoint(0, 0));
+    if (reversed.Area() > 0) m_shape = reversed;
+}
+
+void CCompDefPrim::GrowShape(int d) {
+    if (d != 0) m_shape.Grow(d, 3);
 }
 
 void CCompDefPrim::ShiftBy(const CPoint& d) {

@@ -56,6 +56,9 @@ public:
     void SetNumber(int index, long value);
     // Copies the outline, turned anticlockwise when it runs clockwise.
     void SetShape(const CShape& shape);
+    // Grows the outline by d with round corners (shrinks it for a negative
+    // d); 0 changes nothing.
+    void GrowShape(int d);
     // A Shape moves its outline; every other type moves [0] and [1], a Box
     // also [3] and [4].
     void ShiftBy(const CPoint& d);

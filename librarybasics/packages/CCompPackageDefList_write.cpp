@@ -19,11 +19,18 @@ namespace {
 // Lines end as in the Windows world.
 constexpr const char* kEol = "\r\n";
 
+// A text that ends a line keeps its closing blanks only when a comma
+// follows it (the reader trims lines, and drops the empty value after it).
+std::string LineEnd(const std::string& text) {
+    if (!text.empty() && std::string_view(" \t\r\n\v\f").find(text.back()) != std::string_view::npos) return text + ",";
+    return text;
+}
+
 class LineWriter {
 public:
     explicit LineWriter(std::string& out) : m_out(out) {}
 
-    void Text(int keyword, const CString& value) { Line(keyword, value.str()); }
+    void Text(int keyword, const CString& value) { Line(keyword, LineEnd(value.str())); }
     void Int(int keyword, int value) { Line(keyword, std::to_string(value)); }
     void Flag(int keyword, bool value) { Int(keyword, value ? 1 : 0); }
     void Length(int keyword, int units) { Line(keyword, FormatMm(units).str()); }
@@ -82,7 +89,7 @@ void WritePrimitive(std::string& out, const CCompDefPrim& p, const CShape*& last
     for (int i = 0; i < lengths; ++i) add(Mm(n[i]));
     for (int i : integers) add(std::to_string(n[i]));
     if (keyword != kShape) {
-        add(p.GetName().str());
+        add(LineEnd(p.GetName().str()));
         out += line;
         out += kEol;
         return;

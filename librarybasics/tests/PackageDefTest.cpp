@@ -171,6 +171,13 @@ TEST(Primitives, ShiftingByType) {
     EXPECT_EQ(shape.GetShape().Box().left, 5);
     EXPECT_EQ(shape.GetShape().Box().bottom, -5);
     EXPECT_DOUBLE_EQ(shape.GetShape().Area(), 10000.0);
+
+    // Growing by 10 with round corners, and back.
+    shape.GrowShape(0);
+    EXPECT_DOUBLE_EQ(shape.GetShape().Area(), 10000.0);
+    shape.GrowShape(10);
+    EXPECT_NEAR(shape.GetShape().Area(), 10000.0 + 4 * 100 * 10 + 3.14159265 * 100, 1.0);
+    EXPECT_EQ(shape.GetShape().Box().left, -5);
 }
 
 TEST(PackageDefinitions, Defaults) {

@@ -73,7 +73,13 @@ TEST_F(PackageFile, KeywordsAndBadLines) {
         {"comment", "// BOX=1", true, "", 0},
         {"hash comment", "#BOX=1", true, "", 0},
     };
-    for (const Case& c : cases) {
+    std::string longShape = "SHAPE=#FF,0,1,@@,0";
+    for (int i = 0; i < 1000; ++i) longShape += ",0";
+    const Case overlong = {"more than 1000 numbers", longShape.c_str(), false,
+                           "File lib.pkg Line 3 : too many values on line", 0};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(overlong);
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         CCompPackageDefList exact;
         bool exactOk = Read(exact, std::string("VER=3\r\nNAME=U1\r\n") + c.line + "\r\nNAME=AFTER\r\n");
@@ -216,12 +222,14 @@ TEST_F(PackageFile, NumbersInTheCLocaleWhateverTheProcessLocale) {
 TEST_F(PackageFile, ColoursAndNamesWrittenBackAsRead) {
     CCompPackageDefList list;
     ASSERT_TRUE(Read(list, "NAME=A\x06" "B\r\nCOLOUR=#102030\r\nNAME=M\r\nCOLOUR=magenta\r\nNAME=T\r\nCOLOUR=1,2,3\r\n"
-                           "NAME=L\r\nHEIGHT=12.34567\r\nMOUNTSTYLE=Bolt\r\n"));
+                           "NAME=L\r\nHEIGHT=12.34567\r\nMOUNTSTYLE=Bolt\r\nNAME=W\xE9rk\xB5\r\n"));
     CString out(m_folder / "out.pkg");
     ASSERT_TRUE(list.Write(out));
     std::string text = ScratchFolder::ReadFile(out.str());
     for (const char* line : {"NAME=A\x06" "B\r\n", "COLOUR=#102030\r\n", "COLOUR=Fuschia\r\n", "COLOUR=1,2,3\r\n",
-                             "HEIGHT=12.34567\r\n", "MOUNTSTYLE=None\r\n"})
+                             "HEIGHT=12.34567\r\n", "MOUNTSTYLE=None\r\n",
+                             // Bytes of the Windows world stay as they are.
+                             "NAME=W\xE9rk\xB5\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     CCompPackageDefList again;
     ASSERT_TRUE(again.Read(out)) << (Errors(again).empty() ? "" : Errors(again)[0]);
@@ -259,6 +267,24 @@ TEST_F(PackageFile, GoldenFile) {
     CString second(m_folder / "again.pkg");
     ASSERT_TRUE(again.Write(second));
     EXPECT_EQ(ScratchFolder::ReadFile(second.str()), ScratchFolder::ReadFile(out.str()));
+}
+
+// Inputs found by fuzzing: a library written and read back writes the same
+// bytes again (outlines whose arcs are off their circles; texts that end
+// their line with a blank).
+TEST_F(PackageFile, FuzzFindingsWriteTheSameTwice) {
+    for (const char* name : {"fuzz_inconsistent_arcs.pkg", "fuzz_trailing_blank.pkg"}) {
+        SCOPED_TRACE(name);
+        CCompPackageDefList list;
+        ASSERT_TRUE(list.Read(CString(std::string(TEST_DATA_DIR) + "/" + name)));
+        CString first(m_folder / "first.pkg");
+        ASSERT_TRUE(list.Write(first));
+        CCompPackageDefList again;
+        ASSERT_TRUE(again.Read(first));
+        CString second(m_folder / "second.pkg");
+        ASSERT_TRUE(again.Write(second));
+        EXPECT_EQ(ScratchFolder::ReadFile(first.str()), ScratchFolder::ReadFile(second.str()));
+    }
 }
 
 // Random definitions written and read back are equal to the database unit.

@@ -97,7 +97,10 @@ void CSegment::SetStart(const CPoint& p) {
         return;
     }
     const bool ccw = m_sweep > 0;
+    const bool circle = m_start == m_end;
     *this = ArcAbout(p, m_end, m_centre, ccw);
+    // Ends drawn together close an arc only when it was a circle.
+    if (m_start == m_end && !circle) SetSweep(0);
 }
 
 void CSegment::SetEnd(const CPoint& p) {
@@ -106,7 +109,9 @@ void CSegment::SetEnd(const CPoint& p) {
         return;
     }
     const bool ccw = m_sweep > 0;
+    const bool circle = m_start == m_end;
     *this = ArcAbout(m_start, p, m_centre, ccw);
+    if (m_start == m_end && !circle) SetSweep(0);
 }
 
 void CSegment::Reverse() {

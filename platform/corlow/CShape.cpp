@@ -1,7 +1,10 @@
 #include "platform/corlow/CShape.h"
 
+#include "platform/pellan/PointFunctions.h"
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 CShape::CShape(const CBox& box) {
     Start(box.BottomLeft());
@@ -108,6 +111,20 @@ POSITION CShape::InsertSegmentBeforeEnd(POSITION pos, const CPoint& p) {
         s.SetEnd(p);
     }
     return m_segments.InsertAfter(pos, tail);
+}
+
+void CShape::SetSegmentStart(POSITION pos, const CPoint& p) {
+    m_segments.GetAt(pos).SetStart(p);
+    const POSITION prev = PrevPosn(pos, m_closed);
+    if (prev && prev != pos) m_segments.GetAt(prev).SetEnd(p);
+    else if (prev == pos) m_segments.GetAt(pos).SetEnd(p);
+}
+
+void CShape::SetSegmentEnd(POSITION pos, const CPoint& p) {
+    m_segments.GetAt(pos).SetEnd(p);
+    const POSITION next = NextPosn(pos, m_closed);
+    if (next && next != pos) m_segments.GetAt(next).SetStart(p);
+    else if (next == pos) m_segments.GetAt(pos).SetStart(p);
 }
 
 CBox CShape::Box() const {
@@ -248,4 +265,248 @@ std::vector<CLargePoint> CShape::Flatten(double maxError) const {
     for (POSITION p = FirstPosn(); p;) m_segments.GetNext(p).Flatten(maxError, points);
     if (m_closed && points.size() > 1 && points.back() == points.front()) points.pop_back();
     return points;
+}
+
+namespace {
+
+CPoint Rounded(double x, double y) {
+    return CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+// The unit direction in which the segment runs at its start (atEnd false)
+// or at its end.
+void Tangent(const CSegment& s, bool atEnd, double& tx, double& ty) {
+    if (!s.IsArc()) {
+        tx = static_cast<double>(s.End().x) - s.Start().x;
+        ty = static_cast<double>(s.End().y) - s.Start().y;
+    } else {
+        const CPoint& p = atEnd ? s.End() : s.Start();
+        const double rx = p.x - s.Centre().x, ry = p.y - s.Centre().y;
+        tx = s.IsAntiClockwise() ? -ry : ry;
+        ty = s.IsAntiClockwise() ? rx : -rx;
+    }
+    const double len = std::hypot(tx, ty);
+    if (len > 0) {
+        tx /= len;
+        ty /= len;
+    }
+}
+
+} // namespace
+
+void CShape::Extremes(CAngle direction, CLargePoint& lowest, CLargePoint& highest) const {
+    const double a = direction.Radians();
+    const double ux = std::cos(a), uy = std::sin(a);
+    bool first = true;
+    double low = 0, high = 0;
+    auto consider = [&](const CLargePoint& p) {
+        const double v = p.x * ux + p.y * uy;
+        if (first || v < low) {
+            low = v;
+            lowest = p;
+        }
+        if (first || v > high) {
+            high = v;
+            highest = p;
+        }
+        first = false;
+    };
+    for (POSITION pos = FirstPosn(); pos;) {
+        const CSegment& s = m_segments.GetNext(pos);
+        consider(CLargePoint(s.Start()));
+        consider(CLargePoint(s.End()));
+        if (!s.IsArc()) continue;
+        // The arc's own extremes along the direction, where it has them.
+        const double r = s.Radius();
+        for (const double sign : {1.0, -1.0}) {
+            const CLargePoint p(s.Centre().x + sign * r * ux, s.Centre().y + sign * r * uy);
+            CLargePoint nearest;
+            if (s.NearPoint(p, nearest) < 1e-6 * std::max(1.0, r)) consider(p);
+        }
+    }
+}
+
+void CShape::Grow(int width, UINT) {
+    if (width == 0 || m_segments.IsEmpty() || !m_closed) return;
+    const double orientation = IsAntiClockwise() ? 1.0 : -1.0;
+    const double d = width;
+    // Each segment moved outwards: to the right of the travel for an
+    // anticlockwise outline.
+    std::vector<CSegment> original;
+    for (POSITION pos = FirstPosn(); pos;) original.push_back(m_segments.GetNext(pos));
+    std::vector<CSegment> moved;
+    for (const CSegment& s : original) {
+        if (!s.IsArc()) {
+            double tx, ty;
+            Tangent(s, false, tx, ty);
+            const double nx = ty * orientation * d, ny = -tx * orientation * d;
+            moved.emplace_back(Rounded(s.Start().x + nx, s.Start().y + ny), Rounded(s.End().x + nx, s.End().y + ny), 0);
+            continue;
+        }
+        // Concentric: larger when the arc bends the outline's way.
+        const double r = s.Radius();
+        const double grown = r + ((s.IsAntiClockwise() ? 1.0 : -1.0) == orientation ? d : -d);
+        const CLargePoint& c = s.Centre();
+        if (grown <= 0.5) {
+            // The arc shrinks to its centre.
+            const CPoint centre = Rounded(c.x, c.y);
+            moved.emplace_back(centre, centre, 0);
+            continue;
+        }
+        const double k = grown / r;
+        const CPoint a = Rounded(c.x + (s.Start().x - c.x) * k, c.y + (s.Start().y - c.y) * k);
+        const CPoint b = Rounded(c.x + (s.End().x - c.x) * k, c.y + (s.End().y - c.y) * k);
+        if (s.Start() == s.End()) moved.push_back(CSegment::Circle(c, a, s.IsAntiClockwise()));
+        else moved.push_back(CSegment::ArcAbout(a, b, c, s.IsAntiClockwise()));
+    }
+    const std::size_t n = moved.size();
+    CList<CSegment> grown;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CSegment& here = moved[i];
+        grown.AddTail(here);
+        const CSegment& next = moved[(i + 1) % n];
+        if (here.End() == next.Start()) continue;
+        const CPoint corner = original[(i + 1) % n].Start();
+        double ax, ay, bx, by;
+        Tangent(original[i], true, ax, ay);
+        Tangent(original[(i + 1) % n], false, bx, by);
+        const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+        if (turn * orientation * d > 0) {
+            // An opening corner: round about the old corner.
+            grown.AddTail(CSegment::ArcAbout(here.End(), next.Start(), CLargePoint(corner), turn > 0));
+        } else {
+            grown.AddTail(CSegment(here.End(), corner, 0));
+            grown.AddTail(CSegment(corner, next.Start(), 0));
+        }
+    }
+    m_segments.RemoveAll();
+    for (POSITION p = grown.GetHeadPosition(); p;) {
+        const CSegment& s = grown.GetNext(p);
+        if (s.Start() == s.End() && !s.IsArc()) continue; // nothing left of it
+        m_segments.AddTail(s);
+    }
+    m_pen = m_segments.IsEmpty() ? m_pen : m_segments.GetTail().End();
+}
+
+int CShape::RemoveSelfIntersections(bool anticlockwise, std::vector<CShape>* others) {
+    if (!m_closed || m_segments.GetCount() < 2) return m_segments.IsEmpty() ? 0 : 1;
+    std::vector<CSegment> segments;
+    for (POSITION p = FirstPosn(); p;) segments.push_back(m_segments.GetNext(p));
+    const std::size_t n = segments.size();
+
+    // The crossing points on each segment, away from its ends.
+    std::vector<std::vector<CPoint>> cuts(n);
+    std::vector<CLargePoint> found;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CBox bi = segments[i].Box();
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (bi.Covers(segments[j].Box()) == 0) continue;
+            found.clear();
+            segments[i].Crossings(segments[j], found);
+            for (const CLargePoint& c : found) {
+                const CPoint q = Rounded(c.x, c.y);
+                // Joints of neighbours are no crossings.
+                const bool joint = (q == segments[i].Start() || q == segments[i].End()) &&
+                                   (q == segments[j].Start() || q == segments[j].End());
+                if (joint) continue;
+                for (std::size_t k : {i, j})
+                    if (q != segments[k].Start() && q != segments[k].End()) cuts[k].push_back(q);
+            }
+        }
+    }
+    // Every segment cut at its crossings, in order along it.
+    std::vector<CSegment> pieces;
+    for (std::size_t i = 0; i < n; ++i) {
+        CSegment rest = segments[i];
+        std::vector<CPoint>& c = cuts[i];
+        const CLargePoint start(rest.Start());
+        std::sort(c.begin(), c.end(), [&](const CPoint& a, const CPoint& b) {
+            return PointLargeDistance(CLargePoint(a), start) < PointLargeDistance(CLargePoint(b), start);
+        });
+        c.erase(std::unique(c.begin(), c.end()), c.end());
+        for (const CPoint& q : c) {
+            CShape piece;
+            piece.AddSegment(rest);
+            const POSITION tail = piece.InsertSegmentBeforeEnd(piece.FirstPosn(), q);
+            pieces.push_back(piece.GetSegment(piece.FirstPosn()));
+            rest = piece.GetSegment(tail);
+        }
+        pieces.push_back(rest);
+    }
+    // Loops: walking the pieces, a return to a point already passed closes
+    // the loop since then.
+    std::vector<std::vector<CSegment>> loops;
+    std::vector<CSegment> path;
+    std::vector<CPoint> starts;
+    for (const CSegment& piece : pieces) {
+        path.push_back(piece);
+        starts.push_back(piece.Start());
+        const auto back = std::find(starts.begin(), starts.end(), piece.End());
+        if (back == starts.end()) continue;
+        const auto from = back - starts.begin();
+        loops.emplace_back(path.begin() + from, path.end());
+        path.resize(static_cast<std::size_t>(from));
+        starts.resize(static_cast<std::size_t>(from));
+    }
+    if (!path.empty()) loops.push_back(path);
+
+    std::vector<CShape> kept;
+    for (const auto& loop : loops) {
+        CShape shape;
+        for (const CSegment& s : loop) shape.AddSegment(s);
+        shape.SetClosed(true);
+        shape.SetWidth(m_width);
+        const double area = shape.Area();
+        if (area != 0 && (area > 0) == anticlockwise) kept.push_back(std::move(shape));
+    }
+    if (kept.empty()) {
+        DeleteAll();
+        m_closed = true;
+        return 0;
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const CShape& a, const CShape& b) { return std::fabs(a.Area()) > std::fabs(b.Area()); });
+    m_segments.RemoveAll();
+    for (POSITION p = kept.front().FirstPosn(); p;) m_segments.AddTail(kept.front().m_segments.GetNext(p));
+    m_pen = m_segments.GetTail().End();
+    if (others)
+        for (std::size_t i = 1; i < kept.size(); ++i) others->push_back(kept[i]);
+    return static_cast<int>(kept.size());
+}
+
+int CShape::Tidy(bool joinLines, bool joinArcs, bool dropEmpty) {
+    std::vector<CSegment> kept;
+    for (POSITION p = FirstPosn(); p;) {
+        const CSegment& s = m_segments.GetNext(p);
+        if (dropEmpty && s.Start() == s.End() && !s.IsArc()) continue;
+        if (!kept.empty()) {
+            CSegment& last = kept.back();
+            if (joinLines && !last.IsArc() && !s.IsArc() && last.End() == s.Start()) {
+                // Same way: the cross product of the two runs is 0 and they
+                // do not turn back.
+                const long long ax = static_cast<long long>(last.End().x) - last.Start().x;
+                const long long ay = static_cast<long long>(last.End().y) - last.Start().y;
+                const long long bx = static_cast<long long>(s.End().x) - s.Start().x;
+                const long long by = static_cast<long long>(s.End().y) - s.Start().y;
+                if (ax * by == ay * bx && ax * bx + ay * by >= 0) {
+                    last.SetEnd(s.End());
+                    continue;
+                }
+            }
+            if (joinArcs && last.IsArc() && s.IsArc() && last.End() == s.Start() &&
+                last.IsAntiClockwise() == s.IsAntiClockwise() &&
+                std::abs(static_cast<long long>(last.Sweep()) + s.Sweep()) < CAngle::kFullTurn &&
+                PointLargeDistance(last.Centre(), s.Centre()) <= 1.0) {
+                last = CSegment::ArcAbout(last.Start(), s.End(), last.Centre(), last.IsAntiClockwise());
+                continue;
+            }
+        }
+        kept.push_back(s);
+    }
+    const int removed = m_segments.GetCount() - static_cast<int>(kept.size());
+    if (removed == 0) return 0;
+    m_segments.RemoveAll();
+    for (const CSegment& s : kept) m_segments.AddTail(s);
+    if (!kept.empty()) m_pen = kept.back().End();
+    return removed;
 }

@@ -56,6 +56,11 @@ public:
     // the new segment's position.
     POSITION InsertSegmentBeforeEnd(POSITION pos, const CPoint& p);
     void RemoveSegment(POSITION pos) { m_segments.RemoveAt(pos); }
+    // Move the start (end) of the segment at pos and with it the end (start)
+    // of the segment before (after) it, so the outline stays joined (closed
+    // shapes wrap). Arcs keep their centre and direction.
+    void SetSegmentStart(POSITION pos, const CPoint& p);
+    void SetSegmentEnd(POSITION pos, const CPoint& p);
 
     CBox Box() const;
     // Signed area of the closed outline, arcs included: positive when it runs
@@ -78,6 +83,32 @@ public:
     // 0: apart; 1: the outlines cross or touch; 2: this closed outline holds
     // the other; 3: the other holds this one.
     int Covers(const CShape& other) const;
+
+    // Tidies the outline: dropEmpty removes segments without length (a
+    // circle stays), joinLines joins neighbouring lines running the same
+    // way into one, joinArcs neighbouring arcs of one circle and direction
+    // (sweeps under a full turn together). Answers the number of segments
+    // removed.
+    int Tidy(bool joinLines, bool joinArcs, bool dropEmpty);
+
+    // The points of the outline lowest and highest along the direction (the
+    // first found on a tie).
+    void Extremes(CAngle direction, CLargePoint& lowest, CLargePoint& highest) const;
+
+    // Grows a closed outline by width (shrinks it for a negative width):
+    // every segment moves outwards by the width (arcs stay concentric),
+    // corners that open get joins about the old corner (style 3: round
+    // arcs; the other styles are not told apart yet), corners that close get
+    // lines through the old corner. The loops that closing corners leave are
+    // not removed here.
+    void Grow(int width, UINT style);
+
+    // Cuts a closed outline where it crosses itself and breaks it into the
+    // loops between the crossings; the loops running the given way are kept
+    // (the largest stays in this shape, the others go to others when given),
+    // those running the other way are dropped. Answers the number of loops
+    // kept.
+    int RemoveSelfIntersections(bool anticlockwise, std::vector<CShape>* others);
 
     // The outline as points (the start first, closed shapes not repeating
     // it), arcs cut into chords that stray at most maxError.

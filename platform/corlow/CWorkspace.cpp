@@ -10,7 +10,8 @@ struct Slot {
     bool allocated = false;
     CWorkspace::DeleteFunction deleteFunction = nullptr;
     CWorkspace::CopyFunction copyFunction = nullptr;
-    // The workspaces holding a value in this slot, for freeing.
+    // The workspaces holding a value in this slot, for freeing (the order
+    // in which values are freed makes no difference).
     std::set<CWorkspace*> holders;
 };
 

@@ -98,6 +98,10 @@ const ExportName kExports[] = {
     {kGetAddPart, "CLibraryInfo::GetAddPartToLibraryProc()"},
     {kSetAddPart, "CLibraryInfo::SetAddPartToLibraryProc(bool (*)(CPart*, bool, bool&, CPartBody*))"},
     {kAddPartSlot, "CLibraryInfo::m_AddPartToLibraryProc"},
+    {"_ZN19CCompPackageLibraryC1Ev", "CCompPackageLibrary::CCompPackageLibrary()"},
+    {"_ZN19CCompPackageLibrary4LoadEP7CDesign", "CCompPackageLibrary::Load(CDesign*)"},
+    {"_ZNK15CCompPackageDef14FirstPrimitiveERP11PositionTag", "CCompPackageDef::FirstPrimitive(PositionTag*&) const"},
+    {"_ZNK15CCompPackageDef13NextPrimitiveERP11PositionTag", "CCompPackageDef::NextPrimitive(PositionTag*&) const"},
 };
 
 std::vector<std::string> Files(CLibraryList& list) {

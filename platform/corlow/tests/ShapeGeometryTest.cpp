@@ -194,3 +194,177 @@ TEST(ShapeGeometry, RandomOutlinesAgreeWithBoostGeometry) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShapeGeometry, ExtremesAlongADirection) {
+    const CShape circle = CShape::Circle(CPoint(0, 0), 1000);
+    CLargePoint low, high;
+    circle.Extremes(CAngle(9000000), low, high);
+    EXPECT_NEAR(low.y, -1000, 1e-6);
+    EXPECT_NEAR(high.y, 1000, 1e-6);
+    circle.Extremes(CAngle(4500000), low, high);
+    EXPECT_NEAR(high.x, 1000 / std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(high.y, 1000 / std::sqrt(2.0), 1e-6);
+    const CShape box(CBox(0, 0, 300, 200));
+    box.Extremes(CAngle(0), low, high);
+    EXPECT_EQ(low.x, 0);
+    EXPECT_EQ(high.x, 300);
+}
+
+TEST(ShapeGeometry, GrowingWithRoundJoins) {
+    // A box grows by its perimeter times the width plus a circle of it.
+    CShape box(CBox(0, 0, 3000, 2000));
+    box.Grow(100, 3);
+    EXPECT_NEAR(box.Area(), 6e6 + 10000 * 100 + std::numbers::pi * 1e4, 2.0);
+    EXPECT_EQ(box.Box(), CBox(-100, -100, 3100, 2100));
+    // A clockwise box grows as well.
+    CShape reversed(CBox(0, 0, 3000, 2000));
+    reversed.Reverse();
+    reversed.Grow(100, 3);
+    EXPECT_NEAR(-reversed.Area(), 6e6 + 10000 * 100 + std::numbers::pi * 1e4, 2.0);
+    // Shrinking leaves loops at the corners that closed; removing them
+    // leaves the smaller box.
+    CShape shrunk(CBox(0, 0, 3000, 2000));
+    shrunk.Grow(-100, 3);
+    EXPECT_EQ(shrunk.RemoveSelfIntersections(true, nullptr), 1);
+    EXPECT_NEAR(shrunk.Area(), 2800.0 * 1800.0, 1e-6);
+    EXPECT_EQ(shrunk.Box(), CBox(100, 100, 2900, 1900));
+    // A circle stays a circle.
+    CShape circle = CShape::Circle(CPoint(0, 0), 1000);
+    circle.Grow(250, 3);
+    EXPECT_NEAR(circle.Area(), std::numbers::pi * 1250 * 1250, 1.0);
+    circle.Grow(-500, 3);
+    EXPECT_NEAR(circle.Area(), std::numbers::pi * 750 * 750, 1.0);
+}
+
+TEST(ShapeGeometry, GrownConvexOutlinesAgreeWithBoostBuffers) {
+    const unsigned seed = 99;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> width(10, 3000);
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        // The convex hull of random points, anticlockwise.
+        std::uniform_int_distribution<int> coordinate(-20000, 20000);
+        bg::model::multi_point<BPoint> cloud;
+        for (int i = 0; i < 12; ++i) cloud.emplace_back(coordinate(rng), coordinate(rng));
+        BPolygon hull;
+        bg::convex_hull(cloud, hull);
+        bg::correct(hull);
+        CShape shape;
+        const auto& ring = hull.outer();
+        shape.Start(CPoint(static_cast<int>(ring[0].x()), static_cast<int>(ring[0].y())));
+        for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+            shape.LineTo(CPoint(static_cast<int>(ring[i].x()), static_cast<int>(ring[i].y())));
+        shape.Close();
+        if (!shape.IsAntiClockwise()) shape.Reverse();
+        const int w = width(rng);
+        bg::model::multi_polygon<BPolygon> buffered;
+        bg::buffer(hull, buffered, bg::strategy::buffer::distance_symmetric<double>(w),
+                   bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(720),
+                   bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_circle(720));
+        shape.Grow(w, 3);
+        EXPECT_NEAR(shape.Area(), bg::area(buffered), 1e-4 * bg::area(buffered) + 20.0) << "width " << w;
+    }
+}
+
+} // namespace
+
+namespace {
+
+CShape Polygon(std::initializer_list<CPoint> points) {
+    CShape shape;
+    auto it = points.begin();
+    shape.Start(*it);
+    for (++it; it != points.end(); ++it) shape.LineTo(*it);
+    shape.Close();
+    return shape;
+}
+
+TEST(ShapeGeometry, SelfIntersectionsAreCutIntoLoopsOfTheRightWay) {
+    struct Case {
+        const char* name;
+        CShape shape;
+        int kept;
+        double area; // of the loop left in the shape
+        std::size_t others;
+    } cases[] = {
+        {"simple box", CShape(CBox(0, 0, 100, 100)), 1, 10000, 0},
+        // A figure eight: one loop each way; the anticlockwise one stays.
+        {"figure eight", Polygon({{0, 0}, {200, 200}, {200, 0}, {0, 200}}), 1, 10000, 0},
+        // A box with a reversed loop across a corner: the part of the box
+        // that loop covers goes too (it winds 0 there).
+        {"reversed corner loop", Polygon({{0, 0}, {1000, 0}, {1000, 1000}, {1100, 900}, {900, 900}, {1000, 1000}, {0, 1000}}),
+         1, 995000, 0},
+        // Two anticlockwise boxes meeting at a corner.
+        {"two lobes", Polygon({{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}}),
+         2, 10000, 1},
+    };
+    for (Case& c : cases) {
+        std::vector<CShape> others;
+        EXPECT_EQ(c.shape.RemoveSelfIntersections(true, &others), c.kept) << c.name;
+        EXPECT_EQ(others.size(), c.others) << c.name;
+        if (c.area > 0) EXPECT_NEAR(c.shape.Area(), c.area, 1.0) << c.name;
+        EXPECT_TRUE(c.shape.IsAntiClockwise()) << c.name;
+        std::vector<CLargePoint> selfCrossings;
+        for (POSITION p = c.shape.FirstPosn(); p; p = c.shape.NextPosn(p, false)) {
+            CShape one;
+            one.AddSegment(c.shape.GetSegment(p));
+            for (POSITION q = c.shape.NextPosn(p, false); q; q = c.shape.NextPosn(q, false)) {
+                CShape other;
+                other.AddSegment(c.shape.GetSegment(q));
+                std::vector<CLargePoint> found;
+                one.Crossings(other, found);
+                for (const CLargePoint& f : found) {
+                    const CPoint r(static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)));
+                    const CSegment& a = c.shape.GetSegment(p);
+                    const CSegment& b = c.shape.GetSegment(q);
+                    if (r != a.Start() && r != a.End() && r != b.Start() && r != b.End()) selfCrossings.push_back(f);
+                }
+            }
+        }
+        EXPECT_TRUE(selfCrossings.empty()) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShapeGeometry, TidyingDropsEmptySegmentsAndJoinsRuns) {
+    CShape shape;
+    shape.Start(CPoint(0, 0));
+    shape.LineTo(CPoint(500, 0));
+    shape.LineTo(CPoint(500, 0));  // no length
+    shape.LineTo(CPoint(1000, 0)); // on the same way
+    shape.ArcTo(CPoint(1000, 1000), 9000000);
+    shape.LineTo(CPoint(0, 1000));
+    shape.LineTo(CPoint(0, 0));
+    const double area = shape.Area();
+    struct Case {
+        const char* name;
+        bool joinLines, joinArcs, dropEmpty;
+        int removed;
+    } const cases[] = {
+        {"nothing asked", false, false, false, 0},
+        {"empty only", false, false, true, 1},
+        {"lines and empty", true, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        CShape copy = shape;
+        EXPECT_EQ(copy.Tidy(c.joinLines, c.joinArcs, c.dropEmpty), c.removed) << c.name;
+        EXPECT_NEAR(copy.Area(), area, 1e-6) << c.name;
+    }
+    // Two quarter arcs of one circle become a half.
+    CShape arcs;
+    arcs.Start(CPoint(1000, 0));
+    arcs.ArcTo(CPoint(0, 1000), 9000000);
+    arcs.ArcTo(CPoint(-1000, 0), 9000000);
+    arcs.LineTo(CPoint(1000, 0));
+    const double half = arcs.Area();
+    EXPECT_EQ(arcs.Tidy(false, true, false), 1);
+    EXPECT_EQ(arcs.GetSegment(arcs.FirstPosn()).Sweep(), 18000000);
+    EXPECT_NEAR(arcs.Area(), half, 1e-6);
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "tools/hosttool/HostTool.h"
+#include "tools/hosttool/tests/ToolRun.h"
 
 #include "platform/testing/ScratchFolder.h"
 
@@ -7,18 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace marrowick::hosttool {
 namespace {
 
 using Json = nlohmann::json;
-
-struct ToolRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
 
 class CaddlestoneCommands : public ::testing::Test {
 protected:
@@ -27,13 +20,7 @@ protected:
     void TearDown() override { ::unsetenv("XDG_CACHE_HOME"); }
     ToolRun Tool(std::vector<std::string> args) {
         args.insert(args.begin(), {"--settings", m_folder / "settings.ini"});
-        std::ostringstream out, err;
-        HostStreams streams{out, err};
-        ToolRun run;
-        run.code = RunHostTool(args, streams);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        return RunTool(args);
     }
     std::string Touch(const std::string& relative) {
         std::string path = m_folder / relative;
@@ -165,6 +152,14 @@ TEST_F(CaddlestoneCommands, PackagesReadWriteAndLookUp) {
     Json fallback = Json::parse(
         Tool({"caddlestone", "packages", "lookup", "--library", kPackages, "--footprint", "X", "--component", "U1"}).out);
     EXPECT_EQ(fallback["fromDefault"], true);
+}
+
+TEST_F(CaddlestoneCommands, PackageNamesOfTheWindowsWorldComeOutAsUtf8) {
+    std::string file = m_folder / "names.pkg";
+    ScratchFolder::WriteFile(file, "NAME=W\xE9rk\r\n");
+    ToolRun read = Tool({"caddlestone", "packages", "read", file});
+    ASSERT_EQ(read.code, kDone) << read.err;
+    EXPECT_EQ(Json::parse(read.out)["definitions"][0]["name"], "W\u00e9rk");
 }
 
 TEST_F(CaddlestoneCommands, PackageFilesWithBadLines) {

@@ -1,0 +1,200 @@
+// Segment snapping and edge anchoring: the vertices of the graph become end
+// points of the shape segments passing through them, so that every edge
+// runs along a segment that starts or ends exactly at its vertex.
+
+#include "designbasics/outlines/CVertex.h"
+#include "designbasics/outlines/CVertexList.h"
+#include "designbasics/outlines/OutlineHelpers.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr long kFirstTolerance = 2;
+constexpr long kLastTolerance = 80;
+
+long ToleranceFor(const CSegment& s, long tol) {
+    if (!s.IsArc()) return tol;
+    return std::max(tol, static_cast<long>(tol * static_cast<long long>(s.Radius()) / 400000));
+}
+
+bool DirectionAgrees(const CSegment& s, const CEdge& e, const CPoint& point, long angleTol = CEdge::AngleTolerance.Value()) {
+    return AnglesWithin(CEdge::DirectionAt(s, point, e.IsReversed()), e.GetAngle(), angleTol);
+}
+
+// The segment's centre, or the edge's own record of it when the two lie
+// within the tolerance (an arc whose ends were moved keeps its circle).
+CLargePoint CentreFor(const CSegment& s, const CEdge& e, long tol) {
+    return s.IsArc() && LargeDistInTolerance(s.Centre(), e.GetCentre(), tol) ? e.GetCentre() : s.Centre();
+}
+
+bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol) {
+    return CEdge::IsOnSegment(point, s, CentreFor(s, e, tol), true, ToleranceFor(s, tol));
+}
+
+// The segment of the edge's shape on which the point lies, searched from the
+// edge's segment round the shape with a growing tolerance; the nearest
+// segment when none is found within the last tolerance.
+POSITION FindSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
+    CShape& shape = *e.GetShape();
+    const int count = shape.CountSegments();
+    for (long tol = kFirstTolerance; tol < kLastTolerance; tol += 2) {
+        POSITION pos = e.GetSegmentPos();
+        for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
+            const CSegment& s = shape.GetSegment(pos);
+            if (!OnSegment(point, s, e, tol)) continue;
+            const CPoint& end = e.IsReversed() ? s.End() : s.Start();
+            if (DirectionAgrees(s, e, point) || end == point) {
+                tolUsed = tol;
+                // The following segment is preferred when the point lies on
+                // it too, running the edge's way.
+                const POSITION next = shape.NextPosn(pos, true);
+                if (next != pos) {
+                    const CSegment& n = shape.GetSegment(next);
+                    if ((OnSegment(point, n, e, tol) && DirectionAgrees(n, e, point)) ||
+                        (OnSegment(point, n, e, std::max(1L, tol / 2)) &&
+                         DirectionAgrees(n, e, point, 2 * CEdge::AngleTolerance.Value())))
+                        return next;
+                }
+                return pos;
+            }
+        }
+    }
+    POSITION best = nullptr;
+    double bestDistance = 0;
+    bool bestAgrees = false;
+    POSITION pos = e.GetSegmentPos();
+    for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
+        const CSegment& s = shape.GetSegment(pos);
+        const double d = static_cast<double>(Round(s.Distance(CLargePoint(point))));
+        const bool agrees = DirectionAgrees(s, e, point);
+        if (!best || d < bestDistance || (d == 0 && bestDistance == 0 && agrees && !bestAgrees)) {
+            best = pos;
+            bestDistance = d;
+            bestAgrees = agrees;
+        }
+    }
+    tolUsed = kLastTolerance;
+    return best;
+}
+
+} // namespace
+
+void CVertex::SnapSegments() {
+    POSITION p = nullptr;
+    for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
+        if (IsSuppressed(*e)) continue;
+        CShape& shape = *e->GetShape();
+        long tol = kFirstTolerance;
+        POSITION pos = FindSegment(*e, m_point, tol);
+        if (!pos) continue;
+        const CSegment s = shape.GetSegment(pos);
+        const bool atStart = PointsWithin(s.Start(), m_point, tol);
+        const bool atEnd = PointsWithin(s.End(), m_point, tol);
+        if (!atStart && !atEnd) {
+            // Through the middle: split there; the edge takes its half.
+            const POSITION tail = shape.InsertSegmentBeforeEnd(pos, m_point);
+            for (POSITION piece : {pos, tail}) {
+                CSegment& half = shape.GetSegment(piece);
+                // An arc piece too flat to bulge is a line.
+                if (half.IsArc() && half.Radius() * (1 - std::cos(half.Sweep() / 36000000.0 * 3.14159265358979)) < 2)
+                    half.SetSweep(0);
+            }
+            e->SetSegmentPos(e->IsReversed() ? pos : tail);
+        } else if (atEnd && !atStart && !e->IsReversed()) {
+            // Leaving from the segment's end: along the next one.
+            if (POSITION next = shape.NextPosn(pos, shape.IsClosed())) e->SetSegmentPos(next);
+        } else if (atStart && !atEnd && e->IsReversed()) {
+            if (POSITION prev = shape.PrevPosn(pos, shape.IsClosed())) e->SetSegmentPos(prev);
+        } else {
+            e->SetSegmentPos(pos);
+        }
+    }
+}
+
+// The segment of the edge's shape at the point, walking from the edge's
+// segment: in the first lap one of which the point is exactly an end, from
+// the second on any the point lies on, the tolerance growing per lap. Later
+// splits may have moved the edge's piece along the shape.
+POSITION AnchorSegment(const CEdge& e, const CPoint& point) {
+    CShape& shape = *e.GetShape();
+    const int count = shape.CountSegments();
+    POSITION pos = e.GetSegmentPos();
+    for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
+        const CSegment& s = shape.GetSegment(pos);
+        if ((s.Start() == point || s.End() == point) &&
+            CEdge::IsOnSegment(point, s, s.Centre(), true, kFirstTolerance))
+            return pos;
+    }
+    for (long tol = kFirstTolerance; tol < kLastTolerance; tol += 2) {
+        pos = e.GetSegmentPos();
+        for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
+            const CSegment& s = shape.GetSegment(pos);
+            if (CEdge::IsOnSegment(point, s, s.Centre(), true, ToleranceFor(s, tol))) return pos;
+        }
+    }
+    return e.GetSegmentPos();
+}
+
+void CVertex::MarkSurplusEdge() {
+    // An odd number of live edges on closed shapes: one is surplus and no
+    // outline may start from or turn to it.
+    std::vector<CEdge*> live;
+    POSITION p = nullptr;
+    for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
+        if (IsSuppressed(*e)) continue;
+        if (!e->GetShape()->IsClosed()) return;
+        live.push_back(e);
+    }
+    if (live.size() % 2 == 0) return;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            CEdge* a = live[i];
+            CEdge* b = live[j];
+            if (a->GetShape() != b->GetShape() || a->GetSegmentPos() != b->GetSegmentPos()) continue;
+            const long d = AngleDifference(a->GetAngle(), b->GetAngle()).Value();
+            if (d >= CAngle::kQuarterTurn && d <= 3 * CAngle::kQuarterTurn) continue;
+            CEdge* stray = !AnglesWithin(a->GetAngle(), CEdge::DirectionAt(a->Segment(), m_point, a->IsReversed()),
+                                         CEdge::AngleTolerance.Value())
+                               ? a
+                               : b;
+            stray->SetFollowed(true);
+            return;
+        }
+    }
+}
+
+void CVertex::AnchorEdges() {
+    POSITION p = nullptr;
+    for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
+        CShape& shape = *e->GetShape();
+        POSITION pos = AnchorSegment(*e, m_point);
+        const CSegment& s = shape.GetSegment(pos);
+        if (e->IsReversed()) {
+            // The segment arriving here ends exactly at the vertex.
+            if (s.Start() == m_point || (PointsWithin(s.Start(), m_point, VertexTolerance) &&
+                                         !PointsWithin(s.End(), m_point, VertexTolerance)))
+                if (POSITION prev = shape.PrevPosn(pos, shape.IsClosed())) pos = prev;
+            if (shape.GetSegment(pos).End() != m_point) shape.SetSegmentEnd(pos, m_point);
+        } else {
+            if (s.End() == m_point || (PointsWithin(s.End(), m_point, VertexTolerance) &&
+                                       !PointsWithin(s.Start(), m_point, VertexTolerance)))
+                if (POSITION next = shape.NextPosn(pos, shape.IsClosed())) pos = next;
+            if (shape.GetSegment(pos).Start() != m_point) shape.SetSegmentStart(pos, m_point);
+        }
+        e->SetSegmentPos(pos);
+    }
+}
+
+void CVertex::Break(CVertexList& list) {
+    POSITION pos = nullptr;
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+        if (!v->m_deleted) {
+            v->SnapSegments();
+            v->MarkSurplusEdge();
+        }
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+        if (!v->m_deleted) v->AnchorEdges();
+}
