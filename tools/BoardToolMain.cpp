@@ -5,6 +5,7 @@
 //   boardtool rules-write DESIGN RULES                the design's rule set file
 //   boardtool rules-read DESIGN RULES OUT             the rules applied, the design written to OUT
 //   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
+//   boardtool snapshot IN OUT                         IN (design text or snapshot) to OUT (".dsn": design text)
 //   boardtool ratsnest DESIGN                         the open connections of the board, per net
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
 //                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS]
@@ -18,6 +19,7 @@
 #include "tools/boardtool/BoardRatsNest.h"
 #include "tools/boardtool/BoardRoundTrip.h"
 #include "tools/boardtool/BoardRoute.h"
+#include "tools/boardtool/BoardSnapshotCommand.h"
 #include "tools/boardtool/BoardStats.h"
 
 #include <iostream>
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
     if (command == "roundtrip" && argc == 4) {
         return report(marrowick::tools::BoardRoundTrip::run(argv[2], argv[3], json, std::cerr), json);
     }
+    if (command == "snapshot" && argc == 4) {
+        return report(marrowick::tools::BoardSnapshotCommand::run(argv[2], argv[3], json, std::cerr), json);
+    }
     if (command == "ratsnest" && argc == 3) {
         return report(marrowick::tools::BoardRatsNest::run(argv[2], json, std::cerr), json);
     }
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
                  "       boardtool rules-write DESIGN RULES\n"
                  "       boardtool rules-read DESIGN RULES OUT\n"
                  "       boardtool roundtrip IN OUT\n"
+                 "       boardtool snapshot IN OUT\n"
                  "       boardtool ratsnest DESIGN\n"
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"

@@ -14,6 +14,7 @@
 #include "router/interaction/InteractionState.h"
 
 #include <atomic>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,19 @@ class ViolationOverlay;
 // controller changes the board under its write lock and paints under its
 // read lock. The rats nest is replaced under ratsNestMutex_ (the worker may
 // recompute it) and changed in place only on the event thread.
+class SnapshotOutput;
+
+// What a snapshot read gives: success or the message, the name of the
+// design that was saved, and the sections the window appended, unread (from
+// windowOffset of the file on).
+struct SnapshotReadResult {
+    bool ok = false;
+    std::string error;
+    std::string designName;
+    std::string windowSections;
+    std::size_t windowOffset = 0;
+};
+
 class BoardController {
 public:
     BoardController(BoardView& view, BoardStatusBar& statusBar, board::Locale locale);
@@ -225,6 +239,22 @@ public:
     bool writeDesignFile(const std::string& path, std::string_view designName);
     bool writeRoutingResult(std::string_view designFileName, std::ostream* stream);
     bool convertResultToScript(std::istream* result, std::ostream* output);
+    // The board snapshot: the board, the interactive settings, the unit
+    // transformation and the drawing context, then what appendWindow adds
+    // (the window's sections). False while busy, without a board, or when
+    // the file was not written; the old file then stays.
+    bool writeSnapshotFile(const std::string& path, std::string_view designName,
+                           const std::function<void(SnapshotOutput&)>& appendWindow = nullptr);
+    // The snapshot's bytes (the same as the file holds without the window's
+    // sections); none while busy or without a board.
+    std::optional<std::string> snapshotBytes(std::string_view designName);
+    // Reads a snapshot; the board, settings, unit transformation and drawing
+    // context are replaced only when all four were read. A null stream or a
+    // damaged file fails with a message naming the file, the section and the
+    // byte offset.
+    SnapshotReadResult readSnapshot(std::istream* stream, const std::string& sourceName,
+                                    std::shared_ptr<board::BoardObserver> observer,
+                                    std::shared_ptr<board::ItemIdSource> idSource, board::DiagnosticsLevel level);
     // Starts writing the action log into the stream; nothing while busy.
     bool startActionLog(std::unique_ptr<std::ostream> stream);
     void stopActionLog();
@@ -236,6 +266,9 @@ public:
 
 private:
     bool idle() const { return !isBusy(); }
+    // The four sections of a snapshot; false when the board's section could
+    // not be written.
+    bool writeSnapshotSections(SnapshotOutput& out, std::string_view designName);
     bool hasModeState() const;
     // Installs the board of a successful read with its settings, drawing
     // context and unit transformation.

@@ -2,14 +2,13 @@
 #include "tools/boardtool/BoardRoundTrip.h"
 #include "tools/boardtool/BoardStats.h"
 #include "tools/boardtool/JsonWriter.h"
+#include "tools/boardtool/tests/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace marrowick::tools {
 namespace {
@@ -80,31 +79,6 @@ TEST(BoardStatsTest, FailuresCarryTheMessage) {
 
 namespace marrowick::tools {
 namespace {
-
-// A scratch folder of its own for each test, removed afterwards.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("boardtool-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name, const std::string& text = {}) const {
-        const std::string path = (path_ / name).string();
-        if (!text.empty()) std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 constexpr const char* DESIGN = "(pcb board (resolution um 10) (structure (layer Top) (layer Bottom)"
                                " (boundary (rect pcb 0 0 1000 500)) (rule (width 25) (clearance 20))))";
