@@ -321,21 +321,19 @@ std::filesystem::path scratchFile(const std::string& name) {
 // Real boards routed to the end: the board's counts agree with the checker,
 // pads inside pads and pins in a plane of their net need no trace, and every
 // routed end joins its pin.
-TEST(BoardRouteEndToEnd, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
-    const struct {
-        const char* board;
-        bool optimize;
-        int open; // as the checker and the board count them before routing
-        int violations; // pads of one net placed into each other by the design
-    } cases[] = {
-        {"test_pads_inside_pads", true, 2, 10},
-        {"ecc83-pp", false, 14, 0},
-        {"ecc83-pp-other-writer", false, 20, 0},
-        {"sonde_xilinx", true, 48, 0},
-        {"complex_hierarchy", true, 87, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.board);
+struct EndToEndCase {
+    const char* board;
+    bool optimize;
+    int open; // as the checker and the board count them before routing
+    int violations; // pads of one net placed into each other by the design
+};
+
+// One case per board, so that the test shards share the long runs out.
+class BoardRouteEndToEndBoards : public ::testing::TestWithParam<EndToEndCase> {};
+
+TEST_P(BoardRouteEndToEndBoards, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
+    {
+        const EndToEndCase& c = GetParam();
         const std::string in = std::string(TEST_DATA_DIR) + "/" + c.board + ".dsn";
         const std::filesystem::path out = scratchFile(std::string(c.board) + ".dsn");
         BoardRoute::Options options;
@@ -366,6 +364,18 @@ TEST(BoardRouteEndToEnd, RoutedFileReadBackHasNoBreachAndEveryNetConnected) {
         EXPECT_NE(json.find("\"ok\":true"), std::string::npos) << json;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ExampleBoards, BoardRouteEndToEndBoards,
+                         ::testing::Values(EndToEndCase{"test_pads_inside_pads", true, 2, 10},
+                                           EndToEndCase{"ecc83-pp", false, 14, 0},
+                                           EndToEndCase{"ecc83-pp-other-writer", false, 20, 0},
+                                           EndToEndCase{"sonde_xilinx", true, 48, 0},
+                                           EndToEndCase{"complex_hierarchy", true, 87, 0}),
+                         [](const auto& info) {
+                             std::string name = info.param.board;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // The checker itself: a via of another net on a pin and copper of another
 // net that is an obstacle count as breaches; a plane that is no obstacle
