@@ -6,16 +6,14 @@
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/mfc/StringTable.h"
 #include "platform/mfc/Win32.h"
+#include "platform/testing/HostLibrary.h"
 #include "platform/testing/TestSandbox.h"
 #include "platform/wistram/CRegistry.h"
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -42,21 +40,8 @@ HINSTANCE Library() {
 
 template <typename Function>
 Function Export(const char* name) {
-    void* address = GetProcAddress(Library(), name);
-    EXPECT_NE(address, nullptr) << name << ": " << GetLoadError().str();
-    return reinterpret_cast<Function>(address);
+    return ExportOf<Function>(Library(), name);
 }
-
-std::string Demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 ? std::string(text.get()) : std::string();
-}
-
-struct ExportName {
-    const char* mangled;
-    const char* signature;
-};
 
 // The exports this host calls, by the names the linker gives them.
 const ExportName kExports[] = {

@@ -4,16 +4,14 @@
 #include "platform/corlow/CLibraryList.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/mfc/Win32.h"
+#include "platform/testing/HostLibrary.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/wistram/CRegistry.h"
 #include "platform/wistram/CTypedDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,21 +65,8 @@ HINSTANCE Library() {
 
 template <typename Function>
 Function Export(const char* name) {
-    void* address = GetProcAddress(Library(), name);
-    EXPECT_NE(address, nullptr) << name << ": " << GetLoadError().str();
-    return reinterpret_cast<Function>(address);
+    return ExportOf<Function>(Library(), name);
 }
-
-std::string Demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 ? std::string(text.get()) : std::string();
-}
-
-struct ExportName {
-    const char* mangled;
-    const char* signature;
-};
 
 constexpr const char* kGetLibraryList = "_ZN12CLibraryInfo14GetLibraryListEPK13CRuntimeClass";
 constexpr const char* kGetSTEPModelList = "_ZN12CLibraryInfo16GetSTEPModelListEv";
