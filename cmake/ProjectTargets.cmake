@@ -76,3 +76,36 @@ function(project_bench)
   add_executable(${ARG_NAME} ${_sources})
   target_link_libraries(${ARG_NAME} PRIVATE project_options ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# project_host_library(NAME <lib> DIR <folder> FOLDERS <sub>... [DEPS ...])
+# A shared library that the host suite loads by file name: the *.cpp of the
+# given sub-folders of DIR; only what its export macro marks is visible.
+function(project_host_library)
+  cmake_parse_arguments(ARG "" "NAME;DIR" "FOLDERS;DEPS" ${ARGN})
+  set(_sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB _folder_sources CONFIGURE_DEPENDS ${ARG_DIR}/${folder}/*.cpp)
+    list(APPEND _sources ${_folder_sources})
+  endforeach()
+  add_library(${ARG_NAME} SHARED ${_sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC project_options ${ARG_DEPS})
+  set_target_properties(${ARG_NAME} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# project_host_tests(NAME <exe> SOURCE <file> LIBRARY <lib> DEFINE <macro> LABEL <label> [DEPS ...])
+# A test host: loads <lib> by its file name (given to the tests as <macro>)
+# and calls its exports, as the host program does, without linking it.
+function(project_host_tests)
+  cmake_parse_arguments(ARG "" "NAME;SOURCE;LIBRARY;DEFINE;LABEL" "DEPS" ${ARGN})
+  if(NOT PCB_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCE})
+  target_link_libraries(${ARG_NAME} PRIVATE project_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_DEFINE}="$<TARGET_FILE:${ARG_LIBRARY}>")
+  add_dependencies(${ARG_NAME} ${ARG_LIBRARY})
+  project_test_shards(${ARG_NAME} ${ARG_LABEL} 1)
+endfunction()
