@@ -18,6 +18,7 @@ namespace marrowick::board {
 
 class BoardBoundary;
 class BoardContainer;
+class ComponentPin;
 class DrilledItem;
 class KeepoutArea;
 class PathTrace;
@@ -66,6 +67,11 @@ public:
     // the old entries stay (leaves whose shape index shifts are re-linked),
     // the ones between are built from the new centre line.
     void updateTraceEntries(PathTrace& trace, int keepFront, int keepBack);
+    // A trace of another net that ends on a pin carrying several nets: its
+    // entries at that end stop at the pin's border, so that a route of the
+    // pin's other net still finds the pin free to reach. Whether an entry
+    // changed. Until the trace changes again.
+    bool adjustForeignTracesAtPins(const ComponentPin& pin, PathTrace& trace);
 
     // Every leaf on the layer (any layer for -1) whose shape overlaps the
     // query shape, as hits of object and shape index, appended to result in

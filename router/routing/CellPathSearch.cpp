@@ -7,6 +7,8 @@
 #include "router/routing/RouteParameters.h"
 #include "router/routing/SearchHost.h"
 #include "router/board/BoardItem.h"
+#include "router/board/ComponentPin.h"
+#include "router/board/PathTrace.h"
 #include "router/board/DiagonalItemTree.h"
 #include "router/board/OrthogonalItemTree.h"
 #include "router/board/ItemSearchTree.h"
@@ -67,7 +69,23 @@ void CellPathSearch::push(const FrontierEntry& entry) {
     ++s.counters.frontierPushes;
 }
 
+void CellPathSearch::adjustForeignTracesAtPins(const board::ItemSet& items) {
+    for (const board::BoardItemPtr& item : items) {
+        if (!item->isPin() || item->netCount() < 2) continue;
+        const auto& pin = static_cast<const board::ComponentPin&>(*item);
+        for (const board::BoardItemPtr& contact : item->normalContacts()) {
+            auto* trace = dynamic_cast<board::PathTrace*>(contact.get());
+            if (!trace || trace->containsNet(parameters_->net())) continue;
+            // Rooms grown against the trace's old entries go first.
+            board().onItemChanged(*trace);
+            itemTree_->adjustForeignTracesAtPins(pin, *trace);
+        }
+    }
+}
+
 bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet& destinationItems) {
+    adjustForeignTracesAtPins(startItems);
+    adjustForeignTracesAtPins(destinationItems);
     for (const board::BoardItemPtr& item : destinationItems) {
         if (stopped()) return false;
         ItemRouteData::of(*item).setStart(false);

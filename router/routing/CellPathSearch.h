@@ -113,6 +113,10 @@ public:
                                                                 const geometry::RealLine& section);
 
 private:
+    // Traces of other nets that end on a pin of several nets among the
+    // items stop at the pin's border in the search tree.
+    void adjustForeignTracesAtPins(const board::ItemSet& items);
+
     // Expands the cell beyond the entry's portal; whether the section may be
     // marked occupied.
     bool expandCell(const FrontierEntry& e);
