@@ -184,6 +184,65 @@ INSTANTIATE_TEST_SUITE_P(Angles, CircleKeepouts,
 // An L-shaped polygon pad on the front layer of the image: a component on
 // the back has it on the back layer, mirrored at the component's vertical
 // axis as the host places it (x negated before the rotation).
+TEST(BackSidePads, PolygonPadIsMirroredOntoTheOtherLayer) {
+    const std::string placement = R"(
+    (component jumper (place JP1 5000 2000 back 0) (place JP2 5000 -8000 front 0))
+)";
+    const std::string images = R"(
+    (image jumper (pin "Cust[T]Pad_1" 1 -1000 0) (pin "Cust[T]Pad_2" 2 1000 0))
+)";
+    const std::string padstacks = R"(
+    (padstack "Cust[T]Pad_1"
+      (shape (polygon F.Cu 0  -500 -500  300 -500  300 -100  -100 -100  -100 500  -500 500))
+      (attach off)
+    )
+    (padstack "Cust[T]Pad_2"
+      (shape (polygon F.Cu 0  -500 -500  500 -500  500 500  -500 500))
+      (attach off)
+    )
+)";
+    Loaded loaded;
+    load(design(placement, images, padstacks, "    (net A (pins JP1-1 JP2-1))\n    (net B (pins JP1-2 JP2-2))\n"),
+         loaded);
+    board::RouterBoard& board = *loaded.target.board();
+    std::vector<board::ComponentPinPtr> back, front;
+    board.forEachItem([&](const board::BoardItemPtr& item) {
+        if (!item->isPin()) return;
+        auto pin = std::static_pointer_cast<board::ComponentPin>(item);
+        (pin->getCentre().y > 0 ? back : front).push_back(pin);
+    });
+    ASSERT_EQ(back.size(), 2u);
+    ASSERT_EQ(front.size(), 2u);
+    for (const auto& pin : back) {
+        EXPECT_EQ(pin->firstLayer(), 1);
+        EXPECT_EQ(pin->lastLayer(), 1);
+    }
+    // Pin 1 of the back component lies right of the component's origin
+    // (60000, 20000), its L mirrored; the front one left of (50000, -80000).
+    const auto byX = [](std::vector<board::ComponentPinPtr>& pins) {
+        std::sort(pins.begin(), pins.end(),
+                  [](const auto& a, const auto& b) { return a->getCentre().x < b->getCentre().x; });
+    };
+    byX(back);
+    byX(front);
+    const auto backOne = back.back();
+    const auto frontOne = front.front();
+    const auto inside = [](const board::ComponentPinPtr& pin, int x, int y) {
+        return pin->shapeOnLayer(0)->contains(geometry::Point(geometry::IntegerPoint(x, y)));
+    };
+    // The L's upright bar (x -500..-100 around the pin) is at the left of
+    // the front pad and at the right of the back pad.
+    EXPECT_TRUE(inside(frontOne, 40000 - 3000, -80000 + 3000));
+    EXPECT_FALSE(inside(frontOne, 40000 + 2000, -80000 + 3000));
+    EXPECT_TRUE(inside(backOne, 60000 + 3000, 20000 + 3000));
+    EXPECT_FALSE(inside(backOne, 60000 - 2000, 20000 + 3000));
+    const geometry::AxisBox backBox = backOne->shapeOnLayer(0)->boundingBox();
+    const geometry::AxisBox frontBox = frontOne->shapeOnLayer(0)->boundingBox();
+    EXPECT_EQ(backBox.lowerLeft().x - 60000, 40000 - frontBox.upperRight().x);
+    EXPECT_EQ(backBox.width(), frontBox.width());
+    EXPECT_EQ(backBox.height(), frontBox.height());
+}
+
 
 } // namespace
 } // namespace marrowick::tools
