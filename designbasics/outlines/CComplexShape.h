@@ -93,8 +93,8 @@ private:
                            CVertexList& graph);
     static bool FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn);
     static bool FollowEdge(CVertexList& graph, CBoundaryShape* result, CEdge* start);
-    // Cleans the shape's graph and traces it into this complex shape.
-    void TraceCleaned(CVertexList& graph);
+    // Merges the loops of an offset and appends the results.
+    void TraceCleaned(CComplexShape& loops);
 
     POSITION Insert(POSITION after, CBoundaryShape* boundary);
     void SetRange(int steps);

@@ -156,77 +156,87 @@ void CComplexShape::FindSelfIntersections(CShape* s, bool positive, bool anticlo
     }
 }
 
-void CComplexShape::TraceCleaned(CVertexList& graph) {
-    CVertex::Normalise(graph, true);
-    Merge(graph, false);
-    NormaliseBoundaries();
+void CComplexShape::TraceCleaned(CComplexShape& loops) {
+    loops.Merge();
     POSITION pos = nullptr;
-    for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
+    for (CBoundaryShape* b = loops.FirstBoundary(pos); b; b = loops.NextBoundary(pos)) {
         SplitLongArcs(b);
         for (CShape* k : OutlineTrace::Cutouts(b)) SplitLongArcs(k);
+        AddBoundary(*b);
     }
 }
+
+namespace {
+
+// The shape cut where it crosses itself into loops that only touch; those
+// running the wanted way (or every loop, turned that way, when both is
+// set) go into loops with the sign given.
+void AddLoops(CComplexShape& loops, const CShape& shape, bool anticlockwise, bool both, bool positive) {
+    if (shape.IsEmpty()) return;
+    std::vector<CShape> found;
+    for (const bool way : {anticlockwise, !anticlockwise}) {
+        if (way != anticlockwise && !both) break;
+        CShape copy(shape);
+        copy.SetClosed(true);
+        std::vector<CShape> others;
+        if (copy.RemoveSelfIntersections(way, &others) == 0) continue;
+        others.insert(others.begin(), copy);
+        for (CShape& loop : others) {
+            OutlineTrace::DropTinySegments(loop, 2);
+            // Slivers thinner than the graph's tolerance on average are
+            // what the offset leaves at its crossings, not area.
+            double perimeter = 0;
+            POSITION pos = nullptr;
+            for (const CSegment* seg = loop.FirstSegment(pos); seg; seg = loop.NextSegment(pos)) perimeter += seg->Length();
+            if (std::fabs(loop.Area()) < CVertex::VertexTolerance / 2.0 * perimeter) continue;
+            Orient(&loop, anticlockwise);
+            found.push_back(loop);
+        }
+    }
+    for (const CShape& loop : found) {
+        const POSITION at = loops.AddShape(loop);
+        CShapeInfo::SetPositive(loops.ThisBoundary(at), positive);
+    }
+}
+
+} // namespace
 
 void CComplexShape::Grow(CBoundaryShape* shape, long width, bool negative, UINT style) {
     OutlineTrace::ShapeInfoHold hold;
     CBoundaryShape work(*shape);
-    CVertexList graph;
     const int w = static_cast<int>(width);
+    CComplexShape loops;
+    loops.SetProgressCallback(m_progress, m_progressData);
     if (!work.IsClosed()) {
         CShape band;
         SelectedGrow(&band, &work, nullptr, nullptr, width);
-        CBoundaryShape closed(band);
-        FindSelfIntersections(&closed, !negative, true, negative, graph, false);
-        TraceCleaned(graph);
+        AddLoops(loops, band, true, false, true);
+        TraceCleaned(loops);
+        (void)negative;
         return;
     }
     Orient(&work, true);
     work.Grow(w, style);
     work.Tidy(false, false, true);
-    FindSelfIntersections(&work, !negative, true, negative, graph, false);
-    std::vector<CShape*> kept;
-    for (POSITION pos = work.FirstCutoutPosn(); pos;) {
-        const POSITION here = pos;
-        CShape* k = const_cast<CShape*>(work.NextCutout(pos));
-        Orient(k, false);
-        k->Grow(-w, style);
-        k->Tidy(false, false, true);
-        if (k->IsEmpty() || k->IsAntiClockwise() || k->Area() == 0) {
-            work.DeleteCutout(here);
-            continue;
-        }
-        FindSelfIntersections(k, !negative, false, !negative, graph, false);
-        kept.push_back(k);
+    // The grown outline's loops that still run anticlockwise add area; the
+    // shrunk cut-outs' loops that still run clockwise take it away. Loops
+    // turned the other way are what the offset overshot and are dropped.
+    AddLoops(loops, work, true, false, true);
+    for (CShape* k : OutlineTrace::Cutouts(&work)) {
+        CShape cutout(*k);
+        Orient(&cutout, false);
+        cutout.Grow(-w, style);
+        cutout.Tidy(false, false, true);
+        AddLoops(loops, cutout, false, false, false);
     }
-    // A shrinking outline and growing cut-outs may cross one another: those
-    // crossings belong in the graph too.
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const CBox ki = kept[i]->Box();
-        OutlineTrace::IntersectPair(!negative, negative, &work, !negative, !negative, kept[i], graph);
-        for (std::size_t j = i + 1; j < kept.size(); ++j)
-            if (kept[j]->Box().Covers(ki) != 0)
-                OutlineTrace::IntersectPair(!negative, !negative, kept[i], !negative, !negative, kept[j], graph);
-    }
-    TraceCleaned(graph);
+    TraceCleaned(loops);
 }
 
 void CComplexShape::RemoveSelfIntersects(CBoundaryShape* shape) {
     OutlineTrace::ShapeInfoHold hold;
-    CBoundaryShape work(*shape);
-    CVertexList graph;
-    Orient(&work, true);
-    FindSelfIntersections(&work, true, true, false, graph, true);
-    if (work.IsClosed()) {
-        for (POSITION pos = work.FirstCutoutPosn(); pos;) {
-            const POSITION here = pos;
-            CShape* k = const_cast<CShape*>(work.NextCutout(pos));
-            Orient(k, false);
-            if (k->IsEmpty() || k->IsAntiClockwise()) {
-                work.DeleteCutout(here);
-                continue;
-            }
-            FindSelfIntersections(k, true, false, true, graph, true);
-        }
-    }
-    TraceCleaned(graph);
+    CComplexShape loops;
+    loops.SetProgressCallback(m_progress, m_progressData);
+    AddLoops(loops, *shape, true, true, true);
+    for (CShape* k : OutlineTrace::Cutouts(shape)) AddLoops(loops, *k, false, true, false);
+    TraceCleaned(loops);
 }

@@ -171,6 +171,29 @@ void RemoveSpikes(CShape& shape) {
 
 } // namespace
 
+void DropTinySegments(CShape& shape, long tol) {
+    std::vector<CSegment> segments;
+    POSITION pos = nullptr;
+    for (const CSegment* s = shape.FirstSegment(pos); s; s = shape.NextSegment(pos)) segments.push_back(*s);
+    const std::size_t before = segments.size();
+    for (std::size_t i = 0; segments.size() > 2 && i < segments.size();) {
+        const CSegment& s = segments[i];
+        if (!PointsWithin(s.Start(), s.End(), tol) || (s.IsArc() && s.Start() == s.End())) {
+            ++i;
+            continue;
+        }
+        const CPoint start = s.Start();
+        segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < segments.size()) segments[i].SetStart(start);
+        else if (shape.IsClosed()) segments.back().SetEnd(segments.front().Start());
+    }
+    if (segments.size() == before) return;
+    const bool closed = shape.IsClosed();
+    shape.DeleteAll();
+    for (const CSegment& s : segments) shape.AddSegment(s);
+    shape.SetClosed(closed);
+}
+
 bool CloseTrace(CShape& result) {
     if (result.IsEmpty()) return false;
     const CPoint start = result.StartPoint();

@@ -35,6 +35,10 @@ CPoint AppendSegment(CShape& result, const CShape& shape, POSITION pos, bool rev
 // the segment's own edge is suppressed; null otherwise.
 CEdge* LiveTwin(const CVertex& vertex, const CShape* shape, POSITION segment);
 
+// Drops segments whose two ends lie within tol of each other (a lone
+// circle stays), the next segment then starting where the dropped one did.
+void DropTinySegments(CShape& shape, long tol);
+
 // Traces one outline from the start edge, turning at every vertex to the
 // angle-adjacent edge; false when the trace cannot be closed.
 bool FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn, long maxSteps);

@@ -115,6 +115,22 @@ inline Measure Of(const CComplexShape& shape, double minArea = 10.0) {
     return out;
 }
 
+// The outline as text, for failure messages: (x,y)-(x,y)/sweep per segment.
+inline std::string Describe(const CShape& shape) {
+    std::string out;
+    POSITION pos = nullptr;
+    for (const CSegment* s = shape.FirstSegment(pos); s; s = shape.NextSegment(pos))
+        out += " (" + std::to_string(s->Start().x) + "," + std::to_string(s->Start().y) + ")-(" +
+               std::to_string(s->End().x) + "," + std::to_string(s->End().y) + ")/" + std::to_string(s->Sweep());
+    return out;
+}
+
+inline std::string Describe(const CBoundaryShape& b) {
+    std::string out = Describe(static_cast<const CShape&>(b));
+    for (POSITION pos = b.FirstCutoutPosn(); pos;) out += " cut-out" + Describe(*b.NextCutout(pos));
+    return out;
+}
+
 // Whether the result is sound: no outline crosses itself or another, every
 // hole lies inside its outline. The reason when not.
 inline std::string Soundness(const CComplexShape& shape) {
