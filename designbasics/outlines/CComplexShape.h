@@ -93,6 +93,10 @@ private:
                            CVertexList& graph);
     static bool FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn);
     static bool FollowEdge(CVertexList& graph, CBoundaryShape* result, CEdge* start);
+    // Boundaries whose cut-outs overlap one another or reach past the
+    // outline are replaced by their region resolved into clean outlines
+    // with clean holes.
+    void ResolveMessyCutouts();
     // Merges the loops of an offset and appends the results.
     void TraceCleaned(CComplexShape& loops);
 

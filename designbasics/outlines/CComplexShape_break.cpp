@@ -174,12 +174,7 @@ void CComplexShape::BreakCutouts(CBoundaryShape* shape) {
     // Cut-outs that cross the outline or one another, touch or lie outside
     // are first resolved into clean outlines with clean holes.
     CComplexShape clean(*shape);
-    {
-        OutlineTrace::ShapeInfoHold hold;
-        CBoundaryShape* only = clean.ThisBoundary(clean.m_boundaries.GetHeadPosition());
-        CShapeInfo::SetPositive(only, true);
-        clean.Merge();
-    }
+    clean.Merge();
     POSITION pos = nullptr;
     for (CBoundaryShape* b = clean.FirstBoundary(pos); b; b = clean.NextBoundary(pos)) {
         Tick();

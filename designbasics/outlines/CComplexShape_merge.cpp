@@ -21,6 +21,7 @@ int CComplexShape::Merge() {
     // The graph goes before the work shape: its edges point into it.
     CVertexList graph;
 
+    ResolveMessyCutouts();
     Normalise();
     StepIt();
     FindIntersections(graph, true, true);

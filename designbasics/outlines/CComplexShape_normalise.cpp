@@ -150,3 +150,53 @@ void CComplexShape::NormaliseBoundaries() {
         }
     }
 }
+
+namespace {
+
+// Cut-outs that overlap one another, or that do not lie inside the outline.
+bool HasMessyCutouts(CBoundaryShape* b) {
+    const std::vector<CShape*> cutouts = OutlineTrace::Cutouts(b);
+    if (cutouts.empty()) return false;
+    std::vector<CBox> boxes;
+    for (CShape* k : cutouts) boxes.push_back(k->Box());
+    for (std::size_t i = 0; i < cutouts.size(); ++i) {
+        if (b->Covers(*cutouts[i]) != 2) return true;
+        for (std::size_t j = i + 1; j < cutouts.size(); ++j)
+            if (boxes[i].Covers(boxes[j]) != 0 && cutouts[i]->Covers(*cutouts[j]) != 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CComplexShape::ResolveMessyCutouts() {
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
+        if (!HasMessyCutouts(b)) continue;
+        const POSITION here = pos;
+        CShapeInfo* r = CShapeInfo::GetShapeInfo(b);
+        const bool positive = CShapeInfo::IsPositive(r);
+        const bool cutout = CShapeInfo::IsCutout(r);
+        // The region alone: the outline less every cut-out as a negative
+        // outline.
+        CComplexShape region;
+        const POSITION outline = region.AddShape(static_cast<const CShape&>(*b));
+        CShapeInfo::SetPositive(region.ThisBoundary(outline), true);
+        for (CShape* k : OutlineTrace::Cutouts(b)) {
+            const POSITION at = region.AddShape(*k);
+            CShapeInfo::SetPositive(region.ThisBoundary(at), false);
+        }
+        region.Merge();
+        POSITION after = here;
+        POSITION rp = nullptr;
+        for (CBoundaryShape* piece = region.FirstBoundary(rp); piece; piece = region.NextBoundary(rp)) {
+            after = AddBoundary(after, *piece);
+            CBoundaryShape* added = ThisBoundary(after);
+            CShapeInfo::SetPositive(added, positive);
+            CShapeInfo::SetInverted(added, false);
+            CShapeInfo::SetCutout(added, cutout);
+        }
+        pos = after;
+        DeleteBoundary(here);
+    }
+}
