@@ -174,7 +174,9 @@ namespace {
 void AddLoops(CComplexShape& loops, const CShape& shape, bool anticlockwise, bool both, bool positive) {
     if (shape.IsEmpty()) return;
     std::vector<CShape> found;
+    std::size_t mainLoops = 0;
     for (const bool way : {anticlockwise, !anticlockwise}) {
+        if (way != anticlockwise) mainLoops = found.size();
         if (way != anticlockwise && !both) break;
         CShape copy(shape);
         copy.SetClosed(true);
@@ -193,9 +195,17 @@ void AddLoops(CComplexShape& loops, const CShape& shape, bool anticlockwise, boo
             found.push_back(loop);
         }
     }
-    for (const CShape& loop : found) {
-        const POSITION at = loops.AddShape(loop);
-        CShapeInfo::SetPositive(loops.ThisBoundary(at), positive);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        // A loop that ran the other way inside one that runs the wanted way
+        // is a hole of it (a keyhole's), not an outline of its own.
+        bool hole = false;
+        if (i >= mainLoops) {
+            const CLargePoint inside = found[i].GetSegment(found[i].FirstPosn()).MidPoint();
+            for (std::size_t j = 0; j < mainLoops && !hole; ++j)
+                hole = found[j].Covers(found[i]) == 2 || found[j].Contains(inside, false);
+        }
+        const POSITION at = loops.AddShape(found[i]);
+        CShapeInfo::SetPositive(loops.ThisBoundary(at), hole ? !positive : positive);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "designbasics/outlines/CShapeTree.h"
 #include "designbasics/outlines/OutlineTrace.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +57,9 @@ int RegionCovers(CBoundaryShape* n, CShape* b) {
 void CComplexShape::Normalise() {
     POSITION pos = nullptr;
     for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
+        // Empty segments give a vertex edges without a direction.
+        b->Tidy(false, false, true);
+        for (CShape* k : OutlineTrace::Cutouts(b)) k->Tidy(false, false, true);
         const CShapeInfo* r = CShapeInfo::GetShapeInfo(b);
         const bool eq = CShapeInfo::IsPositive(r) == CShapeInfo::IsInverted(r);
         Orient(b, !eq);
@@ -153,8 +158,20 @@ void CComplexShape::NormaliseBoundaries() {
 
 namespace {
 
+// An outline that passes one point twice: a keyhole, or one that touches
+// or crosses itself at a corner.
+bool RevisitsAPoint(const CShape& shape) {
+    std::vector<std::pair<int, int>> starts;
+    POSITION pos = nullptr;
+    for (const CSegment* s = shape.FirstSegment(pos); s; s = shape.NextSegment(pos))
+        starts.emplace_back(s->Start().x, s->Start().y);
+    std::sort(starts.begin(), starts.end());
+    return std::adjacent_find(starts.begin(), starts.end()) != starts.end();
+}
+
 // Cut-outs that overlap one another, or that do not lie inside the outline.
 bool HasMessyCutouts(CBoundaryShape* b) {
+    if (RevisitsAPoint(*b)) return true;
     const std::vector<CShape*> cutouts = OutlineTrace::Cutouts(b);
     if (cutouts.empty()) return false;
     std::vector<CBox> boxes;
@@ -180,13 +197,19 @@ void CComplexShape::ResolveMessyCutouts() {
         // The region alone: the outline less every cut-out as a negative
         // outline.
         CComplexShape region;
-        const POSITION outline = region.AddShape(static_cast<const CShape&>(*b));
-        CShapeInfo::SetPositive(region.ThisBoundary(outline), true);
-        for (CShape* k : OutlineTrace::Cutouts(b)) {
-            const POSITION at = region.AddShape(*k);
-            CShapeInfo::SetPositive(region.ThisBoundary(at), false);
+        if (RevisitsAPoint(*b)) {
+            // Its loops first: those inside the outline running the other
+            // way are its holes.
+            region.RemoveSelfIntersects(b);
+        } else {
+            const POSITION outline = region.AddShape(static_cast<const CShape&>(*b));
+            CShapeInfo::SetPositive(region.ThisBoundary(outline), true);
+            for (CShape* k : OutlineTrace::Cutouts(b)) {
+                const POSITION at = region.AddShape(*k);
+                CShapeInfo::SetPositive(region.ThisBoundary(at), false);
+            }
+            region.Merge();
         }
-        region.Merge();
         POSITION after = here;
         POSITION rp = nullptr;
         for (CBoundaryShape* piece = region.FirstBoundary(rp); piece; piece = region.NextBoundary(rp)) {

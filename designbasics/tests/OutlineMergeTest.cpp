@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <random>
 
 namespace {
@@ -157,6 +158,82 @@ TEST(OutlineMerge, RandomOutlinesAgreeWithBoostGeometry) {
         ExpectLikeOracle(c, shape, count);
         if (HasFailure()) break;
     }
+}
+
+} // namespace
+
+namespace {
+
+struct ProgressLog {
+    std::vector<int> ranges;
+    int steps = 0;
+    int ticks = 0;
+
+    static void Record(void* data, bool step, int value) {
+        auto* log = static_cast<ProgressLog*>(data);
+        if (!step) ++log->ticks;
+        else if (value >= 0) log->ranges.push_back(value);
+        else ++log->steps;
+    }
+};
+
+TEST(OutlineMerge, ProgressAnnouncesThirteenStepsAndAdvancesEight) {
+    CComplexShape shape;
+    for (int i = 0; i < 5; ++i) shape.AddBoundary(Box(i * 500, 0, i * 500 + 700, 700));
+    ProgressLog log;
+    shape.SetProgressCallback(&ProgressLog::Record, &log);
+    EXPECT_EQ(shape.Merge(), 1);
+    EXPECT_EQ(log.ranges, std::vector<int>{13});
+    EXPECT_EQ(log.steps, 8);
+    // Ticks per boundary and per vertex keep the window alive.
+    EXPECT_GE(log.ticks, 5);
+}
+
+TEST(OutlineMerge, BreakAnnouncesTenStepsAndAdvancesFive) {
+    CComplexShape shape;
+    shape.AddBoundary(Box(0, 0, 700, 700));
+    ProgressLog log;
+    shape.SetProgressCallback(&ProgressLog::Record, &log);
+    shape.Break();
+    EXPECT_EQ(log.ranges, std::vector<int>{10});
+    EXPECT_EQ(log.steps, 5);
+    EXPECT_GE(log.ticks, 1);
+}
+
+// The exchange plug-in's sequence: the slot held, the board outline with
+// its cut-out areas marked negative merged, then each result grown by half
+// its line width into a fresh complex shape.
+TEST(OutlineMerge, BoardOutlineLessCutoutAreasThenGrownByHalfTheWidth) {
+    CShapeInfo::AllocateShapeInfoWs();
+    CComplexShape board;
+    CBoundaryShape outline = Box(0, 0, 100000, 80000);
+    outline.SetWidth(2000);
+    board.AddBoundary(outline);
+    const std::vector<CBoundaryShape> cutouts = {Box(20000, 20000, 40000, 40000), Circle(70000, 40000, 8000),
+                                                 Box(90000, -5000, 110000, 10000)};
+    for (const CBoundaryShape& c : cutouts) {
+        const POSITION pos = board.AddBoundary(c);
+        CShapeInfo::SetPositive(board.ThisBoundary(pos), false);
+    }
+    EXPECT_EQ(board.Merge(), 1);
+    const oracle::MultiPolygon merged = oracle::Expected({outline}, cutouts);
+    ExpectLikeOracle({"board", {outline}, cutouts, 1, 2}, board, 1);
+
+    double grownArea = 0;
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = board.FirstBoundary(pos); b; b = board.NextBoundary(pos)) {
+        CComplexShape grown;
+        grown.Grow(b, outline.GetWidth() / 2, false, 3);
+        grownArea += oracle::Of(grown).area;
+    }
+    CShapeInfo::FreeShapeInfoWs();
+    EXPECT_EQ(CShapeInfo::GetInfoWs(), -1);
+    oracle::MultiPolygon buffered;
+    namespace bg = boost::geometry;
+    bg::buffer(merged, buffered, bg::strategy::buffer::distance_symmetric<double>(1000),
+               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(720),
+               bg::strategy::buffer::end_round(720), bg::strategy::buffer::point_circle(720));
+    EXPECT_NEAR(grownArea, bg::area(buffered), oracle::kTolerance * bg::perimeter(buffered));
 }
 
 } // namespace

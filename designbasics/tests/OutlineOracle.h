@@ -147,9 +147,9 @@ inline std::string Soundness(const CComplexShape& shape) {
         bg::correct(p);
         std::string reason;
         if (!bg::is_valid(p, reason)) {
-            // Rings of a keyhole touch themselves; what matters is that
-            // they do not cross: the area agrees with the ring's own.
-            if (reason.find("self-intersections") != std::string::npos || reason.find("spikes") != std::string::npos)
+            // Rings of a keyhole touch themselves at points and along
+            // slits; what must not happen is a crossing.
+            if (reason.find("method: i") != std::string::npos)
                 return "outline " + std::to_string(polygons.size()) + ": " + reason;
         }
         polygons.push_back(p);
