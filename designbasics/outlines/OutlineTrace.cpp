@@ -6,6 +6,7 @@
 #include "designbasics/outlines/OutlineHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace OutlineTrace {
@@ -41,6 +42,19 @@ CEdge* LiveTwin(const CVertex& v, const CShape* shape, POSITION seg) {
 
 namespace {
 
+// A box that holds the segment, cheap to find: an arc's whole circle.
+CBox QuickBox(const CSegment& s) {
+    CBox box(s.Start(), s.End());
+    if (s.IsArc()) {
+        const CLargePoint& c = s.Centre();
+        const double r = s.Radius() + 1;
+        box.Include(CBox(CPoint(static_cast<int>(std::floor(c.x - r)), static_cast<int>(std::floor(c.y - r))),
+                         CPoint(static_cast<int>(std::ceil(c.x + r)), static_cast<int>(std::ceil(c.y + r)))));
+    }
+    box.Inflate(2, 2, 2, 2);
+    return box;
+}
+
 struct SegmentBox {
     CBox box;
     POSITION pos;
@@ -71,15 +85,21 @@ std::vector<CShape*> Cutouts(CBoundaryShape* boundary) {
 int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CVertexList& graph) {
     std::vector<SegmentBox> second;
     second.reserve(static_cast<std::size_t>(s2->CountSegments()));
-    for (POSITION pos = s2->FirstPosn(); pos; pos = s2->NextPosn(pos, false))
+    CBox whole;
+    for (POSITION pos = s2->FirstPosn(); pos; pos = s2->NextPosn(pos, false)) {
         second.push_back({s2->GetSegment(pos).Box(), pos});
+        whole.Include(second.back().box);
+    }
     const bool circles = IsCircle(*s1) && IsCircle(*s2);
 
     int n = 0;
     std::vector<CLargePoint> found;
     for (POSITION a = s1->FirstPosn(); a; a = s1->NextPosn(a, false)) {
-        CBox box = s1->GetSegment(a).Box();
+        const CSegment& first = s1->GetSegment(a);
+        if (QuickBox(first).Covers(whole) == 0) continue;
+        CBox box = first.Box();
         box.Inflate(2, 2, 2, 2);
+        if (box.Covers(whole) == 0) continue;
         for (const SegmentBox& b : second) {
             if (box.Covers(b.box) == 0) continue;
             const CSegment& seg1 = s1->GetSegment(a);
