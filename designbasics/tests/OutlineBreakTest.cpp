@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -33,6 +34,18 @@ void ExpectKeyholes(const CBoundaryShape& source, const CComplexShape& broken) {
     EXPECT_NEAR(area, source.RegionArea(), oracle::kTolerance * oracle::Of(oracle::RegionOf(source)).perimeter + 1.0);
 }
 
+// The lengths of the first result's straight pieces along the line at y,
+// in outline order.
+std::vector<int> SlitRuns(const CComplexShape& broken, int y) {
+    std::vector<int> runs;
+    POSITION pos = nullptr;
+    const CBoundaryShape* k = broken.FirstBoundary(pos);
+    POSITION s = nullptr;
+    for (const CSegment* seg = k->FirstSegment(s); seg; seg = k->NextSegment(s))
+        if (!seg->IsArc() && seg->Start().y == y && seg->End().y == y) runs.push_back(std::abs(seg->End().x - seg->Start().x));
+    return runs;
+}
+
 TEST(OutlineBreak, BoundaryWithoutCutoutsIsCopied) {
     const CBoundaryShape b = Capsule(0, 0, 1000, 200, 0.3);
     const CComplexShape broken = Broken(b);
@@ -46,14 +59,9 @@ TEST(OutlineBreak, SquareHoleIsReachedByAHorizontalSlit) {
     const CComplexShape broken = Broken(b);
     ASSERT_EQ(broken.GetCount(), 1);
     ExpectKeyholes(b, broken);
-    // The slit runs along y = 500 from the outline's left side to the hole.
-    POSITION pos = nullptr;
-    const CBoundaryShape* k = broken.FirstBoundary(pos);
-    int slitPieces = 0;
-    POSITION s = nullptr;
-    for (const CSegment* seg = k->FirstSegment(s); seg; seg = k->NextSegment(s))
-        if (seg->Start().y == 500 && seg->End().y == 500 && std::abs(seg->Start().x - seg->End().x) == 400) ++slitPieces;
-    EXPECT_EQ(slitPieces, 2);
+    // The slit runs along y = 500 from the outline's left side to the hole,
+    // once each way.
+    EXPECT_EQ(SlitRuns(broken, 500), (std::vector<int>{400, 400}));
 }
 
 TEST(OutlineBreak, HolesOnOneLineShareASlitChain) {
@@ -66,13 +74,9 @@ TEST(OutlineBreak, HolesOnOneLineShareASlitChain) {
     ExpectKeyholes(b, broken);
     // Slits: outline to the first hole, first to second, second to circle,
     // each run both ways.
-    POSITION pos = nullptr;
-    const CBoundaryShape* k = broken.FirstBoundary(pos);
-    int slits = 0;
-    POSITION s = nullptr;
-    for (const CSegment* seg = k->FirstSegment(s); seg; seg = k->NextSegment(s))
-        if (!seg->IsArc() && seg->Start().y == 500 && seg->End().y == 500) ++slits;
-    EXPECT_EQ(slits, 6);
+    std::vector<int> runs = SlitRuns(broken, 500);
+    std::sort(runs.begin(), runs.end());
+    EXPECT_EQ(runs, (std::vector<int>{450, 450, 500, 500, 600, 600}));
 }
 
 TEST(OutlineBreak, MessyCutoutsAreResolvedFirst) {
