@@ -9,6 +9,7 @@
 #include "platform/mfc/CUserException.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/StringTable.h"
+#include "platform/wistram/CFilePath.h"
 #include "platform/wistram/CTypedDocument.h"
 
 #include <new>
@@ -108,13 +109,7 @@ MerrowbyResult CImport::Run(const CString& path, CDesign* design, UINT mask, CTy
     m_Path = path;
     m_Mask = mask;
     if (!m_LayerMappingOnly) {
-        CString name = m_DesignName;
-        if (name.IsEmpty()) {
-            const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-            name = path.Mid(slash + 1);
-            const int dot = name.ReverseFind('.');
-            if (dot > 0) name = name.Left(dot);
-        }
+        const CString name = m_DesignName.IsEmpty() ? CFilePath(path).GetFileName() : m_DesignName;
         if (!RunDialog(GetCreateDesignDialog(name)) || !RunDialog(GetImportDialog())) {
             m_Cancelled = true;
             Close();
