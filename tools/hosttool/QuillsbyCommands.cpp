@@ -15,11 +15,13 @@
 #include "platform/dovecrest/CImport.h"
 #include "platform/dovecrest/ImportMessage.h"
 #include "platform/dovecrest/MerrowbyResult.h"
+#include "platform/mfc/WindowsPath.h"
 #include "platform/wistram/CTypedDocument.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -227,6 +229,12 @@ int RunImportCommands(const std::vector<std::string>& args, HostStreams& streams
         if (!ParseOptions(args, command == "open", options, streams.err)) return Usage(Group(), streams);
     } else {
         return Usage(Group(), streams);
+    }
+
+    std::error_code ec;
+    if (!options.file.empty() && !std::filesystem::is_regular_file(ResolvePathCase(options.file), ec)) {
+        streams.err << options.file << ": no such file\n";
+        return kBadInput;
     }
 
     HostLibrary library("quillsby", streams.err);

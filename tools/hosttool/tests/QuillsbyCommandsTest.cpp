@@ -152,6 +152,9 @@ TEST_F(ImportCommands, BadCommandLines) {
         {"import", "unknown"},
     };
     for (const auto& line : lines) EXPECT_EQ(RunTool(line).code, kBadInput) << line.back();
+    ToolRun missing = RunTool({"import", "open", m_folder / "none.pcb"});
+    EXPECT_EQ(missing.code, kBadInput);
+    EXPECT_EQ(missing.err, m_folder / "none.pcb" + ": no such file\n");
 }
 
 } // namespace
