@@ -13,6 +13,12 @@
 #include <cstdlib>
 #include <functional>
 
+// Under the leak checker: fontconfig keeps a cache that it never frees
+// (the process-wide font set Qt loads once); that is not ours to mend.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 QApplication& Application() {
