@@ -17,7 +17,7 @@
 
 IMPLEMENT_DYNAMIC(CImport, CProgressDialog)
 
-CImport::CImport() : CProgressDialog(nullptr, 1) {}
+CImport::CImport(int bars) : CProgressDialog(nullptr, bars) {}
 
 CImport::~CImport() = default;
 

@@ -31,7 +31,8 @@ class CTypedDocTemplate;
 class CImport : public CProgressDialog {
     DECLARE_DYNAMIC(CImport)
 public:
-    CImport();
+    // bars: the progress bars of the job (1 or 2).
+    explicit CImport(int bars = 1);
     ~CImport() override;
 
     // True when the reader takes the file; a reader's CFileException (its
