@@ -90,6 +90,14 @@ TEST_F(Detection, ADecliningOrThrowingReaderIsClosedAndTheNextTried) {
     EXPECT_EQ(Tried(), (std::vector<std::string>{"try 3", "try 4", "try 6"}));
 }
 
+TEST_F(Detection, AStandardExceptionOfAReaderEndsDetectionWithoutCrossingTheEntryPoint) {
+    standin::Registered readers{3, 4, 6};
+    Log().clear();
+    EXPECT_EQ(Detect(File("x.sch", "BROKEN\n"), 0x8000), 0);
+    // Not a file exception: the detection stops at the first reader.
+    EXPECT_EQ(Tried(), (std::vector<std::string>{"try 3"}));
+}
+
 TEST_F(Detection, MissingFilesAndMissingReadersDecline) {
     {
         standin::Registered readers{1, 5};

@@ -6,7 +6,8 @@
 // reads the lines after the first: "component NAME" makes a component,
 // "warn" gives a warning, "error" an error and a stop, "invalid" throws the
 // standard invalid-argument exception, "nomemory" std::bad_alloc, "fileerror"
-// a file exception; at the end the result is MerrowbyComplete.
+// a file exception; at the end the result is MerrowbyComplete. A first line
+// "DECLINE" is declined by answering false, "BROKEN" by a standard exception.
 
 #include "protelimport/entry/CReaderTable.h"
 
@@ -51,6 +52,7 @@ public:
             }
         }
         if (word == "DECLINE") return false;
+        if (word == "BROKEN") throw std::runtime_error("reader broke");
         CFileException::ThrowErrno(5, path);
     }
 
