@@ -126,13 +126,14 @@ bool CImportReader::Read(CString& token) {
     return true;
 }
 
-bool CImportReader::Read(int& value) {
+template <typename Number>
+bool CImportReader::ReadNumber(Number& value) {
     std::size_t end = 0;
     CString text;
     if (!NextToken(end, text)) return false;
     const std::string& s = text.str();
     const char* first = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
-    int parsed = 0;
+    Number parsed{};
     auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), parsed);
     if (ec != std::errc() || ptr != s.data() + s.size()) return false;
     value = parsed;
@@ -140,18 +141,12 @@ bool CImportReader::Read(int& value) {
     return true;
 }
 
+bool CImportReader::Read(int& value) {
+    return ReadNumber(value);
+}
+
 bool CImportReader::Read(double& value) {
-    std::size_t end = 0;
-    CString text;
-    if (!NextToken(end, text)) return false;
-    const std::string& s = text.str();
-    const char* first = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
-    double parsed = 0;
-    auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), parsed);
-    if (ec != std::errc() || ptr != s.data() + s.size()) return false;
-    value = parsed;
-    m_column = end;
-    return true;
+    return ReadNumber(value);
 }
 
 bool CImportReader::Read() {

@@ -91,6 +91,8 @@ private:
     void SetIndex(int index);
     // The extent of the next token: [start, end) and the text it gives.
     bool NextToken(std::size_t& end, CString& token) const;
+    template <typename Number>
+    bool ReadNumber(Number& value);
 
     CString m_path;
     bool m_open = false;

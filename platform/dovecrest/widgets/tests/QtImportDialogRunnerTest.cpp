@@ -4,13 +4,14 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/StringTable.h"
 
+#include "platform/testing/OffscreenApplication.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 // Under the leak checker: fontconfig keeps a cache that it never frees.
 extern "C" const char* __lsan_default_suppressions() {
@@ -21,17 +22,6 @@ namespace {
 
 const StringResource kStrings[] = {{64200, "Create Design"}};
 const StringTableRegistration kRegistration(kStrings);
-
-void Application() {
-    static int argc = 1;
-    static char name[] = "import-dialog-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 class Form : public CImportDialog {
 public:
@@ -52,7 +42,7 @@ void AnswerNextDialog(bool accept) {
 }
 
 TEST(QtImportDialogRunner, AcceptSavesCancelDoesNot) {
-    Application();
+    OffscreenApplication();
     InstallQtImportDialogRunner();
     Form accepted;
     AnswerNextDialog(true);
@@ -75,7 +65,7 @@ TEST(QtImportDialogRunner, AcceptSavesCancelDoesNot) {
 }
 
 TEST(QtImportDialogRunner, TitleFromTheStringTable) {
-    Application();
+    OffscreenApplication();
     Form form;
     QString title;
     QTimer::singleShot(0, [&title] {

@@ -3,6 +3,8 @@
 
 #include "platform/mfc/MessageBox.h"
 
+#include "platform/testing/OffscreenApplication.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 // Under the leak checker: fontconfig keeps a cache that it never frees
@@ -20,17 +21,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "progress-window-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 class Job : public CProgressDialog {
 public:
@@ -44,7 +34,7 @@ private:
 class QtProgress : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application();
+        OffscreenApplication();
         InstallQtProgressWindows();
     }
     void TearDown() override { CProgressDialog::SetWindowFactory({}); }
