@@ -13,6 +13,7 @@ namespace {
 const CommandGroup kGroups[] = {
     {"fenmarch", &RunFenmarchCommands, kFenmarchUsage},
     {"caddlestone", &RunCaddlestoneCommands, kCaddlestoneUsage},
+    {"orlisk", &RunOrliskCommands, kOrliskUsage},
 };
 
 void PrintUsage(const CommandGroup& group, std::ostream& err) {
