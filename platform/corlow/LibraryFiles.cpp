@@ -163,9 +163,9 @@ bool CLibraryFile::OpenRead() {
     }
     const std::string native = file.GetFilePath().str();
     file.Close();
-    CHostJsonDocument document;
+    auto document = std::make_shared<CHostJsonDocument>();
     std::string error;
-    if (!document.Read(native, error) || !ReadContents(document, error)) {
+    if (!document->Read(native, error) || !ReadContents(document, error)) {
         ClearContents();
         SplitMessage(error, native, m_errorLocation, m_errorText);
         return false;
@@ -184,7 +184,7 @@ void CLibraryFile::Close() {
 struct CComponentLibrary::Contents {
     std::vector<CString> names;
     std::unordered_map<std::string, const Json*> components;
-    CHostJsonDocument::Json root;
+    std::shared_ptr<const CHostJsonDocument> document;
 };
 
 CComponentLibrary::CComponentLibrary(const CString& path) : CLibraryFile(path) {}
@@ -269,9 +269,9 @@ bool ReadScmComponent(FormReader& r, const Json& value, std::unique_ptr<CScmComp
 
 } // namespace
 
-bool CComponentLibrary::ReadContents(const CHostJsonDocument& document, std::string& error) {
-    FormReader r{document, error};
-    const Json& root = document.Root();
+bool CComponentLibrary::ReadContents(const std::shared_ptr<const CHostJsonDocument>& document, std::string& error) {
+    FormReader r{*document, error};
+    const Json& root = document->Root();
     if (!r.Object(root, "a component library", {"componentLibrary"})) return false;
     if (!root.contains("componentLibrary") || !root["componentLibrary"].is_array())
         return r.Fail(root, "a component library needs a \"componentLibrary\" list");
@@ -288,11 +288,10 @@ bool CComponentLibrary::ReadContents(const CHostJsonDocument& document, std::str
             }))
             return false;
         contents->names.push_back(component->GetName());
+        contents->components[component->GetName().str()] = &item;
     }
     // The checked values are kept and turned into components when asked for.
-    contents->root = root;
-    for (const Json& item : contents->root["componentLibrary"])
-        contents->components[item["name"].get<std::string>()] = &item;
+    contents->document = document;
     m_contents = std::move(contents);
     return true;
 }
@@ -364,7 +363,7 @@ struct CSymbolLibraryFile::Contents {
     // Symbols built while the file was checked, handed out once each.
     std::unordered_map<std::string, std::unique_ptr<CSymbol>> built;
     std::unordered_map<std::string, const Json*> symbols;
-    CHostJsonDocument::Json root;
+    std::shared_ptr<const CHostJsonDocument> document;
 };
 
 CSymbolLibraryFile::CSymbolLibraryFile(const CString& path) : CLibraryFile(path) {}
@@ -493,9 +492,9 @@ bool ReadSymbol(FormReader& r, const SymbolContents& c, const Json& value, std::
 
 } // namespace
 
-bool CSymbolLibraryFile::ReadContents(const CHostJsonDocument& document, std::string& error) {
-    FormReader r{document, error};
-    const Json& root = document.Root();
+bool CSymbolLibraryFile::ReadContents(const std::shared_ptr<const CHostJsonDocument>& document, std::string& error) {
+    FormReader r{*document, error};
+    const Json& root = document->Root();
     if (!r.Object(root, "a symbol library", {"symbolLibrary"})) return false;
     if (!root.contains("symbolLibrary")) return r.Fail(root, "a symbol library needs \"symbolLibrary\"");
     const Json& library = root["symbolLibrary"];
@@ -564,12 +563,11 @@ bool CSymbolLibraryFile::ReadContents(const CHostJsonDocument& document, std::st
             if (c.built.count(name)) return r.Fail(item, "symbol \"" + name + "\" is given twice");
             c.names.push_back(symbol->GetName());
             c.built[name] = std::move(symbol);
+            c.symbols[name] = &item;
             return true;
         }))
         return false;
-    c.root = root;
-    if (c.root["symbolLibrary"].contains("symbols"))
-        for (const Json& item : c.root["symbolLibrary"]["symbols"]) c.symbols[item["name"].get<std::string>()] = &item;
+    c.document = document;
     m_contents = std::move(contents);
     return true;
 }

@@ -38,7 +38,9 @@ public:
     DWORD GetSystemError() const { return m_systemError; }
 
 protected:
-    virtual bool ReadContents(const CHostJsonDocument& document, std::string& error) = 0;
+    // Checks the document and keeps what it needs of it (the document stays
+    // alive as long as the contents hold it).
+    virtual bool ReadContents(const std::shared_ptr<const CHostJsonDocument>& document, std::string& error) = 0;
     virtual void ClearContents() = 0;
 
 private:
@@ -76,7 +78,7 @@ public:
     struct Contents;
 
 protected:
-    bool ReadContents(const CHostJsonDocument& document, std::string& error) override;
+    bool ReadContents(const std::shared_ptr<const CHostJsonDocument>& document, std::string& error) override;
     void ClearContents() override;
 
 private:
@@ -114,7 +116,7 @@ public:
     struct Contents;
 
 protected:
-    bool ReadContents(const CHostJsonDocument& document, std::string& error) override;
+    bool ReadContents(const std::shared_ptr<const CHostJsonDocument>& document, std::string& error) override;
     void ClearContents() override;
 
 private:
