@@ -88,6 +88,24 @@ void CExportPads::ReportOutputError(const CString& reason) {
     merrowby::ReportError(IDS_TARGET_WRITE_FAILED, m_targetPath, {m_targetPath, reason});
 }
 
-void CExportPads::ReportSourceError(const CLibraryFile& library) const {
+bool CExportPads::OpenSource(CLibraryFile& library) const {
+    if (library.OpenRead()) return true;
     merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, library.GetErrorLocation(), {m_sourcePath, library.GetErrorText()});
+    return false;
+}
+
+bool CExportPads::WriteSymbolLibrary(bool caeDecals) {
+    CSymbolLibraryFile library(m_sourcePath);
+    if (!OpenSource(library)) return false;
+    if (!m_validateOnly) {
+        POSITION pos = nullptr;
+        for (CString name = library.FirstSymbolName(pos); !name.IsEmpty(); name = library.NextSymbolName(pos)) {
+            std::unique_ptr<CSymbol> symbol(library.Read(name));
+            if (!symbol) continue;
+            if (caeDecals) WriteCaeDecal(*symbol);
+            else WritePartDecal(*symbol);
+        }
+    }
+    library.Close();
+    return true;
 }

@@ -136,8 +136,10 @@ protected:
 private:
     // The writer of one export type; false when the source does not open.
     bool WriteOfType(int exportType);
-    // Reports once that the source library does not open.
-    void ReportSourceError(const CLibraryFile& library) const;
+    // Opens the source library; reports once when it does not open.
+    bool OpenSource(CLibraryFile& library) const;
+    // The decal (.d) or CAE decal (.c) library from the symbol library.
+    bool WriteSymbolLibrary(bool caeDecals);
     void WriteDrillFields(const CPadStyle& style);
     void WritePieceCorners(const CShape& shape, const CPoint& origin);
     void WriteCutouts(const CShape& shape, const CLineStyle* lineStyle, const CLayer* layer, const CPoint& origin,

@@ -3,7 +3,7 @@
 #include "padstranslator/export/CExportPads.h"
 
 #include "platform/corlow/DesignStyles.h"
-#include "platform/corlow/LibraryFiles.h"
+#include "platform/corlow/CSymbol.h"
 
 #include <map>
 
@@ -33,20 +33,7 @@ std::map<int, const CFreePad*> IndexPins(const CSymbol& symbol) {
 } // namespace
 
 bool CExportPads::WriteCaeDecalLibrary() {
-    CSymbolLibraryFile library(m_sourcePath);
-    if (!library.OpenRead()) {
-        ReportSourceError(library);
-        return false;
-    }
-    if (!m_validateOnly) {
-        POSITION pos = nullptr;
-        for (CString name = library.FirstSymbolName(pos); !name.IsEmpty(); name = library.NextSymbolName(pos)) {
-            std::unique_ptr<CSymbol> symbol(library.Read(name));
-            if (symbol) WriteCaeDecal(*symbol);
-        }
-    }
-    library.Close();
-    return true;
+    return WriteSymbolLibrary(true);
 }
 
 void CExportPads::WriteCaeDecal(const CSymbol& symbol) {

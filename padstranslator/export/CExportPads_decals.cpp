@@ -3,7 +3,7 @@
 #include "padstranslator/export/CExportPads.h"
 
 #include "platform/corlow/CDesign.h"
-#include "platform/corlow/LibraryFiles.h"
+#include "platform/corlow/CSymbol.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -105,18 +105,5 @@ void CExportPads::WritePartDecal(CSymbol& symbol) {
 }
 
 bool CExportPads::WriteDecalLibrary() {
-    CSymbolLibraryFile library(m_sourcePath);
-    if (!library.OpenRead()) {
-        ReportSourceError(library);
-        return false;
-    }
-    if (!m_validateOnly) {
-        POSITION pos = nullptr;
-        for (CString name = library.FirstSymbolName(pos); !name.IsEmpty(); name = library.NextSymbolName(pos)) {
-            std::unique_ptr<CSymbol> symbol(library.Read(name));
-            if (symbol) WritePartDecal(*symbol);
-        }
-    }
-    library.Close();
-    return true;
+    return WriteSymbolLibrary(false);
 }

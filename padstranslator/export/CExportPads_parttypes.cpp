@@ -19,10 +19,7 @@ int LeadingNumber(std::string_view text) {
 
 bool CExportPads::WritePartLibrary() {
     CComponentLibrary library(m_sourcePath);
-    if (!library.OpenRead()) {
-        ReportSourceError(library);
-        return false;
-    }
+    if (!OpenSource(library)) return false;
     if (!m_validateOnly) {
         POSITION pos = nullptr;
         for (CString name = library.FirstComponent(pos); !name.IsEmpty(); name = library.NextComponent(pos))

@@ -3,6 +3,8 @@
 
 #include "padstranslator/tests/ExportFixture.h"
 
+#include "platform/corlow/CDesign.h"
+
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +161,38 @@ TEST(ExportDriver, OneExportObjectWritesSeveralFilesInTurn) {
     EXPECT_EQ(exporter.Start(CString(folder / "a.c"), nullptr), 2);
     EXPECT_EQ(exporter.Start(CString(folder / "b.c"), nullptr), 2);
     EXPECT_EQ(ScratchFolder::ReadFile(folder / "a.c"), ScratchFolder::ReadFile(folder / "b.c"));
+    EXPECT_TRUE(messages.All().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The export run as a modal progress job for a design, as the interactive
+// export runs each selected file.
+class ModalExport : public CExportPads {
+public:
+    int RunModal(const std::string& target, CDesign* design) {
+        m_targetPath = CString(target);
+        m_design = design;
+        m_result = kNotWritten;
+        DoModal();
+        return m_result;
+    }
+};
+
+TEST(ExportDriver, AModalJobWritesWithItsReportAndLeavesNoReportBehind) {
+    ScratchFolder folder;
+    ReportedMessages messages;
+    CPcbDesign design;
+    design.SetPathName(CString(folder / "board.pcb"));
+    ModalExport exporter;
+    exporter.SetSource(ExportPcbSymbolLibrary, CString(Data("demo.psl")), false);
+    EXPECT_EQ(exporter.RunModal(folder / "lib.d", &design), 2);
+    EXPECT_EQ(exporter.GetTitle().str(), "Exporting");
+    EXPECT_EQ(exporter.GetMessage().str(), Data("demo.psl"));
+    EXPECT_EQ(ScratchFolder::ReadFile(folder / "lib.d"), ScratchFolder::ReadFile(Data("demo.d")));
+    EXPECT_EQ(FilesIn(folder), 1u);
     EXPECT_TRUE(messages.All().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/corlow/LibraryFiles.h"
 
 #include "platform/corlow/CHostJsonDocument.h"
+#include "platform/corlow/HostFormReader.h"
 #include "platform/corlow/HostOutlineForm.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/SystemError.h"
@@ -15,25 +16,7 @@ namespace {
 using Json = CHostJsonDocument::Json;
 
 // Reads the values of the library forms, refusing with file and line.
-struct FormReader {
-    const CHostJsonDocument& document;
-    std::string& error;
-
-    bool Fail(const Json& at, const std::string& text) {
-        error = document.Message(at, text);
-        return false;
-    }
-
-    bool Object(const Json& value, const char* what, std::initializer_list<const char*> keys) {
-        if (!value.is_object()) return Fail(value, std::string(what) + " must be an object");
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
-            if (!known) return Fail(it.value(), std::string("unknown key \"") + it.key() + "\" in " + what);
-        }
-        return true;
-    }
-
+struct FormReader : HostFormReader {
     // A list that may be left out; false after a refusal.
     template <class F>
     bool EachOf(const Json& object, const char* key, F&& each) {
@@ -270,7 +253,7 @@ bool ReadScmComponent(FormReader& r, const Json& value, std::unique_ptr<CScmComp
 } // namespace
 
 bool CComponentLibrary::ReadContents(const std::shared_ptr<const CHostJsonDocument>& document, std::string& error) {
-    FormReader r{*document, error};
+    FormReader r{{*document, error}};
     const Json& root = document->Root();
     if (!r.Object(root, "a component library", {"componentLibrary"})) return false;
     if (!root.contains("componentLibrary") || !root["componentLibrary"].is_array())
@@ -318,7 +301,7 @@ CScmComponent* CComponentLibrary::Read(const CString& name) const {
     if (it == m_contents->components.end()) return nullptr;
     CHostJsonDocument none;
     std::string error;
-    FormReader r{none, error};
+    FormReader r{{none, error}};
     std::unique_ptr<CScmComponent> component;
     return ReadScmComponent(r, *it->second, component) ? component.release() : nullptr;
 }
@@ -329,7 +312,7 @@ CPcbComponent* CComponentLibrary::Read(const CString& name, const CString& packa
     if (it == m_contents->components.end() || !it->second->contains("packages")) return nullptr;
     CHostJsonDocument none;
     std::string error;
-    FormReader r{none, error};
+    FormReader r{{none, error}};
     for (const Json& item : (*it->second)["packages"]) {
         if (item["name"].get<std::string>() != package.str()) continue;
         std::unique_ptr<CPcbComponent> component;
@@ -493,7 +476,7 @@ bool ReadSymbol(FormReader& r, const SymbolContents& c, const Json& value, std::
 } // namespace
 
 bool CSymbolLibraryFile::ReadContents(const std::shared_ptr<const CHostJsonDocument>& document, std::string& error) {
-    FormReader r{*document, error};
+    FormReader r{{*document, error}};
     const Json& root = document->Root();
     if (!r.Object(root, "a symbol library", {"symbolLibrary"})) return false;
     if (!root.contains("symbolLibrary")) return r.Fail(root, "a symbol library needs \"symbolLibrary\"");
@@ -596,7 +579,7 @@ CSymbol* CSymbolLibraryFile::Read(const CString& name) {
     if (it == m_contents->symbols.end()) return nullptr;
     CHostJsonDocument none;
     std::string error;
-    FormReader r{none, error};
+    FormReader r{{none, error}};
     std::unique_ptr<CSymbol> symbol;
     return ReadSymbol(r, *m_contents, *it->second, symbol) ? symbol.release() : nullptr;
 }
