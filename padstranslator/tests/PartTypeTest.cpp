@@ -4,6 +4,7 @@
 #include "padstranslator/tests/ExportFixture.h"
 
 #include "platform/corlow/LibraryComponents.h"
+#include "platform/corlow/LibraryFiles.h"
 
 namespace {
 
@@ -124,6 +125,39 @@ TEST(PartTypes, DigitsOnly) {
     EXPECT_TRUE(CExportPads::IsAllDigits("0123"));
     EXPECT_FALSE(CExportPads::IsAllDigits("12a"));
     EXPECT_FALSE(CExportPads::IsAllDigits("-1"));
+}
+
+} // namespace
+
+namespace {
+
+std::string PartTypeHead(const char* name) {
+    CComponentLibrary library(CString(std::string(TEST_DATA_DIR) + "/demo.cml"));
+    EXPECT_TRUE(library.OpenRead());
+    ExportOutput out(ExportPartLibrary);
+    out.Export().WritePartType(library, name);
+    std::string heads;
+    std::string text = out.Text();
+    // The head of each part type: the line after an empty one, or the first.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        heads += text.substr(start, end - start) + "\n";
+        const std::size_t blank = text.find("\n\n", end);
+        if (blank == std::string::npos) break;
+        start = blank + 2;
+        while (start < text.size() && text[start] == '\n') ++start;
+    }
+    return heads;
+}
+
+TEST(PartTypes, PackagesOfOneMappingShareAPartTypeAndOthersSplitIt) {
+    // DIP and SO map their pins alike: one part type with both decals.
+    EXPECT_EQ(PartTypeHead("7400"), "7400 DIP14:SO14 I VOR_U 2 4 2 0 0\n");
+    // A and C map alike, B does not: every part type names its package.
+    EXPECT_EQ(PartTypeHead("CONN"), "CONN(A) HDR16A:HDR16C I UND 0 1 0 16 0\nCONN(B) HDR16B I UND 0 1 0 16 0\n");
+    // A pin on two pads counts twice as a signal pin.
+    EXPECT_EQ(PartTypeHead("REG 5V"), "\"REG 5V\" TO220 I VOR_IC 0 1 2 0 0\n");
 }
 
 } // namespace
