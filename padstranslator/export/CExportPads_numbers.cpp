@@ -5,6 +5,7 @@
 #include "platform/corlow/CDesign.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -68,7 +69,13 @@ namespace {
 // The text of a length into buffer; answers its size.
 int FormatLengthInto(char* buffer, std::size_t size, int length, bool native, double unitsPerUserUnit, int decimals) {
     if (native) return std::snprintf(buffer, size, "%d", length);
-    return std::snprintf(buffer, size, "%.*f", decimals, length / unitsPerUserUnit);
+    const int n = std::snprintf(buffer, size, "%.*f", decimals, length / unitsPerUserUnit);
+    // A length that rounds to zero is written without a sign.
+    if (n > 1 && buffer[0] == '-' && std::strspn(buffer + 1, "0.") == static_cast<std::size_t>(n - 1)) {
+        std::memmove(buffer, buffer + 1, static_cast<std::size_t>(n));
+        return n - 1;
+    }
+    return n;
 }
 
 } // namespace

@@ -40,8 +40,12 @@ TEST(NumberFormat, TenMilsInMilsAndInNativeUnits) {
     ExportOutput out;
     out.Export().SelectNumberFormat("Thou (Mils)", nullptr);
     EXPECT_EQ(out.Export().FormatLength(Mil(10)).str(), "10.00");
+    EXPECT_EQ(out.Export().FormatLength(-Mil(10)).str(), "-10.00");
+    // Less than half a hundredth of a mil below zero is zero, without a sign.
+    EXPECT_EQ(out.Export().FormatLength(-10).str(), "0.00");
     out.Export().SelectNumberFormat("Pads Basic", nullptr);
     EXPECT_EQ(out.Export().FormatLength(Mil(10)).str(), "25400");
+    EXPECT_EQ(out.Export().FormatLength(-1).str(), "-1");
 }
 
 TEST(NumberFormat, PaddedKeywordsAreFourteenCharactersLong) {
