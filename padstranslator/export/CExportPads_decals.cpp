@@ -6,6 +6,7 @@
 #include "platform/corlow/CSymbol.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 
@@ -22,8 +23,9 @@ std::map<int, CFreePad*> NumberPads(CSymbol& symbol) {
     std::map<int, CFreePad*> byNumber;
     for (int i = 0; i < symbol.CountPads(); ++i) {
         CFreePad* pad = symbol.GetPad(i);
-        if (pad->GetNumber() < 1) pad->SetNumber(++next);
-        byNumber[pad->GetNumber()] = pad;
+        // Past the largest number there is none left to give.
+        if (pad->GetNumber() < 1 && next < INT_MAX) pad->SetNumber(++next);
+        if (pad->GetNumber() >= 1) byNumber[pad->GetNumber()] = pad;
     }
     return byNumber;
 }

@@ -2,6 +2,7 @@
 
 #include "padstranslator/tests/ExportFixture.h"
 
+#include <climits>
 #include <sstream>
 
 namespace {
@@ -105,6 +106,17 @@ TEST(PartDecals, NumbersStartAtOneWhenNoPadHasOne) {
     EXPECT_EQ(first.GetNumber(), 1);
     EXPECT_EQ(second.GetNumber(), 2);
     EXPECT_EQ(c.terminals, 2);
+}
+
+TEST(PartDecals, NoNumberIsGivenPastTheLargest) {
+    SymbolBuilder b;
+    const CPadStyle& style = b.Style();
+    b.Pad(INT_MAX, CPoint(0, 0), style);
+    CFreePad& unnumbered = b.Pad(0, CPoint(Mil(100), 0), style);
+    const DecalCounts c = Write(b.Symbol());
+    EXPECT_EQ(unnumbered.GetNumber(), 0);
+    EXPECT_EQ(c.pads, 1);
+    EXPECT_EQ(c.terminals, 1);
 }
 
 TEST(PartDecals, TwoPadsSharingANumberCountAsTheOneWritten) {
