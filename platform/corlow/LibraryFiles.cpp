@@ -106,6 +106,15 @@ bool Unique(FormReader& reader, const Json& at, std::map<CString, int>& seen, co
     return true;
 }
 
+// The name at pos of a list walked by POSITION (the index of the next name);
+// empty after the last.
+CString NextName(const std::vector<CString>* names, POSITION& pos) {
+    auto index = reinterpret_cast<std::uintptr_t>(pos);
+    if (!names || index >= names->size()) return CString();
+    pos = reinterpret_cast<POSITION>(index + 1);
+    return (*names)[index];
+}
+
 // "file:line: message" or "file: message" into where and why.
 void SplitMessage(const std::string& message, const std::string& path, CString& location, CString& text) {
     std::size_t end = message.compare(0, path.size(), path) == 0 ? path.size() : message.find(": ");
@@ -284,15 +293,12 @@ void CComponentLibrary::ClearContents() {
 }
 
 CString CComponentLibrary::FirstComponent(POSITION& pos) const {
-    pos = reinterpret_cast<POSITION>(std::uintptr_t{0});
+    pos = nullptr;
     return NextComponent(pos);
 }
 
 CString CComponentLibrary::NextComponent(POSITION& pos) const {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (!m_contents || index >= m_contents->names.size()) return CString();
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return m_contents->names[index];
+    return NextName(m_contents ? &m_contents->names : nullptr, pos);
 }
 
 CScmComponent* CComponentLibrary::Read(const CString& name) const {
@@ -565,10 +571,7 @@ CString CSymbolLibraryFile::FirstSymbolName(POSITION& pos) const {
 }
 
 CString CSymbolLibraryFile::NextSymbolName(POSITION& pos) const {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (!m_contents || index >= m_contents->names.size()) return CString();
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return m_contents->names[index];
+    return NextName(m_contents ? &m_contents->names : nullptr, pos);
 }
 
 CSymbol* CSymbolLibraryFile::Read(const CString& name) {
