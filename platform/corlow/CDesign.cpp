@@ -1,6 +1,7 @@
 #include "platform/corlow/CDesign.h"
 
 #include "platform/corlow/CComponent.h"
+#include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
 #include "platform/mfc/StringTable.h"
@@ -94,4 +95,21 @@ bool CDesign::GetAttributeValue(const CString& name, CString& value) const {
 void CDesign::SetUnits(const CString& name, int precision) {
     m_unitName = name;
     m_unitPrecision = precision;
+}
+
+CComponent* CDesign::FirstComponent(POSITION& pos) const {
+    pos = nullptr;
+    return NextComponent(pos);
+}
+
+CComponent* CDesign::NextComponent(POSITION& pos) const {
+    auto index = reinterpret_cast<std::uintptr_t>(pos);
+    if (index >= m_components.size()) return nullptr;
+    pos = reinterpret_cast<POSITION>(index + 1);
+    return m_components[index].get();
+}
+
+CPart* CDesign::NewPart(const CString& name) {
+    m_parts.push_back(std::make_unique<CPart>(name));
+    return m_parts.back().get();
 }

@@ -33,6 +33,7 @@ struct CAttributeName {
 };
 
 class CComponent;
+class CPart;
 class CSymbol;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
@@ -97,6 +98,12 @@ public:
     CSymbol* NewSymbol(const CString& name, int symbolType = 0);
     CComponent* NewComponent(const CString& name);
 
+    // Components in the order made; null after the last.
+    CComponent* FirstComponent(POSITION& pos) const;
+    CComponent* NextComponent(POSITION& pos) const;
+    // Parts, owned by the design.
+    CPart* NewPart(const CString& name);
+
 private:
     CDesignDocument* m_document = nullptr;
     CString m_name;
@@ -113,6 +120,7 @@ private:
     int m_unitPrecision = 2;
     std::vector<std::unique_ptr<CSymbol>> m_symbols;
     std::vector<std::unique_ptr<CComponent>> m_components;
+    std::vector<std::unique_ptr<CPart>> m_parts;
 };
 
 class CPcbDesign : public CDesign {

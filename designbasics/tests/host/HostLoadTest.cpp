@@ -75,6 +75,8 @@ const ExportName kExports[] = {
      "CVertex::Add(CVertex*&, CVertexList&, bool, bool, CShape*, PositionTag*, CPoint const&, bool)"},
     {"_ZN7CVertex9NormaliseER11CVertexListb", "CVertex::Normalise(CVertexList&, bool)"},
     {"_ZN7CVertex15VertexToleranceE", "CVertex::VertexTolerance"},
+    // Design helpers.
+    {"_Z14GetColourBandsP10CComponentR6CArrayIjjEjb", "GetColourBands(CComponent*, CArray<unsigned int, unsigned int>&, unsigned int, bool)"},
 };
 
 TEST(HostLoad, TheLibraryLoadsByFileNameWithItsExports) {
