@@ -1,6 +1,7 @@
 #include "platform/corlow/CComponent.h"
 
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/CSymbol.h"
 
 #include <algorithm>
 
@@ -27,6 +28,10 @@ POSITION HeadOf(const std::vector<std::unique_ptr<T>>& items) {
 }
 
 } // namespace
+
+int CSymbolInstance::GetSymbolType() const {
+    return m_symbol ? m_symbol->GetSymbolType() : 0;
+}
 
 CArea* CSymbolInstance::AddArea() {
     m_areas.push_back(std::make_unique<CArea>());
