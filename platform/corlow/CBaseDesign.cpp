@@ -36,7 +36,7 @@ void CPad::SetShape(CLayer* layer, const CBoundaryShape& shape) {
     m_shapes[layer] = std::make_unique<CBoundaryShape>(shape);
 }
 
-// Pads go before the inner nets they may be on.
+// Pads go first: they are the nodes the rest refers to.
 CBaseDesign::~CBaseDesign() {
     m_pads.clear();
     m_bondPads.clear();
@@ -117,7 +117,6 @@ CCopper* CBaseDesign::NextCopper(POSITION& pos) const {
     return NextOwned(m_coppers, pos);
 }
 
-CNet* CBaseDesign::AddInnerNet(const CString& name) {
-    m_innerNets.push_back(std::make_unique<CNet>(name, false));
-    return m_innerNets.back().get();
+CSymInstNet* CBaseDesign::AddSymInstNet() {
+    return AddOwned(m_symInstNets);
 }

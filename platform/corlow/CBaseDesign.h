@@ -7,8 +7,8 @@
 #include <vector>
 
 // What symbol instances and block instances share: the pads, bond pads,
-// mounting holes and coppers they own, and the nets of their own inside
-// them (a pad's symbol-instance net).
+// mounting holes and coppers they own, and their pads' symbol-instance
+// nets.
 class CBaseDesign : public CDesignItem {
 public:
     CBaseDesign() = default;
@@ -39,13 +39,13 @@ public:
     CCopper* FirstCopper(POSITION& pos) const;
     CCopper* NextCopper(POSITION& pos) const;
 
-    // A net inside the item (owned by it), for its pads' symbol-instance nets.
-    CNet* AddInnerNet(const CString& name);
+    // A symbol-instance net of the item's pads (owned by the item).
+    CSymInstNet* AddSymInstNet();
 
 private:
     std::vector<std::unique_ptr<CPad>> m_pads;
     std::vector<std::unique_ptr<CBondPad>> m_bondPads;
     std::vector<std::unique_ptr<CMountingHole>> m_holes;
     std::vector<std::unique_ptr<CCopper>> m_coppers;
-    std::vector<std::unique_ptr<CNet>> m_innerNets;
+    std::vector<std::unique_ptr<CSymInstNet>> m_symInstNets;
 };

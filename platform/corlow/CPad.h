@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CBaseDesign;
 class CLayer;
@@ -20,6 +21,27 @@ public:
 
 private:
     CString m_name;
+};
+
+// The net a pad joins inside its symbol instance: the nodes, breakouts,
+// wires and coppers with which the instance routes the pad. They stand on
+// the design's net together with the pad.
+class CSymInstNet : public CDesignItem {
+public:
+    void AddNode(CNode* node) { m_nodes.push_back(node); }
+    void AddBreakout(CDesignItem* item) { m_breakouts.push_back(item); }
+    void AddWire(CDesignItem* item) { m_wires.push_back(item); }
+    void AddCopper(CCopper* copper) { m_coppers.push_back(copper); }
+    const std::vector<CNode*>& Nodes() const { return m_nodes; }
+    const std::vector<CDesignItem*>& Breakouts() const { return m_breakouts; }
+    const std::vector<CDesignItem*>& Wires() const { return m_wires; }
+    const std::vector<CCopper*>& Coppers() const { return m_coppers; }
+
+private:
+    std::vector<CNode*> m_nodes;
+    std::vector<CDesignItem*> m_breakouts;
+    std::vector<CDesignItem*> m_wires;
+    std::vector<CCopper*> m_coppers;
 };
 
 // A node that stands somewhere: at a position, on a layer, with a style.
@@ -55,8 +77,8 @@ public:
     CBoundaryShape* GetShape(CLayer* layer, bool /*outline*/) const;
     void SetShape(CLayer* layer, const CBoundaryShape& shape);
 
-    CNet* GetSymInstNet() const { return m_symInstNet; }
-    void SetSymInstNet(CNet* net) { m_symInstNet = net; }
+    CSymInstNet* GetSymInstNet() const { return m_symInstNet; }
+    void SetSymInstNet(CSymInstNet* net) { m_symInstNet = net; }
     CPad* GetHierConnectedPad() const { return m_hierConnected; }
     void SetHierConnectedPad(CPad* pad) { m_hierConnected = pad; }
 
@@ -64,7 +86,7 @@ private:
     CBaseDesign* m_owner;
     CString m_name;
     std::map<const CLayer*, std::unique_ptr<CBoundaryShape>> m_shapes;
-    CNet* m_symInstNet = nullptr;
+    CSymInstNet* m_symInstNet = nullptr;
     CPad* m_hierConnected = nullptr;
 };
 
