@@ -151,7 +151,7 @@ CNet* CDesign::NextNet(POSITION& pos) const {
 }
 
 CBlockInstance* CDesign::NewBlockInstance(CBlockInstance* parent) {
-    m_blocks.push_back(std::make_unique<CBlockInstance>(parent));
+    m_blocks.push_back(std::make_unique<CBlockInstance>(this, parent));
     return m_blocks.back().get();
 }
 
