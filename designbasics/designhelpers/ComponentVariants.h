@@ -5,7 +5,7 @@
 #include "platform/mfc/CList.h"
 #include "platform/mfc/WinTypes.h"
 
-class CAttribute;
+struct CAttribute;
 class CComponent;
 class CDesign;
 class CDesignItem;
