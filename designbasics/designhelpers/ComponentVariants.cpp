@@ -32,7 +32,7 @@ std::vector<Item*> Collect(Item* (CBaseDesign::*first)(POSITION&) const, Item* (
 }
 
 std::vector<CPad*> Pads(const CBaseDesign* b) {
-    return Collect(&CBaseDesign::FirstPad, &CBaseDesign::NextPad, b);
+    return b->Pads();
 }
 std::vector<CBondPad*> BondPads(const CBaseDesign* b) {
     return Collect(&CBaseDesign::FirstBondPad, &CBaseDesign::NextBondPad, b);
@@ -109,12 +109,7 @@ void DetachInstance(CSymbolInstance* instance) {
 // The connections of the old node, but those drawn inside a symbol
 // instance, now end at the new one.
 void MoveConnections(CNode* oldNode, CNode* newNode) {
-    std::vector<CConnection*> connections;
-    POSITION pos = nullptr;
-    for (CConnection* c = oldNode->FirstConnection(pos, ConnectionKind::kAllConnections); c;
-         c = oldNode->NextConnection(pos, ConnectionKind::kAllConnections))
-        connections.push_back(c);
-    for (CConnection* c : connections) {
+    for (CConnection* c : oldNode->Connections(ConnectionKind::kAllConnections)) {
         if (c->IsInSymbolInstance()) continue;
         if (c->GetStartNode() == oldNode && c->GetEndNode() != newNode) c->SetStartNode(newNode);
         else if (c->GetStartNode() != newNode) c->SetEndNode(newNode);

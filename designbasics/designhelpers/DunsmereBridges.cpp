@@ -3,7 +3,6 @@
 #include "designbasics/designhelpers/PlacementRouterBridges.h"
 #include "designbasics/designhelpers/PluginLibrary.h"
 
-#include "platform/wistram/CAppError.h"
 
 namespace {
 
@@ -16,10 +15,7 @@ using Entry2 = void (*)(INT_PTR, INT_PTR);
 
 template <typename Function, typename... Args>
 bool CallKept(const char* entry, Function& function, Args... args) {
-    if (!plugin_library::KeptEntry(kDunsmere, g_module, entry, function)) {
-        CAppError::ReportLastError();
-        return false;
-    }
+    if (!plugin_library::KeptEntryOrReport(kDunsmere, g_module, entry, function)) return false;
     function(args...);
     return true;
 }

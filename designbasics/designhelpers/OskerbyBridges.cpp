@@ -17,11 +17,11 @@ HINSTANCE g_module = nullptr;
 // Checks the design, loads the entry and calls it; 0 when either fails.
 template <typename Function, typename... Args>
 int Route(CObject* design, const char* entry, Function& function, Args... args) {
-    if (!OskerbyIsValidDesign(design) || !plugin_library::KeptEntry(kOskerby, g_module, entry, function)) {
+    if (!OskerbyIsValidDesign(design)) {
         CAppError::ReportLastError();
         return 0;
     }
-    return function(args...);
+    return plugin_library::KeptEntryOrReport(kOskerby, g_module, entry, function) ? function(args...) : 0;
 }
 
 using Entry1 = int (*)(INT_PTR);
@@ -82,10 +82,7 @@ int OskerbyEntrySketchRoute(INT_PTR p1, CObject* design, INT_PTR p3, INT_PTR p4,
 
 bool OskerbyEntrySetParams(CObject* design) {
     if (!OskerbyIsValidDesign(design)) CAppError::ReportLastError();
-    if (!plugin_library::KeptEntry(kOskerby, g_module, "SetParameters", g_setParameters)) {
-        CAppError::ReportLastError();
-        return false;
-    }
+    if (!plugin_library::KeptEntryOrReport(kOskerby, g_module, "SetParameters", g_setParameters)) return false;
     g_setParameters(reinterpret_cast<INT_PTR>(design));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/mfc/Win32.h"
 #include "platform/mfc/WinTypes.h"
+#include "platform/wistram/CAppError.h"
 #include "platform/wistram/LoadFunction.h"
 
 // The suite's placement and routing plug-ins are known to the host by their
@@ -31,6 +32,15 @@ bool LoadEntry(const char* windowsName, HINSTANCE& module, const char* entry, Fu
 template <typename Function>
 bool KeptEntry(const char* windowsName, HINSTANCE& module, const char* entry, Function& function) {
     return function || LoadEntry(windowsName, module, entry, function);
+}
+
+// KeptEntry, with the reason shown (CAppError::ReportLastError) when it
+// fails.
+template <typename Function>
+bool KeptEntryOrReport(const char* windowsName, HINSTANCE& module, const char* entry, Function& function) {
+    if (KeptEntry(windowsName, module, entry, function)) return true;
+    CAppError::ReportLastError();
+    return false;
 }
 
 // A plug-in loaded for one call and freed when this goes.

@@ -16,10 +16,7 @@
 namespace {
 
 std::vector<CPad*> Pads(const CBaseDesign* owner) {
-    std::vector<CPad*> pads;
-    POSITION pos = nullptr;
-    for (CPad* pad = owner->FirstPad(pos); pad; pad = owner->NextPad(pos)) pads.push_back(pad);
-    return pads;
+    return owner->Pads();
 }
 
 CPad* FirstPad(const CBaseDesign* owner) {
@@ -30,12 +27,7 @@ CPad* FirstPad(const CBaseDesign* owner) {
 // The old pad's connections move to the new pad; the old pad leaves its net
 // and its instance.
 void MergePad(CPad* oldPad, CNode* newPad) {
-    std::vector<CConnection*> connections;
-    POSITION pos = nullptr;
-    for (CConnection* c = oldPad->FirstConnection(pos, ConnectionKind::kAllConnections); c;
-         c = oldPad->NextConnection(pos, ConnectionKind::kAllConnections))
-        connections.push_back(c);
-    for (CConnection* c : connections) {
+    for (CConnection* c : oldPad->Connections(ConnectionKind::kAllConnections)) {
         if (c->GetStartNode() == oldPad) c->SetStartNode(newPad);
         else c->SetEndNode(newPad);
     }

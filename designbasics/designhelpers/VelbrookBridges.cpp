@@ -47,10 +47,8 @@ bool VelbrookEntryAllNets(INT_PTR p, CDesign* design, bool flag) {
 }
 
 bool VelbrookEntrySelectedNets(INT_PTR p) {
-    if (!plugin_library::KeptEntry(kVelbrook, g_selectedModule, "VelbrookRouteSelected", g_selected)) {
-        CAppError::ReportLastError();
+    if (!plugin_library::KeptEntryOrReport(kVelbrook, g_selectedModule, "VelbrookRouteSelected", g_selected))
         return false;
-    }
     g_selected(p);
     return true;
 }

@@ -1,27 +1,12 @@
 #include "platform/corlow/CBaseDesign.h"
 
 #include "platform/corlow/CSymbolInstance.h"
+#include "platform/corlow/OwnedItems.h"
 
 #include <algorithm>
-#include <cstdint>
 
-namespace {
-
-template <class T>
-T* NextOwned(const std::vector<std::unique_ptr<T>>& items, POSITION& pos) {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (index >= items.size()) return nullptr;
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return items[index].get();
-}
-
-template <class T>
-T* AddOwned(std::vector<std::unique_ptr<T>>& items) {
-    items.push_back(std::make_unique<T>());
-    return items.back().get();
-}
-
-} // namespace
+using owned_items::Add;
+using owned_items::Next;
 
 CSymbolInstance* CPad::GetSymbolInstance() const {
     return dynamic_cast<CSymbolInstance*>(m_owner);
@@ -69,7 +54,7 @@ CPad* CBaseDesign::FirstPad(POSITION& pos) const {
 }
 
 CPad* CBaseDesign::NextPad(POSITION& pos) const {
-    return NextOwned(m_pads, pos);
+    return Next(m_pads, pos);
 }
 
 CPad* CBaseDesign::FindPad(const CString& name) const {
@@ -79,7 +64,7 @@ CPad* CBaseDesign::FindPad(const CString& name) const {
 }
 
 CBondPad* CBaseDesign::AddBondPad() {
-    return AddOwned(m_bondPads);
+    return Add(m_bondPads);
 }
 
 CBondPad* CBaseDesign::FirstBondPad(POSITION& pos) const {
@@ -88,11 +73,11 @@ CBondPad* CBaseDesign::FirstBondPad(POSITION& pos) const {
 }
 
 CBondPad* CBaseDesign::NextBondPad(POSITION& pos) const {
-    return NextOwned(m_bondPads, pos);
+    return Next(m_bondPads, pos);
 }
 
 CMountingHole* CBaseDesign::AddMountingHole() {
-    return AddOwned(m_holes);
+    return Add(m_holes);
 }
 
 CMountingHole* CBaseDesign::FirstMountingHole(POSITION& pos) const {
@@ -101,11 +86,11 @@ CMountingHole* CBaseDesign::FirstMountingHole(POSITION& pos) const {
 }
 
 CMountingHole* CBaseDesign::NextMountingHole(POSITION& pos) const {
-    return NextOwned(m_holes, pos);
+    return Next(m_holes, pos);
 }
 
 CCopper* CBaseDesign::AddCopper() {
-    return AddOwned(m_coppers);
+    return Add(m_coppers);
 }
 
 CCopper* CBaseDesign::FirstCopper(POSITION& pos) const {
@@ -114,9 +99,15 @@ CCopper* CBaseDesign::FirstCopper(POSITION& pos) const {
 }
 
 CCopper* CBaseDesign::NextCopper(POSITION& pos) const {
-    return NextOwned(m_coppers, pos);
+    return Next(m_coppers, pos);
 }
 
 CSymInstNet* CBaseDesign::AddSymInstNet() {
-    return AddOwned(m_symInstNets);
+    return Add(m_symInstNets);
+}
+
+std::vector<CPad*> CBaseDesign::Pads() const {
+    std::vector<CPad*> pads;
+    for (const auto& pad : m_pads) pads.push_back(pad.get());
+    return pads;
 }

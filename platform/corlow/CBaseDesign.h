@@ -28,6 +28,8 @@ public:
     CPad* FirstPad(POSITION& pos) const;
     CPad* NextPad(POSITION& pos) const;
     CPad* FindPad(const CString& name) const;
+    // The pads in order, for walks that may delete some.
+    std::vector<CPad*> Pads() const;
 
     CBondPad* AddBondPad();
     CBondPad* FirstBondPad(POSITION& pos) const;

@@ -8,6 +8,7 @@
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
+#include "platform/corlow/OwnedItems.h"
 #include "platform/mfc/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CDesign, CObject)
@@ -124,17 +125,7 @@ CPart* CDesign::NewPart(const CString& name) {
     return m_parts.back().get();
 }
 
-namespace {
-
-template <class T>
-T* NextOwned(const std::vector<std::unique_ptr<T>>& items, POSITION& pos) {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (index >= items.size()) return nullptr;
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return items[index].get();
-}
-
-} // namespace
+using owned_items::Next;
 
 CNet* CDesign::NewNet(const CString& name, bool userDefinedName) {
     m_nets.push_back(std::make_unique<CNet>(name, userDefinedName));
@@ -147,7 +138,7 @@ CNet* CDesign::FirstNet(POSITION& pos) const {
 }
 
 CNet* CDesign::NextNet(POSITION& pos) const {
-    return NextOwned(m_nets, pos);
+    return Next(m_nets, pos);
 }
 
 CBlockInstance* CDesign::NewBlockInstance(CBlockInstance* parent) {
@@ -176,5 +167,5 @@ CSymbolInstance* CDesign::FirstSymbolInstance(POSITION& pos) const {
 }
 
 CSymbolInstance* CDesign::NextSymbolInstance(POSITION& pos) const {
-    return NextOwned(m_ownInstances, pos);
+    return Next(m_ownInstances, pos);
 }

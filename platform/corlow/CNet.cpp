@@ -52,6 +52,13 @@ CConnection* CNode::NextConnection(POSITION& pos, int mask) const {
     return NextMatching(m_connections, pos, [mask](const CConnection* c) { return (c->GetKind() & mask) != 0; });
 }
 
+std::vector<CConnection*> CNode::Connections(int mask) const {
+    std::vector<CConnection*> connections;
+    for (CConnection* c : m_connections)
+        if (c->GetKind() & mask) connections.push_back(c);
+    return connections;
+}
+
 CConnection::CConnection(CNet* net, int kind, CNode* start, CNode* end, bool inSymbolInstance)
     : m_net(net), m_kind(kind), m_start(start), m_end(end), m_inSymbolInstance(inSymbolInstance) {
     Attach(m_start, this);

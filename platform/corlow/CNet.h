@@ -43,6 +43,8 @@ public:
         POSITION pos = nullptr;
         return FirstConnection(pos, mask);
     }
+    // The same as a list, for walks that move connections away.
+    std::vector<CConnection*> Connections(int mask) const;
 
 private:
     friend class CNet;
