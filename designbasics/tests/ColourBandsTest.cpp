@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,8 +98,15 @@ TEST(ColourBands, CodesValuesAsTheStandardColourCode) {
 }
 
 TEST(ColourBands, ReadsAndPrintsNumbersWithAPointUnderADecimalCommaLocale) {
+#ifdef TEST_LOCALE_DIR
+    // The build makes one when the machine has none installed.
+    if (!std::getenv("LOCPATH")) ::setenv("LOCPATH", TEST_LOCALE_DIR, 1);
+#endif
     DecimalCommaLocale locale;
     if (!locale.Name()) GTEST_SKIP() << "no decimal-comma locale installed";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%g", 4.5);
+    ASSERT_STREQ(printed, "4,5") << locale.Name() << " is a decimal-comma locale";
     for (const BandCase& c : kCases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(Code(c), c.expected);
