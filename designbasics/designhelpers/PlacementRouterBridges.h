@@ -17,6 +17,9 @@ class CObject;
 // Dunsmere and Oskerby stay loaded once loaded, as does Velbrook for
 // VelbrookEntrySelectedNets; the other Velbrook bridges free it after their
 // call.
+//
+// Threads: the kept handles and entries are process-wide and unguarded, as
+// the host calls the bridges from its main thread only.
 extern "C" {
 
 FENMARCH_API bool DunsmereEntryAll(INT_PTR p);
