@@ -23,6 +23,10 @@ public:
     // Its drawing, relative to nothing: items are at their own positions and
     // the origin says where the symbol's reference point is. Items are owned
     // by the symbol and kept in the order added.
+    // The library drawing below (free pads, coppers, texts) and the design
+    // items of CBaseDesign are kept apart; both ways of adding stay visible.
+    using CBaseDesign::AddPad;
+    using CBaseDesign::AddCopper;
     const CPoint& GetOrigin() const { return m_origin; }
     void SetOrigin(const CPoint& origin) { m_origin = origin; }
     CFreePad* AddPad(std::unique_ptr<CFreePad> pad) { return Add(m_pads, std::move(pad)); }
