@@ -16,6 +16,7 @@
 #include "router/interaction/RatsNest.h"
 #include "router/interaction/RouteModeState.h"
 #include "router/interaction/SelectModeState.h"
+#include "router/interaction/SelectedItemsState.h"
 #include "router/interaction/SubtaskStates.h"
 #include "router/interaction/ViolationOverlay.h"
 
@@ -263,7 +264,12 @@ void BoardController::selectItemsAt(const geometry::RealPoint& screenPoint) {
 void BoardController::selectItems(const board::ItemSet& items) {
     if (!idle() || !state_) return;
     showCurrentLayer();
-    if (!hasModeState() || items.empty()) return;
+    if (items.empty()) return;
+    if (auto* selection = dynamic_cast<SelectedItemsState*>(state_.get())) {
+        selection->addItems(items);
+        return;
+    }
+    if (!hasModeState()) return;
     switchTo(subtaskStates_->selectedItems(items, state_, *this, &actionLog_));
 }
 

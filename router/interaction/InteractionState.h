@@ -80,6 +80,9 @@ protected:
     InteractionState(StatePtr returnState, BoardController& controller, ActionLogFile* actionLog);
 
     StatePtr self() { return shared_from_this(); }
+    // A sub-task that ends somewhere else than where it started (a region
+    // selection that became a selection).
+    void setReturnState(StatePtr state) { returnState_ = std::move(state); }
 
 private:
     BoardController& controller_;
