@@ -120,81 +120,77 @@ StatePtr ActionReplay::replaySetting(LoggedAction action, ActionLogFile& log, co
     InteractiveSettings* settings = controller.getSettings();
     if (settings == nullptr) return nullptr;
     const std::string_view name = logName(action);
+    // Every setting has one integer record, three have two; nothing is set
+    // when the records could not be read.
+    const bool twoRecords = action == LoggedAction::MANUAL_TRACE_WIDTH || action == LoggedAction::SELECTABLE_TYPE ||
+                            action == LoggedAction::RULE_PAIR;
+    const int value = log.readInt();
+    const int second = twoRecords ? log.readInt() : 0;
+    if (log.readFailed()) return nullptr;
     switch (action) {
     case LoggedAction::SEARCH_TREE_FLAG: {
-        const bool flag = log.readInt() != 0;
         const auto lock = board.writeLock();
-        board.searchTrees().setDefaultTreeCompensated(flag);
+        board.searchTrees().setDefaultTreeCompensated(value != 0);
         return state;
     }
     case LoggedAction::DRAG_COMPONENTS_OPTION:
-        settings->setDragComponents(log.readInt() != 0);
+        settings->setDragComponents(value != 0);
         return state;
     case LoggedAction::SELECT_LAYER:
         // Clamped as the recording was: a log of selectLayer (-5) worked on
         // layer 0.
-        controller.setCurrentLayer(std::clamp(log.readInt(), 0, board.layerCount() - 1));
+        controller.setCurrentLayer(std::clamp(value, 0, board.layerCount() - 1));
         return state;
     case LoggedAction::MANUAL_TRACE_CLASS:
-        settings->setManualTraceClass(log.readInt());
+        settings->setManualTraceClass(value);
         return state;
-    case LoggedAction::MANUAL_TRACE_WIDTH: {
-        const int layer = log.readInt();
-        const int halfWidth = log.readInt();
-        if (!layerInRange(log, layer, settings->manualHalfWidthCount(), name)) return nullptr;
-        settings->setManualTraceHalfWidth(layer, halfWidth);
+    case LoggedAction::MANUAL_TRACE_WIDTH:
+        if (!layerInRange(log, value, settings->manualHalfWidthCount(), name)) return nullptr;
+        settings->setManualTraceHalfWidth(value, second);
         return state;
-    }
     case LoggedAction::MANUAL_RULES:
-        settings->setManualRules(log.readInt() != 0);
+        settings->setManualRules(value != 0);
         return state;
     case LoggedAction::INSERT_TUNING_VALUE:
-        settings->setInsertTuning(log.readInt());
+        settings->setInsertTuning(value);
         return state;
     case LoggedAction::TIGHTEN_RADIUS_VALUE:
-        settings->setTightenRadius(log.readInt());
+        settings->setTightenRadius(value);
         return state;
     case LoggedAction::PUSH_OPTION:
-        settings->setPushEnabled(log.readInt() != 0);
+        settings->setPushEnabled(value != 0);
         return state;
-    case LoggedAction::SNAP_ANGLE: {
-        const int rule = log.readInt();
-        if (rule < 0 || rule >= static_cast<int>(board::angleRuleValues().size())) {
-            log.failRead(std::string(name) + ": angle rule " + std::to_string(rule) + " out of range");
+    case LoggedAction::SNAP_ANGLE:
+        if (value < 0 || value >= static_cast<int>(board::angleRuleValues().size())) {
+            log.failRead(std::string(name) + ": angle rule " + std::to_string(value) + " out of range");
             return nullptr;
         }
-        board.rules().setAngleRule(board::angleRuleValues()[static_cast<std::size_t>(rule)]);
+        board.rules().setAngleRule(board::angleRuleValues()[static_cast<std::size_t>(value)]);
         return state;
-    }
     case LoggedAction::SELECTABLE_TYPE: {
-        const int kind = log.readInt();
-        const bool on = log.readInt() != 0;
-        if (kind < 0 || kind >= board::ITEM_KIND_COUNT) {
-            log.failRead(std::string(name) + ": item kind " + std::to_string(kind) + " out of range");
+        if (value < 0 || value >= board::ITEM_KIND_COUNT) {
+            log.failRead(std::string(name) + ": item kind " + std::to_string(value) + " out of range");
             return nullptr;
         }
-        settings->setSelectableType(board::itemKindValues()[static_cast<std::size_t>(kind)], on);
+        const bool on = second != 0;
+        settings->setSelectableType(board::itemKindValues()[static_cast<std::size_t>(value)], on);
         if (auto* selection = dynamic_cast<SelectedItemsState*>(state.get()); selection != nullptr && !on)
             return selection->applySelectionFilter();
         return state;
     }
     case LoggedAction::SELECT_ALL_LAYERS:
-        settings->setPickOnAllLayers(log.readInt() != 0);
+        settings->setPickOnAllLayers(value != 0);
         return state;
     case LoggedAction::POINT_ROUTING_OPTION:
-        settings->setPointRouting(log.readInt() != 0);
+        settings->setPointRouting(value != 0);
         return state;
-    case LoggedAction::RULE_PAIR: {
-        const int layer = log.readInt();
-        const int halfWidth = log.readInt();
-        if (!layerInRange(log, layer, board.layerCount(), name)) return nullptr;
-        board.rules().setDefaultHalfWidth(layer, halfWidth);
+    case LoggedAction::RULE_PAIR:
+        if (!layerInRange(log, value, board.layerCount(), name)) return nullptr;
+        board.rules().setDefaultHalfWidth(value, second);
         return state;
-    }
     case LoggedAction::COPPER_AREAS_IGNORED: {
-        const bool ignored = log.readInt() != 0;
         const auto lock = board.writeLock();
-        board.setCopperAreasObstacle(!ignored);
+        board.setCopperAreasObstacle(value == 0);
         return state;
     }
     default:
