@@ -40,7 +40,9 @@ ReplayOutcome ReplayLogThread::runTask() {
             const std::optional<LoggedAction> action = log.readKeyword();
             if (!action) break;
             ++outcome.replayed;
-            StatePtr next = ActionReplay::replay(*action, log, c.getState(), c);
+            // A copy: the replay may install another state while it runs.
+            const StatePtr current = c.getState();
+            StatePtr next = ActionReplay::replay(*action, log, current, c);
             if (!next) {
                 ++outcome.failed;
                 if (!log.readFailed())

@@ -60,8 +60,9 @@ StatePtr SelectedItemsState::keyTyped(char32_t key) {
     BoardController& c = controller();
     switch (key) {
     case U'a':
+        // The job (on this thread for now) leaves the state it ends in.
         c.autorouteSelection();
-        return self();
+        return c.getState();
     case U'b':
         return extendToWholeComponents();
     case U'd':
@@ -77,7 +78,7 @@ StatePtr SelectedItemsState::keyTyped(char32_t key) {
         return selectNetItems();
     case U'p':
         c.optimizeSelection();
-        return self();
+        return c.getState();
     case U'r': {
         StatePtr zoom = c.subtaskStates().zoomBox(c.getMousePosition(), self(), c, actionLog());
         return zoom ? zoom : self();
