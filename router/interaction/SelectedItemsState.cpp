@@ -102,16 +102,7 @@ StatePtr SelectedItemsState::keyTyped(char32_t key) {
     }
 }
 
-StatePtr SelectedItemsState::mouseDragged(const geometry::RealPoint&) {
-    BoardController& c = controller();
-    c.showCurrentLayer();
-    const geometry::RealPoint corner = c.getMousePosition();
-    StatePtr region = c.subtaskStates().regionSelect(corner, self(), c, actionLog());
-    if (!region) return self();
-    if (actionLog() != nullptr) actionLog()->writeKeywordPoint(LoggedAction::REGION_SELECT, corner);
-    message("region_hint");
-    return region;
-}
+StatePtr SelectedItemsState::mouseDragged(const geometry::RealPoint&) { return startRegionAtMouse(); }
 
 StatePtr SelectedItemsState::toggleItemAt(const geometry::RealPoint& point) {
     BoardController& c = controller();

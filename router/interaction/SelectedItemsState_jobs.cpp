@@ -20,6 +20,9 @@
 #include "router/routing/BoardJobSettings.h"
 #include "router/routing/BoardRouting.h"
 
+#include <functional>
+#include <optional>
+
 namespace marrowick::interaction {
 
 namespace {
@@ -50,9 +53,43 @@ struct SelectedItemsState::JobFrame {
         nestWasVisible = nest && !nest->isHidden();
         if (nestWasVisible) nest->hide();
     }
+    // Each step of the work under the board's write lock with the board's
+    // changed area open, the counts in the status bar; a step that answers
+    // none skipped the item. The rats nest is hidden meanwhile; the board
+    // forgets its router at the end.
+    void run(std::size_t count,
+             const std::function<std::optional<routing::ConnectionOutcome>(std::size_t)>& step) {
+        board::RouterBoard& board = *controller.getBoard();
+        int remaining = static_cast<int>(count);
+        controller.statusBar().showSelectionProgress(routed, failed, remaining);
+        hideRatsNest();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (stopped(handle)) {
+                wasStopped = true;
+                break;
+            }
+            std::optional<routing::ConnectionOutcome> outcome;
+            {
+                const auto lock = board.writeLock();
+                board.openChangedArea();
+                outcome = step(i);
+            }
+            if (!outcome) continue;
+            if (*outcome == routing::ConnectionOutcome::PATH_INSERTED) {
+                ++routed;
+                controller.repaint();
+            } else if (*outcome != routing::ConnectionOutcome::NOTHING_TO_DO) {
+                ++failed;
+            }
+            --remaining;
+            controller.statusBar().showSelectionProgress(routed, failed, remaining);
+        }
+        const auto lock = board.writeLock();
+        board.releaseRouter();
+    }
     // The closing message, the busy flag back, the action logged and a new
     // rats nest.
-    void finish(ActionLogFile* log, LoggedAction action, int routed, int failed, bool wasStopped) {
+    void finish(ActionLogFile* log, LoggedAction action) {
         if (handle != nullptr) {
             controller.statusBar().clear();
             controller.statusBar().setMessage(stateTexts().format(
@@ -71,6 +108,9 @@ struct SelectedItemsState::JobFrame {
     std::string_view textKey;
     bool wasBusy;
     bool nestWasVisible = false;
+    int routed = 0;
+    int failed = 0;
+    bool wasStopped = false;
 };
 
 StatePtr SelectedItemsState::autorouteSelection(const board::StopHandle* stopHandle) {
@@ -78,8 +118,6 @@ StatePtr SelectedItemsState::autorouteSelection(const board::StopHandle* stopHan
     const InteractiveSettings* settings = controller().getSettings();
     if (board == nullptr || settings == nullptr) return returnState();
     JobFrame frame(*this, stopHandle, "routing");
-    int routed = 0;
-    int failed = 0;
     // An item with several incomplete nets comes once per net (and is then
     // skipped by the net-count test below).
     board::ItemList work;
@@ -89,42 +127,18 @@ StatePtr SelectedItemsState::autorouteSelection(const board::StopHandle* stopHan
             for (const int net : item->nets())
                 if (!item->unconnectedItemsOfNet(net).empty()) work.push_back(item);
     }
-    int remaining = static_cast<int>(work.size());
-    controller().statusBar().showSelectionProgress(routed, failed, remaining);
     items_.clear();
-    frame.hideRatsNest();
     routing::RouteSettings route = routing::BoardJobSettings::routeSettings(settings->routingJob(), *board);
     route.neckDown = settings->isNeckDown();
-    bool wasStopped = false;
-    for (const board::BoardItemPtr& item : work) {
-        if (stopped(stopHandle)) {
-            wasStopped = true;
-            break;
-        }
-        if (item->netCount() != 1 || !item->isOnBoard()) continue;
-        routing::ConnectionOutcome outcome = routing::ConnectionOutcome::NOTHING_TO_DO;
-        {
-            const auto lock = board->writeLock();
-            route.viaCost = netHasPlane(*board, item->getNet(0)) ? settings->routingJob().getSecondViaCost()
-                                                                 : settings->routingJob().getViaCost();
-            board->openChangedArea();
-            outcome = routing::BoardRouting::routeItemConnection(*board, *item, route, stopHandle, std::nullopt,
-                                                                 settings->getInsertTuning());
-        }
-        if (outcome == routing::ConnectionOutcome::PATH_INSERTED) {
-            ++routed;
-            controller().repaint();
-        } else if (outcome != routing::ConnectionOutcome::NOTHING_TO_DO) {
-            ++failed;
-        }
-        --remaining;
-        controller().statusBar().showSelectionProgress(routed, failed, remaining);
-    }
-    {
-        const auto lock = board->writeLock();
-        board->releaseRouter();
-    }
-    frame.finish(actionLog(), LoggedAction::AUTOROUTE_SELECTION, routed, failed, wasStopped);
+    frame.run(work.size(), [&](std::size_t i) -> std::optional<routing::ConnectionOutcome> {
+        board::BoardItem& item = *work[i];
+        if (item.netCount() != 1 || !item.isOnBoard()) return std::nullopt;
+        route.viaCost = netHasPlane(*board, item.getNet(0)) ? settings->routingJob().getSecondViaCost()
+                                                           : settings->routingJob().getViaCost();
+        return routing::BoardRouting::routeItemConnection(*board, item, route, stopHandle, std::nullopt,
+                                                          settings->getInsertTuning());
+    });
+    frame.finish(actionLog(), LoggedAction::AUTOROUTE_SELECTION);
     return returnState();
 }
 
@@ -133,44 +147,17 @@ StatePtr SelectedItemsState::fanoutSelection(const board::StopHandle* stopHandle
     const InteractiveSettings* settings = controller().getSettings();
     if (board == nullptr || settings == nullptr) return returnState();
     JobFrame frame(*this, stopHandle, "fanout");
-    int routed = 0;
-    int failed = 0;
     std::vector<board::ComponentPinPtr> work;
     for (const board::BoardItemPtr& item : items_)
         if (item->isPin()) work.push_back(std::static_pointer_cast<board::ComponentPin>(item));
-    int remaining = static_cast<int>(work.size());
-    controller().statusBar().showSelectionProgress(routed, failed, remaining);
     items_.clear();
-    frame.hideRatsNest();
     routing::RouteSettings route = routing::BoardJobSettings::routeSettings(settings->routingJob(), *board);
     route.neckDown = settings->isNeckDown();
-    bool wasStopped = false;
-    for (const board::ComponentPinPtr& pin : work) {
-        if (stopped(stopHandle)) {
-            wasStopped = true;
-            break;
-        }
-        routing::ConnectionOutcome outcome = routing::ConnectionOutcome::NOTHING_TO_DO;
-        {
-            const auto lock = board->writeLock();
-            board->openChangedArea();
-            outcome = routing::BoardRouting::fanoutPin(*board, *pin, route, -1, stopHandle, std::nullopt,
-                                                       settings->getInsertTuning());
-        }
-        if (outcome == routing::ConnectionOutcome::PATH_INSERTED) {
-            ++routed;
-            controller().repaint();
-        } else if (outcome != routing::ConnectionOutcome::NOTHING_TO_DO) {
-            ++failed;
-        }
-        --remaining;
-        controller().statusBar().showSelectionProgress(routed, failed, remaining);
-    }
-    {
-        const auto lock = board->writeLock();
-        board->releaseRouter();
-    }
-    frame.finish(actionLog(), LoggedAction::FANOUT_SELECTION, routed, failed, wasStopped);
+    frame.run(work.size(), [&](std::size_t i) -> std::optional<routing::ConnectionOutcome> {
+        return routing::BoardRouting::fanoutPin(*board, *work[i], route, -1, stopHandle, std::nullopt,
+                                                settings->getInsertTuning());
+    });
+    frame.finish(actionLog(), LoggedAction::FANOUT_SELECTION);
     return returnState();
 }
 

@@ -1,12 +1,10 @@
 #include "tools/boardtool/BoardReplay.h"
 
 #include "router/interaction/BoardController.h"
-#include "router/interaction/BoardStatusBar.h"
 #include "router/interaction/RatsNest.h"
-#include "router/interaction/RecordingBoardView.h"
-#include "router/interaction/RecordingStatusFields.h"
 #include "tools/boardtool/BoardCommands.h"
 #include "tools/boardtool/DesignLoad.h"
+#include "tools/boardtool/HeadlessController.h"
 #include "tools/boardtool/JsonWriter.h"
 
 #include <cerrno>
@@ -27,10 +25,8 @@ bool BoardReplay::run(const std::string& designPath, const std::string& logPath,
         json = DesignLoad::failure(logPath + ": cannot open: " + std::strerror(errno));
         return false;
     }
-    interaction::RecordingBoardView view;
-    interaction::RecordingStatusFields fields;
-    interaction::BoardStatusBar statusBar(fields, board::Locale::english());
-    interaction::BoardController controller(view, statusBar, board::Locale::english());
+    HeadlessController headless;
+    interaction::BoardController& controller = headless.controller;
     std::string error;
     const bool read = DesignLoad::relayed(messages, error, [&] {
         return controller.readDesign(&design, designPath, nullptr, nullptr, board::DiagnosticsLevel::QUIET) ==
