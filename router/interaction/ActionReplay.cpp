@@ -88,15 +88,23 @@ StatePtr ActionReplay::replay(LoggedAction action, ActionLogFile& log, const Sta
     case LoggedAction::POLYGON_INPUT:
     case LoggedAction::HOLE_INPUT:
         return replayStateStart(action, log, state, controller);
+    case LoggedAction::ROTATE:
+    case LoggedAction::ROTATE_BY_ANGLE:
+    case LoggedAction::WHEEL_ZOOM_OPTION:
+        // Its record is read, so that the replay goes on with the next
+        // keyword.
+        log.readInt();
+        [[fallthrough]];
+    case LoggedAction::CHANGE_SIDE:
+        log.readMessage(std::string(logName(action)) + ": no items are being moved");
+        return nullptr;
     case LoggedAction::ROUTE_START:
     case LoggedAction::DRAG_ITEM:
     case LoggedAction::DRAG_TRACE:
     case LoggedAction::COPY_START:
     case LoggedAction::MOVE_START:
-    case LoggedAction::ROTATE:
-    case LoggedAction::ROTATE_BY_ANGLE:
-    case LoggedAction::CHANGE_SIDE:
-    case LoggedAction::WHEEL_ZOOM_OPTION:
+        // The points and keywords of the state it would open follow: the
+        // replay ends at them.
         log.readMessage(std::string(logName(action)) + ": this action cannot be replayed yet");
         return nullptr;
     case LoggedAction::CHANGE_LAYER: {

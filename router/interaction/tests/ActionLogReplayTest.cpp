@@ -194,6 +194,8 @@ TEST(ActionLogReplayTest, EndsAndFailures) {
          "t.log:3: selectable_type: item kind 10 out of range"},
         {"a point beyond the board's range ends it", "center_view\n1.0e+12,0.0\n", 1, 1, true,
          "t.log:2: a point lies beyond the board's coordinate range"},
+        {"a rotation without a move only prints a line", "rotate\n1\nsnapshot\n", 2, 1, false,
+         "t.log:2: rotate: no items are being moved"},
         {"a route cannot be replayed yet", "route_start\n1.0,1.0\ncomplete\n", 1, 1, true,
          "t.log:1: route_start: this action cannot be replayed yet"},
     };
