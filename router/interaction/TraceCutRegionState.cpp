@@ -72,7 +72,8 @@ void TraceCutRegionState::cutTraces() {
 
 void TraceCutRegionState::draw(board::Graphics* graphics) {
     const board::DrawingContext* context = controller().getDrawingContext();
-    if (context != nullptr) {
+    if (const board::RouterBoard* board = controller().getBoard(); context != nullptr && board != nullptr) {
+        const auto lock = board->readLock();
         for (const board::PathTracePtr& trace : traces_)
             trace->drawInColour(graphics, context->getHighlightColour(), context->getHighlightFactor(), *context);
     }

@@ -5,6 +5,7 @@
 
 #include "router/board/KeepoutArea.h"
 #include "router/board/RuleBook.h"
+#include "router/board/output/RecordingGraphics.h"
 #include "router/geometry/Circle.h"
 #include "router/geometry/OctagonBox.h"
 #include "router/interaction/tests/ControllerFixture.h"
@@ -210,6 +211,41 @@ TEST(ShapeInputStatesTest, AnOpenedStateAtTheEndOfTheLog) {
     EXPECT_EQ(outcome->failed, 0);
     EXPECT_EQ(f.controller.getState(), mode);
     EXPECT_TRUE(f.keepouts().empty());
+}
+
+} // namespace
+} // namespace marrowick::interaction
+
+namespace marrowick::interaction {
+namespace {
+
+// Each state draws over the board: the selection, the rectangles with the
+// state they return to, the polygon's rubber band, the circle.
+TEST(ShapeInputStatesTest, StatesDrawOverTheBoard) {
+    ShapeFixture f;
+    board::RecordingGraphics graphics({0, 0, 1000, 800});
+    f.controller.paint(&graphics);
+    const std::size_t board = graphics.calls().size();
+    const auto drawsMore = [&](const char* what) {
+        graphics.clear();
+        f.controller.paint(&graphics);
+        EXPECT_GT(graphics.calls().size(), board) << what;
+    };
+    f.controller.mouseClicked(f.screen({100000.0, 200000.0}));
+    drawsMore("selection");
+    f.controller.keyTyped(U'd');
+    f.controller.mouseDragged(f.screen({90000.0, 190000.0}));
+    f.controller.mouseDragged(f.screen({110000.0, 210000.0}));
+    drawsMore("trace cut");
+    f.controller.cancelState();
+    f.controller.startPolygonInput(f.screen({350000.0, 150000.0}));
+    f.click({500000.0, 150000.0});
+    f.controller.mouseMoved(f.screen({450000.0, 300000.0}));
+    drawsMore("polygon");
+    f.controller.cancelState();
+    f.controller.startCircleInput(f.screen({420000.0, 250000.0}));
+    f.controller.mouseMoved(f.screen({440000.0, 250000.0}));
+    drawsMore("circle");
 }
 
 } // namespace
