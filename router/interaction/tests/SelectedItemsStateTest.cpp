@@ -254,6 +254,49 @@ TEST(SelectedItemsStateTest, ShowViolationsTwiceShowsAndHides) {
     EXPECT_EQ(f.fields.message(), "clearance violations hidden");
 }
 
+// The selection commands need a selection and an idle controller.
+TEST(SelectedItemsStateTest, CommandsNeedAnIdleSelection) {
+    SelectionFixture f;
+    const auto everyCommand = [&f] {
+        BoardController& c = f.controller;
+        c.assignClearanceClassToSelection(0);
+        c.selectionCentroidCommand();
+        c.assignNewNetToSelection();
+        c.cutSelectionRegion();
+        c.deleteSelection();
+        c.selectWholeComponents();
+        c.selectConnectedItems();
+        c.selectConnectionItems();
+        c.selectNetConnections();
+        c.fixSelection();
+        c.unfixSelection();
+        c.showSelectionInfo();
+        c.showSelectionViolations();
+        c.toggleSelectedItemAt(c.toScreen(EMPTY));
+        c.autorouteSelection();
+        c.fanoutSelection();
+        c.optimizeSelection();
+    };
+    const std::string design = [&f] {
+        std::ostringstream out;
+        f.controller.writeDesign(&out, "t");
+        return out.str();
+    }();
+    everyCommand();
+    EXPECT_EQ(f.newLog(), "");
+    f.click(TRACE_A);
+    const StatePtr selection = f.controller.getState();
+    f.newLog();
+    f.controller.setBusy(true);
+    everyCommand();
+    f.controller.setBusy(false);
+    EXPECT_EQ(f.newLog(), "");
+    EXPECT_EQ(f.controller.getState(), selection);
+    std::ostringstream out;
+    f.controller.writeDesign(&out, "t");
+    EXPECT_EQ(out.str(), design);
+}
+
 TEST(SelectedItemsStateTest, SwitchingAKindOffDropsItsItems) {
     SelectionFixture f;
     f.click(TRACE_A);
