@@ -83,6 +83,15 @@ TEST(InteractionGoldenTest, RecordingsGiveTheirFilesAndReplayToThem) {
         EXPECT_FALSE(outcome->endedEarly);
         EXPECT_FALSE(replay.controller.isBusy());
         EXPECT_EQ(designText(replay, s), design);
+
+        // The replayed commands take the undo levels the recorded ones took
+        // (the selection jobs too): undone, the design as read.
+        ControllerFixture replayUndo;
+        readBoard(replayUndo, s);
+        std::string undoLog = log;
+        for (int i = 0; i < s.undoLevels; ++i) undoLog += "undo\n";
+        ASSERT_TRUE(replayUndo.controller.replayActionLog(std::make_unique<std::istringstream>(undoLog), logPath));
+        EXPECT_EQ(designText(replayUndo, s), original);
     }
 }
 

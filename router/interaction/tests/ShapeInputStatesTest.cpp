@@ -250,3 +250,38 @@ TEST(ShapeInputStatesTest, StatesDrawOverTheBoard) {
 
 } // namespace
 } // namespace marrowick::interaction
+
+namespace marrowick::interaction {
+namespace {
+
+// A hole in a plane keeps it a copper area of its net.
+TEST(ShapeInputStatesTest, AHoleInAPlaneKeepsItsNet) {
+    ControllerFixture f;
+    std::string text = boardText(testing::WIRES_A_B);
+    const std::string plane = "(plane A (polygon Inner 0 30000 5000 55000 5000 55000 45000 30000 45000))\n";
+    text.insert(text.find("(boundary"), plane);
+    ASSERT_EQ(f.read(text), designfile::DesignReadResult::READ_OK);
+    const auto copperAreas = [&f] {
+        std::vector<board::BoardItemPtr> found;
+        f.board().forEachItem([&found](const board::BoardItemPtr& item) {
+            if (item->type() == board::ItemType::COPPER_AREA) found.push_back(item);
+        });
+        return found;
+    };
+    ASSERT_EQ(copperAreas().size(), 1u);
+    const int net = copperAreas()[0]->getNet(0);
+    f.controller.setCurrentLayer(1);
+    f.controller.startHoleInput(f.controller.toScreen({400000.0, 200000.0}));
+    ASSERT_NE(std::dynamic_pointer_cast<HoleInputState>(f.controller.getState()), nullptr) << f.fields.message();
+    f.controller.mouseClicked(f.controller.toScreen({450000.0, 200000.0}));
+    f.controller.mouseClicked(f.controller.toScreen({450000.0, 300000.0}));
+    f.controller.completeState();
+    EXPECT_EQ(f.fields.message(), "hole created");
+    const std::vector<board::BoardItemPtr> areas = copperAreas();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0]->getNet(0), net);
+    EXPECT_EQ(static_cast<const board::KeepoutArea&>(*areas[0]).getArea()->holes().size(), 1u);
+}
+
+} // namespace
+} // namespace marrowick::interaction
