@@ -283,5 +283,19 @@ TEST(ShapeInputStatesTest, AHoleInAPlaneKeepsItsNet) {
     EXPECT_EQ(static_cast<const board::KeepoutArea&>(*areas[0]).getArea()->holes().size(), 1u);
 }
 
+// The keepout of a component moves with it: it gets no hole drawn on the
+// board.
+TEST(ShapeInputStatesTest, AComponentKeepoutGetsNoHole) {
+    ControllerFixture f;
+    std::string text = boardText(testing::WIRES_A_B);
+    text.insert(text.find("(pin round 1 0 0)"), "(keepout (rect Top 2000 2000 8000 6000)) ");
+    ASSERT_EQ(f.read(text), designfile::DesignReadResult::READ_OK);
+    f.startLog();
+    f.controller.startHoleInput(f.controller.toScreen({650000.0, 140000.0}));
+    EXPECT_TRUE(f.controller.getState()->isModeState());
+    EXPECT_EQ(f.fields.message(), "an area of a component gets no hole");
+    EXPECT_EQ(f.logText(), "");
+}
+
 } // namespace
 } // namespace marrowick::interaction
