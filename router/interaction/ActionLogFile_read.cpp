@@ -19,6 +19,10 @@ constexpr double COORDINATE_LIMIT = 2147483647.0;
 bool ActionLogFile::startRead(std::istream& stream, std::string sourceName) {
     closeRead();
     readName_ = std::move(sourceName);
+    if (!stream) {
+        geometry::Diagnostics::line(readName_ + ": the action log cannot be read");
+        return false;
+    }
     readText_.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     if (stream.bad()) {
         geometry::Diagnostics::line(readName_ + ": the action log cannot be read");

@@ -263,6 +263,18 @@ TEST(ActionLogReplayTest, ReplayingTheLogBeingWrittenEnds) {
     std::filesystem::remove(path);
 }
 
+TEST(ActionLogReplayTest, ALogThatCannotBeOpened) {
+    ReplayFixture f;
+    geometry::DiagnosticsCapture capture;
+    const std::optional<ReplayOutcome> outcome = f.controller.replayActionLog(
+        std::make_unique<std::ifstream>("/nonexistent/folder/x.log"), "/nonexistent/folder/x.log");
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->opened);
+    EXPECT_TRUE(outcome->endedEarly);
+    EXPECT_FALSE(f.controller.isBusy());
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"/nonexistent/folder/x.log: the action log cannot be read"});
+}
+
 TEST(ActionLogReplayTest, RefusedOutsideAModeAndWhileBusy) {
     ReplayFixture f;
     f.controller.selectItems(f.controller.pickItems({100000.0, 200000.0}));
