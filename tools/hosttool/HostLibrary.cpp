@@ -18,6 +18,7 @@ struct LibraryFile {
 const LibraryFile kLibraryFiles[] = {
     {"fenmarch", HOSTTOOL_FENMARCH_LIBRARY},
     {"caddlestone", HOSTTOOL_CADDLESTONE_LIBRARY},
+    {"quillsby", HOSTTOOL_QUILLSBY_LIBRARY},
 };
 
 } // namespace

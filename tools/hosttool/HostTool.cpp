@@ -13,6 +13,7 @@ namespace {
 const CommandGroup kGroups[] = {
     {"fenmarch", &RunFenmarchCommands, kFenmarchUsage},
     {"caddlestone", &RunCaddlestoneCommands, kCaddlestoneUsage},
+    {"import", &RunImportCommands, kImportUsage},
 };
 
 void PrintUsage(const CommandGroup& group, std::ostream& err) {
