@@ -1,19 +1,16 @@
 // Interaction control on the largest example board: the replay of a long
 // action log of settings, selections and undo (no routing), and a region
 // selection of the whole board.
+#include "bench/interaction/ExampleBoard.h"
 #include "router/board/ComponentPin.h"
 #include "router/board/RouterBoard.h"
 #include "router/interaction/ActionLogFile.h"
 #include "router/interaction/BoardController.h"
-#include "router/interaction/BoardStatusBar.h"
-#include "router/interaction/RecordingBoardView.h"
-#include "router/interaction/RecordingStatusFields.h"
 #include "router/interaction/RegionSelectState.h"
 #include "router/interaction/SelectedItemsState.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -21,17 +18,7 @@ namespace {
 
 using namespace marrowick;
 
-struct Board {
-    interaction::RecordingBoardView view;
-    interaction::RecordingStatusFields fields;
-    interaction::BoardStatusBar statusBar{fields, board::Locale::english()};
-    interaction::BoardController controller{view, statusBar, board::Locale::english()};
-
-    Board() {
-        std::ifstream in(std::string(DESIGN_DATA_DIR) + "/complex_hierarchy.dsn", std::ios::binary);
-        controller.readDesign(&in, "complex_hierarchy.dsn", nullptr, nullptr, board::DiagnosticsLevel::QUIET);
-    }
-};
+using Board = bench::ExampleBoard;
 
 // Rounds of settings, a selection at a pin grown to its net, cancelled, and
 // an undo level taken and undone: nine keywords a round.
