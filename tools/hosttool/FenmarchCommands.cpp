@@ -19,8 +19,10 @@
 //                                  outlines without
 //   break FILE                     the positive outlines cut where the
 //                                  negative ones cross them
+//   colour-bands, bridge           design helpers (FenmarchHelperCommands.cpp)
 
 #include "tools/hosttool/CommandGroups.h"
+#include "tools/hosttool/FenmarchHelperCommands.h"
 #include "tools/hosttool/HostLibrary.h"
 
 #include "designbasics/outlines/CComplexShape.h"
@@ -44,7 +46,9 @@ const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n
                                         "fenmarch remove-self-intersections FILE\n"
                                         "fenmarch selected-grow FILE FROM TO WIDTH\n"
                                         "fenmarch break-cutouts FILE\n"
-                                        "fenmarch break FILE";
+                                        "fenmarch break FILE\n"
+                                        "fenmarch colour-bands --name R1 --value TEXT [--tolerance TEXT] [--five]\n"
+                                        "fenmarch bridge NAME [--design pcb|scm|none] ARG...";
 
 namespace {
 
@@ -454,6 +458,8 @@ int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& strea
         }
         if (command == "grow") return RunGrow(rest, streams);
         if (command == "selected-grow") return RunSelectedGrow(rest, streams);
+        if (!args.empty() && args[0] == "colour-bands") return RunColourBands(rest, streams);
+        if (!args.empty() && args[0] == "bridge") return RunBridge(rest, streams);
     } catch (const std::bad_alloc&) {
         streams.err << "hosttool fenmarch: out of memory\n";
         return kFailed;
