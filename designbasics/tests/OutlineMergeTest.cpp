@@ -246,20 +246,20 @@ namespace {
 // graph's classification disagrees along them and both traces fail, so
 // the merge loses both outlines. Dense routed layers hit this often.
 TEST(OutlineMerge, DISABLED_TrackEndsMeetingAtATurn) {
-    CShape diagonal, straight;
-    diagonal.Start(CPoint(9119382, 2311684));
-    diagonal.LineTo(CPoint(8689685, 1881987));
-    diagonal.ArcTo(CPoint(8707362, 1864310), 18000000);
-    diagonal.LineTo(CPoint(9137059, 2294007));
-    diagonal.ArcTo(CPoint(9119382, 2311684), 18000000);
-    diagonal.SetClosed(true);
-    straight.Start(CPoint(8698524, 1885649));
-    straight.LineTo(CPoint(7982721, 1885649));
-    straight.ArcTo(CPoint(7982721, 1860649), 18000000);
-    straight.LineTo(CPoint(8698524, 1860649));
-    straight.ArcTo(CPoint(8698524, 1885649), 18000000);
-    straight.SetClosed(true);
-    const MergeCase c{"tracks", {CBoundaryShape(diagonal), CBoundaryShape(straight)}, {}, 1, 0};
+    // Side, half-circle end, side, half-circle end.
+    auto track = [](CPoint a, CPoint b, CPoint c, CPoint d) {
+        CShape s;
+        s.Start(a);
+        s.LineTo(b);
+        s.ArcTo(c, 18000000);
+        s.LineTo(d);
+        s.ArcTo(a, 18000000);
+        s.SetClosed(true);
+        return CBoundaryShape(s);
+    };
+    const CBoundaryShape diagonal = track({9119382, 2311684}, {8689685, 1881987}, {8707362, 1864310}, {9137059, 2294007});
+    const CBoundaryShape straight = track({8698524, 1885649}, {7982721, 1885649}, {7982721, 1860649}, {8698524, 1860649});
+    const MergeCase c{"tracks", {diagonal, straight}, {}, 1, 0};
     CComplexShape shape;
     ExpectLikeOracle(c, shape, c.Run(shape));
 }
