@@ -70,6 +70,7 @@ bool CImportPads::ReadCaeDecal(bool check) {
         const bool placed = ReadPoint(point) && ReadRotation(rotation) && Reader().Read(code);
         Reader().NextLine();
         const bool sized = Reader().Read() && ReadLength(height) && ReadLength(width);
+        if (!sized) Error(IDS_ILLEGAL_ATTRIBUTES);
         Reader().NextLine();
         if (placed && sized) {
             CValuePosition label;
@@ -78,8 +79,6 @@ bool CImportPads::ReadCaeDecal(bool check) {
             label.angle = rotation;
             label.style = m_library.FindTextStyle(height, width);
             symbol->ValuePositions().Add(label);
-        } else {
-            Error(IDS_ILLEGAL_ATTRIBUTES);
         }
     }
     ok = ok && ReadCaePieces(symbol, pieces) && ReadTexts(symbol, texts) && ReadCaeTerminals(symbol, terminals, true);

@@ -166,9 +166,15 @@ bool CImportPads::ReadTexts(CSymbol* symbol, int count) {
         CAngle rotation;
         CLayer* layer = nullptr;
         int height = 0, width = 0;
-        if (!ReadPoint(point) || !ReadRotation(rotation) || !ReadLayer(layer) || !ReadLength(height) ||
-            !ReadLength(width))
-            return false;
+        if (!ReadPoint(point) || !ReadRotation(rotation)) return false;
+        const CImportReader::Mark afterRotation = Reader().GetMark();
+        if (!ReadLayer(layer) || !ReadLength(height) || !ReadLength(width)) {
+            // CAE decal texts may leave the layer out.
+            if (m_kind != Kind::CaeDecals) return false;
+            Reader().SetMark(afterRotation);
+            layer = nullptr;
+            if (!ReadLength(height) || !ReadLength(width)) return false;
+        }
         CString mirror;
         const bool mirrored = Reader().Read(mirror) && mirror.Left(1).CompareNoCase("M") == 0;
         if (!Reader().VeryNextLine()) return false;

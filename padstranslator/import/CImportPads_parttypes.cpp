@@ -98,9 +98,12 @@ bool CImportPads::ReadPartType(bool check) {
         std::vector<PadsLibrary::Component*> components = m_library.ComponentsNamed(name);
         if (!components.empty() && components.front()->reference.IsEmpty()) {
             CString reference;
-            if (family.GetLength() > 4 && family.Left(4).CompareNoCase("QOR_") == 0)
+            // "VOR_" and "UND" are how this translator writes a prefix and
+            // the lack of one.
+            if (family.GetLength() > 4 &&
+                (family.Left(4).CompareNoCase("QOR_") == 0 || family.Left(4).CompareNoCase("VOR_") == 0))
                 reference = family.Mid(family.Find('_') + 1);
-            else reference = ReferenceFromFamily(family);
+            else if (family.CompareNoCase("UND") != 0) reference = ReferenceFromFamily(family);
             for (PadsLibrary::Component* c : components) c->reference = reference;
         }
     } else {
