@@ -125,6 +125,7 @@ private:
     const CLayer* m_bottomPadLayer = nullptr;
     const CLayer* m_nameLayer = nullptr;
     const CTextStyle* m_nameStyle = nullptr;
+    const CPadStyle* m_defaultPadStyle = nullptr;
 
     static constexpr double kMil = 2540.0;
     static constexpr double kMillimetre = 100000.0;

@@ -26,6 +26,9 @@ void CImportPads::PrepareCaeRead() {
     if (m_hasHeader) m_arcAngleDivisor = 1;
     else m_pointScale = 2;
     if (!m_library.FindLineStyle(CString("Outlines"))) m_library.AddLineStyle("Outlines", 8 * kThou);
+    // Pins that name no style of their own get a cross.
+    m_defaultPadStyle = m_library.AddPadStyle(std::make_unique<CPadStyle>(
+        LoadStringResource(IDS_CROSS), CPadShapeValues{5, 60 * kThou, 0, 0, 0}, 0, true));
 }
 
 bool CImportPads::ReadCaeDecal(bool check) {
@@ -182,6 +185,7 @@ bool CImportPads::ReadCaeTerminals(CSymbol* symbol, int count, bool extraLine) {
         n = n + origin;
         m = m + origin;
         if (!styleName.IsEmpty()) style = m_library.FindPadStyle(styleName);
+        else if (!style) style = m_defaultPadStyle;
         CAngle padAngle, a1, a2;
         const bool bit1 = flags & 1, bit2 = flags & 2, bit4 = flags & 4;
         if (bit1) {
