@@ -1,6 +1,8 @@
 #include "padstranslator/import/CImportPads.h"
 
 #include "padstranslator/OrliskStrings.h"
+#include "padstranslator/import/PadsLibraryWriter.h"
+#include "platform/corlow/CDesign.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/wistram/CTypedDocument.h"
 
@@ -134,6 +136,19 @@ void CImportPads::ReadImport() {
         Error(IDS_NO_LIBRARY_KIND, m_Path);
         break;
     }
+}
+
+MerrowbyResult CImportPads::ImportLibrary(const CString& path, CDesign* design) {
+    const MerrowbyResult result = Import(path, design, 0, nullptr);
+    if (result != MerrowbyComplete || !design || design->GetPathName().IsEmpty()) return result;
+    std::string error;
+    const std::string target = design->GetPathName().str();
+    const bool saved = m_kind == Kind::PartTypes ? PadsLibraryWriter::SaveComponents(m_library, target, error)
+                                                 : PadsLibraryWriter::SaveSymbols(m_library, target, error);
+    if (saved) return result;
+    ErrorText(CString(error));
+    m_Result = MerrowbyNone;
+    return m_Result;
 }
 
 // Values and units.

@@ -30,6 +30,11 @@ public:
     UINT GetImportTypeString() override;
     CImportReader* CreateReader() override;
 
+    // Reads the file into the reader's library; when the design has a
+    // path name (the library document the host keeps it in), the library is
+    // saved there in the host form, and a failed save is an error.
+    MerrowbyResult ImportLibrary(const CString& path, CDesign* design);
+
     Kind GetKind() const { return m_kind; }
     bool HasHeader() const { return m_hasHeader; }
     PadsLibrary& GetLibrary() { return m_library; }
@@ -95,7 +100,7 @@ private:
     bool ReadPartAttributes(const CString& part, int count);
     bool ReadSpecialPartLine(const CString& suffix, std::vector<CString>& names);
     bool ReadGates(const CString& part, int count);
-    bool ReadSignalPins(int count);
+    bool ReadSignalPins(const CString& part, int count);
     bool SkipPartType(int gates, int signalPins, int pinMapTokens, int attributes);
     bool SkipTokens(int count);
 

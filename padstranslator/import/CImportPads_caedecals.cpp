@@ -133,8 +133,10 @@ bool CImportPads::ReadCaePieces(CSymbol* symbol, int count) {
         Reader().NextLine();
         CShape shape;
         if (!ReadShape(keyword, shape, corners, symbol->GetOrigin())) return false;
+        // "Outlines" where it has the piece's width; a piece of another
+        // width keeps it.
         const CLineStyle* style = m_library.FindLineStyle(CString("Outlines"));
-        if (!style) style = m_library.FindLineStyle(width);
+        if (!style || style->GetWidth() != width) style = m_library.FindLineStyle(width);
         symbol->AddCopper(std::make_unique<CFreeCopper>(Outline(shape), nullptr, style, IsFilledKeyword(keyword)));
     }
     return true;
@@ -181,9 +183,10 @@ bool CImportPads::ReadCaeTerminals(CSymbol* symbol, int count, bool extraLine) {
             }
         }
         const CPoint& origin = symbol->GetOrigin();
+        // The label points are offsets from the pin.
         p = p + origin;
-        n = n + origin;
-        m = m + origin;
+        n = p + n;
+        m = p + m;
         if (!styleName.IsEmpty()) style = m_library.FindPadStyle(styleName);
         else if (!style) style = m_defaultPadStyle;
         CAngle padAngle, a1, a2;

@@ -208,6 +208,8 @@ bool CImportPads::ReadTerminals(CSymbol* symbol, int count) {
             if (word.CompareNoCase("[All]") == 0) pad->SetLayer(m_allLayersLayer);
             else if (word.CompareNoCase("[Top]") == 0) pad->SetLayer(m_topPadLayer);
             else if (word.CompareNoCase("[Bottom]") == 0) pad->SetLayer(m_bottomPadLayer);
+            // This translator writes a pad's own layer by its name.
+            else if (CLayer* named = m_library.FindLayer(word)) pad->SetLayer(named);
         }
         pad->Add(label);
         symbol->AddPad(std::move(pad));
@@ -230,6 +232,7 @@ struct StackLine {
     int drill = 0;
     CAngle rotation;
     bool thermal = false;
+    bool plated = true;
 };
 
 bool ShapeCode(const CString& word, int& code, bool& thermal) {
@@ -270,6 +273,7 @@ bool CImportPads::ReadPadStack(CSymbol* symbol) {
     bool haveStyle = false;
     CPadShapeValues working;
     int drill = 0;
+    bool plated = true;
     CAngle rotation;
     bool rotationTaken = false;
     std::vector<std::pair<const CLayer*, CPadShapeValues>> exceptions;
@@ -288,6 +292,12 @@ bool CImportPads::ReadPadStack(CSymbol* symbol) {
                 // length: size is the width across.
             }
             if (Reader().Peek() && !ReadLength(line.drill)) line.drill = 0;
+            // A drill may be followed by its plating: "P" plated, "N" not.
+            CString plating;
+            if (line.drill > 0 && Reader().Peek(plating) && (plating == "P" || plating == "N")) {
+                line.plated = plating == "P";
+                Reader().Read();
+            }
         }
         Reader().NextLine();
         if (line.thermal) continue;
@@ -295,6 +305,7 @@ bool CImportPads::ReadPadStack(CSymbol* symbol) {
         if (!haveStyle) {
             working = line.values;
             drill = line.drill;
+            plated = line.plated;
             haveStyle = true;
             taken = true;
         } else if (!SameShape(line.values, working)) {
@@ -311,7 +322,7 @@ bool CImportPads::ReadPadStack(CSymbol* symbol) {
         }
     }
     if (!haveStyle) return true;
-    auto style = std::make_unique<CPadStyle>(CString(), working, drill, drill > 0);
+    auto style = std::make_unique<CPadStyle>(CString(), working, drill, drill > 0 && plated);
     for (const auto& [layer, values] : exceptions) style->AddException(layer, values);
     const StoredStyle stored = StoreDecalPadStyle(std::move(style));
     auto apply = [&](CFreePad* pad) {

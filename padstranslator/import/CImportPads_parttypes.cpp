@@ -88,7 +88,7 @@ bool CImportPads::ReadPartType(bool check) {
     int stage = 0;
     if (read) read = ReadPartAttributes(name, attributeLines), stage = 1;
     if (read) read = ReadGates(name, gates), stage = 2;
-    if (read) read = ReadSignalPins(signalPins), stage = 3;
+    if (read) read = ReadSignalPins(name, signalPins), stage = 3;
     if (read && pinMapTokens > 0) {
         stage = 4;
         read = SkipTokens(pinMapTokens);
@@ -232,20 +232,29 @@ bool CImportPads::ReadGates(const CString& part, int count) {
     return true;
 }
 
-bool CImportPads::ReadSignalPins(int count) {
+bool CImportPads::ReadSignalPins(const CString& part, int count) {
+    std::vector<PadsLibrary::Component*> components = m_library.ComponentsNamed(part);
     for (int i = 0; i < count; ++i) {
-        CString keyword, token;
-        bool ok = Reader().Read(keyword) && Reader().Read(token);
+        CString keyword, pin, width, net;
+        bool ok = Reader().Read(keyword) && Reader().Read(pin);
         if (ok && !Reader().Peek()) {
-            const int first = token.Find('.');
-            ok = first >= 0 && token.Find('.', first + 1) >= 0;
+            // pin.width.net in one token
+            const int first = pin.Find('.');
+            const int second = first < 0 ? -1 : pin.Find('.', first + 1);
+            ok = second >= 0;
+            if (ok) {
+                net = pin.Mid(second + 1);
+                pin = pin.Left(first);
+            }
         } else if (ok) {
-            ok = Reader().Read();
+            ok = Reader().Read(width);
+            if (ok && Reader().Peek()) Reader().Read(net);
         }
-        if (!ok) {
+        if (!ok || pin.IsEmpty()) {
             Error(IDS_ILLEGAL_SIGPIN_LINE);
             return false;
         }
+        for (PadsLibrary::Component* c : components) c->signalPins.emplace_back(pin, net);
         Reader().NextLine();
     }
     return true;

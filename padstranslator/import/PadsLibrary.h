@@ -39,6 +39,8 @@ public:
         CString description;
         std::vector<std::pair<CString, CString>> attributes;
         std::vector<Gate> gates;
+        // Supply pins the schematic does not show: pin number and net.
+        std::vector<std::pair<CString, CString>> signalPins;
     };
 
     // Layers: by name (without regard to case), made when missing.

@@ -175,6 +175,16 @@ bool PadsLibraryWriter::SaveComponents(const PadsLibrary& library, const std::st
                 for (const CString& n : g.pinNumbers) pins.push_back(GatePin(n));
                 maps.push_back(pins);
             }
+            // Signal pins are a gate map of their own, each pin with its net.
+            if (!c->signalPins.empty()) {
+                Json pins = Json::array();
+                for (const auto& [pin, net] : c->signalPins) {
+                    Json item = GatePin(pin);
+                    if (!net.IsEmpty()) item["net"] = net.str();
+                    pins.push_back(item);
+                }
+                maps.push_back(pins);
+            }
             packages.push_back({{"name", c->package.str()}, {"symbol", c->package.str()}, {"attributes", attributes},
                                 {"gates", maps}});
         }

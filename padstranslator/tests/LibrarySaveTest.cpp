@@ -65,6 +65,10 @@ TEST(LibrarySave, ComponentLibraryOpensWithTheSameGates) {
     std::unique_ptr<CPcbComponent> so(file.Read(CString("7400"), CString("SO14")));
     ASSERT_TRUE(so);
     EXPECT_EQ(so->GetPin(2, 3)->GetPcbSymbolPin(), 8);
+    // The signal pins follow as a gate of their own.
+    ASSERT_EQ(so->CountGates(), 5);
+    EXPECT_EQ(so->GetPin(4, 1)->GetPcbSymbolPin(), 7);
+    EXPECT_EQ(so->GetPin(4, 1)->GetNetName(), "GND");
     std::unique_ptr<CPcbComponent> reg(file.Read(CString("REG 5V"), CString("TO220")));
     ASSERT_TRUE(reg);
     EXPECT_EQ(reg->GetPin(0, 3)->GetPcbSymbolPin(), CGatePin::kSeveralPins);

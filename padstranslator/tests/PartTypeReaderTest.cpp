@@ -175,12 +175,15 @@ TEST(CaeDecalReader, TerminalFlagsAndStyles) {
     EXPECT_EQ(s.GetPad(0)->GetPosition(), CPoint(20 * kMil, 0));
     EXPECT_EQ(s.GetPad(0)->GetStyle()->GetName(), "Round60");
     EXPECT_EQ(s.GetPad(0)->GetAngle().Value(), 9000000);
-    // The label turns with the pin: 10 mils left of it becomes 10 below.
-    EXPECT_EQ(s.GetPad(0)->FindValuePosition(64)->position, CPoint(20 * kMil, -10 * kMil));
+    // Label points are offsets from the pin and turn with it: 10 mils
+    // right of it becomes 10 above.
+    EXPECT_EQ(s.GetPad(0)->FindValuePosition(64)->position, CPoint(20 * kMil, 10 * kMil));
     EXPECT_EQ(s.GetPad(1)->FindValuePosition(64), nullptr);
-    EXPECT_EQ(s.GetPad(1)->FindValuePosition(32)->position, CPoint(90 * kMil, 0));
+    EXPECT_EQ(s.GetPad(1)->FindValuePosition(32)->position, CPoint(50 * kMil, 0));
     EXPECT_EQ(s.GetPad(2)->GetStyle(), s.GetPad(0)->GetStyle());
-    EXPECT_EQ(lib.PadStyles().size(), 1u);
+    // The cross that pins without a style get, and the round one.
+    EXPECT_EQ(lib.PadStyles().size(), 2u);
+    EXPECT_EQ(lib.PadStyles()[0]->GetName(), "Cross");
 }
 
 TEST(CaeDecalReader, ErrorsAndRepeatedDecals) {
