@@ -113,7 +113,17 @@ void CImportPads::ReadItems(bool (CImportPads::*readItem)(bool)) {
     SetPos();
     CString token;
     while (Reader().Peek(token) && token.Left(1) != "*") {
-        if (!(this->*readItem)(false)) return;
+        const std::size_t reported = GetMessages().size();
+        const CImportReader::Mark start = Reader().GetMark();
+        if (!(this->*readItem)(false)) {
+            // An item that ends the pass without a word of its own (a head
+            // with nothing after its name) is still named.
+            if (GetMessages().size() == reported) {
+                Reader().SetMark(start);
+                Error(m_kind == Kind::PartTypes ? IDS_ERROR_PART_TYPE : IDS_ERROR_PART_DECAL, token);
+            }
+            return;
+        }
         SetPos();
     }
     if (!m_ErrorFlag) m_Result = MerrowbyComplete;
