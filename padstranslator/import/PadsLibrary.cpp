@@ -1,6 +1,7 @@
 #include "padstranslator/import/PadsLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 CLayer* PadsLibrary::FindLayer(const CString& name) const {
@@ -87,24 +88,34 @@ CPadStyle* PadsLibrary::AddPadStyle(std::unique_ptr<CPadStyle> style) {
     return added;
 }
 
+std::string PadsLibrary::NameKey(const CString& name) {
+    std::string key = name.str();
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
 CSymbol* PadsLibrary::FindSymbol(const CString& name) const {
-    for (const auto& s : m_symbols)
-        if (s->GetName().CompareNoCase(name) == 0) return s.get();
-    return nullptr;
+    auto it = m_symbolIndex.find(NameKey(name));
+    return it == m_symbolIndex.end() ? nullptr : it->second;
 }
 
 CSymbol* PadsLibrary::AddSymbol(const CString& name) {
     m_symbols.push_back(std::make_unique<CSymbol>(name, 0));
+    m_symbolIndex.emplace(NameKey(name), m_symbols.back().get());
     return m_symbols.back().get();
 }
 
 void PadsLibrary::DeleteSymbol(CSymbol* symbol) {
+    if (auto it = m_symbolIndex.find(NameKey(symbol->GetName())); it != m_symbolIndex.end() && it->second == symbol)
+        m_symbolIndex.erase(it);
     std::erase_if(m_symbols, [symbol](const std::unique_ptr<CSymbol>& s) { return s.get() == symbol; });
 }
 
 PadsLibrary::Component* PadsLibrary::FindComponent(const CString& name, const CString& package) {
-    for (const auto& c : m_components)
-        if (c->name.CompareNoCase(name) == 0 && c->package.CompareNoCase(package) == 0) return c.get();
+    auto it = m_componentIndex.find(NameKey(name));
+    if (it == m_componentIndex.end()) return nullptr;
+    for (Component* c : it->second)
+        if (c->package.CompareNoCase(package) == 0) return c;
     return nullptr;
 }
 
@@ -112,16 +123,16 @@ PadsLibrary::Component* PadsLibrary::AddComponent(const CString& name, const CSt
     m_components.push_back(std::make_unique<Component>());
     m_components.back()->name = name;
     m_components.back()->package = package;
+    m_componentIndex[NameKey(name)].push_back(m_components.back().get());
     return m_components.back().get();
 }
 
 std::vector<PadsLibrary::Component*> PadsLibrary::ComponentsNamed(const CString& name) {
-    std::vector<Component*> named;
-    for (const auto& c : m_components)
-        if (c->name.CompareNoCase(name) == 0) named.push_back(c.get());
-    return named;
+    auto it = m_componentIndex.find(NameKey(name));
+    return it == m_componentIndex.end() ? std::vector<Component*>() : it->second;
 }
 
 void PadsLibrary::DeleteComponents(const CString& name) {
+    m_componentIndex.erase(NameKey(name));
     std::erase_if(m_components, [&name](const std::unique_ptr<Component>& c) { return c->name.CompareNoCase(name) == 0; });
 }

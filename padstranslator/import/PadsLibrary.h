@@ -66,6 +66,7 @@ public:
     const std::vector<std::unique_ptr<CPadStyle>>& PadStyles() const { return m_padStyles; }
     // The text that equal styles share, their name left out.
     static std::string PadStyleKey(const CPadStyle& style);
+    static std::string NameKey(const CString& name);
 
     CSymbol* FindSymbol(const CString& name) const;
     CSymbol* AddSymbol(const CString& name);
@@ -86,5 +87,9 @@ private:
     std::vector<std::unique_ptr<CPadStyle>> m_padStyles;
     std::multimap<std::string, CPadStyle*> m_padStyleIndex;
     std::vector<std::unique_ptr<CSymbol>> m_symbols;
+    // Symbols by upper-case name, so that a large library is not searched
+    // through for every new decal.
+    std::map<std::string, CSymbol*> m_symbolIndex;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::map<std::string, std::vector<Component*>> m_componentIndex;
 };
