@@ -87,6 +87,8 @@ private:
     bool ReadPadStack(CSymbol* symbol);
     bool ReadDecalAttributes(CSymbol* symbol, int count);
     bool ReadDecalLabels(CSymbol* symbol, int count);
+    // The name line of a label: a "Ref.Des." label places the symbol's name.
+    bool ReadLabelName(CSymbol* symbol, const CPoint& point, const CAngle& rotation, int height, int width);
     struct StoredStyle {
         CPadStyle* style = nullptr;
         const CLayer* padLayer = nullptr;

@@ -110,17 +110,7 @@ bool CImportPads::ReadCaeLabels(CSymbol* symbol, int count) {
         if (!ReadPoint(point) || !ReadRotation(rotation) || !Reader().Read(justification) || !ReadLength(height) ||
             !ReadLength(width))
             return false;
-        if (!Reader().VeryNextLine()) return false;
-        const CString labelName = ReadLine().Trim();
-        if (labelName.CompareNoCase("Ref.Des.") == 0 || labelName.CompareNoCase("Ref-Des") == 0) {
-            CValuePosition label;
-            label.kind = 1;
-            label.position = symbol->GetOrigin() + point;
-            label.angle = rotation;
-            label.style = m_library.FindTextStyle(height, width);
-            symbol->ValuePositions().Add(label);
-        }
-        Reader().NextLine();
+        if (!ReadLabelName(symbol, point, rotation, height, width)) return false;
     }
     return true;
 }

@@ -73,13 +73,7 @@ bool CImportPads::ReadDecalBody(CSymbol* symbol, int attributes, int labels, int
 
 bool CImportPads::SkipPartDecal(int attributes, int labels, int pieces, int texts, int terminals, int stacks) {
     if (m_hasHeader && !Reader().SkipLines(attributes + 2 * labels)) return false;
-    for (int i = 0; i < pieces; ++i) {
-        CString keyword;
-        int corners = 0;
-        if (!Reader().Read(keyword) || !Reader().Read(corners) || corners < 0) return false;
-        if (!Reader().SkipLines(corners + 1)) return false;
-    }
-    if (!Reader().SkipLines(2 * texts + terminals)) return false;
+    if (!SkipPieces(pieces) || !Reader().SkipLines(2 * texts + terminals)) return false;
     for (int i = 0; i < stacks; ++i) {
         CString word;
         int pin = 0, lines = 0;
@@ -114,18 +108,23 @@ bool CImportPads::ReadDecalLabels(CSymbol* symbol, int count) {
         if (!ReadPoint(point) || !ReadRotation(rotation) || !Reader().Read(mirror) || !ReadLength(height) ||
             !ReadLength(width) || !ReadLayer(layer) || !Reader().Read(justification))
             return false;
-        if (!Reader().VeryNextLine()) return false;
-        const CString labelName = ReadLine().Trim();
-        if (labelName.CompareNoCase("Ref.Des.") == 0 || labelName.CompareNoCase("Ref-Des") == 0) {
-            CValuePosition label;
-            label.kind = 1;
-            label.position = symbol->GetOrigin() + point;
-            label.angle = rotation;
-            label.style = m_library.FindTextStyle(height, width);
-            symbol->ValuePositions().Add(label);
-        }
-        Reader().NextLine();
+        if (!ReadLabelName(symbol, point, rotation, height, width)) return false;
     }
+    return true;
+}
+
+bool CImportPads::ReadLabelName(CSymbol* symbol, const CPoint& point, const CAngle& rotation, int height, int width) {
+    if (!Reader().VeryNextLine()) return false;
+    const CString labelName = ReadLine().Trim();
+    if (labelName.CompareNoCase("Ref.Des.") == 0 || labelName.CompareNoCase("Ref-Des") == 0) {
+        CValuePosition label;
+        label.kind = 1;
+        label.position = symbol->GetOrigin() + point;
+        label.angle = rotation;
+        label.style = m_library.FindTextStyle(height, width);
+        symbol->ValuePositions().Add(label);
+    }
+    Reader().NextLine();
     return true;
 }
 

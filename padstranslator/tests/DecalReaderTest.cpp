@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kMil = 2540;
 
-std::string Data(const std::string& name) {
-    return std::string(TEST_DATA_DIR) + "/" + name;
-}
-
 TEST(DecalReader, HeaderWordsSelectTheKind) {
     struct Case {
         const char* name;
@@ -224,9 +220,9 @@ TEST(DecalReader, PiecesTextsAndLayers) {
 // What the writer wrote from demo.psl reads back into the same pads,
 // styles, outlines and texts.
 TEST(DecalReader, WriterOutputReadsBackUnchanged) {
-    auto run = ImportFile(Data("demo.d"));
+    auto run = ImportFile(TestData("demo.d"));
     ASSERT_EQ(run->result, MerrowbyComplete) << run->Messages();
-    CSymbolLibraryFile source(CString(Data("demo.psl")));
+    CSymbolLibraryFile source(CString(TestData("demo.psl")));
     ASSERT_TRUE(source.OpenRead()) << source.GetErrorText().str();
     POSITION pos = nullptr;
     std::size_t index = 0;

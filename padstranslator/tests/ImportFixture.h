@@ -10,6 +10,11 @@
 #include <memory>
 #include <string>
 
+// A file of the translator's test data.
+inline std::string TestData(const std::string& name) {
+    return std::string(TEST_DATA_DIR) + "/" + name;
+}
+
 struct ImportRun {
     std::unique_ptr<CImportPads> reader = std::make_unique<CImportPads>();
     CPcbSymDesign design;

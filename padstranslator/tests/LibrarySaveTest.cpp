@@ -9,14 +9,10 @@
 
 namespace {
 
-std::string Data(const std::string& name) {
-    return std::string(TEST_DATA_DIR) + "/" + name;
-}
-
 TEST(LibrarySave, SymbolLibrariesOpenWithTheSameSymbols) {
     for (const char* name : {"demo.d", "demo.c"}) {
         SCOPED_TRACE(name);
-        auto run = ImportFile(Data(name));
+        auto run = ImportFile(TestData(name));
         ASSERT_EQ(run->result, MerrowbyComplete) << run->Messages();
         const std::string saved = *TestSandbox::Folder() / "saved.psl";
         std::string error;
@@ -50,7 +46,7 @@ TEST(LibrarySave, SymbolLibrariesOpenWithTheSameSymbols) {
 }
 
 TEST(LibrarySave, ComponentLibraryOpensWithTheSameGates) {
-    auto run = ImportFile(Data("demo.p"));
+    auto run = ImportFile(TestData("demo.p"));
     ASSERT_EQ(run->result, MerrowbyComplete) << run->Messages();
     const std::string saved = *TestSandbox::Folder() / "saved.cml";
     std::string error;

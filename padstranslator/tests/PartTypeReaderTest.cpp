@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kMil = 2540;
 
-std::string Data(const std::string& name) {
-    return std::string(TEST_DATA_DIR) + "/" + name;
-}
-
 std::vector<std::string> Names(const PadsLibrary& lib) {
     std::vector<std::string> names;
     for (const auto& c : lib.Components()) names.push_back(c->name.str() + "/" + c->package.str());
@@ -103,12 +99,12 @@ TEST(PartTypeReader, ErrorsNameTheirLine) {
 }
 
 TEST(PartTypeReader, WriterOutputReadsBack) {
-    auto run = ImportFile(Data("demo.p"));
+    auto run = ImportFile(TestData("demo.p"));
     ASSERT_EQ(run->result, MerrowbyComplete) << run->Messages();
     const PadsLibrary& lib = run->Library();
     EXPECT_EQ(Names(lib), (std::vector<std::string>{"7400/DIP14", "7400/SO14", "CONN(A)/HDR16A", "CONN(A)/HDR16C",
                                                    "CONN(B)/HDR16B", "REG 5V/TO220"}));
-    CComponentLibrary source(CString(Data("demo.cml")));
+    CComponentLibrary source(CString(TestData("demo.cml")));
     ASSERT_TRUE(source.OpenRead());
     for (const char* name : {"7400", "REG 5V"}) {
         SCOPED_TRACE(name);
@@ -132,9 +128,9 @@ TEST(PartTypeReader, WriterOutputReadsBack) {
 }
 
 TEST(CaeDecalReader, WriterOutputReadsBackAtFullSize) {
-    auto run = ImportFile(Data("demo.c"));
+    auto run = ImportFile(TestData("demo.c"));
     ASSERT_EQ(run->result, MerrowbyComplete) << run->Messages();
-    CSymbolLibraryFile source(CString(Data("demo.ssl")));
+    CSymbolLibraryFile source(CString(TestData("demo.ssl")));
     ASSERT_TRUE(source.OpenRead());
     POSITION pos = nullptr;
     std::size_t index = 0;
