@@ -1,15 +1,18 @@
 #pragma once
 
+#include "platform/corlow/CDesignItem.h"
 #include "platform/mfc/CString.h"
 
-// A layer of a design or library: its name and its type. A layer made from
-// a layer definition answers for the definition's type where it matters.
-class CLayer {
+// A layer of a board design (copper, silk screen, ...), of a library or of a
+// schematic's drawing: its name and its type. Owned by its design
+// (CDesign::NewLayer) or library. A layer made from a layer definition
+// answers for the definition's type where it matters.
+class CLayer : public CDesignItem {
 public:
     // The type of copper layers: the layers that carry connections.
     static constexpr int kElectricalType = 2;
 
-    CLayer(const CString& name, int type, int definitionType = -1)
+    explicit CLayer(const CString& name, int type = 0, int definitionType = -1)
         : m_name(name), m_type(type), m_definitionType(definitionType) {}
 
     const CString& GetName() const { return m_name; }

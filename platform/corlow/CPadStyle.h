@@ -53,6 +53,7 @@ private:
 class CPadStyle : public CDesignItem {
 public:
     CPadStyle() = default;
+    explicit CPadStyle(const CString& name) : m_name(name) {}
     CPadStyle(const CString& name, const CPadShapeValues& values, int hole, bool plated)
         : m_name(name), m_values(values), m_hole(hole), m_plated(plated) {}
     CPadStyle(const CPadStyle&) = delete;
