@@ -217,6 +217,31 @@ TEST(DecalReader, PiecesTextsAndLayers) {
     EXPECT_EQ(s.GetPad(0)->GetLayer()->GetName(), "Bottom");
 }
 
+TEST(DecalReader, ArcAnglesFollowTheFileKind) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* text;
+        int sweep;
+    } cases[] = {
+        {"decal tenths", "a.d", "D I 0 0 0 0 0 1 0 0 0\nOPEN 2 10 26\n0 0 0 900\n10 0\n", 9000000},
+        {"decal clockwise", "b.d", "D I 0 0 0 0 0 1 0 0 0\nOPEN 2 10 26\n0 0 0 -900\n10 0\n", -9000000},
+        {"CAE with a header in degrees", "c.c",
+         "*PADS-LIBRARY-SCH-DECALS-V9*\nS 0 0 0 1 0 0 0\nOPEN 2 10\n0 0 0 90\n10 0\n", 9000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = ImportText(c.file, std::string(c.text) + "*END*\n");
+        ASSERT_EQ(run->result, MerrowbyComplete) << run->Messages();
+        const CShape& shape = run->Library().Symbols().at(0)->GetCopper(0)->GetShape();
+        POSITION pos = nullptr;
+        const CSegment* segment = shape.FirstSegment(pos);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->Sweep(), c.sweep);
+        EXPECT_EQ(segment->End(), CPoint(10 * kMil, 0));
+    }
+}
+
 // What the writer wrote from demo.psl reads back into the same pads,
 // styles, outlines and texts.
 TEST(DecalReader, WriterOutputReadsBackUnchanged) {
