@@ -4,7 +4,8 @@
 #include "platform/corlow/HostOutlineForm.h"
 
 #include <cctype>
-#include <set>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -155,9 +156,16 @@ Json GatePin(const CString& number) {
 
 bool PadsLibraryWriter::SaveComponents(const PadsLibrary& library, const std::string& path, std::string& error) {
     Json components = Json::array();
-    std::set<std::string> done;
-    for (const auto& first : library.Components()) {
-        if (!done.insert(first->name.str()).second) continue;
+    // The packages of each component, components in the order first made.
+    std::vector<std::vector<const PadsLibrary::Component*>> groups;
+    std::map<std::string, std::size_t> groupOf;
+    for (const auto& c : library.Components()) {
+        auto [it, added] = groupOf.emplace(PadsLibrary::NameKey(c->name), groups.size());
+        if (added) groups.emplace_back();
+        groups[it->second].push_back(c.get());
+    }
+    for (const auto& group : groups) {
+        const PadsLibrary::Component* first = group.front();
         Json gates = Json::array();
         for (const PadsLibrary::Gate& g : first->gates) {
             Json pins = Json::array();
@@ -165,8 +173,8 @@ bool PadsLibraryWriter::SaveComponents(const PadsLibrary& library, const std::st
             gates.push_back({{"symbol", g.symbol.str()}, {"pins", pins}});
         }
         Json packages = Json::array();
-        for (const auto& c : library.Components()) {
-            if (c->name != first->name || c->package.IsEmpty()) continue;
+        for (const PadsLibrary::Component* c : group) {
+            if (c->package.IsEmpty()) continue;
             Json attributes = Json::array();
             for (const auto& [n, v] : c->attributes) attributes.push_back({{"name", n.str()}, {"value", v.str()}});
             Json maps = Json::array();
