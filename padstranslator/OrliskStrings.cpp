@@ -38,6 +38,22 @@ const StringResource kStrings[] = {
     {IDS_SOURCE_OPEN_FAILED, "The source %1 cannot be opened: %2"},
     {IDS_TARGET_WRITE_FAILED, "The target %1 cannot be written: %2"},
     {IDS_EXPORT_TYPE_UNKNOWN, "Export type %1 is not one this translator writes."},
+    {IDS_READING_DECALS, "Reading Innoveda/PADS Decal Library"},
+    {IDS_IMPORT_TITLE, "Import Innoveda/PADS Ascii Data"},
+    {IDS_REPORT_EXTENSION, "irp"},
+    {IDS_READING_CAE_DECALS, "Reading Innoveda/PADS CAE Decal Library"},
+    {IDS_ERROR_PART_DECAL, "Error reading part decal '%1'."},
+    {IDS_ERROR_PART_TYPE, "Error reading part type '%1'."},
+    {IDS_READING_PART_TYPES, "Reading Innoveda/PADS Parts Library"},
+    {IDS_EXPECTED_AT_LINE, "Expected line starting with '@' for parts with prefix '\\'."},
+    {IDS_NON_ELECTRICAL, "Non-Electrical"},
+    {IDS_CROSS, "Cross"},
+    {IDS_ILLEGAL_GATE_LINE, "Illegal Gate Line"},
+    {IDS_ILLEGAL_SIGPIN_LINE, "Illegal SIGPIN line"},
+    {IDS_ILLEGAL_PART_ATTRIBUTES, "Illegal Part Attributes line"},
+    {IDS_ILLEGAL_DECAL_ATTRIBUTES, "Illegal Decal Attributes line"},
+    {IDS_ILLEGAL_ATTRIBUTES, "Illegal Attributes line"},
+    {IDS_NO_LIBRARY_KIND, "%1 is not a PADS part, decal or CAE decal library."},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "padstranslator/OrliskApi.h"
 #include "padstranslator/OrliskStrings.h"
 #include "padstranslator/export/CExportPads.h"
+#include "padstranslator/import/CImportPads.h"
 #include "platform/merrowby/ErrorReport.h"
 
 #include <exception>
@@ -65,4 +66,29 @@ extern "C" ORLISK_API bool Validate(int exportType, const CString& path) {
     } catch (...) {
         return false;
     }
+}
+
+// True when the file is a PADS ASCII library this translator reads; sets
+// the template of the library document it reads into.
+extern "C" ORLISK_API bool IsValidImportFile(const CString& path, CTypedDocTemplate*& docTemplate) {
+    try {
+        CImportPads reader;
+        void* handle = nullptr;
+        return reader.IsValidFile(path, 0, docTemplate, handle);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Reads the PADS library into the design (saved as the host library at the
+// design's path name when it has one). 2 when all of it was read.
+extern "C" ORLISK_API MerrowbyResult Import(const CString& path, CDesign* design) {
+    try {
+        CImportPads reader;
+        return reader.ImportLibrary(path, design);
+    } catch (const std::exception& e) {
+        merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, path, {path, e.what()});
+    } catch (...) {
+    }
+    return MerrowbyNone;
 }

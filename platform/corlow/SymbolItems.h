@@ -60,6 +60,7 @@ public:
     // Null for a pad on every copper layer.
     const CLayer* GetLayer() const { return m_layer; }
     void SetLayer(const CLayer* layer) { m_layer = layer; }
+    void SetStyle(const CPadStyle* style) { m_style = style; }
 
 private:
     int m_number;

@@ -2,11 +2,16 @@
 //
 //   export-this TYPE SOURCE TARGET   writes the source as a PADS ASCII file
 //   validate TYPE PATH               whether the source of the type opens
+//   import FILE --save OUT [--json]  reads a PADS library into a host library
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/HostLibrary.h"
 
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/CHostJsonDocument.h"
 #include "platform/corlow/DesignDocuments.h"
+#include "platform/dovecrest/CImport.h"
+#include "platform/dovecrest/ImportMessage.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/merrowby/ErrorReport.h"
 #include "platform/wistram/CTypedDocument.h"
@@ -17,7 +22,8 @@
 namespace marrowick::hosttool {
 
 const std::string_view kOrliskUsage = "orlisk export-this TYPE SOURCE TARGET\n"
-                                      "orlisk validate TYPE PATH";
+                                      "orlisk validate TYPE PATH\n"
+                                      "orlisk import FILE --save OUT [--json]";
 
 namespace {
 
@@ -90,12 +96,74 @@ int RunValidate(const std::vector<std::string>& args, HostStreams& streams) {
     return valid ? kDone : kFailed;
 }
 
+// The reader's messages as file:line: error ID: text, kept for the summary.
+class ImportMessages {
+public:
+    explicit ImportMessages(std::ostream& err)
+        : m_previous(SetImportMessageListener([this, &err](const ImportMessage& m) {
+              err << m.file.str();
+              if (m.line > 0) err << ':' << m.line;
+              err << ": " << (m.kind == ImportMessage::kError ? "error" : "warning") << ' ' << m.id << ": "
+                  << m.text.str() << '\n';
+              m_messages.push_back(m);
+          })) {}
+    ~ImportMessages() { SetImportMessageListener(std::move(m_previous)); }
+    ImportMessages(const ImportMessages&) = delete;
+    ImportMessages& operator=(const ImportMessages&) = delete;
+    const std::vector<ImportMessage>& Messages() const { return m_messages; }
+
+private:
+    std::vector<ImportMessage> m_messages;
+    ImportMessageListener m_previous;
+};
+
+int RunImport(const std::vector<std::string>& args, HostStreams& streams) {
+    std::string file, out;
+    bool json = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--save" && i + 1 < args.size()) out = args[++i];
+        else if (args[i] == "--json") json = true;
+        else if (file.empty() && args[i].rfind("--", 0) != 0) file = args[i];
+        else return Usage(Group(), streams);
+    }
+    if (file.empty() || out.empty()) return Usage(Group(), streams);
+    RegisterDocumentTemplates();
+    HostLibrary library("orlisk", streams.err);
+    auto isValid = library.Export<bool (*)(const CString&, CTypedDocTemplate*&)>("IsValidImportFile");
+    auto import = library.Export<MerrowbyResult (*)(const CString&, CDesign*)>("Import");
+    if (!isValid || !import) return kFailed;
+    PrintedMessages printed(streams.err);
+    ImportMessages messages(streams.err);
+    CTypedDocTemplate* docTemplate = nullptr;
+    if (!isValid(CString(file), docTemplate)) {
+        streams.err << file << ": not a PADS library file that the translator reads\n";
+        return kDeclined;
+    }
+    std::unique_ptr<CDesign> design(CImport::NewDesignFor(docTemplate));
+    design->SetPathName(CString(out));
+    const MerrowbyResult result = import(CString(file), design.get());
+    if (json) {
+        CHostJsonDocument::Json list = CHostJsonDocument::Json::array();
+        for (const ImportMessage& m : messages.Messages())
+            list.push_back({{"kind", m.kind == ImportMessage::kError ? "error" : "warning"},
+                            {"id", m.id},
+                            {"file", m.file.str()},
+                            {"line", m.line},
+                            {"text", m.text.str()}});
+        streams.out << CHostJsonDocument::Json{{"result", static_cast<int>(result)}, {"saved", out}, {"messages", list}}
+                           .dump()
+                    << '\n';
+    }
+    return result == MerrowbyComplete ? kDone : kFailed;
+}
+
 } // namespace
 
 int RunOrliskCommands(const std::vector<std::string>& args, HostStreams& streams) {
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     if (!args.empty() && args[0] == "export-this") return RunExportThis(rest, streams);
     if (!args.empty() && args[0] == "validate") return RunValidate(rest, streams);
+    if (!args.empty() && args[0] == "import") return RunImport(rest, streams);
     return Usage(Group(), streams);
 }
 

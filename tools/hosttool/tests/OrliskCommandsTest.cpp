@@ -47,6 +47,48 @@ TEST(OrliskCommands, FailuresPrintOneMessageWithItsIdAndExitWithOne) {
     EXPECT_EQ(refused.err.rfind(bad + ":2: error 11214: ", 0), 0u) << refused.err;
 }
 
+TEST(OrliskCommands, ImportSavesPadsLibrariesThatExportBackTheSameParts) {
+    ScratchFolder folder;
+    const struct {
+        const char* pads;
+        const char* saved;
+        const char* type;
+    } cases[] = {{"demo.d", "a.psl", "1"}, {"demo.c", "a.ssl", "2"}, {"demo.p", "a.cml", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pads);
+        const ToolRun run = RunTool({"orlisk", "import", Data(c.pads), "--save", folder / c.saved, "--json"});
+        EXPECT_EQ(run.code, kDone) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("{\"result\":2,", 0), 0u) << run.out;
+        // What is saved writes back the same first record.
+        const ToolRun back = RunTool({"orlisk", "export-this", c.type, folder / c.saved, folder / "back.txt"});
+        EXPECT_EQ(back.code, kDone) << back.err;
+        const std::string golden = ScratchFolder::ReadFile(Data(c.pads));
+        const std::string written = ScratchFolder::ReadFile(folder / "back.txt");
+        EXPECT_EQ(written.substr(0, written.find('\n')), golden.substr(0, golden.find('\n')));
+    }
+}
+
+TEST(OrliskCommands, ImportFailuresNameFileAndLine) {
+    ScratchFolder folder;
+    const std::string board = folder / "board.asc";
+    ScratchFolder::WriteFile(board, "!PADS-POWERPCB-V9.0-MILS!\r\n*PCB*\r\n");
+    const ToolRun design = RunTool({"orlisk", "import", board, "--save", folder / "x.psl"});
+    EXPECT_EQ(design.code, kFailed);
+    EXPECT_EQ(design.err.rfind(board + ":1: error 1726: ", 0), 0u) << design.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.psl"));
+
+    const std::string parts = folder / "bad.p";
+    ScratchFolder::WriteFile(parts, "A DIP I TTL 0 0 0 0\nB DIP I TTL 0 x\n*END*\n");
+    const ToolRun bad = RunTool({"orlisk", "import", parts, "--save", folder / "y.cml"});
+    EXPECT_EQ(bad.code, kFailed);
+    EXPECT_EQ(bad.err, parts + ":2: error 1638: Error reading part type 'B'.\n");
+
+    const std::string other = folder / "notes.txt";
+    ScratchFolder::WriteFile(other, "hello\n");
+    EXPECT_EQ(RunTool({"orlisk", "import", other, "--save", folder / "z.psl"}).code, kDeclined);
+}
+
 TEST(OrliskCommands, ValidateAnswersTrueOrFalse) {
     const ToolRun valid = RunTool({"orlisk", "validate", "1", Data("demo.psl")});
     EXPECT_EQ(valid.code, kDone);
