@@ -3,6 +3,7 @@
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
+#include "platform/corlow/CPcbItems.h"
 #include "platform/mfc/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CDesign, CObject)
@@ -94,4 +95,9 @@ bool CDesign::GetAttributeValue(const CString& name, CString& value) const {
 void CDesign::SetUnits(const CString& name, int precision) {
     m_unitName = name;
     m_unitPrecision = precision;
+}
+
+CPcbItems& CDesign::PcbItems() {
+    if (!m_pcbItems) m_pcbItems = std::make_unique<CPcbItems>();
+    return *m_pcbItems;
 }

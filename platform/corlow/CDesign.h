@@ -34,6 +34,7 @@ struct CAttributeName {
 
 class CComponent;
 class CSymbol;
+class CPcbItems;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -100,6 +101,10 @@ public:
     int GetComponentCount() const { return static_cast<int>(m_components.size()); }
     CComponent* GetComponentAt(int index) const { return m_components.at(static_cast<std::size_t>(index)).get(); }
 
+    // The board items (layers, pads, vias, nets, line work), made on first use.
+    CPcbItems& PcbItems();
+    bool HasPcbItems() const { return m_pcbItems != nullptr; }
+
 private:
     CDesignDocument* m_document = nullptr;
     CString m_name;
@@ -116,6 +121,7 @@ private:
     int m_unitPrecision = 2;
     std::vector<std::unique_ptr<CSymbol>> m_symbols;
     std::vector<std::unique_ptr<CComponent>> m_components;
+    std::unique_ptr<CPcbItems> m_pcbItems;
 };
 
 class CPcbDesign : public CDesign {
