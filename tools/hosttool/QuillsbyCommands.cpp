@@ -11,6 +11,7 @@
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/DesignDocuments.h"
+#include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/dovecrest/CImport.h"
 #include "platform/dovecrest/ImportMessage.h"
@@ -158,19 +159,43 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
                               {"rotation", nullptr},
                               {"bottom", nullptr},
                               {"page", nullptr}});
+    Json layers = Json::array();
+    Json nets = Json::array();
+    int vias = 0, tracks = 0, coppers = 0, areas = 0;
+    if (design.HasPcbItems()) {
+        CPcbItems& items = const_cast<CDesign&>(design).PcbItems();
+        for (const CLayer* l : items.OrderedLayers())
+            layers.push_back({{"name", l->name.str()},
+                              {"copper", l->GetType() == 2},
+                              {"number", l->order >= 0 ? Json(l->order) : Json(nullptr)}});
+        for (const auto& n : items.Nets()) {
+            int netVias = 0;
+            for (const CNode* node : n->nodes) netVias += node->GetKind() == CNode::kVia ? 1 : 0;
+            nets.push_back({{"name", n->name.str()},
+                            {"user", n->userName},
+                            {"pins", Json::array()},
+                            {"tracks", n->tracks.size()},
+                            {"vias", netVias}});
+            vias += netVias;
+            tracks += static_cast<int>(n->tracks.size());
+        }
+        coppers = static_cast<int>(items.Coppers().size());
+        areas = static_cast<int>(items.Areas().size());
+    }
     return {{"result", static_cast<int>(result)},
             {"reader", code},
             {"messages", list},
-            {"layers", Json::array()},
+            {"layers", layers},
             {"components", components},
             {"parts", Json::array()},
-            {"nets", Json::array()},
+            {"nets", nets},
             {"pages", Json::array()},
             {"library", {{"footprints", Json::array()}, {"parts", Json::array()}, {"symbols", Json::array()}}},
             {"counts",
-             {{"vias", 0},
-              {"tracks", 0},
-              {"coppers", 0},
+             {{"vias", vias},
+              {"tracks", tracks},
+              {"coppers", coppers},
+              {"areas", areas},
               {"templates", 0},
               {"under_template", 0},
               {"texts", 0},
