@@ -231,3 +231,16 @@ CNet* CImportPcb::NetOf(int id) const {
     const auto it = m_nets.find(id);
     return it == m_nets.end() ? nullptr : it->second;
 }
+
+void CImportPcb::AddToNet(CNet* net, CNode* node) {
+    Items().AddNodeToNet(net, node);
+    m_nodeIndex[NodeKey{net, node->position.x, node->position.y}].push_back(node);
+}
+
+CNode* CImportPcb::FindNode(CNet* net, const CPoint& point, const CLayer* layer) const {
+    const auto it = m_nodeIndex.find(NodeKey{net, point.x, point.y});
+    if (it == m_nodeIndex.end()) return nullptr;
+    for (CNode* n : it->second)
+        if (n->OnLayer(layer)) return n;
+    return nullptr;
+}

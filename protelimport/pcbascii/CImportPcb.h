@@ -15,6 +15,7 @@
 class CLayer;
 class CLayerClass;
 class CNet;
+class CNode;
 class CPad;
 class CPadStyle;
 class CPcbItems;
@@ -125,6 +126,10 @@ private:
 
     bool ReadNet();
     CNet* NetOf(int id) const;
+    // Nodes of the nets by position, so that routed tracks find the nodes
+    // at their ends without a walk over the net.
+    void AddToNet(CNet* net, CNode* node);
+    CNode* FindNode(CNet* net, const CPoint& point, const CLayer* layer) const;
 
     // Tokenizer state.
     CString m_line;
@@ -143,6 +148,21 @@ private:
     CString m_version;
 
     std::map<int, CNet*> m_nets;
+    struct NodeKey {
+        const CNet* net;
+        int x;
+        int y;
+        bool operator==(const NodeKey&) const = default;
+    };
+    struct NodeKeyHash {
+        std::size_t operator()(const NodeKey& k) const {
+            return std::hash<const void*>()(k.net) ^ (std::hash<long long>()((static_cast<long long>(k.x) << 32) ^
+                                                                            static_cast<unsigned>(k.y)) * 31);
+        }
+    };
+    std::unordered_map<NodeKey, std::vector<CNode*>, NodeKeyHash> m_nodeIndex;
+    // Free pads of the design by position, made for the pad nets of Phase 2.
+    std::unordered_map<NodeKey, std::vector<CPad*>, NodeKeyHash> m_padIndex;
     std::map<int, CTemplate*> m_templates;
     std::map<int, CString> m_planeNetNames;
     // Protel layer name (upper case) to layer; null entries are names that

@@ -139,11 +139,11 @@ bool CImportPcb::ReadTrack(Pass /*pass*/, bool arc) {
     }
     CPcbItems& items = Items();
     auto nodeAt = [&](const CPoint& p) -> CNode* {
-        if (CNode* n = CPcbItems::FindNode(net, p, layer)) return n;
+        if (CNode* n = FindNode(net, p, layer)) return n;
         CJunction* j = items.AddNode<CJunction>();
         j->position = p;
         j->layer = layer;
-        items.AddNodeToNet(net, j);
+        AddToNet(net, j);
         return j;
     };
     const CPoint a = outline.StartPoint();

@@ -233,13 +233,18 @@ bool CImportPcb::ReadPadNet() {
     CNet* target = NetOf(net);
     if (!target) return true;
     const CLayer* layer = LookupLayer(layerName.str(), true);
-    for (const auto& node : Items().Nodes()) {
-        if (node->GetKind() != CNode::kPad) continue;
-        const auto* pad = static_cast<const CPad*>(node.get());
-        if (pad->position == CPoint(x, y) && pad->layer == layer) {
-            if (!pad->net) Items().AddNodeToNet(target, node.get());
-            break;
-        }
+    if (m_padIndex.empty()) {
+        for (const auto& node : Items().Nodes())
+            if (node->GetKind() == CNode::kPad)
+                m_padIndex[NodeKey{nullptr, node->position.x, node->position.y}].push_back(
+                    static_cast<CPad*>(node.get()));
+    }
+    const auto it = m_padIndex.find(NodeKey{nullptr, x, y});
+    if (it == m_padIndex.end()) return true;
+    for (CPad* pad : it->second) {
+        if (pad->layer != layer) continue;
+        if (!pad->net) AddToNet(target, pad);
+        break;
     }
     return true;
 }
@@ -303,7 +308,7 @@ bool CImportPcb::ReadVia() {
     via->span = span;
     via->rotation = viaRotation;
     via->lock = 8;
-    items.AddNodeToNet(target, via);
+    AddToNet(target, via);
     return true;
 }
 
