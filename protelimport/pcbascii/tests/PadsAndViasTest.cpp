@@ -101,6 +101,20 @@ TEST_F(PadsAndVias, ViasSpansAndNets) {
     EXPECT_EQ(vias[2]->span, Items().GetAllLayersSpan());
 }
 
+TEST_F(PadsAndVias, NetIdsAreKeysWhateverTheirSize) {
+    ASSERT_EQ(Read({TwoLayerBoard(), "|RECORD=Net|ID=-5|NAME=NEG", "|RECORD=Net|ID=2000000000|NAME=BIG",
+                    "|RECORD=Net|ID=99999999999999999999|NAME=HUGE",
+                    "|RECORD=Via|NET=-5|X=0|Y=0|DIAMETER=40mil", "|RECORD=Via|NET=2000000000|X=1|Y=0|DIAMETER=40mil",
+                    "|RECORD=Via|NET=2147483647|X=2|Y=0|DIAMETER=40mil"}),
+              MerrowbyComplete);
+    const auto vias = Vias();
+    ASSERT_EQ(vias.size(), 3u);
+    EXPECT_EQ(vias[0]->net, Net("NEG"));
+    EXPECT_EQ(vias[1]->net, Net("BIG"));
+    // A digit run beyond the int range reads as the largest int.
+    EXPECT_EQ(vias[2]->net, Net("HUGE"));
+}
+
 TEST_F(PadsAndVias, IllegalPadAndViaDataStopTheRead) {
     EXPECT_EQ(Read({TwoLayerBoard(), "|RECORD=Net|ID=1|NAME=A", "|RECORD=Pad|LAYER=TOP|X=10um"}), MerrowbyNone);
     ASSERT_EQ(Messages().size(), 1u);
