@@ -1,6 +1,7 @@
 #include "platform/corlow/CPcbItems.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool CPadStyle::operator==(const CPadStyle& o) const {
     if (!SameShape(o) || exceptions.size() != o.exceptions.size()) return false;
@@ -28,7 +29,10 @@ CShape CPadStyle::Outline() const {
         shape.Close();
         return shape;
     }
-    const int c = (kind == 4 || kind == 5) ? std::min(corner, hy) : 0;
+    // A regular octagon's chamfer is its width over 2 + sqrt 2.
+    const int c = kind == 9                  ? static_cast<int>(first / (2.0 + std::sqrt(2.0)))
+                  : (kind == 4 || kind == 5) ? std::min(corner, hy)
+                                             : 0;
     if (c == 0) return CShape(CBox(-hx, -hy, hx, hy));
     const int sweep = kind == 4 ? CAngle::kQuarterTurn : 0;
     auto corner = [&](const CPoint& p) {
