@@ -36,6 +36,9 @@ public:
     bool GetAttributeValue(const CString& name, CString& value) const;
     // The first attribute with that fixed meaning; null when none.
     const CAttribute* FindAttribute(int id) const;
+    // The attributes in the order set; index from 0.
+    int CountAttributes() const { return static_cast<int>(m_attributes.size()); }
+    const CAttribute& GetAttribute(int index) const { return m_attributes[index]; }
 
 private:
     std::vector<CAttribute> m_attributes;

@@ -15,5 +15,7 @@ extern const std::string_view kCaddlestoneUsage;
 
 int RunImportCommands(const std::vector<std::string>& args, HostStreams& streams);
 extern const std::string_view kImportUsage;
+int RunOrliskCommands(const std::vector<std::string>& args, HostStreams& streams);
+extern const std::string_view kOrliskUsage;
 
 } // namespace marrowick::hosttool

@@ -14,6 +14,7 @@ const CommandGroup kGroups[] = {
     {"fenmarch", &RunFenmarchCommands, kFenmarchUsage},
     {"caddlestone", &RunCaddlestoneCommands, kCaddlestoneUsage},
     {"import", &RunImportCommands, kImportUsage},
+    {"orlisk", &RunOrliskCommands, kOrliskUsage},
 };
 
 void PrintUsage(const CommandGroup& group, std::ostream& err) {
