@@ -165,6 +165,33 @@ TEST_F(PadsAndVias, LibraryPadsNamesMountingHolesAndPasteShapes) {
     EXPECT_EQ(paste.Box(), CBox(390 * kMil, -10 * kMil, 410 * kMil, 10 * kMil));
 }
 
+TEST_F(PadsAndVias, LibraryViasAreComponentViaHolesAndMultilayerLinesDrawings) {
+    m_reader.reset();
+    m_path = m_folder / "lib2.pcb";
+    ScratchFolder::WriteFile(m_path, TwoLayerBoard() + "\n"
+                                     "|RECORD=Via|X=10mil|Y=0|DIAMETER=30mil|HOLESIZE=12mil|STARTLAYER=TOP|ENDLAYER=BOTTOM\n"
+                                     "|RECORD=Unknown|X=20mil|Y=0|DIAMETER=30mil\n"
+                                     "|RECORD=Track|LAYER=MULTILAYER|X1=0|Y1=0|X2=10mil|Y2=0\n"
+                                     "|RECORD=Track|NET=1|LAYER=TOP|X1=0|Y1=0|X2=10mil|Y2=0\n");
+    m_design = std::make_unique<CPcbDesign>();
+    m_reader = std::make_unique<CImportPcb>();
+    m_reader->SetLibraryMode(true);
+    void* handle = nullptr;
+    ASSERT_EQ(m_reader->OpenDesign(CString(m_path), m_design.get(), 0x4, handle, nullptr), MerrowbyComplete);
+    EXPECT_TRUE(Vias().empty());
+    ASSERT_EQ(Items().MountingHoles().size(), 2u);
+    EXPECT_TRUE(Items().MountingHoles()[0]->componentVia);
+    EXPECT_EQ(Items().MountingHoles()[0]->span->name, "TopLayer-BottomLayer");
+    EXPECT_EQ(Items().MountingHoles()[1]->span, Items().GetAllLayersSpan());
+    // No board outline in a library: a drawing without a layer; a library
+    // has no nets, so the net track is a copper.
+    EXPECT_TRUE(Items().Boards().empty());
+    ASSERT_EQ(Items().DocShapes().size(), 1u);
+    EXPECT_EQ(Items().DocShapes()[0]->layer, nullptr);
+    EXPECT_EQ(Items().Coppers().size(), 1u);
+    EXPECT_TRUE(Items().Nets().empty());
+}
+
 TEST(PadNames, AlphanumericTest) {
     struct Case {
         const char* name;
