@@ -3,69 +3,70 @@
 #include <algorithm>
 #include <cmath>
 
-bool CPadStyle::operator==(const CPadStyle& o) const {
-    if (!SameShape(o) || exceptions.size() != o.exceptions.size()) return false;
-    for (std::size_t i = 0; i < exceptions.size(); ++i) {
-        const CPadException& a = exceptions[i];
-        const CPadException& b = o.exceptions[i];
-        if (a.layer != b.layer || a.kind != b.kind || a.first != b.first || a.second != b.second) return false;
+bool SamePadStyle(const CPadStyle& a, const CPadStyle& b) {
+    const CPadShapeValues& x = a.GetValues();
+    const CPadShapeValues& y = b.GetValues();
+    if (x.shape != y.shape || x.size != y.size || x.second != y.second || x.third != y.third ||
+        x.fourth != y.fourth || a.GetHoleDiameter() != b.GetHoleDiameter() || a.IsPlated() != b.IsPlated() ||
+        a.CountExceptions() != b.CountExceptions())
+        return false;
+    for (int i = 0; i < a.CountExceptions(); ++i) {
+        const CPadStyleException* e = a.GetException(i);
+        const CPadStyleException* f = b.GetException(i);
+        if (e->GetLayer() != f->GetLayer() || e->GetShape() != f->GetShape() || e->GetSize() != f->GetSize() ||
+            e->GetSecondDimension() != f->GetSecondDimension() || e->GetThirdDimension() != f->GetThirdDimension() ||
+            e->GetFourthDimension() != f->GetFourthDimension())
+            return false;
     }
     return true;
 }
 
-CShape CPadStyle::Outline() const {
-    // first is the smaller size; the outline spans second along x.
-    const int hx = second / 2;
-    const int hy = first / 2;
-    if (kind == 1) return CShape::Circle(CPoint(0, 0), hy);
-    CShape shape;
-    if (kind == 6) {
-        const int r = hy;
-        shape.Start(CPoint(-hx + r, -hy));
-        shape.LineTo(CPoint(hx - r, -hy));
-        shape.ArcTo(CPoint(hx - r, hy), CAngle::kHalfTurn);
-        shape.LineTo(CPoint(-hx + r, hy));
-        shape.ArcTo(CPoint(-hx + r, -hy), CAngle::kHalfTurn);
-        shape.Close();
-        return shape;
-    }
-    // A regular octagon's chamfer is its width over 2 + sqrt 2.
-    const int c = kind == 9                  ? static_cast<int>(first / (2.0 + std::sqrt(2.0)))
-                  : (kind == 4 || kind == 5) ? std::min(corner, hy)
-                                             : 0;
-    if (c == 0) return CShape(CBox(-hx, -hy, hx, hy));
-    const int sweep = kind == 4 ? CAngle::kQuarterTurn : 0;
-    auto corner = [&](const CPoint& p) {
-        if (sweep) shape.ArcTo(p, sweep);
-        else shape.LineTo(p);
-    };
-    shape.Start(CPoint(-hx + c, -hy));
-    shape.LineTo(CPoint(hx - c, -hy));
-    corner(CPoint(hx, -hy + c));
-    shape.LineTo(CPoint(hx, hy - c));
-    corner(CPoint(hx - c, hy));
-    shape.LineTo(CPoint(-hx + c, hy));
-    corner(CPoint(-hx, hy - c));
-    shape.LineTo(CPoint(-hx, -hy + c));
-    corner(CPoint(-hx + c, -hy));
-    shape.Close();
-    return shape;
+namespace {
+
+template <class T>
+std::vector<T*> ItemsAs(const CNet& net, CNet::ItemKind kind) {
+    std::vector<T*> items;
+    for (CDesignItem* item : net.Items(kind)) items.push_back(static_cast<T*>(item));
+    return items;
 }
 
-CTrack* CNet::AddTrack(CNode* a, CNode* b, int width) {
-    tracks.push_back(std::make_unique<CTrack>());
-    CTrack* track = tracks.back().get();
+} // namespace
+
+std::vector<CTrack*> NetTracks(const CNet& net) {
+    return ItemsAs<CTrack>(net, CNet::kTrack);
+}
+
+std::vector<CCopper*> NetCoppers(const CNet& net) {
+    return ItemsAs<CCopper>(net, CNet::kCopper);
+}
+
+bool IsEmptyNet(const CNet& net) {
+    return net.Nodes().empty() && net.Items(CNet::kTrack).empty() && net.Items(CNet::kCopper).empty();
+}
+
+CTrack* CPcbItems::AddTrack(CNet* net, CConnectPoint* a, CConnectPoint* b, int width) {
+    m_tracks.push_back(std::make_unique<CTrack>());
+    CTrack* track = m_tracks.back().get();
     track->start = a;
     track->end = b;
     track->width = width;
+    net->AddItem(CNet::kTrack, track);
     return track;
 }
 
-CPcbItems::CPcbItems() {
-    m_allLayers.name = "All Layers";
+CPcbItems::CPcbItems() : m_allLayers("All Layers") {
     m_allLayers.allLayers = true;
     m_allLayers.side = 5;
     m_allSpan.name = "All Layers";
+}
+
+// Nodes tell their nets when they go, so the nets go last.
+CPcbItems::~CPcbItems() {
+    m_nodes.clear();
+    m_holes.clear();
+    m_coppers.clear();
+    m_tracks.clear();
+    m_nets.clear();
 }
 
 CLayerClass* CPcbItems::FindLayerClass(const CString& name) const {
@@ -86,25 +87,23 @@ CLayerClass* CPcbItems::AddLayerClass(const CString& name, int type) {
 }
 
 CLayer* CPcbItems::AddLayer(const CString& name, CLayerClass* layerClass, int type, int side) {
-    m_layers.push_back(std::make_unique<CLayer>());
+    m_layers.push_back(std::make_unique<CLayer>(name, type, layerClass ? layerClass->type : -1));
     CLayer* layer = m_layers.back().get();
-    layer->name = name;
     layer->layerClass = layerClass;
-    layer->type = type;
     layer->side = side;
     return layer;
 }
 
 CLayer* CPcbItems::FindLayer(const CString& name) const {
     for (const auto& l : m_layers)
-        if (l->name.CompareNoCase(name) == 0) return l.get();
+        if (l->GetName().CompareNoCase(name) == 0) return l.get();
     return nullptr;
 }
 
 CLayer* CPcbItems::FindElectricalLayer(int side) const {
     CLayer* found = nullptr;
     for (const auto& l : m_layers) {
-        if (l->GetType() != 2 || l->side != side) continue;
+        if (!l->IsElectrical() || l->side != side) continue;
         // The outermost: the first on top, the last on the bottom by order.
         if (!found || (side == 0 ? l->order >= 0 && (found->order < 0 || l->order < found->order)
                                  : l->order > found->order))
@@ -127,7 +126,7 @@ void CPcbItems::SetDefaultLayerOrder() {
     // Top-side layers, then copper from top through inner to bottom, then
     // bottom-side layers, then the rest; each group keeps its making order.
     auto group = [](const CLayer* l) {
-        const bool copper = l->GetType() == 2;
+        const bool copper = l->IsElectrical();
         if (!copper) return l->side == 0 ? 0 : l->side == 1 ? 4 : 5;
         return l->side == 0 ? 1 : l->side == 1 ? 3 : 2;
     };
@@ -155,7 +154,7 @@ CLayerSpan* CPcbItems::AddLayerSpan(CLayer* start, CLayer* end, const CString& n
 
 CPadStyle* CPcbItems::FindPadStyle(const CPadStyle& like) const {
     for (const auto& s : m_padStyles)
-        if (*s == like) return s.get();
+        if (SamePadStyle(*s, like)) return s.get();
     return nullptr;
 }
 
@@ -165,28 +164,23 @@ CPadStyle* CPcbItems::AddPadStyle(std::unique_ptr<CPadStyle> style) {
 }
 
 CNet* CPcbItems::AddNet(const CString& name, bool userName) {
-    m_nets.push_back(std::make_unique<CNet>());
-    m_nets.back()->name = name;
-    m_nets.back()->userName = userName;
+    m_nets.push_back(std::make_unique<CNet>(name, userName));
     return m_nets.back().get();
 }
 
 void CPcbItems::DeleteNet(CNet* net) {
-    for (CNode* n : net->nodes) n->net = nullptr;
-    for (CCopper* c : net->coppers) c->net = nullptr;
+    for (CCopper* c : NetCoppers(*net)) c->SetNet(nullptr);
+    for (CTrack* t : NetTracks(*net)) std::erase_if(m_tracks, [t](const auto& p) { return p.get() == t; });
     std::erase_if(m_nets, [net](const auto& n) { return n.get() == net; });
 }
 
-CNode* CPcbItems::FindNode(const CNet* net, const CPoint& point, const CLayer* layer) {
+CConnectPoint* CPcbItems::FindNode(const CNet* net, const CPoint& point, const CLayer* layer) {
     if (!net) return nullptr;
-    for (CNode* n : net->nodes)
-        if (n->position == point && n->OnLayer(layer)) return n;
+    for (CNode* n : net->Nodes()) {
+        auto* p = dynamic_cast<CConnectPoint*>(n);
+        if (p && p->GetPosition() == point && p->OnLayer(layer)) return p;
+    }
     return nullptr;
-}
-
-void CPcbItems::AddNodeToNet(CNet* net, CNode* node) {
-    node->net = net;
-    net->nodes.push_back(node);
 }
 
 CMountingHole* CPcbItems::AddMountingHole() {
@@ -195,7 +189,13 @@ CMountingHole* CPcbItems::AddMountingHole() {
 }
 
 void CPcbItems::DeleteCopper(CCopper* copper) {
-    if (copper->net) std::erase(copper->net->coppers, copper);
-    if (copper->owner) std::erase(copper->owner->coppers, copper);
+    SetCopperNet(copper, nullptr);
+    if (copper->GetTemplate()) std::erase(copper->GetTemplate()->coppers, copper);
     std::erase_if(m_coppers, [copper](const auto& c) { return c.get() == copper; });
+}
+
+void CPcbItems::SetCopperNet(CCopper* copper, CNet* net) {
+    if (copper->GetNet()) copper->GetNet()->RemoveItem(copper);
+    copper->SetNet(net);
+    if (net) net->AddItem(CNet::kCopper, copper);
 }

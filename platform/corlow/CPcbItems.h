@@ -1,164 +1,49 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CLayer.h"
+#include "platform/corlow/CLayerShape.h"
+#include "platform/corlow/CNet.h"
+#include "platform/corlow/CPad.h"
+#include "platform/corlow/CPadStyle.h"
 #include "platform/corlow/CShape.h"
 #include "platform/mfc/CString.h"
 #include "platform/pellan/CAngle.h"
 #include "platform/pellan/CPoint.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The board items of a PCB design: layers and their order, pad styles,
 // pads, vias, nets with their tracks, coppers, drawing, outline pieces and
 // areas. Every item is owned by the CPcbItems that made it; nets refer to
-// their nodes and coppers without owning them.
+// their nodes, tracks and coppers without owning them.
 //
 // Threads: like the rest of the data model, used from one thread at a time.
 
-class CNet;
-
-// A kind of layer (copper, silk, paste...); its type says what its layers
-// carry (2: electrical).
-struct CLayerClass {
-    CString name;
-    int type = 0;
-};
-
-class CLayer : public CDesignItem {
+// A via of a net: it runs through a span of layers.
+class CVia : public CConnectPoint {
 public:
-    CString name;
-    CLayerClass* layerClass = nullptr;
-    // The layer's own type, used when it has no class.
-    int type = 0;
-    // 0 top, 1 bottom, 2 inner, 5 not sided.
-    int side = 0;
-    // Routing bias: 1 horizontal, 2 vertical, 5 plane; 0 none.
-    int bias = 0;
-    // Place in the layer order; -1 when not placed.
-    int order = -1;
-    CString netName;
-    CString material;
-    // General visibility word of the layer's first colour set.
-    unsigned visibility = 0xFFFFFFFFu;
-    bool allLayers = false;
-
-    int GetType() const { return layerClass ? layerClass->type : type; }
-};
-
-// The layers a via or hole runs through.
-struct CLayerSpan {
-    CLayer* start = nullptr;
-    CLayer* end = nullptr;
-    CString name;
-};
-
-// The shape of a pad on one layer where it differs from the style's own.
-struct CPadException {
-    CLayer* layer = nullptr;
-    int kind = 0;
-    int first = 0;
-    int second = 0;
-};
-
-// A pad shape: predefined kind (1 circle, 2 square, 3 rectangle, 4 rounded
-// rectangle, 5 chamfered rectangle, 6 oblong, 9 octagon), two sizes (the
-// first never the larger), corner size, drill and plating.
-class CPadStyle {
-public:
-    CString name;
-    int kind = 1;
-    int first = 0;
-    int second = 0;
-    int corner = 0;
-    int drill = 0;
-    bool plated = true;
-    std::vector<CPadException> exceptions;
-
-    bool SameShape(const CPadStyle& o) const {
-        return kind == o.kind && first == o.first && second == o.second && corner == o.corner && drill == o.drill &&
-               plated == o.plated;
-    }
-    bool operator==(const CPadStyle& o) const;
-    // The outline of the style's shape about the origin.
-    CShape Outline() const;
-};
-
-// A connection point of a net: a pad, a via or a junction.
-class CNode : public CDesignItem {
-public:
-    enum Kind { kPad, kVia, kJunction };
-    explicit CNode(Kind kind) : m_kind(kind) {}
-    Kind GetKind() const { return m_kind; }
-    CPoint position;
-    CNet* net = nullptr;
-    // Whether the node lies on the layer.
-    virtual bool OnLayer(const CLayer* layer) const = 0;
-
-private:
-    Kind m_kind;
-};
-
-class CPad : public CNode {
-public:
-    CPad() : CNode(kPad) {}
-    CPadStyle* style = nullptr;
-    CLayer* layer = nullptr;
-    CAngle rotation;
-    CString name;
-    bool OnLayer(const CLayer* l) const override { return !layer || layer->allLayers || layer == l; }
-};
-
-class CVia : public CNode {
-public:
-    CVia() : CNode(kVia) {}
-    CPadStyle* style = nullptr;
     CLayerSpan* span = nullptr;
-    CAngle rotation;
     int lock = 0;
     bool OnLayer(const CLayer*) const override { return true; }
 };
 
-class CJunction : public CNode {
+// Where tracks of a net meet away from pads and vias.
+class CJunction : public CConnectPoint {
 public:
-    CJunction() : CNode(kJunction) {}
-    CLayer* layer = nullptr;
-    bool OnLayer(const CLayer* l) const override { return !layer || layer == l; }
-};
-
-class CMountingHole : public CDesignItem {
-public:
-    CPadStyle* style = nullptr;
-    CPoint position;
-    CLayer* layer = nullptr;
-    CLayerSpan* span = nullptr;
-    CAngle rotation;
-    bool componentVia = false;
+    bool OnLayer(const CLayer* l) const override { return !GetLayer() || GetLayer() == l; }
 };
 
 // A routed track of a net between two nodes.
-class CTrack {
+class CTrack : public CDesignItem {
 public:
-    CNode* start = nullptr;
-    CNode* end = nullptr;
+    CConnectPoint* start = nullptr;
+    CConnectPoint* end = nullptr;
     int width = 0;
     CLayer* layer = nullptr;
     CShape shape;
-};
-
-class CTemplate;
-
-// Outlines with a layer: copper, drawing, board outline pieces and areas.
-class CLayerShape : public CShape {
-public:
-    CLayer* layer = nullptr;
-    bool filled = false;
-};
-
-class CCopper : public CLayerShape {
-public:
-    CNet* net = nullptr;
-    CTemplate* owner = nullptr;
 };
 
 class CDocShape : public CLayerShape {};
@@ -176,27 +61,29 @@ public:
     std::vector<CCopper*> coppers;
 };
 
-class CNet {
-public:
-    CString name;
-    bool userName = true;
-    std::vector<CNode*> nodes;
-    std::vector<std::unique_ptr<CTrack>> tracks;
-    std::vector<CCopper*> coppers;
+// Exact likeness of two pad styles, exceptions included (names aside).
+bool SamePadStyle(const CPadStyle& a, const CPadStyle& b);
 
-    bool IsEmpty() const { return nodes.empty() && tracks.empty() && coppers.empty(); }
-    CTrack* AddTrack(CNode* a, CNode* b, int width);
-};
+// A net's members by kind, in the order added.
+std::vector<CTrack*> NetTracks(const CNet& net);
+std::vector<CCopper*> NetCoppers(const CNet& net);
+// Whether the net has neither nodes nor tracks nor coppers.
+bool IsEmptyNet(const CNet& net);
 
 class CPcbItems {
 public:
     CPcbItems();
+    ~CPcbItems();
+    CPcbItems(const CPcbItems&) = delete;
+    CPcbItems& operator=(const CPcbItems&) = delete;
 
     // Layer classes and layers, in the order made.
     CLayerClass* FindLayerClass(const CString& name) const;
     // The first class of the type.
     CLayerClass* FindLayerClass(int type) const;
     CLayerClass* AddLayerClass(const CString& name, int type);
+    // A layer of the class answers for the class's type; without one, for
+    // its own type.
     CLayer* AddLayer(const CString& name, CLayerClass* layerClass, int type, int side);
     CLayer* FindLayer(const CString& name) const;
     // The first electrical layer on the side (0 top, 1 bottom).
@@ -223,15 +110,18 @@ public:
     void DeleteNet(CNet* net);
     const std::vector<std::unique_ptr<CNet>>& Nets() const { return m_nets; }
 
-    template <typename Node>
-    Node* AddNode() {
-        m_nodes.push_back(std::make_unique<Node>());
+    // Pads (of no symbol instance), vias and junctions.
+    template <typename Node, typename... Args>
+    Node* AddNode(Args&&... args) {
+        m_nodes.push_back(std::make_unique<Node>(std::forward<Args>(args)...));
         return static_cast<Node*>(m_nodes.back().get());
     }
-    const std::vector<std::unique_ptr<CNode>>& Nodes() const { return m_nodes; }
+    const std::vector<std::unique_ptr<CConnectPoint>>& Nodes() const { return m_nodes; }
     // The first node of the net at the point on the layer; null when none.
-    static CNode* FindNode(const CNet* net, const CPoint& point, const CLayer* layer);
-    void AddNodeToNet(CNet* net, CNode* node);
+    static CConnectPoint* FindNode(const CNet* net, const CPoint& point, const CLayer* layer);
+    void AddNodeToNet(CNet* net, CNode* node) { net->AddNode(node); }
+    // A track of the net between two of its nodes.
+    CTrack* AddTrack(CNet* net, CConnectPoint* a, CConnectPoint* b, int width);
 
     CMountingHole* AddMountingHole();
     const std::vector<std::unique_ptr<CMountingHole>>& MountingHoles() const { return m_holes; }
@@ -241,6 +131,8 @@ public:
     std::vector<std::unique_ptr<CBoardOutline>>& Boards() { return m_boards; }
     std::vector<std::unique_ptr<CDesignArea>>& Areas() { return m_areas; }
     std::vector<std::unique_ptr<CTemplate>>& Templates() { return m_templates; }
+    // Puts the copper on the net (null: on none).
+    static void SetCopperNet(CCopper* copper, CNet* net);
     // Removes a copper from its net and template and deletes it.
     void DeleteCopper(CCopper* copper);
 
@@ -256,7 +148,8 @@ private:
     CLayerSpan m_allSpan;
     std::vector<std::unique_ptr<CPadStyle>> m_padStyles;
     std::vector<std::unique_ptr<CNet>> m_nets;
-    std::vector<std::unique_ptr<CNode>> m_nodes;
+    std::vector<std::unique_ptr<CTrack>> m_tracks;
+    std::vector<std::unique_ptr<CConnectPoint>> m_nodes;
     std::vector<std::unique_ptr<CMountingHole>> m_holes;
     std::vector<std::unique_ptr<CCopper>> m_coppers;
     std::vector<std::unique_ptr<CDocShape>> m_docShapes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/corlow/CAssocPart.h"
+#include "platform/corlow/CBaseDesign.h"
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/SymbolItems.h"
 #include "platform/mfc/CString.h"
@@ -8,18 +10,23 @@
 #include <vector>
 
 // A symbol of a design: a footprint on a board, a schematic symbol. Owned by
-// its design.
-class CSymbol : public CDesignItem {
+// its design. Its pads are the definition's; it lists the associated parts
+// its footprint brings along.
+class CSymbol : public CBaseDesign, public CAssocPartList {
 public:
     CSymbol(const CString& name, int symbolType) : m_name(name), m_symbolType(symbolType) {}
 
     const CString& GetName() const { return m_name; }
     // SymbolType in DesignAttributeIds.h; 0 for an ordinary symbol.
-    int GetSymbolType() const { return m_symbolType; }
+    int GetSymbolType() const override { return m_symbolType; }
 
     // Its drawing, relative to nothing: items are at their own positions and
     // the origin says where the symbol's reference point is. Items are owned
     // by the symbol and kept in the order added.
+    // The library drawing below (free pads, coppers, texts) and the design
+    // items of CBaseDesign are kept apart; both ways of adding stay visible.
+    using CBaseDesign::AddPad;
+    using CBaseDesign::AddCopper;
     const CPoint& GetOrigin() const { return m_origin; }
     void SetOrigin(const CPoint& origin) { m_origin = origin; }
     CFreePad* AddPad(std::unique_ptr<CFreePad> pad) { return Add(m_pads, std::move(pad)); }

@@ -39,7 +39,7 @@ CImportPcb::CImportPcb() {
 }
 
 CImportPcb::~CImportPcb() {
-    if (m_noNet && m_Design && m_noNet->nodes.empty() && m_noNet->tracks.empty())
+    if (m_noNet && m_Design && m_noNet->Nodes().empty() && m_noNet->Items(CNet::kTrack).empty())
         m_Design->PcbItems().DeleteNet(m_noNet);
     CWorkspace::Free(m_wsPadName);
     CWorkspace::Free(m_wsNextLayer);
@@ -203,7 +203,7 @@ void CImportPcb::ReadImport() {
     if (!m_libraryMode) {
         if (m_defaultLayers) items.SetDefaultLayerOrder();
         ShiftIfNeccessary();
-        if (m_noNet && m_noNet->IsEmpty()) {
+        if (m_noNet && IsEmptyNet(*m_noNet)) {
             items.DeleteNet(m_noNet);
             m_noNet = nullptr;
         }
@@ -232,15 +232,15 @@ CNet* CImportPcb::NetOf(int id) const {
     return it == m_nets.end() ? nullptr : it->second;
 }
 
-void CImportPcb::AddToNet(CNet* net, CNode* node) {
+void CImportPcb::AddToNet(CNet* net, CConnectPoint* node) {
     Items().AddNodeToNet(net, node);
-    m_nodeIndex[NodeKey{net, node->position.x, node->position.y}].push_back(node);
+    m_nodeIndex[NodeKey{net, node->GetPosition().x, node->GetPosition().y}].push_back(node);
 }
 
-CNode* CImportPcb::FindNode(CNet* net, const CPoint& point, const CLayer* layer) const {
+CConnectPoint* CImportPcb::FindNode(CNet* net, const CPoint& point, const CLayer* layer) const {
     const auto it = m_nodeIndex.find(NodeKey{net, point.x, point.y});
     if (it == m_nodeIndex.end()) return nullptr;
-    for (CNode* n : it->second)
+    for (CConnectPoint* n : it->second)
         if (n->OnLayer(layer)) return n;
     return nullptr;
 }

@@ -16,6 +16,7 @@ class CLayer;
 class CLayerClass;
 class CNet;
 class CNode;
+class CConnectPoint;
 class CPad;
 class CPadStyle;
 class CPcbItems;
@@ -128,8 +129,8 @@ private:
     CNet* NetOf(int id) const;
     // Nodes of the nets by position, so that routed tracks find the nodes
     // at their ends without a walk over the net.
-    void AddToNet(CNet* net, CNode* node);
-    CNode* FindNode(CNet* net, const CPoint& point, const CLayer* layer) const;
+    void AddToNet(CNet* net, CConnectPoint* node);
+    CConnectPoint* FindNode(CNet* net, const CPoint& point, const CLayer* layer) const;
 
     // Tokenizer state.
     CString m_line;
@@ -160,7 +161,7 @@ private:
                                                                             static_cast<unsigned>(k.y)) * 31);
         }
     };
-    std::unordered_map<NodeKey, std::vector<CNode*>, NodeKeyHash> m_nodeIndex;
+    std::unordered_map<NodeKey, std::vector<CConnectPoint*>, NodeKeyHash> m_nodeIndex;
     // Free pads of the design by position, made for the pad nets of Phase 2.
     std::unordered_map<NodeKey, std::vector<CPad*>, NodeKeyHash> m_padIndex;
     std::map<int, CTemplate*> m_templates;

@@ -129,7 +129,7 @@ bool CImportPcb::ReadTrack(Pass /*pass*/, bool arc) {
     CNet* net = nullptr;
     if (f.net != -1) {
         net = NetOf(f.net);
-    } else if (!m_libraryMode && f.polygon == -1 && layer && !layer->allLayers && layer->GetType() == 2 &&
+    } else if (!m_libraryMode && f.polygon == -1 && layer && !layer->allLayers && layer->IsElectrical() &&
                !m_noNetTracksAsCopper) {
         net = m_noNet;
     }
@@ -138,20 +138,20 @@ bool CImportPcb::ReadTrack(Pass /*pass*/, bool arc) {
         return true;
     }
     CPcbItems& items = Items();
-    auto nodeAt = [&](const CPoint& p) -> CNode* {
-        if (CNode* n = FindNode(net, p, layer)) return n;
+    auto nodeAt = [&](const CPoint& p) -> CConnectPoint* {
+        if (CConnectPoint* n = FindNode(net, p, layer)) return n;
         CJunction* j = items.AddNode<CJunction>();
-        j->position = p;
-        j->layer = layer;
+        j->SetPosition(p);
+        j->SetLayer(layer);
         AddToNet(net, j);
         return j;
     };
     const CPoint a = outline.StartPoint();
     const CPoint b = outline.GetSegment(outline.LastPosn()).End();
-    CNode* n1 = nodeAt(a);
-    CNode* n2 = nodeAt(b);
+    CConnectPoint* n1 = nodeAt(a);
+    CConnectPoint* n2 = nodeAt(b);
     if (n1 == n2) return true;
-    CTrack* track = net->AddTrack(n1, n2, f.width);
+    CTrack* track = items.AddTrack(net, n1, n2, f.width);
     track->layer = layer;
     track->shape = outline;
     track->shape.SetWidth(f.width);
@@ -181,23 +181,17 @@ void CImportPcb::AddFreeShape(const LineFields& f, const CShape& outline, bool f
     CPcbItems& items = Items();
     CLayer* layer = f.hasLayer ? LookupLayer(f.layerName.str(), false) : nullptr;
     CLayerShape* shape = nullptr;
-    if (layer && !layer->allLayers && layer->GetType() == 2) {
+    if (layer && !layer->allLayers && layer->IsElectrical()) {
         // A pour's outline comes with its Polygon record.
         if (f.polygon != -1 && f.polygonOutline) return;
         auto copper = std::make_unique<CCopper>();
         const auto tmpl = m_templates.find(f.polygon);
         if (f.polygon != -1 && tmpl != m_templates.end()) {
-            copper->owner = tmpl->second;
+            copper->SetTemplate(tmpl->second);
             tmpl->second->coppers.push_back(copper.get());
-            if (tmpl->second->net) {
-                copper->net = tmpl->second->net;
-                copper->net->coppers.push_back(copper.get());
-            }
+            if (tmpl->second->net) CPcbItems::SetCopperNet(copper.get(), tmpl->second->net);
         } else if (fill && f.net != -1) {
-            if (CNet* net = NetOf(f.net)) {
-                copper->net = net;
-                net->coppers.push_back(copper.get());
-            }
+            if (CNet* net = NetOf(f.net)) CPcbItems::SetCopperNet(copper.get(), net);
         }
         shape = copper.get();
         items.Coppers().push_back(std::move(copper));

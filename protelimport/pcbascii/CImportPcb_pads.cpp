@@ -16,26 +16,39 @@ namespace {
 const char* const kPinNameAttribute = "BrenmoorPinName";
 
 struct ShapeKind {
-    int kind = 1;
+    int kind = CPadStyle::kRound;
     int corner = 0;
 };
 
 // Kind and corner of a shape name; a name outside the table reads as ROUND.
 ShapeKind KindOf(const CString& shape, int x, int y) {
     const int quarter = std::min(x, y) / 4;
-    if (EqualNoCase(shape.str(), "RECTANGLE")) return {x == y ? 2 : 3, 0};
-    if (EqualNoCase(shape.str(), "OCTAGONAL")) return {x == y ? 9 : 5, x == y ? 0 : quarter};
-    if (EqualNoCase(shape.str(), "ROUNDEDRECTANGLE")) return {4, quarter};
-    return {x == y ? 1 : 6, 0};
+    if (EqualNoCase(shape.str(), "RECTANGLE")) return {x == y ? CPadStyle::kSquare : CPadStyle::kRectangle, 0};
+    if (EqualNoCase(shape.str(), "OCTAGONAL"))
+        return {x == y ? CPadStyle::kOctagon : CPadStyle::kChamfered, x == y ? 0 : quarter};
+    if (EqualNoCase(shape.str(), "ROUNDEDRECTANGLE")) return {CPadStyle::kRoundedRectangle, quarter};
+    return {x == y ? CPadStyle::kRound : CPadStyle::kFinger, 0};
 }
 
 CString PadStyleName(const CPcbItems& items, int kind) {
-    const char* base = kind == 1 ? "Round" : kind == 2 ? "Square" : kind == 3 ? "Rectangle" : kind == 4 ? "Rounded"
-                       : kind == 5 ? "Chamfered" : kind == 6 ? "Oblong" : "Octagon";
+    const char* base = kind == CPadStyle::kRound              ? "Round"
+                       : kind == CPadStyle::kSquare           ? "Square"
+                       : kind == CPadStyle::kRectangle        ? "Rectangle"
+                       : kind == CPadStyle::kRoundedRectangle ? "Rounded"
+                       : kind == CPadStyle::kChamfered        ? "Chamfered"
+                       : kind == CPadStyle::kFinger           ? "Oblong"
+                                                              : "Octagon";
     int count = 1;
     for (const auto& s : items.PadStyles())
-        if (s->kind == kind) ++count;
+        if (s->GetShape() == kind) ++count;
     return CString::Formatted("%s%d", base, count);
+}
+
+void PlacePoint(CConnectPoint* point, const CPadStyle* style, const CPoint& at, CLayer* layer, const CAngle& rotation) {
+    point->SetStyle(style);
+    point->SetPosition(at);
+    point->SetLayer(layer);
+    point->SetRotation(rotation);
 }
 
 CString* PadNameOf(const CPad* pad, int slot) {
@@ -56,19 +69,13 @@ CImportPcb::StyleResult CImportPcb::SimplePadStyle(const CString& shape, int x, 
         std::swap(x, y);
         result.rotation = CAngle(CAngle::kQuarterTurn);
     }
-    CPadStyle like;
-    like.kind = k.kind;
-    like.first = x;
-    like.second = y;
-    like.corner = k.corner;
-    like.drill = drill;
-    like.plated = plated;
+    // The size is the smaller extent, the second dimension the larger.
+    const CPadShapeValues values{k.kind, x, y, k.corner, 0};
+    const CPadStyle like(CString(), values, drill, plated);
     CPcbItems& items = Items();
     result.style = items.FindPadStyle(like);
-    if (!result.style) {
-        like.name = PadStyleName(items, k.kind);
-        result.style = items.AddPadStyle(std::make_unique<CPadStyle>(like));
-    }
+    if (!result.style)
+        result.style = items.AddPadStyle(std::make_unique<CPadStyle>(PadStyleName(items, k.kind), values, drill, plated));
     return result;
 }
 
@@ -76,27 +83,22 @@ CImportPcb::StyleResult CImportPcb::PadStyleWithExceptions(const PadShape& top, 
                                                            const PadShape& bottom, int drill, bool plated) {
     const ShapeKind k = KindOf(mid.shape, mid.x, mid.y);
     StyleResult result;
-    auto candidate = std::make_unique<CPadStyle>();
-    candidate->kind = k.kind;
-    candidate->first = mid.x;
-    candidate->second = mid.y;
+    CPadShapeValues values{k.kind, mid.x, mid.y, k.corner, 0};
     if (mid.x > mid.y) {
-        std::swap(candidate->first, candidate->second);
+        std::swap(values.size, values.second);
         result.rotation = CAngle(CAngle::kQuarterTurn);
     }
-    candidate->corner = k.corner;
-    candidate->drill = drill;
-    candidate->plated = plated;
+    auto candidate = std::make_unique<CPadStyle>(CString(), values, drill, plated);
     auto except = [&](const PadShape& side, CLayer* layer) {
-        if (side.shape != mid.shape && side.x != candidate->first && side.y != candidate->second)
-            candidate->exceptions.push_back(CPadException{layer, KindOf(side.shape, side.x, side.y).kind, side.y, side.x});
+        if (side.shape != mid.shape && side.x != values.size && side.y != values.second)
+            candidate->AddException(layer, CPadShapeValues{KindOf(side.shape, side.x, side.y).kind, side.y, side.x, 0, 0});
     };
     except(top, m_layer1);
     except(bottom, m_layer32);
     CPcbItems& items = Items();
     result.style = items.FindPadStyle(*candidate);
     if (!result.style) {
-        candidate->name = PadStyleName(items, k.kind);
+        candidate->SetName(PadStyleName(items, k.kind));
         result.style = items.AddPadStyle(std::move(candidate));
     }
     return result;
@@ -159,7 +161,7 @@ bool CImportPcb::ReadPad(Pass pass) {
     const StyleResult style = PadStyleForLayer(layer, top, mid, bottom, drill, plated);
     CPcbItems& items = Items();
     const CPoint at(x, y);
-    if (layer && !layer->allLayers && layer->GetType() != 1 && layer->GetType() != 2) {
+    if (layer && !layer->allLayers && layer->GetEffectiveType() != 1 && !layer->IsElectrical()) {
         auto shape = std::make_unique<CDocShape>();
         static_cast<CShape&>(*shape) = style.style->Outline();
         CShape moved;
@@ -180,30 +182,19 @@ bool CImportPcb::ReadPad(Pass pass) {
     const CAngle padRotation(CAngle::Normalized(static_cast<long long>(rotation) + style.rotation));
     if (pass == Pass::kPhase1) {
         // A free pad of the design; its name is not kept.
-        CPad* pad = items.AddNode<CPad>();
-        pad->style = style.style;
-        pad->position = at;
-        pad->layer = layer;
-        pad->rotation = padRotation;
+        PlacePoint(items.AddNode<CPad>(nullptr), style.style, at, layer, padRotation);
         return true;
     }
     // Library pass: the pad belongs to the footprint being read.
     if (name == "0") {
-        CMountingHole* hole = items.AddMountingHole();
-        hole->style = style.style;
-        hole->position = at;
-        hole->layer = layer;
-        hole->rotation = padRotation;
+        PlacePoint(items.AddMountingHole(), style.style, at, layer, padRotation);
         return true;
     }
-    CPad* pad = items.AddNode<CPad>();
-    pad->style = style.style;
-    pad->position = at;
-    pad->layer = layer;
-    pad->rotation = padRotation;
+    CPad* pad = items.AddNode<CPad>(nullptr);
+    PlacePoint(pad, style.style, at, layer, padRotation);
     pad->Workspace().SetValue(m_wsPadName, reinterpret_cast<INT_PTR>(new CString(name)), false);
     if (IsAlphanumericPadName(name.str())) pad->SetAttribute(kPinNameAttribute, 0, name);
-    else pad->name = name;
+    else pad->SetName(name);
     return true;
 }
 
@@ -235,15 +226,14 @@ bool CImportPcb::ReadPadNet() {
     const CLayer* layer = LookupLayer(layerName.str(), true);
     if (m_padIndex.empty()) {
         for (const auto& node : Items().Nodes())
-            if (node->GetKind() == CNode::kPad)
-                m_padIndex[NodeKey{nullptr, node->position.x, node->position.y}].push_back(
-                    static_cast<CPad*>(node.get()));
+            if (auto* pad = dynamic_cast<CPad*>(node.get()))
+                m_padIndex[NodeKey{nullptr, pad->GetPosition().x, pad->GetPosition().y}].push_back(pad);
     }
     const auto it = m_padIndex.find(NodeKey{nullptr, x, y});
     if (it == m_padIndex.end()) return true;
     for (CPad* pad : it->second) {
-        if (pad->layer != layer) continue;
-        if (!pad->net) AddToNet(target, pad);
+        if (pad->GetLayer() != layer) continue;
+        if (!pad->GetNet()) AddToNet(target, pad);
         break;
     }
     return true;
@@ -288,25 +278,21 @@ bool CImportPcb::ReadVia() {
     CLayerSpan* span = items.GetAllLayersSpan();
     if (start && end) {
         span = items.FindLayerSpan(start, end);
-        if (!span) span = items.AddLayerSpan(start, end, CString::Formatted("%s-%s", start->name, end->name));
+        if (!span) span = items.AddLayerSpan(start, end, CString::Formatted("%s-%s", start->GetName(), end->GetName()));
     }
     const CAngle viaRotation(CAngle::Normalized(static_cast<long long>(rotation) + style.rotation));
     if (m_libraryMode) {
         CMountingHole* hole = items.AddMountingHole();
-        hole->style = style.style;
-        hole->position = CPoint(x, y);
-        hole->span = span;
-        hole->componentVia = true;
-        hole->rotation = viaRotation;
+        PlacePoint(hole, style.style, CPoint(x, y), nullptr, viaRotation);
+        hole->SetSpan(span);
+        hole->SetComponentVia(true);
         return true;
     }
     CNet* target = net == -1 ? m_noNet : NetOf(net);
     if (!target) target = m_noNet;
     CVia* via = items.AddNode<CVia>();
-    via->style = style.style;
-    via->position = CPoint(x, y);
+    PlacePoint(via, style.style, CPoint(x, y), nullptr, viaRotation);
     via->span = span;
-    via->rotation = viaRotation;
     via->lock = 8;
     AddToNet(target, via);
     return true;
@@ -323,9 +309,9 @@ void CImportPcb::NumberPads(const std::vector<CPad*>& pads) {
             marked.push_back(pad);
         } else {
             anyUnmarked = true;
-            largest = std::max(largest, PcbFields::ToInt(pad->name.str()));
+            largest = std::max(largest, PcbFields::ToInt(pad->GetName().str()));
         }
     }
     int number = anyUnmarked ? largest + 1 : 1;
-    for (CPad* pad : marked) pad->name = CString::Formatted("%d", number++);
+    for (CPad* pad : marked) pad->SetName(CString::Formatted("%d", number++));
 }

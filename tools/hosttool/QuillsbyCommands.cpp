@@ -165,19 +165,20 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
     if (design.HasPcbItems()) {
         CPcbItems& items = const_cast<CDesign&>(design).PcbItems();
         for (const CLayer* l : items.OrderedLayers())
-            layers.push_back({{"name", l->name.str()},
-                              {"copper", l->GetType() == 2},
+            layers.push_back({{"name", l->GetName().str()},
+                              {"copper", l->IsElectrical()},
                               {"number", l->order >= 0 ? Json(l->order) : Json(nullptr)}});
         for (const auto& n : items.Nets()) {
             int netVias = 0;
-            for (const CNode* node : n->nodes) netVias += node->GetKind() == CNode::kVia ? 1 : 0;
-            nets.push_back({{"name", n->name.str()},
-                            {"user", n->userName},
+            for (const CNode* node : n->Nodes()) netVias += dynamic_cast<const CVia*>(node) ? 1 : 0;
+            const std::size_t netTracks = n->Items(CNet::kTrack).size();
+            nets.push_back({{"name", n->GetName().str()},
+                            {"user", n->IsUserDefinedName()},
                             {"pins", Json::array()},
-                            {"tracks", n->tracks.size()},
+                            {"tracks", netTracks},
                             {"vias", netVias}});
             vias += netVias;
-            tracks += static_cast<int>(n->tracks.size());
+            tracks += static_cast<int>(netTracks);
         }
         coppers = static_cast<int>(items.Coppers().size());
         areas = static_cast<int>(items.Areas().size());

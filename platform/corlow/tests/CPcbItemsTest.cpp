@@ -9,15 +9,13 @@ TEST(CPcbItems, PadStyleOutlinesSpanTheSizes) {
         int kind, first, second, corner;
         int segments;
     };
-    // The second size runs along x, the first along y.
-    for (const Case& c : {Case{1, 100, 100, 0, 2}, Case{2, 100, 100, 0, 4}, Case{3, 100, 200, 0, 4},
-                          Case{4, 100, 200, 25, 8}, Case{5, 100, 200, 25, 8}, Case{6, 100, 200, 0, 4},
-                          Case{9, 100, 100, 0, 8}}) {
-        CPadStyle style;
-        style.kind = c.kind;
-        style.first = c.first;
-        style.second = c.second;
-        style.corner = c.corner;
+    // The second dimension runs along x, the size along y.
+    for (const Case& c : {Case{CPadStyle::kRound, 100, 100, 0, 2}, Case{CPadStyle::kSquare, 100, 100, 0, 4},
+                          Case{CPadStyle::kRectangle, 100, 200, 0, 4},
+                          Case{CPadStyle::kRoundedRectangle, 100, 200, 25, 8},
+                          Case{CPadStyle::kChamfered, 100, 200, 25, 8}, Case{CPadStyle::kFinger, 100, 200, 0, 4},
+                          Case{CPadStyle::kOctagon, 100, 100, 0, 8}}) {
+        const CPadStyle style(CString(), CPadShapeValues{c.kind, c.first, c.second, c.corner, 0}, 0, false);
         const CShape outline = style.Outline();
         EXPECT_TRUE(outline.IsClosed()) << c.kind;
         EXPECT_EQ(outline.CountSegments(), c.segments) << c.kind;
@@ -45,17 +43,17 @@ TEST(CPcbItems, DeletingACopperOrNetLeavesNoDanglingReferences) {
     CNet* net = items.AddNet("A", true);
     items.Coppers().push_back(std::make_unique<CCopper>());
     CCopper* copper = items.Coppers().back().get();
-    copper->net = net;
-    net->coppers.push_back(copper);
+    CPcbItems::SetCopperNet(copper, net);
+    EXPECT_EQ(NetCoppers(*net), std::vector<CCopper*>{copper});
     items.DeleteCopper(copper);
-    EXPECT_TRUE(net->coppers.empty());
+    EXPECT_TRUE(NetCoppers(*net).empty());
     EXPECT_TRUE(items.Coppers().empty());
 
     CVia* via = items.AddNode<CVia>();
     items.AddNodeToNet(net, via);
     EXPECT_EQ(CPcbItems::FindNode(net, CPoint(), nullptr), via);
     items.DeleteNet(net);
-    EXPECT_EQ(via->net, nullptr);
+    EXPECT_EQ(via->GetNet(), nullptr);
     EXPECT_TRUE(items.Nets().empty());
 }
 

@@ -33,7 +33,7 @@ TEST_F(BoardPass, TwoLayerOrderAndBias) {
         EXPECT_EQ(layer->order, e.order) << e.name;
         EXPECT_EQ(layer->bias, e.bias) << e.name;
     }
-    EXPECT_EQ(Layer("TopLayer")->GetType(), 2);
+    EXPECT_EQ(Layer("TopLayer")->GetEffectiveType(), 2);
     EXPECT_EQ(Layer("BottomLayer")->side, 1);
     EXPECT_EQ(Layer("TopPaste")->layerClass->name, "Paste");
     EXPECT_TRUE(Messages().empty());
@@ -78,9 +78,9 @@ TEST_F(BoardPass, MissingCopperLayersAreMadeAndLayersFromTheMissingLayerTable) {
     ASSERT_TRUE(Layer("TopLayer"));
     ASSERT_TRUE(Layer("BottomLayer"));
     ASSERT_TRUE(Layer("Inner3"));
-    EXPECT_EQ(Layer("Inner3")->GetType(), 2);
+    EXPECT_EQ(Layer("Inner3")->GetEffectiveType(), 2);
     ASSERT_TRUE(Layer("MIDX"));
-    EXPECT_EQ(Layer("MIDX")->GetType(), 32);
+    EXPECT_EQ(Layer("MIDX")->GetEffectiveType(), 32);
     // The default order puts the copper between the top and bottom layers.
     EXPECT_LT(Layer("TopLayer")->order, Layer("Inner3")->order);
     EXPECT_LT(Layer("Inner3")->order, Layer("BottomLayer")->order);

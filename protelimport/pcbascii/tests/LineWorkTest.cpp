@@ -22,16 +22,17 @@ TEST_F(LineWork, RoutedTracksBetweenJunctionsAndNodes) {
               MerrowbyComplete);
     CNet* net = Net("SIG");
     ASSERT_TRUE(net);
-    ASSERT_EQ(net->tracks.size(), 2u);
-    const CTrack& first = *net->tracks[0];
-    EXPECT_EQ(first.start->GetKind(), CNode::kJunction);
-    EXPECT_EQ(first.end->GetKind(), CNode::kVia);
+    const std::vector<CTrack*> tracks = NetTracks(*net);
+    ASSERT_EQ(tracks.size(), 2u);
+    const CTrack& first = *tracks[0];
+    EXPECT_TRUE(dynamic_cast<CJunction*>(first.start));
+    EXPECT_TRUE(dynamic_cast<CVia*>(first.end));
     EXPECT_EQ(first.width, 10 * kMil);
     EXPECT_EQ(first.layer, Layer("TopLayer"));
     // The second track starts at the junction the first made.
-    EXPECT_EQ(net->tracks[1]->start, first.start);
+    EXPECT_EQ(tracks[1]->start, first.start);
     // A track whose ends meet one node adds nothing; its junction stays.
-    EXPECT_EQ(net->nodes.size(), 4u);
+    EXPECT_EQ(net->Nodes().size(), 4u);
     EXPECT_EQ(m_reader->m_ImportFlags[0] & 1, 1);
 }
 
@@ -51,10 +52,10 @@ TEST_F(LineWork, ShapesByLayerAndNet) {
               MerrowbyComplete);
     auto& coppers = Items().Coppers();
     ASSERT_EQ(coppers.size(), 3u);
-    EXPECT_FALSE(coppers[0]->net);
+    EXPECT_FALSE(coppers[0]->GetNet());
     EXPECT_EQ(coppers[0]->GetWidth(), 10 * kMil);
-    EXPECT_FALSE(coppers[2]->net == nullptr);
-    EXPECT_EQ(coppers[2]->net, Net("N2"));
+    EXPECT_FALSE(coppers[2]->GetNet() == nullptr);
+    EXPECT_EQ(coppers[2]->GetNet(), Net("N2"));
     EXPECT_TRUE(coppers[2]->filled);
     EXPECT_TRUE(coppers[2]->IsClosed());
     EXPECT_EQ(coppers[2]->Box(), CBox(0, 0, 10 * kMil, 20 * kMil));
@@ -91,10 +92,10 @@ TEST_F(LineWork, ArcsFullCirclesAndRoutedArcs) {
     EXPECT_EQ(circle.Box(), CBox(50 * kMil, 50 * kMil, 150 * kMil, 150 * kMil));
 
     CNet* net = Net("A");
-    ASSERT_EQ(net->tracks.size(), 1u);
-    const CTrack& arc = *net->tracks[0];
-    EXPECT_EQ(arc.start->position, CPoint(100 * kMil, 0));
-    EXPECT_EQ(arc.end->position, CPoint(0, 100 * kMil));
+    ASSERT_EQ(NetTracks(*net).size(), 1u);
+    const CTrack& arc = *NetTracks(*net)[0];
+    EXPECT_EQ(arc.start->GetPosition(), CPoint(100 * kMil, 0));
+    EXPECT_EQ(arc.end->GetPosition(), CPoint(0, 100 * kMil));
     EXPECT_EQ(arc.shape.GetSegment(arc.shape.FirstPosn()).Sweep(), 9000000);
     EXPECT_EQ(arc.width, 0);
 }

@@ -18,16 +18,16 @@ TEST_F(PadsAndVias, ShapeTableCornersAndSwap) {
         int kind, first, second, corner, rotation;
     };
     const Case cases[] = {
-        {"ROUND", 60, 60, 1, 60, 60, 0, 0},
-        {"ROUND", 80, 40, 6, 40, 80, 0, 9000000},
-        {"ROUND", 40, 80, 6, 40, 80, 0, 0},
-        {"RECTANGLE", 50, 50, 2, 50, 50, 0, 0},
-        {"rectangle", 50, 70, 3, 50, 70, 0, 0},
-        {"OCTAGONAL", 60, 40, 5, 40, 60, 10, 9000000},
-        {"OCTAGONAL", 60, 60, 9, 60, 60, 0, 0},
-        {"ROUNDEDRECTANGLE", 50, 50, 4, 50, 50, 12, 0},
+        {"ROUND", 60, 60, CPadStyle::kRound, 60, 60, 0, 0},
+        {"ROUND", 80, 40, CPadStyle::kFinger, 40, 80, 0, 9000000},
+        {"ROUND", 40, 80, CPadStyle::kFinger, 40, 80, 0, 0},
+        {"RECTANGLE", 50, 50, CPadStyle::kSquare, 50, 50, 0, 0},
+        {"rectangle", 50, 70, CPadStyle::kRectangle, 50, 70, 0, 0},
+        {"OCTAGONAL", 60, 40, CPadStyle::kChamfered, 40, 60, 10, 9000000},
+        {"OCTAGONAL", 60, 60, CPadStyle::kOctagon, 60, 60, 0, 0},
+        {"ROUNDEDRECTANGLE", 50, 50, CPadStyle::kRoundedRectangle, 50, 50, 12, 0},
         // An unknown shape name reads as ROUND.
-        {"STAR", 30, 30, 1, 30, 30, 0, 0},
+        {"STAR", 30, 30, CPadStyle::kRound, 30, 30, 0, 0},
     };
     for (const Case& c : cases) {
         const std::string pad = "|RECORD=Pad|LAYER=TOP|X=0|Y=0|SHAPE=" + std::string(c.shape) +
@@ -35,13 +35,15 @@ TEST_F(PadsAndVias, ShapeTableCornersAndSwap) {
         ASSERT_EQ(Read({TwoLayerBoard(), pad}), MerrowbyComplete) << c.shape;
         ASSERT_EQ(Pads().size(), 1u);
         const CPad* p = Pads()[0];
-        EXPECT_EQ(p->style->kind, c.kind) << c.shape << c.x;
-        EXPECT_EQ(p->style->first, c.first * kMil) << c.shape;
-        EXPECT_EQ(p->style->second, c.second * kMil) << c.shape;
+        EXPECT_EQ(p->GetStyle()->GetShape(), c.kind) << c.shape << c.x;
+        EXPECT_EQ(p->GetStyle()->GetSize(), c.first * kMil) << c.shape;
+        EXPECT_EQ(p->GetStyle()->GetSecondDimension(), c.second * kMil) << c.shape;
         // 12.5 mil in database units is 31750 exactly.
-        EXPECT_EQ(p->style->corner, c.kind == 4 ? 31750 : c.corner * kMil) << c.shape;
-        EXPECT_EQ(p->rotation.Value(), c.rotation) << c.shape;
-        EXPECT_EQ(p->layer, Layer("TopLayer"));
+        EXPECT_EQ(p->GetStyle()->GetThirdDimension(),
+                  c.kind == CPadStyle::kRoundedRectangle ? 31750 : c.corner * kMil)
+            << c.shape;
+        EXPECT_EQ(p->GetRotation().Value(), c.rotation) << c.shape;
+        EXPECT_EQ(p->GetLayer(), Layer("TopLayer"));
     }
 }
 
@@ -53,14 +55,14 @@ TEST_F(PadsAndVias, EqualShapesShareAStyleAndExceptionsDiffer) {
               MerrowbyComplete);
     const auto pads = Pads();
     ASSERT_EQ(pads.size(), 3u);
-    EXPECT_EQ(pads[0]->style, pads[1]->style);
-    EXPECT_EQ(pads[0]->style->drill, 30 * kMil);
-    EXPECT_NE(pads[2]->style, pads[0]->style);
-    ASSERT_EQ(pads[2]->style->exceptions.size(), 1u);
-    const CPadException& e = pads[2]->style->exceptions[0];
-    EXPECT_EQ(e.layer, Layer("TopLayer"));
-    EXPECT_EQ(e.kind, 3);
-    EXPECT_TRUE(pads[2]->layer->allLayers);
+    EXPECT_EQ(pads[0]->GetStyle(), pads[1]->GetStyle());
+    EXPECT_EQ(pads[0]->GetStyle()->GetHoleDiameter(), 30 * kMil);
+    EXPECT_NE(pads[2]->GetStyle(), pads[0]->GetStyle());
+    ASSERT_EQ(pads[2]->GetStyle()->CountExceptions(), 1);
+    const CPadStyleException& e = *pads[2]->GetStyle()->GetException(0);
+    EXPECT_EQ(e.GetLayer(), Layer("TopLayer"));
+    EXPECT_EQ(e.GetShape(), CPadStyle::kRectangle);
+    EXPECT_TRUE(pads[2]->GetLayer()->allLayers);
     EXPECT_EQ(Items().PadStyles().size(), 2u);
 }
 
@@ -71,9 +73,9 @@ TEST_F(PadsAndVias, PadNetsInPhaseTwo) {
               MerrowbyComplete);
     const auto pads = Pads();
     ASSERT_EQ(pads.size(), 2u);
-    EXPECT_EQ(pads[0]->net, Net("VCC"));
+    EXPECT_EQ(pads[0]->GetNet(), Net("VCC"));
     // A net ID that no Net record gave is passed over.
-    EXPECT_EQ(pads[1]->net, nullptr);
+    EXPECT_EQ(pads[1]->GetNet(), nullptr);
 }
 
 TEST_F(PadsAndVias, ViasSpansAndNets) {
@@ -85,17 +87,17 @@ TEST_F(PadsAndVias, ViasSpansAndNets) {
               MerrowbyComplete);
     const auto vias = Vias();
     ASSERT_EQ(vias.size(), 3u);
-    EXPECT_EQ(vias[0]->net, Net("GND"));
-    EXPECT_EQ(vias[0]->position, CPoint(100 * kMil, 100 * kMil));
+    EXPECT_EQ(vias[0]->GetNet(), Net("GND"));
+    EXPECT_EQ(vias[0]->GetPosition(), CPoint(100 * kMil, 100 * kMil));
     EXPECT_EQ(vias[0]->span->name, "TopLayer-BottomLayer");
     EXPECT_EQ(vias[0]->lock, 8);
-    EXPECT_EQ(vias[0]->style->drill, 20 * kMil);
-    EXPECT_TRUE(vias[0]->style->plated);
+    EXPECT_EQ(vias[0]->GetStyle()->GetHoleDiameter(), 20 * kMil);
+    EXPECT_TRUE(vias[0]->GetStyle()->IsPlated());
     // Both vias of one span share it; without NET the via is of the no-net
     // net (which then stays).
     EXPECT_EQ(vias[1]->span, vias[0]->span);
-    ASSERT_TRUE(vias[1]->net);
-    EXPECT_EQ(vias[1]->net->name, "");
+    ASSERT_TRUE(vias[1]->GetNet());
+    EXPECT_EQ(vias[1]->GetNet()->GetName(), "");
     EXPECT_EQ(Items().Spans().size(), 1u);
     // Without an end layer the via runs through all layers.
     EXPECT_EQ(vias[2]->span, Items().GetAllLayersSpan());
@@ -109,10 +111,10 @@ TEST_F(PadsAndVias, NetIdsAreKeysWhateverTheirSize) {
               MerrowbyComplete);
     const auto vias = Vias();
     ASSERT_EQ(vias.size(), 3u);
-    EXPECT_EQ(vias[0]->net, Net("NEG"));
-    EXPECT_EQ(vias[1]->net, Net("BIG"));
+    EXPECT_EQ(vias[0]->GetNet(), Net("NEG"));
+    EXPECT_EQ(vias[1]->GetNet(), Net("BIG"));
     // A digit run beyond the int range reads as the largest int.
-    EXPECT_EQ(vias[2]->net, Net("HUGE"));
+    EXPECT_EQ(vias[2]->GetNet(), Net("HUGE"));
 }
 
 TEST_F(PadsAndVias, IllegalPadAndViaDataStopTheRead) {
@@ -144,18 +146,18 @@ TEST_F(PadsAndVias, LibraryPadsNamesMountingHolesAndPasteShapes) {
 
     const auto pads = Pads();
     ASSERT_EQ(pads.size(), 3u);
-    EXPECT_EQ(pads[0]->name, "1");
-    EXPECT_EQ(pads[1]->name, "2");
+    EXPECT_EQ(pads[0]->GetName(), "1");
+    EXPECT_EQ(pads[1]->GetName(), "2");
     CString pinName;
     ASSERT_TRUE(pads[2]->GetAttributeValue("BrenmoorPinName", pinName));
     EXPECT_EQ(pinName, "A1");
     // The alphanumeric name is numbered after the largest numeric one.
     m_reader->NumberPads(pads);
-    EXPECT_EQ(pads[2]->name, "3");
-    EXPECT_EQ(pads[0]->name, "1");
+    EXPECT_EQ(pads[2]->GetName(), "3");
+    EXPECT_EQ(pads[0]->GetName(), "1");
 
     ASSERT_EQ(Items().MountingHoles().size(), 1u);
-    EXPECT_EQ(Items().MountingHoles()[0]->position, CPoint(300 * kMil, 0));
+    EXPECT_EQ(Items().MountingHoles()[0]->GetPosition(), CPoint(300 * kMil, 0));
 
     ASSERT_EQ(Items().DocShapes().size(), 1u);
     const CDocShape& paste = *Items().DocShapes()[0];
@@ -180,9 +182,9 @@ TEST_F(PadsAndVias, LibraryViasAreComponentViaHolesAndMultilayerLinesDrawings) {
     ASSERT_EQ(m_reader->OpenDesign(CString(m_path), m_design.get(), 0x4, handle, nullptr), MerrowbyComplete);
     EXPECT_TRUE(Vias().empty());
     ASSERT_EQ(Items().MountingHoles().size(), 2u);
-    EXPECT_TRUE(Items().MountingHoles()[0]->componentVia);
-    EXPECT_EQ(Items().MountingHoles()[0]->span->name, "TopLayer-BottomLayer");
-    EXPECT_EQ(Items().MountingHoles()[1]->span, Items().GetAllLayersSpan());
+    EXPECT_TRUE(Items().MountingHoles()[0]->IsComponentVia());
+    EXPECT_EQ(Items().MountingHoles()[0]->GetSpan()->name, "TopLayer-BottomLayer");
+    EXPECT_EQ(Items().MountingHoles()[1]->GetSpan(), Items().GetAllLayersSpan());
     // No board outline in a library: a drawing without a layer; a library
     // has no nets, so the net track is a copper.
     EXPECT_TRUE(Items().Boards().empty());

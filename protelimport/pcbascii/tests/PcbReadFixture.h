@@ -37,19 +37,19 @@ protected:
     CLayer* Layer(const char* name) { return Items().FindLayer(name); }
     CNet* Net(const char* name) {
         for (const auto& n : Items().Nets())
-            if (n->name == name) return n.get();
+            if (n->GetName() == name) return n.get();
         return nullptr;
     }
     std::vector<CVia*> Vias() {
         std::vector<CVia*> vias;
         for (const auto& n : Items().Nodes())
-            if (n->GetKind() == CNode::kVia) vias.push_back(static_cast<CVia*>(n.get()));
+            if (auto* via = dynamic_cast<CVia*>(n.get())) vias.push_back(via);
         return vias;
     }
     std::vector<CPad*> Pads() {
         std::vector<CPad*> pads;
         for (const auto& n : Items().Nodes())
-            if (n->GetKind() == CNode::kPad) pads.push_back(static_cast<CPad*>(n.get()));
+            if (auto* pad = dynamic_cast<CPad*>(n.get())) pads.push_back(pad);
         return pads;
     }
 
