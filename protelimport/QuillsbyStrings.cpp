@@ -82,6 +82,7 @@ const StringResource kStrings[] = {
     {21685, "Block Terminal %1 not on Net - on %2"},
     {21686, "Block Terminal and Block Port on different busses - Terminal %1 on %2"},
     {21687, "No filenames found in the configuration file."},
+    {21689, "Board records after an empty line are not read; their layers are missing"},
     {21688, "There is already a Part Type \"%1\" with pin count %2!d! not %3!d! renamed as \"%4\"."},
 };
 

@@ -8,6 +8,7 @@
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
+#include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/OwnedItems.h"
 #include "platform/mfc/StringTable.h"
 
@@ -33,6 +34,7 @@ CString CVariant::GetMasterName() {
 CDesign::CDesign() = default;
 // Everything that refers to nets, pads or instances goes before them.
 CDesign::~CDesign() {
+    m_pcbItems.reset();
     m_ownInstances.clear();
     m_components.clear();
     m_blocks.clear();
@@ -106,6 +108,11 @@ bool CDesign::GetAttributeValue(const CString& name, CString& value) const {
 void CDesign::SetUnits(const CString& name, int precision) {
     m_unitName = name;
     m_unitPrecision = precision;
+}
+
+CPcbItems& CDesign::PcbItems() {
+    if (!m_pcbItems) m_pcbItems = std::make_unique<CPcbItems>();
+    return *m_pcbItems;
 }
 
 CComponent* CDesign::FirstComponent(POSITION& pos) const {

@@ -40,6 +40,7 @@ class CNet;
 class CPage;
 class CPart;
 class CSymbol;
+class CPcbItems;
 class CSymbolInstance;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
@@ -107,6 +108,9 @@ public:
     int GetComponentCount() const { return static_cast<int>(m_components.size()); }
     CComponent* GetComponentAt(int index) const { return m_components.at(static_cast<std::size_t>(index)).get(); }
 
+    // The board items (layers, pads, vias, nets, line work), made on first use.
+    CPcbItems& PcbItems();
+    bool HasPcbItems() const { return m_pcbItems != nullptr; }
     // Components in the order made; null after the last.
     CComponent* FirstComponent(POSITION& pos) const;
     CComponent* NextComponent(POSITION& pos) const;
@@ -154,6 +158,7 @@ private:
     int m_unitPrecision = 2;
     std::vector<std::unique_ptr<CSymbol>> m_symbols;
     std::vector<std::unique_ptr<CComponent>> m_components;
+    std::unique_ptr<CPcbItems> m_pcbItems;
     std::vector<std::unique_ptr<CPart>> m_parts;
     CAssocPartList m_assocParts;
     std::vector<std::unique_ptr<CNet>> m_nets;

@@ -3,6 +3,13 @@
 #include "platform/corlow/CDesignItem.h"
 #include "platform/mfc/CString.h"
 
+// A layer definition of a board: a kind of layer (copper, silk, paste...)
+// whose type says what its layers carry (CLayer::kElectricalType: copper).
+struct CLayerClass {
+    CString name;
+    int type = 0;
+};
+
 // A layer of a board design (copper, silk screen, ...), of a library or of a
 // schematic's drawing: its name and its type. Owned by its design
 // (CDesign::NewLayer) or library. A layer made from a layer definition
@@ -24,8 +31,30 @@ public:
     int GetEffectiveType() const { return HasDefinition() ? m_definitionType : m_type; }
     bool IsElectrical() const { return GetEffectiveType() == kElectricalType; }
 
+    // Board layers: the definition the layer was made from (its type is the
+    // layer's definition type), the side (0 top, 1 bottom, 2 inner, 5 not
+    // sided), the routing bias (1 horizontal, 2 vertical, 5 plane; 0 none),
+    // the place in the layer order (-1 when not placed), a plane's net name,
+    // the material, the visibility word of the first colour set, and whether
+    // this is the layer that stands for all layers.
+    CLayerClass* layerClass = nullptr;
+    int side = 0;
+    int bias = 0;
+    int order = -1;
+    CString netName;
+    CString material;
+    unsigned visibility = 0xFFFFFFFFu;
+    bool allLayers = false;
+
 private:
     CString m_name;
     int m_type;
     int m_definitionType;
+};
+
+// The layers a via or hole runs through, from start to end.
+struct CLayerSpan {
+    CLayer* start = nullptr;
+    CLayer* end = nullptr;
+    CString name;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CLayerShape.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/WinTypes.h"
 
@@ -9,6 +10,7 @@
 
 class CConnection;
 class CNet;
+class CTemplate;
 
 // Kinds of connection, as bits of the masks that walks take; kAllConnections
 // takes every kind.
@@ -82,8 +84,9 @@ private:
     bool m_inSymbolInstance;
 };
 
-// A copper area of a net with its terminal nodes, where pads meet it.
-class CCopper : public CDesignItem {
+// A copper area of a net with its terminal nodes, where pads meet it: its
+// outline on its layer and, for a poured area, the template it belongs to.
+class CCopper : public CLayerShape {
 public:
     CNet* GetNet() const override { return m_net; }
     void SetNet(CNet* net) { m_net = net; }
@@ -96,8 +99,12 @@ public:
     CNode* NextTerminal(POSITION& pos) const;
     void DeleteTerminal(CNode* terminal);
 
+    CTemplate* GetTemplate() const { return m_template; }
+    void SetTemplate(CTemplate* owner) { m_template = owner; }
+
 private:
     CNet* m_net = nullptr;
+    CTemplate* m_template = nullptr;
     CString m_netName;
     std::vector<CNode*> m_terminals;
 };
@@ -148,6 +155,7 @@ public:
     void DeleteNode(CNode* node);
     CNode* FirstNode(POSITION& pos) const;
     CNode* NextNode(POSITION& pos) const;
+    const std::vector<CNode*>& Nodes() const { return m_nodes; }
 
     CConnection* AddConnection(int kind, CNode* start, CNode* end, bool inSymbolInstance = false);
     void DeleteConnection(CConnection* connection);
@@ -160,6 +168,8 @@ public:
     // Takes the item off the net, whatever its kind.
     void RemoveItem(CDesignItem* item);
     CDesignItem* FirstItem(ItemKind kind) const;
+    // The items of the kind in the order added.
+    const std::vector<CDesignItem*>& Items(ItemKind kind) const { return m_items[kind]; }
     // Whether the net has a member besides its nodes.
     bool HasMembersBesideNodes() const;
 

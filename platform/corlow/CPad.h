@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/corlow/CBoundaryShape.h"
+#include "platform/corlow/CLayer.h"
 #include "platform/corlow/CNet.h"
 #include "platform/corlow/CPadStyle.h"
+#include "platform/pellan/CAngle.h"
 #include "platform/pellan/CPoint.h"
 
 #include <map>
@@ -43,11 +45,17 @@ public:
     void SetPosition(const CPoint& position) { m_position = position; }
     CLayer* GetLayer() const { return m_layer; }
     void SetLayer(CLayer* layer) { m_layer = layer; }
+    const CAngle& GetRotation() const { return m_rotation; }
+    void SetRotation(const CAngle& rotation) { m_rotation = rotation; }
+    // Whether the point stands on the layer: on every layer when it has
+    // none or stands on the layer for all layers.
+    virtual bool OnLayer(const CLayer* layer) const { return !m_layer || m_layer->allLayers || m_layer == layer; }
 
 private:
     const CPadStyle* m_style = nullptr;
     CPoint m_position;
     CLayer* m_layer = nullptr;
+    CAngle m_rotation;
 };
 
 // A pad of a symbol instance or block instance (a block's pin): its name,
@@ -83,5 +91,16 @@ private:
 // A bond pad of a symbol instance (a wire bond's landing).
 class CBondPad : public CConnectPoint {};
 
-// A mounting hole of a symbol instance.
-class CMountingHole : public CConnectPoint {};
+// A mounting hole of a symbol instance or of a board: on a board it runs
+// through a span of layers and may stand for a component's via.
+class CMountingHole : public CConnectPoint {
+public:
+    CLayerSpan* GetSpan() const { return m_span; }
+    void SetSpan(CLayerSpan* span) { m_span = span; }
+    bool IsComponentVia() const { return m_componentVia; }
+    void SetComponentVia(bool componentVia) { m_componentVia = componentVia; }
+
+private:
+    CLayerSpan* m_span = nullptr;
+    bool m_componentVia = false;
+};

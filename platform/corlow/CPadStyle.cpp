@@ -1,5 +1,8 @@
 #include "platform/corlow/CPadStyle.h"
 
+#include <algorithm>
+#include <cmath>
+
 CPadStyleException* CPadStyle::AddException(const CLayer* layer, const CPadShapeValues& values) {
     m_exceptions.push_back(std::make_unique<CPadStyleException>(this, layer, values));
     return m_exceptions.back().get();
@@ -33,4 +36,43 @@ bool CPadStyle::HasThirdDimension(int shape) {
 
 bool CPadStyle::HasFourthDimension(int shape) {
     return shape == 19 || shape == 20 || shape == 21;
+}
+
+CShape CPadStyle::Outline() const {
+    const int hx = m_values.second / 2;
+    const int hy = m_values.size / 2;
+    const int shape = m_values.shape;
+    if (shape == kRound) return CShape::Circle(CPoint(0, 0), hy);
+    CShape outline;
+    if (shape == kFinger) {
+        const int r = hy;
+        outline.Start(CPoint(-hx + r, -hy));
+        outline.LineTo(CPoint(hx - r, -hy));
+        outline.ArcTo(CPoint(hx - r, hy), CAngle::kHalfTurn);
+        outline.LineTo(CPoint(-hx + r, hy));
+        outline.ArcTo(CPoint(-hx + r, -hy), CAngle::kHalfTurn);
+        outline.Close();
+        return outline;
+    }
+    // A regular octagon's chamfer is its width over 2 + sqrt 2.
+    const int c = shape == kOctagon                                  ? static_cast<int>(m_values.size / (2.0 + std::sqrt(2.0)))
+                  : (shape == kRoundedRectangle || shape == kChamfered) ? std::min(m_values.third, hy)
+                                                                        : 0;
+    if (c == 0) return CShape(CBox(-hx, -hy, hx, hy));
+    const int sweep = shape == kRoundedRectangle ? CAngle::kQuarterTurn : 0;
+    auto corner = [&](const CPoint& p) {
+        if (sweep) outline.ArcTo(p, sweep);
+        else outline.LineTo(p);
+    };
+    outline.Start(CPoint(-hx + c, -hy));
+    outline.LineTo(CPoint(hx - c, -hy));
+    corner(CPoint(hx, -hy + c));
+    outline.LineTo(CPoint(hx, hy - c));
+    corner(CPoint(hx - c, hy));
+    outline.LineTo(CPoint(-hx + c, hy));
+    corner(CPoint(-hx, hy - c));
+    outline.LineTo(CPoint(-hx, -hy + c));
+    corner(CPoint(-hx + c, -hy));
+    outline.Close();
+    return outline;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CShape.h"
 #include "platform/mfc/CString.h"
 
 #include <memory>
@@ -80,6 +81,25 @@ public:
     static bool HasSecondDimension(int shape);
     static bool HasThirdDimension(int shape);
     static bool HasFourthDimension(int shape);
+
+    // Shape codes by name, for those that read boards.
+    enum ShapeCode {
+        kRound = 0,
+        kSquare = 1,
+        kRectangle = 2,
+        kFinger = 3,
+        kChamfered = 6,
+        kRoundedRectangle = 7,
+        kOctagon = 9,
+    };
+    const CPadShapeValues& GetValues() const { return m_values; }
+    void SetValues(const CPadShapeValues& values) { m_values = values; }
+    void SetHoleDiameter(int hole) { m_hole = hole; }
+    void SetPlated(bool plated) { m_plated = plated; }
+    // The outline of a round, square, rectangle, finger, chamfered, rounded
+    // or octagon shape about the origin: the second dimension runs along x,
+    // the size along y, the third dimension is the corner.
+    CShape Outline() const;
 
 private:
     CString m_name;

@@ -11,6 +11,7 @@
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/DesignDocuments.h"
+#include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/dovecrest/CImport.h"
 #include "platform/dovecrest/ImportMessage.h"
@@ -158,19 +159,44 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
                               {"rotation", nullptr},
                               {"bottom", nullptr},
                               {"page", nullptr}});
+    Json layers = Json::array();
+    Json nets = Json::array();
+    int vias = 0, tracks = 0, coppers = 0, areas = 0;
+    if (design.HasPcbItems()) {
+        CPcbItems& items = const_cast<CDesign&>(design).PcbItems();
+        for (const CLayer* l : items.OrderedLayers())
+            layers.push_back({{"name", l->GetName().str()},
+                              {"copper", l->IsElectrical()},
+                              {"number", l->order >= 0 ? Json(l->order) : Json(nullptr)}});
+        for (const auto& n : items.Nets()) {
+            int netVias = 0;
+            for (const CNode* node : n->Nodes()) netVias += dynamic_cast<const CVia*>(node) ? 1 : 0;
+            const std::size_t netTracks = n->Items(CNet::kTrack).size();
+            nets.push_back({{"name", n->GetName().str()},
+                            {"user", n->IsUserDefinedName()},
+                            {"pins", Json::array()},
+                            {"tracks", netTracks},
+                            {"vias", netVias}});
+            vias += netVias;
+            tracks += static_cast<int>(netTracks);
+        }
+        coppers = static_cast<int>(items.Coppers().size());
+        areas = static_cast<int>(items.Areas().size());
+    }
     return {{"result", static_cast<int>(result)},
             {"reader", code},
             {"messages", list},
-            {"layers", Json::array()},
+            {"layers", layers},
             {"components", components},
             {"parts", Json::array()},
-            {"nets", Json::array()},
+            {"nets", nets},
             {"pages", Json::array()},
             {"library", {{"footprints", Json::array()}, {"parts", Json::array()}, {"symbols", Json::array()}}},
             {"counts",
-             {{"vias", 0},
-              {"tracks", 0},
-              {"coppers", 0},
+             {{"vias", vias},
+              {"tracks", tracks},
+              {"coppers", coppers},
+              {"areas", areas},
               {"templates", 0},
               {"under_template", 0},
               {"texts", 0},

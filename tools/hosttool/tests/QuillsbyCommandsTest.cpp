@@ -93,6 +93,37 @@ TEST_F(ImportCommands, TheToolLoadsThePlugInByFileName) {
     EXPECT_NE(std::find(withTest.begin(), withTest.end(), 5), withTest.end());
 }
 
+TEST_F(ImportCommands, OpenPcbAsciiBoardGivesLayersNetsAndCounts) {
+    const std::string board = m_folder / "board.pcb";
+    ScratchFolder::WriteFile(board,
+                             "|RECORD=Board|LAYER1NAME=TopLayer|LAYER1NEXT=32|LAYER32NAME=BottomLayer|LAYER32PREV=1\n"
+                             "|RECORD=Net|ID=1|NAME=GND\n"
+                             "|RECORD=Via|NET=1|X=100mil|Y=0|DIAMETER=40mil|STARTLAYER=TOP|ENDLAYER=BOTTOM\n"
+                             "|RECORD=Track|NET=1|LAYER=TOP|X1=0|Y1=0|X2=100mil|Y2=0|WIDTH=10mil\n"
+                             "|RECORD=Fill|LAYER=TOP|X1=0|Y1=0|X2=10mil|Y2=10mil\n");
+    ToolRun run = RunTool({"import", "open", board, "--json"});
+    ASSERT_EQ(run.code, kDone) << run.err;
+    Json summary = Json::parse(run.out);
+    EXPECT_EQ(summary["reader"], 1);
+    std::vector<std::string> copper;
+    for (const Json& l : summary["layers"])
+        if (l["copper"] == true) copper.push_back(l["name"]);
+    EXPECT_EQ(copper, (std::vector<std::string>{"TopLayer", "BottomLayer"}));
+    ASSERT_EQ(summary["nets"].size(), 1u);
+    EXPECT_EQ(summary["nets"][0]["name"], "GND");
+    EXPECT_EQ(summary["nets"][0]["tracks"], 1);
+    EXPECT_EQ(summary["nets"][0]["vias"], 1);
+    EXPECT_EQ(summary["counts"]["vias"], 1);
+    EXPECT_EQ(summary["counts"]["tracks"], 1);
+    EXPECT_EQ(summary["counts"]["coppers"], 1);
+
+    // A bad field stops the import with an error naming the file and line.
+    ScratchFolder::WriteFile(board, "|RECORD=Board\n|RECORD=Net|ID=1|NAME=A\n|RECORD=Track|X1=3um\n");
+    ToolRun failed = RunTool({"import", "open", board});
+    EXPECT_EQ(failed.code, kFailed);
+    EXPECT_EQ(failed.err, board + ":3: error 21609: Illegal Track Data.\n");
+}
+
 TEST_F(ImportCommands, DetectByMask) {
     RegisteredReader registered;
     const std::string netlist = File("NETLIST\n");

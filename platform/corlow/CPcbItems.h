@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CLayer.h"
+#include "platform/corlow/CLayerShape.h"
+#include "platform/corlow/CNet.h"
+#include "platform/corlow/CPad.h"
+#include "platform/corlow/CPadStyle.h"
+#include "platform/corlow/CShape.h"
+#include "platform/mfc/CString.h"
+#include "platform/pellan/CAngle.h"
+#include "platform/pellan/CPoint.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The board items of a PCB design: layers and their order, pad styles,
+// pads, vias, nets with their tracks, coppers, drawing, outline pieces and
+// areas. Every item is owned by the CPcbItems that made it; nets refer to
+// their nodes, tracks and coppers without owning them.
+//
+// Threads: like the rest of the data model, used from one thread at a time.
+
+// A via of a net: it runs through a span of layers.
+class CVia : public CConnectPoint {
+public:
+    CLayerSpan* span = nullptr;
+    int lock = 0;
+    bool OnLayer(const CLayer*) const override { return true; }
+};
+
+// Where tracks of a net meet away from pads and vias.
+class CJunction : public CConnectPoint {
+public:
+    bool OnLayer(const CLayer* l) const override { return !GetLayer() || GetLayer() == l; }
+};
+
+// A routed track of a net between two nodes.
+class CTrack : public CDesignItem {
+public:
+    CConnectPoint* start = nullptr;
+    CConnectPoint* end = nullptr;
+    int width = 0;
+    CLayer* layer = nullptr;
+    CShape shape;
+};
+
+class CDocShape : public CLayerShape {};
+class CBoardOutline : public CLayerShape {};
+
+class CDesignArea : public CLayerShape {
+public:
+    int type = 0;
+};
+
+// A poured copper area of a net.
+class CTemplate {
+public:
+    CNet* net = nullptr;
+    std::vector<CCopper*> coppers;
+};
+
+// Exact likeness of two pad styles, exceptions included (names aside).
+bool SamePadStyle(const CPadStyle& a, const CPadStyle& b);
+
+// A net's members by kind, in the order added.
+std::vector<CTrack*> NetTracks(const CNet& net);
+std::vector<CCopper*> NetCoppers(const CNet& net);
+// Whether the net has neither nodes nor tracks nor coppers.
+bool IsEmptyNet(const CNet& net);
+
+class CPcbItems {
+public:
+    CPcbItems();
+    ~CPcbItems();
+    CPcbItems(const CPcbItems&) = delete;
+    CPcbItems& operator=(const CPcbItems&) = delete;
+
+    // Layer classes and layers, in the order made.
+    CLayerClass* FindLayerClass(const CString& name) const;
+    // The first class of the type.
+    CLayerClass* FindLayerClass(int type) const;
+    CLayerClass* AddLayerClass(const CString& name, int type);
+    // A layer of the class answers for the class's type; without one, for
+    // its own type.
+    CLayer* AddLayer(const CString& name, CLayerClass* layerClass, int type, int side);
+    CLayer* FindLayer(const CString& name) const;
+    // The first electrical layer on the side (0 top, 1 bottom).
+    CLayer* FindElectricalLayer(int side) const;
+    CLayer* GetAllLayers() { return &m_allLayers; }
+    const std::vector<std::unique_ptr<CLayer>>& Layers() const { return m_layers; }
+    void SetLayerInOrder(CLayer* layer, int position) { layer->order = position; }
+    // The layers by their place in the order (placed ones first).
+    std::vector<CLayer*> OrderedLayers() const;
+    // Orders the layers as a new design would: top layers, copper, bottom.
+    void SetDefaultLayerOrder();
+
+    CLayerSpan* FindLayerSpan(const CLayer* start, const CLayer* end) const;
+    CLayerSpan* AddLayerSpan(CLayer* start, CLayer* end, const CString& name);
+    // The span of every layer.
+    CLayerSpan* GetAllLayersSpan() { return &m_allSpan; }
+    const std::vector<std::unique_ptr<CLayerSpan>>& Spans() const { return m_spans; }
+
+    CPadStyle* FindPadStyle(const CPadStyle& like) const;
+    CPadStyle* AddPadStyle(std::unique_ptr<CPadStyle> style);
+    const std::vector<std::unique_ptr<CPadStyle>>& PadStyles() const { return m_padStyles; }
+
+    CNet* AddNet(const CString& name, bool userName);
+    void DeleteNet(CNet* net);
+    const std::vector<std::unique_ptr<CNet>>& Nets() const { return m_nets; }
+
+    // Pads (of no symbol instance), vias and junctions.
+    template <typename Node, typename... Args>
+    Node* AddNode(Args&&... args) {
+        m_nodes.push_back(std::make_unique<Node>(std::forward<Args>(args)...));
+        return static_cast<Node*>(m_nodes.back().get());
+    }
+    const std::vector<std::unique_ptr<CConnectPoint>>& Nodes() const { return m_nodes; }
+    // The first node of the net at the point on the layer; null when none.
+    static CConnectPoint* FindNode(const CNet* net, const CPoint& point, const CLayer* layer);
+    void AddNodeToNet(CNet* net, CNode* node) { net->AddNode(node); }
+    // A track of the net between two of its nodes.
+    CTrack* AddTrack(CNet* net, CConnectPoint* a, CConnectPoint* b, int width);
+
+    CMountingHole* AddMountingHole();
+    const std::vector<std::unique_ptr<CMountingHole>>& MountingHoles() const { return m_holes; }
+
+    std::vector<std::unique_ptr<CCopper>>& Coppers() { return m_coppers; }
+    std::vector<std::unique_ptr<CDocShape>>& DocShapes() { return m_docShapes; }
+    std::vector<std::unique_ptr<CBoardOutline>>& Boards() { return m_boards; }
+    std::vector<std::unique_ptr<CDesignArea>>& Areas() { return m_areas; }
+    std::vector<std::unique_ptr<CTemplate>>& Templates() { return m_templates; }
+    // Puts the copper on the net (null: on none).
+    static void SetCopperNet(CCopper* copper, CNet* net);
+    // Removes a copper from its net and template and deletes it.
+    void DeleteCopper(CCopper* copper);
+
+    // Materials and net names known to the design.
+    std::vector<CString> materials;
+    std::vector<CString> netNames;
+
+private:
+    std::vector<std::unique_ptr<CLayerClass>> m_classes;
+    std::vector<std::unique_ptr<CLayer>> m_layers;
+    CLayer m_allLayers;
+    std::vector<std::unique_ptr<CLayerSpan>> m_spans;
+    CLayerSpan m_allSpan;
+    std::vector<std::unique_ptr<CPadStyle>> m_padStyles;
+    std::vector<std::unique_ptr<CNet>> m_nets;
+    std::vector<std::unique_ptr<CTrack>> m_tracks;
+    std::vector<std::unique_ptr<CConnectPoint>> m_nodes;
+    std::vector<std::unique_ptr<CMountingHole>> m_holes;
+    std::vector<std::unique_ptr<CCopper>> m_coppers;
+    std::vector<std::unique_ptr<CDocShape>> m_docShapes;
+    std::vector<std::unique_ptr<CBoardOutline>> m_boards;
+    std::vector<std::unique_ptr<CDesignArea>> m_areas;
+    std::vector<std::unique_ptr<CTemplate>> m_templates;
+};

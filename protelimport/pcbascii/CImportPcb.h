@@ -1,0 +1,182 @@
+#pragma once
+
+#include "protelimport/QuillsbyApi.h"
+
+#include "platform/dovecrest/CSectionImport.h"
+#include "platform/mfc/CString.h"
+#include "platform/pellan/CAngle.h"
+#include "platform/pellan/CPoint.h"
+
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CLayer;
+class CLayerClass;
+class CNet;
+class CNode;
+class CConnectPoint;
+class CPad;
+class CPadStyle;
+class CPcbItems;
+class CShape;
+class CTemplate;
+
+// The reader of Protel PCB ASCII designs and footprint libraries (reader
+// code 1). Each line of the file is a record of "|KEY=VALUE" fields; the
+// reader goes over the same line reader in passes (Board, then Phase 1 and
+// Phase 2 for a design, or the library pass) and turns each record into
+// design items as soon as its fields are read.
+//
+// IDs that the file gives (nets, templates, planes) are kept in maps, so a
+// negative or huge ID costs nothing and names nothing read so far.
+class QUILLSBY_API CImportPcb : public CSectionImport {
+    DECLARE_DYNAMIC(CImportPcb)
+public:
+    CImportPcb();
+    ~CImportPcb() override;
+
+    UINT GetImportTypeString() override { return 21661; }
+    bool IsMyFile(const CString& path, UINT mask, CTypedDocTemplate*& docTemplate, void*& handle,
+                  bool checkContent) override;
+    void ReadImport() override;
+    CString GetProduct() override { return "Altium/Protel"; }
+    CString GetFormat() override { return m_format; }
+    CString GetVersion() override { return m_version; }
+    void CreateEssentialLayers() override;
+    bool ReadLength(int& value) override;
+    bool ReadRotation(CAngle& angle) override;
+
+    // Footprint libraries are read in library mode (set before the read).
+    void SetLibraryMode(bool library) { m_libraryMode = library; }
+    bool IsLibraryMode() const { return m_libraryMode; }
+
+    // True when a pad name is empty or holds a character that is not a
+    // decimal digit: such names are kept as an attribute and the pad is
+    // numbered.
+    static bool IsAlphanumericPadName(std::string_view name);
+    // Gives the pads whose file name is alphanumeric (or empty, or begins
+    // with "_") the numbers after the largest numeric name among the others.
+    void NumberPads(const std::vector<CPad*>& pads);
+
+    // The pad-name workspace slot (the pad's name as the file gives it).
+    int PadNameSlot() const { return m_wsPadName; }
+    int LayerNumberSlot() const { return m_wsLayerNumber; }
+
+    // The layer of a Protel layer name; null when the design has none.
+    CLayer* LookupLayer(std::string_view name, bool padOrVia);
+    CLayer* LayerByNumber(int number) const;
+
+private:
+    enum class Pass { kBoard, kPhase1, kPhase2, kLibrary };
+
+    // Tokenizer over the current line.
+    bool NextKey(std::string_view& key);
+    std::string_view Value();
+    void StepBack();
+    bool HasKey(std::string_view key) const;
+
+    // Typed readers of the value of the key just read.
+    int ReadInt() { return PcbFieldsInt(Value()); }
+    static int PcbFieldsInt(std::string_view value);
+    bool ReadBool(bool& value);
+    bool ReadLayerName(CString& name);
+
+    bool RunPass(Pass pass);
+    bool ReadRecord(Pass pass, std::string_view kind, bool& handled);
+    void LookupPassLayers(bool phase1);
+    CPcbItems& Items();
+
+    // Board record and layers.
+    bool BoardPass();
+    bool ReadLayerEntry(int number);
+    void SetLayerOrderAndBias();
+    CLayer* AddLayer(const CString& name, CLayerClass* layerClass, int type, int side, const CString* netName);
+    CLayer* MakeMissingLayer(const CString& name);
+    CLayerClass* SilkClass();
+    bool ReadPrinterOptions(Pass pass);
+
+    // Pads and vias.
+    struct PadShape {
+        CString shape = "ROUND";
+        int x = 0;
+        int y = 0;
+    };
+    struct StyleResult {
+        CPadStyle* style = nullptr;
+        CAngle rotation;
+    };
+    StyleResult SimplePadStyle(const CString& shape, int x, int y, int drill, bool plated);
+    StyleResult PadStyleWithExceptions(const PadShape& top, const PadShape& mid, const PadShape& bottom, int drill,
+                                       bool plated);
+    StyleResult PadStyleForLayer(const CLayer* layer, const PadShape& top, const PadShape& mid,
+                                 const PadShape& bottom, int drill, bool plated);
+    bool ReadPad(Pass pass);
+    bool ReadPadNet();
+    bool ReadVia();
+
+    // Line work.
+    struct LineFields;
+    bool ReadLineFields(LineFields& f, bool arc, bool fill);
+    bool ReadTrack(Pass pass, bool arc);
+    bool ReadFill();
+    void AddFreeShape(const LineFields& f, const CShape& outline, bool fill);
+    void JoinOpenShapes();
+    void MakeKeepoutAreas();
+
+    bool ReadNet();
+    CNet* NetOf(int id) const;
+    // Nodes of the nets by position, so that routed tracks find the nodes
+    // at their ends without a walk over the net.
+    void AddToNet(CNet* net, CConnectPoint* node);
+    CConnectPoint* FindNode(CNet* net, const CPoint& point, const CLayer* layer) const;
+
+    // Tokenizer state.
+    CString m_line;
+    int m_pos = -1;
+    bool m_eof = false;
+    // Set when NextKey took a new line.
+    bool m_lineLoaded = false;
+
+    bool m_libraryMode = false;
+    bool m_inPhase1 = false;
+    bool m_defaultLayers = false;
+    // Tracks without a net on copper become copper shapes unless the user
+    // asked for them as routed tracks of the no-net net.
+    bool m_noNetTracksAsCopper = true;
+    CString m_format;
+    CString m_version;
+
+    std::map<int, CNet*> m_nets;
+    struct NodeKey {
+        const CNet* net;
+        int x;
+        int y;
+        bool operator==(const NodeKey&) const = default;
+    };
+    struct NodeKeyHash {
+        std::size_t operator()(const NodeKey& k) const {
+            return std::hash<const void*>()(k.net) ^ (std::hash<long long>()((static_cast<long long>(k.x) << 32) ^
+                                                                            static_cast<unsigned>(k.y)) * 31);
+        }
+    };
+    std::unordered_map<NodeKey, std::vector<CConnectPoint*>, NodeKeyHash> m_nodeIndex;
+    // Free pads of the design by position, made for the pad nets of Phase 2.
+    std::unordered_map<NodeKey, std::vector<CPad*>, NodeKeyHash> m_padIndex;
+    std::map<int, CTemplate*> m_templates;
+    std::map<int, CString> m_planeNetNames;
+    // Protel layer name (upper case) to layer; null entries are names that
+    // resolve to nothing.
+    std::unordered_map<std::string, CLayer*> m_layerMap;
+
+    CLayer* m_topLayer = nullptr;
+    CLayer* m_bottomLayer = nullptr;
+    CLayer* m_layer1 = nullptr;
+    CLayer* m_layer32 = nullptr;
+    CNet* m_noNet = nullptr;
+
+    int m_wsLayerNumber = -1;
+    int m_wsNextLayer = -1;
+    int m_wsPadName = -1;
+};
