@@ -8,6 +8,7 @@
 //   boardtool snapshot IN OUT                         IN (design text or snapshot) to OUT (".dsn": design text)
 //   boardtool ratsnest DESIGN                         the open connections of the board, per net
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
+//                  [--planes-as-poured]
 //                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS]
 //                                                     IN routed, written to OUT
 //
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
                  "       boardtool snapshot IN OUT\n"
                  "       boardtool ratsnest DESIGN\n"
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
+                 "                       [--planes-as-poured]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
                  "                       [--optimize-time-limit SECONDS] [--result RESULT_FILE]\n";
     return 2;
