@@ -16,11 +16,13 @@ class CopperArea;
 class DrilledItem;
 
 // The copper that a copper area really holds once the host pours it: its
-// outline minus every item of another net on its layer grown by the
-// clearance, and less the keepouts. The pour falls apart where foreign
-// traces cut it; items of the area's net join only where they touch the same
-// piece. Computed on first use and again only after a change on the layer
-// near the area (the search trees' change record).
+// outline minus every item of another net on its layer grown by the pour
+// clearance, minus the keepouts, and minus a ring of the thermal gap round
+// each pin of its own net. The pour falls apart where foreign traces cut it;
+// items of the area's net join only where they touch the same piece, a pin
+// through the spokes across its ring. Computed on first use and again only
+// after a change on the layer near the area (the search trees' change
+// record).
 //
 // Queried from const board code on several reader threads: every use holds
 // the mutex.

@@ -1,5 +1,6 @@
 #include "router/routing/RoutingPassJob.h"
 
+#include "router/routing/tests/AngleCases.h"
 #include "router/routing/tests/JobTestBoards.h"
 #include "router/board/CopperArea.h"
 #include "router/geometry/AxisBox.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
 namespace marrowick::routing {
 namespace {
@@ -15,10 +15,7 @@ namespace {
 using board::AngleRule;
 using testing::JobBoard;
 
-struct AngleCase {
-    std::string name;
-    AngleRule rule;
-};
+using testing::AngleCase;
 
 int clearanceBreaches(const board::RouterBoard& board) {
     int records = 0;
@@ -70,11 +67,7 @@ TEST_P(PlaneRouting, WholePlaneNeedsNoTrace) {
     EXPECT_TRUE(f.jb.b->allVias().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, PlaneRouting,
-                         ::testing::Values(AngleCase{"Diagonal45", AngleRule::DIAGONAL_45},
-                                           AngleCase{"Orthogonal90", AngleRule::ORTHOGONAL_90},
-                                           AngleCase{"AnyAngle", AngleRule::ANY_ANGLE}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Angles, PlaneRouting, testing::angleCases(), testing::angleCaseName);
 
 } // namespace
 } // namespace marrowick::routing
