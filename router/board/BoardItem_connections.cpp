@@ -1,6 +1,7 @@
 #include "router/board/BoardItem.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/CopperArea.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/PathTrace.h"
 #include "router/board/SearchTreeSet.h"
@@ -8,6 +9,8 @@
 #include "router/geometry/LineChain.h"
 #include "router/geometry/RealPoint.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace marrowick::board {
@@ -51,14 +54,53 @@ ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas) const {
     if (net > 0 && !containsNet(net)) return result;
     BoardItemPtr self = sharedItem();
     result.insert(self);
-    std::vector<BoardItemPtr> pending{self};
+    // A copper area joins only the items on one piece of its pour: the walk
+    // enters an area once per piece.
+    std::unordered_map<const CopperArea*, std::vector<int>> enteredPieces; // looked up only
+    struct Step {
+        BoardItemPtr item;
+        std::vector<int> pieces; // of an area: the pieces entered this time
+    };
+    std::vector<Step> pending;
+    const auto enterArea = [&](const BoardItemPtr& areaItem, const std::vector<int>& pieces) {
+        const auto& area = static_cast<const CopperArea&>(*areaItem);
+        std::vector<int>& entered = enteredPieces[&area];
+        std::vector<int> fresh;
+        for (int p : pieces)
+            if (std::find(entered.begin(), entered.end(), p) == entered.end()) fresh.push_back(p);
+        if (fresh.empty()) return;
+        entered.insert(entered.end(), fresh.begin(), fresh.end());
+        result.insert(areaItem);
+        pending.push_back({areaItem, std::move(fresh)});
+    };
+    if (isCopperArea()) {
+        // From the area itself: its first piece.
+        if (static_cast<const CopperArea&>(*this).pieceCount() > 0) enterArea(self, {0});
+    } else {
+        pending.push_back({self, {}});
+    }
     while (!pending.empty()) {
-        const BoardItemPtr item = std::move(pending.back());
+        Step step = std::move(pending.back());
         pending.pop_back();
-        for (const BoardItemPtr& contact : item->normalContacts()) {
+        const ItemSet contacts = step.item->isCopperArea()
+                                     ? static_cast<const CopperArea&>(*step.item).contactsInPieces(step.pieces)
+                                     : step.item->normalContacts();
+        for (const BoardItemPtr& contact : contacts) {
             if (skipFreeCopperAreas && isFreeCopperArea(*contact)) continue;
             if (net > 0 && !contact->containsNet(net)) continue;
-            if (result.insert(contact).second) pending.push_back(contact);
+            if (contact->isCopperArea()) {
+                if (step.item->isCopperArea()) {
+                    // Overlapping areas: every piece of the other.
+                    const int count = static_cast<const CopperArea&>(*contact).pieceCount();
+                    std::vector<int> all(static_cast<std::size_t>(count));
+                    for (int p = 0; p < count; ++p) all[static_cast<std::size_t>(p)] = p;
+                    enterArea(contact, all);
+                } else {
+                    enterArea(contact, static_cast<const CopperArea&>(*contact).piecesTouching(*step.item));
+                }
+                continue;
+            }
+            if (result.insert(contact).second) pending.push_back({contact, {}});
         }
     }
     return result;
@@ -74,12 +116,16 @@ bool BoardItem::reaches(ItemSet& visited, const BoardItem& target, const BoardIt
         std::vector<BoardItemPtr> contacts;
         std::size_t next = 0;
     };
-    auto contactsOf = [](const BoardItem& item) {
-        ItemSet contacts = item.normalContacts();
+    // An area passes on only to the items on the pieces its caller touches.
+    auto contactsOf = [](const BoardItem& item, const BoardItem* caller) {
+        ItemSet contacts = item.isCopperArea() && caller && !caller->isCopperArea()
+                               ? static_cast<const CopperArea&>(item).contactsInPieces(
+                                     static_cast<const CopperArea&>(item).piecesTouching(*caller))
+                               : item.normalContacts();
         return std::vector<BoardItemPtr>(contacts.begin(), contacts.end());
     };
     std::vector<Frame> stack;
-    stack.push_back({this, from, contactsOf(*this)});
+    stack.push_back({this, from, contactsOf(*this, from)});
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next == frame.contacts.size()) {
@@ -89,10 +135,13 @@ bool BoardItem::reaches(ItemSet& visited, const BoardItem& target, const BoardIt
         BoardItemPtr contact = frame.contacts[frame.next++];
         const BoardItem* parent = frame.item;
         if (contact.get() == frame.from) continue;
+        if (contact->isCopperArea() && !parent->isCopperArea() &&
+            static_cast<const CopperArea&>(*contact).piecesTouching(*parent).empty())
+            continue;
         if (contact.get() == &target) return true;
         if (!visited.insert(contact).second) continue;
         if (skipFreeCopperAreas && contact->isCopperArea()) continue;
-        std::vector<BoardItemPtr> next = contactsOf(*contact);
+        std::vector<BoardItemPtr> next = contactsOf(*contact, parent);
         stack.push_back({contact.get(), parent, std::move(next)});
     }
     return false;

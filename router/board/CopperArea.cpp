@@ -11,6 +11,7 @@
 #include "router/board/output/InfoOutput.h"
 #include "router/geometry/ConvexPolygonShape.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +53,36 @@ ItemSet CopperArea::normalContacts() const {
             touches = overlapsArea(static_cast<const CopperArea&>(*item));
         }
         if (touches) result.insert(item->sharedItem());
+    }
+    return result;
+}
+
+std::vector<int> CopperArea::piecesTouching(const BoardItem& item) const {
+    if (!pouredApart_) return {0};
+    return fill_->piecesTouching(*this, item);
+}
+
+std::vector<int> CopperArea::piecesAtTraceEnd(const geometry::Point& point, int halfWidth) const {
+    if (!pouredApart_) return {0};
+    return fill_->piecesTouchingDisc(*this, point, halfWidth);
+}
+
+int CopperArea::pieceCount() const { return pouredApart_ ? fill_->pieceCount(*this) : 1; }
+
+ItemSet CopperArea::contactsInPieces(const std::vector<int>& pieces) const {
+    ItemSet result;
+    if (pieces.empty()) return result;
+    if (!pouredApart_) return normalContacts();
+    for (const BoardItemPtr& contact : normalContacts()) {
+        if (contact->isCopperArea()) {
+            result.insert(contact);
+            continue;
+        }
+        const std::vector<int> touched = piecesTouching(*contact);
+        if (std::any_of(touched.begin(), touched.end(), [&](int p) {
+                return std::binary_search(pieces.begin(), pieces.end(), p);
+            }))
+            result.insert(contact);
     }
     return result;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "router/board/KeepoutArea.h"
+#include "router/board/PlaneFill.h"
+
+#include <memory>
+#include <vector>
 
 namespace marrowick::board {
 
@@ -35,6 +39,20 @@ public:
     ItemSet normalContacts() const override;
     // Two areas of one layer share copper.
     bool overlapsArea(const CopperArea& other) const;
+
+    // With the switch on, the area joins items as the host pours it:
+    // pieces of copper apart from each other where foreign items cut it
+    // (see PlaneFill). Off (the default), the whole outline is one piece.
+    bool isPouredApart() const { return pouredApart_; }
+    void setPouredApart(bool flag) { pouredApart_ = flag; }
+    // The pieces an item of the net touches, ascending; none for an item
+    // the pour leaves out.
+    std::vector<int> piecesTouching(const BoardItem& item) const;
+    // The pieces a trace end of the half width at the point touches.
+    std::vector<int> piecesAtTraceEnd(const geometry::Point& point, int halfWidth) const;
+    int pieceCount() const;
+    // The contacts that touch one of the pieces.
+    ItemSet contactsInPieces(const std::vector<int>& pieces) const;
     ItemColourTable::ColoursPtr drawColours(const DrawingContext& context) const override;
     double drawIntensity(const DrawingContext& context) const override;
     bool writeTo(ItemOutputStream& stream) const override;
@@ -46,10 +64,14 @@ protected:
 
 private:
     CopperArea(const CopperArea& other, int id)
-        : KeepoutArea(other, id), isObstacle_(other.isObstacle_), isPlane_(other.isPlane_) {}
+        : KeepoutArea(other, id), isObstacle_(other.isObstacle_), isPlane_(other.isPlane_),
+          pouredApart_(other.pouredApart_) {}
 
     bool isObstacle_;
     bool isPlane_ = false;
+    bool pouredApart_ = false;
+    // Shared by nothing: a copy pours its own.
+    mutable std::shared_ptr<PlaneFill> fill_ = std::make_shared<PlaneFill>();
 };
 
 } // namespace marrowick::board

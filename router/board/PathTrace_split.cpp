@@ -132,7 +132,8 @@ std::vector<PathTracePtr> PathTrace::splitAtContacts(const geometry::OctagonBox*
                     other.reset();
                 } else if (item->isCopperArea() && !isUserLocked()) {
                     if (contactSwitchOfFirstNet()) continue;
-                    if (contactsAtStart().contains(other) && contactsAtEnd().contains(other)) {
+                    if (contactsAtStart().contains(other) && contactsAtEnd().contains(other) &&
+                        endsShareAreaPiece(static_cast<const CopperArea&>(*item))) {
                         board->removeItem(*this);
                         return {};
                     }

@@ -106,10 +106,12 @@ void SearchTreeSet::insertItem(BoardItem& item) {
     }
     for (const auto& tree : trees_) tree->insertObject(item);
     item.setOnBoard(true);
+    recordChange(item, false);
 }
 
 void SearchTreeSet::removeItem(BoardItem& item) {
     if (!item.isOnBoard()) return;
+    recordChange(item, false);
     for (const auto& tree : trees_) {
         const std::optional<std::vector<geometry::ShapeTreeLeaf*>> leaves = item.treeEntries(*tree);
         if (leaves) tree->removeLeaves(*leaves);
@@ -121,6 +123,8 @@ void SearchTreeSet::removeItem(BoardItem& item) {
 void SearchTreeSet::updateTraceEntries(PathTrace& trace, int keepFront, int keepBack) {
     if (!trace.isOnBoard()) return;
     for (const auto& tree : trees_) tree->updateTraceEntries(trace, keepFront, keepBack);
+    // Where the old middle lay is gone: the whole layer counts as changed.
+    recordChange(trace, true);
 }
 
 void SearchTreeSet::rebuildAll() {
@@ -140,6 +144,40 @@ void SearchTreeSet::regroupTrees() {
 
 void SearchTreeSet::removeAllItems() {
     board_->forEachItem([this](const BoardItemPtr& item) { removeItem(*item); });
+}
+
+void SearchTreeSet::recordChange(const BoardItem& item, bool anywhere) {
+    if (item.isCopperArea() || item.firstLayer() < 0) return; // a fill never depends on another area
+    ++changeSerial_;
+    const int last = item.lastLayer();
+    if (static_cast<int>(changes_.size()) <= last) changes_.resize(static_cast<std::size_t>(last) + 1);
+    const geometry::AxisBox box = anywhere ? geometry::AxisBox::EMPTY : item.boundingBox();
+    // A pin changes the pour whatever its net: pins of the plane's net sit
+    // in rings of their own.
+    const int net = item.isPin() ? -1 : item.netCount() > 0 ? item.getNet(0) : 0;
+    for (int layer = item.firstLayer(); layer <= last; ++layer) {
+        std::deque<ChangeRecord>& records = changes_[static_cast<std::size_t>(layer)];
+        if (records.size() == KEPT_CHANGES) records.pop_front();
+        records.push_back({changeSerial_, box, net});
+    }
+}
+
+SearchTreeSet::LayerChanges SearchTreeSet::changesSince(std::uint64_t serial, int layer, const geometry::AxisBox& box,
+                                                        int net) const {
+    LayerChanges result;
+    if (serial >= changeSerial_ || layer < 0 || layer >= static_cast<int>(changes_.size())) return result;
+    const std::deque<ChangeRecord>& records = changes_[static_cast<std::size_t>(layer)];
+    // Records dropped after the serial: anything may have changed.
+    if (records.size() == KEPT_CHANGES && records.front().serial > serial + 1) return {true, true};
+    for (auto it = records.rbegin(); it != records.rend() && it->serial > serial; ++it) {
+        if (!it->box.isEmpty() && !it->box.overlaps(box)) continue;
+        result.any = true;
+        if (it->net != net) {
+            result.foreign = true;
+            break;
+        }
+    }
+    return result;
 }
 
 bool SearchTreeSet::validate(const BoardItem& item) const {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "router/board/ItemSearchTree.h"
+#include "router/geometry/AxisBox.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -70,12 +73,35 @@ public:
     // Every tree finds the item's entries in order.
     bool validate(const BoardItem& item) const;
 
+    // What changed on a layer since a serial number: a copper area's fill
+    // asks before it is used again and is recomputed only for changes that
+    // touch it.
+    struct LayerChanges {
+        bool any = false;     // some change in the box
+        bool foreign = false; // some change in the box of an item without the net
+    };
+    std::uint64_t changeSerial() const { return changeSerial_; }
+    LayerChanges changesSince(std::uint64_t serial, int layer, const geometry::AxisBox& box, int net) const;
+
 private:
+    // One insertion or removal: where, and the item's first net (0 for none).
+    struct ChangeRecord {
+        std::uint64_t serial;
+        geometry::AxisBox box; // empty: anywhere on the layer
+        int net;
+    };
+    // The records kept per layer; older changes count as changes anywhere.
+    static constexpr std::size_t KEPT_CHANGES = 2048;
+
+    void recordChange(const BoardItem& item, bool anywhere);
+
     std::unique_ptr<ItemSearchTree> makeTree(int clearanceClass) const;
 
     BoardContainer* board_;
     std::vector<std::unique_ptr<ItemSearchTree>> trees_;
     bool defaultTreeCompensated_ = false;
+    std::uint64_t changeSerial_ = 0;
+    std::vector<std::deque<ChangeRecord>> changes_; // by layer
 };
 
 } // namespace marrowick::board

@@ -11,6 +11,7 @@
 #include "router/geometry/RealPoint.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace marrowick::board {
@@ -129,9 +130,30 @@ bool Trace::touchesSameItemAtBothEnds() const {
     if (cornerCount() < 2) return false;
     const ItemSet atStart = contactsAtStart();
     if (atStart.empty()) return false;
-    for (const BoardItemPtr& item : contactsAtEnd())
-        if (atStart.contains(item)) return true;
+    for (const BoardItemPtr& item : contactsAtEnd()) {
+        if (!atStart.contains(item)) continue;
+        // Both ends in one plane close a loop only on one piece of its pour.
+        if (!item->isCopperArea() || endsShareAreaPiece(static_cast<const CopperArea&>(*item))) return true;
+    }
     return false;
+}
+
+bool Trace::endsShareAreaPiece(const CopperArea& area) const {
+    // The pieces an end reaches: by its own copper, or through a pin or via
+    // it ends on.
+    const auto piecesAt = [&](const geometry::Point& end, const ItemSet& contacts) {
+        std::vector<int> pieces = area.piecesAtTraceEnd(end, halfWidth_);
+        for (const BoardItemPtr& contact : contacts)
+            if (contact->isDrilledItem())
+                for (int p : area.piecesTouching(*contact)) pieces.push_back(p);
+        std::sort(pieces.begin(), pieces.end());
+        return pieces;
+    };
+    const std::vector<int> atStart = piecesAt(firstCorner(), contactsAtStart());
+    const std::vector<int> atEnd = piecesAt(lastCorner(), contactsAtEnd());
+    std::vector<int> common;
+    std::set_intersection(atStart.begin(), atStart.end(), atEnd.begin(), atEnd.end(), std::back_inserter(common));
+    return !common.empty();
 }
 
 bool Trace::isPushable() const { return !isUserLocked() && netCount() > 0; }

@@ -11,6 +11,8 @@
 
 namespace marrowick::board {
 
+class CopperArea;
+
 class ComponentPin;
 class PathTrace;
 class TraceTightener;
@@ -90,6 +92,8 @@ public:
     int drawPriority() const override { return 3; }
 
 protected:
+    // The two ends touch one piece of the area's pour.
+    bool endsShareAreaPiece(const CopperArea& area) const;
     // The layer is clamped into 0 .. layer count - 1 (0 .. without board).
     Trace(int layer, int halfWidth, std::span<const int> nets, int clearanceClass, int id, int componentNo,
           LockLevel lockLevel, BoardContainer* board);

@@ -1,10 +1,12 @@
 #include "router/routing/BoardRouting.h"
 
+
 #include "router/routing/ConnectionRouter.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RouteSettings.h"
 #include "router/board/BoardItem.h"
 #include "router/board/ComponentPin.h"
+#include "router/board/CopperArea.h"
 #include "router/board/LayerTraceCosts.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
@@ -51,6 +53,29 @@ ConnectionOutcome routeAndTighten(board::RouterBoard& board, const board::ItemSe
 
 } // namespace
 
+void BoardRouting::setAsideCopperAreas(board::ItemSet& start, board::ItemSet& destination, bool all) {
+    const auto touchesAny = [](const board::BoardItem& area, const board::ItemSet& items) {
+        const board::ItemSet contacts = area.normalContacts();
+        return std::any_of(contacts.begin(), contacts.end(),
+                           [&items](const board::BoardItemPtr& c) { return items.contains(c); });
+    };
+    const auto setAside = [&](board::ItemSet& own, const board::ItemSet& other) {
+        const bool keepsOther =
+            std::any_of(own.begin(), own.end(), [](const board::BoardItemPtr& m) { return !m->isCopperArea(); });
+        if (!keepsOther) return;
+        for (auto it = own.begin(); it != own.end();) {
+            const bool apart = (*it)->isCopperArea() && static_cast<const board::CopperArea&>(**it).isPouredApart();
+            if (apart && (all || touchesAny(**it, other))) {
+                it = own.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    setAside(destination, start);
+    setAside(start, destination);
+}
+
 ConnectionRouter* BoardRouting::currentRouter(const board::RouterBoard& board) {
     return dynamic_cast<ConnectionRouter*>(board.router());
 }
@@ -82,9 +107,10 @@ ConnectionOutcome BoardRouting::routeItemConnection(board::RouterBoard& board, b
     const int net = item.nets().front();
     const RouteParameters parameters(board, net, settings);
     // A group holding a copper area is a destination like any other.
-    const board::ItemSet group = item.connectedItems(net);
-    const board::ItemSet unconnected = item.unconnectedNetItems(net);
+    board::ItemSet group = item.connectedItems(net);
+    board::ItemSet unconnected = item.unconnectedNetItems(net);
     if (unconnected.empty()) return ConnectionOutcome::NOTHING_TO_DO;
+    setAsideCopperAreas(unconnected, group, false);
     board::ItemSet own;
     board.openChangedArea();
     return routeAndTighten(board, unconnected, group, parameters, stopHandle, timeLimit, tighteningParameter,

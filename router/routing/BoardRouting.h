@@ -45,6 +45,15 @@ public:
                                                  std::optional<geometry::TimeBudget> timeLimit,
                                                  int tighteningParameter, board::ItemSet* ripped = nullptr);
 
+    // Copper areas poured apart are no terminals of a connection where their
+    // outline is not their copper: an area that items of both sides touch may be
+    // poured apart between them, and a path ending in it could end on a
+    // piece cut off from the rest. Such areas (every area when all is set)
+    // leave their side, unless nothing else would remain there; the search
+    // takes an area of the net in neither set as neither destination nor
+    // start.
+    static void setAsideCopperAreas(board::ItemSet& start, board::ItemSet& destination, bool all);
+
     // Routes a surface pin out to the nearest via site. NOTHING_TO_DO for a
     // pin on several layers, with other than one net, of a net that is not
     // routable, already connected on another layer, or with nothing left to

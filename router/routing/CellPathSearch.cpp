@@ -95,6 +95,11 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
             if (shape) estimator_.addDestination(shape->boundingBox(), item->shapeLayer(i));
         }
     }
+    // A copper area of the net in neither set was set aside by the caller:
+    // no destination, and no start either (only start items' doors start).
+    for (const board::BoardItemPtr& item : board().itemsOfNet(parameters_->net()))
+        if (item->isCopperArea() && !destinationItems.contains(item) && !startItems.contains(item))
+            ItemRouteData::of(*item).setStart(true);
     if (destinationItems.empty()) {
         if (!parameters_->fanoutMode()) return false;
         const geometry::AxisBox& box = board().getBoardBox();
@@ -128,7 +133,9 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
     for (MaximalCell* cell : completed) {
         for (ItemPortal* door : cell->itemPortals()) {
             if (stopped()) return false;
-            if (door->isDestination()) continue;
+            // Only the start items' own doors: an item set aside is marked
+            // no destination but is no start either.
+            if (door->isDestination() || !startItems.contains(door->item().sharedItem())) continue;
             const geometry::ConvexPolygonShapePtr itemShape = door->item().treeShapeIn(*itemTree_, door->shapeIndex());
             const geometry::ConvexPolygonShapePtr piece = itemShape ? itemShape->intersection(*cell->shape()) : nullptr;
             const geometry::RealPoint p = piece && !piece->isEmpty() ? piece->centreOfGravity()

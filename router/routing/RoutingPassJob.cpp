@@ -219,16 +219,22 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     const bool alternate = n != nullptr && n->alternateCosts();
     const RouteParameters parameters = connectionParameters(net, passNumber);
 
-    const board::ItemSet unconnected = item.unconnectedNetItems(net);
+    board::ItemSet unconnected = item.unconnectedNetItems(net);
     if (unconnected.empty()) return true;
-    const board::ItemSet group = item.connectedItems(net);
+    board::ItemSet group = item.connectedItems(net);
     const board::ItemSet* start = &unconnected;
     const board::ItemSet* destination = &group;
+    const auto holdsCopperArea = [](const board::ItemSet& items) {
+        return std::any_of(items.begin(), items.end(), [](const board::BoardItemPtr& m) { return m->isCopperArea(); });
+    };
+    // A plane that a path of the net has missed before (it ended on a piece
+    // of the pour cut off from the rest) is no terminal of the net since.
+    const bool areaTerminals = holdsCopperArea(group) || holdsCopperArea(unconnected);
+    BoardRouting::setAsideCopperAreas(unconnected, group, planeMissNets_.contains(net));
     // A group holding a copper area stays the destination: the search grows
     // no cells from a whole plane, and the rest of the net still has to
     // reach it.
-    const bool holdsArea =
-        std::any_of(group.begin(), group.end(), [](const board::BoardItemPtr& m) { return m->isCopperArea(); });
+    const bool holdsArea = holdsCopperArea(group);
     if (alternate && !holdsArea) std::swap(start, destination);
     findNearestTerminalPair(*start, *destination);
 
@@ -244,8 +250,10 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     // otherwise count as routed in every pass, and the stop rule would
     // never see the pass stall.
     const board::ItemSet joined = item.connectedItems(net);
-    return std::any_of(unconnected.begin(), unconnected.end(),
-                       [&joined](const board::BoardItemPtr& other) { return joined.contains(other); });
+    const bool routed = std::any_of(unconnected.begin(), unconnected.end(),
+                                    [&joined](const board::BoardItemPtr& other) { return joined.contains(other); });
+    if (!routed && areaTerminals) planeMissNets_.insert(net);
+    return routed;
 }
 
 void RoutingPassJob::findNearestTerminalPair(const board::ItemSet& start, const board::ItemSet& destination) {

@@ -144,6 +144,9 @@ private:
     std::optional<std::set<int>> onlyNets_;
     PassCounters lastPass_;
     int passesRun_ = 0;
+    // Nets whose path into a plane ended on a piece of the pour apart from
+    // the group it was to join: no copper area is a terminal of them since.
+    std::set<int> planeMissNets_;
 
     mutable std::mutex airLineMutex_;
     std::optional<geometry::RealLine> currentAirLine_;

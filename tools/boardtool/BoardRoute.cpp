@@ -1,4 +1,6 @@
 #include "tools/boardtool/BoardRoute.h"
+
+#include "router/board/CopperArea.h"
 #include "router/designfile/ReplacingFileWriter.h"
 #include "router/designfile/RoutingResultWriter.h"
 
@@ -87,6 +89,10 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             options.noOptimize = true;
             continue;
         }
+        if (option == "--planes-as-poured") {
+            options.planesAsPoured = true;
+            continue;
+        }
         if (option != "--passes" && option != "--optimize-passes" && option != "--angle" &&
             option != "--time-limit" && option != "--optimize-time-limit" && option != "--result") {
             error = "unknown option " + option;
@@ -152,6 +158,10 @@ int BoardRoute::clearanceViolations(const board::RouterBoard& board) {
 
 BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::RoutingJobSettings& settings,
                                            const Options& options, const Clock& clock) {
+    if (options.planesAsPoured)
+        board.forEachItem([](const board::BoardItemPtr& item) {
+            if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(true);
+        });
     if (options.passes) settings.setMaxRoutingPasses(*options.passes);
     if (options.optimizePasses) settings.setMaxOptimizerPasses(*options.optimizePasses);
     if (options.noFanout) settings.setFanoutOn(false);

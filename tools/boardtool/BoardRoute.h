@@ -25,6 +25,8 @@ public:
         std::optional<int> passes;
         bool noFanout = false;
         bool noOptimize = false;
+        // Copper areas join items as the host pours them (see CopperArea).
+        bool planesAsPoured = false;
         std::optional<int> optimizePasses;
         std::optional<board::AngleRule> angle;
         // The whole run ends soon after; the routing so far is written.

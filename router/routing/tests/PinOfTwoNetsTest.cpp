@@ -1,5 +1,6 @@
 #include "router/routing/RoutingPassJob.h"
 
+#include "router/routing/tests/AngleCases.h"
 #include "router/routing/tests/JobTestBoards.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
@@ -14,16 +15,7 @@ namespace {
 using board::AngleRule;
 using testing::JobBoard;
 
-struct AngleCase {
-    std::string name;
-    AngleRule rule;
-};
-
-const auto ANGLES = ::testing::Values(AngleCase{"Diagonal45", AngleRule::DIAGONAL_45},
-                                      AngleCase{"Orthogonal90", AngleRule::ORTHOGONAL_90},
-                                      AngleCase{"AnyAngle", AngleRule::ANY_ANGLE});
-const auto angleName = [](const auto& info) { return info.param.name; };
-
+using testing::AngleCase;
 
 // A pin of nets 1 and 2 at the origin; net 2's wide trace comes in from the
 // left and ends at its centre, covering the whole pad with its clearance.
@@ -70,7 +62,7 @@ TEST_P(PinOfTwoNets, ForeignTraceEntriesStopAtThePinBorder) {
     EXPECT_FALSE(tree.adjustForeignTracesAtPins(*single, *f.foreign));
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, PinOfTwoNets, ANGLES, angleName);
+INSTANTIATE_TEST_SUITE_P(Angles, PinOfTwoNets, testing::angleCases(), testing::angleCaseName);
 
 } // namespace
 } // namespace marrowick::routing

@@ -559,7 +559,10 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
     }
     BoardRoute::Options options;
     std::string error;
-    ASSERT_TRUE(BoardRoute::parseOptions({"--passes", "3", "--angle", "90", "--time-limit", "2.5"}, options, error));
+    EXPECT_FALSE(options.planesAsPoured);
+    ASSERT_TRUE(BoardRoute::parseOptions({"--passes", "3", "--angle", "90", "--time-limit", "2.5", "--planes-as-poured"},
+                                         options, error));
+    EXPECT_TRUE(options.planesAsPoured);
     EXPECT_EQ(options.passes, 3);
     EXPECT_EQ(options.angle, board::AngleRule::ORTHOGONAL_90);
     EXPECT_EQ(options.timeLimitSeconds, 2.5);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "router/geometry/AxisBox.h"
+#include "router/geometry/Point.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace marrowick::board {
+
+class BoardItem;
+class CopperArea;
+class DrilledItem;
+
+// The copper that a copper area really holds once the host pours it: its
+// outline minus every item of another net on its layer grown by the pour
+// clearance, minus the keepouts, and minus a ring of the thermal gap round
+// each pin of its own net. The pour falls apart where foreign traces cut it;
+// items of the area's net join only where they touch the same piece, a pin
+// through the spokes across its ring. Computed on first use and again only
+// after a change on the layer near the area (the search trees' change
+// record).
+//
+// Queried from const board code on several reader threads: every use holds
+// the mutex.
+class PlaneFill {
+public:
+    // The host pours a plane with a clearance and thermal gap of its own,
+    // which the design file does not carry; both are commonly about twice
+    // the board's clearance rule or more. The pour is computed on the safe
+    // side: a pin on a piece that may be cut off is routed.
+    static constexpr double POUR_CLEARANCE_FACTOR = 2.0;
+    static constexpr double THERMAL_GAP_FACTOR = 2.5;
+
+    PlaneFill();
+    PlaneFill(const PlaneFill&) = delete;
+    PlaneFill& operator=(const PlaneFill&) = delete;
+    ~PlaneFill();
+
+    // The pieces of the pour the item's copper on the area's layer touches,
+    // ascending.
+    std::vector<int> piecesTouching(const CopperArea& area, const BoardItem& item);
+    // The pieces a disc of the radius at the point touches.
+    std::vector<int> piecesTouchingDisc(const CopperArea& area, const geometry::Point& point, double radius);
+    int pieceCount(const CopperArea& area);
+
+private:
+    struct Pieces;
+
+    void refresh(const CopperArea& area);
+    // A pin of the net joins the pour through spokes across its ring: the
+    // pieces that hold a spoke's far end, the largest of them only.
+    std::vector<int> piecesAtSpokeEnds(const DrilledItem& pin, int layer, double gap) const;
+
+    std::mutex mutex_;
+    std::unique_ptr<Pieces> pieces_;
+    std::uint64_t serial_ = 0;
+    geometry::AxisBox areaBox_ = geometry::AxisBox::EMPTY;
+    // By item (looked up only, never walked): the pieces it touched when
+    // last asked, and the item's id, which tells a new item at the address.
+    struct Touching {
+        int id;
+        std::vector<int> pieces;
+    };
+    std::unordered_map<const BoardItem*, Touching> touching_;
+};
+
+} // namespace marrowick::board

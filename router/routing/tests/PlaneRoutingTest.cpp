@@ -1,0 +1,73 @@
+#include "router/routing/RoutingPassJob.h"
+
+#include "router/routing/tests/AngleCases.h"
+#include "router/routing/tests/JobTestBoards.h"
+#include "router/board/CopperArea.h"
+#include "router/geometry/AxisBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace marrowick::routing {
+namespace {
+
+using board::AngleRule;
+using testing::JobBoard;
+
+using testing::AngleCase;
+
+int clearanceBreaches(const board::RouterBoard& board) {
+    int records = 0;
+    board.forEachItem([&](const board::BoardItemPtr& item) { records += item->violationCount(); });
+    return records;
+}
+
+// Net 1's plane on the bottom layer with two through pins of net 1 on it;
+// with `cut`, net 2 joins two pins above and below the plane by a trace on
+// the bottom layer that cuts the plane in two.
+struct PlaneFixture {
+    JobBoard jb;
+    std::shared_ptr<board::CopperArea> plane;
+
+    PlaneFixture(AngleRule rule, bool cut) : jb(rule) {
+        plane = jb.b.copperArea(geometry::AxisBox(-30000, -10000, 30000, 10000), 1, {1}, false);
+        plane->setPouredApart(true);
+        jb.b.pin({-20000, 0}, 500, {1}, 0, 1);
+        jb.b.pin({20000, 0}, 500, {1}, 0, 1);
+        if (cut) {
+            jb.b.pin({0, -15000}, 500, {2}, 0, 1);
+            jb.b.pin({0, 15000}, 500, {2}, 0, 1);
+            jb.b.trace({{0, -15000}, {0, 15000}}, 1, JobBoard::HALF_WIDTH, {2});
+        }
+    }
+
+    void run() {
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        job.run();
+    }
+};
+
+class PlaneRouting : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(PlaneRouting, PinCutOffByAForeignTraceIsRouted) {
+    PlaneFixture f(GetParam().rule, true);
+    ASSERT_EQ(f.plane->pieceCount(), 2);
+    ASSERT_EQ(JobBoard::openConnections(f.jb.b.board()), 1);
+    f.run();
+    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
+    EXPECT_EQ(clearanceBreaches(f.jb.b.board()), 0);
+}
+
+TEST_P(PlaneRouting, WholePlaneNeedsNoTrace) {
+    PlaneFixture f(GetParam().rule, false);
+    f.run();
+    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
+    EXPECT_TRUE(f.jb.b->allTraces().empty());
+    EXPECT_TRUE(f.jb.b->allVias().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, PlaneRouting, testing::angleCases(), testing::angleCaseName);
+
+} // namespace
+} // namespace marrowick::routing
