@@ -1,6 +1,9 @@
 #include "router/board/LoopTraceFinder.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/Net.h"
+#include "router/board/NetClass.h"
+#include "router/board/RuleBook.h"
 #include "router/board/Trace.h"
 
 #include <algorithm>
@@ -22,6 +25,11 @@ void forEndsAt(const Trace& trace, const geometry::Point& point, int start, int 
 } // namespace
 
 LoopTraceFinder::LoopTraceFinder(const BoardContainer& board, int net) {
+    // Under the net class's contact switch the trace's walk neither starts
+    // in nor passes through a copper area; only an area under both ends of
+    // the trace closes a loop then.
+    const Net* netRecord = board.rules().netTable().getNet(net);
+    const bool skipAreas = netRecord && netRecord->getNetClass() && netRecord->getNetClass()->contactSwitch();
     std::vector<const BoardItem*> pending;
     for (const BoardItemPtr& item : board.itemsOfNet(net)) nodeOf(*item, pending);
     // Every item's contacts are read once; items reached through a contact
@@ -50,17 +58,26 @@ LoopTraceFinder::LoopTraceFinder(const BoardContainer& board, int net) {
             lists.push_back(std::move(listed));
         };
         if (!item->isTrace()) {
+            if (skipAreas && item->isCopperArea()) continue;
             collect(nodes_.at(item), item->normalContacts());
             continue;
         }
         const auto& trace = static_cast<const Trace&>(*item);
         if (trace.cornerCount() < 2) continue;
+        if (trace.contactSwitchOfFirstNet() != skipAreas) alwaysChecked_.insert(&trace);
         const TraceEnds ends = traces_.at(&trace);
-        collect(ends.start, trace.contactsAtStart());
-        collect(ends.end, trace.contactsAtEnd());
+        const ItemSet atStart = trace.contactsAtStart();
+        const ItemSet atEnd = trace.contactsAtEnd();
+        if (skipAreas) {
+            for (const BoardItemPtr& contact : atEnd)
+                if (contact->isCopperArea() && atStart.contains(contact)) alwaysChecked_.insert(&trace);
+        }
+        collect(ends.start, atStart);
+        collect(ends.end, atEnd);
     }
     for (const Listed& listed : lists) {
         for (const BoardItem* contact : listed.contacts) {
+            if (skipAreas && contact->isCopperArea()) continue;
             const int node = nodes_.at(contact);
             if (!contact->isTrace()) {
                 // Two items that are no traces may both list each other:
@@ -163,7 +180,7 @@ void LoopTraceFinder::findBridges() {
 
 bool LoopTraceFinder::mayCloseLoop(const Trace& trace) const {
     const auto found = traces_.find(&trace);
-    if (found == traces_.end()) return true;
+    if (found == traces_.end() || alwaysChecked_.contains(&trace)) return true;
     return !bridge_[found->second.edge];
 }
 

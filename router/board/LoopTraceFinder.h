@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace marrowick::board {
@@ -17,10 +18,11 @@ class Trace;
 // traces whose removal leaves their ends joined are found in one walk
 // (bridges of the contact graph).
 //
-// The graph joins contacts in both directions and walks through copper
-// areas whatever the net's contact rule, so it joins at least what the
-// trace's own walk joins: a trace it leaves out does not close a loop.
-// A trace it keeps is still checked by Trace::closesLoop.
+// The graph joins contacts in both directions and keeps copper areas out as
+// the net's contact switch does, so it joins at least what the trace's own
+// walk joins: a trace it leaves out does not close a loop. A trace it keeps
+// is still checked by Trace::closesLoop; so is a trace whose first net
+// follows another contact rule than the finder's net.
 //
 // Valid for the board as it was built; rebuild after a change.
 class LoopTraceFinder {
@@ -52,6 +54,7 @@ private:
     // reach any result.
     std::unordered_map<const BoardItem*, int> nodes_;
     std::unordered_map<const Trace*, TraceEnds> traces_;
+    std::unordered_set<const Trace*> alwaysChecked_;
     std::vector<std::vector<Edge>> adjacency_;
     std::vector<bool> bridge_;
     int edgeCount_ = 0;

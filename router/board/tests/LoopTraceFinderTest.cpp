@@ -1,5 +1,9 @@
 #include "router/board/LoopTraceFinder.h"
 
+#include "router/board/Net.h"
+#include "router/board/NetClass.h"
+#include "router/board/RuleBook.h"
+
 #include "router/board/PathTrace.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Random.h"
@@ -47,7 +51,13 @@ struct LoopCase {
     // the finder's net is not known to it, so it is kept).
     std::vector<bool> candidates;
     int net = 1;
+    // The nets' class keeps copper areas out of the loop walk.
+    bool contactSwitch = false;
 };
+
+void setContactSwitch(TestBoard& b, bool on) {
+    for (const int net : {1, 2}) b->rules().netTable().getNet(net)->getNetClass()->setContactSwitch(on);
+}
 
 TEST(LoopTraceFinder, NamedCases) {
     const std::vector<LoopCase> cases = {
@@ -125,17 +135,38 @@ TEST(LoopTraceFinder, NamedCases) {
              b.trace({{2000, 2000}, {2000, 0}}, 0, 10, {1});
          },
          {true, true, true}},
+        {"under the contact switch a plane under both ends still counts",
+         [](TestBoard& b) {
+             b.copperArea(geometry::AxisBox(-500, -500, 3000, 500), 0, {1});
+             b.trace({{0, 0}, {1000, 0}}, 0, 10, {1});
+             b.trace({{2000, 0}, {2000, 2000}}, 0, 10, {1});
+         },
+         {true, false},
+         1,
+         true},
+        {"under the contact switch a loop through a plane does not count",
+         [](TestBoard& b) {
+             b.copperArea(geometry::AxisBox(-500, -500, 3000, 500), 0, {1});
+             b.trace({{0, 0}, {0, 2000}}, 0, 10, {1});
+             b.trace({{0, 2000}, {2000, 2000}}, 0, 10, {1});
+             b.trace({{2000, 2000}, {2000, 0}}, 0, 10, {1});
+         },
+         {false, false, false},
+         1,
+         true},
     };
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestBoard b = BoardBuilder().nets(2).build();
+        setContactSwitch(b, c.contactSwitch);
         c.build(b);
         EXPECT_EQ(checkedCandidates(b, c.net), c.candidates);
     }
 }
 
 // Random nets of traces between grid points on two layers, vias at some
-// points and planes over some rows: every trace the finder rules out closes
+// points and planes over some rows, with and without the contact switch:
+// every trace the finder rules out closes
 // no loop, and every trace that closes a loop is kept.
 TEST(LoopTraceFinder, RandomBoardsAgreeWithTheTraceWalk) {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -143,6 +174,7 @@ TEST(LoopTraceFinder, RandomBoardsAgreeWithTheTraceWalk) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         geometry::Random random(seed);
         TestBoard b = BoardBuilder().nets(2).build();
+        setContactSwitch(b, random.below(2) == 0);
         constexpr int GRID = 5;
         constexpr int STEP = 1000;
         const auto point = [&] {
