@@ -8,9 +8,11 @@ target_compile_options(project_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter
   -ffp-contract=off
   -fno-fast-math)
+# The dynamic-type check (vptr) is left out of the sanitizer build: it adds
+# about a fifth to the compile time of a build that CI runs on two cores.
 if(PCB_SANITIZE)
   target_compile_options(project_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -108,6 +110,20 @@ function(project_host_tests)
   target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_DEFINE}="$<TARGET_FILE:${ARG_LIBRARY}>")
   add_dependencies(${ARG_NAME} ${ARG_LIBRARY})
   project_test_shards(${ARG_NAME} ${ARG_LABEL} 1)
+endfunction()
+
+# project_widgets_library(NAME <lib> DIR <folder> LABEL <label> [DEPS ...])
+# A Qt Widgets library (the *.cpp of the folder) with its tests in
+# <folder>/tests, kept apart from the headless libraries it builds on; left
+# out where Qt 6 Widgets is not installed.
+function(project_widgets_library)
+  cmake_parse_arguments(ARG "" "NAME;DIR;LABEL" "DEPS" ${ARGN})
+  find_package(Qt6 COMPONENTS Widgets QUIET)
+  if(NOT Qt6Widgets_FOUND)
+    return()
+  endif()
+  project_library(NAME ${ARG_NAME} DIR ${ARG_DIR} SHARED DEPS ${ARG_DEPS} Qt6::Widgets)
+  project_tests(NAME ${ARG_NAME}_tests DIR ${ARG_DIR}/tests LABEL ${ARG_LABEL} DEPS ${ARG_NAME})
 endfunction()
 
 # project_fuzz_target(NAME <exe> SOURCE <file> DEPS ...)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/corlow/CAssocPart.h"
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
@@ -32,8 +33,14 @@ struct CAttributeName {
     const CString& GetName() const { return name; }
 };
 
+class CBlockInstance;
 class CComponent;
+class CLayer;
+class CNet;
+class CPage;
+class CPart;
 class CSymbol;
+class CSymbolInstance;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -96,6 +103,40 @@ public:
     // Symbols and components, owned by the design, in the order made.
     CSymbol* NewSymbol(const CString& name, int symbolType = 0);
     CComponent* NewComponent(const CString& name);
+    // The components in the order made.
+    int GetComponentCount() const { return static_cast<int>(m_components.size()); }
+    CComponent* GetComponentAt(int index) const { return m_components.at(static_cast<std::size_t>(index)).get(); }
+
+    // Components in the order made; null after the last.
+    CComponent* FirstComponent(POSITION& pos) const;
+    CComponent* NextComponent(POSITION& pos) const;
+    // Parts, owned by the design.
+    CPart* NewPart(const CString& name);
+
+    // True for designs with layers (boards).
+    virtual bool IsLayeredDesign() const { return false; }
+    // Names of symbols and of parts compare without regard to case; 0 when
+    // equal.
+    int CompareSymbolNames(const CString& a, const CString& b) const { return a.CompareNoCase(b); }
+    int ComparePartNames(const CString& a, const CString& b) const { return a.CompareNoCase(b); }
+
+    // The associated parts the design itself lists.
+    CAssocPartList& AssocParts() { return m_assocParts; }
+    CAssocPart* FirstAssocPart(POSITION& pos) const { return m_assocParts.FirstAssocPart(pos); }
+    CAssocPart* NextAssocPart(POSITION& pos) const { return m_assocParts.NextAssocPart(pos); }
+
+    // Nets, block instances, pages and layers, owned by the design in the
+    // order made.
+    CNet* NewNet(const CString& name, bool userDefinedName = true);
+    CNet* FirstNet(POSITION& pos) const;
+    CNet* NextNet(POSITION& pos) const;
+    CBlockInstance* NewBlockInstance(CBlockInstance* parent = nullptr);
+    CPage* NewPage();
+    CLayer* NewLayer(const CString& name);
+    // Symbol instances of the design itself (no component's).
+    CSymbolInstance* NewSymbolInstance(CSymbol* symbol);
+    CSymbolInstance* FirstSymbolInstance(POSITION& pos) const;
+    CSymbolInstance* NextSymbolInstance(POSITION& pos) const;
 
 private:
     CDesignDocument* m_document = nullptr;
@@ -113,11 +154,19 @@ private:
     int m_unitPrecision = 2;
     std::vector<std::unique_ptr<CSymbol>> m_symbols;
     std::vector<std::unique_ptr<CComponent>> m_components;
+    std::vector<std::unique_ptr<CPart>> m_parts;
+    CAssocPartList m_assocParts;
+    std::vector<std::unique_ptr<CNet>> m_nets;
+    std::vector<std::unique_ptr<CBlockInstance>> m_blocks;
+    std::vector<std::unique_ptr<CPage>> m_pages;
+    std::vector<std::unique_ptr<CLayer>> m_layers;
+    std::vector<std::unique_ptr<CSymbolInstance>> m_ownInstances;
 };
 
 class CPcbDesign : public CDesign {
     DECLARE_DYNAMIC(CPcbDesign)
 public:
+    bool IsLayeredDesign() const override { return true; }
     CString GetDefaultFileExtension() const override { return ".pcb"; }
 };
 

@@ -14,13 +14,14 @@ std::int64_t NextSerial() {
 CDesignItem::CDesignItem() : m_workspace(this), m_serial(NextSerial()) {}
 
 CDesignItem::CDesignItem(const CDesignItem& other)
-    : m_attributes(other.m_attributes), m_workspace(this), m_serial(NextSerial()) {
+    : m_attributes(other.m_attributes), m_workspace(this), m_serial(NextSerial()), m_fitting(other.m_fitting) {
     m_workspace.CopyFrom(other.m_workspace);
 }
 
 // An assigned item keeps its own serial number and scratch values.
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     m_attributes = other.m_attributes;
+    m_fitting = other.m_fitting;
     return *this;
 }
 
@@ -49,4 +50,14 @@ const CAttribute* CDesignItem::FindAttribute(int id) const {
     for (const CAttribute& attribute : m_attributes)
         if (attribute.id == id) return &attribute;
     return nullptr;
+}
+
+CAttribute* CDesignItem::FindAttribute(const CString& name) {
+    for (CAttribute& attribute : m_attributes)
+        if (attribute.name.CompareNoCase(name) == 0) return &attribute;
+    return nullptr;
+}
+
+const CAttribute* CDesignItem::FindAttribute(const CString& name) const {
+    return const_cast<CDesignItem*>(this)->FindAttribute(name);
 }

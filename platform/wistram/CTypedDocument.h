@@ -3,6 +3,8 @@
 #include "platform/mfc/CDocument.h"
 #include "platform/wistram/CSummaryInfo.h"
 
+#include <vector>
+
 // A document of one of the host's document templates, with its summary
 // information.
 class CTypedDocument : public COleDocument {
@@ -38,6 +40,8 @@ public:
     static CTypedDocTemplate* Add(const CRuntimeClass* documentClass, const CString& docStrings);
     static CTypedDocTemplate* Find(const CRuntimeClass* documentClass);
     static void RemoveAll();
+    // Every registered template, in the order registered.
+    static std::vector<const CTypedDocTemplate*> All();
 
 private:
     const CRuntimeClass* m_documentClass = nullptr;

@@ -6,6 +6,7 @@ namespace {
 
 const StringResource kStrings[] = {
     {IDS_WISTRAM_UNTITLED, "Untitled"},
+    {IDS_WISTRAM_LOAD_FAILED, "%1: %2"},
 };
 
 const StringTableRegistration kRegistration(kStrings);
