@@ -13,7 +13,8 @@ invalid"). The board is therefore loaded once, saved in pcb-rnd's own board
 format, given a round via prototype (the design's via padstack, its drill
 from the padstack name or half its diameter) and a route style that uses it
 (the design's default trace width and clearance), and loaded again for the
-autorouter. Its time is the batch run with the autorouter less the same run
+autorouter. A board for which pcb-rnd made route styles and via prototypes
+itself is routed with its first style. Its time is the batch run with the autorouter less the same run
 without it, as wall time and as processor time (its batch mode waits on
 its progress display, so wall time overstates it).
 
@@ -86,13 +87,16 @@ def via_style(board_text, rules):
              f"        hdia={mm(rules['via_drill'])}; hplated=1; htop=0; hbottom=0;\n"
              "        li:shape {\n" + shapes + "        }\n        name = via\n      }\n  }\n")
     empty_protos = re.compile(r"( ha:data \{\n)\s*li:padstack_prototypes \{\s*\}\n")
+    empty_styles = re.compile(r" li:styles \{\s*\}")
+    if not empty_protos.search(board_text) and not empty_styles.search(board_text):
+        # pcb-rnd made its own route styles and via prototypes.
+        return board_text
     if not empty_protos.search(board_text):
         raise RuntimeError("pcb-rnd's board has no empty board-level padstack list to fill")
     board_text = empty_protos.sub(lambda m: m.group(1) + proto, board_text, count=1)
     style = (" li:styles {\n  ha:Signal {\n"
              f"   thickness = {mm(rules['width'])}\n   text_thick = 0.0\n   text_scale = 0\n"
              f"   clearance = {mm(rules['clearance'])}\n   via_proto = 0\n  }}\n }}")
-    empty_styles = re.compile(r" li:styles \{\s*\}")
     if not empty_styles.search(board_text):
         raise RuntimeError("pcb-rnd's board has no empty route style list to fill")
     return empty_styles.sub(lambda m: style, board_text, count=1)
@@ -122,7 +126,9 @@ def run_pcb_rnd(design_path, work, timeout):
     with open(prepared, "w", encoding="utf-8") as f:
         f.write(via_style(text, design_rules(design_path)))
     common = ["RouteStyle(1)", "AddRats(AllRats)"]
-    base, _ = pcb_rnd_batch(prepared, common + ["AddRats(AllRats)"], work, timeout)
+    base, output = pcb_rnd_batch(prepared, common, work, timeout)
+    if not re.search(r"\d+ rat lines? remaining", output):
+        return {"error": "pcb-rnd found nothing to route in the design (its netlist did not load)"}
     whole, output = pcb_rnd_batch(prepared, common + ["AutoRoute(AllRats)", "AddRats(AllRats)",
                                                       f"SaveTo(LayoutAs, {routed}, lihata)"], work, timeout)
     if "via-proto" in output:
