@@ -196,13 +196,18 @@ def main():
         with tempfile.TemporaryDirectory(prefix="compare-pcb-rnd-") as work:
             try:
                 design = exported(board, work, script_dir) if board.endswith(".kicad_pcb") else board
-                ours = run_ours(args.boardtool, os.path.abspath(design), work, route_options, timeout)
-                theirs = run_pcb_rnd(os.path.abspath(design), work, timeout)
                 with open(design, encoding="utf-8", errors="replace") as f:
                     design_unit_nm = unit_of(parse(f.read()))
+                ours = run_ours(args.boardtool, os.path.abspath(design), work, route_options, timeout)
             except (RuntimeError, subprocess.TimeoutExpired) as error:
                 print(f"| {name} | {error} |")
                 continue
+            try:
+                theirs = run_pcb_rnd(os.path.abspath(design), work, timeout)
+            except subprocess.TimeoutExpired:
+                theirs = {"error": f"pcb-rnd did not finish within {timeout:.0f} s"}
+            except RuntimeError as error:
+                theirs = {"error": str(error)}
         row = [name, cell(ours.get("connections"))]
         if "error" in ours:
             row += [ours["error"], "", "", "", ""]
