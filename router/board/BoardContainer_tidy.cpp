@@ -1,10 +1,12 @@
 #include "router/board/BoardContainer.h"
 
 #include "router/board/ItemKindFilter.h"
+#include "router/board/LoopTraceFinder.h"
 #include "router/board/PathTrace.h"
 #include "router/board/Trace.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <optional>
 #include <string>
 
 namespace marrowick::board {
@@ -47,13 +49,25 @@ bool BoardContainer::normalizeTraces(int net) {
     bool changed = false;
     for (int pass = 0; pass < MAX_NORMALIZE_PASSES; ++pass) {
         bool passChanged = false;
+        // The traces that can close a loop, for the board as it is now: a
+        // change makes it stale, the next trace that needs it rebuilds it.
+        std::optional<LoopTraceFinder> loops;
         for (const std::shared_ptr<Trace>& trace : tracesOfNet(*this, net)) {
             if (!trace->isOnBoard()) continue;
             auto pathTrace = std::static_pointer_cast<PathTrace>(trace);
             if (pathTrace->normalize(nullptr)) {
                 passChanged = true;
-            } else if (!pathTrace->isUserLocked() && removeRedundantTrace(*pathTrace)) {
+                loops.reset();
+                continue;
+            }
+            if (pathTrace->isUserLocked()) continue;
+            if (net > 0) {
+                if (!loops) loops.emplace(*this, net);
+                if (!loops->mayCloseLoop(*pathTrace)) continue;
+            }
+            if (removeRedundantTrace(*pathTrace)) {
                 passChanged = true;
+                loops.reset();
             }
         }
         if (!passChanged) return changed;

@@ -49,6 +49,9 @@ public:
     ItemSet contactsAtEnd() const { return contactsAt(lastCorner(), false); }
     // The two ends are connected through other items.
     bool closesLoop() const;
+    // The net class of the first net keeps copper areas out of the walk of
+    // closesLoop.
+    bool contactSwitchOfFirstNet() const;
     // The end corner nearer the point; the last on a tie.
     geometry::Point nearestEndCorner(const geometry::Point& point) const;
     // The pins of the trace's nets that its end corners overlap.
@@ -101,7 +104,6 @@ protected:
 
     // The contact switch of the net class of the first net: copper areas
     // then count as connections of their own; false without net or class.
-    bool contactSwitchOfFirstNet() const;
 
 private:
     int halfWidth_;

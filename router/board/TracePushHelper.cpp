@@ -12,6 +12,9 @@
 #include "router/board/ViaPushHelper.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace marrowick::board {
 
 namespace {
@@ -19,6 +22,42 @@ namespace {
 bool insideBoardBox(const geometry::Shape& shape, const RouterBoard& board) {
     const geometry::AxisBox bounds = shape.boundingBox();
     return bounds.isEmpty() || bounds.isContainedIn(board.getBoardBox());
+}
+
+// Takes out of items what connectedToOwnPins would give, walking the nets
+// from the pins only until every item of the nets on the layer in items is
+// found: the full walk covered the whole net (a plane's net, for every
+// pushed trace) to take out a few items near the shape.
+void eraseConnectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
+                             std::span<const int> nets, ItemSet& items) {
+    std::size_t targets = 0;
+    for (const BoardItemPtr& item : items)
+        if (item->isOnLayer(layer) && item->sharesNet(nets)) ++targets;
+    if (targets == 0) return;
+    const auto reached = [&](const BoardItemPtr& item) {
+        if (item->isOnLayer(layer) && items.erase(item) > 0) --targets;
+        return targets == 0;
+    };
+    for (const BoardItemPtr& pin : board.overlappingItems(shape, layer)) {
+        if (!pin->isPin() || !pin->sharesNet(nets)) continue;
+        for (int net : nets) {
+            if (!pin->containsNet(net)) continue;
+            // The walk of BoardItem::connectedItems(net).
+            std::unordered_set<const BoardItem*> seen{pin.get()}; // membership only
+            if (reached(pin)) return;
+            std::vector<BoardItemPtr> pending{pin};
+            while (!pending.empty()) {
+                const BoardItemPtr item = std::move(pending.back());
+                pending.pop_back();
+                for (const BoardItemPtr& contact : item->normalContacts()) {
+                    if (net > 0 && !contact->containsNet(net)) continue;
+                    if (!seen.insert(contact.get()).second) continue;
+                    if (reached(contact)) return;
+                    pending.push_back(contact);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -46,7 +85,7 @@ ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry
                                         int layer, std::span<const int> nets, int clearanceClass) {
     ItemSet items = board.overlappingItems(shape, layer, {}, clearanceClass);
     if (items.empty()) return items;
-    for (const BoardItemPtr& own : connectedToOwnPins(board, shape, layer, nets)) items.erase(own);
+    eraseConnectedToOwnPins(board, shape, layer, nets, items);
     if (!items.empty()) excuseTracesAtSharedPins(board, shape, layer, nets, items);
     return items;
 }

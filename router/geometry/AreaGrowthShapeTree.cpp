@@ -5,6 +5,7 @@
 #include "router/geometry/OctagonBox.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace marrowick::geometry {
 
@@ -229,7 +230,38 @@ void AreaGrowthShapeTree::overlappingLeaves(const TreeBounds& query, std::vector
             nodeStack_.push(fork->second_);
         }
     }
-    std::sort(result.begin(), result.end(), ShapeTreeLeaf::less);
+    sortLeaves(result);
+}
+
+namespace {
+
+// A leaf with its order copied next to it: the sort compares these without
+// reaching into the leaves, which lie all over the heap.
+struct KeyedLeaf {
+    std::int64_t key;
+    int shapeIndex;
+    ShapeTreeLeaf* leaf;
+};
+
+} // namespace
+
+void AreaGrowthShapeTree::sortLeaves(std::vector<ShapeTreeLeaf*>& leaves) {
+    if (leaves.size() < 2) return;
+    // One buffer per thread, kept between queries.
+    thread_local std::vector<KeyedLeaf> keyed;
+    keyed.clear();
+    for (ShapeTreeLeaf* leaf : leaves) {
+        if (!leaf->keyed_) {
+            std::sort(leaves.begin(), leaves.end(), ShapeTreeLeaf::less);
+            return;
+        }
+        keyed.push_back({leaf->orderKey_, leaf->shapeIndex_, leaf});
+    }
+    // The order of ShapeTreeLeaf::less for leaves that all have keys.
+    std::sort(keyed.begin(), keyed.end(), [](const KeyedLeaf& a, const KeyedLeaf& b) {
+        return a.key != b.key ? a.key < b.key : a.shapeIndex < b.shapeIndex;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) leaves[i] = keyed[i].leaf;
 }
 
 } // namespace marrowick::geometry

@@ -46,6 +46,8 @@ private:
     ShapeTreeFork* lift(ShapeTreeFork* a, bool fromSecond);
     void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);
     struct PlacedLeaf;
+    // Sorts query results by the leaf order.
+    static void sortLeaves(std::vector<ShapeTreeLeaf*>& leaves);
     ShapeTreeNode* buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent);
 
     // Height difference of two siblings above which the taller side is

@@ -68,6 +68,12 @@ public:
     // TreeStorable
     // this.id - other.id for cells; -1 for other objects.
     int compareTo(const geometry::TreeStorable& other) const override;
+    // The cell's id: below every board item's key (above 2^32), so that
+    // tree hits sort on keys alone in compareTo's order.
+    bool treeOrderKey(std::int64_t& key) const override {
+        key = id_;
+        return true;
+    }
     geometry::ShapePtr treeShape(const geometry::ShapeLookupTree& tree, int index) override;
     void storeTreeEntries(const geometry::ShapeLookupTree& tree, std::vector<geometry::ShapeTreeLeaf*> leaves) override;
     int treeShapeCount(const geometry::ShapeLookupTree&) override { return 1; }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace marrowick::routing {
@@ -60,6 +62,33 @@ TEST(CellBookNeighbours, PortalsAddedDuringTheWalkAreVisited) {
         book.completeNeighbours(*cell);
         expectNeighboursComplete(*cell);
         EXPECT_GT(cell->portals().size(), before);
+    }
+}
+
+// Tree hits sort on order keys alone when every object has one: a cell's
+// key must order it among cells and board items as compareTo does.
+TEST(CellOrderKeys, SortLikeCompareTo) {
+    TestBoard b = BoardBuilder().build();
+    std::vector<const board::SearchTreeObject*> objects;
+    std::vector<std::unique_ptr<MaximalCell>> cells;
+    for (const int id : {7, 0, 3, 1000000, 42}) {
+        cells.push_back(std::make_unique<MaximalCell>(nullptr, 0, id));
+        objects.push_back(cells.back().get());
+    }
+    const auto trace = b.trace({{0, 0}, {1000, 0}}, 0, 10, {1});
+    const auto via = b.via({2000, 0}, 100, {1});
+    objects.push_back(trace.get());
+    objects.push_back(via.get());
+    for (const board::SearchTreeObject* a : objects) {
+        for (const board::SearchTreeObject* c : objects) {
+            std::int64_t keyA = 0;
+            std::int64_t keyC = 0;
+            ASSERT_TRUE(a->treeOrderKey(keyA));
+            ASSERT_TRUE(c->treeOrderKey(keyC));
+            const int order = a->compareTo(*c);
+            EXPECT_EQ(keyA < keyC, order < 0);
+            EXPECT_EQ(keyA == keyC, order == 0);
+        }
     }
 }
 
