@@ -1,6 +1,8 @@
 #include "platform/corlow/CDesign.h"
 
 #include "platform/corlow/CComponent.h"
+#include "platform/corlow/CPart.h"
+#include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
 #include "platform/mfc/StringTable.h"

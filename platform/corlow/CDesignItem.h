@@ -13,6 +13,7 @@ struct CAttribute {
     int id = 0;
     CString value;
     const CString& GetValue() const { return value; }
+    void SetValue(const CString& text) { value = text; }
 };
 
 // What every item of a design carries: its workspace values and a serial
@@ -36,6 +37,13 @@ public:
     bool GetAttributeValue(const CString& name, CString& value) const;
     // The first attribute with that fixed meaning; null when none.
     const CAttribute* FindAttribute(int id) const;
+    CAttribute* FindAttribute(int id);
+    // Adds a value of the attribute with that fixed meaning under the
+    // attribute's own name (AttributeNames.h), replacing one it holds.
+    CAttribute* AddAttribute(int id, const CString& value);
+    // False when the item holds no value of that meaning.
+    bool DeleteAttribute(int id);
+    const std::vector<CAttribute>& GetAttributes() const { return m_attributes; }
 
 private:
     std::vector<CAttribute> m_attributes;

@@ -11,6 +11,15 @@ public:
     CSummaryInfo& GetSummaryInfo() { return m_summaryInfo; }
     const CSummaryInfo& GetSummaryInfo() const { return m_summaryInfo; }
 
+    // Opens the file as a document of the class without the right to save
+    // it, through the opener registered for the class or its nearest base;
+    // null, with the last error set, when it cannot. The caller closes it
+    // with OnCloseDocument.
+    static CTypedDocument* OpenReadOnly(const CRuntimeClass* documentClass, const CString& path, bool show);
+    using Opener = CTypedDocument* (*)(const CRuntimeClass* documentClass, const CString& path);
+    // The data model registers its openers when it is loaded.
+    static void RegisterOpener(const CRuntimeClass* documentClass, Opener opener);
+
 private:
     CSummaryInfo m_summaryInfo;
 };

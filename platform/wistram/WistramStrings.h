@@ -5,4 +5,5 @@
 // Ids of the utilities' own string table.
 enum : UINT {
     IDS_WISTRAM_UNTITLED = 30001,
+    IDS_WISTRAM_CANNOT_OPEN_DOCUMENT = 30101,
 };
