@@ -14,6 +14,8 @@ IMPLEMENT_DYNAMIC(CPcbDocSymbolLibrary, CSymbolLibrary)
 IMPLEMENT_DYNAMIC(CScmSymbolLibrary, CSymbolLibrary)
 IMPLEMENT_DYNAMIC(CScmDocSymbolLibrary, CSymbolLibrary)
 
+long CSymbolLibrary::s_readCount = 0;
+
 namespace {
 
 // The content of a library file of an expected kind (any symbol kind when
@@ -162,6 +164,7 @@ CDesign* CSymbolLibrary::Read(const CString& name) const {
         CAppError::SetLastError(IDS_CORLOW_NOT_IN_LIBRARY, GetPathName(), name);
         return nullptr;
     }
+    ++s_readCount;
     return LibraryForm::ReadSymbol(m_file->GetKind(), m_file->Item(*entry));
 }
 

@@ -55,12 +55,16 @@ public:
     // The symbol's design (a CPcbSymDesign, CScmSymDesign, ...); null, with
     // the last error set, when the library does not hold it.
     CDesign* Read(const CString& name) const;
+    // The number of symbol designs read from symbol libraries in this
+    // process, for the checks that must read an item once.
+    static long GetReadCount() { return s_readCount; }
     CString GetIndexAttribute(const CString& name, int index) const;
 
     const std::shared_ptr<const CLibraryFile>& GetFile() const { return m_file; }
 
 protected:
     std::shared_ptr<const CLibraryFile> m_file;
+    static long s_readCount;
 };
 
 class CPcbSymbolLibrary : public CSymbolLibrary {
