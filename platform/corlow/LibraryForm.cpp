@@ -331,7 +331,11 @@ Json LibraryForm::WritePart(const CPart& part) {
         Json reps = Json::array();
         for (const CPartRep* rep = body->FirstPartRep(pos); rep; rep = body->NextPartRep(pos))
             reps.push_back({{"name", rep->GetName().str()}, {"gates", rep->GetGateIndexes()}});
-        if (!reps.empty()) out["reps"] = reps;
+        // The representation a part without any gets on reading is not written.
+        std::vector<int> all(static_cast<std::size_t>(body->GetGateCount()));
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        const bool implicit = reps.size() == 1 && reps[0]["name"] == "" && reps[0]["gates"] == Json(all);
+        if (!reps.empty() && !implicit) out["reps"] = reps;
         WriteAssocParts(*body, out);
     }
     return out;
