@@ -12,6 +12,8 @@
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/DesignDocuments.h"
+#include "platform/wistram/CFilePath.h"
 #include "platform/corlow/LibraryDesigns.h"
 #include "platform/stannard/ComponentNames.h"
 #include "platform/wistram/CAppError.h"
@@ -170,4 +172,34 @@ CSymbolInstance* AddSymbolInstance(CDesign* design, const CString& name, const C
     if (loaded) design->DeleteDocSymbol(symbol);
     CAppError::ClearWarnings(false);
     return nullptr;
+}
+
+CScmBlockDocument* ReadBlockDesign(const CString& name, bool readOnly) {
+    CString path = name;
+    if (CFilePath(name).GetDirectory().IsEmpty()) {
+        CLibraryList* blocks = CLibraryInfo::GetBlockFileList();
+        path = blocks ? blocks->GetFullFileName(name) : CString();
+    }
+    if (path.IsEmpty()) {
+        CAppError::SetLastError(IDS_BLOCK_NOT_FOUND, name);
+        return nullptr;
+    }
+    CTypedDocTemplate* docTemplate = CTypedDocTemplate::Find(RUNTIME_CLASS(CScmBlockDocument));
+    if (!docTemplate) return nullptr;
+    POSITION pos;
+    for (CTypedDocument* open = docTemplate->FirstDocument(pos); open; open = docTemplate->NextDocument(pos)) {
+        if (open->GetPathName().CompareNoCase(path) != 0 && open->m_strFileName.CompareNoCase(path) != 0) continue;
+        auto* block = dynamic_cast<CScmBlockDocument*>(open);
+        if (!block || !block->GetDesign() || !block->GetDesign()->GetBlockInfo()) return nullptr;
+        block->Open(false);
+        return block;
+    }
+    if (readOnly) return dynamic_cast<CScmBlockDocument*>(docTemplate->OpenDocumentFileReadOnly(path, 0, 1));
+    auto* block = dynamic_cast<CScmBlockDocument*>(docTemplate->CreateNewDocument());
+    if (!block) return nullptr;
+    if (!block->ReadBlockInfo(path) || !block->GetDesign()->GetBlockInfo()) {
+        block->Close();
+        return nullptr;
+    }
+    return block;
 }

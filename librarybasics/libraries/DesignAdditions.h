@@ -5,6 +5,7 @@
 #include "platform/mfc/CString.h"
 
 class CComponent;
+class CScmBlockDocument;
 class CDesign;
 class CDesignItem;
 class CStringList;
@@ -35,3 +36,8 @@ CADDLESTONE_API CSymbol* AddSymbol(bool& loaded, CDesign* design, const CString&
 CADDLESTONE_API CSymbolInstance* AddSymbolInstance(CDesign* design, const CString& name,
                                                    const CRuntimeClass* libraryClass, const CString& libraryFile,
                                                    CDesignItem* owner);
+// The document of a schematic block: a path, or a name found in the block
+// folders; an open one is brought up and returned (when it is a block),
+// else the file is opened (read-only when asked). Null, with the last error
+// set where there is one, when there is no such block.
+CADDLESTONE_API CScmBlockDocument* ReadBlockDesign(const CString& name, bool readOnly);

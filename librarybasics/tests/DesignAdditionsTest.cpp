@@ -9,6 +9,7 @@
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/DesignDocuments.h"
 
 namespace {
 
@@ -278,6 +279,70 @@ TEST_F(DesignAdditions, AnInstanceRefusedByThePinLimitTakesItsSymbolAway) {
     EXPECT_TRUE(board.PinLimitExceeded());
     EXPECT_EQ(board.FindPart("RES"), nullptr);
     EXPECT_EQ(board.FindSymbol("0805"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class BlockDesigns : public LibraryUseFixture {
+protected:
+    void SetUp() override {
+        LibraryUseFixture::SetUp();
+        m_blocks = Folder("blocks");
+        ScratchFolder::WriteFile(m_blocks + "/filter.sbk", R"({"block": {"name": "FILTER", "ports": ["IN", "OUT"]}})");
+        ScratchFolder::WriteFile(m_blocks + "/plain.sbk", "{}");
+        StoreFolders("Libraries\\BlockFiles", {m_blocks});
+    }
+    static int OpenDocuments() {
+        int n = 0;
+        POSITION pos;
+        CTypedDocTemplate* t = CTypedDocTemplate::Find(RUNTIME_CLASS(CScmBlockDocument));
+        for (CTypedDocument* d = t->FirstDocument(pos); d; d = t->NextDocument(pos)) ++n;
+        return n;
+    }
+    std::string m_blocks;
+};
+
+TEST_F(BlockDesigns, ABlockByNameIsOpenedOnceAndThenBroughtUp) {
+    CScmBlockDocument* block = ReadBlockDesign("filter", false);
+    ASSERT_NE(block, nullptr) << LastError();
+    ASSERT_NE(block->GetDesign()->GetBlockInfo(), nullptr);
+    EXPECT_EQ(block->GetDesign()->GetBlockInfo()->GetName().str(), "FILTER");
+    EXPECT_EQ(block->GetDesign()->GetBlockInfo()->Ports().size(), 2u);
+    EXPECT_FALSE(block->IsReadOnly());
+    EXPECT_EQ(ReadBlockDesign(CString(m_blocks + "/FILTER.sbk"), true), block) << "the open one, by path in any case";
+    EXPECT_EQ(block->GetOpenCount(), 1);
+    EXPECT_EQ(OpenDocuments(), 1);
+}
+
+TEST_F(BlockDesigns, ReadOnlyOpening) {
+    CScmBlockDocument* block = ReadBlockDesign(CString(m_blocks + "/filter.sbk"), true);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->IsReadOnly());
+}
+
+TEST_F(BlockDesigns, WhatIsNoBlockLeavesNothingOpen) {
+    EXPECT_EQ(ReadBlockDesign("nowhere", false), nullptr);
+    EXPECT_EQ(CAppError::m_LastError, 18727u);
+    EXPECT_EQ(LastError(), "Block 'nowhere' not found");
+    EXPECT_EQ(ReadBlockDesign("plain", false), nullptr);
+    ScratchFolder::WriteFile(m_blocks + "/broken.sbk", "{\"block\": {\"name\": 1}}");
+    EXPECT_EQ(ReadBlockDesign("broken", false), nullptr);
+    EXPECT_NE(LastError().find("broken.sbk:1: a block needs a \"name\""), std::string::npos) << LastError();
+    EXPECT_EQ(ReadBlockDesign("broken", true), nullptr);
+    EXPECT_EQ(OpenDocuments(), 0);
+    // An open schematic that is no block is not handed out as one.
+    CScmBlockDocument* plain = static_cast<CScmBlockDocument*>(
+        CTypedDocTemplate::Find(RUNTIME_CLASS(CScmBlockDocument))->OpenDocumentFileReadOnly(CString(m_blocks + "/plain.sbk"), 0, 1));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(ReadBlockDesign("plain", false), nullptr);
+    EXPECT_EQ(OpenDocuments(), 1);
+}
+
+TEST_F(BlockDesigns, WithoutATemplateThereIsNoBlock) {
+    CTypedDocTemplate::RemoveAll();
+    EXPECT_EQ(ReadBlockDesign(CString(m_blocks + "/filter.sbk"), false), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/mfc/CObject.h"
 #include "platform/corlow/CAssocPart.h"
 #include "platform/mfc/CString.h"
+#include "platform/corlow/CBlock.h"
 #include "platform/corlow/CSymbol.h"
 
 #include <map>
@@ -44,6 +45,7 @@ class CPart;
 class CPartRep;
 class CLibraryList;
 class CPage;
+class CBlock;
 class CStringList;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
@@ -203,6 +205,11 @@ public:
     // True for designs of layers (boards).
     bool IsLayeredDesign() const;
 
+    // The block information of a schematic block: its name and ports. Null
+    // until CreateBlockInfo makes it.
+    CBlock* CreateBlockInfo();
+    CBlock* GetBlockInfo() const { return m_blockInfo.get(); }
+
 private:
     bool AllowPins(int pins);
     void AdoptAttributes(const CDesignItem& item, const CString& owner);
@@ -216,6 +223,7 @@ private:
     std::vector<std::unique_ptr<CSymbolInstance>> m_freeInstances;
     int m_pinLimit = 0;
     bool m_pinLimitExceeded = false;
+    std::unique_ptr<CBlock> m_blockInfo;
 
 private:
     CDesignDocument* m_document = nullptr;

@@ -162,3 +162,8 @@ CComponent* CDesign::AddComponent(const CString& name, CPart* part, const CPartR
     if (symbol) component->AddSymbolInstance(symbol)->SetPlaced(false);
     return component;
 }
+
+CBlock* CDesign::CreateBlockInfo() {
+    if (!m_blockInfo) m_blockInfo = std::make_unique<CBlock>();
+    return m_blockInfo.get();
+}
