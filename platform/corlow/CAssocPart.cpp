@@ -1,7 +1,8 @@
 #include "platform/corlow/CAssocPart.h"
 
+#include "platform/corlow/VectorPositions.h"
+
 #include <algorithm>
-#include <cstdint>
 
 CAssocPartList::CAssocPartList(const CAssocPartList& other) {
     *this = other;
@@ -28,24 +29,14 @@ CAssocPart* CAssocPartList::FindAssocPart(const CString& partName) const {
 }
 
 bool CAssocPartList::DeleteAssocPart(CAssocPart* entry) {
-    auto it = std::find_if(m_parts.begin(), m_parts.end(), [entry](const auto& part) { return part.get() == entry; });
-    if (it == m_parts.end()) return false;
-    m_parts.erase(it);
-    return true;
+    return vector_positions::EraseOwned(m_parts, entry);
 }
 
 CAssocPart* CAssocPartList::FirstAssocPart(POSITION& pos) const {
-    pos = reinterpret_cast<POSITION>(std::uintptr_t{1});
+    pos = vector_positions::Head();
     return NextAssocPart(pos);
 }
 
-// POSITION: the one-based index of the next entry; null once the walk ended.
 CAssocPart* CAssocPartList::NextAssocPart(POSITION& pos) const {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (index == 0 || index > m_parts.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return m_parts[index - 1].get();
+    return vector_positions::NextOwned(m_parts, pos);
 }

@@ -10,16 +10,11 @@
 #include "platform/corlow/Libraries.h"
 #include "platform/wistram/CAppError.h"
 
+#include "platform/corlow/VectorPositions.h"
+
 #include <algorithm>
-#include <cstdint>
 
-namespace {
-
-POSITION Head() {
-    return reinterpret_cast<POSITION>(std::uintptr_t{1});
-}
-
-} // namespace
+using vector_positions::Head;
 
 bool CDesign::IsLayeredDesign() const {
     return IsKindOf(RUNTIME_CLASS(CPcbDesign));
@@ -55,21 +50,11 @@ CComponent* CDesign::FirstComponent(POSITION& pos) const {
 }
 
 CComponent* CDesign::NextComponent(POSITION& pos) const {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (index == 0 || index > m_components.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return m_components[index - 1].get();
+    return vector_positions::NextOwned(m_components, pos);
 }
 
 bool CDesign::DeleteComponent(CComponent* component) {
-    auto it = std::find_if(m_components.begin(), m_components.end(),
-                           [component](const auto& owned) { return owned.get() == component; });
-    if (it == m_components.end()) return false;
-    m_components.erase(it);
-    return true;
+    return vector_positions::EraseOwned(m_components, component);
 }
 
 CComponent* CDesign::AddComponent(const CString& name, CPart* part, const CPartRep* rep,

@@ -10,35 +10,13 @@
 #include "platform/corlow/Libraries.h"
 #include "platform/wistram/CAppError.h"
 
+#include "platform/corlow/VectorPositions.h"
+
 #include <algorithm>
-#include <cstdint>
 
-namespace {
+using vector_positions::Head;
 
-template <class T>
-T* NextOf(const std::vector<std::unique_ptr<T>>& items, POSITION& pos) {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (index == 0 || index > items.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return items[index - 1].get();
-}
-
-POSITION Head() {
-    return reinterpret_cast<POSITION>(std::uintptr_t{1});
-}
-
-template <class T>
-bool EraseOwned(std::vector<std::unique_ptr<T>>& items, const T* item) {
-    auto it = std::find_if(items.begin(), items.end(), [item](const auto& owned) { return owned.get() == item; });
-    if (it == items.end()) return false;
-    items.erase(it);
-    return true;
-}
-
-} // namespace
+using vector_positions::EraseOwned;
 
 std::vector<CString> CDesign::AttributeNamesInOrder() const {
     std::vector<CString> names;
@@ -111,7 +89,7 @@ CPart* CDesign::FirstPart(POSITION& pos) const {
 }
 
 CPart* CDesign::NextPart(POSITION& pos) const {
-    return NextOf(m_parts, pos);
+    return vector_positions::NextOwned(m_parts, pos);
 }
 
 CSymbol* CDesign::FindSymbol(const CString& name) const {
@@ -192,7 +170,7 @@ CSymbol* CDesign::FirstSymbol(POSITION& pos) const {
 }
 
 CSymbol* CDesign::NextSymbol(POSITION& pos) const {
-    return NextOf(m_symbols, pos);
+    return vector_positions::NextOwned(m_symbols, pos);
 }
 
 CSymbolInstance* CDesign::AddSymbolInstance(CSymbol* symbol, CDesignItem* owner) {
@@ -209,5 +187,5 @@ CSymbolInstance* CDesign::FirstFreeSymbolInstance(POSITION& pos) const {
 }
 
 CSymbolInstance* CDesign::NextFreeSymbolInstance(POSITION& pos) const {
-    return NextOf(m_freeInstances, pos);
+    return vector_positions::NextOwned(m_freeInstances, pos);
 }

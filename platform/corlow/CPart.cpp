@@ -1,27 +1,10 @@
 #include "platform/corlow/CPart.h"
 
-#include <cstdint>
+#include "platform/corlow/VectorPositions.h"
 
-namespace {
-
-// POSITION over a vector: the one-based index of the next item; null once
-// the walk has ended.
-template <class T>
-T* NextIn(const std::vector<T>& items, POSITION& pos) {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (index == 0 || index > items.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return const_cast<T*>(&items[index - 1]);
-}
-
-POSITION Head() {
-    return reinterpret_cast<POSITION>(std::uintptr_t{1});
-}
-
-} // namespace
+using vector_positions::Head;
+using vector_positions::NextIn;
+using vector_positions::NextOwned;
 
 const CGate* CPartRep::GetGate(int index) const {
     if (!m_body || index < 0 || index >= CountGates()) return nullptr;
@@ -68,8 +51,7 @@ const CGate* CPartBody::FirstGate(POSITION& pos) const {
 }
 
 const CGate* CPartBody::NextGate(POSITION& pos) const {
-    auto* entry = NextIn(m_gates, pos);
-    return entry ? entry->get() : nullptr;
+    return NextOwned(m_gates, pos);
 }
 
 CPartRep* CPartBody::AddPartRep(const CString& name, const std::vector<int>& gates) {
@@ -92,8 +74,7 @@ CPartRep* CPartBody::FirstPartRep(POSITION& pos) const {
 }
 
 CPartRep* CPartBody::NextPartRep(POSITION& pos) const {
-    auto* entry = NextIn(m_reps, pos);
-    return entry ? entry->get() : nullptr;
+    return NextOwned(m_reps, pos);
 }
 
 const CString* CPart::FirstFootprintName(POSITION& pos) const {
