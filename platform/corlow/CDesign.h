@@ -139,8 +139,8 @@ public:
     // design's own part when it has one. Null, with the last error set, when
     // the library does not hold it or cannot be read.
     CPart* AddPart(const CString& name, const CString& libraryFile);
-    // A copy of the part, owned by the design (sharing the part's body);
-    // the design's own part of that name when it has one already.
+    // A copy of the part with a copy of its body, owned by the design; the
+    // design's own part of that name when it has one already.
     CPart* AddPart(const CPart* part);
     // Frees the part; false when the design does not hold it or a component
     // still uses it.

@@ -64,7 +64,10 @@ CPart* CDesign::AddPart(const CPart* part) {
     if (!part) return nullptr;
     if (CPart* own = FindPart(part->GetName())) return own;
     AdoptAttributes(*part, part->GetName());
+    // The design owns what it holds: the copy gets a body of its own (the
+    // parts of a group are given one shared body afterwards, SetBody).
     m_parts.push_back(std::make_unique<CPart>(*part));
+    m_parts.back()->CloneBody();
     return m_parts.back().get();
 }
 

@@ -219,9 +219,10 @@ TEST_F(LibraryFile, APartCopyFromAGroupSharesItsBody) {
     first.AddBody()->AddGate("G");
     CScmDesign design;
     CPart* a = design.AddPart(&first);
+    EXPECT_NE(a->GetBody(), first.GetBody()) << "the design's copy owns its own body";
     CPart second("B");
-    second.SetBody(a->GetSharedBody());
     CPart* b = design.AddPart(&second);
+    b->SetBody(a->GetSharedBody());
     EXPECT_EQ(a->GetBody(), b->GetBody());
     design.DeletePart(a);
     EXPECT_EQ(b->GetBody()->GetGateCount(), 1) << "the body lives while a part of the group holds it";
