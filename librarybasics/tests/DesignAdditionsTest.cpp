@@ -239,6 +239,8 @@ TEST_F(DesignAdditions, AddSymbolLooksInTheDesignTheFileThenTheLibraries) {
 TEST_F(DesignAdditions, AddSymbolMisses) {
     CScmDesign design;
     bool loaded = true;
+    // An error an earlier operation left does not stand in for this miss.
+    CAppError::SetLastError(18722, "OLD");
     EXPECT_EQ(AddSymbol(loaded, &design, "NONE", RUNTIME_CLASS(CScmDocSymbolLibrary), ""), nullptr);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(CAppError::m_LastError, 18723u);
