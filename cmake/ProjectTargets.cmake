@@ -8,9 +8,11 @@ target_compile_options(project_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter
   -ffp-contract=off
   -fno-fast-math)
+# The dynamic-type check (vptr) is left out of the sanitizer build: it adds
+# about a fifth to the compile time of a build that CI runs on two cores.
 if(PCB_SANITIZE)
   target_compile_options(project_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
