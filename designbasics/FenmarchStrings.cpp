@@ -59,6 +59,12 @@ const StringResource kStrings[] = {
     {IDS_FT_EMMA_OUT, "EMMA Output Files"},
     {IDS_FT_IPC_OUT, "IPC-D-356A Output Files"},
     {IDS_REPORT_DEFAULT_NAME, "Report"},
+    {IDS_STARPOINT_MULTIPLE_NETS, "Multiple Nets"},
+    {IDS_VARIANT_FOOTPRINT_NOT_SUPPORTED, "Component '%1' uses part '%2' which does not support footprint '%3'."},
+    {IDS_VARIANT_DIFFERENT_SYMBOLS, "different symbols"},
+    {IDS_VARIANT_DIFFERENT_CONNECTIVITY, "different connectivity"},
+    {IDS_BRIDGE_NOT_BOARD_DESIGN, "The design is not a board design."},
+    {IDS_BRIDGE_NOT_PCB_OR_SCM_DESIGN, "The design is neither a board nor a schematic design."},
 };
 
 const StringTableRegistration kRegistration(kStrings);

@@ -24,6 +24,11 @@ public:
     int GetMinQuantity() const { return m_minQuantity; }
     void SetMinQuantity(int quantity) { m_minQuantity = quantity; }
 
+    // A copy made for a list may keep a pointer to the entry it was copied
+    // from.
+    const CAssocPart* GetSource() const { return m_source; }
+    void SetSource(const CAssocPart* source) { m_source = source; }
+
     const CAssocPart* GetExpansion() const { return m_expansion; }
     void SetExpansion(const CAssocPart* expansion) { m_expansion = expansion; }
 
@@ -31,6 +36,7 @@ private:
     CString m_partName;
     int m_quantity = 1;
     int m_minQuantity = 0;
+    const CAssocPart* m_source = nullptr;
     const CAssocPart* m_expansion = nullptr;
 };
 

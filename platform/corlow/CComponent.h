@@ -9,8 +9,8 @@
 #include <vector>
 
 class CDesign;
-class CSymbol;
 class CPart;
+class CSymbol;
 class CPartRep;
 
 // A component of a design: its name (R1, U3), its attributes and the symbol
@@ -30,22 +30,54 @@ public:
     CSymbolInstance* NextSymbolInstance(POSITION& pos) const;
     CSymbolInstance* FirstSymbolInstance() const;
 
-    // The design's part the component is made of and the representation it
-    // is drawn with; null for a component made without one.
+    // The library part the component is made from; null when it has none.
     CPart* GetPart() const { return m_part; }
     void SetPart(CPart* part) { m_part = part; }
+    // The representation it is drawn with; null for a component made
+    // without one.
     const CPartRep* GetPartRep() const { return m_partRep; }
     void SetPartRep(const CPartRep* rep) { m_partRep = rep; }
     // The footprint asked for on a board, also when no library held it.
     const CString& GetFootprintName() const { return m_footprintName; }
     void SetFootprintName(const CString& name) { m_footprintName = name; }
 
+    // Flag word; kSharingFlag marks a component that takes part in instance
+    // sharing.
+    static constexpr unsigned kSharingFlag = 4;
+    unsigned GetFlags() const { return m_flags; }
+    void SetFlags(unsigned flags) { m_flags = flags; }
+
+    // Variant components: the components of the design with the same
+    // non-zero variant group id, the component itself included, in design
+    // order. Id 0: the component stands alone.
+    int GetVariantGroupId() const { return m_variantGroupId; }
+    void SetVariantGroupId(int id) { m_variantGroupId = id; }
+    CComponent* FirstVariantComponent(POSITION& pos) const;
+    CComponent* NextVariantComponent(POSITION& pos) const;
+
+    // Instance sharing: a component may use the symbol instances of another
+    // (its owner) instead of its own; the walks above then list the owner's.
+    CComponent* GetSymbolInstanceOwner() const { return m_instanceOwner ? m_instanceOwner : const_cast<CComponent*>(this); }
+    bool IsSymbolInstanceOwner() const { return m_instanceOwner == nullptr || m_instanceOwner == this; }
+    // Whether `other` (any other component of the design when null) uses
+    // this component's instances.
+    bool IsSharedSymbolInstance(const CComponent* other = nullptr) const;
+    // From now on the component uses the instances of other's owner; both
+    // are marked as sharing. Its own instances stay until deleted.
+    void ShareSymbolInstances(CComponent* other);
+    // Deletes one of the component's own instances.
+    void DeleteSymbolInstance(CSymbolInstance* instance);
+
 private:
-    CPart* m_part = nullptr;
-    const CPartRep* m_partRep = nullptr;
-    CString m_footprintName;
+    const std::vector<std::unique_ptr<CSymbolInstance>>& Instances() const;
 
     CDesign* m_design;
     CString m_name;
     std::vector<std::unique_ptr<CSymbolInstance>> m_instances;
+    CPart* m_part = nullptr;
+    unsigned m_flags = 0;
+    int m_variantGroupId = 0;
+    CComponent* m_instanceOwner = nullptr;
+    const CPartRep* m_partRep = nullptr;
+    CString m_footprintName;
 };

@@ -1,10 +1,15 @@
 #include "platform/corlow/CDesign.h"
 
+#include "platform/corlow/CBlockInstance.h"
 #include "platform/corlow/CComponent.h"
+#include "platform/corlow/CLayer.h"
+#include "platform/corlow/CNet.h"
+#include "platform/corlow/CPage.h"
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
+#include "platform/corlow/OwnedItems.h"
 #include "platform/mfc/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CDesign, CObject)
@@ -27,7 +32,13 @@ CString CVariant::GetMasterName() {
 }
 
 CDesign::CDesign() = default;
-CDesign::~CDesign() = default;
+// Everything that refers to nets, pads or instances goes before them.
+CDesign::~CDesign() {
+    m_ownInstances.clear();
+    m_components.clear();
+    m_blocks.clear();
+    m_nets.clear();
+}
 
 bool CDesign::IsMissingClassDerivedFrom(const CRuntimeClass* base) const {
     return m_missingClass && m_missingClass->IsDerivedFrom(base);
@@ -96,4 +107,66 @@ bool CDesign::GetAttributeValue(const CString& name, CString& value) const {
 void CDesign::SetUnits(const CString& name, int precision) {
     m_unitName = name;
     m_unitPrecision = precision;
+}
+
+CComponent* CDesign::FirstComponent(POSITION& pos) const {
+    pos = nullptr;
+    return NextComponent(pos);
+}
+
+CComponent* CDesign::NextComponent(POSITION& pos) const {
+    auto index = reinterpret_cast<std::uintptr_t>(pos);
+    if (index >= m_components.size()) return nullptr;
+    pos = reinterpret_cast<POSITION>(index + 1);
+    return m_components[index].get();
+}
+
+CPart* CDesign::NewPart(const CString& name) {
+    m_parts.push_back(std::make_unique<CPart>(name));
+    return m_parts.back().get();
+}
+
+using owned_items::Next;
+
+CNet* CDesign::NewNet(const CString& name, bool userDefinedName) {
+    m_nets.push_back(std::make_unique<CNet>(name, userDefinedName));
+    return m_nets.back().get();
+}
+
+CNet* CDesign::FirstNet(POSITION& pos) const {
+    pos = nullptr;
+    return NextNet(pos);
+}
+
+CNet* CDesign::NextNet(POSITION& pos) const {
+    return Next(m_nets, pos);
+}
+
+CBlockInstance* CDesign::NewBlockInstance(CBlockInstance* parent) {
+    m_blocks.push_back(std::make_unique<CBlockInstance>(this, parent));
+    return m_blocks.back().get();
+}
+
+CPage* CDesign::NewPage() {
+    m_pages.push_back(std::make_unique<CPage>());
+    return m_pages.back().get();
+}
+
+CLayer* CDesign::NewLayer(const CString& name) {
+    m_layers.push_back(std::make_unique<CLayer>(name));
+    return m_layers.back().get();
+}
+
+CSymbolInstance* CDesign::NewSymbolInstance(CSymbol* symbol) {
+    m_ownInstances.push_back(std::make_unique<CSymbolInstance>(nullptr, symbol));
+    return m_ownInstances.back().get();
+}
+
+CSymbolInstance* CDesign::FirstSymbolInstance(POSITION& pos) const {
+    pos = nullptr;
+    return NextSymbolInstance(pos);
+}
+
+CSymbolInstance* CDesign::NextSymbolInstance(POSITION& pos) const {
+    return Next(m_ownInstances, pos);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/corlow/CAssocPart.h"
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CObject.h"
-#include "platform/corlow/CAssocPart.h"
 #include "platform/mfc/CString.h"
 #include "platform/corlow/CBlock.h"
 #include "platform/corlow/CSymbol.h"
@@ -37,14 +37,17 @@ struct CAttributeName {
     static UINT GetStringId(int id);
 };
 
+class CBlockInstance;
 class CComponent;
+class CLayer;
+class CNet;
+class CPage;
+class CPart;
 class CSymbol;
 class CSymbolInstance;
 class CDesignItem;
-class CPart;
 class CPartRep;
 class CLibraryList;
-class CPage;
 class CBlock;
 class CStringList;
 
@@ -112,6 +115,26 @@ public:
     CSymbol* NewSymbol(const CString& name, int symbolType = 0);
     CComponent* NewComponent(const CString& name);
 
+    // Parts, owned by the design.
+    CPart* NewPart(const CString& name);
+
+    // True for designs with layers (boards).
+    virtual bool IsLayeredDesign() const { return false; }
+
+
+    // Nets, block instances, pages and layers, owned by the design in the
+    // order made.
+    CNet* NewNet(const CString& name, bool userDefinedName = true);
+    CNet* FirstNet(POSITION& pos) const;
+    CNet* NextNet(POSITION& pos) const;
+    CBlockInstance* NewBlockInstance(CBlockInstance* parent = nullptr);
+    CPage* NewPage();
+    CLayer* NewLayer(const CString& name);
+    // Symbol instances of the design itself (no component's).
+    CSymbolInstance* NewSymbolInstance(CSymbol* symbol);
+    CSymbolInstance* FirstSymbolInstance(POSITION& pos) const;
+    CSymbolInstance* NextSymbolInstance(POSITION& pos) const;
+
     // A symbol or part design read from a library: the version of the item
     // and, for a symbol, its type and pads.
     int GetVersion() const { return m_version; }
@@ -174,8 +197,6 @@ public:
     // design's own (document symbols). Null, with the last error set, when
     // the pin limit does not allow it.
     CSymbolInstance* AddSymbolInstance(CSymbol* symbol, CDesignItem* owner);
-    CSymbolInstance* FirstFreeSymbolInstance(POSITION& pos) const;
-    CSymbolInstance* NextFreeSymbolInstance(POSITION& pos) const;
 
     // Components (CDesign_components.cpp).
     CComponent* FindComponent(const CString& name) const;
@@ -202,8 +223,6 @@ public:
     void SetPinLimit(int pins) { m_pinLimit = pins; }
     int GetPinLimit() const { return m_pinLimit; }
     int CountPins() const;
-    // True for designs of layers (boards).
-    bool IsLayeredDesign() const;
 
     // The block information of a schematic block: its name and ports. Null
     // until CreateBlockInfo makes it.
@@ -218,9 +237,6 @@ private:
     int m_version = 0;
     int m_symbolType = 0;
     std::vector<CString> m_padNames;
-    CAssocPartList m_assocParts;
-    std::vector<std::unique_ptr<CPart>> m_parts;
-    std::vector<std::unique_ptr<CSymbolInstance>> m_freeInstances;
     int m_pinLimit = 0;
     bool m_pinLimitExceeded = false;
     std::unique_ptr<CBlock> m_blockInfo;
@@ -241,11 +257,19 @@ private:
     int m_unitPrecision = 2;
     std::vector<std::unique_ptr<CSymbol>> m_symbols;
     std::vector<std::unique_ptr<CComponent>> m_components;
+    std::vector<std::unique_ptr<CPart>> m_parts;
+    CAssocPartList m_assocParts;
+    std::vector<std::unique_ptr<CNet>> m_nets;
+    std::vector<std::unique_ptr<CBlockInstance>> m_blocks;
+    std::vector<std::unique_ptr<CPage>> m_pages;
+    std::vector<std::unique_ptr<CLayer>> m_layers;
+    std::vector<std::unique_ptr<CSymbolInstance>> m_ownInstances;
 };
 
 class CPcbDesign : public CDesign {
     DECLARE_DYNAMIC(CPcbDesign)
 public:
+    bool IsLayeredDesign() const override { return true; }
     CString GetDefaultFileExtension() const override { return ".pcb"; }
 };
 

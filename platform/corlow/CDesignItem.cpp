@@ -18,13 +18,14 @@ std::int64_t NextSerial() {
 CDesignItem::CDesignItem() : m_workspace(this), m_serial(NextSerial()) {}
 
 CDesignItem::CDesignItem(const CDesignItem& other)
-    : m_attributes(other.m_attributes), m_workspace(this), m_serial(NextSerial()) {
+    : m_attributes(other.m_attributes), m_workspace(this), m_serial(NextSerial()), m_fitting(other.m_fitting) {
     m_workspace.CopyFrom(other.m_workspace);
 }
 
 // An assigned item keeps its own serial number and scratch values.
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     m_attributes = other.m_attributes;
+    m_fitting = other.m_fitting;
     return *this;
 }
 
@@ -76,4 +77,14 @@ bool CDesignItem::DeleteAttribute(int id) {
     if (it == m_attributes.end()) return false;
     m_attributes.erase(it);
     return true;
+}
+
+CAttribute* CDesignItem::FindAttribute(const CString& name) {
+    for (CAttribute& attribute : m_attributes)
+        if (attribute.name.CompareNoCase(name) == 0) return &attribute;
+    return nullptr;
+}
+
+const CAttribute* CDesignItem::FindAttribute(const CString& name) const {
+    return const_cast<CDesignItem*>(this)->FindAttribute(name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/corlow/CVariantFitting.h"
 #include "platform/corlow/CWorkspace.h"
 #include "platform/mfc/CString.h"
 
@@ -14,7 +15,14 @@ struct CAttribute {
     CString value;
     const CString& GetValue() const { return value; }
     void SetValue(const CString& text) { value = text; }
+    // Whether the attribute is fitted in each variant.
+    CVariantFitting fitting = {};
+    bool IsFitted(const CVariant* variant) const { return fitting.IsFitted(variant); }
+    void SetFitted(CVariant* variant, bool fitted) { fitting.SetFitted(variant, fitted); }
 };
+
+class CNet;
+class CSymbolInstance;
 
 // What every item of a design carries: its workspace values and a serial
 // number, distinct for every item made in this process (copies get their
@@ -44,9 +52,28 @@ public:
     // False when the item holds no value of that meaning.
     bool DeleteAttribute(int id);
     const std::vector<CAttribute>& GetAttributes() const { return m_attributes; }
+    // The attribute of that name (compared without regard to case); null
+    // when none.
+    CAttribute* FindAttribute(const CString& name);
+    const CAttribute* FindAttribute(const CString& name) const;
+    CAttribute* FindAttribute(const char* name) { return FindAttribute(CString(name)); }
+    const CAttribute* FindAttribute(const char* name) const { return FindAttribute(CString(name)); }
+
+    // Fitting in the design's assembly variants.
+    bool IsFitted(const CVariant* variant) const { return m_fitting.IsFitted(variant); }
+    bool IsVariant(const CVariant* variant = nullptr) const { return m_fitting.IsVariant(variant); }
+    void SetFitted(CVariant* variant, bool fitted) { m_fitting.SetFitted(variant, fitted); }
+    CVariant* FirstVariant(POSITION& pos) const { return m_fitting.FirstVariant(pos); }
+    CVariant* NextVariant(POSITION& pos) const { return m_fitting.NextVariant(pos); }
+
+    // The symbol instance the item belongs to (itself for an instance), and
+    // the net it is on; null for items that have none.
+    virtual CSymbolInstance* GetSymbolInstance() const { return nullptr; }
+    virtual CNet* GetNet() const { return nullptr; }
 
 private:
     std::vector<CAttribute> m_attributes;
     CWorkspace m_workspace;
     std::int64_t m_serial;
+    CVariantFitting m_fitting;
 };

@@ -4,22 +4,29 @@
 
 class CDesign;
 
-// A name range over the names of one kind of item of a design.
+// A name range of a design's items (CNameRange has the text form).
 class CDesignNameRange : public CNameRange {
 public:
-    explicit CDesignNameRange(CDesign* design) : m_design(design) {}
-    CDesign* GetDesign() const { return m_design; }
-
-    // True when the name, as given for one item, stands for several names
-    // ("R1-R4", "R1,R3").
-    static bool IsRange(const CDesign* design, const CString& name) { return CNameRange::IsRangeText(name); }
+    explicit CDesignNameRange(const CDesign* design) : m_design(design) {}
+    const CDesign* GetDesign() const { return m_design; }
+    // Whether a name stands for more than one item ("R1-R4").
+    static bool IsRange(const CString& name) { return CNameRange::IsRange(name); }
+    static bool IsRange(const CDesign*, const CString& name) { return CNameRange::IsRange(name); }
 
 private:
-    CDesign* m_design;
+    const CDesign* m_design;
 };
 
-// A range of component names.
+// The components a component's name stands for: a component named
+// "R1-R4" is four resistors fitted alike.
 class CComponentNameRange : public CDesignNameRange {
 public:
-    explicit CComponentNameRange(CDesign* design) : CDesignNameRange(design) {}
+    explicit CComponentNameRange(const CDesign* design) : CDesignNameRange(design) {}
+    CComponentNameRange(const CDesign* design, const CString& name) : CDesignNameRange(design) { AddText(name); }
+};
+
+// Net names, as a star point lists the nets that meet at it.
+class CNetNameRange : public CDesignNameRange {
+public:
+    explicit CNetNameRange(const CDesign* design) : CDesignNameRange(design) {}
 };

@@ -14,15 +14,10 @@
 
 #include <algorithm>
 
-using vector_positions::Head;
-
-bool CDesign::IsLayeredDesign() const {
-    return IsKindOf(RUNTIME_CLASS(CPcbDesign));
-}
 
 int CDesign::CountPins() const {
     int pins = 0;
-    for (const auto& instance : m_freeInstances) pins += instance->GetSymbol()->GetPadCount();
+    for (const auto& instance : m_ownInstances) pins += instance->GetSymbol()->GetPadCount();
     for (const auto& component : m_components) {
         POSITION pos;
         for (CSymbolInstance* instance = component->FirstSymbolInstance(pos); instance;
@@ -42,15 +37,6 @@ CComponent* CDesign::FindComponent(const CString& name) const {
     for (const auto& component : m_components)
         if (component->GetName().CompareNoCase(name) == 0) return component.get();
     return nullptr;
-}
-
-CComponent* CDesign::FirstComponent(POSITION& pos) const {
-    pos = Head();
-    return NextComponent(pos);
-}
-
-CComponent* CDesign::NextComponent(POSITION& pos) const {
-    return vector_positions::NextOwned(m_components, pos);
 }
 
 bool CDesign::DeleteComponent(CComponent* component) {

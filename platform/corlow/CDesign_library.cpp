@@ -129,7 +129,7 @@ CSymbol* CDesign::AdoptSymbol(const CDesign& symbolDesign, bool docSymbol) {
     CSymbol* symbol = NewSymbol(symbolDesign.GetName(), symbolDesign.GetSymbolType());
     symbol->SetDocSymbol(docSymbol);
     symbol->SetVersion(symbolDesign.GetVersion());
-    symbol->PadNames() = symbolDesign.PadNames();
+    for (const CString& pad : symbolDesign.PadNames()) symbol->AddPad(pad);
     symbol->AssocParts() = const_cast<CDesign&>(symbolDesign).AssocParts();
     for (const CString& name : symbolDesign.AttributeNamesInOrder()) {
         CString value;
@@ -151,7 +151,7 @@ CSymbol* CDesign::LoadSymbol(const CString& name, const CString& libraryFile, bo
 }
 
 bool CDesign::IsSymbolInUse(const CSymbol* symbol) const {
-    for (const auto& instance : m_freeInstances)
+    for (const auto& instance : m_ownInstances)
         if (instance->GetSymbol() == symbol) return true;
     for (const auto& component : m_components) {
         POSITION pos;
@@ -180,15 +180,5 @@ CSymbolInstance* CDesign::AddSymbolInstance(CSymbol* symbol, CDesignItem* owner)
     if (!symbol) return nullptr;
     if (!AllowPins(symbol->GetPadCount())) return nullptr;
     if (auto* component = dynamic_cast<CComponent*>(owner)) return component->AddSymbolInstance(symbol);
-    m_freeInstances.push_back(std::make_unique<CSymbolInstance>(nullptr, symbol));
-    return m_freeInstances.back().get();
-}
-
-CSymbolInstance* CDesign::FirstFreeSymbolInstance(POSITION& pos) const {
-    pos = Head();
-    return NextFreeSymbolInstance(pos);
-}
-
-CSymbolInstance* CDesign::NextFreeSymbolInstance(POSITION& pos) const {
-    return vector_positions::NextOwned(m_freeInstances, pos);
+    return NewSymbolInstance(symbol);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "platform/corlow/CArea.h"
+#include "platform/corlow/CBaseDesign.h"
 #include "platform/corlow/CDesignItem.h"
+#include "platform/pellan/CPoint.h"
 #include "platform/mfc/CList.h"
 
 #include <memory>
 #include <vector>
 
 class CComponent;
+class CPage;
 class CSymbol;
 
 // One use of a symbol by a component (a gate of a schematic part, the
-// footprint of a board component). It owns the areas placed with it.
-class CSymbolInstance : public CDesignItem {
+// footprint of a board component). It owns the areas placed with it and,
+// as every base design, its pads.
+class CSymbolInstance : public CBaseDesign {
 public:
     CSymbolInstance(CComponent* owner, CSymbol* symbol) : m_owner(owner), m_symbol(symbol) {}
 
@@ -26,9 +30,34 @@ public:
     CArea* FirstArea(POSITION& pos) const;
     CArea* NextArea(POSITION& pos) const;
 
+    // The symbol's type; 0 without a symbol.
+    int GetSymbolType() const override;
+    CSymbolInstance* GetSymbolInstance() const override { return const_cast<CSymbolInstance*>(this); }
+
+    // An unplaced instance waits in the bin; once used (its pads joined to
+    // nets) its scope, the block instance it belongs to, says where it may
+    // go. Null scope: anywhere.
+    bool IsUsed() const { return m_used; }
+    void SetIsUsed(bool used) { m_used = used; }
+    CDesignItem* GetScope() const { return m_scope; }
+    void SetScope(CDesignItem* scope) { m_scope = scope; }
+    // The page a schematic instance stands on; null on a board.
+    CPage* GetPage() const { return m_page; }
+    void SetPage(CPage* page) { m_page = page; }
+    // Placement: position and rotation (1/100000 degree).
+    const CPoint& GetPosition() const { return m_position; }
+    void SetPosition(const CPoint& position) { m_position = position; }
+    int GetRotation() const { return m_rotation; }
+    void SetRotation(int rotation) { m_rotation = rotation; }
+
 private:
     CComponent* m_owner;
     CSymbol* m_symbol;
     bool m_placed = true;
     std::vector<std::unique_ptr<CArea>> m_areas;
+    bool m_used = false;
+    CDesignItem* m_scope = nullptr;
+    CPage* m_page = nullptr;
+    CPoint m_position;
+    int m_rotation = 0;
 };

@@ -1,125 +1,121 @@
 #include "platform/wistram/CNameRange.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
 
-// Runs longer than this are refused as runs: a typing slip such as
-// "R1-R1000000000" must not fill memory.
-constexpr long long kMaxRun = 100000;
-
-struct Run {
-    CString stem;
-    long long first = 0;
-    long long last = 0;
-    int digits = 0;
+struct SplitName {
+    std::string stem;
+    bool hasNumber = false;
+    std::uint64_t number = 0;
 };
 
-bool ParseRun(const CString& item, Run& run) {
-    int dash = item.Find('-');
-    if (dash <= 0 || dash == item.GetLength() - 1) return false;
-    CString from = item.Left(dash);
-    CString to = item.Mid(dash + 1);
-    from.Trim();
-    to.Trim();
-    CString toStem;
-    long long toNumber = 0;
-    int toDigits = 0;
-    if (!CNameRange::SplitName(from, run.stem, run.first, run.digits)) return false;
-    if (!CNameRange::SplitName(to, toStem, toNumber, toDigits)) return false;
-    if (!toStem.IsEmpty() && toStem.CompareNoCase(run.stem) != 0) return false;
-    if (toNumber < run.first || toNumber - run.first >= kMaxRun) return false;
-    run.last = toNumber;
-    return true;
-}
-
-CString NameOf(const CString& stem, long long number, int digits) {
-    CString text = CString::Formatted("%lld", number);
-    while (text.GetLength() < digits) text.Insert(0, "0");
-    return stem + text;
-}
-
-template <typename Visit>
-void ForEachItem(const CString& text, Visit visit) {
-    int start = 0;
-    while (start <= text.GetLength()) {
-        int comma = text.Find(',', start);
-        int end = comma < 0 ? text.GetLength() : comma;
-        CString item = text.Mid(start, end - start);
-        item.Trim();
-        if (!item.IsEmpty()) visit(item);
-        if (comma < 0) break;
-        start = comma + 1;
+// The trailing decimal number of a name (at most 18 digits).
+SplitName Split(const std::string& name) {
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    SplitName split{name.substr(0, digits)};
+    if (digits < name.size() && name.size() - digits <= 18) {
+        split.hasNumber = true;
+        split.number = std::stoull(name.substr(digits));
+    } else {
+        split.stem = name;
     }
+    return split;
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool SameStem(const std::string& a, const std::string& b) {
+    return EqualNoCase(a, b);
+}
+
+// Expands "A-B" into names when it is a range; false otherwise.
+bool ExpandRange(const std::string& part, std::vector<CString>& names) {
+    for (std::size_t dash = part.find('-'); dash != std::string::npos; dash = part.find('-', dash + 1)) {
+        const SplitName a = Split(Trimmed(part.substr(0, dash)));
+        const SplitName b = Split(Trimmed(part.substr(dash + 1)));
+        if (!a.hasNumber || !b.hasNumber || a.stem.empty() || !SameStem(a.stem, b.stem) || a.number > b.number ||
+            b.number - a.number >= static_cast<std::uint64_t>(CNameRange::kMaxRangeCount))
+            continue;
+        for (std::uint64_t n = a.number; n <= b.number; ++n) names.emplace_back(a.stem + std::to_string(n));
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
+void CNameRange::Add(const CString& name) {
+    for (const CString& held : m_names)
+        if (held == name) return;
+    m_names.push_back(name);
+}
+
+void CNameRange::AddText(const CString& text) {
+    for (const CString& name : Parse(text)) Add(name);
+}
+
+std::vector<CString> CNameRange::Parse(const CString& text) {
+    std::vector<CString> names;
+    const std::string& all = text.str();
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t comma = all.find(',', start);
+        if (comma == std::string::npos) comma = all.size();
+        const std::string part = Trimmed(all.substr(start, comma - start));
+        if (!part.empty() && !ExpandRange(part, names)) names.emplace_back(part);
+        start = comma + 1;
+    }
+    return names;
+}
+
+bool CNameRange::IsRange(const CString& text) {
+    return Parse(text).size() > 1;
+}
+
+CString CNameRange::GetString() const {
+    std::vector<std::pair<SplitName, CString>> names;
+    for (const CString& name : m_names) names.emplace_back(Split(name.str()), name);
+    std::stable_sort(names.begin(), names.end(), [](const auto& x, const auto& y) {
+        const int stem = CString(x.first.stem).CompareNoCase(y.first.stem);
+        if (stem != 0) return stem < 0;
+        if (x.first.hasNumber != y.first.hasNumber) return !x.first.hasNumber;
+        return x.first.number < y.first.number;
+    });
+    std::string text;
+    for (std::size_t i = 0; i < names.size();) {
+        std::size_t last = i;
+        if (names[i].first.hasNumber)
+            while (last + 1 < names.size() && names[last + 1].first.hasNumber &&
+                   SameStem(names[last + 1].first.stem, names[i].first.stem) &&
+                   names[last + 1].first.number == names[last].first.number + 1)
+                ++last;
+        if (!text.empty()) text += ',';
+        if (last - i >= 2) {
+            text += names[i].second.str() + "-" + names[last].second.str();
+            i = last + 1;
+        } else {
+            text += names[i].second.str();
+            ++i;
+        }
+    }
+    return CString(std::move(text));
+}
+
 bool CNameRange::SplitName(const CString& name, CString& stem, long long& number, int& digits) {
-    int end = name.GetLength();
-    int first = end;
+    int first = name.GetLength();
     while (first > 0 && name[first - 1] >= '0' && name[first - 1] <= '9') --first;
-    digits = end - first;
+    digits = name.GetLength() - first;
     if (digits == 0 || digits > 15) return false;
     stem = name.Left(first);
     number = std::stoll(name.Mid(first).str());
     return true;
-}
-
-void CNameRange::SetString(const CString& text) {
-    m_names.clear();
-    ForEachItem(text, [this](const CString& item) {
-        Run run;
-        if (!ParseRun(item, run)) {
-            m_names.push_back(item);
-            return;
-        }
-        for (long long n = run.first; n <= run.last; ++n) m_names.push_back(NameOf(run.stem, n, run.digits));
-    });
-}
-
-void CNameRange::Add(const CString& name) {
-    m_names.push_back(name);
-}
-
-CString CNameRange::GetString() const {
-    CString text;
-    std::size_t i = 0;
-    while (i < m_names.size()) {
-        CString stem;
-        long long number = 0;
-        int digits = 0;
-        std::size_t j = i + 1;
-        if (SplitName(m_names[i], stem, number, digits)) {
-            // Extend the run while the next name is the next number of the stem.
-            for (; j < m_names.size(); ++j) {
-                CString nextStem;
-                long long next = 0;
-                int nextDigits = 0;
-                if (!SplitName(m_names[j], nextStem, next, nextDigits) || nextStem != stem ||
-                    next != number + static_cast<long long>(j - i) || nextDigits != digits)
-                    break;
-            }
-        }
-        if (!text.IsEmpty()) text += ",";
-        if (j - i >= 3) {
-            text += m_names[i] + "-" + m_names[j - 1];
-            i = j;
-        } else {
-            text += m_names[i];
-            ++i;
-        }
-    }
-    return text;
-}
-
-bool CNameRange::IsRangeText(const CString& text) {
-    bool range = false;
-    int items = 0;
-    ForEachItem(text, [&](const CString& item) {
-        ++items;
-        Run run;
-        if (ParseRun(item, run)) range = true;
-    });
-    return range || items > 1;
 }

@@ -5,8 +5,10 @@
 //                                  holds it and how far its edges are
 //   flatten FILE [--records]       every loop a boundary of a shape tree,
 //                                  flattened by even-odd or by the records
+//   colour-bands, bridge           design helpers (FenmarchHelperCommands.cpp)
 
 #include "tools/hosttool/CommandGroups.h"
+#include "tools/hosttool/FenmarchHelperCommands.h"
 #include "tools/hosttool/HostLibrary.h"
 
 #include "designbasics/outlines/CShapeInfo.h"
@@ -21,7 +23,9 @@
 namespace marrowick::hosttool {
 
 const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n"
-                                        "fenmarch flatten FILE [--records]";
+                                        "fenmarch flatten FILE [--records]\n"
+                                        "fenmarch colour-bands --name R1 --value TEXT [--tolerance TEXT] [--five]\n"
+                                        "fenmarch bridge NAME [--design pcb|scm|none] ARG...";
 
 namespace {
 
@@ -221,6 +225,8 @@ int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& strea
     try {
         if (!args.empty() && args[0] == "measure" && !rest.empty()) return RunMeasure(rest, streams);
         if (!args.empty() && args[0] == "flatten" && !rest.empty()) return RunFlatten(rest, streams);
+        if (!args.empty() && args[0] == "colour-bands") return RunColourBands(rest, streams);
+        if (!args.empty() && args[0] == "bridge") return RunBridge(rest, streams);
     } catch (const std::bad_alloc&) {
         streams.err << "hosttool fenmarch: out of memory\n";
         return kFailed;

@@ -75,6 +75,18 @@ const ExportName kExports[] = {
      "CVertex::Add(CVertex*&, CVertexList&, bool, bool, CShape*, PositionTag*, CPoint const&, bool)"},
     {"_ZN7CVertex9NormaliseER11CVertexListb", "CVertex::Normalise(CVertexList&, bool)"},
     {"_ZN7CVertex15VertexToleranceE", "CVertex::VertexTolerance"},
+    // Design helpers.
+    {"_Z14GetColourBandsP10CComponentR6CArrayIjjEjb", "GetColourBands(CComponent*, CArray<unsigned int, unsigned int>&, unsigned int, bool)"},
+    {"_Z15IsCommonVariantPK7CDesignPK11CDesignItemS4_", "IsCommonVariant(CDesign const*, CDesignItem const*, CDesignItem const*)"},
+    {"_Z20GetVariantAssocPartsP7CDesignP8CVariantR5CListI10CAssocPartRS4_E",
+     "GetVariantAssocParts(CDesign*, CVariant*, CList<CAssocPart, CAssocPart&>&)"},
+    {"_Z16FindStarPointPadP16CTypedSortedListIPvEP4CNetP6CLayerRK6CPoint",
+     "FindStarPointPad(CTypedSortedList<void*>*, CNet*, CLayer*, CPoint const&)"},
+    {"_Z18SetSymInstBinScopeP15CSymbolInstance", "SetSymInstBinScope(CSymbolInstance*)"},
+    // The bridges go by their plain names.
+    {"DunsmereEntryAll", ""},
+    {"VelbrookEntryAllNets", ""},
+    {"OskerbyEntrySketchRoute", ""},
 };
 
 TEST(HostLoad, TheLibraryLoadsByFileNameWithItsExports) {

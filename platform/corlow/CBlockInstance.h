@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/corlow/CBaseDesign.h"
+
+class CDesign;
+
+// A sheet of a hierarchical schematic used as a block: its pads are the
+// block's pins; the nets of the block are owned by it (CNet::GetOwner). A
+// block instance may sit inside another (its parent). Owned by the design
+// (CDesign::NewBlockInstance).
+class CBlockInstance : public CBaseDesign {
+public:
+    explicit CBlockInstance(CDesign* design = nullptr, CBlockInstance* parent = nullptr)
+        : m_design(design), m_parent(parent) {}
+    CDesign* GetDesign() const { return m_design; }
+    CBlockInstance* GetParent() const { return m_parent; }
+
+private:
+    CDesign* m_design;
+    CBlockInstance* m_parent;
+};

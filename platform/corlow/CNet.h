@@ -1,0 +1,174 @@
+#pragma once
+
+#include "platform/corlow/CDesignItem.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CConnection;
+class CNet;
+
+// Kinds of connection, as bits of the masks that walks take; kAllConnections
+// takes every kind.
+namespace ConnectionKind {
+inline constexpr int kUnrouted = 1;
+inline constexpr int kRouted = 2;
+inline constexpr int kWire = 4;
+inline constexpr int kBreakout = 8;
+inline constexpr int kBus = 16;
+inline constexpr int kAllConnections = 31;
+} // namespace ConnectionKind
+
+// Something a net is made of: a pad, a terminal, a bus entry. It may be on
+// one net and be the start or end of connections.
+//
+// Nodes, nets and connections tell each other when one of them goes, so
+// that none keeps a pointer to a dead one.
+class CNode : public CDesignItem {
+public:
+    CNode() = default;
+    CNode(const CNode&) = delete;
+    CNode& operator=(const CNode&) = delete;
+    ~CNode() override;
+
+    CNet* GetNet() const override { return m_net; }
+
+    // The connections of the kinds in mask that start or end here, in the
+    // order attached; null after the last.
+    CConnection* FirstConnection(POSITION& pos, int mask) const;
+    CConnection* NextConnection(POSITION& pos, int mask) const;
+    CConnection* FirstConnection(int mask) const {
+        POSITION pos = nullptr;
+        return FirstConnection(pos, mask);
+    }
+    // The same as a list, for walks that move connections away.
+    std::vector<CConnection*> Connections(int mask) const;
+
+private:
+    friend class CNet;
+    friend class CConnection;
+    CNet* m_net = nullptr;
+    std::vector<CConnection*> m_connections;
+};
+
+// A connection of a net between two of its nodes (or other items).
+class CConnection : public CDesignItem {
+public:
+    CConnection(CNet* net, int kind, CNode* start, CNode* end, bool inSymbolInstance);
+    CConnection(const CConnection&) = delete;
+    CConnection& operator=(const CConnection&) = delete;
+    ~CConnection() override;
+
+    int GetKind() const { return m_kind; }
+    CNet* GetNet() const override { return m_net; }
+    CNode* GetStartNode() const { return m_start; }
+    CNode* GetEndNode() const { return m_end; }
+    void SetStartNode(CNode* node);
+    void SetEndNode(CNode* node);
+    // True for a connection drawn inside a symbol instance.
+    bool IsInSymbolInstance() const { return m_inSymbolInstance; }
+
+private:
+    friend class CNode;
+    static void Attach(CNode* node, CConnection* connection);
+    static void Detach(CNode* node, CConnection* connection);
+
+    CNet* m_net;
+    int m_kind;
+    CNode* m_start;
+    CNode* m_end;
+    bool m_inSymbolInstance;
+};
+
+// A copper area of a net with its terminal nodes, where pads meet it.
+class CCopper : public CDesignItem {
+public:
+    CNet* GetNet() const override { return m_net; }
+    void SetNet(CNet* net) { m_net = net; }
+    const CString& GetNetName() const { return m_netName; }
+    void SetNetName(const CString& name) { m_netName = name; }
+
+    void AddTerminal(CNode* terminal) { m_terminals.push_back(terminal); }
+    // The terminals in order; null after the last.
+    CNode* FirstTerminal(POSITION& pos) const;
+    CNode* NextTerminal(POSITION& pos) const;
+    void DeleteTerminal(CNode* terminal);
+
+private:
+    CNet* m_net = nullptr;
+    CString m_netName;
+    std::vector<CNode*> m_terminals;
+};
+
+// A bus: a node that carries the names of the nets it bundles.
+class CBus : public CNode {
+public:
+    void AddNetName(const CString& name) { m_netNames.push_back(name); }
+    // Compared without regard to case.
+    bool FindNetName(const CString& name) const;
+
+private:
+    std::vector<CString> m_netNames;
+};
+
+// A net: its name (given by the user or made up by the program), the item
+// that owns it (a block instance for the nets of a block; null for the
+// design's own), its nodes, its connections (owned) and the other items it
+// is routed with (tracks, breakouts, wires, coppers, templates).
+class CNet : public CDesignItem {
+public:
+    enum ItemKind { kTrack, kBreakout, kWire, kCopper, kTemplate, kItemKinds };
+
+    explicit CNet(const CString& name, bool userDefinedName = true) : m_name(name), m_userDefined(userDefinedName) {}
+    CNet(const CNet&) = delete;
+    CNet& operator=(const CNet&) = delete;
+    ~CNet() override;
+
+    const CString& GetName() const { return m_name; }
+    // The name by which buses carry the net.
+    const CString& GetNetName() const { return m_name; }
+    bool IsUserDefinedName() const { return m_userDefined; }
+    void SetName(const CString& name, bool userDefined) {
+        m_name = name;
+        m_userDefined = userDefined;
+    }
+
+    CDesignItem* GetOwner() const { return m_owner; }
+    void SetOwner(CDesignItem* owner) { m_owner = owner; }
+    // The innermost block instance that holds both items (each a block
+    // instance, or anything else for the design's top level); null for the
+    // top level.
+    static CDesignItem* GetCommonOwner(const CDesignItem* a, const CDesignItem* b);
+
+    // Nodes in the order added. A node is on one net at a time: adding it
+    // takes it off the one it was on.
+    void AddNode(CNode* node);
+    void DeleteNode(CNode* node);
+    CNode* FirstNode(POSITION& pos) const;
+    CNode* NextNode(POSITION& pos) const;
+
+    CConnection* AddConnection(int kind, CNode* start, CNode* end, bool inSymbolInstance = false);
+    void DeleteConnection(CConnection* connection);
+    // The net's connections of the kinds in mask; null after the last.
+    CConnection* FirstConnection(POSITION& pos, int mask = ConnectionKind::kAllConnections) const;
+    CConnection* NextConnection(POSITION& pos, int mask = ConnectionKind::kAllConnections) const;
+
+    // Tracks, breakouts, wires, coppers and templates: not owned.
+    void AddItem(ItemKind kind, CDesignItem* item);
+    // Takes the item off the net, whatever its kind.
+    void RemoveItem(CDesignItem* item);
+    CDesignItem* FirstItem(ItemKind kind) const;
+    // Whether the net has a member besides its nodes.
+    bool HasMembersBesideNodes() const;
+
+private:
+    friend class CNode;
+    CString m_name;
+    bool m_userDefined;
+    CDesignItem* m_owner = nullptr;
+    std::vector<CNode*> m_nodes;
+    std::vector<std::unique_ptr<CConnection>> m_connections;
+    std::vector<CDesignItem*> m_items[kItemKinds];
+};

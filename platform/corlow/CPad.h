@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/corlow/CBoundaryShape.h"
+#include "platform/corlow/CNet.h"
+#include "platform/pellan/CPoint.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CBaseDesign;
+class CLayer;
+class CSymbolInstance;
+
+// The style a pad is drawn with (its shapes per layer come with the pad
+// here). Owned by the design that uses it.
+class CPadStyle : public CDesignItem {
+public:
+    explicit CPadStyle(const CString& name) : m_name(name) {}
+    const CString& GetName() const { return m_name; }
+
+private:
+    CString m_name;
+};
+
+// The net a pad joins inside its symbol instance: the nodes, breakouts,
+// wires and coppers with which the instance routes the pad. They stand on
+// the design's net together with the pad.
+class CSymInstNet : public CDesignItem {
+public:
+    void AddNode(CNode* node) { m_nodes.push_back(node); }
+    void AddBreakout(CDesignItem* item) { m_breakouts.push_back(item); }
+    void AddWire(CDesignItem* item) { m_wires.push_back(item); }
+    void AddCopper(CCopper* copper) { m_coppers.push_back(copper); }
+    const std::vector<CNode*>& Nodes() const { return m_nodes; }
+    const std::vector<CDesignItem*>& Breakouts() const { return m_breakouts; }
+    const std::vector<CDesignItem*>& Wires() const { return m_wires; }
+    const std::vector<CCopper*>& Coppers() const { return m_coppers; }
+
+private:
+    std::vector<CNode*> m_nodes;
+    std::vector<CDesignItem*> m_breakouts;
+    std::vector<CDesignItem*> m_wires;
+    std::vector<CCopper*> m_coppers;
+};
+
+// A node that stands somewhere: at a position, on a layer, with a style.
+class CConnectPoint : public CNode {
+public:
+    const CPadStyle* GetStyle() const { return m_style; }
+    void SetStyle(const CPadStyle* style) { m_style = style; }
+    const CPoint& GetPosition() const { return m_position; }
+    void SetPosition(const CPoint& position) { m_position = position; }
+    CLayer* GetLayer() const { return m_layer; }
+    void SetLayer(CLayer* layer) { m_layer = layer; }
+
+private:
+    const CPadStyle* m_style = nullptr;
+    CPoint m_position;
+    CLayer* m_layer = nullptr;
+};
+
+// A pad of a symbol instance or block instance (a block's pin): its name,
+// the item it belongs to, its shape on each layer, the instance's own net
+// that it joins inside the instance (if any) and, for a block's pin, the
+// pad inside the block it is connected to.
+class CPad : public CConnectPoint {
+public:
+    explicit CPad(CBaseDesign* owner, const CString& name = CString()) : m_owner(owner), m_name(name) {}
+
+    CBaseDesign* GetOwner() const { return m_owner; }
+    CSymbolInstance* GetSymbolInstance() const override;
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+
+    // The pad's shape on the layer; null when it has none there.
+    CBoundaryShape* GetShape(CLayer* layer, bool /*outline*/) const;
+    void SetShape(CLayer* layer, const CBoundaryShape& shape);
+
+    CSymInstNet* GetSymInstNet() const { return m_symInstNet; }
+    void SetSymInstNet(CSymInstNet* net) { m_symInstNet = net; }
+    CPad* GetHierConnectedPad() const { return m_hierConnected; }
+    void SetHierConnectedPad(CPad* pad) { m_hierConnected = pad; }
+
+private:
+    CBaseDesign* m_owner;
+    CString m_name;
+    std::map<const CLayer*, std::unique_ptr<CBoundaryShape>> m_shapes;
+    CSymInstNet* m_symInstNet = nullptr;
+    CPad* m_hierConnected = nullptr;
+};
+
+// A bond pad of a symbol instance (a wire bond's landing).
+class CBondPad : public CConnectPoint {};
+
+// A mounting hole of a symbol instance.
+class CMountingHole : public CConnectPoint {};
