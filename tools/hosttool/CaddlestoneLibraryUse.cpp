@@ -143,8 +143,8 @@ Json Dump(const CDesign& design) {
                           {"quantity", entry->GetQuantity()},
                           {"minQuantity", entry->GetMinQuantity()}});
     Json docSymbols = Json::array();
-    for (CSymbolInstance* instance = design.FirstFreeSymbolInstance(pos); instance;
-         instance = design.NextFreeSymbolInstance(pos))
+    for (CSymbolInstance* instance = design.FirstSymbolInstance(pos); instance;
+         instance = design.NextSymbolInstance(pos))
         docSymbols.push_back(instance->GetSymbol()->GetName().str());
     return {{"parts", parts}, {"components", components}, {"assocParts", totals}, {"docSymbols", docSymbols}};
 }
