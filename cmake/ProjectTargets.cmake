@@ -112,6 +112,20 @@ function(project_host_tests)
   project_test_shards(${ARG_NAME} ${ARG_LABEL} 1)
 endfunction()
 
+# project_widgets_library(NAME <lib> DIR <folder> LABEL <label> [DEPS ...])
+# A Qt Widgets library (the *.cpp of the folder) with its tests in
+# <folder>/tests, kept apart from the headless libraries it builds on; left
+# out where Qt 6 Widgets is not installed.
+function(project_widgets_library)
+  cmake_parse_arguments(ARG "" "NAME;DIR;LABEL" "DEPS" ${ARGN})
+  find_package(Qt6 COMPONENTS Widgets QUIET)
+  if(NOT Qt6Widgets_FOUND)
+    return()
+  endif()
+  project_library(NAME ${ARG_NAME} DIR ${ARG_DIR} SHARED DEPS ${ARG_DEPS} Qt6::Widgets)
+  project_tests(NAME ${ARG_NAME}_tests DIR ${ARG_DIR}/tests LABEL ${ARG_LABEL} DEPS ${ARG_NAME})
+endfunction()
+
 # project_fuzz_target(NAME <exe> SOURCE <file> DEPS ...)
 # A libFuzzer target; only scripts/fuzz turns PCB_FUZZ on (it needs clang).
 function(project_fuzz_target)

@@ -7,6 +7,7 @@
 //   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
 //   boardtool snapshot IN OUT                         IN (design text or snapshot) to OUT (".dsn": design text)
 //   boardtool ratsnest DESIGN                         the open connections of the board, per net
+//   boardtool replay DESIGN LOG OUT                   the action log replayed on the design, written as OUT
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
 //                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS]
 //                                                     IN routed, written to OUT
@@ -17,6 +18,7 @@
 
 #include "tools/boardtool/BoardCommands.h"
 #include "tools/boardtool/BoardRatsNest.h"
+#include "tools/boardtool/BoardReplay.h"
 #include "tools/boardtool/BoardRoundTrip.h"
 #include "tools/boardtool/BoardRoute.h"
 #include "tools/boardtool/BoardSnapshotCommand.h"
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
     if (command == "ratsnest" && argc == 3) {
         return report(marrowick::tools::BoardRatsNest::run(argv[2], json, std::cerr), json);
     }
+    if (command == "replay" && argc == 5) {
+        return report(marrowick::tools::BoardReplay::run(argv[2], argv[3], argv[4], json, std::cerr), json);
+    }
     if (command == "route" && argc >= 4) {
         marrowick::tools::BoardRoute::Options options;
         std::string error;
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
                  "       boardtool roundtrip IN OUT\n"
                  "       boardtool snapshot IN OUT\n"
                  "       boardtool ratsnest DESIGN\n"
+                 "       boardtool replay DESIGN LOG OUT\n"
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
                  "                       [--optimize-time-limit SECONDS] [--result RESULT_FILE]\n";

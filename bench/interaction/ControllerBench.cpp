@@ -2,6 +2,7 @@
 // one net recomputed (as a move does for every net it touches, per mouse
 // move), a full paint through a graphics that draws nothing, and one action
 // log record with its flush.
+#include "bench/interaction/ExampleBoard.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/output/Graphics.h"
 #include "router/interaction/ActionLogFile.h"
@@ -31,17 +32,7 @@ public:
     void fillEllipses(std::span<const board::ScreenEllipse>, const board::Paint&) override {}
 };
 
-struct Loaded {
-    interaction::RecordingBoardView view;
-    interaction::RecordingStatusFields fields;
-    interaction::BoardStatusBar statusBar{fields, board::Locale::english()};
-    interaction::BoardController controller{view, statusBar, board::Locale::english()};
-
-    Loaded() {
-        std::ifstream in(std::string(DESIGN_DATA_DIR) + "/complex_hierarchy.dsn", std::ios::binary);
-        controller.readDesign(&in, "complex_hierarchy.dsn", nullptr, nullptr, board::DiagnosticsLevel::QUIET);
-    }
-};
+using Loaded = bench::ExampleBoard;
 
 Loaded& loaded() {
     static Loaded board;

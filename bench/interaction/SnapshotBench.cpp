@@ -2,6 +2,7 @@
 // board of 20,000 components: written, read back through the controller,
 // and, for comparison, the same board read from its design text. The
 // counters give the sizes of the snapshot and of the design text.
+#include "bench/interaction/ExampleBoard.h"
 #include "bench/designfile/GeneratedBoard.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/interaction/BoardController.h"
@@ -20,11 +21,9 @@ namespace {
 
 using namespace marrowick;
 
-struct Controller {
-    interaction::RecordingBoardView view;
-    interaction::RecordingStatusFields fields;
-    interaction::BoardStatusBar statusBar{fields, board::Locale::english()};
-    interaction::BoardController controller{view, statusBar, board::Locale::english()};
+// A controller without a board read.
+struct Controller : bench::ExampleBoard {
+    Controller() : bench::ExampleBoard("") {}
 };
 
 // The design text and its snapshot; 0 components stands for the example

@@ -233,7 +233,7 @@ TEST_F(CreateLibraryTest, AnExistingFileIsReplacedByAnEmptyLibraryOfTheClass) {
     m_answer = IDYES;
     EXPECT_EQ(CreateLibrary(RUNTIME_CLASS(CScmSymbolLibrary), "x").str(), m_chosen);
     std::string error;
-    auto file = CLibraryFile::Load(m_chosen, error);
+    auto file = CLibraryContent::Load(m_chosen, error);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->GetKind(), LibraryKind::kScmSymbols) << "the kind asked for, not always a footprint library";
     EXPECT_TRUE(file->Entries().empty());

@@ -2,7 +2,7 @@
 
 #include "LibraryFixture.h"
 
-#include "platform/corlow/CLibraryFile.h"
+#include "platform/corlow/CLibraryContent.h"
 #include "platform/corlow/CLibraryList.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/wistram/CAppError.h"

@@ -30,6 +30,14 @@ public:
     CSymbolInstance* NextSymbolInstance(POSITION& pos) const;
     CSymbolInstance* FirstSymbolInstance() const;
 
+    // What a library keeps of a component: the reference prefix of its
+    // instances ("U", "R"), its description and the package it is built in.
+    const CString& GetDefaultReference() const { return m_defaultReference; }
+    void SetDefaultReference(const CString& reference) { m_defaultReference = reference; }
+    const CString& GetDescription() const { return m_description; }
+    void SetDescription(const CString& description) { m_description = description; }
+    const CString& GetPackage() const { return m_package; }
+    void SetPackage(const CString& package) { m_package = package; }
     // The library part the component is made from; null when it has none.
     CPart* GetPart() const { return m_part; }
     void SetPart(CPart* part) { m_part = part; }
@@ -73,6 +81,9 @@ private:
 
     CDesign* m_design;
     CString m_name;
+    CString m_defaultReference;
+    CString m_description;
+    CString m_package;
     std::vector<std::unique_ptr<CSymbolInstance>> m_instances;
     CPart* m_part = nullptr;
     unsigned m_flags = 0;

@@ -114,6 +114,9 @@ public:
     // Symbols and components, owned by the design, in the order made.
     CSymbol* NewSymbol(const CString& name, int symbolType = 0);
     CComponent* NewComponent(const CString& name);
+    // The components in the order made.
+    int GetComponentCount() const { return static_cast<int>(m_components.size()); }
+    CComponent* GetComponentAt(int index) const { return m_components.at(static_cast<std::size_t>(index)).get(); }
 
     // Parts, owned by the design.
     CPart* NewPart(const CString& name);

@@ -52,6 +52,9 @@ public:
     // False when the item holds no value of that meaning.
     bool DeleteAttribute(int id);
     const std::vector<CAttribute>& GetAttributes() const { return m_attributes; }
+    // The attributes in the order set; index from 0.
+    int CountAttributes() const { return static_cast<int>(m_attributes.size()); }
+    const CAttribute& GetAttribute(int index) const { return m_attributes[index]; }
     // The attribute of that name (compared without regard to case); null
     // when none.
     CAttribute* FindAttribute(const CString& name);

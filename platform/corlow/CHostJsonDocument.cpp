@@ -102,8 +102,10 @@ bool CHostJsonDocument::Parse(const std::string& text, const std::string& name, 
     Walk(m_root, order);
     const std::vector<int> lines = ValueLines(text);
     // Repeated keys leave fewer values than the text holds: lines unknown.
-    if (lines.size() == order.size())
+    if (lines.size() == order.size()) {
+        m_lines.reserve(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) m_lines.emplace(order[i], lines[i]);
+    }
     return true;
 }
 

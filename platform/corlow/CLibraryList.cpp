@@ -41,10 +41,10 @@ void CLibraryList::RebuildIndex() {
         const std::size_t place = m_indexedFiles.size();
         m_indexedFiles.push_back({file, FileStamp::Of(file.str())});
         std::string error;
-        auto content = CLibraryFile::Load(file.str(), error);
+        auto content = CLibraryContent::Load(file.str(), error);
         if (!content) continue;
         // The earlier file keeps a name both hold.
-        for (const CLibraryFile::Entry& entry : content->Entries()) m_nameIndex.emplace(Lower(entry.name.str()), place);
+        for (const CLibraryContent::Entry& entry : content->Entries()) m_nameIndex.emplace(Lower(entry.name.str()), place);
     }
     m_indexBuilt = true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/corlow/CLibraryFile.h"
+#include "platform/corlow/CLibraryContent.h"
 #include "platform/wistram/CAutoFileList.h"
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "platform/corlow/CBoundaryShape.h"
 #include "platform/corlow/CNet.h"
+#include "platform/corlow/CPadStyle.h"
 #include "platform/pellan/CPoint.h"
 
 #include <map>
@@ -11,17 +12,6 @@
 class CBaseDesign;
 class CLayer;
 class CSymbolInstance;
-
-// The style a pad is drawn with (its shapes per layer come with the pad
-// here). Owned by the design that uses it.
-class CPadStyle : public CDesignItem {
-public:
-    explicit CPadStyle(const CString& name) : m_name(name) {}
-    const CString& GetName() const { return m_name; }
-
-private:
-    CString m_name;
-};
 
 // The net a pad joins inside its symbol instance: the nodes, breakouts,
 // wires and coppers with which the instance routes the pad. They stand on

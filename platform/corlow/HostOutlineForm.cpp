@@ -1,5 +1,7 @@
 #include "platform/corlow/HostOutlineForm.h"
 
+#include "platform/corlow/HostFormReader.h"
+
 #include "platform/pellan/CAngle.h"
 
 #include <climits>
@@ -8,14 +10,7 @@ namespace {
 
 using Json = HostOutlineForm::Json;
 
-struct Reader {
-    const CHostJsonDocument& document;
-    std::string& error;
-
-    bool Fail(const Json& at, const std::string& text) {
-        error = document.Message(at, text);
-        return false;
-    }
+struct Reader : HostFormReader {
 
     bool Int(const Json& value, const char* what, long long low, long long high, int& out) {
         if (!value.is_number_integer()) return Fail(value, std::string(what) + " must be an integer");
@@ -41,16 +36,6 @@ struct Reader {
             CPoint p;
             if (!Point(item, p)) return false;
             points.push_back(p);
-        }
-        return true;
-    }
-
-    bool Object(const Json& value, const char* what, std::initializer_list<const char*> keys) {
-        if (!value.is_object()) return Fail(value, std::string(what) + " must be an object");
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
-            if (!known) return Fail(it.value(), std::string("unknown key \"") + it.key() + "\" in " + what);
         }
         return true;
     }
@@ -140,12 +125,12 @@ void AddSegments(const CShape& shape, Json& out) {
 
 bool HostOutlineForm::ReadOutline(const CHostJsonDocument& document, const Json& value, HostOutline& outline,
                                   std::string& error) {
-    return Reader{document, error}.Outline(value, outline, false);
+    return Reader{{document, error}}.Outline(value, outline, false);
 }
 
 bool HostOutlineForm::ReadOutlines(const CHostJsonDocument& document, std::vector<HostOutline>& outlines,
                                    std::string& error) {
-    Reader reader{document, error};
+    Reader reader{{document, error}};
     const Json& root = document.Root();
     if (!reader.Object(root, "an outlines document", {"outlines"})) return false;
     if (!root.contains("outlines") || !root["outlines"].is_array())
@@ -161,7 +146,7 @@ bool HostOutlineForm::ReadOutlines(const CHostJsonDocument& document, std::vecto
 
 bool HostOutlineForm::ReadPoints(const CHostJsonDocument& document, std::vector<CPoint>& points,
                                  std::string& error) {
-    Reader reader{document, error};
+    Reader reader{{document, error}};
     const Json& root = document.Root();
     if (!reader.Object(root, "a points document", {"points"})) return false;
     if (!root.contains("points")) return reader.Fail(root, "a points document needs a \"points\" list");

@@ -1,6 +1,6 @@
 #include "platform/corlow/Libraries.h"
 
-#include "platform/corlow/CLibraryFile.h"
+#include "platform/corlow/CLibraryContent.h"
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CorlowStrings.h"
 #include "platform/wistram/CAppError.h"
@@ -20,9 +20,9 @@ namespace {
 
 // The content of a library file of an expected kind (any symbol kind when
 // symbols is set); null with the last error set.
-std::shared_ptr<const CLibraryFile> LoadKind(const CString& path, bool symbols, const CRuntimeClass* exact) {
+std::shared_ptr<const CLibraryContent> LoadKind(const CString& path, bool symbols, const CRuntimeClass* exact) {
     std::string error;
-    auto file = CLibraryFile::Load(path.str(), error);
+    auto file = CLibraryContent::Load(path.str(), error);
     if (!file) {
         CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE, CString(error));
         return nullptr;
@@ -39,15 +39,15 @@ std::shared_ptr<const CLibraryFile> LoadKind(const CString& path, bool symbols, 
     return file;
 }
 
-CString IndexAttribute(const std::shared_ptr<const CLibraryFile>& file, const CString& name, int index) {
-    const CLibraryFile::Entry* entry = file ? file->Find(name) : nullptr;
+CString IndexAttribute(const std::shared_ptr<const CLibraryContent>& file, const CString& name, int index) {
+    const CLibraryContent::Entry* entry = file ? file->Find(name) : nullptr;
     if (!entry || index < 0 || index > 3) return CString();
     return entry->attributes[index];
 }
 
 bool WriteEmpty(const CString& path, LibraryKind kind) {
     std::string error;
-    if (CLibraryFile::Write(path.str(), LibraryForm::EmptyLibrary(kind), error)) return true;
+    if (CLibraryContent::Write(path.str(), LibraryForm::EmptyLibrary(kind), error)) return true;
     CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE, CString(error));
     return false;
 }
@@ -94,7 +94,7 @@ bool CPartLibrary::Contains(const CString& name) const {
 }
 
 CPart* CPartLibrary::Read(const CString& name, bool withBody) const {
-    const CLibraryFile::Entry* entry = m_file ? m_file->Find(name) : nullptr;
+    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
     if (!entry) {
         CAppError::SetLastError(IDS_CORLOW_NOT_IN_LIBRARY, GetPathName(), name);
         return nullptr;
@@ -112,7 +112,7 @@ CString CPartLibrary::GetIndexAttribute(const CString& name, int index) const {
 }
 
 CString CPartLibrary::GetGroupNameForPart(const CString& name) const {
-    const CLibraryFile::Entry* entry = m_file ? m_file->Find(name) : nullptr;
+    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
     return entry ? entry->group : CString();
 }
 
@@ -125,7 +125,7 @@ CString CPartLibrary::NextPartNameInGroup(const CString& group, int& pos) const 
     if (!m_file || group.IsEmpty()) return CString();
     const auto& entries = m_file->Entries();
     while (pos >= 0 && pos < static_cast<int>(entries.size())) {
-        const CLibraryFile::Entry& entry = entries[static_cast<std::size_t>(pos++)];
+        const CLibraryContent::Entry& entry = entries[static_cast<std::size_t>(pos++)];
         if (entry.group.CompareNoCase(group) == 0) return entry.name;
     }
     return CString();
@@ -159,7 +159,7 @@ bool CSymbolLibrary::Contains(const CString& name) const {
 }
 
 CDesign* CSymbolLibrary::Read(const CString& name) const {
-    const CLibraryFile::Entry* entry = m_file ? m_file->Find(name) : nullptr;
+    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
     if (!entry) {
         CAppError::SetLastError(IDS_CORLOW_NOT_IN_LIBRARY, GetPathName(), name);
         return nullptr;

@@ -6,11 +6,11 @@
 #include <memory>
 
 class CDesign;
-class CLibraryFile;
+class CLibraryContent;
 class CPart;
 
 // The kinds of library file of the host: parts and symbols. A library opened
-// read-only answers from the file's index (CLibraryFile) and never writes;
+// read-only answers from the file's index (CLibraryContent) and never writes;
 // items read from it are new objects that belong to the caller.
 class CPartLibrary : public CLibraryDocument {
     DECLARE_DYNAMIC(CPartLibrary)
@@ -35,10 +35,10 @@ public:
     CString FirstPartNameInGroup(const CString& group, int& pos) const;
     CString NextPartNameInGroup(const CString& group, int& pos) const;
 
-    const std::shared_ptr<const CLibraryFile>& GetFile() const { return m_file; }
+    const std::shared_ptr<const CLibraryContent>& GetFile() const { return m_file; }
 
 private:
-    std::shared_ptr<const CLibraryFile> m_file;
+    std::shared_ptr<const CLibraryContent> m_file;
 };
 
 class CSymbolLibrary : public CLibraryDocument {
@@ -60,10 +60,10 @@ public:
     static long GetReadCount() { return s_readCount; }
     CString GetIndexAttribute(const CString& name, int index) const;
 
-    const std::shared_ptr<const CLibraryFile>& GetFile() const { return m_file; }
+    const std::shared_ptr<const CLibraryContent>& GetFile() const { return m_file; }
 
 protected:
-    std::shared_ptr<const CLibraryFile> m_file;
+    std::shared_ptr<const CLibraryContent> m_file;
     static long s_readCount;
 };
 

@@ -48,3 +48,9 @@ CTypedDocTemplate* CTypedDocTemplate::Find(const CRuntimeClass* documentClass) {
 void CTypedDocTemplate::RemoveAll() {
     Templates().clear();
 }
+
+std::vector<const CTypedDocTemplate*> CTypedDocTemplate::All() {
+    std::vector<const CTypedDocTemplate*> all;
+    for (const auto& t : Templates()) all.push_back(t.get());
+    return all;
+}

@@ -71,6 +71,8 @@ public:
     static CTypedDocTemplate* Add(const CRuntimeClass* documentClass, const CString& docStrings);
     static CTypedDocTemplate* Find(const CRuntimeClass* documentClass);
     static void RemoveAll();
+    // Every registered template, in the order registered.
+    static std::vector<const CTypedDocTemplate*> All();
 
     // The open documents of the template, in the order made; null at the end.
     CTypedDocument* FirstDocument(POSITION& pos) const;

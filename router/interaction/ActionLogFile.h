@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/geometry/RealPoint.h"
+#include "router/interaction/ActionLogScanner.h"
 #include "router/interaction/LoggedAction.h"
 
 #include <iosfwd>
@@ -22,8 +23,13 @@ namespace marrowick::interaction {
 // so that a crash keeps the log up to the last action; the log is appended
 // to in place, not written through a temporary file.
 //
+// The reading side takes the whole log as it stands when the read starts
+// (a log still being written, even the same file, is not read further), and
+// hands out its keywords, integers and points. Every message of a read names
+// the log and the line.
+//
 // Threads: the event thread and the worker thread may both write; a mutex
-// keeps a keyword and its records together.
+// keeps a keyword and its records together. Only the replaying thread reads.
 class ActionLogFile {
 public:
     ActionLogFile();
@@ -58,7 +64,37 @@ public:
     static std::string coordinateText(double value);
     static std::string pointText(const geometry::RealPoint& point);
 
+    // ---- reading
+    // Takes the text of the stream as it stands now; false (a message) when
+    // it cannot be read. The name is the log's in every message.
+    bool startRead(std::istream& stream, std::string sourceName);
+    void closeRead();
+    bool isReading() const { return scanner_ != nullptr; }
+    // The next keyword; none at the end of the log, for a token that is not
+    // a name (a message; the token is given back) and for an unknown name (a
+    // message; the name is consumed).
+    std::optional<LoggedAction> readKeyword();
+    // The next integer; -1 with a message when the next token is none (the
+    // token is given back).
+    int readInt();
+    // The next point: two real tokens. None when the first is not one (it
+    // is given back), or the second (given back; the first is dropped). A
+    // coordinate beyond the board's 32-bit range ends the read.
+    std::optional<geometry::RealPoint> readPoint();
+    // A character no rule takes, a number beyond its range or an index out
+    // of range (failRead) ended the read: every further read gives nothing.
+    bool readFailed() const { return readFailed_; }
+    // The last keyword read was followed by the end of the log.
+    bool reachedEnd() const { return reachedEnd_; }
+    // Ends the read with a message.
+    void failRead(std::string_view message);
+    // One message line naming the log and the current line.
+    void readMessage(std::string_view message) const;
+
 private:
+    LogToken nextToken();
+    void pushBack(LogToken token) { pushedBack_ = std::move(token); }
+
     // Callers hold the mutex.
     void writeRecord(std::string_view text);
     bool pointWritable(const std::optional<geometry::RealPoint>& point) const;
@@ -66,6 +102,14 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<std::ostream> stream_;
     bool writing_ = false;
+
+    std::string readText_;
+    std::string readName_;
+    std::unique_ptr<ActionLogScanner> scanner_;
+    std::optional<LogToken> pushedBack_;
+    int readLine_ = 1;
+    bool readFailed_ = false;
+    bool reachedEnd_ = false;
 };
 
 } // namespace marrowick::interaction

@@ -16,6 +16,7 @@
 #include "router/interaction/RatsNest.h"
 #include "router/interaction/RouteModeState.h"
 #include "router/interaction/SelectModeState.h"
+#include "router/interaction/SelectedItemsState.h"
 #include "router/interaction/SubtaskStates.h"
 #include "router/interaction/ViolationOverlay.h"
 
@@ -106,6 +107,9 @@ bool BoardController::isLayerUsableForNet(int net, int layer) const {
 
 // ---- events
 
+// The event handlers below hold the current state while it runs: a command
+// may replace it before it answers.
+
 void BoardController::switchTo(StatePtr next, bool repaintAfter) {
     if (!next || next == state_) return;
     setState(std::move(next));
@@ -115,12 +119,14 @@ void BoardController::switchTo(StatePtr next, bool repaintAfter) {
 void BoardController::mousePressed(const geometry::RealPoint& screenPoint) {
     if (!state_ || !drawingContext_) return;
     mousePosition_ = toBoard(screenPoint);
-    switchTo(state_->mousePressed(mousePosition_), false);
+    const StatePtr current = state_;
+    switchTo(current->mousePressed(mousePosition_), false);
 }
 
 void BoardController::mouseReleased() {
     if (!state_) return;
-    switchTo(state_->mouseReleased());
+    const StatePtr current = state_;
+    switchTo(current->mouseReleased());
 }
 
 void BoardController::mouseClicked(const geometry::RealPoint& screenPoint) {
@@ -130,29 +136,34 @@ void BoardController::mouseClicked(const geometry::RealPoint& screenPoint) {
         return;
     }
     if (!state_ || !drawingContext_) return;
-    switchTo(state_->mouseClicked(toBoard(screenPoint)));
+    const StatePtr current = state_;
+    switchTo(current->mouseClicked(toBoard(screenPoint)));
 }
 
 void BoardController::mouseDragged(const geometry::RealPoint& screenPoint) {
     if (!state_ || !drawingContext_) return;
     mousePosition_ = toBoard(screenPoint);
-    switchTo(state_->mouseDragged(mousePosition_));
+    const StatePtr current = state_;
+    switchTo(current->mouseDragged(mousePosition_));
 }
 
 void BoardController::mouseMoved(const geometry::RealPoint& screenPoint) {
     if (!idle() || !state_ || !drawingContext_) return;
     mousePosition_ = toBoard(screenPoint);
-    switchTo(state_->mouseMoved());
+    const StatePtr current = state_;
+    switchTo(current->mouseMoved());
 }
 
 void BoardController::mouseWheelMoved(int rotation) {
     if (!state_) return;
-    switchTo(state_->mouseWheelMoved(rotation));
+    const StatePtr current = state_;
+    switchTo(current->mouseWheelMoved(rotation));
 }
 
 void BoardController::keyTyped(char32_t key) {
     if (!idle() || !state_) return;
-    StatePtr next = state_->keyTyped(key);
+    const StatePtr current = state_;
+    StatePtr next = current->keyTyped(key);
     if (!next || next == state_) return;
     setState(std::move(next));
     view_.refreshModeToolBar();
@@ -161,17 +172,20 @@ void BoardController::keyTyped(char32_t key) {
 
 void BoardController::completeState() {
     if (!idle() || !state_) return;
-    switchTo(state_->complete());
+    const StatePtr current = state_;
+    switchTo(current->complete());
 }
 
 void BoardController::cancelState() {
     if (!idle() || !state_) return;
-    switchTo(state_->cancel());
+    const StatePtr current = state_;
+    switchTo(current->cancel());
 }
 
 bool BoardController::changeLayer(int layer) {
     if (!state_ || !idle()) return true;
-    return state_->changeLayer(layer);
+    const StatePtr current = state_;
+    return current->changeLayer(layer);
 }
 
 // ---- state control
@@ -263,7 +277,12 @@ void BoardController::selectItemsAt(const geometry::RealPoint& screenPoint) {
 void BoardController::selectItems(const board::ItemSet& items) {
     if (!idle() || !state_) return;
     showCurrentLayer();
-    if (!hasModeState() || items.empty()) return;
+    if (items.empty()) return;
+    if (auto* selection = dynamic_cast<SelectedItemsState*>(state_.get())) {
+        selection->addItems(items);
+        return;
+    }
+    if (!hasModeState()) return;
     switchTo(subtaskStates_->selectedItems(items, state_, *this, &actionLog_));
 }
 

@@ -12,6 +12,7 @@
 #include "router/geometry/RealPoint.h"
 #include "router/interaction/ActionLogFile.h"
 #include "router/interaction/InteractionState.h"
+#include "router/interaction/ReplayLogThread.h"
 
 #include <atomic>
 #include <functional>
@@ -42,6 +43,7 @@ class BoardStatusBar;
 class BoardView;
 class InteractiveSettings;
 class RatsNest;
+class SelectedItemsState;
 class SubtaskStates;
 class ViolationOverlay;
 
@@ -150,6 +152,42 @@ public:
     void selectItemsAt(const geometry::RealPoint& screenPoint);
     // A new selection of the items from a mode.
     void selectItems(const board::ItemSet& items);
+
+    // ---- selection commands: only idle with a current selection
+    // (BoardController_selection.cpp)
+    void assignClearanceClassToSelection(int classIndex);
+    void selectionCentroidCommand();
+    void assignNewNetToSelection();
+    void cutSelectionRegion();
+    void deleteSelection();
+    void selectWholeComponents();
+    void selectConnectedItems();
+    void selectConnectionItems();
+    void selectNetConnections();
+    void fixSelection();
+    void unfixSelection();
+    void showSelectionInfo();
+    void showSelectionViolations();
+    void toggleSelectedItemAt(const geometry::RealPoint& screenPoint);
+    // The view shows the selection's box, enlarged by the rules' margin
+    // (also while busy).
+    void zoomToSelection();
+    // The jobs on the selection, each after its own undo level. They run on
+    // the calling thread for now, without a stop handle.
+    void autorouteSelection();
+    void fanoutSelection();
+    void optimizeSelection();
+
+    // ---- action log replay
+    // Only idle in a mode: replays the log as it stands now, on the calling
+    // thread; none when refused. Messages name the source and the line.
+    std::optional<ReplayOutcome> replayActionLog(std::unique_ptr<std::istream> stream, std::string sourceName);
+    // The replay of a state-opening action makes the opened state current
+    // without entering it.
+    void installStateDirectly(StatePtr state) {
+        if (state) state_ = std::move(state);
+    }
+    bool isReplayRunning() const { return replayRunning_.load(); }
 
     // ---- undo and redo
     // Only idle in a mode: one undo level back; the nets that changed get
@@ -270,6 +308,13 @@ private:
     // not be written.
     bool writeSnapshotSections(SnapshotOutput& out, std::string_view designName);
     bool hasModeState() const;
+    // The current selection when idle; null otherwise.
+    SelectedItemsState* idleSelection() const;
+    // A selection command: the operation's answer becomes the state.
+    void selectionCommand(StatePtr (SelectedItemsState::*operation)());
+    // The three selection jobs.
+    enum class SelectionJob { ROUTE, FANOUT, OPTIMIZE };
+    void runSelectionJob(SelectionJob job);
     // Installs the board of a successful read with its settings, drawing
     // context and unit transformation.
     void installBoard(designfile::BoardReadTarget& target);

@@ -11,6 +11,7 @@
 #include "router/interaction/BoardView.h"
 #include "router/interaction/InteractionTexts.h"
 #include "router/interaction/InteractiveSettings.h"
+#include "router/interaction/SelectedItemsState.h"
 
 #include <algorithm>
 #include <set>
@@ -130,8 +131,11 @@ void BoardController::setCopperAreasIgnored(bool flag) {
 void BoardController::setSelectableItemType(board::ItemKind kind, bool on) {
     if (!settings_) return;
     settings_->setSelectableType(kind, on);
-    // A selection drops the items of a kind switched off once selections
-    // exist as states of their own.
+    if (on || !idle()) return;
+    if (auto* selection = dynamic_cast<SelectedItemsState*>(state_.get())) {
+        const StatePtr keep = state_;
+        switchTo(selection->applySelectionFilter());
+    }
 }
 
 void BoardController::setManualTraceHalfWidth(int layer, int halfWidth) {

@@ -2,13 +2,24 @@
 
 #include "router/board/output/InfoPrintable.h"
 #include "router/board/output/ViewTransform.h"
+#include "router/geometry/IntegerPoint.h"
 #include "router/geometry/RealPoint.h"
+
+#include <optional>
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace marrowick::interaction {
+
+// The states of the board window's list windows as a view snapshot keeps
+// them: a record only the window that made it reads.
+class ListWindowStates {
+public:
+    virtual ~ListWindowStates() = default;
+};
+using ListWindowStatesPtr = std::shared_ptr<const ListWindowStates>;
 
 // What the board controller and the interaction states ask of the board
 // window and its canvas. The Qt window implements it; RecordingBoardView
@@ -40,6 +51,8 @@ public:
     // Scrolls so that the point is in the middle of the surface.
     virtual void centreAt(const geometry::RealPoint& point) = 0;
     virtual void toggleCrossHair() = 0;
+    // The scroll position of the view; none when the canvas has none.
+    virtual std::optional<geometry::IntegerPoint> viewPosition() const = 0;
     // The current layer changed; n is its number among the signal layers.
     virtual void currentLayerChanged(int signalLayerNumber) = 0;
 
@@ -48,6 +61,8 @@ public:
     virtual void fitWholeDesign() = 0;
     // The mode tool bar replaces the selection tool bar.
     virtual void showModeToolBar() = 0;
+    // The selection tool bar replaces the mode tool bar.
+    virtual void showSelectionToolBar() = 0;
     // The mode tool bar shows the current mode again.
     virtual void refreshModeToolBar() = 0;
     // The display, settings and list windows show the current values again.
@@ -61,6 +76,9 @@ public:
     virtual void selectPreviousSnapshot() = 0;
     virtual void selectNextSnapshot() = 0;
     virtual void restoreSelectedSnapshot() = 0;
+    // The list windows' states for a view snapshot, and their restoring.
+    virtual ListWindowStatesPtr captureListWindowStates() const = 0;
+    virtual void restoreListWindowStates(const ListWindowStatesPtr& states) = 0;
 
 protected:
     BoardView() = default;

@@ -5,6 +5,7 @@
 #include "router/interaction/BoardController.h"
 #include "router/interaction/BoardStatusBar.h"
 #include "router/interaction/BoardView.h"
+#include "router/interaction/InteractionTexts.h"
 #include "router/interaction/SubtaskStates.h"
 
 #include <algorithm>
@@ -113,5 +114,16 @@ StatePtr InteractionState::mouseWheelMoved(int rotation) {
 StatePtr InteractionState::processLoggedPoint(const geometry::RealPoint&) { return self(); }
 
 void InteractionState::enter() {}
+
+StatePtr InteractionState::startRegionAtMouse() {
+    BoardController& c = controller_;
+    c.showCurrentLayer();
+    const geometry::RealPoint corner = c.getMousePosition();
+    StatePtr region = c.subtaskStates().regionSelect(corner, self(), c, actionLog_);
+    if (!region) return self();
+    if (actionLog_ != nullptr) actionLog_->writeKeywordPoint(LoggedAction::REGION_SELECT, corner);
+    c.statusBar().setMessage(stateTexts().text(c.getLocale(), "region_hint"));
+    return region;
+}
 
 } // namespace marrowick::interaction

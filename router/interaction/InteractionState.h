@@ -80,6 +80,13 @@ protected:
     InteractionState(StatePtr returnState, BoardController& controller, ActionLogFile* actionLog);
 
     StatePtr self() { return shared_from_this(); }
+    // A region selection whose first corner is the mouse position and whose
+    // return state is this one: REGION_SELECT and the corner are logged, the
+    // status bar shows the hint. This state when none can start.
+    StatePtr startRegionAtMouse();
+    // A sub-task that ends somewhere else than where it started (a region
+    // selection that became a selection).
+    void setReturnState(StatePtr state) { returnState_ = std::move(state); }
 
 private:
     BoardController& controller_;

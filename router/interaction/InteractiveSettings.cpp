@@ -1,5 +1,7 @@
 #include "router/interaction/InteractiveSettings.h"
 
+#include <algorithm>
+
 #include "router/board/BoardContainer.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/interaction/ActionLogFile.h"
@@ -132,6 +134,27 @@ void InteractiveSettings::setWheelZoomInMove(bool on) {
 
 void InteractiveSettings::setRoutingJob(const board::RoutingJobSettings& settings) {
     if (idle()) routingJob_ = settings;
+}
+
+void InteractiveSettings::restoreViewParts(const InteractiveSettings& snapshot) {
+    const ItemVisibilityFlags& on = snapshot.snapshotAttributes_;
+    if (on.get(5)) pickOnAllLayers_ = snapshot.pickOnAllLayers_;
+    if (on.get(6)) selectionFilter_ = snapshot.selectionFilter_;
+    if (on.get(7)) currentLayer_ = snapshot.currentLayer_;
+    if (on.get(8)) manualRules_ = snapshot.manualRules_;
+    if (on.get(9)) {
+        manualTraceClass_ = snapshot.manualTraceClass_;
+        manualViaRuleIndex_ = snapshot.manualViaRuleIndex_;
+        const std::size_t n = std::min(manualHalfWidths_.size(), snapshot.manualHalfWidths_.size());
+        for (std::size_t i = 0; i < n; ++i) manualHalfWidths_[i] = snapshot.manualHalfWidths_[i];
+    }
+    if (on.get(10)) pushEnabled_ = snapshot.pushEnabled_;
+    if (on.get(11)) dragComponents_ = snapshot.dragComponents_;
+    if (on.get(12)) tightenRadius_ = snapshot.tightenRadius_;
+    if (on.get(13)) {
+        componentGridX_ = snapshot.componentGridX_;
+        componentGridY_ = snapshot.componentGridY_;
+    }
 }
 
 } // namespace marrowick::interaction

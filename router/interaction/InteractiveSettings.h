@@ -102,10 +102,16 @@ public:
 
     // Always.
     void setBusy(bool busy) { busy_.store(busy, std::memory_order_release); }
+    // While an action log is replayed the setters work although the
+    // controller is busy: the replay sets the values it reads.
+    void setReplaying(bool replaying) { replaying_.store(replaying, std::memory_order_release); }
+    // The parts of a view snapshot's settings that its switches (snapshot's
+    // own) name, written directly: nothing is logged, busy is not asked.
+    void restoreViewParts(const InteractiveSettings& snapshot);
     void setActionLog(ActionLogFile* actionLog) { actionLog_ = actionLog; }
 
 private:
-    bool idle() const { return !isBusy(); }
+    bool idle() const { return !isBusy() || replaying_.load(std::memory_order_acquire); }
 
     int currentLayer_ = 0;
     int tightenRadius_ = DEFAULT_TIGHTEN_RADIUS;
@@ -129,6 +135,7 @@ private:
     bool highlightObstacle_ = false;
     bool wheelZoomInMove_ = true;
     std::atomic<bool> busy_{false};
+    std::atomic<bool> replaying_{false};
 };
 
 } // namespace marrowick::interaction

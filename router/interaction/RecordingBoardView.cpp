@@ -78,6 +78,28 @@ void RecordingBoardView::fitWholeDesign() { add("fit"); }
 
 void RecordingBoardView::showModeToolBar() { add("mode_tool_bar"); }
 
+void RecordingBoardView::showSelectionToolBar() { add("selection_tool_bar"); }
+
+std::optional<geometry::IntegerPoint> RecordingBoardView::viewPosition() const {
+    const std::lock_guard lock(mutex_);
+    return viewPosition_;
+}
+
+void RecordingBoardView::setViewPosition(std::optional<geometry::IntegerPoint> position) {
+    const std::lock_guard lock(mutex_);
+    viewPosition_ = position;
+}
+
+ListWindowStatesPtr RecordingBoardView::captureListWindowStates() const {
+    const std::lock_guard lock(mutex_);
+    return std::make_shared<RecordedListWindows>(++captures_);
+}
+
+void RecordingBoardView::restoreListWindowStates(const ListWindowStatesPtr& states) {
+    const auto* recorded = dynamic_cast<const RecordedListWindows*>(states.get());
+    add("list_windows_restore " + std::to_string(recorded != nullptr ? recorded->number : 0));
+}
+
 void RecordingBoardView::refreshModeToolBar() { add("refresh_mode_tool_bar"); }
 
 void RecordingBoardView::refreshSecondaryWindows() { add("refresh_windows"); }

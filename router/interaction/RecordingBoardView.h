@@ -27,9 +27,11 @@ public:
     void zoomToRectangle(const geometry::RealPoint& a, const geometry::RealPoint& b) override;
     void centreAt(const geometry::RealPoint& point) override;
     void toggleCrossHair() override;
+    std::optional<geometry::IntegerPoint> viewPosition() const override;
     void currentLayerChanged(int signalLayerNumber) override;
     void fitWholeDesign() override;
     void showModeToolBar() override;
+    void showSelectionToolBar() override;
     void refreshModeToolBar() override;
     void refreshSecondaryWindows() override;
     void setHelpTopic(std::string_view topic) override;
@@ -37,6 +39,17 @@ public:
     void selectPreviousSnapshot() override;
     void selectNextSnapshot() override;
     void restoreSelectedSnapshot() override;
+    // A record naming the number of list-window captures so far.
+    ListWindowStatesPtr captureListWindowStates() const override;
+    void restoreListWindowStates(const ListWindowStatesPtr& states) override;
+
+    // The view position the next snapshots capture.
+    void setViewPosition(std::optional<geometry::IntegerPoint> position);
+    // What a recorded capture holds.
+    struct RecordedListWindows final : ListWindowStates {
+        explicit RecordedListWindows(int n) : number(n) {}
+        int number;
+    };
 
     std::vector<std::string> calls() const;
     // The calls that start with the word (the first word of a line).
@@ -48,6 +61,8 @@ private:
 
     board::PanelSize size_;
     mutable std::mutex mutex_;
+    std::optional<geometry::IntegerPoint> viewPosition_;
+    mutable int captures_ = 0;
     std::vector<std::string> calls_;
 };
 

@@ -12,9 +12,10 @@ namespace marrowick::interaction {
 // log (null: the state writes nothing), or answers null when no such state
 // can start there; the state that opens logs its own start keyword.
 //
-// The base knows none of them yet and answers null everywhere, so that a
-// mode stays where it is; BoardController::setSubtaskStates installs the
-// factory that knows them.
+// The base knows the selection, the rectangles (region, zoom box) and the
+// shape inputs; the route, drag and pin-exchange states are not here yet and
+// answer null, so that a mode stays where it is. A subclass that knows them
+// is installed with BoardController::setSubtaskStates.
 class SubtaskStates {
 public:
     virtual ~SubtaskStates() = default;
@@ -34,6 +35,7 @@ public:
     // mode logs REGION_SELECT).
     virtual StatePtr regionSelect(const geometry::RealPoint& corner, StatePtr returnState,
                                   BoardController& controller, ActionLogFile* log);
+    // Logs ZOOM_REGION and the corner.
     virtual StatePtr zoomBox(const geometry::RealPoint& corner, StatePtr returnState, BoardController& controller,
                              ActionLogFile* log);
     // The exchange of the pin with one of its swap partners; null when it

@@ -2,11 +2,9 @@
 
 #include "router/board/RouterBoard.h"
 #include "router/interaction/BoardController.h"
-#include "router/interaction/BoardStatusBar.h"
 #include "router/interaction/RatsNest.h"
-#include "router/interaction/RecordingBoardView.h"
-#include "router/interaction/RecordingStatusFields.h"
 #include "tools/boardtool/DesignLoad.h"
+#include "tools/boardtool/HeadlessController.h"
 #include "tools/boardtool/JsonWriter.h"
 
 #include <cerrno>
@@ -22,10 +20,8 @@ bool BoardRatsNest::run(const std::string& path, std::string& json, std::ostream
         json = DesignLoad::failure(path + ": cannot open: " + std::strerror(errno));
         return false;
     }
-    interaction::RecordingBoardView view;
-    interaction::RecordingStatusFields fields;
-    interaction::BoardStatusBar statusBar(fields, board::Locale::english());
-    interaction::BoardController controller(view, statusBar, board::Locale::english());
+    HeadlessController headless;
+    interaction::BoardController& controller = headless.controller;
     designfile::DesignReadResult result = designfile::DesignReadResult::READ_ERROR;
     std::string lastMessage;
     DesignLoad::relayed(messages, lastMessage, [&] {

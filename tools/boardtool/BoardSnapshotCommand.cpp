@@ -1,12 +1,10 @@
 #include "tools/boardtool/BoardSnapshotCommand.h"
 
 #include "router/interaction/BoardController.h"
-#include "router/interaction/BoardStatusBar.h"
-#include "router/interaction/RecordingBoardView.h"
-#include "router/interaction/RecordingStatusFields.h"
 #include "router/interaction/SnapshotFile.h"
 #include "tools/boardtool/BoardCommands.h"
 #include "tools/boardtool/DesignLoad.h"
+#include "tools/boardtool/HeadlessController.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,10 +27,8 @@ bool BoardSnapshotCommand::run(const std::string& inPath, const std::string& out
     // A snapshot keeps the name of the design it was saved from.
     std::string designName = BoardCommands::designName(inPath);
 
-    interaction::RecordingBoardView view;
-    interaction::RecordingStatusFields fields;
-    interaction::BoardStatusBar statusBar(fields, board::Locale::english());
-    interaction::BoardController controller(view, statusBar, board::Locale::english());
+    HeadlessController headless;
+    interaction::BoardController& controller = headless.controller;
     std::string error;
     const bool read = DesignLoad::relayed(messages, error, [&] {
         if (fromSnapshot) {

@@ -50,6 +50,7 @@ bool BoardStats::count(std::istream& input, const std::string& name, Counts& cou
     }
     counts = Counts{};
     counts.wireEntries = static_cast<std::int64_t>(records.wiring.wires.size());
+    counts.coordinateMap = target.board()->designContext().coordinateMap();
     BoardCounts& of = counts.board;
     const board::RouterBoard& board = *target.board();
     board.forEachItem([&](const board::BoardItemPtr& item) {
@@ -96,6 +97,9 @@ std::string BoardStats::json(const Counts& counts) {
         .field("wires", counts.wireEntries)
         .field("traces", of.traces)
         .field("vias", of.vias)
+        .field("scale", counts.coordinateMap.scale, 6)
+        .field("offset_x", counts.coordinateMap.offsetX, 6)
+        .field("offset_y", counts.coordinateMap.offsetY, 6)
         .text();
 }
 

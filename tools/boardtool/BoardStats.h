@@ -1,5 +1,7 @@
 #pragma once
 
+#include "router/designfile/records/FileCoordinateMap.h"
+
 #include "router/geometry/AxisBox.h"
 
 #include <cstdint>
@@ -36,6 +38,9 @@ public:
         // Wire entries of the file: a written board has fewer when the
         // board joined wires, so they are not part of the board's counts.
         std::int64_t wireEntries = 0;
+        // board = (file - offset) * scale: what a script needs to write an
+        // action log in board coordinates.
+        designfile::FileCoordinateMap coordinateMap;
     };
 
     // The JSON line for the file; the messages of the read go to `messages`,

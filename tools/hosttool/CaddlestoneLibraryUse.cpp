@@ -6,7 +6,7 @@
 
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
-#include "platform/corlow/CLibraryFile.h"
+#include "platform/corlow/CLibraryContent.h"
 #include "platform/corlow/CLibraryList.h"
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
@@ -48,7 +48,7 @@ int MakeLibrary(const std::vector<std::string>& args, HostStreams& streams, cons
                     << '\n';
         return kBadInput;
     }
-    if (!CLibraryFile::Write(args[3], document.Root(), error)) {
+    if (!CLibraryContent::Write(args[3], document.Root(), error)) {
         streams.err << error << '\n';
         return kFailed;
     }
@@ -61,7 +61,7 @@ int MakeLibrary(const std::vector<std::string>& args, HostStreams& streams, cons
 int DumpLibrary(const std::vector<std::string>& args, HostStreams& streams, const CommandGroup* group) {
     if (args.size() != 3) return Usage(group, streams);
     std::string error;
-    auto file = CLibraryFile::Load(args[2], error);
+    auto file = CLibraryContent::Load(args[2], error);
     if (!file) {
         streams.err << error << '\n';
         return kBadInput;
@@ -70,14 +70,14 @@ int DumpLibrary(const std::vector<std::string>& args, HostStreams& streams, cons
     if (LibraryForm::IsSymbolKind(file->GetKind())) {
         std::unique_ptr<CSymbolLibrary, void (*)(CSymbolLibrary*)> library(
             CSymbolLibrary::OpenReadOnly(CString(args[2])), [](CSymbolLibrary* l) { l->OnCloseDocument(); });
-        for (const CLibraryFile::Entry& entry : file->Entries()) {
+        for (const CLibraryContent::Entry& entry : file->Entries()) {
             std::unique_ptr<CDesign> symbol(library->Read(entry.name));
             items.push_back(LibraryForm::WriteSymbol(*symbol));
         }
     } else {
         std::unique_ptr<CPartLibrary, void (*)(CPartLibrary*)> library(
             CPartLibrary::OpenReadOnly(CString(args[2])), [](CPartLibrary* l) { l->OnCloseDocument(); });
-        for (const CLibraryFile::Entry& entry : file->Entries()) {
+        for (const CLibraryContent::Entry& entry : file->Entries()) {
             std::unique_ptr<CPart> part(library->Read(entry.name, true));
             items.push_back(LibraryForm::WritePart(*part));
         }

@@ -13,4 +13,9 @@ extern const std::string_view kFenmarchUsage;
 int RunCaddlestoneCommands(const std::vector<std::string>& args, HostStreams& streams);
 extern const std::string_view kCaddlestoneUsage;
 
+int RunImportCommands(const std::vector<std::string>& args, HostStreams& streams);
+extern const std::string_view kImportUsage;
+int RunOrliskCommands(const std::vector<std::string>& args, HostStreams& streams);
+extern const std::string_view kOrliskUsage;
+
 } // namespace marrowick::hosttool

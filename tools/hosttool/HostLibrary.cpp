@@ -18,6 +18,8 @@ struct LibraryFile {
 const LibraryFile kLibraryFiles[] = {
     {"fenmarch", HOSTTOOL_FENMARCH_LIBRARY},
     {"caddlestone", HOSTTOOL_CADDLESTONE_LIBRARY},
+    {"quillsby", HOSTTOOL_QUILLSBY_LIBRARY},
+    {"orlisk", HOSTTOOL_ORLISK_LIBRARY},
 };
 
 } // namespace

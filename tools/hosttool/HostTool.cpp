@@ -13,6 +13,8 @@ namespace {
 const CommandGroup kGroups[] = {
     {"fenmarch", &RunFenmarchCommands, kFenmarchUsage},
     {"caddlestone", &RunCaddlestoneCommands, kCaddlestoneUsage},
+    {"import", &RunImportCommands, kImportUsage},
+    {"orlisk", &RunOrliskCommands, kOrliskUsage},
 };
 
 void PrintUsage(const CommandGroup& group, std::ostream& err) {

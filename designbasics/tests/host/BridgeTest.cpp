@@ -178,6 +178,20 @@ TEST_F(Bridges, VelbrookIsFreedAfterEachCallButTheSelectedRoute) {
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+TEST_F(Bridges, APluginWithoutTheEntryIsReportedAndStaysLoaded) {
+    // A library under the placer's name that lacks its entries.
+    BridgeHost fresh;
+    ASSERT_NE(fresh.library, nullptr) << GetLoadError().str();
+    fs::copy_file(fs::path(STANDIN_FOLDER) / "libvelbrook.so", fresh.folder.Path() / "libdunsmere.so");
+    auto placeAll = ExportOf<bool (*)(INT_PTR)>(fresh.library, "DunsmereEntryAll");
+    ASSERT_NE(placeAll, nullptr);
+    EXPECT_FALSE(placeAll(1));
+    EXPECT_FALSE(placeAll(2));
+    const std::string missing = fresh.folder / "libdunsmere.so" + ": undefined symbol: AutoPlaceAll";
+    EXPECT_EQ(messages.Texts(), (Lines{missing, missing}));
+    EXPECT_EQ(fresh.Calls(), (Lines{"velbrook load"})) << "loaded once and kept";
+}
+
 TEST_F(Bridges, VelbrookRoutesAllNetsOfBoardDesignsOnly) {
     auto allNets = Bridge<bool (*)(INT_PTR, CDesign*, bool)>("VelbrookEntryAllNets");
     ASSERT_NE(allNets, nullptr);

@@ -3,7 +3,7 @@
 // and the design operations that load them.
 
 #include "platform/corlow/CDesign.h"
-#include "platform/corlow/CLibraryFile.h"
+#include "platform/corlow/CLibraryContent.h"
 #include "platform/corlow/CLibraryList.h"
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
@@ -140,7 +140,7 @@ TEST_F(LibraryFile, FaultsAreRefusedWithFileAndLine) {
         SCOPED_TRACE(c.name);
         const std::string path = Write("bad.plb", c.text);
         std::string error;
-        EXPECT_EQ(CLibraryFile::Load(path, error), nullptr);
+        EXPECT_EQ(CLibraryContent::Load(path, error), nullptr);
         EXPECT_EQ(error.rfind(path, 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
@@ -150,12 +150,12 @@ TEST_F(LibraryFile, ReadingNeverWritesAndAChangedFileIsReadAgain) {
     const std::string path = Write("parts.plb", kParts);
     const auto before = std::filesystem::last_write_time(path);
     std::string error;
-    auto first = CLibraryFile::Load(path, error);
+    auto first = CLibraryContent::Load(path, error);
     ASSERT_TRUE(first);
-    EXPECT_EQ(CLibraryFile::Load(path, error), first) << "unchanged: the same content";
+    EXPECT_EQ(CLibraryContent::Load(path, error), first) << "unchanged: the same content";
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
     Write("parts.plb", R"({"kind": "parts", "items": [{"name": "NEW"}]})");
-    auto second = CLibraryFile::Load(path, error);
+    auto second = CLibraryContent::Load(path, error);
     ASSERT_TRUE(second);
     EXPECT_NE(second->Find("NEW"), nullptr);
     EXPECT_NE(first->Find("R0805"), nullptr) << "a content handed out stays as it was";
@@ -164,12 +164,12 @@ TEST_F(LibraryFile, ReadingNeverWritesAndAChangedFileIsReadAgain) {
 TEST_F(LibraryFile, AWholeLibraryIsWrittenInOneStepOrNotAtAll) {
     const std::string path = Write("parts.plb", kParts);
     std::string error;
-    CLibraryFile::Json bad = {{"kind", "parts"}, {"items", {{{"name", ""}}}}};
-    EXPECT_FALSE(CLibraryFile::Write(path, bad, error));
+    CLibraryContent::Json bad = {{"kind", "parts"}, {"items", {{{"name", ""}}}}};
+    EXPECT_FALSE(CLibraryContent::Write(path, bad, error));
     EXPECT_EQ(ScratchFolder::ReadFile(path), kParts);
-    CLibraryFile::Json good = {{"kind", "parts"}, {"items", {{{"name", "ONLY"}}}}};
-    ASSERT_TRUE(CLibraryFile::Write(path, good, error)) << error;
-    auto content = CLibraryFile::Load(path, error);
+    CLibraryContent::Json good = {{"kind", "parts"}, {"items", {{{"name", "ONLY"}}}}};
+    ASSERT_TRUE(CLibraryContent::Write(path, good, error)) << error;
+    auto content = CLibraryContent::Load(path, error);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->Entries().size(), 1u);
     int files = 0;

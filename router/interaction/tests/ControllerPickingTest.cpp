@@ -93,9 +93,23 @@ TEST(ControllerPickingTest, ARegionSelectionStartsWithItsCorner) {
     EXPECT_EQ(f.fields.message(), "drag the mouse to the second corner of the region");
 }
 
+// A factory that knows no sub-task state at all.
+struct NoSubtasks final : SubtaskStates {
+    StatePtr selectedItems(const board::ItemSet&, StatePtr, BoardController&, ActionLogFile*) override {
+        return nullptr;
+    }
+    StatePtr regionSelect(const geometry::RealPoint&, StatePtr, BoardController&, ActionLogFile*) override {
+        return nullptr;
+    }
+    StatePtr zoomBox(const geometry::RealPoint&, StatePtr, BoardController&, ActionLogFile*) override {
+        return nullptr;
+    }
+};
+
 TEST(ControllerPickingTest, WithoutSubtaskStatesTheModesStay) {
     ControllerFixture f;
     ASSERT_EQ(f.read(boardText()), designfile::DesignReadResult::READ_OK);
+    f.controller.setSubtaskStates(std::make_unique<NoSubtasks>());
     f.startLog();
     const StatePtr mode = f.controller.getState();
     f.controller.mouseClicked(f.controller.toScreen(PIN_R1_1));

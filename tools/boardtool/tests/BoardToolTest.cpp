@@ -41,7 +41,8 @@ TEST(BoardStatsTest, OneLineOfJson) {
     std::string json;
     EXPECT_TRUE(BoardStats::run(board, "t.dsn", json, messages));
     EXPECT_EQ(json, R"({"ok":true,"layers":2,"keepouts":2,"bounding_box":[0,0,1000,500],"components":0,"pins":0,"nets":0,)"
-                    R"("padstacks":0,"packages":0,"wires":0,"traces":0,"vias":0})");
+                    R"("padstacks":0,"packages":0,"wires":0,"traces":0,"vias":0,)"
+                    R"("scale":10.000000,"offset_x":0.000000,"offset_y":0.000000})");
     EXPECT_EQ(messages.str(), "");
 }
 
@@ -56,7 +57,7 @@ TEST(BoardStatsTest, WireEntriesAndJoinedTraces) {
     std::ostringstream messages;
     std::string json;
     EXPECT_TRUE(BoardStats::run(board, "t.dsn", json, messages)) << messages.str();
-    EXPECT_NE(json.find(R"("wires":3,"traces":2,"vias":0})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("wires":3,"traces":2,"vias":0,"scale")"), std::string::npos) << json;
 }
 
 TEST(BoardStatsTest, FailuresCarryTheMessage) {
@@ -142,18 +143,18 @@ TEST(BoardRoundTripTest, ExampleBoards) {
         const char* counts;
     } cases[] = {
         {"complex_hierarchy.dsn",
-         R"("components":68,"pins":165,"nets":52,"padstacks":20,"packages":68,"wires":0,"traces":0,"vias":0})"},
+         R"("components":68,"pins":165,"nets":52,"padstacks":20,"packages":68,"wires":0,"traces":0,"vias":0,"scale")"},
         {"ecc83-pp-other-writer.dsn",
-         R"("components":15,"pins":33,"nets":9,"padstacks":8,"packages":12,"wires":0,"traces":0,"vias":0})"},
+         R"("components":15,"pins":33,"nets":9,"padstacks":8,"packages":12,"wires":0,"traces":0,"vias":0,"scale")"},
         {"ecc83-pp-routed.dsn",
-         R"("components":15,"pins":33,"nets":9,"padstacks":9,"packages":12,"wires":55,"traces":16,"vias":0})"},
-        {"ecc83-pp.dsn", R"("components":15,"pins":33,"nets":9,"padstacks":9,"packages":12,"wires":0,"traces":0,"vias":0})"},
+         R"("components":15,"pins":33,"nets":9,"padstacks":9,"packages":12,"wires":55,"traces":16,"vias":0,"scale")"},
+        {"ecc83-pp.dsn", R"("components":15,"pins":33,"nets":9,"padstacks":9,"packages":12,"wires":0,"traces":0,"vias":0,"scale")"},
         {"sonde_xilinx-routed.dsn",
-         R"("components":25,"pins":108,"nets":42,"padstacks":12,"packages":25,"wires":192,"traces":69,"vias":3})"},
+         R"("components":25,"pins":108,"nets":42,"padstacks":12,"packages":25,"wires":192,"traces":69,"vias":3,"scale")"},
         {"sonde_xilinx.dsn",
-         R"("components":25,"pins":108,"nets":42,"padstacks":11,"packages":25,"wires":0,"traces":0,"vias":0})"},
+         R"("components":25,"pins":108,"nets":42,"padstacks":11,"packages":25,"wires":0,"traces":0,"vias":0,"scale")"},
         {"test_pads_inside_pads.dsn",
-         R"("components":4,"pins":14,"nets":2,"padstacks":4,"packages":2,"wires":0,"traces":0,"vias":0})"},
+         R"("components":4,"pins":14,"nets":2,"padstacks":4,"packages":2,"wires":0,"traces":0,"vias":0,"scale")"},
     };
     ScratchFolder folder("examples");
     for (const auto& c : cases) {

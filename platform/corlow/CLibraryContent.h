@@ -19,7 +19,7 @@
 // file again only when its size, time or identity changed. The cache is
 // process-wide and unguarded: one thread at a time, like the rest of the
 // data model. A content handed out stays valid while the caller holds it.
-class CLibraryFile {
+class CLibraryContent {
 public:
     using Json = CHostJsonDocument::Json;
 
@@ -31,7 +31,7 @@ public:
     };
 
     // The content of the file; null with "file:line: message" in error.
-    static std::shared_ptr<const CLibraryFile> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<const CLibraryContent> Load(const std::string& path, std::string& error);
     // Checks the document and writes it whole through a temporary file
     // renamed onto path; false with the reason in error, path untouched.
     static bool Write(const std::string& path, const Json& document, std::string& error);

@@ -1,4 +1,4 @@
-#include "platform/corlow/CLibraryFile.h"
+#include "platform/corlow/CLibraryContent.h"
 
 #include <algorithm>
 #include <map>
@@ -9,7 +9,7 @@ namespace {
 
 struct CacheEntry {
     FileStamp stamp;
-    std::shared_ptr<const CLibraryFile> content;
+    std::shared_ptr<const CLibraryContent> content;
 };
 
 std::map<std::string, CacheEntry>& Cache() {
@@ -35,7 +35,7 @@ FileStamp FileStamp::Of(const std::string& path) {
     return stamp;
 }
 
-std::shared_ptr<const CLibraryFile> CLibraryFile::Load(const std::string& path, std::string& error) {
+std::shared_ptr<const CLibraryContent> CLibraryContent::Load(const std::string& path, std::string& error) {
     const FileStamp stamp = FileStamp::Of(path);
     auto& cache = Cache();
     if (stamp.size >= 0) {
@@ -47,7 +47,7 @@ std::shared_ptr<const CLibraryFile> CLibraryFile::Load(const std::string& path, 
         cache.erase(path);
         return nullptr;
     }
-    auto content = std::make_shared<CLibraryFile>();
+    auto content = std::make_shared<CLibraryContent>();
     content->m_path = path;
     content->m_document = document.Root();
     LibraryForm::KindFromName(content->m_document["kind"].get<std::string>(), content->m_kind);
@@ -75,7 +75,7 @@ std::shared_ptr<const CLibraryFile> CLibraryFile::Load(const std::string& path, 
     return content;
 }
 
-bool CLibraryFile::Write(const std::string& path, const Json& document, std::string& error) {
+bool CLibraryContent::Write(const std::string& path, const Json& document, std::string& error) {
     // What is written must read back: check it as a reader would.
     CHostJsonDocument check;
     if (!check.Parse(document.dump(2), path, error) || !LibraryForm::Check(check, error)) return false;
@@ -84,11 +84,11 @@ bool CLibraryFile::Write(const std::string& path, const Json& document, std::str
     return true;
 }
 
-void CLibraryFile::ClearCache() {
+void CLibraryContent::ClearCache() {
     Cache().clear();
 }
 
-const CLibraryFile::Entry* CLibraryFile::Find(const CString& name) const {
+const CLibraryContent::Entry* CLibraryContent::Find(const CString& name) const {
     auto it = m_byName.find(Lower(name.str()));
     return it == m_byName.end() ? nullptr : &m_entries[it->second];
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/mfc/CString.h"
+
+// A TrueType font that text styles may use.
+class CTypeFont {
+public:
+    explicit CTypeFont(const CString& name) : m_name(name) {}
+    const CString& GetName() const { return m_name; }
+
+private:
+    CString m_name;
+};
+
+// How texts are drawn: height and stroke width in database units, and a
+// TrueType font or none (the host's stroke font).
+class CTextStyle {
+public:
+    CTextStyle(const CString& name, int height, int lineWidth, const CTypeFont* font = nullptr)
+        : m_name(name), m_height(height), m_lineWidth(lineWidth), m_font(font) {}
+
+    const CString& GetName() const { return m_name; }
+    int GetHeight() const { return m_height; }
+    int GetLineWidth() const { return m_lineWidth; }
+    bool IsTypeFont() const { return m_font != nullptr; }
+    const CTypeFont* GetTypeFont() const { return m_font; }
+
+private:
+    CString m_name;
+    int m_height;
+    int m_lineWidth;
+    const CTypeFont* m_font;
+};
+
+// How lines are drawn: a width in database units.
+class CLineStyle {
+public:
+    CLineStyle(const CString& name, int width) : m_name(name), m_width(width) {}
+    const CString& GetName() const { return m_name; }
+    int GetWidth() const { return m_width; }
+
+private:
+    CString m_name;
+    int m_width;
+};

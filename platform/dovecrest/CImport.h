@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/dovecrest/ImportMessage.h"
+#include "platform/dovecrest/MerrowbyResult.h"
+#include "platform/mfc/CMap.h"
+#include "platform/mfc/CString.h"
+#include "platform/pellan/CPoint.h"
+#include "platform/stannard/CProgressDialog.h"
+
+#include <memory>
+#include <vector>
+
+class CComponent;
+class CDesign;
+class CException;
+class CImportDialog;
+class CPartMapList;
+class CReportFile;
+class CTypedDocTemplate;
+
+// The base of every importer: a progress job that reads one file into a
+// design. A reader overrides the hooks (IsMyFile, ReadImport and those it
+// needs); the drivers (IsValidFile, OpenDesign, Transfer, Import) run them.
+//
+// The drivers catch every exception that escapes a read (file exceptions of
+// the class library, the standard library's invalid-argument and allocation
+// failures, anything else) and report it as an error naming the file and the
+// current line; the result then stays as it was and what was read stays in
+// the design. A CUserException (the user stopped the job) ends the read
+// quietly.
+class CImport : public CProgressDialog {
+    DECLARE_DYNAMIC(CImport)
+public:
+    // bars: the progress bars of the job (1 or 2).
+    explicit CImport(int bars = 1);
+    ~CImport() override;
+
+    // True when the reader takes the file; a reader's CFileException (its
+    // way of declining) gives false.
+    bool IsValidFile(const CString& path, UINT mask, CTypedDocTemplate*& docTemplate, void*& handle);
+    // Reads the file into the design (null: a new design of the reader's
+    // document kind that the import owns and drops at its end).
+    MerrowbyResult OpenDesign(const CString& path, CDesign* design, UINT mask, void*& handle, CReportFile* report);
+    // Brings data of the file into an existing design; with layerMappingOnly
+    // no dialog is shown and the reader only collects the file's layers.
+    MerrowbyResult Transfer(const CString& path, CDesign* design, UINT mask, bool layerMappingOnly,
+                            const CString& name, CMapStringToString* layerMap);
+    // Reads the file into an open design (a netlist into a board).
+    MerrowbyResult Import(const CString& path, CDesign* design, UINT mask, CReportFile* report);
+
+    // Reader hooks.
+    virtual void Close() {}
+    virtual CPartMapList* GetPartMappings() { return nullptr; }
+    virtual void SetPartMappings(CPartMapList* /*maps*/) {}
+    virtual CMapStringToString* GetLayerMappings() { return m_LayerMap; }
+    // The string id of the progress window's title; 0 for none.
+    virtual UINT GetImportTypeString() { return m_TitleId; }
+    // True when the file is the reader's, setting the document template of
+    // what it makes; declines by throwing a CFileException.
+    virtual bool IsMyFile(const CString& path, UINT mask, CTypedDocTemplate*& docTemplate, void*& handle,
+                          bool checkContent) = 0;
+    // Reads the file into m_Design; sets m_Result to MerrowbyComplete when
+    // it has read all of it.
+    virtual void ReadImport() = 0;
+    // Prepares the progress bar before the read.
+    virtual void SetRange() { CProgressDialog::SetRange(100); }
+    // The line that messages name; 0 where none applies.
+    virtual int GetLineNumber() { return 0; }
+    virtual CImportDialog* GetImportDialog() { return nullptr; }
+    virtual CString GetProduct() { return CString(); }
+    virtual CString GetFormat() { return CString(); }
+    virtual CString GetVersion() { return CString(); }
+    // The dialog in which the user sets up the new design; null for none.
+    virtual CImportDialog* GetCreateDesignDialog(const CString& /*name*/) { return nullptr; }
+    virtual void CreateEssentialLayers() {}
+    // Moves the design's contents where the host expects them.
+    virtual void ShiftIfNeccessary() {}
+    virtual CPoint GetOrigin() { return CPoint(); }
+    // A new component of the design; null when it cannot be made.
+    virtual CComponent* AddComponent(const CString& part, const CString& name, const CString& footprint);
+    // Reports an exception of the class library that ended a read and
+    // frees it.
+    virtual void HandleError(CException* e);
+
+    using CProgressDialog::SetRange;
+
+    // Messages: a string-table text (%1 .. %9 from the inserts) with the file
+    // and the current line. After an error a reader stops; after a warning
+    // it goes on.
+    template <typename... Inserts>
+    void Error(UINT id, const Inserts&... inserts) {
+        Report(ImportMessage::kError, id, {Insert(inserts)...});
+    }
+    template <typename... Inserts>
+    void Warning(UINT id, const Inserts&... inserts) {
+        Report(ImportMessage::kWarning, id, {Insert(inserts)...});
+    }
+    // An error whose text is given whole (an exception's own message).
+    void ErrorText(const CString& text);
+    void Report(ImportMessage::Kind kind, UINT id, const std::vector<CString>& inserts);
+
+    const std::vector<ImportMessage>& GetMessages() const { return m_Messages; }
+    bool HasError() const { return m_ErrorFlag; }
+    bool WasCancelled() const { return m_Cancelled; }
+
+    // Post-import tidying runs unless turned off (a project import tidies
+    // once after all its sheets).
+    void SetDoPostImportTidy(bool tidy) { m_DoPostImportTidy = tidy; }
+    bool GetDoPostImportTidy() const { return m_DoPostImportTidy; }
+    void SetGeneratingLayerMapping(bool generating) { m_LayerMappingOnly = generating; }
+    bool IsGeneratingLayerMapping() const { return m_LayerMappingOnly; }
+
+    // The design a document class holds: the host's design class for it.
+    static CDesign* NewDesignFor(const CTypedDocTemplate* docTemplate);
+
+    // State the readers use.
+    CDesign* m_Design = nullptr;
+    UINT m_Mask = 0;
+    CString m_Path;
+    // Design units per unit of the file's lengths.
+    double m_LengthUnit = 1.0;
+    CReportFile* m_Report = nullptr;
+    MerrowbyResult m_Result = MerrowbyNone;
+    // String ids of the progress title and of the type of file read.
+    UINT m_TitleId = 0;
+    UINT m_TypeStringId = 0;
+    bool m_LayerMappingOnly = false;
+    CMapStringToString* m_LayerMap = nullptr;
+    // The design name asked for by Transfer.
+    CString m_DesignName;
+    // The per-page name workspace slot; -1 when not allocated.
+    int m_PageNameWs = -1;
+    // Flags that sub-readers OR into their caller's; bit 0 of the first is
+    // set when a routed track was added.
+    BYTE m_ImportFlags[2] = {0, 0};
+    bool m_ErrorFlag = false;
+
+protected:
+    // Runs the read as the progress job.
+    void OnProcess() override;
+
+private:
+    // The shared steps of the drivers after the file was accepted.
+    MerrowbyResult Run(const CString& path, CDesign* design, UINT mask, CTypedDocTemplate* docTemplate);
+    bool AcceptFile(const CString& path, UINT mask, CTypedDocTemplate*& docTemplate, void*& handle);
+    bool RunDialog(CImportDialog* dialog);
+
+    static CString Insert(const CString& text) { return text; }
+    static CString Insert(const char* text) { return CString(text); }
+    static CString Insert(int value) { return CString::Formatted("%d", value); }
+    static CString Insert(long value) { return CString::Formatted("%ld", value); }
+    static CString Insert(unsigned value) { return CString::Formatted("%u", value); }
+    static CString Insert(double value) { return CString::Formatted("%g", value); }
+
+    std::vector<ImportMessage> m_Messages;
+    std::unique_ptr<CDesign> m_OwnedDesign;
+    bool m_DoPostImportTidy = true;
+    bool m_Cancelled = false;
+};

@@ -1,0 +1,12 @@
+#include "platform/dovecrest/TransferPages.h"
+
+IMPLEMENT_DYNAMIC(CTransferPage, CWnd)
+IMPLEMENT_DYNAMIC(CTransferPartLibraryPage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferPcbSymbolLibraryPage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferScmSymbolLibraryPage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferPcbTechnologyPage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferScmTechnologyPage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferPcbDesignPage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferScmDesignPage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferPcbProfilePage, CTransferPage)
+IMPLEMENT_DYNAMIC(CTransferScmProfilePage, CTransferPage)

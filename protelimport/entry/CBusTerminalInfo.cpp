@@ -1,0 +1,5 @@
+#include "protelimport/entry/CBusTerminalInfo.h"
+
+IMPLEMENT_DYNAMIC(CBusTerminalInfo, CObject)
+
+CBusTerminalInfo::~CBusTerminalInfo() = default;

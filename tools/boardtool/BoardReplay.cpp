@@ -1,0 +1,66 @@
+#include "tools/boardtool/BoardReplay.h"
+
+#include "router/interaction/BoardController.h"
+#include "router/interaction/RatsNest.h"
+#include "tools/boardtool/BoardCommands.h"
+#include "tools/boardtool/DesignLoad.h"
+#include "tools/boardtool/HeadlessController.h"
+#include "tools/boardtool/JsonWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace marrowick::tools {
+
+bool BoardReplay::run(const std::string& designPath, const std::string& logPath, const std::string& outPath,
+                      std::string& json, std::ostream& messages) {
+    std::ifstream design(designPath, std::ios::binary);
+    if (!design) {
+        json = DesignLoad::failure(designPath + ": cannot open: " + std::strerror(errno));
+        return false;
+    }
+    auto log = std::make_unique<std::ifstream>(logPath, std::ios::binary);
+    if (!*log) {
+        json = DesignLoad::failure(logPath + ": cannot open: " + std::strerror(errno));
+        return false;
+    }
+    HeadlessController headless;
+    interaction::BoardController& controller = headless.controller;
+    std::string error;
+    const bool read = DesignLoad::relayed(messages, error, [&] {
+        return controller.readDesign(&design, designPath, nullptr, nullptr, board::DiagnosticsLevel::QUIET) ==
+               designfile::DesignReadResult::READ_OK;
+    });
+    if (!read) {
+        json = DesignLoad::failure(error.empty() ? designPath + ": no board read" : error);
+        return false;
+    }
+    std::optional<interaction::ReplayOutcome> outcome;
+    DesignLoad::relayed(messages, error, [&] {
+        outcome = controller.replayActionLog(std::move(log), logPath);
+        return true;
+    });
+    if (!outcome || !outcome->opened) {
+        json = DesignLoad::failure(logPath + ": the log was not replayed");
+        return false;
+    }
+    const bool written = DesignLoad::relayed(
+        messages, error, [&] { return controller.writeDesignFile(outPath, BoardCommands::designName(designPath)); });
+    if (!written) {
+        json = DesignLoad::failure(error.empty() ? outPath + ": not written" : error);
+        return false;
+    }
+    const std::shared_ptr<interaction::RatsNest> nest = controller.recomputeRatsNestForce();
+    const bool ok = !outcome->endedEarly && outcome->failed == 0;
+    json = JsonWriter()
+               .field("ok", ok)
+               .field("replayed", outcome->replayed)
+               .field("failed", outcome->failed)
+               .field("ended_early", outcome->endedEarly)
+               .field("incomplete", nest ? nest->openConnectionCount() : 0)
+               .text();
+    return ok;
+}
+
+} // namespace marrowick::tools

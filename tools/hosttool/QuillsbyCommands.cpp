@@ -1,0 +1,250 @@
+// hosttool import: the Protel import plug-in (libquillsby.so), loaded by file
+// name and driven through its entry points as the host drives it.
+//
+//   readers                            the type codes that have a reader
+//   detect FILE [--mask M]             the code of the reader that takes the file
+//   open FILE [--mask M] [--json]      detection, then the import headless
+
+#include "tools/hosttool/CommandGroups.h"
+#include "tools/hosttool/HostLibrary.h"
+
+#include "platform/corlow/CComponent.h"
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/DesignDocuments.h"
+#include "platform/corlow/Libraries.h"
+#include "platform/dovecrest/CImport.h"
+#include "platform/dovecrest/ImportMessage.h"
+#include "platform/dovecrest/MerrowbyResult.h"
+#include "platform/mfc/WindowsPath.h"
+#include "platform/wistram/CTypedDocument.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+class CReportFile;
+
+namespace marrowick::hosttool {
+
+const std::string_view kImportUsage = "import readers\n"
+                                      "import detect FILE [--mask M]\n"
+                                      "import open FILE [--mask M] [--json]";
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What the host may make when no mask is given: the PCB and schematic
+// design groups.
+constexpr UINT kDefaultMask = 0x6004501A | 0x1881A0;
+
+const CommandGroup* Group() {
+    for (const CommandGroup& g : CommandGroups())
+        if (g.name == std::string_view("import")) return &g;
+    return nullptr;
+}
+
+// The entry points, by their plain names, and the reader table by its
+// linker name.
+struct Exports {
+    using IsValidImportFileFn = bool (*)(const CString&, UINT, CTypedDocTemplate*&, void*&);
+    using OpenDesignFn = MerrowbyResult (*)(const CString&, CDesignDocument*, UINT, CReportFile*, void*&);
+    using CodesFn = std::vector<int> (*)();
+
+    explicit Exports(const HostLibrary& l)
+        : isValidImportFile(l.Export<IsValidImportFileFn>("IsValidImportFile")),
+          openDesign(l.Export<OpenDesignFn>("OpenDesign")),
+          codes(l.Export<CodesFn>("_ZN12CReaderTable5CodesEv")) {}
+
+    bool Complete() const { return isValidImportFile && openDesign && codes; }
+
+    IsValidImportFileFn isValidImportFile;
+    OpenDesignFn openDesign;
+    CodesFn codes;
+};
+
+struct Options {
+    std::string file;
+    UINT mask = kDefaultMask;
+    bool json = false;
+};
+
+// FILE [--mask M] [--json]; false for anything else.
+bool ParseOptions(const std::vector<std::string>& args, bool jsonAllowed, Options& options, std::ostream& err) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--mask" && i + 1 < args.size()) {
+            const std::string& text = args[++i];
+            char* end = nullptr;
+            const unsigned long mask = std::strtoul(text.c_str(), &end, 0);
+            if (text.empty() || *end != '\0' || mask > 0xFFFFFFFFul) {
+                err << "hosttool import: not a mask: " << text << '\n';
+                return false;
+            }
+            options.mask = static_cast<UINT>(mask);
+        } else if (args[i] == "--json" && jsonAllowed) {
+            options.json = true;
+        } else if (options.file.empty() && args[i].rfind("--", 0) != 0) {
+            options.file = args[i];
+        } else {
+            return false;
+        }
+    }
+    return !options.file.empty();
+}
+
+// The host registers a template per document kind at start-up; kinds that
+// a --extension option registered already keep theirs.
+void RegisterTemplates() {
+    struct Kind {
+        const CRuntimeClass* documentClass;
+        const char* docStrings;
+    };
+    const Kind kinds[] = {
+        {RUNTIME_CLASS(CPcbDocument), "\nPCB Design\n\nPCB Designs (*.pcb)\n.pcb"},
+        {RUNTIME_CLASS(CScmDocument), "\nSchematic Design\n\nSchematic Designs (*.sch)\n.sch"},
+        {RUNTIME_CLASS(CPartLibrary), "\nParts\n\nPart Libraries (*.plb)\n.plb"},
+        {RUNTIME_CLASS(CPcbSymbolLibrary), "\nFootprints\n\nFootprint Libraries (*.psl)\n.psl"},
+        {RUNTIME_CLASS(CScmSymbolLibrary), "\nSymbols\n\nSymbol Libraries (*.ssl)\n.ssl"},
+    };
+    for (const Kind& k : kinds)
+        if (!CTypedDocTemplate::Find(k.documentClass)) CTypedDocTemplate::Add(k.documentClass, k.docStrings);
+}
+
+void PrintMessage(const ImportMessage& m, std::ostream& err) {
+    err << m.file.str();
+    if (m.line > 0) err << ':' << m.line;
+    err << ": " << (m.kind == ImportMessage::kError ? "error" : "warning") << ' ' << m.id << ": " << m.text.str()
+        << '\n';
+}
+
+// Messages of the imports go to err (and into the summary) while it lives.
+class MessageSink {
+public:
+    explicit MessageSink(std::ostream& err)
+        : m_previous(SetImportMessageListener([this, &err](const ImportMessage& m) {
+              PrintMessage(m, err);
+              m_messages.push_back(m);
+          })) {}
+    ~MessageSink() { SetImportMessageListener(std::move(m_previous)); }
+    const std::vector<ImportMessage>& Messages() const { return m_messages; }
+
+private:
+    std::vector<ImportMessage> m_messages;
+    ImportMessageListener m_previous;
+};
+
+// The canonical summary of the imported design, in design order. Parts of
+// the design model that do not exist yet are empty.
+Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::vector<ImportMessage>& messages) {
+    Json list = Json::array();
+    for (const ImportMessage& m : messages)
+        list.push_back({{"kind", m.kind == ImportMessage::kError ? "error" : "warning"},
+                        {"id", m.id},
+                        {"file", m.file.str()},
+                        {"line", m.line},
+                        {"text", m.text.str()}});
+    Json components = Json::array();
+    for (int i = 0; i < design.GetComponentCount(); ++i)
+        components.push_back({{"name", design.GetComponentAt(i)->GetName().str()},
+                              {"part", nullptr},
+                              {"footprint", nullptr},
+                              {"x", nullptr},
+                              {"y", nullptr},
+                              {"rotation", nullptr},
+                              {"bottom", nullptr},
+                              {"page", nullptr}});
+    return {{"result", static_cast<int>(result)},
+            {"reader", code},
+            {"messages", list},
+            {"layers", Json::array()},
+            {"components", components},
+            {"parts", Json::array()},
+            {"nets", Json::array()},
+            {"pages", Json::array()},
+            {"library", {{"footprints", Json::array()}, {"parts", Json::array()}, {"symbols", Json::array()}}},
+            {"counts",
+             {{"vias", 0},
+              {"tracks", 0},
+              {"coppers", 0},
+              {"templates", 0},
+              {"under_template", 0},
+              {"texts", 0},
+              {"buses", 0},
+              {"blocks", 0}}}};
+}
+
+int Readers(const Exports& e, HostStreams& streams) {
+    streams.out << Json{{"readers", e.codes()}}.dump() << '\n';
+    return kDone;
+}
+
+int Detect(const Exports& e, const Options& o, HostStreams& streams) {
+    CTypedDocTemplate* docTemplate = nullptr;
+    void* handle = nullptr;
+    if (!e.isValidImportFile(CString(o.file), o.mask, docTemplate, handle)) {
+        streams.out << Json{{"code", nullptr}}.dump() << '\n';
+        return kDeclined;
+    }
+    const int code = *static_cast<int*>(handle);
+    // The host frees a handle it does not hand on to OpenDesign.
+    delete static_cast<int*>(handle);
+    streams.out << Json{{"code", code}}.dump() << '\n';
+    return kDone;
+}
+
+int Open(const Exports& e, const Options& o, HostStreams& streams) {
+    MessageSink sink(streams.err);
+    CTypedDocTemplate* docTemplate = nullptr;
+    void* handle = nullptr;
+    if (!e.isValidImportFile(CString(o.file), o.mask, docTemplate, handle)) {
+        streams.err << o.file << ": no reader of the plug-in takes the file for mask "
+                    << CString::Formatted("0x%X", o.mask).str() << '\n';
+        return kDeclined;
+    }
+    const int code = *static_cast<int*>(handle);
+    std::unique_ptr<CDesign> design(CImport::NewDesignFor(docTemplate));
+    CDesignDocument document;
+    document.SetDesign(design.get());
+    const MerrowbyResult result = e.openDesign(CString(o.file), &document, o.mask, nullptr, handle);
+    if (o.json) streams.out << Summary(result, code, *design, sink.Messages()).dump() << '\n';
+    if (result == MerrowbyComplete) return kDone;
+    if (sink.Messages().empty()) streams.err << o.file << ": the import did not finish\n";
+    return kFailed;
+}
+
+} // namespace
+
+int RunImportCommands(const std::vector<std::string>& args, HostStreams& streams) {
+    if (args.empty()) return Usage(Group(), streams);
+    const std::string& command = args.front();
+    Options options;
+    if (command == "readers") {
+        if (args.size() != 1) return Usage(Group(), streams);
+    } else if (command == "detect" || command == "open") {
+        if (!ParseOptions(args, command == "open", options, streams.err)) return Usage(Group(), streams);
+    } else {
+        return Usage(Group(), streams);
+    }
+
+    std::error_code ec;
+    if (!options.file.empty() && !std::filesystem::is_regular_file(ResolvePathCase(options.file), ec)) {
+        streams.err << options.file << ": no such file\n";
+        return kBadInput;
+    }
+
+    HostLibrary library("quillsby", streams.err);
+    if (!library.IsLoaded()) return kFailed;
+    Exports exports(library);
+    if (!exports.Complete()) return kFailed;
+    RegisterTemplates();
+    if (command == "readers") return Readers(exports, streams);
+    if (command == "detect") return Detect(exports, options, streams);
+    return Open(exports, options, streams);
+}
+
+} // namespace marrowick::hosttool

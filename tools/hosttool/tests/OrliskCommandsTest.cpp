@@ -1,0 +1,70 @@
+#include "tools/hosttool/tests/ToolRun.h"
+
+#include "platform/testing/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace marrowick::hosttool {
+namespace {
+
+std::string Data(const std::string& name) {
+    return std::string(ORLISK_TEST_DATA) + "/" + name;
+}
+
+TEST(OrliskCommands, ExportThisWritesEachLibraryKindWithoutAWindow) {
+    ScratchFolder folder;
+    const struct {
+        const char* type;
+        const char* source;
+        const char* golden;
+    } cases[] = {{"0", "demo.cml", "demo.p"}, {"1", "demo.psl", "demo.d"}, {"2", "demo.ssl", "demo.c"}};
+    for (const auto& c : cases) {
+        const std::string target = folder / c.golden;
+        const ToolRun run = RunTool({"orlisk", "export-this", c.type, Data(c.source), target});
+        EXPECT_EQ(run.code, kDone) << run.err;
+        EXPECT_EQ(run.out, "{\"result\": 2}\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ScratchFolder::ReadFile(target), ScratchFolder::ReadFile(Data(c.golden))) << c.golden;
+    }
+}
+
+TEST(OrliskCommands, FailuresPrintOneMessageWithItsIdAndExitWithOne) {
+    ScratchFolder folder;
+    const std::string missing = folder / "missing.cml";
+    const ToolRun run = RunTool({"orlisk", "export-this", "0", missing, folder / "out.p"});
+    EXPECT_EQ(run.code, kFailed);
+    EXPECT_EQ(run.out, "{\"result\": 0}\n");
+    EXPECT_EQ(run.err, missing + ": error 11214: The source " + missing +
+                           " cannot be opened: No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.p"));
+
+    const std::string bad = folder / "bad.ssl";
+    ScratchFolder::WriteFile(bad, "{\"symbolLibrary\": {\"symbols\": [\n{\"name\": \"\"}]}}\n");
+    const ToolRun refused = RunTool({"orlisk", "export-this", "2", bad, folder / "out.c"});
+    EXPECT_EQ(refused.code, kFailed);
+    EXPECT_EQ(refused.err.rfind(bad + ":2: error 11214: ", 0), 0u) << refused.err;
+}
+
+TEST(OrliskCommands, ValidateAnswersTrueOrFalse) {
+    const ToolRun valid = RunTool({"orlisk", "validate", "1", Data("demo.psl")});
+    EXPECT_EQ(valid.code, kDone);
+    EXPECT_EQ(valid.out, "{\"result\": true}\n");
+    const ToolRun other = RunTool({"orlisk", "validate", "7", Data("demo.psl")});
+    EXPECT_EQ(other.code, kFailed);
+    EXPECT_EQ(other.out, "{\"result\": false}\n");
+    EXPECT_EQ(other.err, "");
+}
+
+TEST(OrliskCommands, ACommandLineItDoesNotTakeShowsTheUsage) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"orlisk"}, {"orlisk", "export-this", "x", "a", "b"}, {"orlisk", "validate", "1"}}) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.code, kBadInput);
+        EXPECT_NE(run.err.find("usage: hosttool orlisk export-this TYPE SOURCE TARGET"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace marrowick::hosttool
