@@ -4,6 +4,9 @@
 #include "designbasics/outlines/CTypedItemPtrList.h"
 #include "platform/corlow/CBoundaryShape.h"
 
+class CEdge;
+class CVertexList;
+
 // A set of closed outlines, each with its cut-outs: the unit the outline
 // operations work on. Every boundary added is a copy owned by the complex
 // shape; positions stay valid until their boundary is deleted.
@@ -47,7 +50,56 @@ public:
 
     void SetProgressCallback(ProgressCallback callback, void* data);
 
+    // Merging: the union of the positive boundaries less the negative ones,
+    // as disjoint outlines with their holes. Answers the number of results
+    // of an area over 10.
+    int Merge();
+    // Traces the outlines of a prepared graph and appends them; answers how
+    // many have an area over 10.
+    int Merge(CVertexList& graph, bool turn);
+    void FindIntersections(CVertexList& graph, bool sameSign, bool positiveWanted);
+    // Splits the shape's segment at p; answers the position of the piece
+    // that starts at p.
+    static POSITION InsertIntPoint(CShape* shape, const CPoint& p, CSegment* segment, POSITION pos);
+    // Orientation by sign: positive outlines anticlockwise, their cut-outs
+    // and negative outlines clockwise (inverted ones the other way).
+    void Normalise();
+    void NormaliseCutouts(CComplexShape* source, bool flag);
+    // Nests the boundaries by containment: holes become cut-outs of their
+    // outlines, covered and dropped boundaries go.
+    void NormaliseBoundaries();
+
+    // Growth: the outlines of shape grown by width (its cut-outs shrink by
+    // the same), cleaned where the offsets cross. A negative width shrinks.
+    void Grow(CBoundaryShape* shape, long width, bool negative, UINT style);
+    void RemoveSelfIntersects(CBoundaryShape* shape);
+    static void FindSelfIntersections(CShape* s, bool positive, bool anticlockwise, bool inverted,
+                                      CVertexList& graph, bool all);
+    // result becomes the closed band of half-width width with round ends
+    // around source's segments from `from` (the first when null) up to, not
+    // including, `to` (the end when null).
+    static void SelectedGrow(CShape* result, CShape* source, POSITION from, POSITION to, long width);
+
+    // Breaking: outlines without cut-outs covering the same area as shape
+    // (keyhole outlines through horizontal slits), appended.
+    void BreakCutouts(CBoundaryShape* shape);
+    // The positive boundaries cut where the negative ones cross them.
+    void Break();
+
 private:
+    bool FindBoundIntersections(bool positive1, bool inverted1, CBoundaryShape* b1, bool positive2, bool inverted2,
+                                CBoundaryShape* b2, CVertexList& graph);
+    bool FindIntersections(bool positive1, bool inverted1, CShape* s1, bool positive2, bool inverted2, CShape* s2,
+                           CVertexList& graph);
+    static bool FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn);
+    static bool FollowEdge(CVertexList& graph, CBoundaryShape* result, CEdge* start);
+    // Boundaries whose cut-outs overlap one another or reach past the
+    // outline are replaced by their region resolved into clean outlines
+    // with clean holes.
+    void ResolveMessyCutouts();
+    // Merges the loops of an offset and appends the results.
+    void TraceCleaned(CComplexShape& loops);
+
     POSITION Insert(POSITION after, CBoundaryShape* boundary);
     void SetRange(int steps);
     void StepIt();

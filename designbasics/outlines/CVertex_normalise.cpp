@@ -245,6 +245,19 @@ void NearPairs(CVertexList& list) {
 
 } // namespace
 
+namespace {
+
+// Every edge's segment passes through the vertex's own point: the vertex is
+// a true meeting point of its shapes, not a misplaced copy of another.
+bool OnAllSegments(const CVertex& v) {
+    POSITION p = nullptr;
+    for (CEdge* e = v.FirstEdge(p); e; e = v.NextEdge(p))
+        if (!CEdge::IsOnSegment(v.GetPoint(), e->Segment(), e->Segment().Centre(), true, 2)) return false;
+    return true;
+}
+
+} // namespace
+
 bool CVertex::Covers(const CVertex& other) const {
     POSITION p = nullptr;
     for (CEdge* e = other.m_edges.First(p); e; e = other.m_edges.Next(p)) {
@@ -376,6 +389,10 @@ void CVertex::Normalise(CVertexList& list, bool sameSign) {
             const long dy = std::labs(static_cast<long>(v->m_point.y) - w->m_point.y);
             if (dx > kDuplicateWindow && dy > kDuplicateWindow) break;
             if (w->m_deleted || dx > kDuplicateWindow || dy > kDuplicateWindow) continue;
+            // Two curves nearly touching cross twice close together: both
+            // crossings stay when each lies on all its segments.
+            if ((dx > 2 * VertexTolerance || dy > 2 * VertexTolerance) && OnAllSegments(*v) && OnAllSegments(*w))
+                continue;
             const bool equalCounts = v->GetEdgeCount() == w->GetEdgeCount();
             if (v->Covers(*w)) {
                 if (equalCounts && v->HasExactEnd() && !w->HasExactEnd()) v->m_deleted = true;

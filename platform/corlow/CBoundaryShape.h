@@ -21,6 +21,10 @@ public:
     CShape* GetCutout(POSITION pos) const { return static_cast<CShape*>(m_cutouts.GetAt(pos)); }
     void DeleteCutout(POSITION pos);
     void DeleteCutouts();
+    // The position of the first cut-out (null when none), for walks that
+    // delete as they go: NextCutout answers the cut-out at a position and
+    // moves the position on.
+    POSITION FirstCutoutPosn() const { return m_cutouts.GetHeadPosition(); }
 
     // Inside the outline and not inside a cut-out; points within tol of the
     // outline or of a cut-out's edge count as inside when edgeIncluded.

@@ -397,10 +397,28 @@ int CShape::RemoveSelfIntersections(bool anticlockwise, std::vector<CShape>* oth
     // The crossing points on each segment, away from its ends.
     std::vector<std::vector<CPoint>> cuts(n);
     std::vector<CLargePoint> found;
-    for (std::size_t i = 0; i < n; ++i) {
-        const CBox bi = segments[i].Box();
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (bi.Covers(segments[j].Box()) == 0) continue;
+    // Boxes once, and the segments by their left sides, so that each pair
+    // whose boxes meet is found without trying all pairs.
+    std::vector<CBox> boxes(n);
+    for (std::size_t i = 0; i < n; ++i) boxes[i] = segments[i].Box();
+    std::vector<std::size_t> byLeft(n);
+    for (std::size_t i = 0; i < n; ++i) byLeft[i] = i;
+    std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
+        return boxes[a].left != boxes[b].left ? boxes[a].left < boxes[b].left : a < b;
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::size_t a = byLeft[r];
+        for (std::size_t q = r + 1; q < n && boxes[byLeft[q]].left <= boxes[a].right; ++q) {
+            const std::size_t b = byLeft[q];
+            if (boxes[a].Covers(boxes[b]) != 0) pairs.emplace_back(std::min(a, b), std::max(a, b));
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    for (std::size_t pi = 0; pi < pairs.size();) {
+        const std::size_t i = pairs[pi].first;
+        for (; pi < pairs.size() && pairs[pi].first == i; ++pi) {
+            const std::size_t j = pairs[pi].second;
             found.clear();
             segments[i].Crossings(segments[j], found);
             for (const CLargePoint& c : found) {

@@ -5,17 +5,34 @@
 //                                  holds it and how far its edges are
 //   flatten FILE [--records]       every loop a boundary of a shape tree,
 //                                  flattened by even-odd or by the records
+//   merge FILE                     the union of the positive outlines less
+//                                  the negative ones
+//   grow FILE WIDTH [--negative] [--style N]
+//                                  each outline grown (shrunk when WIDTH is
+//                                  below 0) into a complex shape of its own
+//   remove-self-intersections FILE each outline cleaned where it crosses
+//                                  or touches itself
+//   selected-grow FILE FROM TO WIDTH
+//                                  the round-ended band about segments FROM
+//                                  up to TO of the first outline
+//   break-cutouts FILE             each outline with cut-outs as keyhole
+//                                  outlines without
+//   break FILE                     the positive outlines cut where the
+//                                  negative ones cross them
 //   colour-bands, bridge           design helpers (FenmarchHelperCommands.cpp)
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/FenmarchHelperCommands.h"
 #include "tools/hosttool/HostLibrary.h"
 
+#include "designbasics/outlines/CComplexShape.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CShapeTree.h"
 #include "platform/corlow/HostOutlineForm.h"
 
+#include <climits>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -24,6 +41,12 @@ namespace marrowick::hosttool {
 
 const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n"
                                         "fenmarch flatten FILE [--records]\n"
+                                        "fenmarch merge FILE\n"
+                                        "fenmarch grow FILE WIDTH [--negative] [--style N]\n"
+                                        "fenmarch remove-self-intersections FILE\n"
+                                        "fenmarch selected-grow FILE FROM TO WIDTH\n"
+                                        "fenmarch break-cutouts FILE\n"
+                                        "fenmarch break FILE\n"
                                         "fenmarch colour-bands --name R1 --value TEXT [--tolerance TEXT] [--five]\n"
                                         "fenmarch bridge NAME [--design pcb|scm|none] ARG...";
 
@@ -218,6 +241,206 @@ int RunFlatten(const std::vector<std::string>& args, HostStreams& streams) {
     return kDone;
 }
 
+// The library's exports that the outline operations call.
+struct ComplexShapeExports {
+    void (*construct)(CComplexShape*) = nullptr;
+    void (*destroy)(CComplexShape*) = nullptr;
+    POSITION (*addBoundary)(CComplexShape*, const CBoundaryShape&) = nullptr;
+    int (*merge)(CComplexShape*) = nullptr;
+    void (*grow)(CComplexShape*, CBoundaryShape*, long, bool, UINT) = nullptr;
+    void (*removeSelfIntersects)(CComplexShape*, CBoundaryShape*) = nullptr;
+    void (*selectedGrow)(CShape*, CShape*, POSITION, POSITION, long) = nullptr;
+    void (*breakCutouts)(CComplexShape*, CBoundaryShape*) = nullptr;
+    void (*breakBoundaries)(CComplexShape*) = nullptr;
+    ShapeTreeExports records;
+
+    bool Resolve(const HostLibrary& library) {
+        construct = library.Export<decltype(construct)>("_ZN13CComplexShapeC1Ev");
+        destroy = library.Export<decltype(destroy)>("_ZN13CComplexShapeD1Ev");
+        addBoundary = library.Export<decltype(addBoundary)>("_ZN13CComplexShape11AddBoundaryERK14CBoundaryShape");
+        merge = library.Export<decltype(merge)>("_ZN13CComplexShape5MergeEv");
+        grow = library.Export<decltype(grow)>("_ZN13CComplexShape4GrowEP14CBoundaryShapelbj");
+        removeSelfIntersects =
+            library.Export<decltype(removeSelfIntersects)>("_ZN13CComplexShape20RemoveSelfIntersectsEP14CBoundaryShape");
+        selectedGrow =
+            library.Export<decltype(selectedGrow)>("_ZN13CComplexShape12SelectedGrowEP6CShapeS1_P11PositionTagS3_l");
+        breakCutouts = library.Export<decltype(breakCutouts)>("_ZN13CComplexShape12BreakCutoutsEP14CBoundaryShape");
+        breakBoundaries = library.Export<decltype(breakBoundaries)>("_ZN13CComplexShape5BreakEv");
+        return construct && destroy && addBoundary && merge && grow && removeSelfIntersects && selectedGrow &&
+               breakCutouts && breakBoundaries && records.Resolve(library);
+    }
+};
+
+// A complex shape made and destroyed by the library's own code.
+class HostComplexShape {
+public:
+    explicit HostComplexShape(const ComplexShapeExports& exports) : m_exports(exports) {
+        m_exports.construct(Get());
+    }
+    ~HostComplexShape() { m_exports.destroy(Get()); }
+    HostComplexShape(const HostComplexShape&) = delete;
+    HostComplexShape& operator=(const HostComplexShape&) = delete;
+    CComplexShape* Get() { return reinterpret_cast<CComplexShape*>(m_storage); }
+
+private:
+    const ComplexShapeExports& m_exports;
+    alignas(CComplexShape) unsigned char m_storage[sizeof(CComplexShape)];
+};
+
+// The outlines of the complex shape as the result document's list.
+void AppendOutlines(CComplexShape* shape, Json& list, int& count) {
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = shape->FirstBoundary(pos); b; b = shape->NextBoundary(pos)) {
+        Json entry = HostOutlineForm::WriteOutline(*b, true);
+        const double area = b->IsClosed() ? b->RegionArea() : 0.0;
+        entry["area"] = Thousandths(area);
+        if (b->IsClosed() && b->Area() > 10.0) ++count;
+        list.push_back(std::move(entry));
+    }
+}
+
+bool ParseLong(const std::string& text, long& value) {
+    try {
+        std::size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used != text.size() || v < INT_MIN || v > INT_MAX) return false;
+        value = static_cast<long>(v);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The operations on outlines documents: the file read, the library loaded,
+// the result written as {"count": n, "outlines": [...]}.
+using OutlineOperation = int (*)(const ComplexShapeExports&, std::vector<HostOutline>&, Json& list,
+                                 const std::vector<long>& numbers, bool flag);
+
+int RunOutlineOperation(const std::string& path, OutlineOperation operation, const std::vector<long>& numbers,
+                        bool flag, HostStreams& streams) {
+    std::vector<HostOutline> outlines;
+    if (!ReadOutlines(path, outlines, streams)) return kBadInput;
+    HostLibrary library("fenmarch", streams.err);
+    ComplexShapeExports exports;
+    if (!library.IsLoaded() || !exports.Resolve(library)) return kFailed;
+    Json result = Json::object();
+    Json list = Json::array();
+    const int count = operation(exports, outlines, list, numbers, flag);
+    if (count < 0) {
+        streams.err << "hosttool fenmarch: " << path << ": no segments " << numbers[0] << " to " << numbers[1]
+                    << " in the first outline\n";
+        return kBadInput;
+    }
+    result["count"] = count;
+    result["outlines"] = std::move(list);
+    streams.out << result.dump() << '\n';
+    return kDone;
+}
+
+int MergeOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
+                  const std::vector<long>&, bool) {
+    HeldSlot slot(x.records);
+    HostComplexShape shape(x);
+    for (HostOutline& o : outlines) {
+        const POSITION pos = x.addBoundary(shape.Get(), o.shape);
+        if (!o.positive) x.records.setPositive(shape.Get()->ThisBoundary(pos), false);
+    }
+    const int count = x.merge(shape.Get());
+    int ignored = 0;
+    AppendOutlines(shape.Get(), list, ignored);
+    return count;
+}
+
+int GrowOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
+                 const std::vector<long>& numbers, bool negative) {
+    int count = 0;
+    for (HostOutline& o : outlines) {
+        HostComplexShape shape(x);
+        x.grow(shape.Get(), &o.shape, numbers[0], negative, static_cast<UINT>(numbers[1]));
+        AppendOutlines(shape.Get(), list, count);
+    }
+    return count;
+}
+
+int CleanOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
+                  const std::vector<long>&, bool) {
+    int count = 0;
+    for (HostOutline& o : outlines) {
+        HostComplexShape shape(x);
+        x.removeSelfIntersects(shape.Get(), &o.shape);
+        AppendOutlines(shape.Get(), list, count);
+    }
+    return count;
+}
+
+int BandOutline(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
+                const std::vector<long>& numbers, bool) {
+    if (outlines.empty()) return -1;
+    CShape& source = outlines.front().shape;
+    const long from = numbers[0], to = numbers[1];
+    const long segments = source.CountSegments();
+    if (from < 0 || to < from || to > segments || from == segments) return -1;
+    POSITION fromPos = source.FirstPosn(), toPos = source.FirstPosn();
+    for (long i = 0; i < from; ++i) fromPos = source.NextPosn(fromPos, false);
+    for (long i = 0; i < to && toPos; ++i) toPos = source.NextPosn(toPos, false);
+    CShape band;
+    x.selectedGrow(&band, &source, fromPos, toPos, numbers[2]);
+    if (band.IsEmpty()) return 0;
+    Json entry = HostOutlineForm::WriteOutline(band, true);
+    entry["area"] = Thousandths(std::fabs(band.Area()));
+    list.push_back(std::move(entry));
+    return std::fabs(band.Area()) > 10.0 ? 1 : 0;
+}
+
+int KeyholeOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
+                    const std::vector<long>&, bool) {
+    HostComplexShape shape(x);
+    for (HostOutline& o : outlines) x.breakCutouts(shape.Get(), &o.shape);
+    int count = 0;
+    AppendOutlines(shape.Get(), list, count);
+    return count;
+}
+
+int BreakOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
+                  const std::vector<long>&, bool) {
+    HeldSlot slot(x.records);
+    HostComplexShape shape(x);
+    for (HostOutline& o : outlines) {
+        const POSITION pos = x.addBoundary(shape.Get(), o.shape);
+        if (!o.positive) x.records.setPositive(shape.Get()->ThisBoundary(pos), false);
+    }
+    x.breakBoundaries(shape.Get());
+    int count = 0;
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = shape.Get()->FirstBoundary(pos); b; b = shape.Get()->NextBoundary(pos)) {
+        Json entry = HostOutlineForm::WriteOutline(*b, true);
+        entry["area"] = Thousandths(b->IsClosed() ? b->RegionArea() : 0.0);
+        ++count;
+        list.push_back(std::move(entry));
+    }
+    return count;
+}
+
+int RunGrow(const std::vector<std::string>& args, HostStreams& streams) {
+    if (args.size() < 2) return Usage(Group(), streams);
+    long width = 0, style = 3;
+    bool negative = false;
+    if (!ParseLong(args[1], width)) return Usage(Group(), streams);
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--negative") negative = true;
+        else if (args[i] == "--style" && i + 1 < args.size() && ParseLong(args[i + 1], style) && style >= 0) ++i;
+        else return Usage(Group(), streams);
+    }
+    return RunOutlineOperation(args[0], &GrowOutlines, {width, style}, negative, streams);
+}
+
+int RunSelectedGrow(const std::vector<std::string>& args, HostStreams& streams) {
+    long from = 0, to = 0, width = 0;
+    if (args.size() != 4 || !ParseLong(args[1], from) || !ParseLong(args[2], to) || !ParseLong(args[3], width))
+        return Usage(Group(), streams);
+    return RunOutlineOperation(args[0], &BandOutline, {from, to, width}, false, streams);
+}
+
 } // namespace
 
 int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& streams) {
@@ -225,6 +448,16 @@ int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& strea
     try {
         if (!args.empty() && args[0] == "measure" && !rest.empty()) return RunMeasure(rest, streams);
         if (!args.empty() && args[0] == "flatten" && !rest.empty()) return RunFlatten(rest, streams);
+        const std::string command = args.empty() ? std::string() : args[0];
+        if (rest.size() == 1) {
+            if (command == "merge") return RunOutlineOperation(rest[0], &MergeOutlines, {}, false, streams);
+            if (command == "remove-self-intersections")
+                return RunOutlineOperation(rest[0], &CleanOutlines, {}, false, streams);
+            if (command == "break-cutouts") return RunOutlineOperation(rest[0], &KeyholeOutlines, {}, false, streams);
+            if (command == "break") return RunOutlineOperation(rest[0], &BreakOutlines, {}, false, streams);
+        }
+        if (command == "grow") return RunGrow(rest, streams);
+        if (command == "selected-grow") return RunSelectedGrow(rest, streams);
         if (!args.empty() && args[0] == "colour-bands") return RunColourBands(rest, streams);
         if (!args.empty() && args[0] == "bridge") return RunBridge(rest, streams);
     } catch (const std::bad_alloc&) {

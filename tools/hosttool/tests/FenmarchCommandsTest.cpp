@@ -85,6 +85,74 @@ TEST(FenmarchCommands, FlattenNestsLoopsByEvenOddOrByRecords) {
     }
 }
 
+// The board with a notch cut from its corner by a negative outline.
+std::string BoardWithNotch() {
+    nlohmann::json doc = nlohmann::json::parse(Board());
+    doc["outlines"].push_back({{"points", {{920000, -50000}, {1100000, -50000}, {1100000, 40000}, {920000, 40000}}},
+                               {"positive", false}});
+    return doc.dump(1);
+}
+
+double TotalArea(const nlohmann::json& out) {
+    double total = 0;
+    for (const auto& o : out["outlines"]) total += o["area"].get<double>();
+    return total;
+}
+
+TEST(FenmarchCommands, OutlineOperationsOnABoardWithManyHoles) {
+    ScratchFolder folder;
+    ScratchFolder::WriteFile(folder / "board.json", BoardWithNotch());
+    const double hole = std::numbers::pi * 2.5e9;
+    const double board = 1e12 - 36 * hole - 80000.0 * 40000.0;
+
+    // The island lies in a hole: merged it stays an outline of its own.
+    const Result merged = RunParsed({"fenmarch", "merge", folder / "board.json"});
+    ASSERT_EQ(merged.code, kDone) << merged.err;
+    EXPECT_EQ(merged.out["count"], 2);
+    EXPECT_NEAR(TotalArea(merged.out), board + 4e8, 1e6);
+
+    const Result keyholes = RunParsed({"fenmarch", "break-cutouts", folder / "board.json"});
+    ASSERT_EQ(keyholes.code, kDone) << keyholes.err;
+    for (const auto& o : keyholes.out["outlines"]) EXPECT_FALSE(o.contains("cutouts") && !o["cutouts"].empty());
+    // The negative notch is an outline of its own here, broken as it is.
+    EXPECT_NEAR(TotalArea(keyholes.out), 1e12 - 36 * hole + 4e8 + 180000.0 * 90000.0, 1e6);
+
+    // Grown by 1000 units: each hole shrinks, the outline grows.
+    const Result grown = RunParsed({"fenmarch", "grow", folder / "board.json", "1000"});
+    ASSERT_EQ(grown.code, kDone) << grown.err;
+    EXPECT_EQ(grown.out["count"], 3);
+    const double outer = 1e12 + 4 * 1e6 * 1000 + std::numbers::pi * 1e6;
+    const double holes = 36 * std::numbers::pi * 49000.0 * 49000.0;
+    EXPECT_NEAR(grown.out["outlines"][0]["area"].get<double>(), outer - holes, 1e6);
+
+    const Result band = RunParsed({"fenmarch", "selected-grow", folder / "board.json", "0", "1", "500"});
+    ASSERT_EQ(band.code, kDone) << band.err;
+    EXPECT_EQ(band.out["count"], 1);
+    EXPECT_NEAR(TotalArea(band.out), 1e6 * 1000 + std::numbers::pi * 250000, 2000);
+}
+
+TEST(FenmarchCommands, OutlineOperationsRefuseBadArguments) {
+    ScratchFolder folder;
+    ScratchFolder::WriteFile(folder / "board.json", Board());
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    } const cases[] = {
+        {"width not a number", {"fenmarch", "grow", folder / "board.json", "wide"}},
+        {"unknown grow option", {"fenmarch", "grow", folder / "board.json", "10", "--fast"}},
+        {"style without value", {"fenmarch", "grow", folder / "board.json", "10", "--style"}},
+        {"merge of two files", {"fenmarch", "merge", folder / "board.json", folder / "board.json"}},
+        {"segments past the end", {"fenmarch", "selected-grow", folder / "board.json", "3", "9", "10"}},
+        {"missing file", {"fenmarch", "break", folder / "none.json"}},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunParsed(c.args);
+        EXPECT_EQ(r.code, kBadInput) << c.name;
+        EXPECT_FALSE(r.err.empty()) << c.name;
+        EXPECT_TRUE(r.out.is_null()) << c.name;
+    }
+}
+
 TEST(FenmarchCommands, FilesNotInTheFormAreRefusedWithTheirLine) {
     ScratchFolder folder;
     ScratchFolder::WriteFile(folder / "bad.json", "{\"outlines\": [\n {\"points\": [[0, 0], [1, \"y\"]]}]}");

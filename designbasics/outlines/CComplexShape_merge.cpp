@@ -1,0 +1,177 @@
+// Merging: the graph of all boundaries, classified by winding, traced into
+// disjoint outlines.
+
+#include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/CShapeInfo.h"
+#include "designbasics/outlines/CVertex.h"
+#include "designbasics/outlines/CVertexList.h"
+#include "designbasics/outlines/OutlineHelpers.h"
+#include "designbasics/outlines/OutlineTrace.h"
+
+#include <algorithm>
+#include <vector>
+
+int CComplexShape::Merge() {
+    // Without records the nesting cannot drop what it covers: the records
+    // live for the call when the caller keeps none.
+    OutlineTrace::ShapeInfoHold hold;
+    if (m_progress) m_progress(m_progressData, true, 13);
+    CComplexShape work;
+    work.SetProgressCallback(m_progress, m_progressData);
+    // The graph goes before the work shape: its edges point into it.
+    CVertexList graph;
+
+    ResolveMessyCutouts();
+    Normalise();
+    StepIt();
+    FindIntersections(graph, true, true);
+    StepIt();
+    if (work.Merge(graph, false) > 1) work.NormaliseBoundaries();
+    StepIt();
+    graph.DeleteAllVertices();
+    FindIntersections(graph, true, false);
+    StepIt();
+    work.Merge(graph, false);
+    StepIt();
+    work.NormaliseCutouts(this, graph.IsEmpty());
+    StepIt();
+    graph.DeleteAllVertices();
+    work.FindIntersections(graph, false, true);
+    StepIt();
+    Empty();
+    const int result = Merge(graph, false);
+    StepIt();
+    NormaliseBoundaries();
+    return result;
+}
+
+int CComplexShape::Merge(CVertexList& graph, bool turn) {
+    const long maxSteps = OutlineTrace::StepLimit(graph);
+    int count = 0;
+    POSITION vp = nullptr;
+    for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
+        Tick();
+        while (CEdge* e = v->StartEdge()) {
+            const POSITION pos = AddBoundary();
+            CBoundaryShape* traced = ThisBoundary(pos);
+            if (OutlineTrace::FollowShape(graph, traced, e, turn, maxSteps)) {
+                if (traced->Area() > 10.0) ++count;
+            } else {
+                DeleteBoundary(pos);
+            }
+        }
+    }
+    return count;
+}
+
+bool CComplexShape::FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn) {
+    return OutlineTrace::FollowShape(graph, result, start, turn, OutlineTrace::StepLimit(graph));
+}
+
+void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool positiveWanted) {
+    // Boundaries in list order with their records and extents; the pairs of
+    // later boundaries are found through a sweep over the left sides.
+    struct Entry {
+        CBoundaryShape* boundary;
+        CShapeInfo* info;
+        CBox extents;
+    };
+    std::vector<Entry> entries;
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
+        CShapeInfo* info = CShapeInfo::CreateShapeInfo(b);
+        entries.push_back({b, info, CShapeInfo::GetExtents(b, info)});
+    }
+    std::vector<std::size_t> byLeft(entries.size());
+    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+    std::stable_sort(byLeft.begin(), byLeft.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].extents.left < entries[b].extents.left; });
+    std::vector<std::size_t> later;
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        CBoundaryShape* b = entries[i].boundary;
+        const bool p = CShapeInfo::IsPositive(entries[i].info);
+        const bool inv = CShapeInfo::IsInverted(entries[i].info);
+        if (!b->IsClosed() || b->IsEmpty() || (sameSign && p != positiveWanted)) continue;
+        Tick();
+        const CBox& e = entries[i].extents;
+        bool found = false;
+
+        const std::vector<CShape*> cutouts = OutlineTrace::Cutouts(b);
+        for (std::size_t c = 0; c < cutouts.size(); ++c) {
+            CShape* k = cutouts[c];
+            bool foundHere = false;
+            if (sameSign) {
+                const CBox ke = k->Box();
+                if (ke.Covers(e) != 0) foundHere = FindIntersections(p, inv, b, p, !inv, k, graph);
+                for (std::size_t c2 = c + 1; c2 < cutouts.size(); ++c2)
+                    if (cutouts[c2]->Box().Covers(ke) != 0) FindIntersections(p, !inv, k, p, !inv, cutouts[c2], graph);
+            }
+            if (!foundHere && !k->IsEmpty()) {
+                CVertex* v = nullptr;
+                CVertex::Add(v, graph, p, !inv, k, k->FirstPosn(), k->StartPoint(), false);
+                CVertex::Add(v, graph, p, !inv, k, k->LastPosn(), k->StartPoint(), true);
+            }
+        }
+
+        // The later boundaries whose extents meet these.
+        later.clear();
+        for (std::size_t j : byLeft) {
+            if (entries[j].extents.left > e.right) break;
+            if (j > i && entries[j].extents.Covers(e) != 0) later.push_back(j);
+        }
+        std::sort(later.begin(), later.end());
+        for (std::size_t j : later) {
+            CBoundaryShape* b2 = entries[j].boundary;
+            if (!b2->IsClosed() || b2->IsEmpty()) continue;
+            const bool p2 = CShapeInfo::IsPositive(entries[j].info);
+            if (sameSign != (p2 == p)) continue;
+            found |= FindBoundIntersections(p, inv, b, p2, CShapeInfo::IsInverted(entries[j].info), b2, graph);
+        }
+        if (!found && !CVertex::FindShape(graph, b)) {
+            CVertex* v = nullptr;
+            CVertex::Add(v, graph, p, inv, b, b->FirstPosn(), b->StartPoint(), false);
+            CVertex::Add(v, graph, p, inv, b, b->LastPosn(), b->StartPoint(), true);
+        }
+    }
+    CVertex::Normalise(graph, sameSign);
+}
+
+bool CComplexShape::FindBoundIntersections(bool p1, bool i1, CBoundaryShape* b1, bool p2, bool i2,
+                                           CBoundaryShape* b2, CVertexList& graph) {
+    bool found = FindIntersections(p1, i1, b1, p2, i2, b2, graph);
+    const std::vector<CShape*> cutouts2 = OutlineTrace::Cutouts(b2);
+    for (CShape* k2 : cutouts2) found |= FindIntersections(p1, i1, b1, p2, !i2, k2, graph);
+    for (CShape* k1 : OutlineTrace::Cutouts(b1)) {
+        FindIntersections(p1, !i1, k1, p2, i2, b2, graph);
+        for (CShape* k2 : cutouts2) FindIntersections(p1, !i1, k1, p2, !i2, k2, graph);
+    }
+    return found;
+}
+
+bool CComplexShape::FindIntersections(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2,
+                                      CVertexList& graph) {
+    return OutlineTrace::IntersectPair(p1, i1, s1, p2, i2, s2, graph) > 0;
+}
+
+POSITION CComplexShape::InsertIntPoint(CShape* shape, const CPoint& p, CSegment* segment, POSITION pos) {
+    if (PointsWithin(p, segment->Start(), 2)) return pos;
+    if (PointsWithin(p, segment->End(), 2)) return shape->NextPosn(pos, true);
+    if (!CEdge::IsOnSegment(p, *segment, segment->Centre(), false, 2)) {
+        pos = shape->NextPosn(pos, true);
+        segment = &shape->GetSegment(pos);
+        if (PointsWithin(p, segment->End(), 2)) return shape->NextPosn(pos, true);
+        if (PointsWithin(p, segment->Start(), 2)) return pos;
+    }
+    const bool arc = segment->IsArc();
+    const CLargePoint centre(static_cast<double>(Round(segment->Centre().x)),
+                             static_cast<double>(Round(segment->Centre().y)));
+    const bool anticlockwise = segment->IsAntiClockwise();
+    const CPoint start = segment->Start(), end = segment->End();
+    const POSITION tail = shape->InsertSegmentBeforeEnd(pos, p);
+    if (arc) {
+        shape->GetSegment(pos) = CSegment::ArcAbout(start, p, centre, anticlockwise);
+        shape->GetSegment(tail) = CSegment::ArcAbout(p, end, centre, anticlockwise);
+    }
+    return tail;
+}

@@ -1,0 +1,329 @@
+#include "designbasics/outlines/OutlineTrace.h"
+
+#include "designbasics/outlines/CShapeInfo.h"
+#include "designbasics/outlines/CVertex.h"
+#include "designbasics/outlines/CVertexList.h"
+#include "designbasics/outlines/OutlineHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace OutlineTrace {
+
+namespace {
+
+CPoint ToPoint(const CLargePoint& p) {
+    return CPoint(static_cast<int>(Round(p.x)), static_cast<int>(Round(p.y)));
+}
+
+// A closed shape of arcs about one centre.
+bool IsCircle(const CShape& shape) {
+    if (!shape.IsClosed() || shape.IsEmpty()) return false;
+    const CLargePoint& centre = shape.GetSegment(shape.FirstPosn()).Centre();
+    POSITION pos = nullptr;
+    for (const CSegment* s = shape.FirstSegment(pos); s; s = shape.NextSegment(pos))
+        if (!s->IsArc() || !LargeDistInTolerance(s->Centre(), centre, 1.0)) return false;
+    return true;
+}
+
+} // namespace
+
+CEdge* LiveTwin(const CVertex& v, const CShape* shape, POSITION seg) {
+    POSITION ep = nullptr;
+    const CEdge* own = nullptr;
+    for (CEdge* e = v.FirstEdge(ep); e && !own; e = v.NextEdge(ep))
+        if (e->GetShape() == shape && e->GetSegmentPos() == seg) own = e;
+    if (!own || !IsSuppressed(*own)) return nullptr;
+    for (CEdge* e = v.FirstEdge(ep); e; e = v.NextEdge(ep))
+        if (e != own && !IsSuppressed(*e) && CEdge::Coincides(*own, *e)) return e;
+    return nullptr;
+}
+
+namespace {
+
+// A box that holds the segment, cheap to find: an arc's whole circle.
+CBox QuickBox(const CSegment& s) {
+    CBox box(s.Start(), s.End());
+    if (s.IsArc()) {
+        const CLargePoint& c = s.Centre();
+        const double r = s.Radius() + 1;
+        box.Include(CBox(CPoint(static_cast<int>(std::floor(c.x - r)), static_cast<int>(std::floor(c.y - r))),
+                         CPoint(static_cast<int>(std::ceil(c.x + r)), static_cast<int>(std::ceil(c.y + r)))));
+    }
+    box.Inflate(2, 2, 2, 2);
+    return box;
+}
+
+struct SegmentBox {
+    CBox box;
+    POSITION pos;
+};
+
+} // namespace
+
+long StepLimit(const CVertexList& graph) {
+    long steps = 0;
+    std::unordered_set<const CShape*> shapes;
+    POSITION vp = nullptr;
+    for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
+        steps += v->GetEdgeCount();
+        POSITION ep = nullptr;
+        for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep))
+            if (shapes.insert(e->GetShape()).second) steps += 2L * e->GetShape()->CountSegments();
+    }
+    return steps + 4;
+}
+
+std::vector<CShape*> Cutouts(CBoundaryShape* boundary) {
+    std::vector<CShape*> cutouts;
+    for (POSITION pos = boundary->FirstCutoutPosn(); pos;)
+        cutouts.push_back(const_cast<CShape*>(boundary->NextCutout(pos)));
+    return cutouts;
+}
+
+int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CVertexList& graph) {
+    std::vector<SegmentBox> second;
+    second.reserve(static_cast<std::size_t>(s2->CountSegments()));
+    CBox whole;
+    for (POSITION pos = s2->FirstPosn(); pos; pos = s2->NextPosn(pos, false)) {
+        second.push_back({s2->GetSegment(pos).Box(), pos});
+        whole.Include(second.back().box);
+    }
+    const bool circles = IsCircle(*s1) && IsCircle(*s2);
+
+    int n = 0;
+    std::vector<CLargePoint> found;
+    for (POSITION a = s1->FirstPosn(); a; a = s1->NextPosn(a, false)) {
+        const CSegment& first = s1->GetSegment(a);
+        if (QuickBox(first).Covers(whole) == 0) continue;
+        CBox box = first.Box();
+        box.Inflate(2, 2, 2, 2);
+        if (box.Covers(whole) == 0) continue;
+        for (const SegmentBox& b : second) {
+            if (box.Covers(b.box) == 0) continue;
+            const CSegment& seg1 = s1->GetSegment(a);
+            const CSegment& seg2 = s2->GetSegment(b.pos);
+            found.clear();
+            seg1.Crossings(seg2, found);
+            const int k = static_cast<int>(found.size());
+            if (k == 0) continue;
+            std::vector<CPoint> points;
+            for (const CLargePoint& f : found) points.push_back(ToPoint(f));
+            if (k == 2 && (seg1.IsArc() || seg2.IsArc())) {
+                // Near-concentric circles give unstable crossing pairs.
+                if (n == 2 && seg1.IsArc() && seg2.IsArc() && circles &&
+                    Round(PointLargeDistance(seg1.Centre(), seg2.Centre())) < seg1.Radius() / 100)
+                    continue;
+            } else if (k == 2) {
+                // A collinear overlap: its ends snap to a vertex one unit off.
+                POSITION vpos = nullptr;
+                CVertex* v = CVertex::Find(graph, points[0]);
+                if (!v) v = CVertex::Find(graph, points[1]);
+                (void)vpos;
+                if (v && points[0] != v->GetPoint() && points[1] != v->GetPoint()) {
+                    const CPoint& q = v->GetPoint();
+                    if (points[0].x == points[1].x && std::abs(points[0].x - q.x) == 1) points[0].x = points[1].x = q.x;
+                    if (points[0].y == points[1].y && std::abs(points[0].y - q.y) == 1) points[0].y = points[1].y = q.y;
+                }
+            }
+            n += k;
+            for (int i = k - 1; i >= 0; --i) {
+                CVertex* v = nullptr;
+                CVertex::Add(v, graph, p1, i1, s1, a, points[static_cast<std::size_t>(i)], false);
+                CVertex::Add(v, graph, p2, i2, s2, b.pos, points[static_cast<std::size_t>(i)], false);
+            }
+        }
+    }
+    return n;
+}
+
+CPoint AppendSegment(CShape& result, const CShape& shape, POSITION pos, bool reversed) {
+    const CSegment& s = shape.GetSegment(pos);
+    const CPoint from = reversed ? s.End() : s.Start();
+    const CPoint to = reversed ? s.Start() : s.End();
+    const int sweep = reversed ? -s.Sweep() : s.Sweep();
+    if (result.IsEmpty()) {
+        result.Start(from);
+        if (from == to && s.IsArc()) result.AddSegment(CSegment::Circle(s.Centre(), from, sweep > 0));
+        else result.AddSegment(CSegment(from, to, sweep));
+        return to;
+    }
+    const CPoint at = result.GetSegment(result.LastPosn()).End();
+    if (at == to) {
+        // Nothing left of the piece but a full circle.
+        if (s.IsArc() && from == to) result.AddSegment(CSegment::Circle(s.Centre(), at, sweep > 0));
+        return to;
+    }
+    result.AddSegment(CSegment(at, to, sweep));
+    return to;
+}
+
+namespace {
+
+// Drops what a trace leaves where it runs out along a segment and straight
+// back: empty lines, and pairs of lines that retrace each other exactly.
+void RemoveSpikes(CShape& shape) {
+    std::vector<CSegment> segments;
+    POSITION pos = nullptr;
+    for (const CSegment* s = shape.FirstSegment(pos); s; s = shape.NextSegment(pos))
+        if (s->IsArc() || s->Start() != s->End()) segments.push_back(*s);
+    bool changed = segments.size() != static_cast<std::size_t>(shape.CountSegments());
+    for (std::size_t i = 0; segments.size() > 2 && i < segments.size();) {
+        const std::size_t j = (i + 1) % segments.size();
+        const CSegment& a = segments[i];
+        const CSegment& b = segments[j];
+        if (!a.IsArc() && !b.IsArc() && a.Start() == b.End()) {
+            segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(std::max(i, j)));
+            segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(std::min(i, j)));
+            changed = true;
+            i = i > 0 ? i - 1 : 0;
+            continue;
+        }
+        ++i;
+    }
+    if (!changed) return;
+    const bool closed = shape.IsClosed();
+    shape.DeleteAll();
+    for (const CSegment& s : segments) shape.AddSegment(s);
+    shape.SetClosed(closed);
+}
+
+} // namespace
+
+void DropTinySegments(CShape& shape, long tol) {
+    std::vector<CSegment> segments;
+    POSITION pos = nullptr;
+    for (const CSegment* s = shape.FirstSegment(pos); s; s = shape.NextSegment(pos)) segments.push_back(*s);
+    const std::size_t before = segments.size();
+    for (std::size_t i = 0; segments.size() > 2 && i < segments.size();) {
+        const CSegment& s = segments[i];
+        if (!PointsWithin(s.Start(), s.End(), tol) || (s.IsArc() && s.Start() == s.End())) {
+            ++i;
+            continue;
+        }
+        const CPoint start = s.Start();
+        segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < segments.size()) segments[i].SetStart(start);
+        else if (shape.IsClosed()) segments.back().SetEnd(segments.front().Start());
+    }
+    if (segments.size() == before) return;
+    const bool closed = shape.IsClosed();
+    shape.DeleteAll();
+    for (const CSegment& s : segments) shape.AddSegment(s);
+    shape.SetClosed(closed);
+}
+
+bool CloseTrace(CShape& result) {
+    if (result.IsEmpty()) return false;
+    const CPoint start = result.StartPoint();
+    const POSITION last = result.LastPosn();
+    const CPoint end = result.GetSegment(last).End();
+    if (end != start && PointsWithin(end, start, 2) && result.CountSegments() > 1) {
+        CSegment& s = result.GetSegment(last);
+        s.SetEnd(start);
+    }
+    result.Close();
+    RemoveSpikes(result);
+    return result.CountSegments() > 1 || (!result.IsEmpty() && result.GetSegment(result.FirstPosn()).IsArc());
+}
+
+bool FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn, long maxSteps) {
+    CShape* shape = start->GetShape();
+    POSITION seg = start->GetSegmentPos();
+    bool reversed = start->IsReversed();
+    bool positive = start->IsPositive();
+    bool inverted = start->IsInverted();
+    bool mixed = false;
+
+    CPoint target = AppendSegment(*result, *shape, seg, reversed);
+    const CPoint origin = result->StartPoint();
+    long steps = 0;
+    CVertex* departed = CVertex::Find(graph, origin);
+    while (!PointsWithin(target, origin, 2)) {
+        if (++steps > maxSteps) return false;
+        bool moved = false;
+        CVertex* v = CVertex::Find(graph, target);
+        // A piece shorter than the tolerance ends near the vertex it left:
+        // that is no new vertex.
+        if (v == departed) v = nullptr;
+        departed = nullptr;
+        if (v) {
+            bool shapeAbsent = false;
+            CEdge* next = v->NextEdge(shape, seg, shapeAbsent, turn);
+            if (!next && !shapeAbsent) {
+                // The own edge hidden, a live duplicate of it before it in
+                // the order: the trace arrives on the duplicate.
+                if (CEdge* twin = LiveTwin(*v, shape, seg))
+                    next = v->NextEdge(twin->GetShape(), twin->GetSegmentPos(), shapeAbsent, turn);
+            }
+            if (!next && !shapeAbsent) {
+                // The vertex stands just beyond the segment's end: the short
+                // piece up to it is run first, then the vertex is met again.
+                const POSITION piece = reversed ? shape->PrevPosn(seg, true) : shape->NextPosn(seg, true);
+                const CSegment& p = shape->GetSegment(piece);
+                if (piece != seg && PointsWithin(reversed ? p.Start() : p.End(), v->GetPoint(), 8) &&
+                    v->Find(shape, piece)) {
+                    seg = piece;
+                    target = AppendSegment(*result, *shape, seg, reversed);
+                    continue;
+                }
+            }
+            if (next) {
+                departed = v;
+                shape = next->GetShape();
+                seg = next->GetSegmentPos();
+                reversed = next->IsReversed();
+                const bool p2 = next->IsPositive(), i2 = next->IsInverted();
+                if (p2 != positive) mixed = true;
+                if (positive == inverted || (p2 && !i2) || (!positive && inverted && !p2 && i2)) {
+                    positive = p2;
+                    inverted = i2;
+                }
+                moved = true;
+            } else if (!shapeAbsent) {
+                return false;
+            }
+        }
+        if (!moved) seg = reversed ? shape->PrevPosn(seg, true) : shape->NextPosn(seg, true);
+        target = AppendSegment(*result, *shape, seg, reversed);
+    }
+    if (CVertex* v = CVertex::Find(graph, target)) {
+        bool shapeAbsent = false;
+        POSITION ep = nullptr;
+        CEdge* arrival = v->Find(shape, seg, ep, shapeAbsent);
+        if (!arrival) arrival = LiveTwin(*v, shape, seg);
+        if (arrival) {
+            arrival->SetFollowed(true);
+        } else {
+            bool hasShape = false, hasLive = false;
+            for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep)) {
+                if (e->GetShape() != shape) continue;
+                hasShape = true;
+                hasLive |= !IsSuppressed(*e);
+            }
+            if (hasShape && !hasLive) return false;
+        }
+    }
+    if (!CloseTrace(*result)) return false;
+    if (reversed) result->Reverse();
+    const bool anticlockwise = result->IsAntiClockwise();
+    inverted = positive != anticlockwise;
+    if (CShapeInfo::GetInfoWs() >= 0) {
+        CShapeInfo::SetPositive(result, positive);
+        CShapeInfo::SetInverted(result, inverted);
+        if (mixed) CShapeInfo::SetExtraNegative(result, true);
+    }
+    return true;
+}
+
+
+ShapeInfoHold::ShapeInfoHold() : m_held(CShapeInfo::GetInfoWs() < 0) {
+    if (m_held) CShapeInfo::AllocateShapeInfoWs();
+}
+
+ShapeInfoHold::~ShapeInfoHold() {
+    if (m_held) CShapeInfo::FreeShapeInfoWs();
+}
+
+} // namespace OutlineTrace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/corlow/CBoundaryShape.h"
+
+#include <vector>
+
+class CEdge;
+class CVertex;
+class CVertexList;
+
+// Steps shared by the outline operations of the complex shape: intersecting
+// two shapes into the graph and tracing outlines through it. Internal to the
+// library.
+namespace OutlineTrace {
+
+// How many steps a trace through the graph may take: every edge and every
+// segment of the shapes it touches, each way. A trace that takes more is
+// circling in an inconsistent graph and fails.
+long StepLimit(const CVertexList& graph);
+
+// The cut-outs of a boundary, in order.
+std::vector<CShape*> Cutouts(CBoundaryShape* boundary);
+
+// Puts every point where the two shapes meet into the graph, with the two
+// edges each shape gives there. Answers the number of points found.
+int IntersectPair(bool positive1, bool inverted1, CShape* s1, bool positive2, bool inverted2, CShape* s2,
+                  CVertexList& graph);
+
+// Appends the segment at pos of shape to result, run backwards when
+// reversed, starting where result ends (at the segment's near end when
+// result is empty). Answers the point where the segment ends as run.
+CPoint AppendSegment(CShape& result, const CShape& shape, POSITION pos, bool reversed);
+
+// A live edge at the vertex that runs along the shape's segment there when
+// the segment's own edge is suppressed; null otherwise.
+CEdge* LiveTwin(const CVertex& vertex, const CShape* shape, POSITION segment);
+
+// Drops segments whose two ends lie within tol of each other (a lone
+// circle stays), the next segment then starting where the dropped one did.
+void DropTinySegments(CShape& shape, long tol);
+
+// Traces one outline from the start edge, turning at every vertex to the
+// angle-adjacent edge; false when the trace cannot be closed.
+bool FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn, long maxSteps);
+
+// Closes a traced outline: a last end within 2 of the start is moved onto
+// it, a larger gap gets a closing line. False when nothing was traced.
+bool CloseTrace(CShape& result);
+
+
+// Holds the shape-info slot for one call when the caller does not: the
+// slot is freed on every way out, so Allocate and Free stay paired.
+class ShapeInfoHold {
+public:
+    ShapeInfoHold();
+    ~ShapeInfoHold();
+    ShapeInfoHold(const ShapeInfoHold&) = delete;
+    ShapeInfoHold& operator=(const ShapeInfoHold&) = delete;
+
+private:
+    bool m_held;
+};
+
+} // namespace OutlineTrace

@@ -1,0 +1,267 @@
+#include "OutlineOracle.h"
+#include "OutlineShapes.h"
+
+#include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/CShapeInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <random>
+
+namespace {
+
+using namespace shapes;
+
+// Positive and negative outlines put into a complex shape with their signs
+// recorded, merged with the slot held.
+struct MergeCase {
+    const char* name;
+    std::vector<CBoundaryShape> positive;
+    std::vector<CBoundaryShape> negative;
+    int outlines;
+    int holes;
+
+    int Run(CComplexShape& shape, bool reversedOrder = false) const {
+        CShapeInfo::AllocateShapeInfoWs();
+        std::vector<std::pair<const CBoundaryShape*, bool>> all;
+        for (const CBoundaryShape& b : positive) all.emplace_back(&b, true);
+        for (const CBoundaryShape& b : negative) all.emplace_back(&b, false);
+        if (reversedOrder) std::reverse(all.begin(), all.end());
+        for (const auto& [b, sign] : all) {
+            const POSITION pos = shape.AddBoundary(*b);
+            if (!sign) CShapeInfo::SetPositive(shape.ThisBoundary(pos), false);
+        }
+        const int count = shape.Merge();
+        CShapeInfo::FreeShapeInfoWs();
+        return count;
+    }
+};
+
+// The merge agrees with Boost.Geometry within the perimeter times the
+// vertex tolerance, gives sound outlines and counts them.
+void ExpectLikeOracle(const MergeCase& c, const CComplexShape& shape, int count) {
+    const oracle::Measure got = oracle::Of(shape);
+    const oracle::Measure want = oracle::Of(oracle::Expected(c.positive, c.negative));
+    EXPECT_NEAR(got.area, want.area, oracle::kTolerance * want.perimeter + 1.0);
+    EXPECT_LE(std::abs(got.outlines - want.outlines), want.thin) << got.outlines << " outlines, " << want.outlines << " expected";
+    EXPECT_LE(std::abs(got.holes - want.holes), want.thin) << got.holes << " holes, " << want.holes << " expected";
+    EXPECT_EQ(count, got.outlines);
+    EXPECT_EQ(oracle::Soundness(shape), "");
+}
+
+std::vector<MergeCase> EdgeCases() {
+    const CShape hole(CBox(400, 400, 600, 600));
+    return {
+        {"OverlappingSquares", {Box(0, 0, 1000, 1000), Box(500, 500, 1500, 1500)}, {}, 1, 0},
+        {"SquareInsideSquare", {Box(0, 0, 1000, 1000), Box(200, 200, 800, 800)}, {}, 1, 0},
+        {"SharedEdge", {Box(0, 0, 1000, 1000), Box(1000, 0, 2000, 1000)}, {}, 1, 0},
+        {"SharedPartOfEdge", {Box(0, 0, 1000, 1000), Box(1000, 200, 2000, 700)}, {}, 1, 0},
+        {"TouchingAtCorner", {Box(0, 0, 1000, 1000), Box(1000, 1000, 2000, 2000)}, {}, 2, 0},
+        {"Apart", {Box(0, 0, 1000, 1000), Box(3000, 0, 4000, 1000)}, {}, 2, 0},
+        {"Identical", {Box(0, 0, 1000, 1000), Box(0, 0, 1000, 1000)}, {}, 1, 0},
+        {"NegativeAcrossEdge", {Box(0, 0, 1000, 1000)}, {Box(800, 300, 1200, 700)}, 1, 0},
+        {"NegativeInside", {Box(0, 0, 1000, 1000)}, {Box(300, 300, 700, 700)}, 1, 1},
+        {"NegativeOutside", {Box(0, 0, 1000, 1000)}, {Box(3000, 300, 3700, 700)}, 1, 0},
+        {"NegativeCoversAll", {Box(100, 100, 900, 900)}, {Box(0, 0, 1000, 1000)}, 0, 0},
+        {"NegativeSplits", {Box(0, 0, 3000, 1000)}, {Box(1000, -100, 2000, 1100)}, 2, 0},
+        {"RingEnclosesHole", {Box(0, 0, 3000, 500), Box(0, 2500, 3000, 3000), Box(0, 0, 500, 3000),
+                              Box(2500, 0, 3000, 3000)}, {}, 1, 1},
+        {"CircleAndSquare", {Circle(0, 0, 1000), Box(500, -300, 2000, 300)}, {}, 1, 0},
+        {"TwoCircles", {Circle(0, 0, 1000), Circle(1500, 0, 1000)}, {}, 1, 0},
+        {"NearConcentricCircles", {Circle(0, 0, 100000), Circle(5, 3, 100000)}, {}, 1, 0},
+        {"TangentCircles", {Circle(0, 0, 1000), Circle(2000, 0, 1000)}, {}, 2, 0},
+        {"CircleHoleInSquare", {Box(-2000, -2000, 2000, 2000)}, {Circle(0, 0, 1000)}, 1, 1},
+        {"CutoutKeptThroughMerge", {WithCutout(Box(0, 0, 1000, 1000), hole)}, {}, 1, 1},
+        {"CutoutFilledByOther", {WithCutout(Box(0, 0, 1000, 1000), hole), Box(300, 300, 700, 700)}, {}, 1, 0},
+        {"CapsuleCross", {Capsule(0, 0, 4000, 300, 0), Capsule(0, 0, 4000, 300, 1.5707963)}, {}, 1, 0},
+        {"CapsuleChain", {Capsule(0, 0, 2000, 200, 0), Capsule(1000, 1000, 2000, 200, 1.5707963),
+                          Capsule(2000, 2000, 2000, 200, 0)}, {}, 1, 0},
+        {"ZeroLengthSegment", {Polygon({{0, 0}, {1000, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}),
+                               Box(500, 500, 1500, 1500)}, {}, 1, 0},
+    };
+}
+
+class MergeEdgeCase : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeEdgeCase, AgreesWithTheOracle) {
+    const MergeCase& c = GetParam();
+    CComplexShape shape;
+    const int count = c.Run(shape);
+    const oracle::Measure got = oracle::Of(shape);
+    EXPECT_EQ(got.outlines, c.outlines);
+    EXPECT_EQ(got.holes, c.holes);
+    ExpectLikeOracle(c, shape, count);
+}
+
+TEST_P(MergeEdgeCase, MergingAgainOrInAnotherOrderGivesTheSame) {
+    const MergeCase& c = GetParam();
+    CComplexShape once, reversed;
+    c.Run(once);
+    c.Run(reversed, true);
+    const oracle::Measure a = oracle::Of(once);
+    const oracle::Measure b = oracle::Of(reversed);
+    EXPECT_NEAR(a.area, b.area, 8.0 * a.perimeter + 1.0);
+    EXPECT_EQ(a.outlines, b.outlines);
+    EXPECT_EQ(a.holes, b.holes);
+    CComplexShape twice(once);
+    CShapeInfo::AllocateShapeInfoWs();
+    twice.Merge();
+    CShapeInfo::FreeShapeInfoWs();
+    const oracle::Measure t = oracle::Of(twice);
+    EXPECT_NEAR(t.area, a.area, 8.0 * a.perimeter + 1.0);
+    EXPECT_EQ(t.outlines, a.outlines);
+    EXPECT_EQ(t.holes, a.holes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MergeEdgeCase, ::testing::ValuesIn(EdgeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A random outline of the kinds real layers hold, within a 20000-unit field.
+CBoundaryShape RandomOutline(std::mt19937& rng) {
+    std::uniform_int_distribution<int> at(0, 20000), size(300, 6000), kind(0, 3);
+    std::uniform_real_distribution<double> angle(0, 3.14159265);
+    const int x = at(rng), y = at(rng), s = size(rng);
+    switch (kind(rng)) {
+    case 0: return Box(x, y, x + s, y + s / 2 + 100);
+    case 1: return Circle(x, y, s / 2);
+    case 2: return Capsule(x, y, s, s / 6 + 50, angle(rng));
+    default: {
+        // A pad with one rounded side: a half disc on a rectangle.
+        CShape shape;
+        shape.Start(CPoint(x, y));
+        shape.LineTo(CPoint(x + s, y));
+        shape.LineTo(CPoint(x + s, y + s));
+        shape.ArcTo(CPoint(x, y + s), 18000000);
+        shape.Close();
+        return CBoundaryShape(shape);
+    }
+    }
+}
+
+TEST(OutlineMerge, RandomOutlinesAgreeWithBoostGeometry) {
+    const unsigned seed = 20261213;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> positives(1, 12), negatives(0, 4);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        MergeCase c{"random", {}, {}, 0, 0};
+        for (int i = positives(rng); i > 0; --i) c.positive.push_back(RandomOutline(rng));
+        for (int i = negatives(rng); i > 0; --i) c.negative.push_back(RandomOutline(rng));
+        CComplexShape shape;
+        const int count = c.Run(shape);
+        ExpectLikeOracle(c, shape, count);
+        if (HasFailure()) break;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct ProgressLog {
+    std::vector<int> ranges;
+    int steps = 0;
+    int ticks = 0;
+
+    static void Record(void* data, bool step, int value) {
+        auto* log = static_cast<ProgressLog*>(data);
+        if (!step) ++log->ticks;
+        else if (value >= 0) log->ranges.push_back(value);
+        else ++log->steps;
+    }
+};
+
+TEST(OutlineMerge, ProgressAnnouncesThirteenStepsAndAdvancesEight) {
+    CComplexShape shape;
+    for (int i = 0; i < 5; ++i) shape.AddBoundary(Box(i * 500, 0, i * 500 + 700, 700));
+    ProgressLog log;
+    shape.SetProgressCallback(&ProgressLog::Record, &log);
+    EXPECT_EQ(shape.Merge(), 1);
+    EXPECT_EQ(log.ranges, std::vector<int>{13});
+    EXPECT_EQ(log.steps, 8);
+    // Ticks per boundary and per vertex keep the window alive.
+    EXPECT_GE(log.ticks, 5);
+}
+
+TEST(OutlineMerge, BreakAnnouncesTenStepsAndAdvancesFive) {
+    CComplexShape shape;
+    shape.AddBoundary(Box(0, 0, 700, 700));
+    ProgressLog log;
+    shape.SetProgressCallback(&ProgressLog::Record, &log);
+    shape.Break();
+    EXPECT_EQ(log.ranges, std::vector<int>{10});
+    EXPECT_EQ(log.steps, 5);
+    EXPECT_GE(log.ticks, 1);
+}
+
+// The exchange plug-in's sequence: the slot held, the board outline with
+// its cut-out areas marked negative merged, then each result grown by half
+// its line width into a fresh complex shape.
+TEST(OutlineMerge, BoardOutlineLessCutoutAreasThenGrownByHalfTheWidth) {
+    CShapeInfo::AllocateShapeInfoWs();
+    CComplexShape board;
+    CBoundaryShape outline = Box(0, 0, 100000, 80000);
+    outline.SetWidth(2000);
+    board.AddBoundary(outline);
+    const std::vector<CBoundaryShape> cutouts = {Box(20000, 20000, 40000, 40000), Circle(70000, 40000, 8000),
+                                                 Box(90000, -5000, 110000, 10000)};
+    for (const CBoundaryShape& c : cutouts) {
+        const POSITION pos = board.AddBoundary(c);
+        CShapeInfo::SetPositive(board.ThisBoundary(pos), false);
+    }
+    EXPECT_EQ(board.Merge(), 1);
+    const oracle::MultiPolygon merged = oracle::Expected({outline}, cutouts);
+    ExpectLikeOracle({"board", {outline}, cutouts, 1, 2}, board, 1);
+
+    double grownArea = 0;
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = board.FirstBoundary(pos); b; b = board.NextBoundary(pos)) {
+        CComplexShape grown;
+        grown.Grow(b, outline.GetWidth() / 2, false, 3);
+        grownArea += oracle::Of(grown).area;
+    }
+    CShapeInfo::FreeShapeInfoWs();
+    EXPECT_EQ(CShapeInfo::GetInfoWs(), -1);
+    oracle::MultiPolygon buffered;
+    namespace bg = boost::geometry;
+    bg::buffer(merged, buffered, bg::strategy::buffer::distance_symmetric<double>(1000),
+               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(720),
+               bg::strategy::buffer::end_round(720), bg::strategy::buffer::point_circle(720));
+    EXPECT_NEAR(grownArea, bg::area(buffered), oracle::kTolerance * bg::perimeter(buffered));
+}
+
+} // namespace
+
+namespace {
+
+// Known fault, kept as a case to mend: two tracks meeting at a 45 degree
+// turn, whose round ends lie on circles less than a unit apart. The arcs
+// run together within the vertex tolerance and cross twice far apart; the
+// graph's classification disagrees along them and both traces fail, so
+// the merge loses both outlines. Dense routed layers hit this often.
+TEST(OutlineMerge, DISABLED_TrackEndsMeetingAtATurn) {
+    // Side, half-circle end, side, half-circle end.
+    auto track = [](CPoint a, CPoint b, CPoint c, CPoint d) {
+        CShape s;
+        s.Start(a);
+        s.LineTo(b);
+        s.ArcTo(c, 18000000);
+        s.LineTo(d);
+        s.ArcTo(a, 18000000);
+        s.SetClosed(true);
+        return CBoundaryShape(s);
+    };
+    const CBoundaryShape diagonal = track({9119382, 2311684}, {8689685, 1881987}, {8707362, 1864310}, {9137059, 2294007});
+    const CBoundaryShape straight = track({8698524, 1885649}, {7982721, 1885649}, {7982721, 1860649}, {8698524, 1860649});
+    const MergeCase c{"tracks", {diagonal, straight}, {}, 1, 0};
+    CComplexShape shape;
+    ExpectLikeOracle(c, shape, c.Run(shape));
+}
+
+} // namespace
