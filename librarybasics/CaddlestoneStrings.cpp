@@ -6,6 +6,24 @@ namespace {
 
 const StringResource kStrings[] = {
     {IDS_PART_CATEGORY, "Category"},
+    {IDS_PARTS, "Parts"},
+    {IDS_NO_LIBRARIES_FOR, "No libraries defined for %1."},
+    {IDS_NO_LIBRARIES_IN_LIST, "No libraries defined in library list."},
+    {IDS_PART_NOT_FOUND, "Part \"%1\" not found."},
+    {IDS_SYMBOL_NOT_FOUND, "Symbol \"%1\" not found."},
+    {IDS_PART_VERSION_DIFFERS,
+     "Design already has part \"%1\" but with a different version\nto the part in the library. The local version "
+     "will be used.\n\nUse the 'Reload Parts' option to update the parts in the design\nto the latest version in the "
+     "library."},
+    {IDS_SYMBOL_VERSION_DIFFERS,
+     "Design already has symbol \"%1\" but with a different version\nto the symbol in the library. The local "
+     "version will be used.\n\nUse the 'Reload' option to update the symbols in the design\nto the latest version "
+     "in the library."},
+    {IDS_BLOCK_NOT_FOUND, "Block '%1' not found"},
+    {IDS_ADD_LIBRARY_FOLDER,
+     "New library folder '%1'\nis not currently in the list of library folders.\n\nDo you want to add it to the "
+     "list?"},
+    {IDS_LIBRARY_NOT_CREATED, "The library '%1' could not be created:\n%2"},
     {IDS_PACKAGE_TOO_MANY_VALUES, "File %s Line %d : too many values on line"},
     {IDS_PACKAGE_UNRECOGNISED, "File %s Line %d : unrecognised command"},
     {IDS_PACKAGE_TOO_FEW_VALUES, "File %s Line %d : too few values on line"},

@@ -11,6 +11,7 @@
 class CDesign;
 class CPart;
 class CSymbol;
+class CPartRep;
 
 // A component of a design: its name (R1, U3), its attributes and the symbol
 // instances it is drawn with, which it owns.
@@ -40,6 +41,13 @@ public:
     // The library part the component is made from; null when it has none.
     CPart* GetPart() const { return m_part; }
     void SetPart(CPart* part) { m_part = part; }
+    // The representation it is drawn with; null for a component made
+    // without one.
+    const CPartRep* GetPartRep() const { return m_partRep; }
+    void SetPartRep(const CPartRep* rep) { m_partRep = rep; }
+    // The footprint asked for on a board, also when no library held it.
+    const CString& GetFootprintName() const { return m_footprintName; }
+    void SetFootprintName(const CString& name) { m_footprintName = name; }
 
     // Flag word; kSharingFlag marks a component that takes part in instance
     // sharing.
@@ -81,4 +89,6 @@ private:
     unsigned m_flags = 0;
     int m_variantGroupId = 0;
     CComponent* m_instanceOwner = nullptr;
+    const CPartRep* m_partRep = nullptr;
+    CString m_footprintName;
 };

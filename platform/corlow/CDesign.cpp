@@ -6,6 +6,7 @@
 #include "platform/corlow/CNet.h"
 #include "platform/corlow/CPage.h"
 #include "platform/corlow/CPart.h"
+#include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
 #include "platform/corlow/CPcbItems.h"

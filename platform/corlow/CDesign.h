@@ -4,6 +4,8 @@
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
+#include "platform/corlow/CBlock.h"
+#include "platform/corlow/CSymbol.h"
 
 #include <map>
 #include <memory>
@@ -31,6 +33,8 @@ struct CAttributeName {
     int type = 0;
     int id = 0;
     const CString& GetName() const { return name; }
+    // The string-table id of the name of an attribute with a fixed meaning.
+    static UINT GetStringId(int id);
 };
 
 class CBlockInstance;
@@ -42,6 +46,11 @@ class CPart;
 class CSymbol;
 class CPcbItems;
 class CSymbolInstance;
+class CDesignItem;
+class CPartRep;
+class CLibraryList;
+class CBlock;
+class CStringList;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -96,6 +105,8 @@ public:
     const CAttributeName* FindAttributeName(int id) const;
     void SetAttributeValue(const CString& name, const CString& value);
     bool GetAttributeValue(const CString& name, CString& value) const;
+    // The attribute names in the order added.
+    std::vector<CString> AttributeNamesInOrder() const;
 
     const CString& GetUnitName() const { return m_unitName; }
     int GetUnitPrecision() const { return m_unitPrecision; }
@@ -108,26 +119,21 @@ public:
     int GetComponentCount() const { return static_cast<int>(m_components.size()); }
     CComponent* GetComponentAt(int index) const { return m_components.at(static_cast<std::size_t>(index)).get(); }
 
+<<<<<<< HEAD
     // The board items (layers, pads, vias, nets, line work), made on first use.
     CPcbItems& PcbItems();
     bool HasPcbItems() const { return m_pcbItems != nullptr; }
     // Components in the order made; null after the last.
     CComponent* FirstComponent(POSITION& pos) const;
     CComponent* NextComponent(POSITION& pos) const;
+=======
+>>>>>>> caddle4
     // Parts, owned by the design.
     CPart* NewPart(const CString& name);
 
     // True for designs with layers (boards).
     virtual bool IsLayeredDesign() const { return false; }
-    // Names of symbols and of parts compare without regard to case; 0 when
-    // equal.
-    int CompareSymbolNames(const CString& a, const CString& b) const { return a.CompareNoCase(b); }
-    int ComparePartNames(const CString& a, const CString& b) const { return a.CompareNoCase(b); }
 
-    // The associated parts the design itself lists.
-    CAssocPartList& AssocParts() { return m_assocParts; }
-    CAssocPart* FirstAssocPart(POSITION& pos) const { return m_assocParts.FirstAssocPart(pos); }
-    CAssocPart* NextAssocPart(POSITION& pos) const { return m_assocParts.NextAssocPart(pos); }
 
     // Nets, block instances, pages and layers, owned by the design in the
     // order made.
@@ -141,6 +147,112 @@ public:
     CSymbolInstance* NewSymbolInstance(CSymbol* symbol);
     CSymbolInstance* FirstSymbolInstance(POSITION& pos) const;
     CSymbolInstance* NextSymbolInstance(POSITION& pos) const;
+
+    // A symbol or part design read from a library: the version of the item
+    // and, for a symbol, its type and pads.
+    int GetVersion() const { return m_version; }
+    void SetVersion(int version) { m_version = version; }
+    int GetSymbolType() const { return m_symbolType; }
+    void SetSymbolType(int type) { m_symbolType = type; }
+    std::vector<CString>& PadNames() { return m_padNames; }
+    const std::vector<CString>& PadNames() const { return m_padNames; }
+
+    // Associated parts: in a board or schematic the running totals of what
+    // its components bring along; in a symbol design the symbol's own.
+    CAssocPartList& AssocParts() { return m_assocParts; }
+    CAssocPart* FindAssocPart(const CString& name) const { return m_assocParts.FindAssocPart(name); }
+    CAssocPart* AddAssocPart(const CString& name, int quantity) { return m_assocParts.AddAssocPart(name, quantity); }
+    bool DeleteAssocPart(CAssocPart* entry) { return m_assocParts.DeleteAssocPart(entry); }
+    CAssocPart* FirstAssocPart(POSITION& pos) const { return m_assocParts.FirstAssocPart(pos); }
+    CAssocPart* NextAssocPart(POSITION& pos) const { return m_assocParts.NextAssocPart(pos); }
+    // Set while associated parts are not to be counted (the design counts
+    // them itself, or is being built by a reader).
+    bool m_bSuppressAssocParts = false;
+
+    // Parts (CDesign_library.cpp). Names are compared without regard to case.
+    CPart* FindPart(const CString& name) const;
+    // The part from the part library file, copied into the design; the
+    // design's own part when it has one. Null, with the last error set, when
+    // the library does not hold it or cannot be read.
+    CPart* AddPart(const CString& name, const CString& libraryFile);
+    // A copy of the part with a copy of its body, owned by the design; the
+    // design's own part of that name when it has one already.
+    CPart* AddPart(const CPart* part);
+    // Frees the part; false when the design does not hold it or a component
+    // still uses it.
+    bool DeletePart(CPart* part);
+    bool DeletePart(const CString& name);
+    bool IsPartInUse(const CPart* part) const;
+    CPart* FirstPart(POSITION& pos) const;
+    CPart* NextPart(POSITION& pos) const;
+    // 0 when the two names name one part, else their order.
+    static int ComparePartNames(const CString& a, const CString& b);
+    static int CompareSymbolNames(const CString& a, const CString& b);
+
+    // Symbols: component symbols (footprints, gates) and document symbols
+    // (frames, title blocks) apart. The forms with a library load the symbol
+    // into the design when the design lacks it.
+    CSymbol* FindSymbol(const CString& name) const;
+    CSymbol* FindDocSymbol(const CString& name) const;
+    CSymbol* FindDocSymbol(const CString& name, const CString& libraryFile);
+    CSymbol* FindDocSymbol(const CString& name, CLibraryList* libraries);
+    // The symbol from a symbol library file, loaded as a component symbol or
+    // a document symbol; null, with the last error set, when it cannot be.
+    CSymbol* LoadSymbol(const CString& name, const CString& libraryFile, bool docSymbol);
+    // Frees a symbol no instance uses; false otherwise.
+    bool DeleteSymbol(CSymbol* symbol);
+    bool DeleteDocSymbol(CSymbol* symbol) { return symbol && symbol->IsDocSymbol() && DeleteSymbol(symbol); }
+    bool IsSymbolInUse(const CSymbol* symbol) const;
+    CSymbol* FirstSymbol(POSITION& pos) const;
+    CSymbol* NextSymbol(POSITION& pos) const;
+
+    // Symbol instances: of a component when the owner is one, else the
+    // design's own (document symbols). Null, with the last error set, when
+    // the pin limit does not allow it.
+    CSymbolInstance* AddSymbolInstance(CSymbol* symbol, CDesignItem* owner);
+
+    // Components (CDesign_components.cpp).
+    CComponent* FindComponent(const CString& name) const;
+    CComponent* FirstComponent(POSITION& pos) const;
+    CComponent* NextComponent(POSITION& pos) const;
+    bool DeleteComponent(CComponent* component);
+    // A component of the part on a schematic: one instance per gate of the
+    // representation, each drawn with the symbol that gates names for it
+    // (when given and not empty) or the gate's default symbol, found in the
+    // design or loaded from the first symbol library of the list holding it.
+    // A missing symbol leaves its gate out when allowMissing, else fails.
+    CComponent* AddComponent(const CString& name, CPart* part, const CPartRep* rep, CLibraryList* symbolLibraries,
+                             bool allowMissing, CStringList* gates);
+    // A component of the part on a board, drawn with the footprint (the
+    // part's default when empty), found in the design or loaded from
+    // libraryFile when that is given. A missing footprint leaves the
+    // component without an instance when allowMissing, else fails.
+    CComponent* AddComponent(const CString& name, CPart* part, const CPartRep* rep, const CString& libraryFile,
+                             const CString& footprint, bool allowMissing, CPage* page);
+    // True when the last component or instance was refused because the
+    // design would hold more pins than its limit.
+    bool PinLimitExceeded() const { return m_pinLimitExceeded; }
+    // The most pins the design may hold; 0 for no limit.
+    void SetPinLimit(int pins) { m_pinLimit = pins; }
+    int GetPinLimit() const { return m_pinLimit; }
+    int CountPins() const;
+
+    // The block information of a schematic block: its name and ports. Null
+    // until CreateBlockInfo makes it.
+    CBlock* CreateBlockInfo();
+    CBlock* GetBlockInfo() const { return m_blockInfo.get(); }
+
+private:
+    bool AllowPins(int pins);
+    void AdoptAttributes(const CDesignItem& item, const CString& owner);
+    CSymbol* AdoptSymbol(const CDesign& symbolDesign, bool docSymbol);
+
+    int m_version = 0;
+    int m_symbolType = 0;
+    std::vector<CString> m_padNames;
+    int m_pinLimit = 0;
+    bool m_pinLimitExceeded = false;
+    std::unique_ptr<CBlock> m_blockInfo;
 
 private:
     CDesignDocument* m_document = nullptr;

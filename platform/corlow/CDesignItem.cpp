@@ -1,5 +1,9 @@
 #include "platform/corlow/CDesignItem.h"
 
+#include "platform/corlow/AttributeNames.h"
+
+#include <algorithm>
+
 #include <atomic>
 
 namespace {
@@ -50,6 +54,29 @@ const CAttribute* CDesignItem::FindAttribute(int id) const {
     for (const CAttribute& attribute : m_attributes)
         if (attribute.id == id) return &attribute;
     return nullptr;
+}
+
+CAttribute* CDesignItem::FindAttribute(int id) {
+    for (CAttribute& attribute : m_attributes)
+        if (attribute.id == id) return &attribute;
+    return nullptr;
+}
+
+CAttribute* CDesignItem::AddAttribute(int id, const CString& value) {
+    if (CAttribute* attribute = FindAttribute(id)) {
+        attribute->value = value;
+        return attribute;
+    }
+    m_attributes.push_back(CAttribute{AttributeNameOfId(id), id, value});
+    return &m_attributes.back();
+}
+
+bool CDesignItem::DeleteAttribute(int id) {
+    auto it = std::find_if(m_attributes.begin(), m_attributes.end(),
+                           [id](const CAttribute& attribute) { return attribute.id == id; });
+    if (it == m_attributes.end()) return false;
+    m_attributes.erase(it);
+    return true;
 }
 
 CAttribute* CDesignItem::FindAttribute(const CString& name) {

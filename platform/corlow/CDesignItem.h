@@ -14,6 +14,7 @@ struct CAttribute {
     int id = 0;
     CString value;
     const CString& GetValue() const { return value; }
+    void SetValue(const CString& text) { value = text; }
     // Whether the attribute is fitted in each variant.
     CVariantFitting fitting = {};
     bool IsFitted(const CVariant* variant) const { return fitting.IsFitted(variant); }
@@ -44,6 +45,13 @@ public:
     bool GetAttributeValue(const CString& name, CString& value) const;
     // The first attribute with that fixed meaning; null when none.
     const CAttribute* FindAttribute(int id) const;
+    CAttribute* FindAttribute(int id);
+    // Adds a value of the attribute with that fixed meaning under the
+    // attribute's own name (AttributeNames.h), replacing one it holds.
+    CAttribute* AddAttribute(int id, const CString& value);
+    // False when the item holds no value of that meaning.
+    bool DeleteAttribute(int id);
+    const std::vector<CAttribute>& GetAttributes() const { return m_attributes; }
     // The attributes in the order set; index from 0.
     int CountAttributes() const { return static_cast<int>(m_attributes.size()); }
     const CAttribute& GetAttribute(int index) const { return m_attributes[index]; }

@@ -11,6 +11,7 @@ public:
     const CDesign* GetDesign() const { return m_design; }
     // Whether a name stands for more than one item ("R1-R4").
     static bool IsRange(const CString& name) { return CNameRange::IsRange(name); }
+    static bool IsRange(const CDesign*, const CString& name) { return CNameRange::IsRange(name); }
 
 private:
     const CDesign* m_design;
@@ -20,6 +21,7 @@ private:
 // "R1-R4" is four resistors fitted alike.
 class CComponentNameRange : public CDesignNameRange {
 public:
+    explicit CComponentNameRange(const CDesign* design) : CDesignNameRange(design) {}
     CComponentNameRange(const CDesign* design, const CString& name) : CDesignNameRange(design) { AddText(name); }
 };
 

@@ -1,41 +1,84 @@
 #include "platform/corlow/CPart.h"
 
-#include <cstdint>
+#include "platform/corlow/VectorPositions.h"
 
-namespace {
+using vector_positions::Head;
+using vector_positions::NextIn;
+using vector_positions::NextOwned;
 
-// POSITION over a vector: the index of the next item, one based, so that a
-// walk that has ended is null.
-template <class T>
-T* NextIn(const std::vector<T>& items, POSITION& pos) {
-    auto index = reinterpret_cast<std::uintptr_t>(pos);
-    if (index == 0 || index > items.size()) {
-        pos = nullptr;
-        return nullptr;
+const CGate* CPartRep::GetGate(int index) const {
+    if (!m_body || index < 0 || index >= CountGates()) return nullptr;
+    return m_body->GetGate(m_gates[static_cast<std::size_t>(index)]);
+}
+
+bool CPartRep::IsHeterogeneous() const {
+    CString first;
+    for (int i = 0; i < CountGates(); ++i) {
+        const CGate* gate = GetGate(i);
+        if (!gate) continue;
+        if (i == 0) first = gate->GetDefaultSymbolName();
+        else if (gate->GetDefaultSymbolName().CompareNoCase(first) != 0) return true;
     }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return const_cast<T*>(&items[index - 1]);
+    return false;
 }
 
-} // namespace
-
-CAssocPart* CAssocPartList::AddAssocPart(const CString& partName, int quantity, int minQuantity) {
-    m_parts.push_back(std::make_unique<CAssocPart>(partName, quantity, minQuantity));
-    return m_parts.back().get();
+const CString* CGate::FindSymbol(const CString& name) const {
+    for (const CString& symbol : m_symbols)
+        if (symbol.CompareNoCase(name) == 0) return &symbol;
+    return nullptr;
 }
 
-CAssocPart* CAssocPartList::FirstAssocPart(POSITION& pos) const {
-    pos = reinterpret_cast<POSITION>(std::uintptr_t{1});
-    return NextAssocPart(pos);
+CPartBody::CPartBody(const CPartBody& other) : CDesignItem(other), CAssocPartList(other) {
+    for (const auto& gate : other.m_gates) m_gates.push_back(std::make_unique<CGate>(*gate));
+    for (const auto& rep : other.m_reps) {
+        m_reps.push_back(std::make_unique<CPartRep>(*rep));
+        m_reps.back()->SetBody(this);
+    }
 }
 
-CAssocPart* CAssocPartList::NextAssocPart(POSITION& pos) const {
-    auto* entry = NextIn(m_parts, pos);
-    return entry ? entry->get() : nullptr;
+CGate* CPartBody::AddGate(const CString& symbolName) {
+    m_gates.push_back(std::make_unique<CGate>(symbolName));
+    return m_gates.back().get();
+}
+
+const CGate* CPartBody::GetGate(int index) const {
+    return index >= 0 && index < GetGateCount() ? m_gates[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+const CGate* CPartBody::FirstGate(POSITION& pos) const {
+    pos = Head();
+    return NextGate(pos);
+}
+
+const CGate* CPartBody::NextGate(POSITION& pos) const {
+    return NextOwned(m_gates, pos);
+}
+
+CPartRep* CPartBody::AddPartRep(const CString& name, const std::vector<int>& gates) {
+    std::vector<int> kept;
+    for (int gate : gates)
+        if (gate >= 0 && gate < GetGateCount()) kept.push_back(gate);
+    m_reps.push_back(std::make_unique<CPartRep>(this, name, std::move(kept)));
+    return m_reps.back().get();
+}
+
+CPartRep* CPartBody::FindPartRep(const CString& name) const {
+    for (const auto& rep : m_reps)
+        if (rep->GetName().CompareNoCase(name) == 0) return rep.get();
+    return nullptr;
+}
+
+CPartRep* CPartBody::FirstPartRep(POSITION& pos) const {
+    pos = Head();
+    return NextPartRep(pos);
+}
+
+CPartRep* CPartBody::NextPartRep(POSITION& pos) const {
+    return NextOwned(m_reps, pos);
 }
 
 const CString* CPart::FirstFootprintName(POSITION& pos) const {
-    pos = reinterpret_cast<POSITION>(std::uintptr_t{1});
+    pos = Head();
     return NextFootprintName(pos);
 }
 
@@ -44,6 +87,10 @@ const CString* CPart::NextFootprintName(POSITION& pos) const {
 }
 
 CPartBody* CPart::AddBody() {
-    if (!m_body) m_body = std::make_unique<CPartBody>();
+    if (!m_body) m_body = std::make_shared<CPartBody>();
     return m_body.get();
+}
+
+void CPart::CloneBody() {
+    if (m_body) m_body = std::make_shared<CPartBody>(*m_body);
 }

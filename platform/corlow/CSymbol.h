@@ -20,6 +20,18 @@ public:
     // SymbolType in DesignAttributeIds.h; 0 for an ordinary symbol.
     int GetSymbolType() const override { return m_symbolType; }
 
+    // The version of the library symbol it was loaded from.
+    int GetVersion() const { return m_version; }
+    void SetVersion(int version) { m_version = version; }
+    // A document symbol (a title block, a frame) rather than the symbol of a
+    // component.
+    bool IsDocSymbol() const { return m_docSymbol; }
+    void SetDocSymbol(bool doc) { m_docSymbol = doc; }
+    int GetPadCount() const { return static_cast<int>(Pads().size()); }
+
+    // The associated parts the symbol brings along (the symbol is their list).
+    CAssocPartList& AssocParts() { return *this; }
+    const CAssocPartList& AssocParts() const { return *this; }
     // Its drawing, relative to nothing: items are at their own positions and
     // the origin says where the symbol's reference point is. Items are owned
     // by the symbol and kept in the order added.
@@ -54,6 +66,8 @@ private:
 
     CString m_name;
     int m_symbolType;
+    int m_version = 0;
+    bool m_docSymbol = false;
     CPoint m_origin;
     std::vector<std::unique_ptr<CFreePad>> m_pads;
     std::vector<std::unique_ptr<CFreeCopper>> m_coppers;

@@ -2,6 +2,8 @@
 
 #include "platform/wistram/CTypedDocument.h"
 
+#include <memory>
+
 class CDesign;
 
 // A document of the host that holds one design (not owned).
@@ -76,7 +78,19 @@ class CPartDocument : public CDesignDocument {
     DECLARE_DYNAMIC(CPartDocument)
 };
 
-// A schematic block is a schematic of its own kind.
+// A schematic block is a schematic of its own kind. It owns its design.
 class CScmBlockDocument : public CScmDocument {
-    DECLARE_DYNAMIC(CScmBlockDocument)
+    DECLARE_DYNCREATE(CScmBlockDocument)
+public:
+    CScmBlockDocument();
+    ~CScmBlockDocument() override;
+
+    // Reads the block file (the JSON host form's block document) into the
+    // design; false, with the last error set, when it cannot be read. A file
+    // without a block leaves the design without block information.
+    bool ReadBlockInfo(const CString& path);
+    bool OnOpenDocument(const CString& path) override { return ReadBlockInfo(path); }
+
+private:
+    std::unique_ptr<CDesign> m_ownDesign;
 };

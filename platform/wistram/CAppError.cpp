@@ -5,6 +5,7 @@
 
 UINT CAppError::m_LastError = 0;
 CString CAppError::m_LastErrorText;
+std::vector<CString> CAppError::m_Warnings;
 
 namespace {
 
@@ -80,4 +81,32 @@ void CAppError::ClearLastError() {
 
 CString CAppError::GetLastErrorText() {
     return m_LastErrorText;
+}
+
+void CAppError::AddWarning(const CString& text) {
+    m_Warnings.push_back(text);
+}
+
+void CAppError::ClearWarnings(bool report) {
+    if (report && !m_Warnings.empty()) ReportWarnings(false, 0, nullptr, nullptr, nullptr);
+    m_Warnings.clear();
+}
+
+int CAppError::GetWarningCount() {
+    return static_cast<int>(m_Warnings.size());
+}
+
+CString CAppError::GetWarning(int index) {
+    return index >= 0 && index < GetWarningCount() ? m_Warnings[static_cast<std::size_t>(index)] : CString();
+}
+
+void CAppError::ReportWarnings(bool clear, int, const char*, const char*, const char*) {
+    if (m_Warnings.empty()) return;
+    CString text;
+    for (const CString& warning : m_Warnings) {
+        if (!text.IsEmpty()) text += "\n";
+        text += warning;
+    }
+    if (clear) m_Warnings.clear();
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
 }

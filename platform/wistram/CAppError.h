@@ -41,6 +41,23 @@ public:
     // The id of the last error, 0 when there is none.
     static UINT m_LastError;
 
+    // Warnings gathered while an operation runs (loading items from
+    // libraries), shown together once it has succeeded.
+    template <typename... Inserts>
+    static void Warning(UINT id, const Inserts&... inserts) {
+        AddWarning(FormatError(id, {CString(inserts)...}));
+    }
+    static void AddWarning(const CString& text);
+    // Forgets the gathered warnings, showing them first when report is true.
+    static void ClearWarnings(bool report);
+    static int GetWarningCount();
+    static CString GetWarning(int index);
+    // Shows the gathered warnings in one message, one per line; clear forgets
+    // them afterwards. The remaining arguments are the host's title and help
+    // texts, which this stand-in does not show.
+    static void ReportWarnings(bool clear, int helpId, const char* title, const char* prefix, const char* suffix);
+
 private:
     static CString m_LastErrorText;
+    static std::vector<CString> m_Warnings;
 };

@@ -64,6 +64,8 @@ public:
     CString First();
     CString Next();
     int GetCount() const { return static_cast<int>(m_files.size()); }
+    // The files of the last scan, in order, without disturbing a walk.
+    const std::vector<CString>& GetFiles() const { return m_files; }
     // Takes the file out of the list (the file itself stays); false when the
     // list does not hold it. A walk goes on with the file after it.
     bool Delete(const CString& path);

@@ -6,17 +6,17 @@
 
 namespace {
 
-struct SplitName {
+struct NameParts {
     std::string stem;
     bool hasNumber = false;
     std::uint64_t number = 0;
 };
 
 // The trailing decimal number of a name (at most 18 digits).
-SplitName Split(const std::string& name) {
+NameParts Split(const std::string& name) {
     std::size_t digits = name.size();
     while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-    SplitName split{name.substr(0, digits)};
+    NameParts split{name.substr(0, digits)};
     if (digits < name.size() && name.size() - digits <= 18) {
         split.hasNumber = true;
         split.number = std::stoull(name.substr(digits));
@@ -40,8 +40,8 @@ bool SameStem(const std::string& a, const std::string& b) {
 // Expands "A-B" into names when it is a range; false otherwise.
 bool ExpandRange(const std::string& part, std::vector<CString>& names) {
     for (std::size_t dash = part.find('-'); dash != std::string::npos; dash = part.find('-', dash + 1)) {
-        const SplitName a = Split(Trimmed(part.substr(0, dash)));
-        const SplitName b = Split(Trimmed(part.substr(dash + 1)));
+        const NameParts a = Split(Trimmed(part.substr(0, dash)));
+        const NameParts b = Split(Trimmed(part.substr(dash + 1)));
         if (!a.hasNumber || !b.hasNumber || a.stem.empty() || !SameStem(a.stem, b.stem) || a.number > b.number ||
             b.number - a.number >= static_cast<std::uint64_t>(CNameRange::kMaxRangeCount))
             continue;
@@ -82,7 +82,7 @@ bool CNameRange::IsRange(const CString& text) {
 }
 
 CString CNameRange::GetString() const {
-    std::vector<std::pair<SplitName, CString>> names;
+    std::vector<std::pair<NameParts, CString>> names;
     for (const CString& name : m_names) names.emplace_back(Split(name.str()), name);
     std::stable_sort(names.begin(), names.end(), [](const auto& x, const auto& y) {
         const int stem = CString(x.first.stem).CompareNoCase(y.first.stem);
@@ -108,4 +108,14 @@ CString CNameRange::GetString() const {
         }
     }
     return CString(std::move(text));
+}
+
+bool CNameRange::SplitName(const CString& name, CString& stem, long long& number, int& digits) {
+    int first = name.GetLength();
+    while (first > 0 && name[first - 1] >= '0' && name[first - 1] <= '9') --first;
+    digits = name.GetLength() - first;
+    if (digits == 0 || digits > 15) return false;
+    stem = name.Left(first);
+    number = std::stoll(name.Mid(first).str());
+    return true;
 }

@@ -29,6 +29,18 @@ public:
     void AddText(const CString& text);
     int Count() const { return static_cast<int>(m_names.size()); }
     CString GetString() const;
+    // Replaces the names with those a range text stands for.
+    void SetString(const CString& text) {
+        m_names.clear();
+        AddText(text);
+    }
+    void RemoveAll() { m_names.clear(); }
+    // The names in the order added.
+    const std::vector<CString>& GetNames() const { return m_names; }
+
+    // Splits a name into its stem and its trailing number; false when it
+    // does not end in digits (or in more than 15).
+    static bool SplitName(const CString& name, CString& stem, long long& number, int& digits);
 
     // The names a range text stands for, in the text's order.
     static std::vector<CString> Parse(const CString& text);

@@ -7,14 +7,45 @@
 
 // A document of one of the host's document templates, with its summary
 // information.
+class CTypedDocTemplate;
+
 class CTypedDocument : public COleDocument {
     DECLARE_DYNAMIC(CTypedDocument)
 public:
     CSummaryInfo& GetSummaryInfo() { return m_summaryInfo; }
     const CSummaryInfo& GetSummaryInfo() const { return m_summaryInfo; }
 
+    // Opens the file as a document of the class without the right to save
+    // it, through the opener registered for the class or its nearest base;
+    // null, with the last error set, when it cannot. The caller closes it
+    // with OnCloseDocument.
+    static CTypedDocument* OpenReadOnly(const CRuntimeClass* documentClass, const CString& path, bool show);
+    using Opener = CTypedDocument* (*)(const CRuntimeClass* documentClass, const CString& path);
+    // The data model registers its openers when it is loaded.
+    static void RegisterOpener(const CRuntimeClass* documentClass, Opener opener);
+
+    // Documents made by a template (CTypedDocTemplate_documents.cpp).
+    CTypedDocTemplate* GetDocTemplate() const { return m_docTemplate; }
+    // Reads the file into the document; false when it cannot.
+    virtual bool OnOpenDocument(const CString& path) { return false; }
+    // Brings the document's window up; the number of times it was asked.
+    void Open(bool activate);
+    int GetOpenCount() const { return m_openCount; }
+    // Closes the document: its template forgets it and it is freed.
+    void Close() { OnCloseDocument(); }
+    void OnCloseDocument() override;
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // The file name the document was read from, kept apart from its path
+    // name, which a save-as may change.
+    CString m_strFileName;
+
 private:
+    friend class CTypedDocTemplate;
     CSummaryInfo m_summaryInfo;
+    CTypedDocTemplate* m_docTemplate = nullptr;
+    bool m_readOnly = false;
+    int m_openCount = 0;
 };
 
 // A kind of document the host can make and open. The host registers one
@@ -42,6 +73,21 @@ public:
     static void RemoveAll();
     // Every registered template, in the order registered.
     static std::vector<const CTypedDocTemplate*> All();
+
+    // The open documents of the template, in the order made; null at the end.
+    CTypedDocument* FirstDocument(POSITION& pos) const;
+    CTypedDocument* NextDocument(POSITION& pos) const;
+    // A new empty document of the template's class (the class must be
+    // creatable); null when it cannot be made.
+    CTypedDocument* CreateNewDocument();
+    // A new document read from the file, not to be saved; null when the
+    // file cannot be read (nothing stays open then).
+    CTypedDocument* OpenDocumentFileReadOnly(const CString& path, int, int);
+    void RemoveDocument(CTypedDocument* document);
+    ~CTypedDocTemplate() override;
+
+private:
+    std::vector<CTypedDocument*> m_documents;
 
 private:
     const CRuntimeClass* m_documentClass = nullptr;

@@ -1,6 +1,7 @@
 // hosttool caddlestone: the library configuration of the library basics
 // library: folders, enabled files and folders, defaults and the lists.
 
+#include "tools/hosttool/CaddlestoneLibraryUse.h"
 #include "tools/hosttool/CaddlestonePackages.h"
 #include "tools/hosttool/CaddlestoneToolOptions.h"
 #include "tools/hosttool/CommandGroups.h"
@@ -30,7 +31,10 @@ const std::string_view kCaddlestoneUsage = "caddlestone folders add KEY FOLDER..
                                            "caddlestone packages read FILE...\n"
                                            "caddlestone packages write OUT FILE...\n"
                                            "caddlestone packages lookup --library FILE... --footprint NAME "
-                                           "--component NAME [--package NAME] [--height MM]";
+                                           "--component NAME [--package NAME] [--height MM]\n"
+                                           "caddlestone library make KIND OUT FIXTURE.json\n"
+                                           "caddlestone library dump FILE\n"
+                                           "caddlestone design [--design pcb|scm] SCRIPT.json";
 
 namespace {
 
@@ -286,6 +290,8 @@ int RunCaddlestoneCommands(const std::vector<std::string>& args, HostStreams& st
     const std::string& command = args.front();
     if (command == "folders") return AddFolders(run);
     if (command == "packages") return RunCaddlestonePackages(args, streams, self);
+    if (command == "library") return RunCaddlestoneLibrary(args, streams, self);
+    if (command == "design") return RunCaddlestoneDesign(args, streams, self);
     if (command != "disable" && command != "enable" && command != "disable-folder" && command != "defaults" &&
         command != "lists")
         return Usage(self, streams);

@@ -1,7 +1,9 @@
 // A host program in small: it loads the library basics library by its file
 // name, finds its exports by name and calls them, without linking it.
 
+#include "platform/corlow/CDesign.h"
 #include "platform/corlow/CLibraryList.h"
+#include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/mfc/Win32.h"
 #include "platform/testing/HostLibrary.h"
@@ -40,6 +42,9 @@ public:
                                  "[DisabledFiles]\r\n" + libraries + "/off.pcl=1\r\n");
         CRegistry::SetStorePath(CString(m_folder / "settings.ini"));
         CTypedDocTemplate::Add(RUNTIME_CLASS(CPcbSymbolLibrary), "\nFootprints\n\nFootprint Libraries (*.pcl)\n.pcl");
+        CTypedDocTemplate::Add(RUNTIME_CLASS(CScmDocSymbolLibrary), "\nFrames\n\nFrame Libraries (*.sdl)\n.sdl");
+        ScratchFolder::WriteFile(libraries + "/frames.sdl",
+                                 R"({"kind": "scm-doc-symbols", "items": [{"name": "A4", "type": 3}]})");
         Libraries() = libraries;
         Models() = models;
     }
@@ -87,6 +92,8 @@ const ExportName kExports[] = {
     {"_ZN19CCompPackageLibrary4LoadEP7CDesign", "CCompPackageLibrary::Load(CDesign*)"},
     {"_ZNK15CCompPackageDef14FirstPrimitiveERP11PositionTag", "CCompPackageDef::FirstPrimitive(PositionTag*&) const"},
     {"_ZNK15CCompPackageDef13NextPrimitiveERP11PositionTag", "CCompPackageDef::NextPrimitive(PositionTag*&) const"},
+    {"_Z17AddSymbolInstanceP7CDesignRK7CStringPK13CRuntimeClassS3_P11CDesignItem",
+     "AddSymbolInstance(CDesign*, CString const&, CRuntimeClass const*, CString const&, CDesignItem*)"},
 };
 
 std::vector<std::string> Files(CLibraryList& list) {
@@ -149,6 +156,21 @@ TEST(HostLoad, TheHostInstallsTheAddPartHook) {
     EXPECT_TRUE(flag);
     install(nullptr);
     EXPECT_EQ(fetch(), nullptr);
+}
+
+// The Protel import places title sheets so: the schematic document-symbol
+// library class, no library file, no owner.
+TEST(HostLoad, AddSymbolInstanceAsTheProtelImportCallsIt) {
+    using AddInstance =
+        CSymbolInstance* (*)(CDesign*, const CString&, const CRuntimeClass*, const CString&, CDesignItem*);
+    auto addInstance = Export<AddInstance>(
+        "_Z17AddSymbolInstanceP7CDesignRK7CStringPK13CRuntimeClassS3_P11CDesignItem");
+    ASSERT_TRUE(addInstance);
+    CScmDesign design;
+    CSymbolInstance* sheet = addInstance(&design, "a4", RUNTIME_CLASS(CScmDocSymbolLibrary), "", nullptr);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetSymbol()->GetName().str(), "A4");
+    EXPECT_EQ(addInstance(&design, "A3", RUNTIME_CLASS(CScmDocSymbolLibrary), "", nullptr), nullptr);
 }
 
 } // namespace

@@ -54,4 +54,20 @@ TEST(NameRange, ReadsRangeTexts) {
     EXPECT_EQ(range.GetString().str(), "R1-R5,R7");
 }
 
+TEST(NameRange, SetStringReplacesTheNames) {
+    CNameRange range;
+    range.Add("X1");
+    range.SetString("R1-R4,R7");
+    EXPECT_EQ(range.Count(), 5);
+    EXPECT_EQ(range.GetNames().front().str(), "R1");
+    CString stem;
+    long long number = 0;
+    int digits = 0;
+    ASSERT_TRUE(CNameRange::SplitName("C012", stem, number, digits));
+    EXPECT_EQ(stem.str(), "C");
+    EXPECT_EQ(number, 12);
+    EXPECT_EQ(digits, 3);
+    EXPECT_FALSE(CNameRange::SplitName("PWR", stem, number, digits));
+}
+
 } // namespace

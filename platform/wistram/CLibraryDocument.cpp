@@ -1,0 +1,3 @@
+#include "platform/wistram/CLibraryDocument.h"
+
+IMPLEMENT_DYNAMIC(CLibraryDocument, CTypedDocument)
