@@ -119,15 +119,9 @@ public:
     int GetComponentCount() const { return static_cast<int>(m_components.size()); }
     CComponent* GetComponentAt(int index) const { return m_components.at(static_cast<std::size_t>(index)).get(); }
 
-<<<<<<< HEAD
     // The board items (layers, pads, vias, nets, line work), made on first use.
     CPcbItems& PcbItems();
     bool HasPcbItems() const { return m_pcbItems != nullptr; }
-    // Components in the order made; null after the last.
-    CComponent* FirstComponent(POSITION& pos) const;
-    CComponent* NextComponent(POSITION& pos) const;
-=======
->>>>>>> caddle4
     // Parts, owned by the design.
     CPart* NewPart(const CString& name);
 
