@@ -164,21 +164,23 @@ struct ShapeTreeExports {
     }
 };
 
-// A shape tree made and destroyed by the library's own code.
-class HostShapeTree {
+// An object of the library's made and destroyed by the library's own code
+// (its constructor and destructor are exports) in storage of the host's.
+template <class T, class Exports>
+class HostObject {
 public:
-    explicit HostShapeTree(const ShapeTreeExports& exports) : m_exports(exports) {
-        m_exports.construct(Tree());
-    }
-    ~HostShapeTree() { m_exports.destroy(Tree()); }
-    HostShapeTree(const HostShapeTree&) = delete;
-    HostShapeTree& operator=(const HostShapeTree&) = delete;
-    CShapeTree* Tree() { return reinterpret_cast<CShapeTree*>(m_storage); }
+    explicit HostObject(const Exports& exports) : m_exports(exports) { m_exports.construct(Get()); }
+    ~HostObject() { m_exports.destroy(Get()); }
+    HostObject(const HostObject&) = delete;
+    HostObject& operator=(const HostObject&) = delete;
+    T* Get() { return reinterpret_cast<T*>(m_storage); }
 
 private:
-    const ShapeTreeExports& m_exports;
-    alignas(CShapeTree) unsigned char m_storage[sizeof(CShapeTree)];
+    const Exports& m_exports;
+    alignas(T) unsigned char m_storage[sizeof(T)];
 };
+
+using HostShapeTree = HostObject<CShapeTree, ShapeTreeExports>;
 
 // Holds the shape-info slot for the length of a command.
 class HeldSlot {
@@ -219,13 +221,13 @@ int RunFlatten(const std::vector<std::string>& args, HostStreams& streams) {
         }
     }
     HostShapeTree tree(exports);
-    exports.setUseShapeInfo(tree.Tree(), records);
-    for (auto& loop : loops) exports.add(tree.Tree(), loop.get());
-    exports.flatten(tree.Tree());
+    exports.setUseShapeInfo(tree.Get(), records);
+    for (auto& loop : loops) exports.add(tree.Get(), loop.get());
+    exports.flatten(tree.Get());
 
     Json result = Json::object();
     Json& list = result["outlines"] = Json::array();
-    const CTreeNode* root = exports.tree(tree.Tree());
+    const CTreeNode* root = exports.tree(tree.Get());
     for (POSITION p = root->GetFirstChildPosition(); p;) {
         const CTreeNode* node = root->GetNextChild(p);
         CBoundaryShape* outer = CShapeTree::BoundaryOf(node);
@@ -271,21 +273,7 @@ struct ComplexShapeExports {
     }
 };
 
-// A complex shape made and destroyed by the library's own code.
-class HostComplexShape {
-public:
-    explicit HostComplexShape(const ComplexShapeExports& exports) : m_exports(exports) {
-        m_exports.construct(Get());
-    }
-    ~HostComplexShape() { m_exports.destroy(Get()); }
-    HostComplexShape(const HostComplexShape&) = delete;
-    HostComplexShape& operator=(const HostComplexShape&) = delete;
-    CComplexShape* Get() { return reinterpret_cast<CComplexShape*>(m_storage); }
-
-private:
-    const ComplexShapeExports& m_exports;
-    alignas(CComplexShape) unsigned char m_storage[sizeof(CComplexShape)];
-};
+using HostComplexShape = HostObject<CComplexShape, ComplexShapeExports>;
 
 // The outlines of the complex shape as the result document's list.
 void AppendOutlines(CComplexShape* shape, Json& list, int& count) {
