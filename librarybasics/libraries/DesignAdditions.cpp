@@ -80,11 +80,11 @@ CComponent* AddToSchematic(CDesign* design, const ComponentRequest& r) {
         component->SetAttribute(known ? known->name : AttributeNameOfId(DesignAttributeId::kFootprint),
                                 DesignAttributeId::kFootprint, r.footprint);
     }
-    const CAttribute* specification = part.FindAttribute(DesignAttributeId::kSpiceGates);
-    if (r.rep && r.rep->IsHeterogeneous() && specification && !specification->GetValue().IsEmpty()) {
+    const CAttribute* gateText = part.FindAttribute(DesignAttributeId::kSpiceGates);
+    if (r.rep && r.rep->IsHeterogeneous() && gateText && !gateText->GetValue().IsEmpty()) {
         CSpiceGates table;
         table.SetPart(r.part);
-        if (table.CreateFromSpecification(specification->GetValue()) > 0) table.ApplyAttribsToGates(component);
+        if (table.CreateFromSpecification(gateText->GetValue()) > 0) table.ApplyAttribsToGates(component);
     }
     return component;
 }

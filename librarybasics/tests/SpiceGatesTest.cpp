@@ -1,4 +1,4 @@
-// The SPICE gate table: specification texts read into records and written
+// The SPICE gate table: gate texts read into records and written
 // back, and the records put on a component's symbol instances.
 
 #include "librarybasics/libraries/CSpiceGates.h"

@@ -12,7 +12,7 @@ inline constexpr int kSpiceModel = 31;        // its SPICE model
 inline constexpr int kSpiceParameters = 34;   // its SPICE parameters
 inline constexpr int kSpiceGenericPart = 35;  // its SPICE generic part
 inline constexpr int kSpicePins = 41;         // its SPICE pin list
-inline constexpr int kSpiceGates = 42;        // a part's SPICE gate specification
+inline constexpr int kSpiceGates = 42;        // a part's SPICE gate table as text
 inline constexpr int kDatabaseKeyTable = 72; // present on items linked to a parts database
 inline constexpr int kDatabaseKeyName = 73;  // the name of the item's key attribute
 } // namespace DesignAttributeId
