@@ -325,14 +325,20 @@ int RunOutlineOperation(const std::string& path, OutlineOperation operation, con
     return kDone;
 }
 
-int MergeOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
-                  const std::vector<long>&, bool) {
-    HeldSlot slot(x.records);
-    HostComplexShape shape(x);
+// The outlines as boundaries of the shape, negative ones marked so (the
+// caller holds the shape-info slot).
+void AddSignedBoundaries(const ComplexShapeExports& x, HostComplexShape& shape, std::vector<HostOutline>& outlines) {
     for (HostOutline& o : outlines) {
         const POSITION pos = x.addBoundary(shape.Get(), o.shape);
         if (!o.positive) x.records.setPositive(shape.Get()->ThisBoundary(pos), false);
     }
+}
+
+int MergeOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlines, Json& list,
+                  const std::vector<long>&, bool) {
+    HeldSlot slot(x.records);
+    HostComplexShape shape(x);
+    AddSignedBoundaries(x, shape, outlines);
     const int count = x.merge(shape.Get());
     int ignored = 0;
     AppendOutlines(shape.Get(), list, ignored);
@@ -393,10 +399,7 @@ int BreakOutlines(const ComplexShapeExports& x, std::vector<HostOutline>& outlin
                   const std::vector<long>&, bool) {
     HeldSlot slot(x.records);
     HostComplexShape shape(x);
-    for (HostOutline& o : outlines) {
-        const POSITION pos = x.addBoundary(shape.Get(), o.shape);
-        if (!o.positive) x.records.setPositive(shape.Get()->ThisBoundary(pos), false);
-    }
+    AddSignedBoundaries(x, shape, outlines);
     x.breakBoundaries(shape.Get());
     int count = 0;
     POSITION pos = nullptr;
