@@ -16,6 +16,22 @@ if(PCB_SANITIZE)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Test programs compile their sources in batches: each test source spends
+# most of its compile time on the same GoogleTest and project headers, so a
+# batch of them costs little more than one (measured: four sources of the
+# design file tests, 44 s of processor time one by one, 20 s as one batch).
+# Names a test source keeps to itself (anonymous namespaces, static
+# functions, namespace aliases) must therefore be unique within its program.
+# PCB_UNITY_BATCH=0 turns batching off.
+set(PCB_UNITY_BATCH 12 CACHE STRING "Sources per batch of a test program (0: no batches)")
+function(project_unity_sources target)
+  if(PCB_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${PCB_UNITY_BATCH})
+  endif()
+endfunction()
+
 # project_library(NAME <target> DIR <folder> [SHARED] [DEPS ...])
 # Builds every *.cpp directly in the folder into one library.
 function(project_library)
@@ -51,6 +67,7 @@ function(project_tests)
   add_executable(${ARG_NAME} ${_sources})
   target_link_libraries(${ARG_NAME} PRIVATE project_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${ARG_NAME} PRIVATE TEST_DATA_DIR="${ARG_DIR}/data")
+  project_unity_sources(${ARG_NAME})
   project_test_shards(${ARG_NAME} ${ARG_LABEL} ${ARG_SHARDS})
 endfunction()
 

@@ -1,16 +1,11 @@
 #include "designbasics/outlines/CShapeInfo.h"
+#include "designbasics/tests/ShapeInfoSlot.h"
 #include "platform/corlow/CShape.h"
 #include "platform/corlow/CWorkspace.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Holds the slot for one test.
-struct HeldSlot {
-    HeldSlot() { CShapeInfo::AllocateShapeInfoWs(); }
-    ~HeldSlot() { CShapeInfo::FreeShapeInfoWs(); }
-};
 
 TEST(ShapeInfo, TheSlotLivesFromTheFirstAllocateToTheLastFree) {
     ASSERT_EQ(CShapeInfo::m_InfoWs, -1);

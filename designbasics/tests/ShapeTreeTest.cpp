@@ -1,4 +1,5 @@
 #include "designbasics/outlines/CShapeInfo.h"
+#include "designbasics/tests/ShapeInfoSlot.h"
 #include "designbasics/outlines/CShapeTree.h"
 #include "platform/corlow/CBoundaryShape.h"
 
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct HeldSlot {
-    HeldSlot() { CShapeInfo::AllocateShapeInfoWs(); }
-    ~HeldSlot() { CShapeInfo::FreeShapeInfoWs(); }
-};
 
 // Boundaries with names, added to a tree, and the flattened result as text:
 // "A(B C) D" for outline A with holes B and C, and outline D; dropped

@@ -86,7 +86,7 @@ void CExportPads::WritePartType(const CComponentLibrary& library, const CString&
 void CExportPads::WriteGatePins(const CScmComponent* component, const CPcbComponent* pcb) {
     if (!component) return;
     for (int g = 0; g < component->CountGates(); ++g) {
-        const CGate& gate = component->GetGate(g);
+        const CScmGate& gate = component->GetGate(g);
         m_writer->WriteToken("G:");
         m_writer->WriteToken(gate.GetSymbol(), true);
         WriteInt(1);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kMil = 2540;
-
 TEST(DecalReader, HeaderWordsSelectTheKind) {
     struct Case {
         const char* name;

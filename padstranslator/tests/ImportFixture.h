@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// One thousandth of an inch in database units.
+inline constexpr int kMil = 2540;
+
 // A file of the translator's test data.
 inline std::string TestData(const std::string& name) {
     return std::string(TEST_DATA_DIR) + "/" + name;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kMil = 2540;
-
 std::vector<std::string> Names(const PadsLibrary& lib) {
     std::vector<std::string> names;
     for (const auto& c : lib.Components()) names.push_back(c->name.str() + "/" + c->package.str());

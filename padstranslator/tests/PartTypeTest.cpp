@@ -19,8 +19,8 @@ std::unique_ptr<CPcbComponent> Package(const std::vector<std::vector<CGatePin*>>
 
 TEST(PartTypes, GatePinsGoFiveToALine) {
     CScmComponent component("C");
-    component.AddGate(CGate("FIVE", {"A", "B", "C", "D", "E"}));
-    component.AddGate(CGate("SIX", {"A", "B", "C", "D", "E", "F"}));
+    component.AddGate(CScmGate("FIVE", {"A", "B", "C", "D", "E"}));
+    component.AddGate(CScmGate("SIX", {"A", "B", "C", "D", "E", "F"}));
     ExportOutput out(ExportPartLibrary);
     out.Export().WriteGatePins(&component, nullptr);
     EXPECT_EQ(out.Text(), "G: \"FIVE\" 1 5\n1.0.U 2.0.U 3.0.U 4.0.U 5.0.U\n\n"
@@ -29,7 +29,7 @@ TEST(PartTypes, GatePinsGoFiveToALine) {
 
 TEST(PartTypes, GatePinsTakeTheirNumbersFromThePackage) {
     CScmComponent component("C");
-    component.AddGate(CGate("G", {"IN", "", "OUT A", "NC"}));
+    component.AddGate(CScmGate("G", {"IN", "", "OUT A", "NC"}));
     auto pcb = Package({{new CGatePin("1", 7), new CGatePin("X", CGatePin::kSeveralPins), new CGatePin("3", -1)}});
     ExportOutput out(ExportPartLibrary);
     out.Export().WriteGatePins(&component, pcb.get());
@@ -83,7 +83,7 @@ TEST(PartTypes, SixteenPinMapValuesMakeTwoLinesAndAnEmptyOne) {
 
 TEST(PartTypes, HighestSymbolPinAndGateMappings) {
     CScmComponent component("C");
-    component.AddGate(CGate("G", {"A", "B"}));
+    component.AddGate(CScmGate("G", {"A", "B"}));
     auto a = Package({{new CGatePin("1", 3), new CGatePin("2", 9)}});
     auto b = Package({{new CGatePin("X", 3), new CGatePin("Y", 9)}});
     auto c = Package({{new CGatePin("1", 9), new CGatePin("2", 3)}});

@@ -7,11 +7,12 @@
 #include <memory>
 #include <vector>
 
-// A gate of a schematic component: the symbol it is drawn with and the
+// A gate of a schematic component as a component library stores it (not the
+// part's gate of CGate.h): the symbol it is drawn with and the
 // names of its pins.
-class CGate {
+class CScmGate {
 public:
-    CGate(const CString& symbol, std::vector<CString> pinNames) : m_symbol(symbol), m_pinNames(std::move(pinNames)) {}
+    CScmGate(const CString& symbol, std::vector<CString> pinNames) : m_symbol(symbol), m_pinNames(std::move(pinNames)) {}
 
     const CString& GetSymbol() const { return m_symbol; }
     int CountPins() const { return static_cast<int>(m_pinNames.size()); }
@@ -30,13 +31,13 @@ class CScmComponent : public CComponent {
 public:
     explicit CScmComponent(const CString& name) : CComponent(nullptr, name) {}
 
-    void AddGate(const CGate& gate) { m_gates.push_back(gate); }
+    void AddGate(const CScmGate& gate) { m_gates.push_back(gate); }
     int CountGates() const { return static_cast<int>(m_gates.size()); }
     // Gates count from 0.
-    const CGate& GetGate(int index) const { return m_gates[index]; }
+    const CScmGate& GetGate(int index) const { return m_gates[index]; }
 
 private:
-    std::vector<CGate> m_gates;
+    std::vector<CScmGate> m_gates;
 };
 
 // A gate pin of a PCB component: the pin's number text and the footprint pad

@@ -251,7 +251,7 @@ bool ReadScmComponent(FormReader& r, const Json& value, std::unique_ptr<CScmComp
                     return true;
                 }))
                 return false;
-            component->AddGate(CGate(symbol, std::move(pins)));
+            component->AddGate(CScmGate(symbol, std::move(pins)));
             return true;
         }))
         return false;

@@ -11,7 +11,7 @@ namespace {
 
 // Each test works in sections of its own name: the settings file is shared
 // by all tests of the process.
-std::string Section(const char* leaf) {
+std::string TestSection(const char* leaf) {
     return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "\\" + leaf;
 }
 
@@ -22,7 +22,7 @@ std::vector<std::string> Names(const CStringList& list) {
 }
 
 TEST(CRegistry, ValuesOfEachTypeAndTheirAbsence) {
-    CAppRegistry registry{CString(Section("Values"))};
+    CAppRegistry registry{CString(TestSection("Values"))};
     CString text = "unchanged";
     int number = 7;
     bool flag = true;
@@ -47,7 +47,7 @@ TEST(CRegistry, ValuesOfEachTypeAndTheirAbsence) {
 }
 
 TEST(CRegistry, AwkwardTextsSurviveTheFile) {
-    CAppRegistry registry{CString(Section("Texts"))};
+    CAppRegistry registry{CString(TestSection("Texts"))};
     const std::vector<std::pair<std::string, std::string>> values = {
         {"C:\\Lib\\parts.lib", "1"},
         {"a=b", "x = y"},
@@ -71,7 +71,7 @@ TEST(CRegistry, AwkwardTextsSurviveTheFile) {
 }
 
 TEST(CRegistry, DeleteKeyTakesTheSectionsBelow) {
-    std::string root = Section("Libraries");
+    std::string root = TestSection("Libraries");
     CAppRegistry(CString(root)).SetValue("CloseOnEdit", true);
     CAppRegistry(CString(root + "\\Directories")).SetValue("Dir0", "/a");
     CAppRegistry(CString(root + "\\PcbSymbol\\Sub")).SetValue("x", 1);
@@ -88,7 +88,7 @@ TEST(CRegistry, DeleteKeyTakesTheSectionsBelow) {
 }
 
 TEST(CRegistry, ChangesOfAnotherInstanceAreSeenAndKept) {
-    std::string section = Section("Shared");
+    std::string section = TestSection("Shared");
     CAppRegistry registry{CString(section)};
     ASSERT_TRUE(registry.SetValue("Mine", 1));
 

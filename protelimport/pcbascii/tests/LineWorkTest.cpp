@@ -7,8 +7,6 @@ namespace {
 
 using LineWork = PcbRead;
 
-constexpr int kMil = 2540;
-
 std::string Track(const char* extra, int x1, int y1, int x2, int y2) {
     return "|RECORD=Track" + std::string(extra) + "|X1=" + std::to_string(x1) + "mil|Y1=" + std::to_string(y1) +
            "mil|X2=" + std::to_string(x2) + "mil|Y2=" + std::to_string(y2) + "mil|WIDTH=10mil";

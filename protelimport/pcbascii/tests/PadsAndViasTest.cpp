@@ -9,8 +9,6 @@ namespace {
 
 using PadsAndVias = PcbRead;
 
-constexpr int kMil = 2540;
-
 TEST_F(PadsAndVias, ShapeTableCornersAndSwap) {
     struct Case {
         const char* shape;

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// One thousandth of an inch in database units.
+inline constexpr int kMil = 2540;
+
 class PcbRead : public ::testing::Test {
 protected:
     // The file's lines joined by line breaks; read as a design.

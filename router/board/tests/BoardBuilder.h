@@ -12,6 +12,7 @@
 #include "router/board/Via.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/IntegerPoint.h"
+#include "router/geometry/LineChain.h"
 
 #include <initializer_list>
 #include <memory>
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace marrowick::board::testing {
+
+// A line chain through the points, for traces written out in a test.
+inline geometry::LineChainPtr chain(std::vector<geometry::IntegerPoint> points) {
+    return geometry::LineChain::create(std::span<const geometry::IntegerPoint>(points));
+}
 
 // A board built in a few lines for tests and benchmarks: signal layers, a
 // rectangular outline, one clearance value for the default class, nets N1..Nn,

@@ -8,6 +8,9 @@
 
 namespace marrowick::board::testing {
 
+// The one net of the push fixtures.
+inline const std::vector<int> net1{1};
+
 // Every item of the board written out in id order, one line per value: two
 // boards with equal dumps hold the same items with the same state.
 std::vector<std::string> canonicalDump(const RouterBoard& board);

@@ -21,7 +21,7 @@ namespace {
 using geometry::IntegerPoint;
 using testing::TestBoard;
 
-const std::vector<int> net1{1};
+using testing::net1;
 constexpr int halfWidth = 100;
 
 struct Tally {

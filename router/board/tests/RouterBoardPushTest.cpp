@@ -19,7 +19,7 @@ using geometry::Point;
 using testing::BoardBuilder;
 using testing::TestBoard;
 
-const std::vector<int> net1{1};
+using testing::net1;
 constexpr PushLimits limits{20, 5, 5};
 const TidyOptions noTidy = TidyOptions::none();
 

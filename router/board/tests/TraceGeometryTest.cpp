@@ -6,6 +6,7 @@
 #include "router/board/PinExitGeometry.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/LineChain.h"
+#include "router/board/tests/BoardBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using geometry::LineChain;
 using geometry::LineChainPtr;
 using geometry::RealPoint;
 
-LineChainPtr chain(std::vector<IntegerPoint> points) { return LineChain::create(std::span<const IntegerPoint>(points)); }
+using testing::chain;
 
 // A zig-zag of n corners, 1000 apart.
 std::vector<IntegerPoint> zigzag(int n) {

@@ -23,7 +23,7 @@ using geometry::RealPoint;
 using testing::BoardBuilder;
 using testing::TestBoard;
 
-const std::vector<int> net1{1};
+using testing::net1;
 
 geometry::ConvexPolygonShapePtr segmentShape(IntegerPoint a, IntegerPoint b, int halfWidth) {
     return geometry::LineChain(a, b).offsetShape(halfWidth, 0);

@@ -30,7 +30,7 @@ using testing::BoardBuilder;
 using testing::boardIsConsistent;
 using testing::TestBoard;
 
-LineChainPtr chain(std::vector<IntegerPoint> points) { return LineChain::create(std::span<const IntegerPoint>(points)); }
+using testing::chain;
 
 std::vector<Point> corners(const PathTrace& trace) { return trace.getPolyline()->corners(); }
 

@@ -37,9 +37,7 @@ std::unique_ptr<BoardTraceTightener> tightenerOf(RouterBoard& board, int accurac
     return BoardTraceTightener::create(board, {.accuracy = accuracy, .stopHandle = stop, .timeLimitMs = timeLimitMs});
 }
 
-geometry::LineChainPtr chain(std::vector<IntegerPoint> corners) {
-    return LineChain::create(std::span<const IntegerPoint>(corners));
-}
+using testing::chain;
 
 TEST(TraceTightening, CreatePicksTheKindOfTheAngleRule) {
     struct Case {

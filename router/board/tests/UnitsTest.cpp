@@ -83,7 +83,7 @@ TEST(LengthUnitTest, ConversionEdgeCases) {
 
 TEST(LengthUnitTest, ThereAndBackAgainUpToRounding) {
     const std::uint64_t seed = 20240611;
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Random random(seed);
     for (int i = 0; i < 1000; ++i) {
         const double value = (random.nextDouble() - 0.5) * 2e7;
@@ -107,7 +107,7 @@ TEST(UnitTransformationTest, TheBoardsOwnTransformationShowsDesignUnits) {
 
 TEST(UnitTransformationTest, UserToBoardUndoesBoardToUser) {
     const std::uint64_t seed = 77;
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Random random(seed);
     const UnitTransformation transformations[] = {
         {1.0, U::MIL, 1.0 / 10000, U::MILLIMETER},

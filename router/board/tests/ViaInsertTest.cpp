@@ -19,7 +19,7 @@ using geometry::RealPoint;
 using testing::BoardBuilder;
 using testing::TestBoard;
 
-const std::vector<int> net1{1};
+using testing::net1;
 
 ViaType viaType(TestBoard& b, int halfSize, int firstLayer = 0, int lastLayer = -1, bool attach = false) {
     return ViaType("v", b.padstack(halfSize, firstLayer, lastLayer), 1, attach, b->rules().sharedClearanceTable());

@@ -19,7 +19,7 @@ using geometry::RealPoint;
 using testing::BoardBuilder;
 using testing::TestBoard;
 
-const std::vector<int> net1{1};
+using testing::net1;
 
 geometry::ConvexPolygonShapePtr octagonPad(IntegerPoint centre, int half) {
     return std::make_shared<const geometry::OctagonBox>(

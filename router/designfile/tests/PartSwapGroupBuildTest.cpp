@@ -13,7 +13,7 @@ using testing::libraryDesign;
 
 // Package A (pins 1, 2, 3) on the front, package B (pins x, y) given for
 // both sides; U1 and U2 of A, V1 of B on the back.
-std::string design(std::string_view swapScope) {
+std::string swapDesign(std::string_view swapScope) {
     return libraryDesign("(library\n"
                          "(image A (pin p 1 0 0) (pin p 2 1 0) (pin p 3 2 0))\n"
                          "(image B (pin p x 0 0) (pin p y 1 0))\n"
@@ -34,7 +34,7 @@ std::vector<std::string> groupNames(const BuiltLibrary& built) {
 
 TEST(PartSwapGroupBuildTest, GroupsInstalledWithTheirPins) {
     BuiltLibrary built;
-    buildLibrary(built, design("(part_library\n"
+    buildLibrary(built, swapDesign("(part_library\n"
                                "(logical_part_mapping gates (component U2 U1))\n"
                                "(logical_part gates (pin 3 0 g 1 a 2) (pin 1 0 g 1 b 0))\n"
                                "(logical_part_mapping back (component V1))\n"
@@ -93,7 +93,7 @@ TEST(PartSwapGroupBuildTest, ProblemsLeaveOnlyTheirGroupOut) {
     };
     for (const auto& c : cases) {
         BuiltLibrary built;
-        buildLibrary(built, design(std::string("(part_library\n") + c.scope + ")"));
+        buildLibrary(built, swapDesign(std::string("(part_library\n") + c.scope + ")"));
         ASSERT_TRUE(built.ok) << c.name;
         EXPECT_EQ(groupNames(built), c.groups) << c.name;
         EXPECT_EQ(built.messages, c.messages) << c.name;

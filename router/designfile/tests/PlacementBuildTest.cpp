@@ -32,13 +32,13 @@ constexpr std::string_view LIBRARY = "(library\n"
 // Clearance classes wide (made by the rule) besides the default ones.
 constexpr std::string_view RULES = "(rule (clearance 2 (type wide_wide)))\n";
 
-std::string design(std::string_view placement) {
+std::string placementDesign(std::string_view placement) {
     return libraryDesign(std::string(LIBRARY) + "(placement\n" + std::string(placement) + "\n)", RULES);
 }
 
 TEST(PlacementBuildTest, PlacedComponentWithItsItems) {
     BuiltLibrary built;
-    buildLibrary(built, design("(component P (place U1 100 200 front 22.5))"));
+    buildLibrary(built, placementDesign("(component P (place U1 100 200 front 22.5))"));
     ASSERT_TRUE(built.ok);
     EXPECT_TRUE(built.messages.empty()) << built.messages.front();
     const auto& components = built.target.components();
@@ -81,7 +81,7 @@ TEST(PlacementBuildTest, PlacedComponentWithItsItems) {
 
 TEST(PlacementBuildTest, BackSideMirrorsKeepoutLayers) {
     BuiltLibrary built;
-    buildLibrary(built, design("(component P (place U1 100 200 back 0 (lock_type position)))"));
+    buildLibrary(built, placementDesign("(component P (place U1 100 200 back 0 (lock_type position)))"));
     ASSERT_TRUE(built.ok);
     std::vector<std::string> keepouts;
     for (const auto& keepout : built.target.componentKeepouts()) {
@@ -108,7 +108,7 @@ TEST(PlacementBuildTest, ClearanceClassesOfPlaceEntries) {
     };
     for (const auto& c : cases) {
         BuiltLibrary built;
-        buildLibrary(built, design(std::string("(component P (place U1 100 200 front 0 ") + c.options + "))"));
+        buildLibrary(built, placementDesign(std::string("(component P (place U1 100 200 front 0 ") + c.options + "))"));
         ASSERT_TRUE(built.ok) << c.name;
         auto& rules = const_cast<board::RuleBook&>(*built.target.board()->rules);
         const board::ClearanceTable& table = rules.clearanceTable();
@@ -127,12 +127,12 @@ TEST(PlacementBuildTest, ClearanceClassesOfPlaceEntries) {
 
 TEST(PlacementBuildTest, ClassZeroHoldsForPinsButNotForKeepouts) {
     BuiltLibrary built;
-    buildLibrary(built, design(""));
+    buildLibrary(built, placementDesign(""));
     ASSERT_TRUE(built.ok);
     const std::string* zero = built.target.board()->rules->clearanceTable().className(0);
     ASSERT_TRUE(zero);
     BuiltLibrary withZero;
-    buildLibrary(withZero, design("(component P (place U1 100 200 front 0 (pin 1 (clearance_class " + *zero +
+    buildLibrary(withZero, placementDesign("(component P (place U1 100 200 front 0 (pin 1 (clearance_class " + *zero +
                                   ")) (keepout top (clearance_class " + *zero + "))))"));
     ASSERT_TRUE(withZero.ok);
     auto& rules = const_cast<board::RuleBook&>(*withZero.target.board()->rules);
@@ -143,7 +143,7 @@ TEST(PlacementBuildTest, ClassZeroHoldsForPinsButNotForKeepouts) {
 
 TEST(PlacementBuildTest, ComponentsThatGetNoItems) {
     BuiltLibrary built;
-    buildLibrary(built, design("(component P (place U1))\n"
+    buildLibrary(built, placementDesign("(component P (place U1))\n"
                                "(component Missing (place U2 1 1 front 0))\n"
                                "(component Q (place U3 1 1 front 0))"));
     ASSERT_TRUE(built.ok);
@@ -163,7 +163,7 @@ TEST(PlacementBuildTest, ComponentsThatGetNoItems) {
 
 TEST(PlacementBuildTest, PlacementOptionSetsTheFlag) {
     BuiltLibrary built;
-    buildLibrary(built, design("(place_control (flip_style rotate_first))"));
+    buildLibrary(built, placementDesign("(place_control (flip_style rotate_first))"));
     ASSERT_TRUE(built.ok);
     EXPECT_TRUE(built.target.placementFlag());
 }

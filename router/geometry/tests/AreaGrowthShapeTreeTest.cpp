@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "PolygonFixtures.h"
 
 #include "router/geometry/AreaGrowthShapeTree.h"
 #include "router/geometry/AxisBox.h"
@@ -19,6 +20,7 @@
 #include <string>
 
 using namespace marrowick::geometry;
+using namespace marrowick::geometry::fixtures;
 
 namespace {
 
@@ -45,12 +47,6 @@ public:
     std::vector<ShapeTreeLeaf*> leaves;
     int stores = 0;
 };
-
-ShapePtr box(int x1, int y1, int x2, int y2) { return std::make_shared<const AxisBox>(x1, y1, x2, y2); }
-
-std::int32_t draw(Random& random, std::int32_t low, std::int32_t high) {
-    return low + static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(high - low + 1)));
-}
 
 std::vector<std::pair<int, int>> hitsOf(const std::vector<ShapeTreeLeaf*>& leaves) {
     std::vector<std::pair<int, int>> result;

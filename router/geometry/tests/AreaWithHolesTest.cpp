@@ -18,12 +18,6 @@ using namespace marrowick::geometry::fixtures;
 
 namespace {
 
-ShapePtr box(int x1, int y1, int x2, int y2) { return std::make_shared<const AxisBox>(x1, y1, x2, y2); }
-
-SimplePolygonShapePtr polygon(std::vector<IntegerPoint> points) {
-    return SimplePolygonShape::fromPolygon(std::span<const IntegerPoint>(points));
-}
-
 double pieceArea(const AreaWithHoles& area) {
     double sum = 0.0;
     for (const auto& piece : area.pieces()) sum += piece->area();

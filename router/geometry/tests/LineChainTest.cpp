@@ -4,6 +4,7 @@
 #include "router/geometry/LineChain.h"
 #include "router/geometry/OctagonBox.h"
 #include "router/geometry/Random.h"
+#include "router/geometry/tests/PolygonFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 using namespace marrowick::geometry;
+using marrowick::geometry::fixtures::draw;
 
 namespace {
 
@@ -32,10 +34,6 @@ bool sameCorners(const LineChain& a, const LineChain& b) {
     for (int i = 0; i < a.cornerCount(); ++i)
         if (!(a.corner(i) == b.corner(i))) return false;
     return true;
-}
-
-std::int32_t draw(Random& random, std::int32_t low, std::int32_t high) {
-    return low + static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(high - low + 1)));
 }
 
 // A chain of octilinear steps without reversals.

@@ -1,16 +1,26 @@
 #pragma once
 
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/IntegerPoint.h"
 #include "router/geometry/Random.h"
+#include "router/geometry/SimplePolygonShape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 // Polygons for the tests of simple polygons and areas with holes, and an
 // exact point-in-polygon oracle to check them against.
 namespace marrowick::geometry::fixtures {
+
+inline ShapePtr box(int x1, int y1, int x2, int y2) { return std::make_shared<const AxisBox>(x1, y1, x2, y2); }
+
+inline SimplePolygonShapePtr polygon(std::vector<IntegerPoint> points) {
+    return SimplePolygonShape::fromPolygon(std::span<const IntegerPoint>(points));
+}
 
 inline std::int32_t draw(Random& random, std::int32_t low, std::int32_t high) {
     return low + static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(high - low + 1)));

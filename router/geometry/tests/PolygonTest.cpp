@@ -13,7 +13,7 @@ namespace {
 
 std::vector<Point> points(std::initializer_list<IntegerPoint> list) { return {list.begin(), list.end()}; }
 
-Polygon polygon(std::initializer_list<IntegerPoint> list) {
+Polygon polygonOf(std::initializer_list<IntegerPoint> list) {
     std::vector<Point> p = points(list);
     return Polygon(std::span<const Point>(p));
 }
@@ -84,20 +84,20 @@ TEST(Polygon, WindingNumber) {
         std::size_t warnings;
     };
     const Case cases[] = {
-        {"counter-clockwise square", polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1, 0},
-        {"clockwise square", polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), -1, 0},
-        {"closed square", polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}), 1, 0},
-        {"one corner", polygon({{4, 4}}), 0, 0},
-        {"figure eight", polygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 0, 1},
-        {"two corners", polygon({{0, 0}, {10, 0}}), 1, 0},
+        {"counter-clockwise square", polygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1, 0},
+        {"clockwise square", polygonOf({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), -1, 0},
+        {"closed square", polygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}), 1, 0},
+        {"one corner", polygonOf({{4, 4}}), 0, 0},
+        {"figure eight", polygonOf({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 0, 1},
+        {"two corners", polygonOf({{0, 0}, {10, 0}}), 1, 0},
     };
     for (const Case& c : cases) {
         capture.clear();
         EXPECT_EQ(c.polygon.windingNumber(), c.winding) << c.name;
         EXPECT_EQ(capture.count(), c.warnings) << c.name;
     }
-    EXPECT_EQ(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).reversed().windingNumber(), -1);
-    EXPECT_EQ(polygon({{0, 0}, {10, 0}, {10, 10}}).reversed().corners(), points({{10, 10}, {10, 0}, {0, 0}}));
+    EXPECT_EQ(polygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).reversed().windingNumber(), -1);
+    EXPECT_EQ(polygonOf({{0, 0}, {10, 0}, {10, 10}}).reversed().corners(), points({{10, 10}, {10, 0}, {0, 0}}));
 }
 
 TEST(CornerClassifier, CutAtTheReflexCornerOfAnLShape) {

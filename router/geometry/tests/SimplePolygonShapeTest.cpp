@@ -21,10 +21,6 @@ using namespace marrowick::geometry::fixtures;
 
 namespace {
 
-SimplePolygonShapePtr polygon(std::vector<IntegerPoint> points) {
-    return SimplePolygonShape::fromPolygon(std::span<const IntegerPoint>(points));
-}
-
 std::vector<IntegerPoint> cornersOf(const SimplePolygonShape& p) { return p.integerCorners(); }
 
 const std::vector<IntegerPoint> kLShape{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};

@@ -2,6 +2,7 @@
 
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Random.h"
+#include "router/interaction/tests/GoldenRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 
 namespace marrowick::interaction {
 namespace {
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(LoggedActionTest, NamesAreTheConstantsInLowerCase) {
     std::set<std::string_view> names;
@@ -119,9 +113,9 @@ TEST(ActionLogFileTest, EveryRecordReachesTheFileAtOnce) {
     ASSERT_TRUE(log.startWriteFile(path.string()));
     log.writeKeywordInt(LoggedAction::SELECT_LAYER, 2);
     // Still open: a crash now keeps what was logged.
-    EXPECT_EQ(fileText(path), "select_layer\n2\n");
+    EXPECT_EQ(testing::readFile(path), "select_layer\n2\n");
     log.writeKeyword(LoggedAction::REDO);
-    EXPECT_EQ(fileText(path), "select_layer\n2\nredo\n");
+    EXPECT_EQ(testing::readFile(path), "select_layer\n2\nredo\n");
     log.closeWrite();
     std::filesystem::remove(path);
 }

@@ -2,6 +2,7 @@
 #include "router/interaction/InteractiveSettings.h"
 #include "router/interaction/SnapshotFile.h"
 #include "router/interaction/tests/ControllerFixture.h"
+#include "router/interaction/tests/GoldenRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ControllerFixture;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 SnapshotReadResult readInto(ControllerFixture& f, const std::string& bytes) {
     std::istringstream in(bytes);
@@ -58,7 +52,7 @@ TEST(BoardSnapshotTest, WriteReadWriteGivesTheSameBytes) {
     const char* files[] = {"ecc83-pp.dsn", "ecc83-pp-routed.dsn", "sonde_xilinx.dsn", "complex_hierarchy.dsn",
                            "test_pads_inside_pads.dsn"};
     std::vector<std::pair<std::string, std::string>> designs;
-    for (const char* file : files) designs.emplace_back(file, fileText(fs::path(DESIGN_DATA_DIR) / file));
+    for (const char* file : files) designs.emplace_back(file, testing::readFile(fs::path(DESIGN_DATA_DIR) / file));
     designs.emplace_back("builder board", testing::boardText(testing::WIRES_A_B));
     for (const auto& [name, text] : designs) {
         SCOPED_TRACE(name);
@@ -119,7 +113,7 @@ TEST(BoardSnapshotTest, WindowSectionsAreHandedBack) {
         out.writeInt(42);
         out.endSection();
     }));
-    const std::string bytes = fileText(path);
+    const std::string bytes = testing::readFile(path);
     fs::remove(path);
     ControllerFixture restored;
     const SnapshotReadResult result = readInto(restored, bytes);
@@ -235,10 +229,10 @@ TEST(BoardSnapshotTest, FailedOrBusyWritesKeepTheOldFile) {
     EXPECT_FALSE(f.controller.writeSnapshotFile(path.string(), "test"));
     EXPECT_FALSE(f.controller.snapshotBytes("test"));
     f.controller.setBusy(false);
-    EXPECT_EQ(fileText(path), "old");
+    EXPECT_EQ(testing::readFile(path), "old");
 
     EXPECT_TRUE(f.controller.writeSnapshotFile(path.string(), "test"));
-    EXPECT_EQ(fileText(path), *f.controller.snapshotBytes("test"));
+    EXPECT_EQ(testing::readFile(path), *f.controller.snapshotBytes("test"));
     // No temporary file is left behind.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;

@@ -10,6 +10,7 @@
 #include "router/geometry/CoordinateLimits.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineBoundedShape.h"
+#include "router/routing/tests/ObstacleField.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ using geometry::AxisBox;
 
 constexpr std::int32_t LIMIT = geometry::CoordinateLimits::LIMIT;
 
-std::shared_ptr<const AxisBox> box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    return std::make_shared<const AxisBox>(x1, y1, x2, y2);
-}
+using testing::box;
 
 const AxisBox& boxOf(const RouteCell& cell) { return dynamic_cast<const AxisBox&>(*cell.shape()); }
 

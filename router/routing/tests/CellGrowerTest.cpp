@@ -10,6 +10,7 @@
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/OctagonBox.h"
+#include "router/routing/tests/ObstacleField.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ using geometry::AxisBox;
 using geometry::Line;
 
 
-std::shared_ptr<const AxisBox> box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    return std::make_shared<const AxisBox>(x1, y1, x2, y2);
-}
+using testing::box;
 
 // A room walled in on every side, completed once. A growing cell that comes
 // out as that very room again (as it is, or grown over its free corners into

@@ -8,6 +8,7 @@
 #include "router/routing/MaximalCell.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/routing/tests/ObstacleField.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ using geometry::AxisBox;
 using geometry::RealLine;
 using geometry::RealPoint;
 
-std::shared_ptr<const AxisBox> box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    return std::make_shared<const AxisBox>(x1, y1, x2, y2);
-}
+using testing::box;
 
 double length(const RealLine& l) { return l.a.distance(l.b); }
 

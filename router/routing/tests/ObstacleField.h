@@ -4,9 +4,15 @@
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Random.h"
 
+#include <memory>
 #include <vector>
 
 namespace marrowick::routing::testing {
+
+// A shared box, as cells and obstacles take them.
+inline std::shared_ptr<const geometry::AxisBox> box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    return std::make_shared<const geometry::AxisBox>(x1, y1, x2, y2);
+}
 
 // Keepout boxes scattered over a square region, none touching another or
 // the region's edge, so that the free space between them is connected.

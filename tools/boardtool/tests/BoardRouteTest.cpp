@@ -18,6 +18,7 @@
 #include "router/geometry/Circle.h"
 #include "router/geometry/PolygonalShape.h"
 #include "tools/boardtool/DesignLoad.h"
+#include "tools/boardtool/tests/SegmentDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,7 @@ struct Copper {
     bool obstacle = true;
 };
 
-double pointSegment(RealPoint p, RealPoint a, RealPoint b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
+using testing::pointSegment;
 
 double cross(RealPoint o, RealPoint p, RealPoint q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); }
 

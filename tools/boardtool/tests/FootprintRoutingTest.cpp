@@ -10,6 +10,7 @@
 #include "router/geometry/LineChain.h"
 #include "router/geometry/RealPoint.h"
 #include "tools/boardtool/DesignLoad.h"
+#include "tools/boardtool/tests/SegmentDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +90,7 @@ BoardRoute::Figures route(Loaded& loaded, board::AngleRule angle) {
                                   [&] { return now; });
 }
 
-double pointSegment(RealPoint p, RealPoint a, RealPoint b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
+using testing::pointSegment;
 
 // ---- keepouts that stand for holes
 

@@ -15,7 +15,7 @@
 namespace marrowick::hosttool {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 constexpr const char* kParts = R"({
   "kind": "parts",
@@ -54,10 +54,10 @@ protected:
                   0);
         ASSERT_EQ(Tool({"caddlestone", "folders", "add", "Libraries", m_folder / "libs"}).code, 0);
     }
-    static std::vector<Json> Lines(const std::string& out) {
-        std::vector<Json> lines;
+    static std::vector<OrderedJson> Lines(const std::string& out) {
+        std::vector<OrderedJson> lines;
         std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+        for (std::string line; std::getline(in, line);) lines.push_back(OrderedJson::parse(line));
         return lines;
     }
     ScratchFolder m_folder;
@@ -67,7 +67,7 @@ TEST_F(CaddlestoneLibraryUse, MakeAndDumpRoundTrip) {
     MakeLibraries();
     ToolRun dump = Tool({"caddlestone", "library", "dump", m_folder / "libs/p.plb"});
     ASSERT_EQ(dump.code, 0) << dump.err;
-    EXPECT_EQ(Json::parse(dump.out), Json::parse(kParts));
+    EXPECT_EQ(OrderedJson::parse(dump.out), OrderedJson::parse(kParts));
 }
 
 TEST_F(CaddlestoneLibraryUse, MakeRefusesWhatIsNotALibraryOfTheKind) {
@@ -105,7 +105,7 @@ TEST_F(CaddlestoneLibraryUse, ADesignScriptOnABoard) {
         {"op": "dump"}])");
     ToolRun run = Tool({"caddlestone", "design", script});
     ASSERT_EQ(run.code, 0) << run.err;
-    std::vector<Json> steps = Lines(run.out);
+    std::vector<OrderedJson> steps = Lines(run.out);
     ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0]["result"], true);
     EXPECT_EQ(steps[1]["component"], "R1");
@@ -114,11 +114,11 @@ TEST_F(CaddlestoneLibraryUse, ADesignScriptOnABoard) {
     EXPECT_EQ(steps[4]["lastError"], "Part \"NOPE\" not found.");
     EXPECT_EQ(steps[6]["result"], true);
     EXPECT_EQ(steps[7]["result"], false);
-    const Json& dump = steps[8]["result"];
-    EXPECT_EQ(dump["components"][0]["symbols"], Json::array({"0805"}));
-    EXPECT_EQ(dump["assocParts"], Json::parse(R"([{"name": "GLUE", "quantity": 6, "minQuantity": 6}])"))
+    const OrderedJson& dump = steps[8]["result"];
+    EXPECT_EQ(dump["components"][0]["symbols"], OrderedJson::array({"0805"}));
+    EXPECT_EQ(dump["assocParts"], OrderedJson::parse(R"([{"name": "GLUE", "quantity": 6, "minQuantity": 6}])"))
         << "three names of the range, two each; R1's two taken away again";
-    EXPECT_EQ(dump["docSymbols"], Json::array({"A4"}));
+    EXPECT_EQ(dump["docSymbols"], OrderedJson::array({"A4"}));
 }
 
 TEST_F(CaddlestoneLibraryUse, ScriptFaultsNameFileAndLine) {
