@@ -1,0 +1,704 @@
+#include "protelimport/schematic/CImportProtelScm.h"
+
+#include "protelimport/entry/CBusTerminalInfo.h"
+#include "protelimport/entry/ImportHelpers.h"
+
+#include "platform/corlow/CBlockInstance.h"
+#include "platform/corlow/CComponent.h"
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/CSymbol.h"
+#include "platform/corlow/CSymbolInstance.h"
+#include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/ScmItems.h"
+#include "platform/pellan/PointFunctions.h"
+
+#include <set>
+
+namespace {
+
+constexpr int kNetNameText = 3;
+constexpr int kBusConnection = 16;
+constexpr int kAllConnections = 31;
+
+int RoundedDistance(const CLargePoint& a, const CLargePoint& b) {
+    return protel::Round(PointLargeDistance(a, b));
+}
+
+bool OnShape(const CShape& shape, const CPoint& p) {
+    if (shape.IsEmpty()) return false;
+    CLargePoint nearest;
+    POSITION segment = nullptr;
+    return protel::Round(shape.NearPoint(CLargePoint(p), nearest, segment)) == 0;
+}
+
+CString PortName(const CDesignItem* item) {
+    const CAttribute* attribute = item ? item->FindAttribute(DesignAttributeId::kPortName) : nullptr;
+    return attribute ? attribute->GetValue() : CString();
+}
+
+} // namespace
+
+int CImportProtelScm::CountTracks(const CNode* node) const {
+    int count = 0;
+    for (const auto& wire : m_Design->ScmItems().Wires()) {
+        if (wire->start == node) ++count;
+        if (wire->end == node) ++count;
+    }
+    return count;
+}
+
+bool CImportProtelScm::HasConnection(const CNode* node, int mask) const {
+    const CScmItems& items = m_Design->ScmItems();
+    if (mask & kBusConnection)
+        for (CBus* bus : items.BusesOn(PageOfItem(node)))
+            if (bus->startNode == node || bus->endNode == node) return true;
+    if (mask & ~kBusConnection)
+        for (const auto& wire : items.Wires())
+            if (wire->start == node || wire->end == node) return true;
+    return false;
+}
+
+CString CImportProtelScm::ItemTextString(const CDesignItem* item, int kind) const {
+    const CScmText* text = m_Design->ScmItems().FindItemText(item, kind);
+    return text ? text->text : CString();
+}
+
+// ---------------------------------------------------------------------------
+// Net labels.
+
+bool CImportProtelScm::FindLabelTarget(CScmText* label, CNet*& net, CDesignItem*& item) {
+    const CBox box = label->GetBasicExtents();
+    const CLargePoint at(label->position);
+    const CString& name = label->text;
+    CNet* wireNet = nullptr;
+    CDesignItem* wire = nullptr;
+    int wireDistance = 0;
+    const std::vector<CNet*> nets = Nets();
+    for (CNet* candidate : nets) {
+        if (candidate->IsUserDefinedName() && candidate->GetName() != name) continue;
+        for (CTrack* track : PageTracks(candidate)) {
+            POSITION pos = nullptr;
+            for (const CSegment* s = track->shape.FirstSegment(pos); s; s = track->shape.NextSegment(pos)) {
+                if (!box.Covers(s->Box())) continue;
+                const int d = protel::Round(s->Distance(at));
+                if (wire && d >= wireDistance) continue;
+                wire = track;
+                wireNet = candidate;
+                wireDistance = d;
+            }
+        }
+    }
+    if (wire) {
+        net = wireNet;
+        item = wire;
+        return true;
+    }
+    CNode* node = nullptr;
+    CNet* nodeNet = nullptr;
+    int nodeDistance = 0;
+    for (CNet* candidate : nets) {
+        if (candidate->IsUserDefinedName() && candidate->GetName() != name) continue;
+        for (CNode* n : PageNodes(candidate)) {
+            CPoint p;
+            if (!NodePosition(n, p) || !box.Covers(NodeExtents(n))) continue;
+            const int d = RoundedDistance(at, CLargePoint(p));
+            if (node && d >= nodeDistance) continue;
+            node = n;
+            nodeNet = candidate;
+            nodeDistance = d;
+        }
+    }
+    if (!node) return false;
+    net = nodeNet;
+    item = node;
+    return true;
+}
+
+void CImportProtelScm::AttachNetLabels() {
+    CScmItems& items = Items();
+    std::vector<CScmText*> labels;
+    for (const auto& text : items.Texts())
+        if (text->page == m_Page && HasMark(text.get(), m_LabelMark)) labels.push_back(text.get());
+    for (CScmText* label : labels) {
+        const CString name = label->text;
+        auto attach = [&](CDesignItem* owner) {
+            CScmText* text = items.AddItemText(owner, kNetNameText, label->position, label->style, label->angle);
+            text->text = name;
+            text->page = m_Page;
+            items.DeleteText(label);
+        };
+        if (CPad* pad = FindUnconnectedPinAt(label)) {
+            CNet* net = FindNet(name);
+            if (!net) net = AddNet(name, true);
+            net->AddNode(pad);
+            attach(pad);
+            continue;
+        }
+        CNet* net = nullptr;
+        CDesignItem* item = nullptr;
+        if (FindLabelTarget(label, net, item)) {
+            CNet* named = FindNet(name);
+            if (!named)
+                net->SetName(name, true);
+            else
+                Merge(named, net);
+            attach(NearerTrackEnd(label->position, item));
+            continue;
+        }
+        label->SetScope(m_Page);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Junctions and pins.
+
+void CImportProtelScm::ConnectJunctions() {
+    std::vector<CJunction*> junctions;
+    for (const auto& junction : Items().Junctions())
+        if (junction->page == m_Page && HasMark(junction.get(), m_JunctionMark)) junctions.push_back(junction.get());
+    for (CJunction* junction : junctions) {
+        // The first node of the page at the junction decides the merge.
+        CNode* other = nullptr;
+        for (CNet* net : Nets()) {
+            for (CNode* node : PageNodes(net)) {
+                CPoint at;
+                if (node != junction && NodePosition(node, at) && at == junction->GetPosition()) {
+                    other = node;
+                    break;
+                }
+            }
+            if (other) break;
+        }
+        if (other && other->GetNet() != junction->GetNet()) {
+            CNet* own = junction->GetNet();
+            if (!own)
+                other->GetNet()->AddNode(junction);
+            else if (own->IsUserDefinedName())
+                Merge(own, other->GetNet());
+            else
+                Merge(other->GetNet(), own);
+        }
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            for (CNet* net : Nets()) {
+                for (CTrack* track : PageTracks(net))
+                    if (ConnectNodeToTrack(track, junction, nullptr)) {
+                        changed = true;
+                        break;
+                    }
+                if (changed) break;
+            }
+        }
+    }
+}
+
+void CImportProtelScm::ConnectPin(CPad* pin) {
+    const CTrackStyle* wireStyle = Items().FirstTrackStyle();
+    // 1. Ports whose pad lies on the pin.
+    for (CSymbolInstance* port : PageOwnInstances()) {
+        if (pin->GetNet()) return;
+        if (!IsPortSymbol(port->GetSymbol())) continue;
+        POSITION pos = nullptr;
+        CPad* q = port->FirstPad(pos);
+        if (!q || NodeExtents(pin).Covers(NodeExtents(q)) != 2) continue;
+        const CString name = PortName(q);
+        if (!port->IsBlockPort() || name.IsEmpty()) {
+            if (!q->GetNet()) continue;
+            q->GetNet()->AddNode(pin);
+        } else {
+            if (!q->GetNet()) AddNet(name, true)->AddNode(q);
+            CNet* net = q->GetNet();
+            if (!net->IsUserDefinedName()) {
+                if (CNet* named = FindNet(name))
+                    Merge(named, net);
+                else
+                    net->SetName(name, true);
+            }
+            q->GetNet()->AddNode(pin);
+        }
+        Items().AddWire(q->GetNet(), q, pin, q->GetPosition(), pin->GetPosition(), wireStyle, m_Page);
+    }
+    // 2. Wires.
+    for (CNet* net : Nets()) {
+        for (CTrack* track : PageTracks(net)) {
+            if (pin->GetNet()) return;
+            ConnectNodeToTrack(track, pin, nullptr);
+        }
+    }
+    if (pin->GetNet()) return;
+    // 3. Power objects standing on the pin.
+    for (CSymbolInstance* power : PageOwnInstances()) {
+        if (pin->GetNet()) return;
+        if (!HasMark(power, m_PowerMark)) continue;
+        POSITION pos = nullptr;
+        CPad* pad = power->FirstPad(pos);
+        if (!pad || !pad->GetNet() || pad->GetPosition() != pin->GetPosition()) continue;
+        pad->GetNet()->AddNode(pin);
+        Items().AddWire(pad->GetNet(), pad, pin, pad->GetPosition(), pin->GetPosition(), wireStyle, m_Page);
+    }
+    // 4. Pins of placed instances touching it.
+    POSITION cpos = nullptr;
+    for (CComponent* component = m_Design->FirstComponent(cpos); component && !pin->GetNet();
+         component = m_Design->NextComponent(cpos)) {
+        POSITION ipos = nullptr;
+        for (CSymbolInstance* instance = component->FirstSymbolInstance(ipos); instance && !pin->GetNet();
+             instance = component->NextSymbolInstance(ipos)) {
+            if (instance->GetPage() != m_Page || !instance->IsPlaced()) continue;
+            for (CPad* other : instance->Pads()) {
+                if (other == pin || other->GetPosition() != pin->GetPosition()) continue;
+                CNet* net = other->GetNet();
+                if (!net) {
+                    net = AddNet(CString(), false);
+                    net->AddNode(other);
+                }
+                net->AddNode(pin);
+                Items().AddWire(net, pin, other, pin->GetPosition(), other->GetPosition(), wireStyle, m_Page);
+                break;
+            }
+        }
+    }
+}
+
+void CImportProtelScm::ConnectPins() {
+    POSITION cpos = nullptr;
+    for (CComponent* component = m_Design->FirstComponent(cpos); component; component = m_Design->NextComponent(cpos)) {
+        POSITION ipos = nullptr;
+        for (CSymbolInstance* instance = component->FirstSymbolInstance(ipos); instance;
+             instance = component->NextSymbolInstance(ipos)) {
+            if (instance->GetPage() != m_Page) continue;
+            for (CPad* pad : instance->Pads())
+                if (!pad->GetNet()) ConnectPin(pad);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buses.
+
+void CImportProtelScm::JoinBuses() {
+    CScmItems& items = Items();
+    bool joinedAny = true;
+    while (joinedAny) {
+        joinedAny = false;
+        const std::vector<CBus*> buses = items.BusesOn(m_Page);
+        std::vector<bool> gone(buses.size(), false);
+        for (std::size_t i = 0; i < buses.size(); ++i) {
+            if (gone[i]) continue;
+            std::vector<std::size_t> lost;
+            for (std::size_t j = i + 1; j < buses.size() && !gone[i]; ++j) {
+                if (gone[j]) continue;
+                CBus* survivor = nullptr;
+                if (!TryAndJoinBusses(buses[i], buses[j], survivor, 2)) continue;
+                const std::size_t loser = survivor == buses[i] ? j : i;
+                gone[loser] = true;
+                lost.push_back(loser);
+            }
+            for (std::size_t k : lost) items.DeleteBus(buses[k]);
+            if (!lost.empty()) {
+                joinedAny = true;
+                break;
+            }
+        }
+    }
+}
+
+bool CImportProtelScm::ConnectBusEndTo(CBus* bus, bool start, CPad* pad, const CString& name) {
+    if (pad->GetNet()) pad->GetNet()->DeleteNode(pad);
+    (start ? bus->startNode : bus->endNode) = pad;
+    AddBusNetNames(bus, name);
+    return true;
+}
+
+int CImportProtelScm::ConnectBusEnds(CBus* bus) {
+    if (!bus || bus->shape.IsEmpty()) return 0;
+    auto nameOf = [](const CNode* node) {
+        auto* pad = dynamic_cast<const CPad*>(node);
+        if (!pad) return CString();
+        if (pad->IsBlockPort()) return PortName(pad);
+        if (dynamic_cast<const CBlockInstance*>(pad->GetOwner())) return pad->GetPinName(1);
+        return CString();
+    };
+    if (bus->startNode && bus->endNode) {
+        if (!bus->FirstNetName().IsEmpty()) return 0;
+        CString name = nameOf(bus->startNode);
+        if (name.IsEmpty()) name = nameOf(bus->endNode);
+        if (!name.IsEmpty()) AddBusNetNames(bus, name);
+        return 0;
+    }
+    int tied = 0;
+    const CPoint ends[2] = {bus->shape.StartPoint(), bus->shape.GetSegment(bus->shape.LastPosn()).End()};
+    POSITION bpos = nullptr;
+    for (CBlockInstance* block = m_Design->FirstBlockInstance(bpos); block; block = m_Design->NextBlockInstance(bpos)) {
+        if (block->GetPage() != m_Page) continue;
+        for (CPad* pad : block->Pads())
+            for (int e = 0; e < 2; ++e) {
+                CNode*& end = e == 0 ? bus->startNode : bus->endNode;
+                if (end || (ends[e] != pad->GetPosition() && !NodeExtents(pad).Contains(ends[e]))) continue;
+                tied += ConnectBusEndTo(bus, e == 0, pad, pad->GetPinName(1));
+                break;
+            }
+    }
+    for (CSymbolInstance* port : PageOwnInstances()) {
+        if (!port->IsBlockPort()) continue;
+        for (CPad* pad : port->Pads())
+            for (int e = 0; e < 2; ++e) {
+                CNode*& end = e == 0 ? bus->startNode : bus->endNode;
+                if (end || ends[e] != pad->GetPosition()) continue;
+                tied += ConnectBusEndTo(bus, e == 0, pad, PortName(pad));
+                break;
+            }
+    }
+    return tied;
+}
+
+void CImportProtelScm::ConnectBuses() {
+    for (CBus* bus : Items().BusesOn(m_Page)) ConnectBusEnds(bus);
+}
+
+void CImportProtelScm::ConnectBusEntries() {
+    const std::vector<CBus*> buses = Items().BusesOn(m_Page);
+    for (auto it = m_BusEntries.begin(); it != m_BusEntries.end();) {
+        CBusTerminalInfo* entry = it->get();
+        CBus* bus = nullptr;
+        bool firstOnBus = false;
+        for (CBus* candidate : buses) {
+            if (OnShape(candidate->shape, entry->GetFirst())) {
+                bus = candidate;
+                firstOnBus = true;
+                break;
+            }
+            if (OnShape(candidate->shape, entry->GetSecond())) {
+                bus = candidate;
+                break;
+            }
+        }
+        if (!bus) {
+            ++it;
+            continue;
+        }
+        CBusTerminal* made = nullptr;
+        if (auto known = m_EntryTerminals.find(entry); known != m_EntryTerminals.end()) made = known->second;
+        const bool connected = firstOnBus ? ConnectBusEntry(bus, entry->GetFirst(), entry->GetSecond(), &made)
+                                          : ConnectBusEntry(bus, entry->GetSecond(), entry->GetFirst(), &made);
+        if (connected) {
+            m_EntryTerminals.erase(entry);
+            it = m_BusEntries.erase(it);
+        } else {
+            m_EntryTerminals[entry] = made;
+            ++it;
+        }
+    }
+}
+
+void CImportProtelScm::ConnectBusTerminals() {
+    for (const auto& owned : Items().BusTerminals()) {
+        CBusTerminal* terminal = owned.get();
+        CNet* own = terminal->GetNet();
+        if (terminal->page != m_Page || !own || own->Nodes().size() != 1) continue;
+        bool done = false;
+        for (CNet* net : Nets()) {
+            if (net == own) continue;
+            for (CTrack* track : PageTracks(net))
+                if (TrackStart(track) == terminal->GetPosition() || TrackEnd(track) == terminal->GetPosition()) {
+                    Merge(net, own);
+                    done = true;
+                    break;
+                }
+            if (done) break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Power objects and lone wires.
+
+void CImportProtelScm::ConnectPowerObjects() {
+    const CTrackStyle* wireStyle = Items().FirstTrackStyle();
+    for (CSymbolInstance* power : PageOwnInstances()) {
+        if (!HasMark(power, m_PowerMark)) continue;
+        POSITION pos = nullptr;
+        CPad* p = power->FirstPad(pos);
+        if (!p || HasConnection(p, kAllConnections)) continue;
+        bool done = false;
+        for (CNet* net : Nets()) {
+            if (net != p->GetNet()) {
+                for (CNode* node : PageNodes(net)) {
+                    CPoint at;
+                    if (!NodePosition(node, at) || at != p->GetPosition()) continue;
+                    if (p->GetNet())
+                        Merge(p->GetNet(), net);
+                    else
+                        net->AddNode(p);
+                    Items().AddWire(p->GetNet(), p, dynamic_cast<CConnectPoint*>(node), p->GetPosition(), at,
+                                    wireStyle, m_Page);
+                    done = true;
+                    break;
+                }
+                if (done) break;
+            }
+            for (CTrack* track : PageTracks(net))
+                if (ConnectNodeToTrack(track, p, p->GetNet())) {
+                    done = true;
+                    break;
+                }
+            if (done) break;
+        }
+    }
+}
+
+void CImportProtelScm::JoinLoneWires() {
+    auto freeEnd = [](const CConnectPoint* node) { return !node || dynamic_cast<const CJunction*>(node); };
+    bool restart = true;
+    while (restart) {
+        restart = false;
+        const std::vector<CNet*> nets = Nets();
+        for (CNet* net : nets) {
+            if (net->IsUserDefinedName() || net->Items(CNet::kTrack).size() != 1) continue;
+            auto* track = dynamic_cast<CTrack*>(net->Items(CNet::kTrack).front());
+            if (!track || track->page != m_Page) continue;
+            const bool startFree = freeEnd(track->start);
+            const bool endFree = freeEnd(track->end);
+            if (!startFree && !endFree) continue;
+            const CPoint s = EndItemPosition(track, true);
+            const CPoint e = EndItemPosition(track, false);
+            CNet* match = nullptr;
+            bool throughStart = false;
+            for (CNet* other : nets) {
+                if (other == net) continue;
+                for (CTrack* candidate : PageTracks(other)) {
+                    const CPoint cs = EndItemPosition(candidate, true);
+                    const CPoint ce = EndItemPosition(candidate, false);
+                    if (startFree && (cs == s || ce == s)) {
+                        match = other;
+                        throughStart = true;
+                    } else if (endFree && (cs == e || ce == e)) {
+                        match = other;
+                    }
+                    if (match) break;
+                }
+                if (match) break;
+            }
+            if (!match) continue;
+            Merge(match, net);
+            MergeCoincidentJunctions(match);
+            if (throughStart && endFree) {
+                restart = true;
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Unwired pins and junction labels.
+
+void CImportProtelScm::ConnectUnwiredPins() {
+    for (CNet* net : Nets()) {
+        bool rescan = true;
+        while (rescan) {
+            rescan = false;
+            for (CNode* node : PageNodes(net)) {
+                auto* pad = dynamic_cast<CPad*>(node);
+                if (!pad || pad->GetNet() != net || HasConnection(pad, kAllConnections)) continue;
+                bool connected = false;
+                for (CTrack* track : PageTracks(net)) {
+                    for (bool start : {true, false}) {
+                        CConnectPoint*& end = start ? track->start : track->end;
+                        if (dynamic_cast<CPad*>(end) || (start ? TrackStart(track) : TrackEnd(track)) != pad->GetPosition())
+                            continue;
+                        if (auto* junction = dynamic_cast<CJunction*>(end)) {
+                            ReplaceJunctionNode(junction, pad);
+                            rescan = true;
+                        } else if (!end) {
+                            end = pad;
+                        } else {
+                            continue;
+                        }
+                        connected = true;
+                        break;
+                    }
+                    if (connected) break;
+                }
+                CNet* padNet = pad->GetNet();
+                if (connected && padNet && !padNet->IsUserDefinedName() && pad->IsBlockPort()) {
+                    const CString name = PortName(pad);
+                    if (!name.IsEmpty()) {
+                        if (CNet* named = FindNet(name); named && named != padNet)
+                            Merge(named, padNet);
+                        else
+                            padNet->SetName(name, true);
+                    }
+                }
+                if (rescan) break;
+            }
+        }
+    }
+}
+
+void CImportProtelScm::MoveJunctionNetNames() {
+    CScmItems& items = Items();
+    std::vector<CJunction*> junctions;
+    for (const auto& junction : items.Junctions())
+        if (junction->page == m_Page && items.FindItemText(junction.get(), kNetNameText)) junctions.push_back(junction.get());
+    for (CJunction* junction : junctions) {
+        if (CountTracks(junction) >= 3) continue;
+        CNode* nearest = nullptr;
+        int best = 0;
+        for (const auto& wire : items.Wires()) {
+            CConnectPoint* other = wire->start == junction ? wire->end : wire->end == junction ? wire->start : nullptr;
+            if (!other || other == junction) continue;
+            if (dynamic_cast<CJunction*>(other) && CountTracks(other) < 3) continue;
+            const int d = RoundedDistance(CLargePoint(junction->GetPosition()), CLargePoint(other->GetPosition()));
+            if (nearest && d >= best) continue;
+            nearest = other;
+            best = d;
+        }
+        if (!nearest) continue;
+        for (CScmText* text : items.ItemTexts(junction))
+            if (text->kind == kNetNameText) text->owner = nearest;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Block instances (all pages).
+
+void CImportProtelScm::MergeNetsByBlockPortName(CPad* pad, const CString& name) {
+    for (CNet* net : Nets()) {
+        CNet* padNet = pad->GetNet();
+        if (!padNet || net == padNet) continue;
+        bool holds = false;
+        for (CNode* node : net->Nodes())
+            if (PortName(node).CompareNoCase(name) == 0) {
+                holds = true;
+                break;
+            }
+        if (!holds) continue;
+        if (net->IsUserDefinedName()) {
+            Merge(net, padNet);
+        } else {
+            Merge(padNet, net);
+            if (!padNet->IsUserDefinedName()) NameMultiPageNet(padNet);
+        }
+    }
+}
+
+void CImportProtelScm::JoinNetByBlockPortName(CPad* pad, const CString& name) {
+    for (CNet* net : Nets()) {
+        bool holds = false;
+        for (CNode* node : net->Nodes())
+            if (PortName(node).CompareNoCase(name) == 0) {
+                holds = true;
+                break;
+            }
+        if (!holds) continue;
+        net->AddNode(pad);
+        if (!net->IsUserDefinedName()) NameMultiPageNet(net);
+        break;
+    }
+    if (pad->GetNet()) MergeNetsByBlockPortName(pad, name);
+}
+
+void CImportProtelScm::ConnectBlockInstancePins() {
+    POSITION bpos = nullptr;
+    for (CBlockInstance* block = m_Design->FirstBlockInstance(bpos); block; block = m_Design->NextBlockInstance(bpos))
+        for (CPad* pad : block->Pads()) {
+            const CString name = pad->GetPinName(1);
+            if (name.IsEmpty() || HasConnection(pad, kBusConnection)) continue;
+            if (pad->GetNet())
+                MergeNetsByBlockPortName(pad, name);
+            else
+                JoinNetByBlockPortName(pad, name);
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Ports wired at their far end.
+
+CSymbolInstance* CImportProtelScm::ReplaceInstanceSymbol(CSymbolInstance* instance, CSymbol* symbol) {
+    CScmItems& items = Items();
+    CSymbolInstance* replacement = m_Design->AddSymbolInstance(symbol, nullptr);
+    if (!replacement) return nullptr;
+    for (const auto& attribute : instance->GetAttributes())
+        replacement->SetAttribute(attribute.name, attribute.id, attribute.value);
+    if (HasMark(instance, m_PowerMark)) SetMark(replacement, m_PowerMark);
+    items.PlaceInstance(replacement, instance->GetPosition(), instance->GetRotation(), instance->GetPage());
+    // The old pads' texts (their names) pass to the new pads.
+    const std::vector<CPad*> oldPads = instance->Pads();
+    const std::vector<CPad*> newPads = replacement->Pads();
+    for (std::size_t i = 0; i < oldPads.size() && i < newPads.size(); ++i) {
+        for (const auto& attribute : oldPads[i]->GetAttributes())
+            newPads[i]->SetAttribute(attribute.name, attribute.id, attribute.value);
+        for (CScmText* text : items.ItemTexts(oldPads[i])) {
+            if (CScmText* own = items.FindItemText(newPads[i], text->kind)) {
+                own->text = text->text;
+                items.DeleteText(text);
+            } else {
+                text->owner = newPads[i];
+            }
+        }
+    }
+    return replacement;
+}
+
+bool CImportProtelScm::ReplaceUnconnectedPortSymbols(int fontIndex) {
+    CScmItems& items = Items();
+    bool replacedAny = false;
+    for (CSymbolInstance* instance : PageOwnInstances()) {
+        CSymbol* symbol = instance->GetSymbol();
+        if (!symbol || !IsPortSymbol(symbol)) continue;
+        POSITION pos = nullptr;
+        CPad* oldPad = instance->FirstPad(pos);
+        if (!oldPad || !oldPad->GetNet() || HasConnection(oldPad, kAllConnections)) continue;
+        CSymbol* mirrored = nullptr;
+        if (auto it = m_MirroredNames.find(symbol->GetName()); it != m_MirroredNames.end())
+            mirrored = m_Design->FindDocSymbol(it->second);
+        if (!mirrored) mirrored = CreateMirroredPortSymbol(symbol);
+        CNet* n = oldPad->GetNet();
+        CSymbolInstance* replacement = ReplaceInstanceSymbol(instance, mirrored);
+        if (!replacement) continue;
+        m_Design->DeleteSymbolInstance(instance);
+        replacedAny = true;
+        POSITION npos = nullptr;
+        CPad* pad = replacement->FirstPad(npos);
+        if (!pad) continue;
+        CNet* f = FindNetAtItem(pad);
+        if (!pad->IsBlockPort()) {
+            if (!f) {
+                n->AddNode(pad);
+            } else if (f->IsUserDefinedName()) {
+                f->AddNode(pad);
+            } else {
+                n->AddNode(pad);
+                Merge(n, f);
+            }
+        } else {
+            n->AddNode(pad);
+            if (f && f != n) f->AddNode(pad);
+        }
+        const int kind = mirrored->GetSymbolType() == SymbolType::kBlockPort ? DesignAttributeId::kPortName : kNetNameText;
+        if (!items.FindItemText(pad, kind)) {
+            CScmText* text = items.AddItemText(pad, kind, pad->GetPosition() + CPoint(ScaleLength(10), 0),
+                                               GetTextStyle(fontIndex), 0);
+            text->alignment = 0;
+            text->verticalAlignment = 5;
+        }
+    }
+    return replacedAny;
+}
+
+void CImportProtelScm::FinishSheet() {
+    ConnectJunctions();
+    ConnectPins();
+    JoinBuses();
+    bool again = true;
+    for (int round = 0; round < 2 && again; ++round) {
+        ConnectBuses();
+        ConnectPowerObjects();
+        ConnectBusEntries();
+        ConnectBusTerminals();
+        JoinLoneWires();
+        ConnectUnwiredPins();
+        again = round == 0 && ReplaceUnconnectedPortSymbols(0);
+    }
+}
