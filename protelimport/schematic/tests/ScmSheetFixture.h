@@ -48,6 +48,7 @@ public:
     std::function<void(SheetReader&)> m_OnLine;
 
     using CImportProtelScm::Nets;
+    using CImportProtelScm::PageOwnInstances;
     using CImportProtelScm::m_CrossStyle;
     using CImportProtelScm::m_JunctionStyle;
     using CImportProtelScm::m_LineStyles;
