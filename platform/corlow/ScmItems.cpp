@@ -194,8 +194,14 @@ void CScmItems::ForgetNode(const CNode* node) {
     }
 }
 
-void CScmItems::DeleteJunction(CJunction* junction) {
-    ForgetNode(junction);
+void CScmItems::DeleteJunction(CJunction* junction, bool forgetInWires) {
+    if (forgetInWires)
+        ForgetNode(junction);
+    else
+        for (auto& bus : m_buses) {
+            if (bus->startNode == junction) bus->startNode = nullptr;
+            if (bus->endNode == junction) bus->endNode = nullptr;
+        }
     for (CScmText* text : ItemTexts(junction)) DeleteText(text);
     EraseOwned(m_junctions, static_cast<const CJunction*>(junction));
 }

@@ -144,8 +144,9 @@ public:
     const std::vector<std::unique_ptr<CTrack>>& Wires() const { return m_wires; }
     // Junctions: on the net (may be null) at the point.
     CJunction* AddJunction(CNet* net, const CPoint& point, const CPadStyle* style, CPage* page);
-    // Deletes a junction: wires lose it as an end and its texts go with it.
-    void DeleteJunction(CJunction* junction);
+    // Deletes a junction: wires (unless the caller took it off them
+    // already) and buses lose it as an end and its texts go with it.
+    void DeleteJunction(CJunction* junction, bool forgetInWires = true);
     const std::vector<std::unique_ptr<CJunction>>& Junctions() const { return m_junctions; }
     // Buses and their terminals.
     CBus* AddBus(const CShape& shape, const CLineStyle* style, CPage* page);

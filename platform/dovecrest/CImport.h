@@ -16,6 +16,7 @@ class CDesignItem;
 class CJunction;
 class CNode;
 class CSymbol;
+class CTrack;
 class CTypeFont;
 class CDesign;
 class CException;
@@ -174,6 +175,9 @@ public:
     // net, wires and buses ending at the junction end at the node, the
     // junction's texts pass to the node, and the junction is deleted.
     void ReplaceJunctionNode(CJunction* junction, CNode* node);
+    // The same where the caller knows every wire that ends at the junction
+    // (those whose ends stand at its position): only those are looked at.
+    void ReplaceJunctionNode(CJunction* junction, CNode* node, const std::vector<CTrack*>& wires);
     static void SetSymbolType(CSymbol* symbol, int type);
     // The design's font of that name, added when missing.
     const CTypeFont* FindFont(const CString& name);

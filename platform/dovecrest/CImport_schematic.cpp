@@ -46,6 +46,13 @@ bool CImport::TryAndJoinBusses(CBus* first, CBus* second, CBus*& survivor, int t
 }
 
 void CImport::ReplaceJunctionNode(CJunction* junction, CNode* node) {
+    if (!junction || !m_Design) return;
+    std::vector<CTrack*> wires;
+    for (const auto& wire : m_Design->ScmItems().Wires()) wires.push_back(wire.get());
+    ReplaceJunctionNode(junction, node, wires);
+}
+
+void CImport::ReplaceJunctionNode(CJunction* junction, CNode* node, const std::vector<CTrack*>& wires) {
     if (!junction || !node || junction == node || !m_Design) return;
     CScmItems& items = m_Design->ScmItems();
     // The nets meet here: a user's name outlives a made-up one.
@@ -60,7 +67,7 @@ void CImport::ReplaceJunctionNode(CJunction* junction, CNode* node) {
             net->MergeNet(other);
     }
     auto* point = dynamic_cast<CConnectPoint*>(node);
-    for (const auto& wire : items.Wires()) {
+    for (CTrack* wire : wires) {
         if (wire->start == junction) wire->start = point;
         if (wire->end == junction) wire->end = point;
     }
@@ -69,7 +76,7 @@ void CImport::ReplaceJunctionNode(CJunction* junction, CNode* node) {
         if (bus->endNode == junction) bus->endNode = node;
     }
     items.MoveItemTexts(junction, node);
-    items.DeleteJunction(junction);
+    items.DeleteJunction(junction, false);
 }
 
 void CImport::SetSymbolType(CSymbol* symbol, int type) {

@@ -1,6 +1,7 @@
 #include "protelimport/schematic/CImportProtelScm.h"
 
 #include "protelimport/entry/CBusTerminalInfo.h"
+#include "protelimport/schematic/ScmPageIndex.h"
 
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPart.h"
@@ -53,4 +54,53 @@ CImportDialog* CImportProtelScm::GetCreateDesignDialog(const CString& /*name*/) 
 
 CScmItems& CImportProtelScm::Items() {
     return m_Design->ScmItems();
+}
+
+CImportProtelScm::IndexScope::IndexScope(CImportProtelScm& reader) : m_Reader(reader) {
+    if (m_Reader.m_IndexDepth++ == 0) m_Reader.m_Index = std::make_unique<ScmPageIndex>(*m_Reader.m_Design, m_Reader.m_Page);
+}
+
+CImportProtelScm::IndexScope::~IndexScope() {
+    if (--m_Reader.m_IndexDepth == 0) m_Reader.m_Index.reset();
+}
+
+std::vector<CTrack*> CImportProtelScm::TracksNear(const CPoint& point) const {
+    if (m_Index) return m_Index->TracksNear(point);
+    std::vector<CTrack*> found;
+    for (CNet* net : Nets())
+        for (CTrack* track : PageTracks(net)) {
+            CBox box = track->shape.Box();
+            box.Inflate(1, 1, 1, 1);
+            if (box.Contains(point)) found.push_back(track);
+        }
+    return found;
+}
+
+std::vector<CNode*> CImportProtelScm::NodesAt(const CPoint& point) const {
+    if (m_Index) return m_Index->NodesAt(point);
+    std::vector<CNode*> found;
+    for (CNet* net : Nets())
+        for (CNode* node : PageNodes(net)) {
+            CPoint at;
+            if (NodePosition(node, at) && at == point) found.push_back(node);
+        }
+    return found;
+}
+
+void CImportProtelScm::ReplaceJunction(CJunction* junction, CNode* node) {
+    if (!m_Index) {
+        ReplaceJunctionNode(junction, node);
+        return;
+    }
+    // Wires end where their end nodes stand: those near the junction are
+    // all that can end at it.
+    m_Index->RemoveNode(junction);
+    ReplaceJunctionNode(junction, node, m_Index->TracksNear(junction->GetPosition()));
+}
+
+CTrack* CImportProtelScm::AddPageWire(CNet* net, CConnectPoint* start, CConnectPoint* end, const CPoint& a,
+                                      const CPoint& b, const CTrackStyle* style) {
+    CTrack* wire = Items().AddWire(net, start, end, a, b, style, m_Page);
+    if (m_Index) m_Index->AddTrack(wire);
+    return wire;
 }

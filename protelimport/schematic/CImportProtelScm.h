@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBaseDesign;
+class ScmPageIndex;
 class CBlockInstance;
 class CBus;
 class CBusTerminal;
@@ -202,6 +203,25 @@ public:
     void MapPartPadNames(CPart* part);
 
 protected:
+    // The page index of the running pass (built by the outermost pass that
+    // asks for it, dropped when it ends).
+    struct IndexScope {
+        explicit IndexScope(CImportProtelScm& reader);
+        ~IndexScope();
+        IndexScope(const IndexScope&) = delete;
+        IndexScope& operator=(const IndexScope&) = delete;
+        CImportProtelScm& m_Reader;
+    };
+    // Wires of the page near the point and nodes at it, in design order;
+    // through the index while a pass runs, else by a scan.
+    std::vector<CTrack*> TracksNear(const CPoint& point) const;
+    std::vector<CNode*> NodesAt(const CPoint& point) const;
+    // ReplaceJunctionNode that keeps the index right.
+    void ReplaceJunction(CJunction* junction, CNode* node);
+    // A wire of the page that the index knows.
+    CTrack* AddPageWire(CNet* net, CConnectPoint* start, CConnectPoint* end, const CPoint& a, const CPoint& b,
+                        const CTrackStyle* style);
+
     CScmItems& Items();
     // The design's nets in design order.
     std::vector<CNet*> Nets() const;
@@ -272,6 +292,8 @@ protected:
     bool m_TemplateMode = false;
     CString m_NetBaseName;
     bool m_UnallocatedWarned = false;
+    std::unique_ptr<ScmPageIndex> m_Index;
+    int m_IndexDepth = 0;
     int m_PinLogicOffset = 6;
     int m_PinNumberOffset = 15;
 };

@@ -2,6 +2,7 @@
 
 #include "protelimport/entry/CBusTerminalInfo.h"
 #include "protelimport/entry/ImportHelpers.h"
+#include "protelimport/schematic/ScmPageIndex.h"
 
 #include "platform/corlow/CBlockInstance.h"
 #include "platform/corlow/CComponent.h"
@@ -220,8 +221,8 @@ CTrack* CImportProtelScm::AddWire(const CPoint& a, const CPoint& b, const CTrack
     CDesignItem* nodeA = nullptr;
     CDesignItem* nodeB = nullptr;
     CNet* net = ConnectPoints(a, b, nodeA, nodeB);
-    return Items().AddWire(net, dynamic_cast<CConnectPoint*>(nodeA), dynamic_cast<CConnectPoint*>(nodeB), a, b,
-                           style ? style : m_WireStyles[1], m_Page);
+    return AddPageWire(net, dynamic_cast<CConnectPoint*>(nodeA), dynamic_cast<CConnectPoint*>(nodeB), a, b,
+                           style ? style : m_WireStyles[1]);
 }
 
 CDesignItem* CImportProtelScm::NearerTrackEnd(const CPoint& point, CDesignItem* item) {
@@ -296,6 +297,11 @@ CNet* CImportProtelScm::MergeItemNets(CDesignItem* a, CDesignItem* b, CNet* pref
 }
 
 CPad* CImportProtelScm::FindUnconnectedPinAt(const CScmText* text) {
+    if (m_Index) {
+        for (CPad* pad : m_Index->ComponentPadsAt(text->position))
+            if (!pad->GetNet()) return pad;
+        return nullptr;
+    }
     for (CPad* pad : PagePads(true))
         if (!pad->GetNet() && pad->GetPosition() == text->position) return pad;
     return nullptr;
@@ -313,7 +319,7 @@ void CImportProtelScm::MergeCoincidentJunctions(CNet* net) {
             const auto key = std::make_pair(junction->GetPosition().x, junction->GetPosition().y);
             auto [it, fresh] = first.emplace(key, junction);
             if (fresh) continue;
-            ReplaceJunctionNode(junction, it->second);
+            ReplaceJunction(junction, it->second);
             replaced = true;
             break;
         }
@@ -381,6 +387,7 @@ bool CImportProtelScm::ConnectBusEntry(CBus* bus, const CPoint& p, const CPoint&
         terminal->SetPosition(second);
     } else {
         terminal = Items().AddBusTerminal(bus, first, second, m_Page);
+        if (m_Index) m_Index->AddNode(terminal);
         if (made) *made = terminal;
     }
     if (!found) {
@@ -396,7 +403,7 @@ bool CImportProtelScm::ConnectBusEntry(CBus* bus, const CPoint& p, const CPoint&
     } else if (auto* junction = dynamic_cast<CJunction*>(end)) {
         CNet* old = terminal->GetNet();
         if (old && old != junction->GetNet()) old->DeleteNode(terminal);
-        ReplaceJunctionNode(junction, terminal);
+        ReplaceJunction(junction, terminal);
     } else {
         found->net->AddNode(terminal);
     }
@@ -429,7 +436,7 @@ CTrack* CImportProtelScm::ConnectNodeToTrack(CTrack* track, CConnectPoint* node,
         }
         if (auto* junction = dynamic_cast<CJunction*>(end)) {
             join();
-            ReplaceJunctionNode(junction, node);
+            ReplaceJunction(junction, node);
             return track;
         }
     }
@@ -447,7 +454,7 @@ CTrack* CImportProtelScm::ConnectNodeToTrack(CTrack* track, CConnectPoint* node,
     if (!hit) return nullptr;
     join();
     CNet* net = track->net;
-    CTrack* piece = Items().AddWire(net, node, track->end, at, TrackEnd(track), track->style, m_Page);
+    CTrack* piece = AddPageWire(net, node, track->end, at, TrackEnd(track), track->style);
     piece->shape = shape;
     // The new piece keeps the hit segment and those after it, the old wire
     // those before it and the hit segment up to the node.
@@ -456,5 +463,6 @@ CTrack* CImportProtelScm::ConnectNodeToTrack(CTrack* track, CConnectPoint* node,
     while (shape.LastPosn() != hit) shape.RemoveSegment(shape.LastPosn());
     shape.SetSegmentEnd(hit, at);
     track->end = node;
+    if (m_Index) m_Index->AddTrack(piece);
     return piece;
 }

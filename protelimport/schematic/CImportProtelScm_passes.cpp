@@ -2,6 +2,7 @@
 
 #include "protelimport/entry/CBusTerminalInfo.h"
 #include "protelimport/entry/ImportHelpers.h"
+#include "protelimport/schematic/ScmPageIndex.h"
 
 #include "platform/corlow/CBlockInstance.h"
 #include "platform/corlow/CComponent.h"
@@ -12,6 +13,7 @@
 #include "platform/corlow/ScmItems.h"
 #include "platform/pellan/PointFunctions.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -40,6 +42,12 @@ CString PortName(const CDesignItem* item) {
 
 int CImportProtelScm::CountTracks(const CNode* node) const {
     int count = 0;
+    CPoint at;
+    if (m_Index && NodePosition(node, at)) {
+        for (const CTrack* wire : TracksNear(at))
+            count += (wire->start == node) + (wire->end == node);
+        return count;
+    }
     for (const auto& wire : m_Design->ScmItems().Wires()) {
         if (wire->start == node) ++count;
         if (wire->end == node) ++count;
@@ -52,6 +60,12 @@ bool CImportProtelScm::HasConnection(const CNode* node, int mask) const {
     if (mask & kBusConnection)
         for (CBus* bus : items.BusesOn(PageOfItem(node)))
             if (bus->startNode == node || bus->endNode == node) return true;
+    CPoint at;
+    if ((mask & ~kBusConnection) && m_Index && NodePosition(node, at)) {
+        for (const CTrack* wire : TracksNear(at))
+            if (wire->start == node || wire->end == node) return true;
+        return false;
+    }
     if (mask & ~kBusConnection)
         for (const auto& wire : items.Wires())
             if (wire->start == node || wire->end == node) return true;
@@ -73,19 +87,26 @@ bool CImportProtelScm::FindLabelTarget(CScmText* label, CNet*& net, CDesignItem*
     CNet* wireNet = nullptr;
     CDesignItem* wire = nullptr;
     int wireDistance = 0;
-    const std::vector<CNet*> nets = Nets();
-    for (CNet* candidate : nets) {
-        if (candidate->IsUserDefinedName() && candidate->GetName() != name) continue;
-        for (CTrack* track : PageTracks(candidate)) {
-            POSITION pos = nullptr;
-            for (const CSegment* s = track->shape.FirstSegment(pos); s; s = track->shape.NextSegment(pos)) {
-                if (!box.Covers(s->Box())) continue;
-                const int d = protel::Round(s->Distance(at));
-                if (wire && d >= wireDistance) continue;
-                wire = track;
-                wireNet = candidate;
-                wireDistance = d;
-            }
+    auto qualifies = [&name](const CNet* candidate) {
+        return !candidate->IsUserDefinedName() || candidate->GetName() == name;
+    };
+    std::vector<CTrack*> tracks;
+    if (m_Index) {
+        tracks = m_Index->TracksMeeting(box);
+    } else {
+        for (CNet* candidate : Nets())
+            for (CTrack* track : PageTracks(candidate)) tracks.push_back(track);
+    }
+    for (CTrack* track : tracks) {
+        if (!qualifies(track->net)) continue;
+        POSITION pos = nullptr;
+        for (const CSegment* s = track->shape.FirstSegment(pos); s; s = track->shape.NextSegment(pos)) {
+            if (!box.Covers(s->Box())) continue;
+            const int d = protel::Round(s->Distance(at));
+            if (wire && d >= wireDistance) continue;
+            wire = track;
+            wireNet = track->net;
+            wireDistance = d;
         }
     }
     if (wire) {
@@ -96,11 +117,12 @@ bool CImportProtelScm::FindLabelTarget(CScmText* label, CNet*& net, CDesignItem*
     CNode* node = nullptr;
     CNet* nodeNet = nullptr;
     int nodeDistance = 0;
-    for (CNet* candidate : nets) {
-        if (candidate->IsUserDefinedName() && candidate->GetName() != name) continue;
-        for (CNode* n : PageNodes(candidate)) {
+    POSITION npos = nullptr;
+    for (CNet* candidate = m_Design->FirstNet(npos); candidate; candidate = m_Design->NextNet(npos)) {
+        if (!qualifies(candidate)) continue;
+        for (CNode* n : candidate->Nodes()) {
             CPoint p;
-            if (!NodePosition(n, p) || !box.Covers(NodeExtents(n))) continue;
+            if (!NodePosition(n, p) || PageOfItem(n) != m_Page || !box.Covers(NodeExtents(n))) continue;
             const int d = RoundedDistance(at, CLargePoint(p));
             if (node && d >= nodeDistance) continue;
             node = n;
@@ -115,6 +137,7 @@ bool CImportProtelScm::FindLabelTarget(CScmText* label, CNet*& net, CDesignItem*
 }
 
 void CImportProtelScm::AttachNetLabels() {
+    IndexScope scope(*this);
     CScmItems& items = Items();
     std::vector<CScmText*> labels;
     for (const auto& text : items.Texts())
@@ -153,22 +176,18 @@ void CImportProtelScm::AttachNetLabels() {
 // Junctions and pins.
 
 void CImportProtelScm::ConnectJunctions() {
+    IndexScope scope(*this);
     std::vector<CJunction*> junctions;
     for (const auto& junction : Items().Junctions())
         if (junction->page == m_Page && HasMark(junction.get(), m_JunctionMark)) junctions.push_back(junction.get());
     for (CJunction* junction : junctions) {
         // The first node of the page at the junction decides the merge.
         CNode* other = nullptr;
-        for (CNet* net : Nets()) {
-            for (CNode* node : PageNodes(net)) {
-                CPoint at;
-                if (node != junction && NodePosition(node, at) && at == junction->GetPosition()) {
-                    other = node;
-                    break;
-                }
+        for (CNode* node : NodesAt(junction->GetPosition()))
+            if (node != junction) {
+                other = node;
+                break;
             }
-            if (other) break;
-        }
         if (other && other->GetNet() != junction->GetNet()) {
             CNet* own = junction->GetNet();
             if (!own)
@@ -181,14 +200,12 @@ void CImportProtelScm::ConnectJunctions() {
         bool changed = true;
         while (changed) {
             changed = false;
-            for (CNet* net : Nets()) {
-                for (CTrack* track : PageTracks(net))
-                    if (ConnectNodeToTrack(track, junction, nullptr)) {
-                        changed = true;
-                        break;
-                    }
-                if (changed) break;
-            }
+            // Wires away from the junction never take it.
+            for (CTrack* track : TracksNear(junction->GetPosition()))
+                if (ConnectNodeToTrack(track, junction, nullptr)) {
+                    changed = true;
+                    break;
+                }
         }
     }
 }
@@ -217,14 +234,12 @@ void CImportProtelScm::ConnectPin(CPad* pin) {
             }
             q->GetNet()->AddNode(pin);
         }
-        Items().AddWire(q->GetNet(), q, pin, q->GetPosition(), pin->GetPosition(), wireStyle, m_Page);
+        AddPageWire(q->GetNet(), q, pin, q->GetPosition(), pin->GetPosition(), wireStyle);
     }
-    // 2. Wires.
-    for (CNet* net : Nets()) {
-        for (CTrack* track : PageTracks(net)) {
-            if (pin->GetNet()) return;
-            ConnectNodeToTrack(track, pin, nullptr);
-        }
+    // 2. Wires (those away from the pin never take it).
+    for (CTrack* track : TracksNear(pin->GetPosition())) {
+        if (pin->GetNet()) return;
+        ConnectNodeToTrack(track, pin, nullptr);
     }
     if (pin->GetNet()) return;
     // 3. Power objects standing on the pin.
@@ -235,32 +250,33 @@ void CImportProtelScm::ConnectPin(CPad* pin) {
         CPad* pad = power->FirstPad(pos);
         if (!pad || !pad->GetNet() || pad->GetPosition() != pin->GetPosition()) continue;
         pad->GetNet()->AddNode(pin);
-        Items().AddWire(pad->GetNet(), pad, pin, pad->GetPosition(), pin->GetPosition(), wireStyle, m_Page);
+        AddPageWire(pad->GetNet(), pad, pin, pad->GetPosition(), pin->GetPosition(), wireStyle);
     }
-    // 4. Pins of placed instances touching it.
-    POSITION cpos = nullptr;
-    for (CComponent* component = m_Design->FirstComponent(cpos); component && !pin->GetNet();
-         component = m_Design->NextComponent(cpos)) {
-        POSITION ipos = nullptr;
-        for (CSymbolInstance* instance = component->FirstSymbolInstance(ipos); instance && !pin->GetNet();
-             instance = component->NextSymbolInstance(ipos)) {
-            if (instance->GetPage() != m_Page || !instance->IsPlaced()) continue;
-            for (CPad* other : instance->Pads()) {
-                if (other == pin || other->GetPosition() != pin->GetPosition()) continue;
-                CNet* net = other->GetNet();
-                if (!net) {
-                    net = AddNet(CString(), false);
-                    net->AddNode(other);
-                }
-                net->AddNode(pin);
-                Items().AddWire(net, pin, other, pin->GetPosition(), other->GetPosition(), wireStyle, m_Page);
-                break;
-            }
+    // 4. Pins of placed instances touching it: the first in the order of
+    // components, instances and pads.
+    std::vector<CPad*> touching;
+    if (m_Index) {
+        touching = m_Index->ComponentPadsAt(pin->GetPosition());
+    } else {
+        for (CPad* pad : PagePads(true))
+            if (pad->GetPosition() == pin->GetPosition()) touching.push_back(pad);
+    }
+    for (CPad* other : touching) {
+        auto* instance = static_cast<CSymbolInstance*>(other->GetOwner());
+        if (other == pin || !instance->IsPlaced()) continue;
+        CNet* net = other->GetNet();
+        if (!net) {
+            net = AddNet(CString(), false);
+            net->AddNode(other);
         }
+        net->AddNode(pin);
+        AddPageWire(net, pin, other, pin->GetPosition(), other->GetPosition(), wireStyle);
+        break;
     }
 }
 
 void CImportProtelScm::ConnectPins() {
+    IndexScope scope(*this);
     POSITION cpos = nullptr;
     for (CComponent* component = m_Design->FirstComponent(cpos); component; component = m_Design->NextComponent(cpos)) {
         POSITION ipos = nullptr;
@@ -357,6 +373,7 @@ void CImportProtelScm::ConnectBuses() {
 }
 
 void CImportProtelScm::ConnectBusEntries() {
+    IndexScope scope(*this);
     const std::vector<CBus*> buses = Items().BusesOn(m_Page);
     for (auto it = m_BusEntries.begin(); it != m_BusEntries.end();) {
         CBusTerminalInfo* entry = it->get();
@@ -392,21 +409,17 @@ void CImportProtelScm::ConnectBusEntries() {
 }
 
 void CImportProtelScm::ConnectBusTerminals() {
+    IndexScope scope(*this);
     for (const auto& owned : Items().BusTerminals()) {
         CBusTerminal* terminal = owned.get();
         CNet* own = terminal->GetNet();
         if (terminal->page != m_Page || !own || own->Nodes().size() != 1) continue;
-        bool done = false;
-        for (CNet* net : Nets()) {
-            if (net == own) continue;
-            for (CTrack* track : PageTracks(net))
-                if (TrackStart(track) == terminal->GetPosition() || TrackEnd(track) == terminal->GetPosition()) {
-                    Merge(net, own);
-                    done = true;
-                    break;
-                }
-            if (done) break;
-        }
+        for (CTrack* track : TracksNear(terminal->GetPosition()))
+            if (track->net != own &&
+                (TrackStart(track) == terminal->GetPosition() || TrackEnd(track) == terminal->GetPosition())) {
+                Merge(track->net, own);
+                break;
+            }
     }
 }
 
@@ -414,31 +427,41 @@ void CImportProtelScm::ConnectBusTerminals() {
 // Power objects and lone wires.
 
 void CImportProtelScm::ConnectPowerObjects() {
+    IndexScope scope(*this);
     const CTrackStyle* wireStyle = Items().FirstTrackStyle();
     for (CSymbolInstance* power : PageOwnInstances()) {
         if (!HasMark(power, m_PowerMark)) continue;
         POSITION pos = nullptr;
         CPad* p = power->FirstPad(pos);
         if (!p || HasConnection(p, kAllConnections)) continue;
+        // Only nets with a node at the pad or a wire near it can act; they
+        // are taken in design order.
+        const std::vector<CNode*> nodes = NodesAt(p->GetPosition());
+        const std::vector<CTrack*> tracks = TracksNear(p->GetPosition());
+        std::vector<CNet*> nets;
+        for (CNode* node : nodes) nets.push_back(node->GetNet());
+        for (CTrack* track : tracks) nets.push_back(track->net);
+        std::sort(nets.begin(), nets.end(), [](const CNet* a, const CNet* b) { return a->GetSerial() < b->GetSerial(); });
+        nets.erase(std::unique(nets.begin(), nets.end()), nets.end());
         bool done = false;
-        for (CNet* net : Nets()) {
+        for (CNet* net : nets) {
             if (net != p->GetNet()) {
-                for (CNode* node : PageNodes(net)) {
+                for (CNode* node : nodes) {
                     CPoint at;
-                    if (!NodePosition(node, at) || at != p->GetPosition()) continue;
+                    if (node->GetNet() != net || !NodePosition(node, at)) continue;
                     if (p->GetNet())
                         Merge(p->GetNet(), net);
                     else
                         net->AddNode(p);
-                    Items().AddWire(p->GetNet(), p, dynamic_cast<CConnectPoint*>(node), p->GetPosition(), at,
-                                    wireStyle, m_Page);
+                    AddPageWire(p->GetNet(), p, dynamic_cast<CConnectPoint*>(node), p->GetPosition(), at,
+                                    wireStyle);
                     done = true;
                     break;
                 }
                 if (done) break;
             }
-            for (CTrack* track : PageTracks(net))
-                if (ConnectNodeToTrack(track, p, p->GetNet())) {
+            for (CTrack* track : tracks)
+                if (track->net == net && ConnectNodeToTrack(track, p, p->GetNet())) {
                     done = true;
                     break;
                 }
@@ -448,6 +471,7 @@ void CImportProtelScm::ConnectPowerObjects() {
 }
 
 void CImportProtelScm::JoinLoneWires() {
+    IndexScope scope(*this);
     auto freeEnd = [](const CConnectPoint* node) { return !node || dynamic_cast<const CJunction*>(node); };
     bool restart = true;
     while (restart) {
@@ -464,18 +488,23 @@ void CImportProtelScm::JoinLoneWires() {
             const CPoint e = EndItemPosition(track, false);
             CNet* match = nullptr;
             bool throughStart = false;
-            for (CNet* other : nets) {
-                if (other == net) continue;
-                for (CTrack* candidate : PageTracks(other)) {
-                    const CPoint cs = EndItemPosition(candidate, true);
-                    const CPoint ce = EndItemPosition(candidate, false);
-                    if (startFree && (cs == s || ce == s)) {
-                        match = other;
-                        throughStart = true;
-                    } else if (endFree && (cs == e || ce == e)) {
-                        match = other;
-                    }
-                    if (match) break;
+            // Only wires near the two ends can meet them.
+            std::vector<CTrack*> near;
+            if (startFree) near = TracksNear(s);
+            if (endFree) {
+                const std::vector<CTrack*> more = TracksNear(e);
+                near.insert(near.end(), more.begin(), more.end());
+            }
+            ScmPageIndex::SortTracks(near);
+            for (CTrack* candidate : near) {
+                if (candidate->net == net) continue;
+                const CPoint cs = EndItemPosition(candidate, true);
+                const CPoint ce = EndItemPosition(candidate, false);
+                if (startFree && (cs == s || ce == s)) {
+                    match = candidate->net;
+                    throughStart = true;
+                } else if (endFree && (cs == e || ce == e)) {
+                    match = candidate->net;
                 }
                 if (match) break;
             }
@@ -494,6 +523,7 @@ void CImportProtelScm::JoinLoneWires() {
 // Unwired pins and junction labels.
 
 void CImportProtelScm::ConnectUnwiredPins() {
+    IndexScope scope(*this);
     for (CNet* net : Nets()) {
         bool rescan = true;
         while (rescan) {
@@ -502,13 +532,14 @@ void CImportProtelScm::ConnectUnwiredPins() {
                 auto* pad = dynamic_cast<CPad*>(node);
                 if (!pad || pad->GetNet() != net || HasConnection(pad, kAllConnections)) continue;
                 bool connected = false;
-                for (CTrack* track : PageTracks(net)) {
+                for (CTrack* track : TracksNear(pad->GetPosition())) {
+                    if (track->net != net) continue;
                     for (bool start : {true, false}) {
                         CConnectPoint*& end = start ? track->start : track->end;
                         if (dynamic_cast<CPad*>(end) || (start ? TrackStart(track) : TrackEnd(track)) != pad->GetPosition())
                             continue;
                         if (auto* junction = dynamic_cast<CJunction*>(end)) {
-                            ReplaceJunctionNode(junction, pad);
+                            ReplaceJunction(junction, pad);
                             rescan = true;
                         } else if (!end) {
                             end = pad;
@@ -537,6 +568,7 @@ void CImportProtelScm::ConnectUnwiredPins() {
 }
 
 void CImportProtelScm::MoveJunctionNetNames() {
+    IndexScope scope(*this);
     CScmItems& items = Items();
     std::vector<CJunction*> junctions;
     for (const auto& junction : items.Junctions())
@@ -642,6 +674,7 @@ CSymbolInstance* CImportProtelScm::ReplaceInstanceSymbol(CSymbolInstance* instan
 }
 
 bool CImportProtelScm::ReplaceUnconnectedPortSymbols(int fontIndex) {
+    IndexScope scope(*this);
     CScmItems& items = Items();
     bool replacedAny = false;
     for (CSymbolInstance* instance : PageOwnInstances()) {
@@ -657,6 +690,8 @@ bool CImportProtelScm::ReplaceUnconnectedPortSymbols(int fontIndex) {
         CNet* n = oldPad->GetNet();
         CSymbolInstance* replacement = ReplaceInstanceSymbol(instance, mirrored);
         if (!replacement) continue;
+        for (CPad* old : instance->Pads()) m_Index->RemoveNode(old);
+        for (CPad* fresh : replacement->Pads()) m_Index->AddNode(fresh);
         m_Design->DeleteSymbolInstance(instance);
         replacedAny = true;
         POSITION npos = nullptr;
