@@ -174,8 +174,10 @@ void CScmItems::DeleteWire(CTrack* wire) {
 }
 
 CJunction* CScmItems::AddJunction(CNet* net, const CPoint& point, const CPadStyle* style, CPage* page) {
+    Junctions(); // no gaps: the new one's slot is its place
     m_junctions.push_back(std::make_unique<CJunction>());
     CJunction* junction = m_junctions.back().get();
+    m_junctionSlots[junction] = m_junctions.size() - 1;
     junction->SetPosition(point);
     junction->SetStyle(style);
     junction->page = page;
@@ -203,7 +205,19 @@ void CScmItems::DeleteJunction(CJunction* junction, bool forgetInWires) {
             if (bus->endNode == junction) bus->endNode = nullptr;
         }
     for (CScmText* text : ItemTexts(junction)) DeleteText(text);
-    EraseOwned(m_junctions, static_cast<const CJunction*>(junction));
+    auto slot = m_junctionSlots.find(junction);
+    if (slot == m_junctionSlots.end()) return;
+    m_junctions[slot->second].reset();
+    m_junctionSlots.erase(slot);
+    m_junctionGaps = true;
+}
+
+const std::vector<std::unique_ptr<CJunction>>& CScmItems::Junctions() const {
+    if (!m_junctionGaps) return m_junctions;
+    std::erase_if(m_junctions, [](const auto& junction) { return !junction; });
+    for (std::size_t i = 0; i < m_junctions.size(); ++i) m_junctionSlots[m_junctions[i].get()] = i;
+    m_junctionGaps = false;
+    return m_junctions;
 }
 
 CBus* CScmItems::AddBus(const CShape& shape, const CLineStyle* style, CPage* page) {
@@ -252,17 +266,26 @@ CScmText* CScmItems::AddText(const CString& text, const CPoint& position, const 
 CScmText* CScmItems::AddItemText(CDesignItem* owner, int kind, const CPoint& position, const CTextStyle* style,
                                  int angle) {
     CScmText* text = AddText(CString(), position, style, PageOfItem(owner));
-    text->owner = owner;
+    SetTextOwner(text, owner);
     text->kind = kind;
     text->angle = angle;
     return text;
 }
 
+void CScmItems::SetTextOwner(CScmText* text, CDesignItem* owner) {
+    if (text->owner == owner) return;
+    if (text->owner && --m_textCounts[text->owner] == 0) m_textCounts.erase(text->owner);
+    text->owner = owner;
+    if (owner) ++m_textCounts[owner];
+}
+
 void CScmItems::DeleteText(CScmText* text) {
+    SetTextOwner(text, nullptr);
     EraseOwned(m_texts, static_cast<const CScmText*>(text));
 }
 
 CScmText* CScmItems::FindItemText(const CDesignItem* owner, int kind) const {
+    if (!OwnsTexts(owner)) return nullptr;
     for (const auto& text : m_texts)
         if (text->owner == owner && text->kind == kind) return text.get();
     return nullptr;
@@ -277,14 +300,16 @@ bool CScmItems::DeleteItemText(const CDesignItem* owner, int kind) {
 
 std::vector<CScmText*> CScmItems::ItemTexts(const CDesignItem* owner) const {
     std::vector<CScmText*> texts;
+    if (!OwnsTexts(owner)) return texts;
     for (const auto& text : m_texts)
         if (text->owner == owner) texts.push_back(text.get());
     return texts;
 }
 
 void CScmItems::MoveItemTexts(const CDesignItem* from, CDesignItem* to) {
+    if (!OwnsTexts(from) || from == to) return;
     for (auto& text : m_texts)
-        if (text->owner == from) text->owner = to;
+        if (text->owner == from) SetTextOwner(text.get(), to);
 }
 
 CDesignShape* CScmItems::AddShape(CBaseDesign* owner, CPage* page) {

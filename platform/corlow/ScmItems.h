@@ -9,6 +9,7 @@
 #include "platform/pellan/CPoint.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CBaseDesign;
@@ -65,6 +66,8 @@ public:
     int alignment = 0;
     int verticalAlignment = 0;
     int kind = 0;
+    // The item the text belongs to; change it through
+    // CScmItems::SetTextOwner, which keeps count of the texts of each item.
     CDesignItem* owner = nullptr;
     // The page the text is on (its scope for a free text).
     CPage* page = nullptr;
@@ -147,7 +150,8 @@ public:
     // Deletes a junction: wires (unless the caller took it off them
     // already) and buses lose it as an end and its texts go with it.
     void DeleteJunction(CJunction* junction, bool forgetInWires = true);
-    const std::vector<std::unique_ptr<CJunction>>& Junctions() const { return m_junctions; }
+    // In the order made (deleted ones are dropped from the list here).
+    const std::vector<std::unique_ptr<CJunction>>& Junctions() const;
     // Buses and their terminals.
     CBus* AddBus(const CShape& shape, const CLineStyle* style, CPage* page);
     void DeleteBus(CBus* bus);
@@ -165,6 +169,7 @@ public:
     bool DeleteItemText(const CDesignItem* owner, int kind);
     // The texts on the item, in the order added.
     std::vector<CScmText*> ItemTexts(const CDesignItem* owner) const;
+    void SetTextOwner(CScmText* text, CDesignItem* owner);
     // Hands every text of one item to another.
     void MoveItemTexts(const CDesignItem* from, CDesignItem* to);
     const std::vector<std::unique_ptr<CScmText>>& Texts() const { return m_texts; }
@@ -195,10 +200,21 @@ private:
     std::vector<CString> m_pinTypeNames;
     std::vector<CString> m_netNames;
     std::vector<std::unique_ptr<CTrack>> m_wires;
-    std::vector<std::unique_ptr<CJunction>> m_junctions;
+    // Deleted junctions leave an empty entry until the list is next asked
+    // for, so that deleting many costs no more than the list once.
+    mutable std::vector<std::unique_ptr<CJunction>> m_junctions;
+    mutable std::unordered_map<const CJunction*, std::size_t> m_junctionSlots;
+    mutable bool m_junctionGaps = false;
     std::vector<std::unique_ptr<CBus>> m_buses;
     std::vector<std::unique_ptr<CBusTerminal>> m_terminals;
     std::vector<std::unique_ptr<CScmText>> m_texts;
+    // How many texts each item owns: items without any are answered at
+    // once.
+    std::unordered_map<const CDesignItem*, int> m_textCounts;
+    bool OwnsTexts(const CDesignItem* owner) const {
+        auto it = m_textCounts.find(owner);
+        return it != m_textCounts.end() && it->second > 0;
+    }
     std::vector<std::unique_ptr<CDesignShape>> m_shapes;
     std::vector<std::unique_ptr<CTypeFont>> m_fonts;
 };

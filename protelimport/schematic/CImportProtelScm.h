@@ -248,7 +248,12 @@ protected:
     CSymbol* CreateMirroredPortSymbol(CSymbol* symbol);
     CSymbolInstance* ReplaceInstanceSymbol(CSymbolInstance* instance, CSymbol* symbol);
     bool MapAlphaPadName(CPartPin& pin, const CString& footprint);
-    void ConnectPin(CPad* pin);
+    // The page's port and power-object instances, for ConnectPin.
+    struct PinPartners {
+        std::vector<CSymbolInstance*> ports;
+        std::vector<CSymbolInstance*> powers;
+    };
+    void ConnectPin(CPad* pin, const PinPartners& partners);
     void MergeNetsByBlockPortName(CPad* pad, const CString& name);
     void JoinNetByBlockPortName(CPad* pad, const CString& name);
     bool ConnectBusEndTo(CBus* bus, bool start, CPad* pad, const CString& name);

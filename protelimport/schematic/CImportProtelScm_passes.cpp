@@ -210,12 +210,11 @@ void CImportProtelScm::ConnectJunctions() {
     }
 }
 
-void CImportProtelScm::ConnectPin(CPad* pin) {
+void CImportProtelScm::ConnectPin(CPad* pin, const PinPartners& partners) {
     const CTrackStyle* wireStyle = Items().FirstTrackStyle();
     // 1. Ports whose pad lies on the pin.
-    for (CSymbolInstance* port : PageOwnInstances()) {
+    for (CSymbolInstance* port : partners.ports) {
         if (pin->GetNet()) return;
-        if (!IsPortSymbol(port->GetSymbol())) continue;
         POSITION pos = nullptr;
         CPad* q = port->FirstPad(pos);
         if (!q || NodeExtents(pin).Covers(NodeExtents(q)) != 2) continue;
@@ -243,9 +242,8 @@ void CImportProtelScm::ConnectPin(CPad* pin) {
     }
     if (pin->GetNet()) return;
     // 3. Power objects standing on the pin.
-    for (CSymbolInstance* power : PageOwnInstances()) {
+    for (CSymbolInstance* power : partners.powers) {
         if (pin->GetNet()) return;
-        if (!HasMark(power, m_PowerMark)) continue;
         POSITION pos = nullptr;
         CPad* pad = power->FirstPad(pos);
         if (!pad || !pad->GetNet() || pad->GetPosition() != pin->GetPosition()) continue;
@@ -277,6 +275,12 @@ void CImportProtelScm::ConnectPin(CPad* pin) {
 
 void CImportProtelScm::ConnectPins() {
     IndexScope scope(*this);
+    // Ports and power objects stay where they are during the pass.
+    PinPartners partners;
+    for (CSymbolInstance* instance : PageOwnInstances()) {
+        if (IsPortSymbol(instance->GetSymbol())) partners.ports.push_back(instance);
+        if (HasMark(instance, m_PowerMark)) partners.powers.push_back(instance);
+    }
     POSITION cpos = nullptr;
     for (CComponent* component = m_Design->FirstComponent(cpos); component; component = m_Design->NextComponent(cpos)) {
         POSITION ipos = nullptr;
@@ -284,7 +288,7 @@ void CImportProtelScm::ConnectPins() {
              instance = component->NextSymbolInstance(ipos)) {
             if (instance->GetPage() != m_Page) continue;
             for (CPad* pad : instance->Pads())
-                if (!pad->GetNet()) ConnectPin(pad);
+                if (!pad->GetNet()) ConnectPin(pad, partners);
         }
     }
 }
@@ -588,7 +592,7 @@ void CImportProtelScm::MoveJunctionNetNames() {
         }
         if (!nearest) continue;
         for (CScmText* text : items.ItemTexts(junction))
-            if (text->kind == kNetNameText) text->owner = nearest;
+            if (text->kind == kNetNameText) items.SetTextOwner(text, nearest);
     }
 }
 
@@ -666,7 +670,7 @@ CSymbolInstance* CImportProtelScm::ReplaceInstanceSymbol(CSymbolInstance* instan
                 own->text = text->text;
                 items.DeleteText(text);
             } else {
-                text->owner = newPads[i];
+                items.SetTextOwner(text, newPads[i]);
             }
         }
     }
