@@ -216,6 +216,9 @@ protected:
     // through the index while a pass runs, else by a scan.
     std::vector<CTrack*> TracksNear(const CPoint& point) const;
     std::vector<CNode*> NodesAt(const CPoint& point) const;
+    // Pads of the page's instances at the point: components' first, then
+    // the design's own, each in their order.
+    std::vector<CPad*> PadsAt(const CPoint& point) const;
     // ReplaceJunctionNode that keeps the index right.
     void ReplaceJunction(CJunction* junction, CNode* node);
     // A wire of the page that the index knows.

@@ -2,6 +2,7 @@
 
 #include "protelimport/entry/CBusTerminalInfo.h"
 #include "protelimport/entry/ImportHelpers.h"
+#include "protelimport/schematic/PageGeometry.h"
 #include "protelimport/schematic/ScmPageIndex.h"
 
 #include "platform/corlow/CBlockInstance.h"
@@ -14,22 +15,26 @@
 #include "platform/pellan/PointFunctions.h"
 #include "platform/stannard/NetNames.h"
 
+#include <algorithm>
 #include <set>
+#include <tuple>
+
+using protel::OnShape;
+using protel::RoundedDistance;
 
 namespace {
 
 // Bus entries snap to wire ends closer than this (rounded distance).
 constexpr int kBusEntrySnap = 199;
 
-int RoundedDistance(const CPoint& a, const CPoint& b) {
-    return protel::Round(PointLargeDistance(a, b));
-}
 
-bool OnShape(const CShape& shape, const CPoint& p) {
-    if (shape.IsEmpty()) return false;
-    CLargePoint nearest;
-    POSITION segment = nullptr;
-    return protel::Round(shape.NearPoint(CLargePoint(p), nearest, segment)) == 0;
+// Where a pad of a page's instance comes in the walk over the page's pads:
+// components' instances first (component, instance, pad), then the
+// design's own instances.
+std::tuple<int, std::int64_t, std::int64_t, std::int64_t> PagePadKey(const CPad* pad) {
+    auto* instance = static_cast<const CSymbolInstance*>(pad->GetOwner());
+    const CComponent* component = instance->GetOwner();
+    return {component ? 0 : 1, component ? component->GetSerial() : 0, instance->GetSerial(), pad->GetSerial()};
 }
 
 } // namespace
@@ -150,51 +155,49 @@ CPoint CImportProtelScm::EndItemPosition(const CTrack* track, bool start) const 
 
 CNet* CImportProtelScm::ConnectPoints(const CPoint& a, const CPoint& b, CDesignItem*& nodeA, CDesignItem*& nodeB) {
     nodeA = nodeB = nullptr;
+    const std::vector<CNode*> atA = NodesAt(a);
+    const std::vector<CNode*> atB = NodesAt(b);
+    // 1. The first net with a node of the page at either end, and its nodes
+    // there.
     CNet* result = nullptr;
-    const std::vector<CNet*> nets = Nets();
-    std::size_t resultIndex = 0;
-    // 1. The first net with a node of the page at either end.
-    for (std::size_t i = 0; i < nets.size() && !result; ++i) {
-        for (CNode* node : nets[i]->Nodes()) {
-            CPoint at;
-            if (!NodePosition(node, at) || PageOfItem(node) != m_Page) continue;
-            if (!nodeA && at == a) nodeA = node;
-            if (!nodeB && at == b) nodeB = node;
-        }
-        if (nodeA || nodeB) {
-            result = nets[i];
-            resultIndex = i;
-        }
+    for (const std::vector<CNode*>* nodes : {&atA, &atB})
+        if (!nodes->empty() && (!result || nodes->front()->GetNet()->GetSerial() < result->GetSerial()))
+            result = nodes->front()->GetNet();
+    auto firstOf = [](const std::vector<CNode*>& nodes, const CNet* net, std::int64_t after) -> CNode* {
+        for (CNode* node : nodes)
+            if (net ? node->GetNet() == net : node->GetNet()->GetSerial() > after) return node;
+        return nullptr;
+    };
+    if (result) {
+        nodeA = firstOf(atA, result, 0);
+        nodeB = firstOf(atB, result, 0);
     }
     // 2. Pads of the page's instances, components' first.
-    if (!nodeA || !nodeB)
-        for (CPad* pad : PagePads(false)) {
+    if (!nodeA || !nodeB) {
+        std::vector<CPad*> pads = PadsAt(a);
+        if (b != a) {
+            // Both ends' pads in the one order of the page's pads.
+            const std::vector<CPad*> more = PadsAt(b);
+            pads.insert(pads.end(), more.begin(), more.end());
+            std::sort(pads.begin(), pads.end(), [](const CPad* x, const CPad* y) { return PagePadKey(x) < PagePadKey(y); });
+        }
+        for (CPad* pad : pads) {
             if (!nodeA && pad->GetPosition() == a)
                 nodeA = pad;
             else if (!nodeB && pad->GetPosition() == b)
                 nodeB = pad;
             if (nodeA && nodeB) break;
         }
+    }
     // 3. A node of a later net at a missing end.
     if (result && (!nodeA || !nodeB) && (nodeA || nodeB)) {
-        for (std::size_t i = resultIndex + 1; i < nets.size(); ++i) {
-            CNode* found = nullptr;
-            for (CNode* node : nets[i]->Nodes()) {
-                CPoint at;
-                if (!NodePosition(node, at) || PageOfItem(node) != m_Page) continue;
-                if ((!nodeA && at == a) || (!nodeB && at == b)) {
-                    found = node;
-                    break;
-                }
-            }
-            if (!found) continue;
-            CPoint at;
-            NodePosition(found, at);
-            (!nodeA && at == a ? nodeA : nodeB) = found;
-            CNet* survivor = Survivor(result, nets[i]);
-            Merge(survivor, survivor == result ? nets[i] : result);
+        const bool missingA = !nodeA;
+        if (CNode* found = firstOf(missingA ? atA : atB, nullptr, result->GetSerial())) {
+            (missingA ? nodeA : nodeB) = found;
+            CNet* other = found->GetNet();
+            CNet* survivor = Survivor(result, other);
+            Merge(survivor, survivor == result ? other : result);
             result = survivor;
-            break;
         }
     }
     // 4. A new net when nothing was found.
@@ -212,9 +215,26 @@ CNet* CImportProtelScm::ConnectPoints(const CPoint& a, const CPoint& b, CDesignI
         }
     }
     // 6. Junctions where nothing is.
-    if (!nodeA) nodeA = Items().AddJunction(result, a, m_JunctionStyle, m_Page);
-    if (!nodeB) nodeB = Items().AddJunction(result, b, m_JunctionStyle, m_Page);
+    for (auto [end, point] : {std::make_pair(&nodeA, a), std::make_pair(&nodeB, b)}) {
+        if (*end) continue;
+        CJunction* junction = Items().AddJunction(result, point, m_JunctionStyle, m_Page);
+        if (m_Index) m_Index->AddNode(junction);
+        *end = junction;
+    }
     return result;
+}
+
+std::vector<CPad*> CImportProtelScm::PadsAt(const CPoint& point) const {
+    if (m_Index) {
+        std::vector<CPad*> pads = m_Index->ComponentPadsAt(point);
+        const std::vector<CPad*> own = m_Index->OwnPadsAt(point);
+        pads.insert(pads.end(), own.begin(), own.end());
+        return pads;
+    }
+    std::vector<CPad*> pads;
+    for (CPad* pad : PagePads(false))
+        if (pad->GetPosition() == point) pads.push_back(pad);
+    return pads;
 }
 
 CTrack* CImportProtelScm::AddWire(const CPoint& a, const CPoint& b, const CTrackStyle* style) {

@@ -2,6 +2,7 @@
 
 #include "protelimport/entry/CBusTerminalInfo.h"
 #include "protelimport/entry/ImportHelpers.h"
+#include "protelimport/schematic/PageGeometry.h"
 #include "protelimport/schematic/ScmPageIndex.h"
 
 #include "platform/corlow/CBlockInstance.h"
@@ -16,26 +17,27 @@
 #include <algorithm>
 #include <set>
 
+using protel::OnShape;
+using protel::RoundedDistance;
+
 namespace {
 
 constexpr int kNetNameText = 3;
 constexpr int kBusConnection = 16;
 constexpr int kAllConnections = 31;
 
-int RoundedDistance(const CLargePoint& a, const CLargePoint& b) {
-    return protel::Round(PointLargeDistance(a, b));
-}
-
-bool OnShape(const CShape& shape, const CPoint& p) {
-    if (shape.IsEmpty()) return false;
-    CLargePoint nearest;
-    POSITION segment = nullptr;
-    return protel::Round(shape.NearPoint(CLargePoint(p), nearest, segment)) == 0;
-}
 
 CString PortName(const CDesignItem* item) {
     const CAttribute* attribute = item ? item->FindAttribute(DesignAttributeId::kPortName) : nullptr;
     return attribute ? attribute->GetValue() : CString();
+}
+
+// Whether the net holds a node whose block port name (attribute 47) is the
+// name, without regard to case.
+bool HoldsBlockPort(const CNet* net, const CString& name) {
+    for (const CNode* node : net->Nodes())
+        if (PortName(node).CompareNoCase(name) == 0) return true;
+    return false;
 }
 
 } // namespace
@@ -602,14 +604,7 @@ void CImportProtelScm::MoveJunctionNetNames() {
 void CImportProtelScm::MergeNetsByBlockPortName(CPad* pad, const CString& name) {
     for (CNet* net : Nets()) {
         CNet* padNet = pad->GetNet();
-        if (!padNet || net == padNet) continue;
-        bool holds = false;
-        for (CNode* node : net->Nodes())
-            if (PortName(node).CompareNoCase(name) == 0) {
-                holds = true;
-                break;
-            }
-        if (!holds) continue;
+        if (!padNet || net == padNet || !HoldsBlockPort(net, name)) continue;
         if (net->IsUserDefinedName()) {
             Merge(net, padNet);
         } else {
@@ -621,13 +616,7 @@ void CImportProtelScm::MergeNetsByBlockPortName(CPad* pad, const CString& name) 
 
 void CImportProtelScm::JoinNetByBlockPortName(CPad* pad, const CString& name) {
     for (CNet* net : Nets()) {
-        bool holds = false;
-        for (CNode* node : net->Nodes())
-            if (PortName(node).CompareNoCase(name) == 0) {
-                holds = true;
-                break;
-            }
-        if (!holds) continue;
+        if (!HoldsBlockPort(net, name)) continue;
         net->AddNode(pad);
         if (!net->IsUserDefinedName()) NameMultiPageNet(net);
         break;

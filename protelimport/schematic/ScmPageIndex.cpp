@@ -128,17 +128,6 @@ void ScmPageIndex::SortComponentPads(std::vector<CPad*>& pads) {
     pads.erase(std::unique(pads.begin(), pads.end()), pads.end());
 }
 
-std::vector<CPad*> ScmPageIndex::ComponentPadsAt(const CPoint& point) const {
-    std::vector<CPad*> found;
-    if (auto it = m_nodes.find(Key(point.x, point.y)); it != m_nodes.end())
-        for (CNode* node : it->second) {
-            auto* pad = dynamic_cast<CPad*>(node);
-            auto* instance = pad ? dynamic_cast<CSymbolInstance*>(pad->GetOwner()) : nullptr;
-            if (instance && instance->GetOwner() && instance->GetPage() == m_page) found.push_back(pad);
-        }
-    SortComponentPads(found);
-    return found;
-}
 
 std::vector<CTrack*> ScmPageIndex::TracksMeeting(const CBox& box) const {
     std::vector<CTrack*> found;
@@ -159,5 +148,32 @@ std::vector<CTrack*> ScmPageIndex::TracksMeeting(const CBox& box) const {
     }
     for (CTrack* track : m_large) take(track);
     SortTracks(found);
+    return found;
+}
+
+
+std::vector<CPad*> ScmPageIndex::InstancePadsAt(const CPoint& point, bool components) const {
+    std::vector<CPad*> found;
+    if (auto it = m_nodes.find(Key(point.x, point.y)); it != m_nodes.end())
+        for (CNode* node : it->second) {
+            auto* pad = dynamic_cast<CPad*>(node);
+            auto* instance = pad ? dynamic_cast<CSymbolInstance*>(pad->GetOwner()) : nullptr;
+            if (instance && (instance->GetOwner() != nullptr) == components && instance->GetPage() == m_page)
+                found.push_back(pad);
+        }
+    return found;
+}
+
+std::vector<CPad*> ScmPageIndex::ComponentPadsAt(const CPoint& point) const {
+    std::vector<CPad*> found = InstancePadsAt(point, true);
+    SortComponentPads(found);
+    return found;
+}
+
+std::vector<CPad*> ScmPageIndex::OwnPadsAt(const CPoint& point) const {
+    std::vector<CPad*> found = InstancePadsAt(point, false);
+    auto key = [](const CPad* pad) { return std::make_pair(pad->GetOwner()->GetSerial(), pad->GetSerial()); };
+    std::sort(found.begin(), found.end(), [&](const CPad* a, const CPad* b) { return key(a) < key(b); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }

@@ -39,6 +39,9 @@ public:
     // a net, in the order of components, their instances and their pads.
     std::vector<CPad*> ComponentPadsAt(const CPoint& point) const;
     static void SortComponentPads(std::vector<CPad*>& pads);
+    // Pads of the design's own instances (ports, power objects) at the
+    // point, in the order of instances and pads.
+    std::vector<CPad*> OwnPadsAt(const CPoint& point) const;
     // Sorts wires of the page into design order (and drops repeats).
     static void SortTracks(std::vector<CTrack*>& tracks);
     // Nodes on a net standing at the point.
@@ -49,6 +52,9 @@ private:
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
     }
     static int Cell(int v) { return v >> kCellShift; }
+    // Pads of instances standing at the point: of components or of the
+    // design's own instances; in no order.
+    std::vector<CPad*> InstancePadsAt(const CPoint& point, bool components) const;
 
     static constexpr int kCellShift = 20;       // cells of about 10 mm
     static constexpr int kMaxCellsPerTrack = 64; // longer wires go to a list of their own

@@ -413,3 +413,31 @@ TEST_F(Connectivity, TheFinishingSequenceOnASmallSheet) {
 }
 
 } // namespace
+
+namespace {
+
+// Joining the nets of two items when the first has none gives the second's
+// net rather than failing.
+TEST_F(Connectivity, MergingWithAnItemWithoutANet) {
+    CTrack* wire = Wire(0, 0, 10, 0);
+    CSymbolInstance* r1 = Part("R1", {P(50, 50)});
+    EXPECT_EQ(m_reader->MergeItemNets(FirstPad(r1), wire, nullptr), wire->net);
+    EXPECT_EQ(m_reader->MergeItemNets(wire, FirstPad(r1), nullptr), wire->net);
+    CNet* prefer = m_design->NewNet("P", true);
+    EXPECT_EQ(m_reader->MergeItemNets(wire, FirstPad(r1), prefer), prefer);
+    EXPECT_EQ(wire->net, prefer);
+}
+
+// A pin at a wire end that another pin holds already is not split off as
+// an empty piece.
+TEST_F(Connectivity, APinAtAnEndHeldByAnotherPinLeavesTheWireWhole) {
+    CSymbolInstance* r1 = Part("R1", {P(20, 0)});
+    CTrack* wire = Wire(0, 0, 20, 0);
+    ASSERT_EQ(wire->end, FirstPad(r1));
+    CSymbolInstance* r2 = Part("R2", {P(20, 0)});
+    EXPECT_EQ(m_reader->ConnectNodeToTrack(wire, FirstPad(r2), nullptr), nullptr);
+    EXPECT_EQ(TrackCount(wire->net), 1);
+    EXPECT_EQ(wire->end, FirstPad(r1));
+}
+
+} // namespace
