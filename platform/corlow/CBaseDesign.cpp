@@ -111,3 +111,8 @@ std::vector<CPad*> CBaseDesign::Pads() const {
     for (const auto& pad : m_pads) pads.push_back(pad.get());
     return pads;
 }
+
+bool CPad::IsBlockPort() const {
+    const CSymbolInstance* instance = GetSymbolInstance();
+    return instance && instance->IsBlockPort();
+}

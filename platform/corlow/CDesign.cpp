@@ -2,6 +2,7 @@
 
 #include "platform/corlow/CBlockInstance.h"
 #include "platform/corlow/CComponent.h"
+#include "platform/corlow/CDesignNameRange.h"
 #include "platform/corlow/CLayer.h"
 #include "platform/corlow/CNet.h"
 #include "platform/corlow/CPage.h"
@@ -11,6 +12,8 @@
 #include "platform/corlow/CorlowStrings.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/OwnedItems.h"
+#include "platform/corlow/ScmItems.h"
+#include "platform/corlow/VectorPositions.h"
 #include "platform/mfc/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CDesign, CObject)
@@ -35,6 +38,7 @@ CString CVariant::GetMasterName() {
 CDesign::CDesign() = default;
 // Everything that refers to nets, pads or instances goes before them.
 CDesign::~CDesign() {
+    m_scmItems.reset();
     m_pcbItems.reset();
     m_ownInstances.clear();
     m_components.clear();
@@ -176,4 +180,65 @@ CSymbolInstance* CDesign::FirstSymbolInstance(POSITION& pos) const {
 
 CSymbolInstance* CDesign::NextSymbolInstance(POSITION& pos) const {
     return Next(m_ownInstances, pos);
+}
+
+CScmItems& CDesign::ScmItems() {
+    if (!m_scmItems) m_scmItems = std::make_unique<CScmItems>(this);
+    return *m_scmItems;
+}
+
+bool CDesign::DeleteSymbolInstance(CSymbolInstance* instance) {
+    if (m_scmItems)
+        for (CPad* pad : instance->Pads()) {
+            m_scmItems->ForgetNode(pad);
+            for (CScmText* text : m_scmItems->ItemTexts(pad)) m_scmItems->DeleteText(text);
+        }
+    return vector_positions::EraseOwned(m_ownInstances, static_cast<const CSymbolInstance*>(instance));
+}
+
+CPage* CDesign::FirstPage(POSITION& pos) const {
+    pos = nullptr;
+    return NextPage(pos);
+}
+
+CPage* CDesign::NextPage(POSITION& pos) const {
+    return Next(m_pages, pos);
+}
+
+CBlockInstance* CDesign::FirstBlockInstance(POSITION& pos) const {
+    pos = nullptr;
+    return NextBlockInstance(pos);
+}
+
+CBlockInstance* CDesign::NextBlockInstance(POSITION& pos) const {
+    return Next(m_blocks, pos);
+}
+
+void CNetNameRange::SetString(const CString& text) {
+    const int open = text.Find('[');
+    const int dash = open < 0 ? -1 : text.Find('-', open);
+    const int close = dash < 0 ? -1 : text.Find(']', dash);
+    auto number = [](const CString& digits, long long& value) {
+        if (digits.IsEmpty() || digits.GetLength() > 15) return false;
+        value = 0;
+        for (int i = 0; i < digits.GetLength(); ++i) {
+            if (digits[i] < '0' || digits[i] > '9') return false;
+            value = value * 10 + (digits[i] - '0');
+        }
+        return true;
+    };
+    long long first = 0;
+    long long last = 0;
+    if (close == text.GetLength() - 1 && number(text.Mid(open + 1, dash - open - 1), first) &&
+        number(text.Mid(dash + 1, close - dash - 1), last) && (first > last ? first - last : last - first) < kMaxRangeCount) {
+        RemoveAll();
+        const CString stem = text.Left(open);
+        const long long step = first <= last ? 1 : -1;
+        for (long long n = first;; n += step) {
+            Add(stem + CString::Formatted("%lld", n));
+            if (n == last) break;
+        }
+        return;
+    }
+    CNameRange::SetString(text);
 }

@@ -51,6 +51,7 @@ class CPartRep;
 class CLibraryList;
 class CBlock;
 class CStringList;
+class CScmItems;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -272,6 +273,30 @@ private:
     std::vector<std::unique_ptr<CPage>> m_pages;
     std::vector<std::unique_ptr<CLayer>> m_layers;
     std::vector<std::unique_ptr<CSymbolInstance>> m_ownInstances;
+
+public:
+    // The schematic items (styles, wires, junctions, buses, texts, shapes),
+    // made on first use.
+    CScmItems& ScmItems();
+    bool HasScmItems() const { return m_scmItems != nullptr; }
+    // Frees one of the design's own symbol instances; false when it is not
+    // one.
+    bool DeleteSymbolInstance(CSymbolInstance* instance);
+    // The pages in the order made.
+    CPage* FirstPage(POSITION& pos) const;
+    CPage* NextPage(POSITION& pos) const;
+    // The block instances in the order made.
+    CBlockInstance* FirstBlockInstance(POSITION& pos) const;
+    CBlockInstance* NextBlockInstance(POSITION& pos) const;
+
+    // A symbol design read from a library: the attributes of each pad (name,
+    // value), by the pad's index in PadNames (shorter when pads have none).
+    std::vector<std::vector<std::pair<CString, CString>>>& PadAttributes() { return m_padAttributes; }
+    const std::vector<std::vector<std::pair<CString, CString>>>& PadAttributes() const { return m_padAttributes; }
+
+private:
+    std::unique_ptr<CScmItems> m_scmItems;
+    std::vector<std::vector<std::pair<CString, CString>>> m_padAttributes;
 };
 
 class CPcbDesign : public CDesign {

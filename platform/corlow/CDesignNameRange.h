@@ -29,4 +29,9 @@ public:
 class CNetNameRange : public CDesignNameRange {
 public:
     explicit CNetNameRange(const CDesign* design) : CDesignNameRange(design) {}
+
+    // Also reads a bus range "D[0-7]": the names D0 to D7 (counting down
+    // when the first number is the larger), at most kMaxRangeCount; any
+    // other text as CNameRange reads it.
+    void SetString(const CString& text);
 };

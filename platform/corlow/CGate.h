@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/corlow/CPartPin.h"
 #include "platform/mfc/CString.h"
 
 #include <vector>
@@ -20,4 +21,12 @@ public:
 
 private:
     std::vector<CString> m_symbols;
+
+public:
+    // The gate's own pins, in order.
+    std::vector<CPartPin>& Pins() { return m_pins; }
+    const std::vector<CPartPin>& Pins() const { return m_pins; }
+
+private:
+    std::vector<CPartPin> m_pins;
 };

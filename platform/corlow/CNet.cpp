@@ -1,6 +1,7 @@
 #include "platform/corlow/CNet.h"
 
 #include "platform/corlow/CBlockInstance.h"
+#include "platform/corlow/CPcbItems.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -180,4 +181,33 @@ bool CNet::HasMembersBesideNodes() const {
     for (const auto& items : m_items)
         if (!items.empty()) return true;
     return false;
+}
+
+void CBus::AddNetName(const CString& name, int index) {
+    if (index < 0 || index >= static_cast<int>(m_netNames.size()))
+        m_netNames.push_back(name);
+    else
+        m_netNames.insert(m_netNames.begin() + index, name);
+}
+
+void CNet::MergeNet(CNet* other) {
+    if (!other || other == this) return;
+    for (CNode* node : other->m_nodes) {
+        node->m_net = this;
+        m_nodes.push_back(node);
+    }
+    other->m_nodes.clear();
+    for (auto& connection : other->m_connections) {
+        connection->SetNet(this);
+        m_connections.push_back(std::move(connection));
+    }
+    other->m_connections.clear();
+    for (int kind = 0; kind < kItemKinds; ++kind) {
+        for (CDesignItem* item : other->m_items[kind]) {
+            if (auto* track = dynamic_cast<CTrack*>(item)) track->net = this;
+            if (auto* copper = dynamic_cast<CCopper*>(item)) copper->SetNet(this);
+            m_items[kind].push_back(item);
+        }
+        other->m_items[kind].clear();
+    }
 }

@@ -11,6 +11,8 @@
 class CConnection;
 class CNet;
 class CTemplate;
+class CPage;
+class CLineStyle;
 
 // Kinds of connection, as bits of the masks that walks take; kAllConnections
 // takes every kind.
@@ -71,6 +73,8 @@ public:
     void SetEndNode(CNode* node);
     // True for a connection drawn inside a symbol instance.
     bool IsInSymbolInstance() const { return m_inSymbolInstance; }
+    // The net that now owns the connection (a merge of nets moves it).
+    void SetNet(CNet* net) { m_net = net; }
 
 private:
     friend class CNode;
@@ -118,6 +122,21 @@ public:
 
 private:
     std::vector<CString> m_netNames;
+
+public:
+    // The schematic bus: its drawn line, the page it is on, the nodes at its
+    // start and end (a sheet entry or block port pad; null while free) and
+    // its line style.
+    // Inserts a net name at index (-1: at the end).
+    void AddNetName(const CString& name, int index);
+    // The first net name; empty when it carries none.
+    CString FirstNetName() const { return m_netNames.empty() ? CString() : m_netNames.front(); }
+    const std::vector<CString>& NetNames() const { return m_netNames; }
+    CShape shape;
+    CPage* page = nullptr;
+    CNode* startNode = nullptr;
+    CNode* endNode = nullptr;
+    const CLineStyle* lineStyle = nullptr;
 };
 
 // A net: its name (given by the user or made up by the program), the item
@@ -181,4 +200,10 @@ private:
     std::vector<CNode*> m_nodes;
     std::vector<std::unique_ptr<CConnection>> m_connections;
     std::vector<CDesignItem*> m_items[kItemKinds];
+
+public:
+    // Takes over every node, connection and item of the other net, which is
+    // left empty (its owner deletes it); merging a net with itself does
+    // nothing.
+    void MergeNet(CNet* other);
 };

@@ -86,6 +86,17 @@ private:
     std::map<const CLayer*, std::unique_ptr<CBoundaryShape>> m_shapes;
     CSymInstNet* m_symInstNet = nullptr;
     CPad* m_hierConnected = nullptr;
+
+public:
+    // The name of the block pin a block instance's pad stands for (the
+    // argument is the host's kind of name; every kind gives the pin name).
+    const CString& GetPinName(int /*kind*/ = 1) const { return m_pinName; }
+    void SetPinName(const CString& name) { m_pinName = name; }
+    // True for the pad of a block-port symbol instance (symbol type 1).
+    bool IsBlockPort() const;
+
+private:
+    CString m_pinName;
 };
 
 // A bond pad of a symbol instance (a wire bond's landing).

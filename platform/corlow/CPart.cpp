@@ -28,7 +28,7 @@ const CString* CGate::FindSymbol(const CString& name) const {
     return nullptr;
 }
 
-CPartBody::CPartBody(const CPartBody& other) : CDesignItem(other), CAssocPartList(other) {
+CPartBody::CPartBody(const CPartBody& other) : CDesignItem(other), CAssocPartList(other), m_pins(other.m_pins) {
     for (const auto& gate : other.m_gates) m_gates.push_back(std::make_unique<CGate>(*gate));
     for (const auto& rep : other.m_reps) {
         m_reps.push_back(std::make_unique<CPartRep>(*rep));
@@ -93,4 +93,20 @@ CPartBody* CPart::AddBody() {
 
 void CPart::CloneBody() {
     if (m_body) m_body = std::make_shared<CPartBody>(*m_body);
+}
+
+CGate* CPartBody::GetGate(int index) {
+    if (index < 0 || index >= static_cast<int>(m_gates.size())) return nullptr;
+    return m_gates[static_cast<std::size_t>(index)].get();
+}
+
+CPartPin* CPartBody::AddPin(const CString& pinName, const CString& pcbPin) {
+    m_pins.emplace_back(pinName, pcbPin);
+    return &m_pins.back();
+}
+
+const CPartPin* CPartBody::FindPin(const CString& name, int kind) const {
+    for (const CPartPin& pin : m_pins)
+        if (pin.GetName(kind).CompareNoCase(name) == 0) return &pin;
+    return nullptr;
 }

@@ -38,4 +38,18 @@ public:
 private:
     std::vector<std::unique_ptr<CGate>> m_gates;
     std::vector<std::unique_ptr<CPartRep>> m_reps;
+
+public:
+    // A gate to change (its pins); null outside the range.
+    CGate* GetGate(int index);
+    // The pins of the body itself, in order.
+    CPartPin* AddPin(const CString& pinName, const CString& pcbPin);
+    std::vector<CPartPin>& Pins() { return m_pins; }
+    const std::vector<CPartPin>& Pins() const { return m_pins; }
+    // The first body pin whose name of the kind (CPartPin::kPcbPinName,
+    // kPinName) is the name, without regard to case; null when none.
+    const CPartPin* FindPin(const CString& name, int kind) const;
+
+private:
+    std::vector<CPartPin> m_pins;
 };

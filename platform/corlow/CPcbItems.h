@@ -22,6 +22,9 @@
 //
 // Threads: like the rest of the data model, used from one thread at a time.
 
+class CPage;
+class CTrackStyle;
+
 // A via of a net: it runs through a span of layers.
 class CVia : public CConnectPoint {
 public:
@@ -34,6 +37,8 @@ public:
 class CJunction : public CConnectPoint {
 public:
     bool OnLayer(const CLayer* l) const override { return !GetLayer() || GetLayer() == l; }
+    // The schematic page the junction is on; null on a board.
+    CPage* page = nullptr;
 };
 
 // A routed track of a net between two nodes.
@@ -44,6 +49,12 @@ public:
     int width = 0;
     CLayer* layer = nullptr;
     CShape shape;
+    // The net the track is routed on, the schematic page it is drawn on
+    // (null on a board) and its style there.
+    CNet* net = nullptr;
+    CPage* page = nullptr;
+    const CTrackStyle* style = nullptr;
+    CNet* GetNet() const override { return net; }
 };
 
 class CDocShape : public CLayerShape {};

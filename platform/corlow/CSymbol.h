@@ -73,4 +73,7 @@ private:
     std::vector<std::unique_ptr<CFreeCopper>> m_coppers;
     std::vector<std::unique_ptr<CFreeText>> m_texts;
     CValuePositions m_valuePositions;
+
+public:
+    void SetSymbolType(int type) { m_symbolType = type; }
 };

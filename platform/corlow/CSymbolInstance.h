@@ -60,4 +60,8 @@ private:
     CPage* m_page = nullptr;
     CPoint m_position;
     int m_rotation = 0;
+
+public:
+    // A block port: an instance of a symbol of type 1 (SymbolType::kBlockPort).
+    bool IsBlockPort() const { return GetSymbolType() == 1; }
 };

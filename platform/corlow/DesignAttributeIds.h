@@ -15,9 +15,12 @@ inline constexpr int kSpicePins = 41;         // its SPICE pin list
 inline constexpr int kSpiceGates = 42;        // a part's SPICE gate table as text
 inline constexpr int kDatabaseKeyTable = 72; // present on items linked to a parts database
 inline constexpr int kDatabaseKeyName = 73;  // the name of the item's key attribute
+inline constexpr int kPortName = 47;         // the name of a block port (ties it to a sheet entry)
 } // namespace DesignAttributeId
 
 namespace SymbolType {
 inline constexpr int kStarPoint = 6; // a net tie: one pad per net that meets there
 inline constexpr int kEmbeddedComponent = 7;
+inline constexpr int kBlockPort = 1; // a port of a sheet that stands for a pin of its block
+inline constexpr int kPortOrPower = 5; // a port or power object of a schematic
 } // namespace SymbolType

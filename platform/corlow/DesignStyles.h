@@ -42,4 +42,12 @@ public:
 private:
     CString m_name;
     int m_width;
+
+public:
+    // The dash pattern (0 solid; the schematic readers ask for 1 and 3).
+    int GetPattern() const { return m_pattern; }
+    void SetPattern(int pattern) { m_pattern = pattern; }
+
+private:
+    int m_pattern = 0;
 };

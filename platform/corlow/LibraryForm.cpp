@@ -142,8 +142,14 @@ struct Checker {
             !Int(item, "version", INT_MIN, INT_MAX) || !List(item, "pads") || !Attributes(item) || !AssocParts(item))
             return false;
         if (auto it = item.find("pads"); it != item.end())
-            for (const Json& pad : *it)
-                if (!pad.is_string()) return Fail(pad, "a pad is given by its name, a text");
+            for (const Json& pad : *it) {
+                if (pad.is_string()) continue;
+                // A pad with values of its own: its name and its attributes.
+                if (!pad.is_object()) return Fail(pad, "a pad is given by its name, a text, or an object");
+                if (!Object(pad, "a pad", {"name", "attributes"}) || !String(pad, "name", true, true) ||
+                    !Attributes(pad))
+                    return false;
+            }
         return true;
     }
 };
@@ -297,7 +303,18 @@ CDesign* LibraryForm::ReadSymbol(LibraryKind kind, const Json& item) {
     design->SetSymbolType(item.value("type", 0));
     design->SetVersion(item.value("version", 0));
     if (auto it = item.find("pads"); it != item.end())
-        for (const Json& pad : *it) design->PadNames().push_back(CString(pad.get<std::string>()));
+        for (const Json& pad : *it) {
+            if (pad.is_string()) {
+                design->PadNames().push_back(CString(pad.get<std::string>()));
+                design->PadAttributes().emplace_back();
+                continue;
+            }
+            design->PadNames().push_back(CString(pad["name"].get<std::string>()));
+            design->PadAttributes().emplace_back();
+            if (auto a = pad.find("attributes"); a != pad.end())
+                for (auto v = a->begin(); v != a->end(); ++v)
+                    design->PadAttributes().back().emplace_back(CString(v.key()), CString(v.value().get<std::string>()));
+        }
     if (auto it = item.find("attributes"); it != item.end())
         for (auto a = it->begin(); a != it->end(); ++a)
             design->SetAttributeValue(CString(a.key()), CString(a.value().get<std::string>()));
@@ -347,7 +364,17 @@ Json LibraryForm::WriteSymbol(const CDesign& symbol) {
     out["type"] = symbol.GetSymbolType();
     out["version"] = symbol.GetVersion();
     Json pads = Json::array();
-    for (const CString& pad : symbol.PadNames()) pads.push_back(pad.str());
+    const auto& padAttributes = symbol.PadAttributes();
+    for (std::size_t i = 0; i < symbol.PadNames().size(); ++i) {
+        const CString& pad = symbol.PadNames()[i];
+        if (i >= padAttributes.size() || padAttributes[i].empty()) {
+            pads.push_back(pad.str());
+            continue;
+        }
+        Json values = Json::object();
+        for (const auto& [name, value] : padAttributes[i]) values[name.str()] = value.str();
+        pads.push_back(Json{{"name", pad.str()}, {"attributes", values}});
+    }
     if (!pads.empty()) out["pads"] = pads;
     Json attributes = Json::object();
     for (const CString& name : symbol.AttributeNamesInOrder()) {

@@ -10,7 +10,14 @@
 #include <memory>
 #include <vector>
 
+class CBus;
 class CComponent;
+class CDesignItem;
+class CJunction;
+class CNode;
+class CSymbol;
+class CTrack;
+class CTypeFont;
 class CDesign;
 class CException;
 class CImportDialog;
@@ -156,4 +163,25 @@ private:
     std::unique_ptr<CDesign> m_OwnedDesign;
     bool m_DoPostImportTidy = true;
     bool m_Cancelled = false;
+
+public:
+    // Schematic helpers of the framework (CImport_schematic.cpp).
+    // Joins two buses whose lines meet end to end within tolerance: the
+    // survivor holds both lines, both sets of net names and the free ends'
+    // nodes; the other is left for the caller to delete. False, both
+    // untouched, when they do not meet.
+    static bool TryAndJoinBusses(CBus* first, CBus* second, CBus*& survivor, int tolerance);
+    // Puts the node in the junction's place: the node joins the junction's
+    // net, wires and buses ending at the junction end at the node, the
+    // junction's texts pass to the node, and the junction is deleted.
+    void ReplaceJunctionNode(CJunction* junction, CNode* node);
+    // The same where the caller knows every wire that ends at the junction
+    // (those whose ends stand at its position): only those are looked at.
+    void ReplaceJunctionNode(CJunction* junction, CNode* node, const std::vector<CTrack*>& wires);
+    static void SetSymbolType(CSymbol* symbol, int type);
+    // The design's font of that name, added when missing.
+    const CTypeFont* FindFont(const CString& name);
+    // The delete function of workspace slots that hold heap texts
+    // (CString*).
+    static void DeleteWorkspaceStrings(int slot, CDesignItem* item);
 };

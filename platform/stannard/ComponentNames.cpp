@@ -4,7 +4,12 @@
 #include "platform/wistram/CNameRange.h"
 
 CString FirstFreeComponentName(const CDesign* design, const CString& name) {
-    if (!design || !design->FindComponent(name)) return name;
+    if (!design) return name;
+    return FirstFreeName(name, [design](const CString& candidate) { return design->FindComponent(candidate) != nullptr; });
+}
+
+CString FirstFreeName(const CString& name, const std::function<bool(const CString&)>& taken) {
+    if (!taken(name)) return name;
     CString stem = name;
     long long number = 0;
     int digits = 0;
@@ -15,6 +20,6 @@ CString FirstFreeComponentName(const CDesign* design, const CString& name) {
     }
     for (long long n = number + 1;; ++n) {
         CString candidate = stem + CString::Formatted("%lld", n);
-        if (!design->FindComponent(candidate)) return candidate;
+        if (!taken(candidate)) return candidate;
     }
 }

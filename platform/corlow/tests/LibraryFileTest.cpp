@@ -229,3 +229,27 @@ TEST_F(LibraryFile, APartCopyFromAGroupSharesItsBody) {
 }
 
 } // namespace
+
+TEST_F(LibraryFile, PadsMayCarryAttributesOfTheirOwn) {
+    const std::string path = Write("fp.psl", R"({"kind": "pcb-symbols", "items": [
+        {"name": "SOT23", "pads": ["1", {"name": "2", "attributes": {"BrenmoorPinName": "E"}}]}]})");
+    CSymbolLibrary* library = CSymbolLibrary::OpenReadOnly(CString(path));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetIndexAttribute("SOT23", 0).str(), "2");
+    std::unique_ptr<CDesign> sot(library->Read("SOT23"));
+    library->OnCloseDocument();
+    ASSERT_TRUE(sot);
+    EXPECT_EQ(sot->PadNames(), (std::vector<CString>{"1", "2"}));
+    ASSERT_EQ(sot->PadAttributes().size(), 2u);
+    EXPECT_TRUE(sot->PadAttributes()[0].empty());
+    ASSERT_EQ(sot->PadAttributes()[1].size(), 1u);
+    EXPECT_EQ(sot->PadAttributes()[1][0].second, "E");
+    EXPECT_EQ(LibraryForm::WriteSymbol(*sot).dump(),
+              R"({"name":"SOT23","type":0,"version":0,"pads":["1",{"name":"2","attributes":{"BrenmoorPinName":"E"}}]})");
+
+    const std::string bad = Write("bad.psl", "{\"kind\": \"pcb-symbols\", \"items\": [{\"name\": \"A\",\n"
+                                             " \"pads\": [{\"name\": \"1\", \"size\": 3}]}]}");
+    std::string error;
+    EXPECT_EQ(CLibraryContent::Load(bad, error), nullptr);
+    EXPECT_NE(error.find(":2: unknown key \"size\" in a pad"), std::string::npos) << error;
+}
