@@ -53,13 +53,13 @@ void CLibItemCombo::Fill(CLibraryList* list, const CString& library, int pins) {
     m_numPins = pins;
     Reset();
     ScanLibraries(this, list, library, false, m_scanningAllowed);
-    Fill();
+    FillFromIndex();
 }
 
 void CLibItemCombo::Fill(CDesign* design) {
     Reset();
     ListItemsInDesign(design);
-    Fill();
+    FillFromIndex();
 }
 
 void CLibItemCombo::SetFilter(const CString& filter) {
@@ -76,7 +76,7 @@ void CLibItemCombo::AddName(const CString& name, const CString& library) {
     if (CLibraryItem* item = m_index.Add(m_indexPosition, name)) item->SetAttribute(0, library);
 }
 
-void CLibItemCombo::Fill() {
+void CLibItemCombo::FillFromIndex() {
     m_pendingNames.clear();
     m_pendingLibraries.clear();
     m_pendingFirst = 0;

@@ -60,7 +60,7 @@ protected:
 private:
     friend void ListLibraryIntoControl(CWnd* control, const CString& library, bool showNames);
 
-    void Fill();
+    void FillFromIndex();
     void Reset();
     int AddLibName(const CString& library);
     void AddToWindow(const CString& name, const CString& library);

@@ -140,7 +140,8 @@ void CLibItemListBox::Fill() {
 }
 
 void CLibItemListBox::FillIndexArray() {
-    m_numItems = m_index.GetCount();
+    // Items the listing refused are counted already; the index adds the rest.
+    m_numItems += m_index.GetCount();
     m_matchedItems.clear();
     m_matchedItems.reserve(static_cast<std::size_t>(m_numItems));
     const bool pinFilter = !m_pinFilter.IsEmpty();
