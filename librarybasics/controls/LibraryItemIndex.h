@@ -1,5 +1,6 @@
 #pragma once
 
+#include "librarybasics/CaddlestoneApi.h"
 #include "platform/wistram/CLibraryIndex.h"
 
 class CLibraryContent;
@@ -10,4 +11,4 @@ class CLibraryContent;
 // for a set pin flag as 2, "s" or "p" as 3; a symbol's pad count as 0 and
 // its type as 2). The attributes are named after what they hold, so that
 // a lookup of a user's attribute by name never finds one of them.
-void FillLibraryItemIndex(const CLibraryContent& content, CLibraryIndex& index);
+CADDLESTONE_API void FillLibraryItemIndex(const CLibraryContent& content, CLibraryIndex& index);
