@@ -29,7 +29,7 @@ public:
 
     void PreSubclassWindow() override;
     // A message on its way to the window (WM_CHAR types a letter).
-    bool PreTranslateMessage(UINT message, WPARAM wParam);
+    bool PreTranslateMessage(UINT message, WPARAM wParam) override;
     void DrawItem(DRAWITEMSTRUCT* draw);
     void DrawItem(CDC* dc, const CRect& rect, int index, bool selected);
     void MeasureItem() {}

@@ -43,7 +43,7 @@ int CComboBox::Insert(int index, const CString& text) {
     }
     m_items.insert(m_items.begin() + index, Item{text, 0});
     if (m_curSel >= index) ++m_curSel;
-    NotifyPeer(WindowChange::kItems);
+    NotifyPeer(WindowChange::kItemInserted, index);
     return index;
 }
 

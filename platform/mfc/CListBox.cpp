@@ -35,7 +35,7 @@ int CListBox::Insert(int index, const char* text) {
     for (int selected : m_selected) moved.insert(selected >= index ? selected + 1 : selected);
     m_selected.swap(moved);
     if (m_caret >= index) ++m_caret;
-    NotifyPeer(WindowChange::kItems);
+    NotifyPeer(WindowChange::kItemInserted, index);
     return index;
 }
 

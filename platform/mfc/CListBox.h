@@ -36,6 +36,7 @@ public:
     int GetCurSel() { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
     int GetSel(int index) const { return m_selected.count(index) ? 1 : 0; }
     int GetSelCount() const { return static_cast<int>(m_selected.size()); }
+    const std::set<int>& GetSelectedItems() const { return m_selected; }
     int GetTopIndex() const { return m_topIndex; }
     int GetItemHeight() const { return m_itemHeight; }
 

@@ -52,6 +52,10 @@ public:
     void RedrawWindow(UINT flags = 0);
     int GetRedrawCount() const { return m_redrawCount; }
 
+    // A message on its way to the window from the view (keys); true when
+    // the window took it and the view is to do nothing more with it.
+    virtual bool PreTranslateMessage(UINT message, WPARAM wParam) { return false; }
+
     // Destroys the window: WM_DESTROY runs and its timers stop.
     void DestroyWindow();
 

@@ -11,7 +11,8 @@ class CWnd;
 // What changed in a window, for the view that mirrors it.
 enum class WindowChange {
     kText,       // the window (edit field) text
-    kItems,      // items added, removed or the count set: the whole list
+    kItemInserted, // one item added (index given)
+    kItems,      // items removed or the count set: the whole list
     kItem,       // one item's text (index given)
     kSelection,  // the selection or the caret
     kTopIndex,   // the first visible item
