@@ -26,6 +26,8 @@ CString FolderName(const CString& path) {
 }
 } // namespace
 
+CBlockComboBox::CBlockComboBox() = default;
+
 bool CBlockComboBox::NameAccepted(const CString& name) const {
     const CWildcard filter(m_blockFilter);
     return !filter.IsValidWildcard() || filter.Match(name);

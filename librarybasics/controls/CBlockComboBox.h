@@ -8,6 +8,7 @@
 // passes every block.
 class CADDLESTONE_API CBlockComboBox : public CLibItemCombo {
 public:
+    CBlockComboBox();
     // Hides the base's name filter: this one filters block names.
     void SetFilter(const CString& filter) { m_blockFilter = filter; }
     // -1 for any pin count.
