@@ -2,7 +2,6 @@
 
 #include "librarybasics/controls/ControlSettings.h"
 #include "librarybasics/controls/LibraryScan.h"
-#include "platform/bexhale/CMacroStore.h"
 #include "platform/wistram/CFilePath.h"
 #include "platform/wistram/TextUtilities.h"
 
@@ -43,7 +42,7 @@ void CLibItemCombo::Reset() {
     m_timerId = 0;
     SetSorting(false);
     ResetContent();
-    m_libraryNames.clear();
+    m_libraryNames.Clear();
     m_indexPosition = nullptr;
     m_numItems = 0;
     m_numMatched = 0;
@@ -77,9 +76,7 @@ void CLibItemCombo::AddName(const CString& name, const CString& library) {
 }
 
 void CLibItemCombo::FillFromIndex() {
-    m_pendingNames.clear();
-    m_pendingLibraries.clear();
-    m_pendingFirst = 0;
+    m_pending.Clear();
     CLibraryIterator it(m_index);
     for (CLibraryItem* item = it.FirstItem(); item; item = it.NextItem())
         AddNameToList(item->GetName(), item->GetAttribute(0));
@@ -92,9 +89,8 @@ void CLibItemCombo::AddNameToList(const CString& name, const CString& library) {
     ++m_numItems;
     if (!m_filter.IsEmpty() && !m_pattern.Match(name)) return;
     ++m_numMatched;
-    if (m_backgroundFill && m_TimedChunkSize != 0 && !CMacroStore::m_theReplayMacro && m_numMatched >= m_TimedChunkSize) {
-        m_pendingNames.push_back(name);
-        m_pendingLibraries.push_back(library);
+    if (DeferMatchedItem(m_backgroundFill, m_TimedChunkSize, m_numMatched)) {
+        m_pending.Push(name, library);
         return;
     }
     AddToWindow(name, library);
@@ -102,7 +98,7 @@ void CLibItemCombo::AddNameToList(const CString& name, const CString& library) {
 
 void CLibItemCombo::AddToWindow(const CString& name, const CString& library) {
     const int index = COwnComboBox::AddString(FormatString(name, library));
-    if (index >= 0) SetItemData(index, static_cast<DWORD_PTR>(AddLibName(library)));
+    if (index >= 0) SetItemData(index, static_cast<DWORD_PTR>(m_libraryNames.Add(library)));
 }
 
 CString CLibItemCombo::FormatString(const CString& name, const CString& library) const {
@@ -113,21 +109,14 @@ CString CLibItemCombo::FormatString(const CString& name, const CString& library)
     return name;
 }
 
-int CLibItemCombo::AddLibName(const CString& library) {
-    for (std::size_t i = 0; i < m_libraryNames.size(); ++i)
-        if (m_libraryNames[i].CompareNoCase(library.str()) == 0) return static_cast<int>(i);
-    m_libraryNames.push_back(library);
-    return static_cast<int>(m_libraryNames.size()) - 1;
-}
-
 void CLibItemCombo::OnTimer(UINT_PTR id) {
     if (id != kFillTimer) return;
     KillTimer(kFillTimer);
     m_timerId = 0;
     int added = 0;
     while (GetPendingCount() > 0 && added < m_TimedChunkSize) {
-        AddToWindow(m_pendingNames[m_pendingFirst], m_pendingLibraries[m_pendingFirst]);
-        ++m_pendingFirst;
+        AddToWindow(m_pending.Name(), m_pending.Library());
+        m_pending.Pop();
         ++added;
     }
     if (GetPendingCount() > 0) {
@@ -135,9 +124,6 @@ void CLibItemCombo::OnTimer(UINT_PTR id) {
         m_timerId = SetTimer(kFillTimer, static_cast<UINT>(m_timerInterval));
         return;
     }
-    m_pendingNames.clear();
-    m_pendingLibraries.clear();
-    m_pendingFirst = 0;
     PreselectOrFirst();
 }
 
@@ -209,9 +195,8 @@ void CLibItemCombo::UnformatString(const CString& text, CString& name, CString& 
 }
 
 CString CLibItemCombo::GetLibraryName(int index) {
-    const auto data = static_cast<LRESULT>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index)));
-    if (data < 0 || data >= static_cast<LRESULT>(m_libraryNames.size())) return CString();
-    return ExpandVariables(m_libraryNames[static_cast<std::size_t>(data)]);
+    const CString library = m_libraryNames.Get(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index)));
+    return library.IsEmpty() ? library : ExpandVariables(library);
 }
 
 LRESULT CLibItemCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

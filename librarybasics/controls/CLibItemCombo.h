@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarybasics/CaddlestoneApi.h"
+#include "librarybasics/controls/ControlItems.h"
 #include "platform/wistram/CLibraryIndex.h"
 #include "platform/wistram/CSmartComboBox.h"
 #include "platform/wistram/CWildcard.h"
@@ -40,7 +41,7 @@ public:
     int Find(const CString& name, const CString& library) const;
 
     bool GetShowLibName() const { return m_showLibName; }
-    int GetPendingCount() const { return static_cast<int>(m_pendingNames.size() - m_pendingFirst); }
+    int GetPendingCount() const { return m_pending.Count(); }
     const CString& GetPreselectName() const { return m_preselectName; }
     static int m_TimedChunkSize;
 
@@ -62,7 +63,6 @@ private:
 
     void FillFromIndex();
     void Reset();
-    int AddLibName(const CString& library);
     void AddToWindow(const CString& name, const CString& library);
     bool PreselectItemNow();
     void PreselectOrFirst();
@@ -70,16 +70,14 @@ private:
     void Initialise();
 
     bool m_showLibName = false;
-    std::vector<CString> m_pendingLibraries;
-    std::vector<CString> m_pendingNames;
-    std::size_t m_pendingFirst = 0; // the oldest pending item
+    PendingItems m_pending;
     bool m_scanningAllowed = true;
     bool m_backgroundFill = false;
     CLibraryIndex m_index;
     POSITION m_indexPosition = nullptr;
     CString m_filter;
     int m_timerInterval = 10;
-    std::vector<CString> m_libraryNames;
+    LibraryNames m_libraryNames;
     int m_numPins = -1;
     int m_numItems = 0;
     int m_numMatched = 0;

@@ -2,7 +2,6 @@
 
 #include "librarybasics/controls/ControlSettings.h"
 #include "librarybasics/controls/LibraryScan.h"
-#include "platform/bexhale/CMacroStore.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CInvalidArgException.h"
 #include "platform/wistram/CFilePath.h"
@@ -49,7 +48,7 @@ void CLibItemListBox::Reset() {
         SendMessage(LB_SETCOUNT, 0);
     } else {
         ResetContent();
-        m_libraryNames.clear();
+        m_libraryNames.Clear();
     }
     m_indexPosition = nullptr;
     m_numItems = 0;
@@ -95,9 +94,8 @@ void CLibItemListBox::AddNameToList(const CString& name, const CString& library,
     if (!m_pinFilter.IsEmpty() && m_pinFilter.Compare(pins.str()) != 0) return;
     if (!m_filter.IsEmpty() && !m_pattern.Match(name)) return;
     ++m_numMatched;
-    if (m_backgroundFill && m_TimedChunkSize != 0 && !CMacroStore::m_theReplayMacro && m_numMatched >= m_TimedChunkSize) {
-        m_pendingNames.push_back(name);
-        m_pendingLibraries.push_back(library);
+    if (DeferMatchedItem(m_backgroundFill, m_TimedChunkSize, m_numMatched)) {
+        m_pending.Push(name, library);
         return;
     }
     AddToList(name, library);
@@ -110,14 +108,7 @@ CString CLibItemListBox::ItemText(const CString& name, const CString& library) c
 
 void CLibItemListBox::AddToList(const CString& name, const CString& library) {
     const int index = CListBoxEx::AddString(ItemText(name, library));
-    if (index >= 0) SetItemData(index, static_cast<DWORD_PTR>(AddLibName(library)));
-}
-
-int CLibItemListBox::AddLibName(const CString& library) {
-    for (std::size_t i = 0; i < m_libraryNames.size(); ++i)
-        if (m_libraryNames[i].CompareNoCase(library.str()) == 0) return static_cast<int>(i);
-    m_libraryNames.push_back(library);
-    return static_cast<int>(m_libraryNames.size()) - 1;
+    if (index >= 0) SetItemData(index, static_cast<DWORD_PTR>(m_libraryNames.Add(library)));
 }
 
 void CLibItemListBox::Fill() {
@@ -125,9 +116,7 @@ void CLibItemListBox::Fill() {
     if (m_virtualMode) {
         FillIndexArray();
     } else {
-        m_pendingNames.clear();
-        m_pendingLibraries.clear();
-        m_pendingFirst = 0;
+        m_pending.Clear();
         CLibraryIterator it(m_index);
         for (CLibraryItem* item = it.FirstItem(); item; item = it.NextItem())
             AddNameToList(item->GetName(), item->GetAttribute(0), item->GetAttribute(1));
@@ -159,15 +148,11 @@ void CLibItemListBox::FillIndexArray() {
 bool CLibItemListBox::FillNextChunk() {
     int added = 0;
     while (GetPendingCount() > 0 && added < m_TimedChunkSize) {
-        AddToList(m_pendingNames[m_pendingFirst], m_pendingLibraries[m_pendingFirst]);
-        ++m_pendingFirst;
+        AddToList(m_pending.Name(), m_pending.Library());
+        m_pending.Pop();
         ++added;
     }
-    if (GetPendingCount() > 0) return true;
-    m_pendingNames.clear();
-    m_pendingLibraries.clear();
-    m_pendingFirst = 0;
-    return false;
+    return GetPendingCount() > 0;
 }
 
 void CLibItemListBox::OnTimer(UINT_PTR id) {
@@ -234,9 +219,7 @@ CString CLibItemListBox::GetLibraryName(int index, bool expand) const {
     if (m_virtualMode) {
         library = MatchedItem(index).GetAttribute(0);
     } else {
-        const auto data = static_cast<LRESULT>(GetItemData(index));
-        if (data < 0 || data >= static_cast<LRESULT>(m_libraryNames.size())) return CString();
-        library = m_libraryNames[static_cast<std::size_t>(data)];
+        library = m_libraryNames.Get(static_cast<LRESULT>(GetItemData(index)));
     }
     return expand ? ExpandVariables(library) : library;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarybasics/CaddlestoneApi.h"
+#include "librarybasics/controls/ControlItems.h"
 #include "platform/wistram/CLibraryIndex.h"
 #include "platform/wistram/CListBoxEx.h"
 #include "platform/wistram/CWildcard.h"
@@ -48,7 +49,7 @@ public:
     int NumOfItems() const { return m_numItems; }
     int NumOfMatchedItems() const { return m_numMatched; }
     bool IsVirtualMode() const { return m_virtualMode; }
-    int GetPendingCount() const { return static_cast<int>(m_pendingNames.size() - m_pendingFirst); }
+    int GetPendingCount() const { return m_pending.Count(); }
 
     void AddNameToList(const CString& name, const CString& library, const CString& pins);
     void GetItemName(int index, CString& name) const;
@@ -79,7 +80,6 @@ protected:
 private:
     friend void ListLibraryIntoControl(CWnd* control, const CString& library, bool showNames);
 
-    int AddLibName(const CString& library);
     void AddToList(const CString& name, const CString& library);
     void OnTimer(UINT_PTR id);
     void OnVScroll(UINT code);
@@ -87,15 +87,13 @@ private:
     CString ItemText(const CString& name, const CString& library) const;
     LRESULT VirtualMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
-    std::vector<CString> m_pendingLibraries;
-    std::vector<CString> m_pendingNames;
-    std::size_t m_pendingFirst = 0;
+    PendingItems m_pending;
     bool m_backgroundFill = false;
     CString m_filter;
     CLibraryIndex m_index;
     POSITION m_indexPosition = nullptr;
     int m_timerInterval = 10;
-    std::vector<CString> m_libraryNames;
+    LibraryNames m_libraryNames;
     int m_numItems = 0;
     int m_numMatched = 0;
     CString m_pinFilter;
