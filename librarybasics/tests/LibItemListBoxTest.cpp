@@ -175,12 +175,24 @@ TEST_F(LibItemListBoxTest, RenamingKeepsTheLibraryInBothModes) {
     }
 }
 
+// True when the call raised the invalid-argument exception (freed here).
+template <class Call>
+bool RaisesInvalidArgument(Call call) {
+    try {
+        call();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 TEST_F(LibItemListBoxTest, VirtualModeRefusesIndexesItDoesNotShow) {
     auto box = Filled(true, {"R1"});
     CString name("unchanged");
-    EXPECT_THROW(box->GetItemName(1, name), CInvalidArgException*);
-    EXPECT_THROW(box->GetLibraryName(-1, false), CInvalidArgException*);
-    EXPECT_THROW(box->RenameItemInList(5, "X"), CInvalidArgException*);
+    EXPECT_TRUE(RaisesInvalidArgument([&] { box->GetItemName(1, name); }));
+    EXPECT_TRUE(RaisesInvalidArgument([&] { box->GetLibraryName(-1, false); }));
+    EXPECT_TRUE(RaisesInvalidArgument([&] { box->RenameItemInList(5, "X"); }));
     box->GetDisplayedText(3, name);
     EXPECT_EQ(name.str(), "unchanged");
     EXPECT_EQ(box->SendMessage(LB_GETTEXTLEN, 3), LB_ERR);
