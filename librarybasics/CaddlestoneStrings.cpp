@@ -29,6 +29,7 @@ const StringResource kStrings[] = {
     {IDS_PACKAGE_TOO_FEW_VALUES, "File %s Line %d : too few values on line"},
     {IDS_PACKAGE_NO_EQUALS, "File %s Line %d : no '=' on line"},
     {IDS_PACKAGE_OUT_OF_RANGE, "File %s Line %d : number out of range"},
+    {IDS_SCANNING_LIBRARIES, "Scanning Libraries..."},
 };
 
 const StringTableRegistration kRegistration(kStrings);

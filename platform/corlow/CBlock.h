@@ -12,6 +12,7 @@ public:
     void SetName(const CString& name) { m_name = name; }
     std::vector<CString>& Ports() { return m_ports; }
     const std::vector<CString>& Ports() const { return m_ports; }
+    int GetNumberOfPins() const { return static_cast<int>(m_ports.size()); }
 
 private:
     CString m_name;

@@ -236,6 +236,11 @@ public:
     // until CreateBlockInfo makes it.
     CBlock* CreateBlockInfo();
     CBlock* GetBlockInfo() const { return m_blockInfo.get(); }
+    // The blocks a schematic defines for its block instances, owned by the
+    // design in the order made.
+    CBlock* NewBlock(const CString& name);
+    CBlock* FirstBlock(POSITION& pos) const;
+    CBlock* NextBlock(POSITION& pos) const;
 
 private:
     bool AllowPins(int pins);
@@ -248,6 +253,7 @@ private:
     int m_pinLimit = 0;
     bool m_pinLimitExceeded = false;
     std::unique_ptr<CBlock> m_blockInfo;
+    std::vector<std::unique_ptr<CBlock>> m_blockDefinitions;
 
 private:
     CDesignDocument* m_document = nullptr;

@@ -138,3 +138,21 @@ CBlock* CDesign::CreateBlockInfo() {
     if (!m_blockInfo) m_blockInfo = std::make_unique<CBlock>();
     return m_blockInfo.get();
 }
+
+CBlock* CDesign::NewBlock(const CString& name) {
+    m_blockDefinitions.push_back(std::make_unique<CBlock>());
+    m_blockDefinitions.back()->SetName(name);
+    return m_blockDefinitions.back().get();
+}
+
+CBlock* CDesign::FirstBlock(POSITION& pos) const {
+    pos = nullptr;
+    return NextBlock(pos);
+}
+
+CBlock* CDesign::NextBlock(POSITION& pos) const {
+    const auto index = reinterpret_cast<std::uintptr_t>(pos);
+    if (index >= m_blockDefinitions.size()) return nullptr;
+    pos = reinterpret_cast<POSITION>(index + 1);
+    return m_blockDefinitions[index].get();
+}

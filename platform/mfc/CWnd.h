@@ -1,11 +1,80 @@
 #pragma once
 
 #include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/WindowMessages.h"
+#include "platform/mfc/WindowServices.h"
 
 // Windows of the host. The libraries pass them through to the host's hooks;
 // the widgets that draw them come with the user-interface libraries.
 class CWnd : public CObject {
     DECLARE_DYNAMIC(CWnd)
+public:
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // The window layer of the controls (CWndWindow.cpp). A window is a
+    // headless object: its state lives here and in the control classes, and
+    // a view (a Qt widget, see platform/mfc/widgets) mirrors it through its
+    // peer. Messages are delivered synchronously through WindowProc, which
+    // each class overrides as its message map. User-interface thread only.
+    int GetDlgCtrlID() const { return m_controlId; }
+    void SetDlgCtrlID(int id) { m_controlId = id; }
+    CWnd* GetParentWnd() const { return m_parentWnd; }
+    void SetParentWnd(CWnd* parent) { m_parentWnd = parent; }
+    DWORD GetStyle() const { return m_style; }
+    void ModifyStyle(DWORD remove, DWORD add) { m_style = (m_style & ~remove) | add; }
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The window's message map: unhandled messages go to DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_COMMAND from a child: notification code in the high word of wParam,
+    // control id in the low word, the child in lParam.
+    virtual void OnCommand(WPARAM wParam, LPARAM lParam) {}
+    // Sends WM_COMMAND with the control's id and the code to the parent.
+    void NotifyParent(UINT code);
+
+    // Timers through the installed CTimerService; each expiry sends WM_TIMER
+    // with the id until KillTimer. SetTimer returns the id, 0 on failure.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse);
+    BOOL KillTimer(UINT_PTR id);
+
+    void SetWindowTextA(const CString& text);
+    void SetWindowText(const CString& text) { SetWindowTextA(text); }
+    void GetWindowText(CString& text) const { text = m_windowText; }
+    const CString& GetWindowTextValue() const { return m_windowText; }
+
+    // Asks the view to show the window anew (RDW_ flags are accepted and
+    // only counted).
+    void RedrawWindow(UINT flags = 0);
+    int GetRedrawCount() const { return m_redrawCount; }
+
+    // A message on its way to the window from the view (keys); true when
+    // the window took it and the view is to do nothing more with it.
+    virtual bool PreTranslateMessage(UINT message, WPARAM wParam) { return false; }
+
+    // Destroys the window: WM_DESTROY runs and its timers stop.
+    void DestroyWindow();
+
+    // The view that mirrors the window; null for a window without one.
+    CWindowPeer* GetPeer() const { return m_peer; }
+    void SetPeer(CWindowPeer* peer) { m_peer = peer; }
+
+protected:
+    // Tells the view what changed.
+    void NotifyPeer(WindowChange change, int index = -1);
+
+private:
+    int m_controlId = 0;
+    CWnd* m_parentWnd = nullptr;
+    DWORD m_style = 0;
+    CString m_windowText;
+    int m_redrawCount = 0;
+    bool m_destroyed = false;
+    CWindowPeer* m_peer = nullptr;
 };
 
 class CView : public CWnd {

@@ -9,6 +9,12 @@
 // then in the order added. Read with FirstString and NextString.
 class CSortedStringList {
 public:
+    // Sort mode 2, the order above, is the one mode there is; the callers
+    // that name it keep their spelling.
+    CSortedStringList() = default;
+    explicit CSortedStringList(int sortMode) : m_sortMode(sortMode) {}
+    int GetSortMode() const { return m_sortMode; }
+
     void Add(const CString& text);
     int GetCount() const { return static_cast<int>(m_strings.size()); }
     bool IsEmpty() const { return m_strings.empty(); }
@@ -23,4 +29,5 @@ public:
 
 private:
     std::vector<CString> m_strings;
+    int m_sortMode = 2;
 };

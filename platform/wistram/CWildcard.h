@@ -12,6 +12,13 @@ public:
     bool HasWildcards() const { return m_pattern.FindOneOf("*?") >= 0; }
     const CString& GetPattern() const { return m_pattern; }
 
+    // A pattern set later (the filters of the library controls).
+    CWildcard() = default;
+    void SetPattern(const CString& pattern) { m_pattern = pattern; }
+    // An empty pattern is no filter: callers that hold one test this first
+    // and then pass every text.
+    bool IsValidWildcard() const { return !m_pattern.IsEmpty(); }
+
 private:
     CString m_pattern;
 };

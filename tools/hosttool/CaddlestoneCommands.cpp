@@ -1,6 +1,7 @@
 // hosttool caddlestone: the library configuration of the library basics
 // library: folders, enabled files and folders, defaults and the lists.
 
+#include "tools/hosttool/CaddlestoneControls.h"
 #include "tools/hosttool/CaddlestoneLibraryUse.h"
 #include "tools/hosttool/CaddlestonePackages.h"
 #include "tools/hosttool/CaddlestoneToolOptions.h"
@@ -34,7 +35,9 @@ const std::string_view kCaddlestoneUsage = "caddlestone folders add KEY FOLDER..
                                            "--component NAME [--package NAME] [--height MM]\n"
                                            "caddlestone library make KIND OUT FIXTURE.json\n"
                                            "caddlestone library dump FILE\n"
-                                           "caddlestone design [--design pcb|scm] SCRIPT.json";
+                                           "caddlestone design [--design pcb|scm] SCRIPT.json\n"
+                                           "caddlestone controls fill KIND [--library FILE] [--filter PATTERN] [--pins N] "
+                                           "[--flags N] [--background] [--show-library]";
 
 namespace {
 
@@ -292,6 +295,7 @@ int RunCaddlestoneCommands(const std::vector<std::string>& args, HostStreams& st
     if (command == "packages") return RunCaddlestonePackages(args, streams, self);
     if (command == "library") return RunCaddlestoneLibrary(args, streams, self);
     if (command == "design") return RunCaddlestoneDesign(args, streams, self);
+    if (command == "controls") return RunCaddlestoneControls(args, streams, self);
     if (command != "disable" && command != "enable" && command != "disable-folder" && command != "defaults" &&
         command != "lists")
         return Usage(self, streams);

@@ -1,0 +1,3 @@
+#include "platform/bexhale/CMacroStore.h"
+
+CMacroStore* CMacroStore::m_theReplayMacro = nullptr;
