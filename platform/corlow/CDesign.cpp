@@ -111,6 +111,11 @@ void CDesign::SetUnits(const CString& name, int precision) {
     m_unitPrecision = precision;
 }
 
+CDesignStyles& CDesign::Styles() {
+    if (!m_styles) m_styles = std::make_unique<CDesignStyles>();
+    return *m_styles;
+}
+
 CPcbItems& CDesign::PcbItems() {
     if (!m_pcbItems) m_pcbItems = std::make_unique<CPcbItems>();
     return *m_pcbItems;

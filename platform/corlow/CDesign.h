@@ -6,6 +6,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/corlow/CBlock.h"
 #include "platform/corlow/CSymbol.h"
+#include "platform/corlow/CDesignStyles.h"
 
 #include <map>
 #include <memory>
@@ -235,6 +236,12 @@ public:
     // until CreateBlockInfo makes it.
     CBlock* CreateBlockInfo();
     CBlock* GetBlockInfo() const { return m_blockInfo.get(); }
+
+    // Text styles and the defaults of component names, made on first use.
+    CDesignStyles& Styles();
+
+private:
+    std::unique_ptr<CDesignStyles> m_styles;
 
 private:
     bool AllowPins(int pins);

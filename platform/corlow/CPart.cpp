@@ -34,6 +34,7 @@ CPartBody::CPartBody(const CPartBody& other) : CDesignItem(other), CAssocPartLis
         m_reps.push_back(std::make_unique<CPartRep>(*rep));
         m_reps.back()->SetBody(this);
     }
+    for (const auto& pin : other.m_pins) m_pins.push_back(std::make_unique<CPartPin>(*pin));
 }
 
 CGate* CPartBody::AddGate(const CString& symbolName) {

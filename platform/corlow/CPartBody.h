@@ -3,6 +3,7 @@
 #include "platform/corlow/CAssocPart.h"
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/CGate.h"
+#include "platform/corlow/CPartPin.h"
 #include "platform/corlow/CPartRep.h"
 #include "platform/mfc/CString.h"
 
@@ -34,6 +35,15 @@ public:
     CPartRep* NextPartRep(POSITION& pos) const;
     // The first representation; null for a body without one.
     CPartRep* GetDefaultPartRep() const { return m_reps.empty() ? nullptr : m_reps.front().get(); }
+
+    // Pins (CPartBody_pins.cpp), in the order added. FindPin with kind 1
+    // finds by pin name (without regard to case), with kind 2 by PCB pin.
+    CPartPin* AddPin(const CString& gate, const CString& pcbPin, const CString& name);
+    CPartPin* FindPin(int kind, const CString& text) const;
+    const std::vector<std::unique_ptr<CPartPin>>& Pins() const { return m_pins; }
+
+private:
+    std::vector<std::unique_ptr<CPartPin>> m_pins;
 
 private:
     std::vector<std::unique_ptr<CGate>> m_gates;
