@@ -12,6 +12,7 @@
 #include "platform/wistram/CTypedDocument.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -177,7 +178,14 @@ std::string CImportFootprints::Convert(CFile& library, const std::function<void(
 void CImportFootprints::ReadImport() {
     SetWindowText(21636);
     if (!m_file) return;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    // The system's temporary folder; when it is not there, the folder asked
+    // for, so that the error below names it.
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        const char* asked = std::getenv("TMPDIR");
+        folder = asked && *asked ? asked : "/tmp";
+    }
     TemporaryFile temporary;
     std::string reason;
     if (!temporary.Create(folder, reason)) {
