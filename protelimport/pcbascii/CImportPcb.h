@@ -50,6 +50,7 @@ public:
     CString GetFormat() override { return m_format; }
     CString GetVersion() override { return m_version; }
     void CreateEssentialLayers() override;
+    CImportDialog* GetCreateDesignDialog(const CString& name) override;
     bool ReadLength(int& value) override;
     bool ReadRotation(CAngle& angle) override;
 

@@ -9,6 +9,8 @@
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/CWorkspace.h"
+#include "platform/dovecrest/CCreateAlienFootprintsDialog.h"
+#include "platform/dovecrest/CCreateAlienPartsDialog.h"
 #include "platform/pellan/PointFunctions.h"
 
 #include <algorithm>
@@ -267,6 +269,19 @@ void CImportPcb::MergeFootprints() {
 }
 
 // ---- library footprints -----------------------------------------------------
+
+// Footprint and part libraries get the framework's library dialogs; a board
+// has its own dialog, which another part of the reader supplies.
+CImportDialog* CImportPcb::GetCreateDesignDialog(const CString& name) {
+    if (IsGeneratingLayerMapping()) return nullptr;
+    if (m_Mask & 0x4) {
+        auto* dialog = new CCreateAlienFootprintsDialog(name, 21627, m_Path, nullptr);
+        dialog->SetImportClass(GetRuntimeClass());
+        return dialog;
+    }
+    if (m_Mask & 0x1) return new CCreateAlienPartsDialog(name, 21622, nullptr);
+    return nullptr;
+}
 
 bool CImportPcb::ReadPattern() {
     CString name;

@@ -116,6 +116,29 @@ TEST_F(Components, APatternHoldingTheTemporaryMarkerKeepsItsComponent) {
     EXPECT_EQ(FootprintOf("U2"), "X$$$1_1");
 }
 
+// The footprint's map turns the plane over for a bottom-side component, so
+// its arcs run the other way round in the footprint: placed again, they lie
+// where the file drew them. The same arc listed twice is made once.
+TEST_F(Components, BottomSideArcsKeepTheirShapeAndAreMadeOnce) {
+    const std::string arc = "|RECORD=Arc|COMPONENT=0|LAYER=BOTTOMOVERLAY|LOCATION.X=1000mil|LOCATION.Y=500mil"
+                            "|RADIUS=100mil|STARTANGLE=0|ENDANGLE=90|WIDTH=5mil";
+    ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "BOTTOM", "1000mil", "500mil", "B", "30"),
+                    Pad(0, "1", "1000mil", "500mil"), arc, arc, Designator(0, "U1")}),
+              MerrowbyComplete);
+    const CSymbol* footprint = m_design->FindSymbol("B");
+    ASSERT_NE(footprint, nullptr);
+    ASSERT_EQ(footprint->DocShapes().size(), 1u);
+    const CDocShape& shape = *footprint->DocShapes()[0];
+    EXPECT_EQ(shape.layer, Layer("Top Silkscreen"));
+    const CSegment& s = shape.GetSegment(shape.FirstPosn());
+    const CSymbolInstance* instance = Find("U1")->FirstSymbolInstance();
+    auto near = [](const CPoint& a, const CPoint& b) { return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2; };
+    EXPECT_TRUE(near(instance->ToBoard(s.Start()), CPoint(1100 * kMil, 500 * kMil)));
+    EXPECT_TRUE(near(instance->ToBoard(s.End()), CPoint(1000 * kMil, 600 * kMil)));
+    // The quarter turn of the file, turned over.
+    EXPECT_EQ(s.Sweep(), -9000000);
+}
+
 TEST_F(Components, AComponentOnAMechanicalLayerIsIllegalDataOfItsLine) {
     EXPECT_NE(Read({TwoLayerBoard(), Component(0, "TOP", "0mil", "0mil", "A"),
                     Component(1, "MECHANICAL15", "0mil", "0mil", "LOGO")}),
