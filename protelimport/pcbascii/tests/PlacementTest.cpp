@@ -64,8 +64,10 @@ TEST_F(Placement, AVariantPartIsMadeOnceAndReused) {
 }
 
 TEST_F(Placement, ComponentsWithoutOrWithTakenNamesAreNamedAnew) {
-    ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "A"), Component(1, "A"), Component(2, "A"), Designator(2, "R1"),
-                    Component(3, "A"), Designator(3, "R1")}),
+    // Component 1's designator comes as a code list without TEXT: no name.
+    ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "A"), Component(1, "A"),
+                    "|RECORD=Text|COMPONENT=1|LAYER=TOPOVERLAY|X=0|Y=0|WIDESTRING=82,49|HEIGHT=60mil|DESIGNATOR=TRUE",
+                    Component(2, "A"), Designator(2, "R1"), Component(3, "A"), Designator(3, "R1")}),
               MerrowbyComplete);
     EXPECT_NE(m_design->FindComponent("Unnamed1"), nullptr);
     EXPECT_NE(m_design->FindComponent("Unnamed2"), nullptr);

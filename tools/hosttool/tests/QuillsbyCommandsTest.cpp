@@ -135,6 +135,17 @@ TEST_F(ImportCommands, OpenSmallBoardMatchesItsGoldenSummary) {
     EXPECT_EQ(Json::parse(run.out), golden) << run.out;
 }
 
+// A binary footprint library reaches the library set through reader 2.
+TEST_F(ImportCommands, OpenBinaryFootprintLibraryListsItsFootprints) {
+    ToolRun run = RunTool({"import", "open", std::string(QUILLSBY_TEST_DATA) + "/two_footprints.lib", "--mask", "0x4",
+                           "--json"});
+    ASSERT_EQ(run.code, kDone) << run.err;
+    const Json summary = Json::parse(run.out);
+    EXPECT_EQ(summary["reader"], 2);
+    EXPECT_EQ(summary["library"]["footprints"],
+              Json::parse(R"([{"name": "DIP4", "pads": 4}, {"name": "TESTPOINT", "pads": 1}])"));
+}
+
 TEST_F(ImportCommands, DetectByMask) {
     RegisteredReader registered;
     const std::string netlist = File("NETLIST\n");
