@@ -173,4 +173,25 @@ TEST_F(Components, TwoPatternsGiveTwoFinishedLibraryFootprints) {
     EXPECT_TRUE(Items().Nodes().empty());
 }
 
+// A footprint the library set refuses ends the library pass after the
+// record that finished it.
+TEST_F(Components, ARefusedLibraryFootprintEndsThePass) {
+    CImport::LibrarySink previous = CImport::SetLibrarySink([](CDesign&, CSymbol& footprint, bool, CString& reason) {
+        reason = "The library is full.";
+        return footprint.GetName() != "FIRST";
+    });
+    const MerrowbyResult result =
+        Read({TwoLayerBoard(), "|RECORD=Pattern|NAME=FIRST", "|RECORD=Pattern|NAME=SECOND",
+              "|RECORD=Pad|LAYER=TOPLAYER|NAME=1|X=0mil|Y=0mil|XSIZE=40mil"},
+             0x4, true);
+    CImport::SetLibrarySink(std::move(previous));
+    EXPECT_NE(result, MerrowbyComplete);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().text, "The library is full.");
+    EXPECT_EQ(Messages().back().line, 3);
+    EXPECT_TRUE(m_reader->GetLibraryFootprints().empty());
+    // The pad after the refusal was not read.
+    EXPECT_EQ(m_design->FindSymbol("SECOND")->GetPadCount(), 0);
+}
+
 } // namespace
