@@ -37,6 +37,7 @@ CDesign::CDesign() = default;
 CDesign::~CDesign() {
     m_pcbItems.reset();
     m_ownInstances.clear();
+    m_componentIndex.clear();
     m_components.clear();
     m_blocks.clear();
     m_nets.clear();
@@ -86,6 +87,7 @@ CSymbol* CDesign::NewSymbol(const CString& name, int symbolType) {
 
 CComponent* CDesign::NewComponent(const CString& name) {
     m_components.push_back(std::make_unique<CComponent>(this, name));
+    m_componentIndex[Key(name).str()].push_back(m_components.back().get());
     return m_components.back().get();
 }
 

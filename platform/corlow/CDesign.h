@@ -9,6 +9,8 @@
 #include "platform/corlow/CDesignStyles.h"
 
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -242,6 +244,9 @@ public:
 
 private:
     std::unique_ptr<CDesignStyles> m_styles;
+    // The components by lower-case name, in the order made, so that
+    // FindComponent answers without a walk over a large board.
+    std::unordered_map<std::string, std::vector<CComponent*>> m_componentIndex;
 
 private:
     bool AllowPins(int pins);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CComponent;
 class CComponentInfo;
 class CDesignItem;
 class CLayer;
@@ -111,6 +112,8 @@ private:
     CPart* VariantPart(CPart* part, CSymbol* footprint);
     void RenameClashingPads(CSymbol* footprint);
     bool PlaceComponents();
+    // The component placed for the record of that ID; null when none was.
+    CComponent* PlacedComponent(int id) const;
 
     // Polygons, regions, texts and dimensions (CImportPcb_texts.cpp).
     bool ReadPolygon();
@@ -240,6 +243,7 @@ private:
     std::map<int, std::unique_ptr<CComponentInfo>> m_components;
     std::map<int, CSymbol*> m_footprintOf;
     std::map<const CSymbol*, int> m_componentOf;
+    std::map<int, CComponent*> m_placed;
     // Library mode: the footprint of the last Pattern record.
     CSymbol* m_currentFootprint = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -241,7 +242,8 @@ void CImportPcb::MergeFootprints() {
     for (CSymbol* s : order) byPattern[Lower(*TextSlot(*s, m_wsPatternName))].push_back(s);
 
     std::vector<CSymbol*> handled;
-    auto isHandled = [&](const CSymbol* s) { return std::find(handled.begin(), handled.end(), s) != handled.end(); };
+    std::unordered_set<const CSymbol*> handledSet;
+    auto isHandled = [&](const CSymbol* s) { return handledSet.count(s) != 0; };
     auto take = [&](const CSymbol* footprint, const CString& pattern, const CString& name) {
         CComponentInfo* record = RecordOf(m_componentOf.at(footprint));
         record->SetPattern(name);
@@ -256,6 +258,7 @@ void CImportPcb::MergeFootprints() {
             if (isHandled(*t) || !SameFootprint(*s, **t)) continue;
             take(*t, pattern, name);
             handled.push_back(*t);
+            handledSet.insert(*t);
         }
         take(s, pattern, name);
         s->SetName(name);

@@ -238,8 +238,7 @@ bool CImportPcb::ReadPadNet() {
     CNet* target = NetOf(net);
     if (!target) return true;
     if (componentId != -1) {
-        const CComponentInfo* record = RecordOf(componentId);
-        const CComponent* component = record ? m_Design->FindComponent(record->GetName()) : nullptr;
+        const CComponent* component = PlacedComponent(componentId);
         CSymbolInstance* instance = component ? component->FirstSymbolInstance() : nullptr;
         if (!instance || name == "0") return true;
         CPad* pad = instance->FindPad(name);

@@ -116,6 +116,11 @@ void CImportPcb::RenameClashingPads(CSymbol* footprint) {
     }
 }
 
+CComponent* CImportPcb::PlacedComponent(int id) const {
+    const auto it = m_placed.find(id);
+    return it == m_placed.end() ? nullptr : it->second;
+}
+
 bool CImportPcb::PlaceComponents() {
     bool ok = true;
     for (auto& [id, record] : m_components) {
@@ -165,6 +170,7 @@ bool CImportPcb::PlaceComponents() {
             ok = false;
             break;
         }
+        m_placed[id] = component;
         PlaceComponent(component, record->GetPosition());
         CSymbolInstance* instance = component->FirstSymbolInstance();
         if (!instance) continue;

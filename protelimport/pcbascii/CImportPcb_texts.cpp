@@ -155,7 +155,6 @@ bool CImportPcb::ReadPolygon() {
 bool CImportPcb::ReadRegion() {
     int net = -1, polygon = -1;
     CString layerName;
-    bool hasLayer = false;
     enum class Form { kUnknown, kStraight, kArcs } form = Form::kUnknown;
     Vertex v;
     OutlineBuilder outline;
@@ -174,7 +173,7 @@ bool CImportPcb::ReadRegion() {
         int n = 0, h = 0, length = 0;
         if (EqualNoCase(key, "NET")) net = ReadInt();
         else if (EqualNoCase(key, "POLYGON")) polygon = ReadInt();
-        else if (EqualNoCase(key, "LAYER")) { hasLayer = ReadLayerName(layerName); layer = LookupLayer(layerName.str(), false); }
+        else if (EqualNoCase(key, "LAYER")) { ReadLayerName(layerName); layer = LookupLayer(layerName.str(), false); }
         else if (EqualNoCase(key, "HOLECOUNT")) {
             ReadInt();
             if (layer && outline.full.CountSegments() > 1) {
@@ -334,7 +333,7 @@ bool CImportPcb::ReadText(Pass pass) {
     }
     if (isComponent) {
         const CComponentInfo* record = RecordOf(componentId);
-        CComponent* component = record ? m_Design->FindComponent(record->GetName()) : nullptr;
+        CComponent* component = PlacedComponent(componentId);
         CSymbolInstance* instance = component ? component->FirstSymbolInstance() : nullptr;
         if (!instance) return true;
         CValuePosition* label = nullptr;

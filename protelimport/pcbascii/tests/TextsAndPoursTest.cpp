@@ -68,9 +68,10 @@ TEST_F(TextsAndPours, ArcsOfPolygonsAreKeptOnlyForVersionFiveFiles) {
         EXPECT_EQ(Arcs(Items().Templates()[0]->outline), c.arcs);
         const auto warnings = MessagesOf(21665);
         ASSERT_EQ(warnings.size(), c.warnings);
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_EQ(warnings[0]->text,
                       "Template on layer \"TopLayer\" (Net GND) has arcs removed as they appear to be illegal");
+        }
     }
 }
 
