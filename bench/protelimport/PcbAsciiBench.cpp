@@ -65,10 +65,11 @@ void TokenizerAndTypedReaders(benchmark::State& state) {
 }
 BENCHMARK(TokenizerAndTypedReaders)->Unit(benchmark::kMillisecond);
 
-void FullDesignRead(benchmark::State& state) {
+// Reads the text as a board design once per iteration.
+void ReadDesign(benchmark::State& state, const std::string& text) {
     ScratchFolder folder;
     const std::string path = folder / "board.pcb";
-    ScratchFolder::WriteFile(path, GeneratedBoard(100000, 20000, 500));
+    ScratchFolder::WriteFile(path, text);
     for (auto _ : state) {
         CPcbDesign design;
         CImportPcb reader;
@@ -76,6 +77,10 @@ void FullDesignRead(benchmark::State& state) {
         const MerrowbyResult result = reader.OpenDesign(CString(path), &design, 0x4000, handle, nullptr);
         if (result != MerrowbyComplete) state.SkipWithError("the read failed");
     }
+}
+
+void FullDesignRead(benchmark::State& state) {
+    ReadDesign(state, GeneratedBoard(100000, 20000, 500));
 }
 BENCHMARK(FullDesignRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -118,16 +123,7 @@ std::string ComponentBoard(int components, int patterns, int pads) {
 }
 
 void ComponentBoardRead(benchmark::State& state) {
-    ScratchFolder folder;
-    const std::string path = folder / "components.pcb";
-    ScratchFolder::WriteFile(path, ComponentBoard(static_cast<int>(state.range(0)), 10, 16));
-    for (auto _ : state) {
-        CPcbDesign design;
-        CImportPcb reader;
-        void* handle = nullptr;
-        const MerrowbyResult result = reader.OpenDesign(CString(path), &design, 0x4000, handle, nullptr);
-        if (result != MerrowbyComplete) state.SkipWithError("the read failed");
-    }
+    ReadDesign(state, ComponentBoard(static_cast<int>(state.range(0)), 10, 16));
 }
 BENCHMARK(ComponentBoardRead)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
