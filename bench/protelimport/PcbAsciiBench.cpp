@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,10 +65,11 @@ void TokenizerAndTypedReaders(benchmark::State& state) {
 }
 BENCHMARK(TokenizerAndTypedReaders)->Unit(benchmark::kMillisecond);
 
-void FullDesignRead(benchmark::State& state) {
+// Reads the text as a board design once per iteration.
+void ReadDesign(benchmark::State& state, const std::string& text) {
     ScratchFolder folder;
     const std::string path = folder / "board.pcb";
-    ScratchFolder::WriteFile(path, GeneratedBoard(100000, 20000, 500));
+    ScratchFolder::WriteFile(path, text);
     for (auto _ : state) {
         CPcbDesign design;
         CImportPcb reader;
@@ -76,7 +78,54 @@ void FullDesignRead(benchmark::State& state) {
         if (result != MerrowbyComplete) state.SkipWithError("the read failed");
     }
 }
+
+void FullDesignRead(benchmark::State& state) {
+    ReadDesign(state, GeneratedBoard(100000, 20000, 500));
+}
 BENCHMARK(FullDesignRead)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A board of components of a few patterns (pads, silk lines and a
+// designator each) at turns of 90 degrees on both sides, deterministic for
+// a count: the merging of their footprints and their placement.
+std::string ComponentBoard(int components, int patterns, int pads) {
+    std::string text = "|RECORD=Board|KIND=Protel_Advanced_PCB|VERSION=5.00"
+                       "|LAYER1NAME=TopLayer|LAYER1PREV=0|LAYER1NEXT=32"
+                       "|LAYER32NAME=BottomLayer|LAYER32PREV=1|LAYER32NEXT=0|LAYER33NAME=TopOverlay"
+                       "|LAYER34NAME=BottomOverlay\n";
+    std::uint32_t seed = 4711;
+    auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+    for (int c = 0; c < components; ++c) {
+        const int ox = static_cast<int>(next() % 20000), oy = static_cast<int>(next() % 20000);
+        const int turn = static_cast<int>(next() % 4);
+        const bool bottom = next() % 3 == 0;
+        const std::string id = std::to_string(c);
+        text += "|RECORD=Component|ID=" + id + "|LAYER=" + (bottom ? "BOTTOM" : "TOP") + "|X=" + std::to_string(ox) +
+                "mil|Y=" + std::to_string(oy) + "mil|PATTERN=P" + std::to_string(c % patterns) +
+                "|ROTATION=" + std::to_string(turn * 90) + "\n";
+        for (int p = 0; p < pads; ++p) {
+            int x = (p % (pads / 2)) * 100, y = p < pads / 2 ? 0 : 300;
+            // The footprint point on the board: turned, then mirrored for the
+            // bottom side.
+            for (int t = 0; t < turn; ++t) {
+                std::swap(x, y);
+                x = -x;
+            }
+            if (bottom) y = -y;
+            text += "|RECORD=Pad|COMPONENT=" + id + "|LAYER=MULTILAYER|NAME=" + std::to_string(p + 1) + "|X=" +
+                    std::to_string(ox + x) + "mil|Y=" + std::to_string(oy + y) +
+                    "mil|XSIZE=60mil|YSIZE=60mil|SHAPE=ROUND|HOLESIZE=30mil|ROTATION=" + std::to_string(turn * 90) +
+                    "\n";
+        }
+        text += "|RECORD=Text|COMPONENT=" + id + "|LAYER=TOPOVERLAY|X=" + std::to_string(ox) + "mil|Y=" +
+                std::to_string(oy) + "mil|TEXT=U" + id + "|HEIGHT=60mil|WIDTH=6mil|DESIGNATOR=TRUE\n";
+    }
+    return text;
+}
+
+void ComponentBoardRead(benchmark::State& state) {
+    ReadDesign(state, ComponentBoard(static_cast<int>(state.range(0)), 10, 16));
+}
+BENCHMARK(ComponentBoardRead)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -44,6 +44,15 @@ public:
     // A symbol-instance net of the item's pads (owned by the item).
     CSymInstNet* AddSymInstNet();
 
+    // Moves everything the item holds by the offset (CBaseDesign_shift.cpp).
+    // The flag and the last argument are the host's (redraw, undo record).
+    virtual void ShiftBy(const CPoint& offset, bool redraw, void* undo);
+    // The box of what the item holds: pad positions, outlines, texts. Empty
+    // when it holds nothing.
+    virtual CBox GetExtents() const;
+    // Takes the copper off its net and deletes it.
+    void DeleteCopper(CCopper* copper);
+
 private:
     std::vector<std::unique_ptr<CPad>> m_pads;
     std::vector<std::unique_ptr<CBondPad>> m_bondPads;

@@ -41,6 +41,7 @@ CDesign::~CDesign() {
     m_scmItems.reset();
     m_pcbItems.reset();
     m_ownInstances.clear();
+    m_componentIndex.clear();
     m_components.clear();
     m_blocks.clear();
     m_nets.clear();
@@ -90,6 +91,7 @@ CSymbol* CDesign::NewSymbol(const CString& name, int symbolType) {
 
 CComponent* CDesign::NewComponent(const CString& name) {
     m_components.push_back(std::make_unique<CComponent>(this, name));
+    m_componentIndex[Key(name).str()].push_back(m_components.back().get());
     return m_components.back().get();
 }
 
@@ -113,6 +115,11 @@ bool CDesign::GetAttributeValue(const CString& name, CString& value) const {
 void CDesign::SetUnits(const CString& name, int precision) {
     m_unitName = name;
     m_unitPrecision = precision;
+}
+
+CDesignStyles& CDesign::Styles() {
+    if (!m_styles) m_styles = std::make_unique<CDesignStyles>();
+    return *m_styles;
 }
 
 CPcbItems& CDesign::PcbItems() {

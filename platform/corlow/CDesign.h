@@ -6,8 +6,11 @@
 #include "platform/mfc/CString.h"
 #include "platform/corlow/CBlock.h"
 #include "platform/corlow/CSymbol.h"
+#include "platform/corlow/CDesignStyles.h"
 
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -241,6 +244,15 @@ public:
     CBlock* NewBlock(const CString& name);
     CBlock* FirstBlock(POSITION& pos) const;
     CBlock* NextBlock(POSITION& pos) const;
+
+    // Text styles and the defaults of component names, made on first use.
+    CDesignStyles& Styles();
+
+private:
+    std::unique_ptr<CDesignStyles> m_styles;
+    // The components by lower-case name, in the order made, so that
+    // FindComponent answers without a walk over a large board.
+    std::unordered_map<std::string, std::vector<CComponent*>> m_componentIndex;
 
 private:
     bool AllowPins(int pins);

@@ -34,12 +34,16 @@ bool CDesign::AllowPins(int pins) {
 }
 
 CComponent* CDesign::FindComponent(const CString& name) const {
-    for (const auto& component : m_components)
-        if (component->GetName().CompareNoCase(name) == 0) return component.get();
-    return nullptr;
+    CString key = name;
+    const auto it = m_componentIndex.find(key.MakeLower().str());
+    return it == m_componentIndex.end() || it->second.empty() ? nullptr : it->second.front();
 }
 
 bool CDesign::DeleteComponent(CComponent* component) {
+    if (!component) return false;
+    CString key = component->GetName();
+    const auto it = m_componentIndex.find(key.MakeLower().str());
+    if (it != m_componentIndex.end()) std::erase(it->second, component);
     return vector_positions::EraseOwned(m_components, component);
 }
 

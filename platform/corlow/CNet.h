@@ -106,6 +106,13 @@ public:
     CTemplate* GetTemplate() const { return m_template; }
     void SetTemplate(CTemplate* owner) { m_template = owner; }
 
+    // Holes in a filled copper, each a closed outline.
+    std::vector<CShape>& Cutouts() { return m_cutouts; }
+    const std::vector<CShape>& Cutouts() const { return m_cutouts; }
+
+private:
+    std::vector<CShape> m_cutouts;
+
 private:
     CNet* m_net = nullptr;
     CTemplate* m_template = nullptr;

@@ -28,12 +28,13 @@ const CString* CGate::FindSymbol(const CString& name) const {
     return nullptr;
 }
 
-CPartBody::CPartBody(const CPartBody& other) : CDesignItem(other), CAssocPartList(other), m_pins(other.m_pins) {
+CPartBody::CPartBody(const CPartBody& other) : CDesignItem(other), CAssocPartList(other) {
     for (const auto& gate : other.m_gates) m_gates.push_back(std::make_unique<CGate>(*gate));
     for (const auto& rep : other.m_reps) {
         m_reps.push_back(std::make_unique<CPartRep>(*rep));
         m_reps.back()->SetBody(this);
     }
+    for (const auto& pin : other.m_pins) m_pins.push_back(std::make_unique<CPartPin>(*pin));
 }
 
 CGate* CPartBody::AddGate(const CString& symbolName) {
@@ -100,13 +101,3 @@ CGate* CPartBody::GetGate(int index) {
     return m_gates[static_cast<std::size_t>(index)].get();
 }
 
-CPartPin* CPartBody::AddPin(const CString& pinName, const CString& pcbPin) {
-    m_pins.emplace_back(pinName, pcbPin);
-    return &m_pins.back();
-}
-
-const CPartPin* CPartBody::FindPin(const CString& name, int kind) const {
-    for (const CPartPin& pin : m_pins)
-        if (pin.GetName(kind).CompareNoCase(name) == 0) return &pin;
-    return nullptr;
-}

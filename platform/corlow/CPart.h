@@ -61,6 +61,12 @@ public:
     // Gives the part a copy of its body of its own.
     void CloneBody();
 
+    // Pins go into the body (made when missing); the footprint list is the
+    // footprint names above (CPartBody_pins.cpp).
+    CPartPin* AddPin(const CString& gate, const CString& pcbPin, const CString& name);
+    void AddFootprint(const CString& name, const CString& /*alternate*/) { AddFootprintName(name); }
+    bool FindFootprint(const CString& name) const;
+
 private:
     CString m_name;
     CString m_groupName;

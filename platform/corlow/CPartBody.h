@@ -3,6 +3,7 @@
 #include "platform/corlow/CAssocPart.h"
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/CGate.h"
+#include "platform/corlow/CPartPin.h"
 #include "platform/corlow/CPartRep.h"
 #include "platform/mfc/CString.h"
 
@@ -35,21 +36,19 @@ public:
     // The first representation; null for a body without one.
     CPartRep* GetDefaultPartRep() const { return m_reps.empty() ? nullptr : m_reps.front().get(); }
 
+    // The pins of the body itself (CPartBody_pins.cpp), in the order added.
+    // FindPin with kind CPartPin::kPcbPinName finds by PCB pin, with any
+    // other kind by pin name, without regard to case; null when none.
+    CPartPin* AddPin(const CString& gate, const CString& pcbPin, const CString& name);
+    CPartPin* FindPin(int kind, const CString& text) const;
+    const std::vector<std::unique_ptr<CPartPin>>& Pins() const { return m_pins; }
+
 private:
+    std::vector<std::unique_ptr<CPartPin>> m_pins;
     std::vector<std::unique_ptr<CGate>> m_gates;
     std::vector<std::unique_ptr<CPartRep>> m_reps;
 
 public:
     // A gate to change (its pins); null outside the range.
     CGate* GetGate(int index);
-    // The pins of the body itself, in order.
-    CPartPin* AddPin(const CString& pinName, const CString& pcbPin);
-    std::vector<CPartPin>& Pins() { return m_pins; }
-    const std::vector<CPartPin>& Pins() const { return m_pins; }
-    // The first body pin whose name of the kind (CPartPin::kPcbPinName,
-    // kPinName) is the name, without regard to case; null when none.
-    const CPartPin* FindPin(const CString& name, int kind) const;
-
-private:
-    std::vector<CPartPin> m_pins;
 };

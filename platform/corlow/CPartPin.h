@@ -2,24 +2,30 @@
 
 #include "platform/mfc/CString.h"
 
-// A pin of a part: its logical name on the schematic and the name of the
-// footprint pad it lands on (its PCB pin name).
+// A pin of a part: its name (the schematic's), the gate it belongs to (empty
+// for none) and the footprint pad it lands on (its PCB pin name).
 class CPartPin {
 public:
     CPartPin() = default;
-    CPartPin(const CString& pinName, const CString& pcbPin) : m_pinName(pinName), m_pcbPin(pcbPin) {}
+    CPartPin(const CString& pinName, const CString& pcbPin) : m_pcbPin(pcbPin), m_name(pinName) {}
+    CPartPin(const CString& gate, const CString& pcbPin, const CString& name)
+        : m_gate(gate), m_pcbPin(pcbPin), m_name(name) {}
 
-    const CString& GetPinName() const { return m_pinName; }
-    void SetPinName(const CString& name) { m_pinName = name; }
+    const CString& GetName() const { return m_name; }
+    const CString& GetPinName() const { return m_name; }
+    void SetPinName(const CString& name) { m_name = name; }
+    const CString& GetGate() const { return m_gate; }
     const CString& GetPcbPin() const { return m_pcbPin; }
-    void SetPcbPin(const CString& name) { m_pcbPin = name; }
+    void SetPcbPin(const CString& pad) { m_pcbPin = pad; }
 
-    // What FindPin compares: kind 2 the PCB pin name, 3 the pin name.
+    // The name a search by kind compares: kind 2 the PCB pin name, any
+    // other kind the pin name.
     static constexpr int kPcbPinName = 2;
     static constexpr int kPinName = 3;
-    const CString& GetName(int kind) const { return kind == kPcbPinName ? m_pcbPin : m_pinName; }
+    const CString& GetName(int kind) const { return kind == kPcbPinName ? m_pcbPin : m_name; }
 
 private:
-    CString m_pinName;
+    CString m_gate;
     CString m_pcbPin;
+    CString m_name;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/CLayer.h"
+#include "platform/corlow/CLinearDimension.h"
+#include "platform/corlow/SymbolItems.h"
 #include "platform/corlow/CLayerShape.h"
 #include "platform/corlow/CNet.h"
 #include "platform/corlow/CPad.h"
@@ -70,6 +72,9 @@ class CTemplate {
 public:
     CNet* net = nullptr;
     std::vector<CCopper*> coppers;
+    // The pour's outline, its layer and its line width.
+    CLayer* layer = nullptr;
+    CShape outline;
 };
 
 // Exact likeness of two pad styles, exceptions included (names aside).
@@ -147,6 +152,10 @@ public:
     // Removes a copper from its net and template and deletes it.
     void DeleteCopper(CCopper* copper);
 
+    // Free texts of the board and its linear dimensions.
+    std::vector<std::unique_ptr<CFreeText>>& Texts() { return m_texts; }
+    std::vector<std::unique_ptr<CLinearDimension>>& Dimensions() { return m_dimensions; }
+
     // Materials and net names known to the design.
     std::vector<CString> materials;
     std::vector<CString> netNames;
@@ -167,4 +176,6 @@ private:
     std::vector<std::unique_ptr<CBoardOutline>> m_boards;
     std::vector<std::unique_ptr<CDesignArea>> m_areas;
     std::vector<std::unique_ptr<CTemplate>> m_templates;
+    std::vector<std::unique_ptr<CFreeText>> m_texts;
+    std::vector<std::unique_ptr<CLinearDimension>> m_dimensions;
 };

@@ -3,6 +3,7 @@
 #include "platform/corlow/CAssocPart.h"
 #include "platform/corlow/CBaseDesign.h"
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/SymbolItems.h"
 #include "platform/mfc/CString.h"
 
@@ -56,6 +57,22 @@ public:
     const CValuePosition* FindValuePosition(int kind, bool create = false) const {
         return m_valuePositions.FindValuePosition(kind, create);
     }
+
+    void SetName(const CString& name) { m_name = name; }
+    // A footprint's drawing beside its pads and coppers: doc shapes (no
+    // layer: on none), areas, and the attribute positions of ValuePositions
+    // (kind 1 the component's name, 5 its part, or named).
+    std::vector<std::unique_ptr<CDocShape>>& DocShapes() { return m_docShapes; }
+    const std::vector<std::unique_ptr<CDocShape>>& DocShapes() const { return m_docShapes; }
+    std::vector<std::unique_ptr<CDesignArea>>& Areas() { return m_areas; }
+    const std::vector<std::unique_ptr<CDesignArea>>& Areas() const { return m_areas; }
+    void DeleteText(const CFreeText* text);
+    void ShiftBy(const CPoint& offset, bool redraw, void* undo) override;
+    CBox GetExtents() const override;
+
+private:
+    std::vector<std::unique_ptr<CDocShape>> m_docShapes;
+    std::vector<std::unique_ptr<CDesignArea>> m_areas;
 
 private:
     template <class T>

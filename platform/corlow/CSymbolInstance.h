@@ -3,6 +3,8 @@
 #include "platform/corlow/CArea.h"
 #include "platform/corlow/CBaseDesign.h"
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/SymbolItems.h"
+#include "platform/pellan/CAngle.h"
 #include "platform/pellan/CPoint.h"
 #include "platform/mfc/CList.h"
 
@@ -49,6 +51,25 @@ public:
     void SetPosition(const CPoint& position) { m_position = position; }
     int GetRotation() const { return m_rotation; }
     void SetRotation(int rotation) { m_rotation = rotation; }
+
+    // Where the instance shows its attributes, copied from its symbol when
+    // placed (CSymbolInstance_place.cpp).
+    CValuePositions& ValuePositions() { return m_valuePositions; }
+    const CValuePositions& ValuePositions() const { return m_valuePositions; }
+    // Placement by turning and mirroring (about its position when centre is
+    // the sentinel point, both coordinates -2147483647).
+    bool IsMirrored() const { return m_mirrored; }
+    void Rotate(const CAngle& angle);
+    void RotateBy(const CAngle& angle, const CPoint& centre);
+    void Mirror(bool mirror, const CPoint& centre);
+    // A point of the symbol on the board: mirrored in y, turned, moved.
+    CPoint ToBoard(const CPoint& symbolPoint) const;
+    CPoint FromBoard(const CPoint& boardPoint) const;
+    CAngle AngleToBoard(const CAngle& symbolAngle) const;
+
+private:
+    CValuePositions m_valuePositions;
+    bool m_mirrored = false;
 
 private:
     CComponent* m_owner;

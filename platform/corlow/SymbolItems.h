@@ -23,6 +23,11 @@ struct CValuePosition {
     CAngle angle;
     const CTextStyle* style = nullptr;
     int alignment = 0;
+    // A position of a named attribute ("Comment"); empty for one of a kind.
+    CString name;
+    const CLayer* layer = nullptr;
+    bool mirrored = false;
+    bool displayed = true;
 
     const CPoint& GetPosition() const { return position; }
     const CAngle& GetAngle() const { return angle; }
@@ -40,6 +45,24 @@ public:
             if (v.kind == kind) return &v;
         return nullptr;
     }
+
+    CValuePosition* FindValuePosition(int kind) {
+        for (CValuePosition& v : m_values)
+            if (v.kind == kind && v.name.IsEmpty()) return &v;
+        return nullptr;
+    }
+    // The position of the named attribute (without regard to case).
+    CValuePosition* FindValuePosition(const CString& name) {
+        for (CValuePosition& v : m_values)
+            if (!v.name.IsEmpty() && v.name.CompareNoCase(name.str()) == 0) return &v;
+        return nullptr;
+    }
+    CValuePosition* Append(const CValuePosition& value) {
+        m_values.push_back(value);
+        return &m_values.back();
+    }
+    std::vector<CValuePosition>& Values() { return m_values; }
+    const std::vector<CValuePosition>& Values() const { return m_values; }
 
 private:
     std::vector<CValuePosition> m_values;
@@ -97,6 +120,7 @@ public:
 
     const CString& GetText() const { return m_text; }
     const CPoint& GetPosition() const { return m_position; }
+    void SetPosition(const CPoint& position) { m_position = position; }
     const CTextStyle* GetStyle() const { return m_style; }
     const CAngle& GetAngle() const { return m_angle; }
     void SetAngle(const CAngle& angle) { m_angle = angle; }

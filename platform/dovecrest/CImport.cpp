@@ -146,11 +146,6 @@ void CImport::OnProcess() {
     }
 }
 
-CComponent* CImport::AddComponent(const CString& /*part*/, const CString& name, const CString& /*footprint*/) {
-    if (!m_Design || name.IsEmpty()) return nullptr;
-    return m_Design->NewComponent(name);
-}
-
 void CImport::HandleError(CException* e) {
     CString text;
     if (!e->GetErrorMessage(text) || text.IsEmpty()) text = "The read failed.";

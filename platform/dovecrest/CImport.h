@@ -7,6 +7,7 @@
 #include "platform/pellan/CPoint.h"
 #include "platform/stannard/CProgressDialog.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ class CException;
 class CImportDialog;
 class CPartMapList;
 class CReportFile;
+class CSymbol;
+class CTextStyle;
 class CTypedDocTemplate;
 
 // The base of every importer: a progress job that reads one file into a
@@ -142,6 +145,31 @@ public:
     BYTE m_ImportFlags[2] = {0, 0};
     bool m_ErrorFlag = false;
 
+    // Design helpers of the readers (CImport_design.cpp).
+    // Sets the component's first instance at the position, placed.
+    void PlaceComponent(CComponent* component, const CPoint& position);
+    // Gives every instance of the footprint the pads of the footprint that
+    // it lacks (by name), at the footprint's positions.
+    void TopUpMissingPads(CSymbol* footprint);
+    // Hands a finished footprint to the host's library set (the installed
+    // library sink; headless, the footprint stays in the design and is
+    // listed). libraryMode: the footprint comes from a footprint library.
+    // False when the sink refused it (its reason is then reported).
+    bool AddSymbolToLibrary(CSymbol* footprint, bool libraryMode);
+    // The pad count of the design's footprint of that name; -1 unknown.
+    int GetFootprintPadCount(const CString& footprint) const;
+    // The design's text style of that height and stroke width, made when
+    // missing.
+    CTextStyle* FindTextStyle(int height, int width);
+    // The names of the footprints handed to the library set, in order.
+    const std::vector<CString>& GetLibraryFootprints() const { return m_LibraryFootprints; }
+
+    // Where the host takes footprints for its library set: answers false,
+    // with a reason, when it cannot keep one. Process-wide and unguarded,
+    // like the message listener.
+    using LibrarySink = std::function<bool(CDesign& design, CSymbol& footprint, bool libraryMode, CString& reason)>;
+    static LibrarySink SetLibrarySink(LibrarySink sink);
+
 protected:
     // Runs the read as the progress job.
     void OnProcess() override;
@@ -160,6 +188,7 @@ private:
     static CString Insert(double value) { return CString::Formatted("%g", value); }
 
     std::vector<ImportMessage> m_Messages;
+    std::vector<CString> m_LibraryFootprints;
     std::unique_ptr<CDesign> m_OwnedDesign;
     bool m_DoPostImportTidy = true;
     bool m_Cancelled = false;

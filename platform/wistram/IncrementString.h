@@ -2,7 +2,8 @@
 
 #include "platform/mfc/CString.h"
 
-// The text with its trailing decimal number counted up by one, keeping its
-// leading zeros ("A09" gives "A10", "9" gives "10"); a text without one
-// gets "1" appended.
-CString IncrementString(const CString& text);
+// Steps a name to the next one: a trailing number counts up ("R9" gives
+// "R10", "__1" gives "__2"); otherwise the last letter or digit steps with
+// carry ("AA" gives "AB", "AZ" gives "BA", "Z" gives "AA"); a name that ends
+// in neither gets "1" appended.
+void IncrementString(CString& text);

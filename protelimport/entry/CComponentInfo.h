@@ -37,6 +37,8 @@ public:
     int GetAlternate() const { return m_Alternate; }
 
     void SetName(const CString& name) { m_Name = name; }
+    void SetPattern(const CString& pattern) { m_Pattern = pattern; }
+    void SetPartName(const CString& partName) { m_PartName = partName; }
     void SetDescription(const CString& description) { m_Description = description; }
     void SetComment(const CString& comment) { m_Comment = comment; }
     void SetNameVisible(bool visible) { m_NameVisible = visible; }

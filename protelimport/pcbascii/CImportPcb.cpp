@@ -1,14 +1,18 @@
 #include "protelimport/pcbascii/CImportPcb.h"
 
+#include "protelimport/entry/CComponentInfo.h"
 #include "protelimport/entry/CReaderTable.h"
 #include "protelimport/pcbascii/PcbFields.h"
 
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/CWorkspace.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/mfc/CException.h"
 #include "platform/wistram/CTypedDocument.h"
+
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CImportPcb, CSectionImport)
 
@@ -36,11 +40,19 @@ CImportPcb::CImportPcb() {
     m_wsLayerNumber = CWorkspace::Allocate();
     m_wsNextLayer = CWorkspace::Allocate();
     m_wsPadName = AllocateTextSlot();
+    m_wsPatternName = AllocateTextSlot();
+    m_wsBasePart = AllocateTextSlot();
+    m_wsPadNaming = CWorkspace::Allocate();
+    m_wsRenamedPins = CWorkspace::Allocate();
 }
 
 CImportPcb::~CImportPcb() {
     if (m_noNet && m_Design && m_noNet->Nodes().empty() && m_noNet->Items(CNet::kTrack).empty())
         m_Design->PcbItems().DeleteNet(m_noNet);
+    CWorkspace::Free(m_wsRenamedPins);
+    CWorkspace::Free(m_wsPadNaming);
+    CWorkspace::Free(m_wsBasePart);
+    CWorkspace::Free(m_wsPatternName);
     CWorkspace::Free(m_wsPadName);
     CWorkspace::Free(m_wsNextLayer);
     CWorkspace::Free(m_wsLayerNumber);
@@ -149,13 +161,19 @@ bool CImportPcb::ReadRecord(Pass pass, std::string_view kind, bool& handled) {
     const bool component = HasKey("COMPONENT=");
     switch (pass) {
     case Pass::kPhase1:
+        if (EqualNoCase(kind, "Component")) return ReadComponent();
         if (EqualNoCase(kind, "Pad")) return ReadPad(pass);
+        if (EqualNoCase(kind, "Text")) return ReadText(pass);
+        if (EqualNoCase(kind, "Track") && component) return ReadComponentTrack(false);
+        if (EqualNoCase(kind, "Arc") && component) return ReadComponentTrack(true);
         if (EqualNoCase(kind, "Net")) return ReadNet();
+        if (EqualNoCase(kind, "Dimension")) return ReadDimension();
         if (EqualNoCase(kind, "PrinterOptions")) return ReadPrinterOptions(pass);
-        // Component line work goes into the component's footprint, made
-        // with the components.
         break;
     case Pass::kPhase2:
+        if (EqualNoCase(kind, "Polygon")) return ReadPolygon();
+        if (EqualNoCase(kind, "Region")) return ReadRegion();
+        if (EqualNoCase(kind, "Text")) return ReadText(pass);
         if (EqualNoCase(kind, "Track") && !component) return ReadTrack(pass, false);
         if (EqualNoCase(kind, "Arc") && !component) return ReadTrack(pass, true);
         if (EqualNoCase(kind, "Fill") && !component) return ReadFill();
@@ -163,6 +181,7 @@ bool CImportPcb::ReadRecord(Pass pass, std::string_view kind, bool& handled) {
         if (EqualNoCase(kind, "Via")) return ReadVia();
         break;
     case Pass::kLibrary:
+        if (EqualNoCase(kind, "Pattern")) return ReadPattern();
         if (EqualNoCase(kind, "Pad")) return ReadPad(pass);
         if (EqualNoCase(kind, "Track")) return ReadTrack(pass, false);
         if (EqualNoCase(kind, "Arc")) return ReadTrack(pass, true);
@@ -189,14 +208,26 @@ void CImportPcb::ReadImport() {
         if (!board) return;
         LookupPassLayers(true);
         m_inPhase1 = true;
-        const bool phase1 = RunPass(Pass::kPhase1);
+        bool phase1 = RunPass(Pass::kPhase1);
         m_inPhase1 = false;
+        if (!phase1) return;
+        SetMessage(21642);
+        // Every component gets a footprint, also one without primitives.
+        for (const auto& [id, record] : m_components)
+            if (!record->GetPattern().IsEmpty()) FootprintOf(id);
+        NumberFootprintPads();
+        MergeFootprints();
+        phase1 = PlaceComponents();
         if (!phase1) return;
         if (!RunPass(Pass::kPhase2)) return;
     } else {
         if (!board) return;
         LookupPassLayers(false);
-        if (!RunPass(Pass::kLibrary)) return;
+        const bool read = RunPass(Pass::kLibrary);
+        // The last footprint is finished at the end of the pass.
+        CSymbol* last = std::exchange(m_currentFootprint, nullptr);
+        if (!read) return;
+        if (last && !FinishFootprint(last)) return;
     }
     JoinOpenShapes();
     MakeKeepoutAreas();
@@ -232,15 +263,36 @@ CNet* CImportPcb::NetOf(int id) const {
     return it == m_nets.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Where a node stands on the board: a placed component's pads stand where
+// its instance puts them.
+CPoint BoardPosition(const CConnectPoint* node) {
+    const auto* pad = dynamic_cast<const CPad*>(node);
+    const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
+    return instance ? instance->ToBoard(node->GetPosition()) : node->GetPosition();
+}
+
+} // namespace
+
 void CImportPcb::AddToNet(CNet* net, CConnectPoint* node) {
     Items().AddNodeToNet(net, node);
-    m_nodeIndex[NodeKey{net, node->GetPosition().x, node->GetPosition().y}].push_back(node);
+    const CPoint at = BoardPosition(node);
+    m_nodeIndex[NodeKey{net, at.x, at.y}].push_back(node);
 }
 
 CConnectPoint* CImportPcb::FindNode(CNet* net, const CPoint& point, const CLayer* layer) const {
     const auto it = m_nodeIndex.find(NodeKey{net, point.x, point.y});
     if (it == m_nodeIndex.end()) return nullptr;
-    for (CConnectPoint* n : it->second)
+    for (CConnectPoint* n : it->second) {
+        // A mirrored instance's pads stand on the other side's layers.
+        const auto* pad = dynamic_cast<const CPad*>(n);
+        const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
+        if (instance && instance->IsMirrored() && n->GetLayer() && !n->GetLayer()->allLayers) {
+            if (SwapLayer(n->GetLayer()) == layer) return n;
+            continue;
+        }
         if (n->OnLayer(layer)) return n;
+    }
     return nullptr;
 }

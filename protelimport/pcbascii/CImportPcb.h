@@ -8,12 +8,18 @@
 #include "platform/pellan/CPoint.h"
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+class CComponent;
+class CComponentInfo;
+class CDesignItem;
 class CLayer;
 class CLayerClass;
+class CPart;
+class CSymbol;
 class CNet;
 class CNode;
 class CConnectPoint;
@@ -45,6 +51,7 @@ public:
     CString GetFormat() override { return m_format; }
     CString GetVersion() override { return m_version; }
     void CreateEssentialLayers() override;
+    CImportDialog* GetCreateDesignDialog(const CString& name) override;
     bool ReadLength(int& value) override;
     bool ReadRotation(CAngle& angle) override;
 
@@ -68,8 +75,54 @@ public:
     CLayer* LookupLayer(std::string_view name, bool padOrVia);
     CLayer* LayerByNumber(int number) const;
 
+    // Footprint comparison: pads, coppers, doc shapes, areas and texts
+    // alike within 2 database units (CImportPcb_footprints.cpp).
+    bool SameFootprint(const CSymbol& a, const CSymbol& b) const;
+    // The footprint name itself when the design has none of that name, else
+    // the first free "name_1", "name_2" ...
+    CString UniqueFootprintName(const CString& pattern) const;
+    // The component records read so far, by ID.
+    const CComponentInfo* ComponentRecord(int id) const;
+    int PatternNameSlot() const { return m_wsPatternName; }
+    int PadNamingSlot() const { return m_wsPadNaming; }
+    int BasePartSlot() const { return m_wsBasePart; }
+
 private:
     enum class Pass { kBoard, kPhase1, kPhase2, kLibrary };
+
+    // Components and footprints (CImportPcb_footprints.cpp).
+    bool ReadComponent();
+    CComponentInfo* RecordOf(int id) const;
+    CSymbol* FootprintOf(int id);
+    CPoint ToFootprint(const CComponentInfo& c, const CPoint& p) const;
+    CAngle ToFootprint(const CComponentInfo& c, const CAngle& a) const;
+    CLayer* ToFootprint(const CComponentInfo& c, CLayer* layer) const;
+    CLayer* SwapLayer(CLayer* layer) const;
+    bool ReadComponentTrack(bool arc);
+    void NumberFootprintPads();
+    void MergeFootprints();
+    bool ReadPattern();
+    bool FinishFootprint(CSymbol* footprint);
+    void RenumberDuplicatePads(CSymbol* footprint);
+    void SetPadNaming(CSymbol* footprint, bool alphanumeric);
+
+    // Parts and placement (CImportPcb_placement.cpp).
+    CPart* MakePart(const CString& name, CSymbol* footprint, const CDesignItem* source);
+    bool PartFits(const CPart* part, const CSymbol* footprint) const;
+    CPart* VariantPart(CPart* part, CSymbol* footprint);
+    void RenameClashingPads(CSymbol* footprint);
+    bool PlaceComponents();
+    // The component placed for the record of that ID; null when none was.
+    CComponent* PlacedComponent(int id) const;
+
+    // Polygons, regions, texts and dimensions (CImportPcb_texts.cpp).
+    bool ReadPolygon();
+    bool ReadRegion();
+    bool ReadText(Pass pass);
+    bool ReadDimension();
+    // Takes the next line into the current record when it carries on the
+    // record (it holds no "RECORD=").
+    bool ContinueRecord();
 
     // Tokenizer over the current line.
     bool NextKey(std::string_view& key);
@@ -123,6 +176,7 @@ private:
     bool ReadFill();
     void AddFreeShape(const LineFields& f, const CShape& outline, bool fill);
     void JoinOpenShapes();
+    void JoinFootprintShapes(CSymbol* footprint);
     void MakeKeepoutAreas();
 
     bool ReadNet();
@@ -179,4 +233,17 @@ private:
     int m_wsLayerNumber = -1;
     int m_wsNextLayer = -1;
     int m_wsPadName = -1;
+    int m_wsPatternName = -1;
+    int m_wsBasePart = -1;
+    int m_wsPadNaming = -1;
+    int m_wsRenamedPins = -1;
+
+    // Component records by ID, and the component ID each temporary
+    // footprint was made for (its name is only a name).
+    std::map<int, std::unique_ptr<CComponentInfo>> m_components;
+    std::map<int, CSymbol*> m_footprintOf;
+    std::map<const CSymbol*, int> m_componentOf;
+    std::map<int, CComponent*> m_placed;
+    // Library mode: the footprint of the last Pattern record.
+    CSymbol* m_currentFootprint = nullptr;
 };

@@ -6,11 +6,14 @@
 
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPcbItems.h"
+#include "platform/corlow/ShapeTransform.h"
+#include "protelimport/entry/CComponentInfo.h"
 #include "platform/dovecrest/ShapeJoining.h"
 #include "platform/pellan/PointFunctions.h"
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -39,17 +42,27 @@ CShape ArcOutline(const CPoint& c, int r, CAngle a, CAngle b) {
 
 // Joins the open outlines of one kind of item until a round joins nothing,
 // then tidies them all.
-template <typename Item, typename Remove>
-void JoinKind(std::vector<std::unique_ptr<Item>>& items, Remove remove) {
+template <typename T>
+T* Ptr(const std::unique_ptr<T>& p) {
+    return p.get();
+}
+template <typename T>
+T* Ptr(T* p) {
+    return p;
+}
+
+template <typename List, typename Remove>
+void JoinKind(List& items, Remove remove) {
+    using Item = std::remove_pointer_t<decltype(Ptr(items.front()))>;
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            Item* s = items[i].get();
+            Item* s = Ptr(items[i]);
             if (s->IsClosed()) continue;
             std::vector<Item*> consumed;
             bool restart = false;
             for (std::size_t j = i + 1; j < items.size() && !restart; ++j) {
-                Item* t = items[j].get();
+                Item* t = Ptr(items[j]);
                 if (std::find(consumed.begin(), consumed.end(), t) != consumed.end()) continue;
                 CShape* survivor = nullptr;
                 if (!TryAndJoinShapes(*s, *t, survivor, kJoinTolerance)) continue;
@@ -181,6 +194,21 @@ void CImportPcb::AddFreeShape(const LineFields& f, const CShape& outline, bool f
     CPcbItems& items = Items();
     CLayer* layer = f.hasLayer ? LookupLayer(f.layerName.str(), false) : nullptr;
     CLayerShape* shape = nullptr;
+    if (m_libraryMode) {
+        // Line work of a library belongs to the footprint being read.
+        if (!m_currentFootprint) return;
+        if (layer && !layer->allLayers && layer->IsElectrical()) {
+            shape = m_currentFootprint->AddCopper();
+        } else {
+            shape = m_currentFootprint->DocShapes().emplace_back(std::make_unique<CDocShape>()).get();
+            if (layer && layer->allLayers) layer = nullptr;
+        }
+        static_cast<CShape&>(*shape) = outline;
+        shape->SetWidth(f.width);
+        shape->layer = layer;
+        shape->filled = fill;
+        return;
+    }
     if (layer && !layer->allLayers && layer->IsElectrical()) {
         // A pour's outline comes with its Polygon record.
         if (f.polygon != -1 && f.polygonOutline) return;
@@ -211,6 +239,75 @@ void CImportPcb::AddFreeShape(const LineFields& f, const CShape& outline, bool f
     shape->SetWidth(f.width);
     shape->layer = layer;
     shape->filled = fill;
+}
+
+void CImportPcb::JoinFootprintShapes(CSymbol* footprint) {
+    auto drop = [](auto& list) {
+        return [&list](auto* item) { std::erase_if(list, [item](const auto& p) { return p.get() == item; }); };
+    };
+    JoinKind(footprint->DocShapes(), drop(footprint->DocShapes()));
+    std::vector<CCopper*> coppers;
+    POSITION pos = nullptr;
+    for (CCopper* c = footprint->FirstCopper(pos); c; c = footprint->NextCopper(pos)) coppers.push_back(c);
+    JoinKind(coppers, [&](CCopper* c) {
+        std::erase(coppers, c);
+        footprint->DeleteCopper(c);
+    });
+    JoinKind(footprint->Areas(), drop(footprint->Areas()));
+}
+
+// Component line work goes into the component's footprint, in footprint
+// coordinates; a line already drawn there (either way round) is not made
+// again.
+bool CImportPcb::ReadComponentTrack(bool arc) {
+    LineFields f;
+    if (!ReadLineFields(f, arc, false)) {
+        Error(arc ? 21608 : 21609);
+        return false;
+    }
+    if (f.width < 0) f.width = 0;
+    const CComponentInfo* record = RecordOf(f.component);
+    if (!record) return true;
+    CSymbol* footprint = FootprintOf(f.component);
+    CShape outline;
+    if (arc) {
+        outline = ArcOutline(f.centre, f.radius, f.start, f.end);
+    } else {
+        outline.Start(CPoint(f.x1, f.y1));
+        outline.LineTo(CPoint(f.x2, f.y2));
+    }
+    // Mirroring turns arcs round: the whole outline goes through the
+    // footprint's map, so bottom-side arcs keep their shape.
+    TransformShape(outline, [&](const CPoint& p) { return ToFootprint(*record, p); }, record->IsBottom());
+    const bool keepout = f.hasLayer && EqualNoCase(f.layerName.str(), "KEEPOUT");
+    CLayer* layer = nullptr;
+    if (keepout) layer = m_topLayer;
+    else if (f.hasLayer) layer = LookupLayer(f.layerName.str(), false);
+    layer = ToFootprint(*record, layer);
+    if (!layer) return true;
+    const CSegment& first = outline.GetSegment(outline.FirstPosn());
+    for (const auto& d : footprint->DocShapes()) {
+        if (d->layer != layer || d->IsEmpty()) continue;
+        const CSegment& other = d->GetSegment(d->FirstPosn());
+        if (other.Sweep() == first.Sweep() &&
+            ((other.Start() == first.Start() && other.End() == first.End()) ||
+             (other.Start() == first.End() && other.End() == first.Start())))
+            return true;
+    }
+    CLayerShape* shape = nullptr;
+    if (keepout) {
+        CDesignArea* area = footprint->Areas().emplace_back(std::make_unique<CDesignArea>()).get();
+        area->type |= 0x8000;
+        shape = area;
+    } else if (layer->IsElectrical()) {
+        shape = footprint->AddCopper();
+    } else {
+        shape = footprint->DocShapes().emplace_back(std::make_unique<CDocShape>()).get();
+    }
+    static_cast<CShape&>(*shape) = outline;
+    shape->SetWidth(f.width);
+    shape->layer = layer;
+    return true;
 }
 
 void CImportPcb::JoinOpenShapes() {

@@ -3,8 +3,11 @@
 #include "protelimport/pcbascii/CImportPcb.h"
 #include "protelimport/pcbascii/PcbFields.h"
 
+#include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPcbItems.h"
+#include "platform/corlow/ShapeTransform.h"
+#include "protelimport/entry/CComponentInfo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -155,46 +158,57 @@ bool CImportPcb::ReadPad(Pass pass) {
         Error(21605);
         return false;
     }
-    // Pads of components go into their footprints with the components.
-    if (componentId != -1 && pass == Pass::kPhase1) return true;
     CLayer* layer = hasLayer ? LookupLayer(layerName.str(), true) : nullptr;
+    // The style follows the layer as the file gives it, before a bottom-side
+    // component's swap.
     const StyleResult style = PadStyleForLayer(layer, top, mid, bottom, drill, plated);
     CPcbItems& items = Items();
-    const CPoint at(x, y);
+    CPoint at(x, y);
+    CSymbol* owner = nullptr;
+    if (componentId != -1) {
+        const CComponentInfo* record = RecordOf(componentId);
+        if (!record) return true;
+        owner = FootprintOf(componentId);
+        at = ToFootprint(*record, at);
+        rotation = ToFootprint(*record, rotation);
+        layer = ToFootprint(*record, layer);
+    } else if (pass == Pass::kLibrary) {
+        owner = m_currentFootprint;
+        if (!owner) return true;
+    }
     if (layer && !layer->allLayers && layer->GetEffectiveType() != 1 && !layer->IsElectrical()) {
         auto shape = std::make_unique<CDocShape>();
         static_cast<CShape&>(*shape) = style.style->Outline();
-        CShape moved;
-        for (POSITION pos = shape->FirstPosn(); pos; pos = shape->NextPosn(pos, false)) {
-            CSegment s = shape->GetSegment(pos);
-            const CSegment m(CPoint(s.Start().x + x, s.Start().y + y), CPoint(s.End().x + x, s.End().y + y),
-                             s.Sweep());
-            moved.AddSegment(m);
-        }
-        moved.SetClosed(true);
-        static_cast<CShape&>(*shape) = moved;
+        ShiftShape(*shape, at);
+        shape->SetClosed(true);
         shape->layer = layer;
         shape->filled = true;
         shape->SetWidth(static_cast<int>(PcbFields::kUnitsPerMil));
-        items.DocShapes().push_back(std::move(shape));
+        (owner ? owner->DocShapes() : items.DocShapes()).push_back(std::move(shape));
         return true;
     }
     const CAngle padRotation(CAngle::Normalized(static_cast<long long>(rotation) + style.rotation));
-    if (pass == Pass::kPhase1) {
+    if (!owner) {
         // A free pad of the design; its name is not kept.
         PlacePoint(items.AddNode<CPad>(nullptr), style.style, at, layer, padRotation);
         return true;
     }
-    // Library pass: the pad belongs to the footprint being read.
     if (name == "0") {
-        PlacePoint(items.AddMountingHole(), style.style, at, layer, padRotation);
+        PlacePoint(owner->AddMountingHole(), style.style, at, layer, padRotation);
         return true;
     }
-    CPad* pad = items.AddNode<CPad>(nullptr);
-    PlacePoint(pad, style.style, at, layer, padRotation);
+    CPad* pad = owner->AddPad(style.style, at, layer);
+    pad->SetRotation(padRotation);
     pad->Workspace().SetValue(m_wsPadName, reinterpret_cast<INT_PTR>(new CString(name)), false);
-    if (IsAlphanumericPadName(name.str())) pad->SetAttribute(kPinNameAttribute, 0, name);
-    else pad->SetName(name);
+    const bool alphanumeric = IsAlphanumericPadName(name.str());
+    if (alphanumeric) {
+        if (m_libraryMode && !m_Design->FindAttributeName(CString(kPinNameAttribute)))
+            m_Design->AddAttributeName(kPinNameAttribute, 0);
+        pad->SetAttribute(kPinNameAttribute, 0, name);
+    } else {
+        pad->SetName(name);
+    }
+    SetPadNaming(owner, alphanumeric);
     return true;
 }
 
@@ -220,9 +234,27 @@ bool CImportPcb::ReadPadNet() {
         Error(21605);
         return false;
     }
-    if (net == -1 || name.IsEmpty() || componentId != -1) return true;
+    if (net == -1 || name.IsEmpty()) return true;
     CNet* target = NetOf(net);
     if (!target) return true;
+    if (componentId != -1) {
+        const CComponent* component = PlacedComponent(componentId);
+        CSymbolInstance* instance = component ? component->FirstSymbolInstance() : nullptr;
+        if (!instance || name == "0") return true;
+        CPad* pad = instance->FindPad(name);
+        if (!pad) {
+            // An alphanumeric name: the footprint pad that the file named so.
+            for (const CPad* own : instance->GetSymbol()->Pads()) {
+                const CString* fileName = PadNameOf(own, m_wsPadName);
+                if (fileName && *fileName == name) {
+                    pad = instance->FindPad(own->GetName());
+                    break;
+                }
+            }
+        }
+        if (pad && !pad->GetNet()) AddToNet(target, pad);
+        return true;
+    }
     const CLayer* layer = LookupLayer(layerName.str(), true);
     if (m_padIndex.empty()) {
         for (const auto& node : Items().Nodes())
@@ -282,7 +314,8 @@ bool CImportPcb::ReadVia() {
     }
     const CAngle viaRotation(CAngle::Normalized(static_cast<long long>(rotation) + style.rotation));
     if (m_libraryMode) {
-        CMountingHole* hole = items.AddMountingHole();
+        if (!m_currentFootprint) return true;
+        CMountingHole* hole = m_currentFootprint->AddMountingHole();
         PlacePoint(hole, style.style, CPoint(x, y), nullptr, viaRotation);
         hole->SetSpan(span);
         hole->SetComponentVia(true);

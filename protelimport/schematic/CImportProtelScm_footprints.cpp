@@ -20,7 +20,7 @@ std::vector<CPartPin*> PartPins(CPart* part) {
     std::vector<CPartPin*> pins;
     CPartBody* body = part->GetBody();
     if (!body) return pins;
-    for (CPartPin& pin : body->Pins()) pins.push_back(&pin);
+    for (const auto& pin : body->Pins()) pins.push_back(pin.get());
     for (int g = 0; g < body->GetGateCount(); ++g)
         for (CPartPin& pin : body->GetGate(g)->Pins()) pins.push_back(&pin);
     return pins;
@@ -110,8 +110,8 @@ void CImportProtelScm::MapPartPadNames(CPart* part) {
     CString number = "1";
     for (CPartPin* pin : pins) {
         if (!IsAlphanumeric(pin->GetPcbPin())) continue;
-        while (used(number)) number = IncrementString(number);
+        while (used(number)) IncrementString(number);
         pin->SetPcbPin(number);
-        number = IncrementString(number);
+        IncrementString(number);
     }
 }

@@ -108,7 +108,7 @@ void CImportProtelScm::SetPartPinCount(CPart* part) {
             highest = std::max(highest, std::atoi(name.GetString()));
         };
         if (const CPartBody* body = part->GetBody()) {
-            for (const CPartPin& pin : body->Pins()) take(pin);
+            for (const auto& pin : body->Pins()) take(*pin);
             for (int g = 0; g < body->GetGateCount(); ++g)
                 for (const CPartPin& pin : body->GetGate(g)->Pins()) take(pin);
         }

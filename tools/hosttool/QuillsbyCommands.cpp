@@ -10,6 +10,8 @@
 
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/CPart.h"
+#include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/Libraries.h"
@@ -139,9 +141,77 @@ private:
     ImportMessageListener m_previous;
 };
 
+// What the import handed to the library set, in order.
+struct LibraryEntry {
+    std::string name;
+    int pads = 0;
+};
+
+// Takes the footprints an import hands to the library set while it lives.
+class LibraryRecorder {
+public:
+    LibraryRecorder()
+        : m_previous(CImport::SetLibrarySink([this](CDesign&, CSymbol& footprint, bool, CString&) {
+              m_entries.push_back({footprint.GetName().str(), footprint.GetPadCount()});
+              return true;
+          })) {}
+    ~LibraryRecorder() { CImport::SetLibrarySink(std::move(m_previous)); }
+    const std::vector<LibraryEntry>& Entries() const { return m_entries; }
+
+private:
+    std::vector<LibraryEntry> m_entries;
+    CImport::LibrarySink m_previous;
+};
+
+double Mil(int units) {
+    return units / 2540.0;
+}
+
+double Degrees(int angle) {
+    return angle / 100000.0;
+}
+
+Json ComponentSummary(const CComponent& c) {
+    const CSymbolInstance* instance = c.FirstSymbolInstance();
+    const bool placed = instance && instance->IsPlaced();
+    return {{"name", c.GetName().str()},
+            {"part", c.GetPart() ? Json(c.GetPart()->GetName().str()) : Json(nullptr)},
+            {"footprint", instance ? Json(instance->GetSymbol()->GetName().str()) : Json(nullptr)},
+            {"x", placed ? Json(Mil(instance->GetPosition().x)) : Json(nullptr)},
+            {"y", placed ? Json(Mil(instance->GetPosition().y)) : Json(nullptr)},
+            {"rotation", placed ? Json(Degrees(instance->GetRotation())) : Json(nullptr)},
+            {"bottom", placed ? Json(instance->IsMirrored()) : Json(nullptr)},
+            {"page", nullptr}};
+}
+
+Json PartsSummary(const CDesign& design) {
+    Json parts = Json::array();
+    POSITION pos = nullptr;
+    for (const CPart* p = design.FirstPart(pos); p; p = design.NextPart(pos)) {
+        Json pins = Json::array();
+        if (p->GetBody())
+            for (const auto& pin : p->GetBody()->Pins()) pins.push_back({pin->GetPcbPin().str(), pin->GetName().str()});
+        parts.push_back({{"name", p->GetName().str()}, {"pins", pins}});
+    }
+    return parts;
+}
+
+// A net's pins as "COMPONENT.PAD", in the order they joined it.
+Json NetPins(const CNet& net) {
+    Json pins = Json::array();
+    for (const CNode* node : net.Nodes()) {
+        const auto* pad = dynamic_cast<const CPad*>(node);
+        const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
+        if (instance && instance->GetOwner())
+            pins.push_back(instance->GetOwner()->GetName().str() + "." + pad->GetName().str());
+    }
+    return pins;
+}
+
 // The canonical summary of the imported design, in design order. Parts of
 // the design model that do not exist yet are empty.
-Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::vector<ImportMessage>& messages) {
+Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::vector<ImportMessage>& messages,
+             const std::vector<LibraryEntry>& library) {
     Json list = Json::array();
     for (const ImportMessage& m : messages)
         list.push_back({{"kind", m.kind == ImportMessage::kError ? "error" : "warning"},
@@ -150,18 +220,10 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
                         {"line", m.line},
                         {"text", m.text.str()}});
     Json components = Json::array();
-    for (int i = 0; i < design.GetComponentCount(); ++i)
-        components.push_back({{"name", design.GetComponentAt(i)->GetName().str()},
-                              {"part", nullptr},
-                              {"footprint", nullptr},
-                              {"x", nullptr},
-                              {"y", nullptr},
-                              {"rotation", nullptr},
-                              {"bottom", nullptr},
-                              {"page", nullptr}});
+    for (int i = 0; i < design.GetComponentCount(); ++i) components.push_back(ComponentSummary(*design.GetComponentAt(i)));
     Json layers = Json::array();
     Json nets = Json::array();
-    int vias = 0, tracks = 0, coppers = 0, areas = 0;
+    int vias = 0, tracks = 0, coppers = 0, areas = 0, templates = 0, texts = 0;
     if (design.HasPcbItems()) {
         CPcbItems& items = const_cast<CDesign&>(design).PcbItems();
         for (const CLayer* l : items.OrderedLayers())
@@ -174,7 +236,7 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
             const std::size_t netTracks = n->Items(CNet::kTrack).size();
             nets.push_back({{"name", n->GetName().str()},
                             {"user", n->IsUserDefinedName()},
-                            {"pins", Json::array()},
+                            {"pins", NetPins(*n)},
                             {"tracks", netTracks},
                             {"vias", netVias}});
             vias += netVias;
@@ -182,24 +244,28 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
         }
         coppers = static_cast<int>(items.Coppers().size());
         areas = static_cast<int>(items.Areas().size());
+        templates = static_cast<int>(items.Templates().size());
+        texts = static_cast<int>(items.Texts().size());
     }
+    Json footprints = Json::array();
+    for (const LibraryEntry& e : library) footprints.push_back({{"name", e.name}, {"pads", e.pads}});
     return {{"result", static_cast<int>(result)},
             {"reader", code},
             {"messages", list},
             {"layers", layers},
             {"components", components},
-            {"parts", Json::array()},
+            {"parts", PartsSummary(design)},
             {"nets", nets},
             {"pages", Json::array()},
-            {"library", {{"footprints", Json::array()}, {"parts", Json::array()}, {"symbols", Json::array()}}},
+            {"library", {{"footprints", footprints}, {"parts", Json::array()}, {"symbols", Json::array()}}},
             {"counts",
              {{"vias", vias},
               {"tracks", tracks},
               {"coppers", coppers},
               {"areas", areas},
-              {"templates", 0},
+              {"templates", templates},
               {"under_template", 0},
-              {"texts", 0},
+              {"texts", texts},
               {"buses", 0},
               {"blocks", 0}}}};
 }
@@ -225,6 +291,7 @@ int Detect(const Exports& e, const Options& o, HostStreams& streams) {
 
 int Open(const Exports& e, const Options& o, HostStreams& streams) {
     MessageSink sink(streams.err);
+    LibraryRecorder library;
     CTypedDocTemplate* docTemplate = nullptr;
     void* handle = nullptr;
     if (!e.isValidImportFile(CString(o.file), o.mask, docTemplate, handle)) {
@@ -237,7 +304,7 @@ int Open(const Exports& e, const Options& o, HostStreams& streams) {
     CDesignDocument document;
     document.SetDesign(design.get());
     const MerrowbyResult result = e.openDesign(CString(o.file), &document, o.mask, nullptr, handle);
-    if (o.json) streams.out << Summary(result, code, *design, sink.Messages()).dump() << '\n';
+    if (o.json) streams.out << Summary(result, code, *design, sink.Messages(), library.Entries()).dump() << '\n';
     if (result == MerrowbyComplete) return kDone;
     if (sink.Messages().empty()) streams.err << o.file << ": the import did not finish\n";
     return kFailed;

@@ -4,12 +4,19 @@
 
 namespace {
 
-TEST(IncrementString, TrailingNumbersCountUp) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {{"1", "2"}, {"9", "10"}, {"A09", "A10"}, {"NET99", "NET100"}, {"X", "X1"}, {"", "1"}, {"7A", "7A1"}};
-    for (const auto& c : cases) EXPECT_EQ(IncrementString(c.in), c.out) << c.in;
+TEST(IncrementString, StepsTrailingNumbersAndLetters) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {{"R9", "R10"}, {"P__1", "P__2"}, {"99", "100"}, {"A", "B"}, {"AA", "AB"},
+                          {"AZ", "BA"}, {"Z", "AA"}, {"az", "ba"}, {"", "1"}, {"X_", "X_1"},
+                          {"A09", "A10"}, {"NET99", "NET100"}};
+    for (const Case& c : cases) {
+        CString text(c.from);
+        IncrementString(text);
+        EXPECT_EQ(text, c.to) << c.from;
+    }
 }
 
 } // namespace

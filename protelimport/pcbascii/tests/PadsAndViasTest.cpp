@@ -127,7 +127,7 @@ TEST_F(PadsAndVias, IllegalPadAndViaDataStopTheRead) {
 
 TEST_F(PadsAndVias, LibraryPadsNamesMountingHolesAndPasteShapes) {
     m_reader.reset();
-    std::string text = TwoLayerBoard() + "\n";
+    std::string text = TwoLayerBoard() + "\n|RECORD=Pattern|NAME=LIB\n";
     for (const char* pad : {"|RECORD=Pad|LAYER=MULTILAYER|X=0|Y=0|NAME=1|XSIZE=60mil|YSIZE=60mil",
                             "|RECORD=Pad|LAYER=MULTILAYER|X=100mil|Y=0|NAME=2|XSIZE=60mil|YSIZE=60mil",
                             "|RECORD=Pad|LAYER=MULTILAYER|X=200mil|Y=0|NAME=A1|XSIZE=60mil|YSIZE=60mil",
@@ -142,7 +142,11 @@ TEST_F(PadsAndVias, LibraryPadsNamesMountingHolesAndPasteShapes) {
     void* handle = nullptr;
     ASSERT_EQ(m_reader->OpenDesign(CString(m_path), m_design.get(), 0x4, handle, nullptr), MerrowbyComplete);
 
-    const auto pads = Pads();
+    // The primitives belong to the footprint of the Pattern record.
+    EXPECT_TRUE(Items().Nodes().empty());
+    CSymbol* footprint = m_design->FindSymbol("LIB");
+    ASSERT_NE(footprint, nullptr);
+    const auto pads = footprint->Pads();
     ASSERT_EQ(pads.size(), 3u);
     EXPECT_EQ(pads[0]->GetName(), "1");
     EXPECT_EQ(pads[1]->GetName(), "2");
@@ -154,11 +158,14 @@ TEST_F(PadsAndVias, LibraryPadsNamesMountingHolesAndPasteShapes) {
     EXPECT_EQ(pads[2]->GetName(), "3");
     EXPECT_EQ(pads[0]->GetName(), "1");
 
-    ASSERT_EQ(Items().MountingHoles().size(), 1u);
-    EXPECT_EQ(Items().MountingHoles()[0]->GetPosition(), CPoint(300 * kMil, 0));
+    POSITION pos = nullptr;
+    const CMountingHole* hole = footprint->FirstMountingHole(pos);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->GetPosition(), CPoint(300 * kMil, 0));
+    EXPECT_EQ(footprint->NextMountingHole(pos), nullptr);
 
-    ASSERT_EQ(Items().DocShapes().size(), 1u);
-    const CDocShape& paste = *Items().DocShapes()[0];
+    ASSERT_EQ(footprint->DocShapes().size(), 1u);
+    const CDocShape& paste = *footprint->DocShapes()[0];
     EXPECT_TRUE(paste.filled);
     EXPECT_TRUE(paste.IsClosed());
     EXPECT_EQ(paste.layer, Layer("TopPaste"));
@@ -169,6 +176,7 @@ TEST_F(PadsAndVias, LibraryViasAreComponentViaHolesAndMultilayerLinesDrawings) {
     m_reader.reset();
     m_path = m_folder / "lib2.pcb";
     ScratchFolder::WriteFile(m_path, TwoLayerBoard() + "\n"
+                                     "|RECORD=Pattern|NAME=LIB\n"
                                      "|RECORD=Via|X=10mil|Y=0|DIAMETER=30mil|HOLESIZE=12mil|STARTLAYER=TOP|ENDLAYER=BOTTOM\n"
                                      "|RECORD=Unknown|X=20mil|Y=0|DIAMETER=30mil\n"
                                      "|RECORD=Track|LAYER=MULTILAYER|X1=0|Y1=0|X2=10mil|Y2=0\n"
@@ -179,16 +187,23 @@ TEST_F(PadsAndVias, LibraryViasAreComponentViaHolesAndMultilayerLinesDrawings) {
     void* handle = nullptr;
     ASSERT_EQ(m_reader->OpenDesign(CString(m_path), m_design.get(), 0x4, handle, nullptr), MerrowbyComplete);
     EXPECT_TRUE(Vias().empty());
-    ASSERT_EQ(Items().MountingHoles().size(), 2u);
-    EXPECT_TRUE(Items().MountingHoles()[0]->IsComponentVia());
-    EXPECT_EQ(Items().MountingHoles()[0]->GetSpan()->name, "TopLayer-BottomLayer");
-    EXPECT_EQ(Items().MountingHoles()[1]->GetSpan(), Items().GetAllLayersSpan());
+    CSymbol* footprint = m_design->FindSymbol("LIB");
+    ASSERT_NE(footprint, nullptr);
+    POSITION pos = nullptr;
+    const CMountingHole* first = footprint->FirstMountingHole(pos);
+    const CMountingHole* second = footprint->NextMountingHole(pos);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->IsComponentVia());
+    EXPECT_EQ(first->GetSpan()->name, "TopLayer-BottomLayer");
+    EXPECT_EQ(second->GetSpan(), Items().GetAllLayersSpan());
     // No board outline in a library: a drawing without a layer; a library
     // has no nets, so the net track is a copper.
     EXPECT_TRUE(Items().Boards().empty());
-    ASSERT_EQ(Items().DocShapes().size(), 1u);
-    EXPECT_EQ(Items().DocShapes()[0]->layer, nullptr);
-    EXPECT_EQ(Items().Coppers().size(), 1u);
+    ASSERT_EQ(footprint->DocShapes().size(), 1u);
+    EXPECT_EQ(footprint->DocShapes()[0]->layer, nullptr);
+    pos = nullptr;
+    EXPECT_NE(footprint->FirstCopper(pos), nullptr);
+    EXPECT_EQ(footprint->NextCopper(pos), nullptr);
     EXPECT_TRUE(Items().Nets().empty());
 }
 

@@ -22,7 +22,7 @@ inline constexpr int kMil = 2540;
 class PcbRead : public ::testing::Test {
 protected:
     // The file's lines joined by line breaks; read as a design.
-    MerrowbyResult Read(const std::vector<std::string>& lines, UINT mask = 0x4000) {
+    MerrowbyResult Read(const std::vector<std::string>& lines, UINT mask = 0x4000, bool library = false) {
         std::string text;
         for (const std::string& l : lines) text += l + "\n";
         m_path = m_folder / "board.pcb";
@@ -31,11 +31,22 @@ protected:
         m_reader.reset();
         m_design = std::make_unique<CPcbDesign>();
         m_reader = std::make_unique<CImportPcb>();
+        m_reader->SetLibraryMode(library);
+        BeforeRead();
         void* handle = nullptr;
         return m_reader->OpenDesign(CString(m_path), m_design.get(), mask, handle, nullptr);
     }
 
+    // Called with the new design before the read.
+    virtual void BeforeRead() {}
+
     CPcbItems& Items() { return m_design->PcbItems(); }
+    std::vector<const ImportMessage*> MessagesOf(UINT id) const {
+        std::vector<const ImportMessage*> found;
+        for (const ImportMessage& m : Messages())
+            if (m.id == id) found.push_back(&m);
+        return found;
+    }
     const std::vector<ImportMessage>& Messages() const { return m_reader->GetMessages(); }
     CLayer* Layer(const char* name) { return Items().FindLayer(name); }
     CNet* Net(const char* name) {

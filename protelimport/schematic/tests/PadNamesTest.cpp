@@ -42,7 +42,7 @@ protected:
         CPart* part = m_design->NewPart(name);
         for (const char* footprint : footprints) part->AddFootprintName(footprint);
         CPartBody* body = part->AddBody();
-        for (const char* pin : bodyPins) body->AddPin(pin, pin);
+        for (const char* pin : bodyPins) body->AddPin(CString(), pin, pin);
         if (!gatePins.empty()) {
             CGate* gate = body->AddGate("G");
             for (const char* pin : gatePins) gate->Pins().emplace_back(pin, pin);
@@ -51,7 +51,7 @@ protected:
     }
     static std::vector<CString> PcbPins(const CPart* part) {
         std::vector<CString> pins;
-        for (const CPartPin& pin : part->GetBody()->Pins()) pins.push_back(pin.GetPcbPin());
+        for (const auto& pin : part->GetBody()->Pins()) pins.push_back(pin->GetPcbPin());
         for (int g = 0; g < part->GetBody()->GetGateCount(); ++g)
             for (const CPartPin& pin : part->GetBody()->GetGate(g)->Pins()) pins.push_back(pin.GetPcbPin());
         return pins;

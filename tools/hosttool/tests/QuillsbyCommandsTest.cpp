@@ -124,6 +124,28 @@ TEST_F(ImportCommands, OpenPcbAsciiBoardGivesLayersNetsAndCounts) {
     EXPECT_EQ(failed.err, board + ":3: error 21609: Illegal Track Data.\n");
 }
 
+// The canonical dump of a small two-sided board with components on both
+// sides, merged footprints, nets through component pads, a pour with a
+// region, a text and a dimension.
+TEST_F(ImportCommands, OpenSmallBoardMatchesItsGoldenSummary) {
+    const std::string data = std::string(QUILLSBY_TEST_DATA);
+    ToolRun run = RunTool({"import", "open", data + "/small_board.pcb", "--json"});
+    ASSERT_EQ(run.code, kDone) << run.err;
+    const Json golden = Json::parse(ScratchFolder::ReadFile(data + "/small_board.json"));
+    EXPECT_EQ(Json::parse(run.out), golden) << run.out;
+}
+
+// A binary footprint library reaches the library set through reader 2.
+TEST_F(ImportCommands, OpenBinaryFootprintLibraryListsItsFootprints) {
+    ToolRun run = RunTool({"import", "open", std::string(QUILLSBY_TEST_DATA) + "/two_footprints.lib", "--mask", "0x4",
+                           "--json"});
+    ASSERT_EQ(run.code, kDone) << run.err;
+    const Json summary = Json::parse(run.out);
+    EXPECT_EQ(summary["reader"], 2);
+    EXPECT_EQ(summary["library"]["footprints"],
+              Json::parse(R"([{"name": "DIP4", "pads": 4}, {"name": "TESTPOINT", "pads": 1}])"));
+}
+
 TEST_F(ImportCommands, DetectByMask) {
     RegisteredReader registered;
     const std::string netlist = File("NETLIST\n");

@@ -1,3 +1,5 @@
+#include "platform/dovecrest/CCreateAlienFootprintsDialog.h"
+#include "platform/dovecrest/CCreateAlienPartsDialog.h"
 #include "platform/dovecrest/CImportDialog.h"
 #include "platform/dovecrest/widgets/QtImportDialogRunner.h"
 
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -76,6 +79,35 @@ TEST(QtImportDialogRunner, TitleFromTheStringTable) {
     });
     EXPECT_EQ(RunImportDialogModal(form), IDOK);
     EXPECT_EQ(title, QStringLiteral("Create Design"));
+}
+
+} // namespace
+
+namespace {
+
+// The library imports' create-design dialogs show the design's name in an
+// edit; what the user types there is the name when the dialog is accepted.
+TEST(QtImportDialogRunner, AlienLibraryDialogsEditTheDesignName) {
+    OffscreenApplication();
+    auto typeAndAnswer = [](const char* name, bool accept) {
+        QTimer::singleShot(0, [name, accept] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("DesignName"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromUtf8(name));
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    CCreateAlienFootprintsDialog footprints("lib", 64200, "/x/lib.lib");
+    typeAndAnswer("Footprints", true);
+    EXPECT_EQ(RunImportDialogModal(footprints), IDOK);
+    EXPECT_EQ(footprints.GetDesignName(), "Footprints");
+
+    CCreateAlienPartsDialog parts("parts", 64200);
+    typeAndAnswer("Other", false);
+    EXPECT_EQ(RunImportDialogModal(parts), IDCANCEL);
+    EXPECT_EQ(parts.GetDesignName(), "parts");
 }
 
 } // namespace

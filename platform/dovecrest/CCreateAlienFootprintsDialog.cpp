@@ -1,0 +1,3 @@
+#include "platform/dovecrest/CCreateAlienFootprintsDialog.h"
+
+IMPLEMENT_DYNAMIC(CCreateAlienFootprintsDialog, CImportDialog)

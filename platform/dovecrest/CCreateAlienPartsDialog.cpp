@@ -1,0 +1,3 @@
+#include "platform/dovecrest/CCreateAlienPartsDialog.h"
+
+IMPLEMENT_DYNAMIC(CCreateAlienPartsDialog, CImportDialog)
