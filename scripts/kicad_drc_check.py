@@ -329,13 +329,15 @@ def main():
     parser.add_argument("--no-fanout", action="store_true")
     parser.add_argument("--no-optimize", action="store_true")
     parser.add_argument("--planes-as-poured", action="store_true",
-                        help="planes join pins as KiCad pours them (boardtool route --planes-as-poured)")
+                        help="planes join pins as KiCad pours them (the default of boardtool route)")
+    parser.add_argument("--planes-whole", action="store_true",
+                        help="each plane joins every pin inside its outline (boardtool route --planes-whole)")
     args = parser.parse_args()
     route_options = []
     for name in ("angle", "time_limit", "passes", "optimize_passes"):
         if getattr(args, name) is not None:
             route_options += ["--" + name.replace("_", "-"), getattr(args, name)]
-    for name in ("no_fanout", "no_optimize", "planes_as_poured"):
+    for name in ("no_fanout", "no_optimize", "planes_as_poured", "planes_whole"):
         if getattr(args, name):
             route_options.append("--" + name.replace("_", "-"))
     work = args.work or tempfile.mkdtemp(prefix="kicad-drc-")
