@@ -227,12 +227,24 @@ def run_drc(board_path, report_path):
     board.BuildConnectivity()
     if not pcbnew.WriteDRCReport(board, report_path, pcbnew.EDA_UNITS_MILLIMETRES, True):
         raise RuntimeError("WriteDRCReport failed for " + board_path)
+    return count_report(report_path)
+
+
+def count_report(report_path):
+    """Counts of a DRC report's entries by kind. Copper texts are not in the
+    design file, so a fault against one counts apart, as KIND_text."""
     counts = collections.Counter()
+    kind = None
     with open(report_path, encoding="utf-8", errors="replace") as f:
         for line in f:
             match = re.match(r"^\[([a-z_]+)\]:", line)
             if match:
-                counts[match.group(1)] += 1
+                kind = match.group(1)
+                counts[kind] += 1
+            elif kind and line.lstrip().startswith("@(") and "PCB Text" in line:
+                counts[kind] -= 1
+                counts[kind + "_text"] += 1
+                kind = None
     return counts
 
 
@@ -284,7 +296,8 @@ def check_board(board_path, boardtool, work, route_options, keep):
     step("apply", stripped, routed_design, routed_board)
     after = collections.Counter(step("drc", routed_board, os.path.join(folder, "after.rpt")))
     row["unconnected"], row["clearance"] = summary(after)
-    row["kinds"] = {k: v for k, v in sorted(after.items()) if k in CLEARANCE_KINDS | UNCONNECTED_KINDS}
+    row["kinds"] = {k: v for k, v in sorted(after.items())
+                    if v and (k in CLEARANCE_KINDS | UNCONNECTED_KINDS or k.endswith("_text"))}
     if not keep:
         for entry in os.listdir(folder):
             if entry.endswith(".kicad_pcb") and entry != os.path.basename(routed_board):
@@ -329,13 +342,15 @@ def main():
     parser.add_argument("--no-fanout", action="store_true")
     parser.add_argument("--no-optimize", action="store_true")
     parser.add_argument("--planes-as-poured", action="store_true",
-                        help="planes join pins as KiCad pours them (boardtool route --planes-as-poured)")
+                        help="planes join pins as KiCad pours them (the default of boardtool route)")
+    parser.add_argument("--planes-whole", action="store_true",
+                        help="each plane joins every pin inside its outline (boardtool route --planes-whole)")
     args = parser.parse_args()
     route_options = []
     for name in ("angle", "time_limit", "passes", "optimize_passes"):
         if getattr(args, name) is not None:
             route_options += ["--" + name.replace("_", "-"), getattr(args, name)]
-    for name in ("no_fanout", "no_optimize", "planes_as_poured"):
+    for name in ("no_fanout", "no_optimize", "planes_as_poured", "planes_whole"):
         if getattr(args, name):
             route_options.append("--" + name.replace("_", "-"))
     work = args.work or tempfile.mkdtemp(prefix="kicad-drc-")

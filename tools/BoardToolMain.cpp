@@ -9,7 +9,7 @@
 //   boardtool ratsnest DESIGN                         the open connections of the board, per net
 //   boardtool replay DESIGN LOG OUT                   the action log replayed on the design, written as OUT
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
-//                  [--planes-as-poured]
+//                  [--planes-as-poured | --planes-whole]
 //                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS]
 //                                                     IN routed, written to OUT
 //
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
                  "       boardtool ratsnest DESIGN\n"
                  "       boardtool replay DESIGN LOG OUT\n"
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
-                 "                       [--planes-as-poured]\n"
+                 "                       [--planes-as-poured | --planes-whole]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
                  "                       [--optimize-time-limit SECONDS] [--result RESULT_FILE]\n";
     return 2;

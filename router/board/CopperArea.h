@@ -40,9 +40,9 @@ public:
     // Two areas of one layer share copper.
     bool overlapsArea(const CopperArea& other) const;
 
-    // With the switch on, the area joins items as the host pours it:
-    // pieces of copper apart from each other where foreign items cut it
-    // (see PlaneFill). Off (the default), the whole outline is one piece.
+    // On (the default), the area joins items as the host pours it: pieces
+    // of copper apart from each other where foreign items cut it (see
+    // PlaneFill). Off, the whole outline is one piece.
     bool isPouredApart() const { return pouredApart_; }
     void setPouredApart(bool flag) { pouredApart_ = flag; }
     // The pieces an item of the net touches, ascending; none for an item
@@ -69,7 +69,7 @@ private:
 
     bool isObstacle_;
     bool isPlane_ = false;
-    bool pouredApart_ = false;
+    bool pouredApart_ = true;
     // Shared by nothing: a copy pours its own.
     mutable std::shared_ptr<PlaneFill> fill_ = std::make_shared<PlaneFill>();
 };

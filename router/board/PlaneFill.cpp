@@ -160,6 +160,9 @@ void PlaneFill::refresh(const CopperArea& area) {
     const geometry::AxisBox box = area.boundingBox();
     const int layer = area.getLayer();
     const int net = area.netCount() > 0 ? area.getNet(0) : 0;
+    // The first fill starts the board's change record; fills computed
+    // before it began count as stale.
+    if (board) board->searchTrees().startChangeRecord();
     if (pieces_ && board && box == areaBox_) {
         const SearchTreeSet::LayerChanges changes = board->searchTrees().changesSince(serial_, layer, box, net);
         serial_ = board->searchTrees().changeSerial();

@@ -146,7 +146,13 @@ void SearchTreeSet::removeAllItems() {
     board_->forEachItem([this](const BoardItemPtr& item) { removeItem(*item); });
 }
 
+void SearchTreeSet::startChangeRecord() {
+    if (recordingSince_ != 0) return;
+    recordingSince_ = ++changeSerial_;
+}
+
 void SearchTreeSet::recordChange(const BoardItem& item, bool anywhere) {
+    if (recordingSince_ == 0) return;
     if (item.isCopperArea() || item.firstLayer() < 0) return; // a fill never depends on another area
     ++changeSerial_;
     const int last = item.lastLayer();
@@ -165,6 +171,7 @@ void SearchTreeSet::recordChange(const BoardItem& item, bool anywhere) {
 SearchTreeSet::LayerChanges SearchTreeSet::changesSince(std::uint64_t serial, int layer, const geometry::AxisBox& box,
                                                         int net) const {
     LayerChanges result;
+    if (recordingSince_ == 0 || serial < recordingSince_) return {true, true};
     if (serial >= changeSerial_ || layer < 0 || layer >= static_cast<int>(changes_.size())) return result;
     const std::deque<ChangeRecord>& records = changes_[static_cast<std::size_t>(layer)];
     // Records dropped after the serial: anything may have changed.

@@ -81,7 +81,13 @@ public:
         bool foreign = false; // some change in the box of an item without the net
     };
     std::uint64_t changeSerial() const { return changeSerial_; }
+    // Everything for serials from before the record began, and while none is
+    // kept.
     LayerChanges changesSince(std::uint64_t serial, int layer, const geometry::AxisBox& box, int net) const;
+    // Changes are recorded only once a fill asks for them: boards without a
+    // plane poured apart keep no record.
+    void startChangeRecord();
+    bool isRecordingChanges() const { return recordingSince_ != 0; }
 
 private:
     // One insertion or removal: where, and the item's first net (0 for none).
@@ -101,6 +107,7 @@ private:
     std::vector<std::unique_ptr<ItemSearchTree>> trees_;
     bool defaultTreeCompensated_ = false;
     std::uint64_t changeSerial_ = 0;
+    std::uint64_t recordingSince_ = 0; // 0: not recording
     std::vector<std::deque<ChangeRecord>> changes_; // by layer
 };
 

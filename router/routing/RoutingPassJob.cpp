@@ -5,6 +5,7 @@
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RoutingHost.h"
 #include "router/board/BoardItem.h"
+#include "router/board/CopperArea.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
@@ -46,6 +47,14 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, JobSettings& settings, bool no
     } else {
         layerTraceCosts_ = settings.uniformTraceCosts(layers);
     }
+    pouredPlaneNets_.resize(static_cast<std::size_t>(std::max(layers, 0)));
+    board_->forEachItem([&](const board::BoardItemPtr& item) {
+        if (!item->isCopperArea() || !static_cast<const board::CopperArea&>(*item).isPouredApart()) return;
+        const int layer = item->firstLayer();
+        if (layer < 0 || layer >= layers) return;
+        for (const int net : item->nets()) pouredPlaneNets_[static_cast<std::size_t>(layer)].insert(net);
+    });
+    for (const std::set<int>& nets : pouredPlaneNets_) planeNets_.insert(nets.begin(), nets.end());
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
@@ -160,7 +169,25 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
         host_->statusBar().showRoutingProgress(remaining, 0, 0, 0);
         host_->reportRoutingProgress(0, passNumber, maxPasses, 0, remaining, 0, 0);
     }
-    for (const OpenConnection& open : pending) {
+    // Routes of other nets may cut a plane poured apart into pieces: the
+    // plane nets' open connections are routed again at the end of the pass,
+    // until none is left, a round joins nothing or the rounds run out.
+    std::vector<OpenConnection> work = pending;
+    std::size_t roundEnd = work.size();
+    int routedBeforeRound = -1;
+    int planeRounds = 0;
+    for (std::size_t k = 0;; ++k) {
+        if (k == roundEnd) {
+            if (planeNets_.empty() || routed == routedBeforeRound || planeRounds == MAX_PLANE_ROUNDS) break;
+            routedBeforeRound = routed;
+            ++planeRounds;
+            const std::vector<OpenConnection> again = openConnections(*board_, routeOnly_, &planeNets_);
+            if (again.empty()) break;
+            remaining += static_cast<int>(again.size());
+            work.insert(work.end(), again.begin(), again.end());
+            roundEnd = work.size();
+        }
+        const OpenConnection& open = work[k];
         if (stopRequested_ || pollStop()) break;
         board_->openChangedArea();
         board::ItemSet rippedItems;
@@ -201,7 +228,17 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
     const bool alternate = n != nullptr && n->alternateCosts();
     const RouteSettings& routeSettings = host_->routeSettings();
     const int viaCost = alternate ? settings_->secondViaCost : routeSettings.viaCost;
-    RouteParameters parameters(*board_, net, routeSettings, viaCost, layerTraceCosts_);
+    // A trace on a layer poured with another net's plane may cut the plane
+    // into pieces: such layers cost more, so that paths keep off them where
+    // another layer serves.
+    std::vector<board::LayerTraceCosts> costs = layerTraceCosts_;
+    for (std::size_t layer = 0; layer < costs.size() && layer < pouredPlaneNets_.size(); ++layer) {
+        const std::set<int>& nets = pouredPlaneNets_[layer];
+        if (nets.empty() || nets.contains(net)) continue;
+        costs[layer].horizontalCost *= FOREIGN_PLANE_LAYER_COST;
+        costs[layer].verticalCost *= FOREIGN_PLANE_LAYER_COST;
+    }
+    RouteParameters parameters(*board_, net, routeSettings, viaCost, std::move(costs));
     parameters.setRipupAllowed(true);
     if (stopRule_.lastChancePass()) {
         parameters.setRipupCost(0);

@@ -112,6 +112,13 @@ public:
     // Removes the dangling tails of every net and tightens what changed.
     void tidyUp(board::ConnectionScope scope);
 
+    // The trace cost factor of a layer that holds a plane of another net
+    // poured apart (measured on the example boards: 3 keeps most traces off
+    // the plane without long detours).
+    static constexpr double FOREIGN_PLANE_LAYER_COST = 3.0;
+    // Rounds over the plane nets at the end of a pass.
+    static constexpr int MAX_PLANE_ROUNDS = 3;
+
     // 100 s in pass 1, doubling per pass, at most 2^31 - 1 ms.
     static int connectionTimeLimitMs(int passNumber);
     // startRipupCost x pass, saturated to the int range.
@@ -147,6 +154,10 @@ private:
     // Nets whose path into a plane ended on a piece of the pour apart from
     // the group it was to join: no copper area is a terminal of them since.
     std::set<int> planeMissNets_;
+    // By layer: the nets of the copper areas poured apart on it; and all of
+    // those nets.
+    std::vector<std::set<int>> pouredPlaneNets_;
+    std::set<int> planeNets_;
 
     mutable std::mutex airLineMutex_;
     std::optional<geometry::RealLine> currentAirLine_;

@@ -89,8 +89,8 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             options.noOptimize = true;
             continue;
         }
-        if (option == "--planes-as-poured") {
-            options.planesAsPoured = true;
+        if (option == "--planes-as-poured" || option == "--planes-whole") {
+            options.planesAsPoured = option == "--planes-as-poured";
             continue;
         }
         if (option != "--passes" && option != "--optimize-passes" && option != "--angle" &&
@@ -158,10 +158,9 @@ int BoardRoute::clearanceViolations(const board::RouterBoard& board) {
 
 BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::RoutingJobSettings& settings,
                                            const Options& options, const Clock& clock) {
-    if (options.planesAsPoured)
-        board.forEachItem([](const board::BoardItemPtr& item) {
-            if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(true);
-        });
+    board.forEachItem([&](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(options.planesAsPoured);
+    });
     if (options.passes) settings.setMaxRoutingPasses(*options.passes);
     if (options.optimizePasses) settings.setMaxOptimizerPasses(*options.optimizePasses);
     if (options.noFanout) settings.setFanoutOn(false);

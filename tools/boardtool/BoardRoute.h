@@ -25,8 +25,9 @@ public:
         std::optional<int> passes;
         bool noFanout = false;
         bool noOptimize = false;
-        // Copper areas join items as the host pours them (see CopperArea).
-        bool planesAsPoured = false;
+        // Copper areas join items as the host pours them (see CopperArea);
+        // off (--planes-whole), each joins everything inside its outline.
+        bool planesAsPoured = true;
         std::optional<int> optimizePasses;
         std::optional<board::AngleRule> angle;
         // The whole run ends soon after; the routing so far is written.

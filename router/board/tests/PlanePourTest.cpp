@@ -1,11 +1,13 @@
 #include "router/board/CopperArea.h"
 #include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AxisBox.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -130,6 +132,43 @@ TEST(PlanePour, PinBetweenTwoPiecesCountsOnTheLargerOnly) {
     EXPECT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces, f.plane->piecesTouching(*f.right));
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
+}
+
+TEST(PlanePour, PouredApartByDefault) {
+    TestBoard b = BoardBuilder().clearance(200).nets(3).build();
+    const auto plane = b.copperArea(AxisBox(-10000, -10000, 10000, 10000), 1, {1}, false);
+    EXPECT_TRUE(plane->isPouredApart());
+    b.trace({{0, -20000}, {0, 20000}}, 1, 200, {2});
+    EXPECT_EQ(plane->pieceCount(), 2);
+}
+
+// The search trees keep no change record until a fill asks for one; a fill
+// computed before the record began is computed again.
+TEST(PlanePour, ChangesAreRecordedOnlyOnceAFillIsPoured) {
+    TestBoard b = BoardBuilder().clearance(200).nets(3).build();
+    const auto plane = b.copperArea(AxisBox(-10000, -10000, 10000, 10000), 1, {1}, false);
+    plane->setPouredApart(false);
+    b.pin({-5000, 0}, 500, {1}, 0, 1);
+    b.pin({5000, 0}, 500, {1}, 0, 1);
+    const SearchTreeSet& trees = b->searchTrees();
+    const std::uint64_t serial = trees.changeSerial();
+    b.trace({{0, -20000}, {0, 20000}}, 1, 200, {2});
+    EXPECT_FALSE(trees.isRecordingChanges());
+    EXPECT_EQ(trees.changeSerial(), serial);
+    EXPECT_EQ(plane->pieceCount(), 1);
+
+    plane->setPouredApart(true);
+    EXPECT_EQ(plane->pieceCount(), 2);
+    EXPECT_TRUE(trees.isRecordingChanges());
+    // Asked for a serial from before the record: anything may have changed.
+    const SearchTreeSet::LayerChanges before = trees.changesSince(serial, 1, plane->boundingBox(), 1);
+    EXPECT_TRUE(before.any);
+    EXPECT_TRUE(before.foreign);
+    const SearchTreeSet::LayerChanges now = trees.changesSince(trees.changeSerial(), 1, plane->boundingBox(), 1);
+    EXPECT_FALSE(now.any);
+    b.trace({{3000, -20000}, {3000, 20000}}, 1, 200, {2});
+    EXPECT_GT(trees.changeSerial(), serial);
+    EXPECT_EQ(plane->pieceCount(), 3);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(BoardRoutingItem, NothingToDo) {
 // the net still has to reach the group.
 TEST(BoardRoutingItem, GroupWithACopperAreaIsRoutedTo) {
     RoutingFixture f(AngleRule::DIAGONAL_45, FixtureKind::STRAIGHT);
-    f.b.copperArea(geometry::AxisBox(19000, -1000, 21000, 1000), 0, {RoutingFixture::NET});
+    f.b.copperArea(geometry::AxisBox(15000, -5000, 25000, 5000), 0, {RoutingFixture::NET});
     EXPECT_EQ(BoardRouting::routeItemConnection(f.b.board(), *f.right, f.settings, nullptr, std::nullopt, 500),
               ConnectionOutcome::PATH_INSERTED);
     EXPECT_EQ(f.b->connectedGroupsOfNet(RoutingFixture::NET).size(), 1u);

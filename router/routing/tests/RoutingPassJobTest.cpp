@@ -289,7 +289,7 @@ TEST(RoutingPassJobItem, GroupOnACopperAreaIsRoutedTo) {
         JobBoard jb;
         auto a = jb.pin({-20000, 0}, {1});
         jb.pin({20000, 0}, {1});
-        jb.b.copperArea(geometry::AxisBox(-21000, -1000, -19000, 1000), 0, {1});
+        jb.b.copperArea(geometry::AxisBox(-25000, -5000, -15000, 5000), 0, {1});
         jb.b->rules().netTable().getNet(1)->setAlternateCosts(alternate);
         RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
         board::ItemSet ripped;

@@ -497,6 +497,9 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
         BoardRoute::Options options;
         options.timeLimitSeconds = limitSeconds;
         options.optimizePasses = 1;
+        // Fanned out, the board keeps a connection through its cut plane
+        // open; the stop is what is tested here.
+        options.planesAsPoured = false;
         double now = 0.0;
         const BoardRoute::Clock clock = [&] {
             ++run.readings;
@@ -511,7 +514,12 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
         designfile::BoardReadTarget written;
         EXPECT_TRUE(DesignLoad::load(out.string(), written, error, messages)) << error;
         std::filesystem::remove(out);
-        if (written.board()) run.openInFile = BoardRoute::incompleteConnections(*written.board());
+        if (written.board()) {
+            written.board()->forEachItem([](const board::BoardItemPtr& item) {
+                if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(false);
+            });
+            run.openInFile = BoardRoute::incompleteConnections(*written.board());
+        }
         return run;
     };
     const Run whole = route(std::nullopt);
@@ -554,9 +562,11 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
     }
     BoardRoute::Options options;
     std::string error;
-    EXPECT_FALSE(options.planesAsPoured);
-    ASSERT_TRUE(BoardRoute::parseOptions({"--passes", "3", "--angle", "90", "--time-limit", "2.5", "--planes-as-poured"},
+    EXPECT_TRUE(options.planesAsPoured);
+    ASSERT_TRUE(BoardRoute::parseOptions({"--passes", "3", "--angle", "90", "--time-limit", "2.5", "--planes-whole"},
                                          options, error));
+    EXPECT_FALSE(options.planesAsPoured);
+    ASSERT_TRUE(BoardRoute::parseOptions({"--planes-as-poured"}, options, error));
     EXPECT_TRUE(options.planesAsPoured);
     EXPECT_EQ(options.passes, 3);
     EXPECT_EQ(options.angle, board::AngleRule::ORTHOGONAL_90);
