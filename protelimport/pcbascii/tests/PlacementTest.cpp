@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kMil = 2540;
-
 std::string Component(int id, const char* pattern, const char* extra = "") {
     return std::string("|RECORD=Component|ID=") + std::to_string(id) + "|LAYER=TOP|X=" + std::to_string(id * 1000) +
            "mil|Y=0mil|PATTERN=" + pattern + extra;
@@ -22,7 +20,7 @@ std::string Pad(int component, const char* name, int x) {
            "|X=" + std::to_string(component * 1000 + x) + "mil|Y=0mil|XSIZE=60mil|YSIZE=60mil|HOLESIZE=30mil";
 }
 
-std::string Designator(int component, const char* name) {
+std::string RaisedDesignator(int component, const char* name) {
     return std::string("|RECORD=Text|COMPONENT=") + std::to_string(component) +
            "|LAYER=TOPOVERLAY|X=0mil|Y=100mil|TEXT=" + name + "|HEIGHT=60mil|WIDTH=6mil|DESIGNATOR=TRUE";
 }
@@ -36,7 +34,7 @@ std::vector<std::pair<std::string, std::string>> Pins(const CPart* part) {
 using Placement = PcbRead;
 
 TEST_F(Placement, APartIsMadeFromTheFootprintWhenTheFileNamesNone) {
-    ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "SO8"), Pad(0, "1", 0), Pad(0, "2", 50), Designator(0, "U1")}),
+    ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "SO8"), Pad(0, "1", 0), Pad(0, "2", 50), RaisedDesignator(0, "U1")}),
               MerrowbyComplete);
     const CPart* part = m_design->FindPart("SO8");
     ASSERT_NE(part, nullptr);
@@ -48,9 +46,9 @@ TEST_F(Placement, APartIsMadeFromTheFootprintWhenTheFileNamesNone) {
 
 TEST_F(Placement, AVariantPartIsMadeOnceAndReused) {
     ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "F1", "|SOURCELIBREFERENCE=P"), Pad(0, "1", 0), Pad(0, "2", 50),
-                    Designator(0, "U1"), Component(1, "F2", "|SOURCELIBREFERENCE=P"), Pad(1, "A", 0), Pad(1, "B", 50),
-                    Designator(1, "U2"), Component(2, "F2", "|SOURCELIBREFERENCE=P"), Pad(2, "A", 0),
-                    Pad(2, "B", 50), Designator(2, "U3")}),
+                    RaisedDesignator(0, "U1"), Component(1, "F2", "|SOURCELIBREFERENCE=P"), Pad(1, "A", 0), Pad(1, "B", 50),
+                    RaisedDesignator(1, "U2"), Component(2, "F2", "|SOURCELIBREFERENCE=P"), Pad(2, "A", 0),
+                    Pad(2, "B", 50), RaisedDesignator(2, "U3")}),
               MerrowbyComplete);
     const CPart* variant = m_design->FindPart("P__1");
     ASSERT_NE(variant, nullptr);
@@ -67,7 +65,7 @@ TEST_F(Placement, ComponentsWithoutOrWithTakenNamesAreNamedAnew) {
     // Component 1's designator comes as a code list without TEXT: no name.
     ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "A"), Component(1, "A"),
                     "|RECORD=Text|COMPONENT=1|LAYER=TOPOVERLAY|X=0|Y=0|WIDESTRING=82,49|HEIGHT=60mil|DESIGNATOR=TRUE",
-                    Component(2, "A"), Designator(2, "R1"), Component(3, "A"), Designator(3, "R1")}),
+                    Component(2, "A"), RaisedDesignator(2, "R1"), Component(3, "A"), RaisedDesignator(3, "R1")}),
               MerrowbyComplete);
     EXPECT_NE(m_design->FindComponent("Unnamed1"), nullptr);
     EXPECT_NE(m_design->FindComponent("Unnamed2"), nullptr);
@@ -80,7 +78,7 @@ TEST_F(Placement, ComponentsWithoutOrWithTakenNamesAreNamedAnew) {
 
 TEST_F(Placement, APinNameThatClashesIsSteppedOn) {
     ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "J"), Pad(0, "1", 0), Pad(0, "2", 50), Pad(0, "A", 100),
-                    Pad(0, "A", 150), Designator(0, "J1")}),
+                    Pad(0, "A", 150), RaisedDesignator(0, "J1")}),
               MerrowbyComplete);
     const CPart* part = m_design->FindPart("J");
     ASSERT_NE(part, nullptr);
@@ -93,7 +91,7 @@ TEST_F(Placement, BottomSideComponentsAreTurnedTwiceAndMirroredOntoTheirPads) {
                     "|RECORD=Component|ID=0|LAYER=BOTTOM|X=1000mil|Y=1000mil|PATTERN=Q|ROTATION=30",
                     "|RECORD=Pad|COMPONENT=0|LAYER=BOTTOMLAYER|NAME=1|X=1100mil|Y=1040mil|XSIZE=20mil|YSIZE=40mil",
                     "|RECORD=Pad|COMPONENT=0|LAYER=BOTTOMLAYER|NAME=2|X=950mil|Y=900mil|XSIZE=20mil|YSIZE=40mil",
-                    Designator(0, "Q1")}),
+                    RaisedDesignator(0, "Q1")}),
               MerrowbyComplete);
     const CSymbolInstance* instance = m_design->FindComponent("Q1")->FirstSymbolInstance();
     ASSERT_NE(instance, nullptr);
@@ -111,7 +109,7 @@ TEST_F(Placement, BottomSideComponentsAreTurnedTwiceAndMirroredOntoTheirPads) {
 
 TEST_F(Placement, NameAndCommentLabelsFollowTheVisibleFlags) {
     ASSERT_EQ(Read({TwoLayerBoard(), Component(0, "C0805", "|NAMEON=FALSE|COMMENTON=TRUE|SOURCELIBREFERENCE=CAP"),
-                    Pad(0, "1", 0), Designator(0, "C1"),
+                    Pad(0, "1", 0), RaisedDesignator(0, "C1"),
                     "|RECORD=Text|COMPONENT=0|LAYER=TOPOVERLAY|X=0mil|Y=-100mil|TEXT=100nF|HEIGHT=60mil|WIDTH=6mil"
                     "|COMMENT=TRUE"}),
               MerrowbyComplete);
@@ -131,7 +129,7 @@ TEST_F(Placement, NameAndCommentLabelsFollowTheVisibleFlags) {
 TEST_F(Placement, PadsOfPlacedComponentsJoinTheirNetsInPhaseTwo) {
     // Phase 1 reads the pad into the footprint, Phase 2 the same record's net.
     ASSERT_EQ(Read({TwoLayerBoard(), "|RECORD=Net|ID=0|NAME=GND", Component(0, "T"), Pad(0, "A", 0) + "|NET=0",
-                    Designator(0, "T1")}),
+                    RaisedDesignator(0, "T1")}),
               MerrowbyComplete);
     const CSymbolInstance* instance = m_design->FindComponent("T1")->FirstSymbolInstance();
     ASSERT_EQ(instance->Pads().size(), 1u);
@@ -140,7 +138,7 @@ TEST_F(Placement, PadsOfPlacedComponentsJoinTheirNetsInPhaseTwo) {
 }
 
 TEST_F(Placement, AComponentWithoutPartOrFootprintStopsThePhase) {
-    EXPECT_NE(Read({TwoLayerBoard(), "|RECORD=Component|ID=0|LAYER=TOP|X=0|Y=0", Designator(0, "X1")}),
+    EXPECT_NE(Read({TwoLayerBoard(), "|RECORD=Component|ID=0|LAYER=TOP|X=0|Y=0", RaisedDesignator(0, "X1")}),
               MerrowbyComplete);
     const auto errors = MessagesOf(21607);
     ASSERT_EQ(errors.size(), 1u);

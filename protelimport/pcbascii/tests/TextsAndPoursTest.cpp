@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kMil = 2540;
-
 // A 1000mil square from (0,0); the vertex at index 2 may carry an arc.
 std::string Polygon(const std::string& vertex2) {
     return "|RECORD=Polygon|ID=1|NET=0|LAYER=TOPLAYER|TRACKWIDTH=10mil"

@@ -13,7 +13,7 @@
 namespace marrowick::hosttool {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 class CaddlestoneControls : public ::testing::Test {
 protected:
@@ -48,10 +48,10 @@ protected:
         EXPECT_EQ(run.code, 0) << run.err;
         std::vector<std::string> texts;
         if (run.code != 0) return texts;
-        Json result = Json::parse(run.out);
+        OrderedJson result = OrderedJson::parse(run.out);
         EXPECT_EQ(result["numOfItems"], items);
         EXPECT_EQ(result["numOfMatchedItems"], matched);
-        for (const Json& item : result["items"]) texts.push_back(item["text"]);
+        for (const OrderedJson& item : result["items"]) texts.push_back(item["text"]);
         return texts;
     }
     ScratchFolder m_folder;
@@ -70,8 +70,8 @@ TEST_F(CaddlestoneControls, FillsEachKindOverTheConfiguredFolders) {
 TEST_F(CaddlestoneControls, BackgroundFillSettlesWithTheFirstItemSelected) {
     ToolRun run = Tool({"caddlestone", "controls", "fill", "parts-combo", "--background"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Json::parse(run.out)["items"].size(), 6u);
-    EXPECT_EQ(Json::parse(run.out)["selected"], -1) << "six items fill at once: no ticks, no preselection";
+    EXPECT_EQ(OrderedJson::parse(run.out)["items"].size(), 6u);
+    EXPECT_EQ(OrderedJson::parse(run.out)["selected"], -1) << "six items fill at once: no ticks, no preselection";
 }
 
 TEST_F(CaddlestoneControls, BadCommandLines) {
