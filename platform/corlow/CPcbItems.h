@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CDesignSpacingRules.h"
 #include "platform/corlow/CLayer.h"
 #include "platform/corlow/CLayerShape.h"
 #include "platform/corlow/CNet.h"
@@ -44,7 +45,25 @@ public:
     int width = 0;
     CLayer* layer = nullptr;
     CShape shape;
+
+    // The net the track routes, its style, how far its right-angle corners
+    // are chamfered (1: a full 45-degree cut, 0: none), whether its wide
+    // ends are backed off from narrower copper and whether its ends are
+    // square rather than round. Every segment of the shape has the width.
+    CNet* net = nullptr;
+    CNet* GetNet() const override { return net; }
+    int style = 0;
+    double chamferFactor = 1.0;
+    bool backedOff = false;
+    bool squareEnds = false;
 };
+
+// A bus terminal: where a bus meets a board; it keeps its own outline on
+// every layer.
+class CBusTerminal : public CConnectPoint {};
+
+// The tracks of the point's net that start or end at it, in net order.
+std::vector<CTrack*> NodeTracks(const CConnectPoint& point);
 
 class CDocShape : public CLayerShape {};
 class CBoardOutline : public CLayerShape {};
@@ -59,6 +78,18 @@ class CTemplate {
 public:
     CNet* net = nullptr;
     std::vector<CCopper*> coppers;
+
+    // A zone of a board: its layer and outline, whether it keeps copper out
+    // instead of pouring it, how it joins pads of its net (the gap of the
+    // thermal relief and its spoke width; 0 when not given), the clearance
+    // it keeps from other copper, and the areas it was filled with.
+    CLayer* layer = nullptr;
+    bool keepout = false;
+    long thermalGap = 0;
+    long spokeWidth = 0;
+    long clearance = 0;
+    CBoundaryShape outline;
+    std::vector<CBoundaryShape> filled;
 };
 
 // Exact likeness of two pad styles, exceptions included (names aside).
@@ -140,6 +171,17 @@ public:
     std::vector<CString> materials;
     std::vector<CString> netNames;
 
+    // Net classes by name (compared without regard to case), the spacing
+    // rules and the differential pairs.
+    CNetClass* AddNetClass(const CString& name);
+    CNetClass* FindNetClass(const CString& name) const;
+    const std::vector<std::unique_ptr<CNetClass>>& NetClasses() const { return m_netClasses; }
+    CDesignSpacingRules& SpacingRules() { return m_spacingRules; }
+    const CDesignSpacingRules& SpacingRules() const { return m_spacingRules; }
+    CDifferentialPair* AddDifferentialPair(CNet* first, CNet* second);
+    const std::vector<std::unique_ptr<CDifferentialPair>>& DifferentialPairs() const { return m_pairs; }
+    const std::vector<std::unique_ptr<CTrack>>& Tracks() const { return m_tracks; }
+
 private:
     std::vector<std::unique_ptr<CLayerClass>> m_classes;
     std::vector<std::unique_ptr<CLayer>> m_layers;
@@ -156,4 +198,7 @@ private:
     std::vector<std::unique_ptr<CBoardOutline>> m_boards;
     std::vector<std::unique_ptr<CDesignArea>> m_areas;
     std::vector<std::unique_ptr<CTemplate>> m_templates;
+    std::vector<std::unique_ptr<CNetClass>> m_netClasses;
+    CDesignSpacingRules m_spacingRules;
+    std::vector<std::unique_ptr<CDifferentialPair>> m_pairs;
 };
