@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <set>
 #include <numbers>
 
 namespace marrowick::hosttool {
@@ -86,6 +88,47 @@ TEST(FenmarchClearanceCommands, ThermalGapsOfTheZonesPads) {
     double sum = 0;
     for (const auto& gap : items[0]["outlines"]) sum += gap["area"].get<double>();
     EXPECT_NEAR(sum, ring - 4 * 10000.0 * 20000, ring * 0.01);
+}
+
+// A KiCad demo board with custom, rounded, oblong and trapezoid pads and a
+// ground zone (see data/README.md).
+TEST(FenmarchClearanceCommands, EveryPadTrackAndReliefOfARealBoard) {
+    const std::string board = std::string(TEST_DATA_DIR) + "/custom_pads_test.json";
+    const nlohmann::json design = nlohmann::json::parse(std::ifstream(board));
+    const Parsed pads = RunJson({"fenmarch", "pad-outline", board});
+    ASSERT_EQ(pads.code, kDone) << pads.err;
+    std::set<std::string> seen;
+    for (const auto& item : pads.out["items"]) {
+        seen.insert(item["id"].get<std::string>());
+        ASSERT_EQ(item["outlines"].size(), 2u);
+        // Without growth the outline the pad shows is its own outline.
+        EXPECT_NEAR(item["outlines"][0]["area"].get<double>(), item["outlines"][1]["area"].get<double>(),
+                    item["outlines"][1]["area"].get<double>() * 1e-3)
+            << item["id"];
+        EXPECT_GT(item["outlines"][1]["area"].get<double>(), 0.0) << item["id"];
+    }
+    EXPECT_EQ(seen.size(), design["pads"].size());
+
+    const Parsed tracks = RunJson({"fenmarch", "track-outline", board});
+    ASSERT_EQ(tracks.code, kDone) << tracks.err;
+    ASSERT_EQ(tracks.out["items"].size(), design["tracks"].size());
+    for (std::size_t i = 0; i < design["tracks"].size(); ++i) {
+        const auto& t = design["tracks"][i];
+        const double h = t["width"].get<double>() / 2;
+        const auto& a = t["points"][0];
+        const auto& b = t["points"][1];
+        const double chord = std::hypot(b[0].get<double>() - a[0].get<double>(), b[1].get<double>() - a[1].get<double>());
+        // At least the band of the chord (arcs are longer).
+        EXPECT_GE(tracks.out["items"][i]["outlines"][0]["area"].get<double>(),
+                  (2 * h * chord + std::numbers::pi * h * h) * 0.999)
+            << i;
+    }
+
+    const Parsed gaps = RunJson({"fenmarch", "thermal-gaps", board, "--gap", "50000", "--spoke", "30000", "--count",
+                                 "4", "--angle", "0", "--follow"});
+    ASSERT_EQ(gaps.code, kDone) << gaps.err;
+    ASSERT_FALSE(gaps.out["items"].empty());
+    for (const auto& item : gaps.out["items"]) EXPECT_EQ(item["outlines"].size(), 4u) << item["id"];
 }
 
 TEST(FenmarchClearanceCommands, BadFilesAndCommandLines) {
