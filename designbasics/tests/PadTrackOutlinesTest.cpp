@@ -27,27 +27,12 @@ oracle::Polygon Ring(std::initializer_list<std::pair<double, double>> points) {
     return p;
 }
 
-// A Boost buffer of a point or segment: circles, rounded ends.
 oracle::MultiPolygon Buffer(const bg::model::linestring<oracle::Point>& line, double radius) {
-    oracle::MultiPolygon out;
-    bg::strategy::buffer::distance_symmetric<double> distance(radius);
-    bg::strategy::buffer::join_round join(720);
-    bg::strategy::buffer::end_round end(720);
-    bg::strategy::buffer::point_circle circle(720);
-    bg::strategy::buffer::side_straight side;
-    bg::buffer(line, out, distance, side, join, end, circle);
-    return out;
+    return oracle::RoundBuffer(line, radius);
 }
 
 oracle::MultiPolygon Disc(double x, double y, double r) {
-    oracle::MultiPolygon out;
-    bg::strategy::buffer::distance_symmetric<double> distance(r);
-    bg::strategy::buffer::join_round join(720);
-    bg::strategy::buffer::end_round end(720);
-    bg::strategy::buffer::point_circle circle(720);
-    bg::strategy::buffer::side_straight side;
-    bg::buffer(oracle::Point(x, y), out, distance, side, join, end, circle);
-    return out;
+    return oracle::RoundBuffer(oracle::Point(x, y), r);
 }
 
 // The shape and the oracle cover the same ground: areas within 0.5 % and
@@ -367,6 +352,17 @@ TEST(ConnectPointOutline, OversizedPadsFollowRotationAndOffset) {
     EXPECT_EQ(shown->Box(), CBox(1000 - 55, 1050 - 155, 1000 + 55, 1050 + 155));
     // The own outline is placed the same way.
     EXPECT_EQ(pad->GetShape(nullptr, false)->Box(), CBox(950, 900, 1050, 1200));
+
+    // A free outline grows where the pad stands, not about the origin where
+    // its style keeps it.
+    auto freeStyle = std::make_unique<CPadStyle>("F", CPadShapeValues{}, 0, false);
+    freeStyle->SetGeometry(CPadShapeGeometry{kFreeOutline, 100, 100, 0, CAngle(), CPoint()});
+    freeStyle->SetOutline(CShape(CBox(-50, -50, 50, 50)));
+    CPad* freePad = b.Pad(b.items.AddPadStyle(std::move(freeStyle)), CPoint(7000, 3000));
+    std::unique_ptr<CBoundaryShape> grown(CreateConnectPtShape(freePad, mask));
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->GetOwner(), nullptr);
+    EXPECT_EQ(grown->Box(), CBox(7000 - 55, 3000 - 55, 7000 + 55, 3000 + 55));
 }
 
 } // namespace

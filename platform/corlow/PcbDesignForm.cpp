@@ -43,6 +43,17 @@ struct DesignReader : HostFormReader {
         return true;
     }
 
+    // Reads every entry of the list under the key (none when it is absent).
+    template <typename Read>
+    bool Each(const Json& root, const char* key, Read read) {
+        if (!root.contains(key)) return true;
+        const Json& list = root[key];
+        if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
+        for (const Json& entry : list)
+            if (!read(entry)) return false;
+        return true;
+    }
+
     bool Layer(const Json& value, CLayer*& layer) {
         std::string name;
         if (!Text(value, "a layer", name)) return false;
@@ -125,10 +136,7 @@ struct DesignReader : HostFormReader {
     }
 
     bool ReadNets(const Json& root) {
-        if (!root.contains("nets")) return true;
-        const Json& list = root["nets"];
-        if (!list.is_array()) return Fail(list, "\"nets\" must be a list");
-        for (const Json& entry : list) {
+        return Each(root, "nets", [&](const Json& entry) {
             std::string name, className;
             if (!Object(entry, "a net", {"name", "class"})) return false;
             if (!entry.contains("name")) return Fail(entry, "a net needs a \"name\"");
@@ -142,8 +150,8 @@ struct DesignReader : HostFormReader {
                 if (!netClass) return Fail(entry["class"], "no net class \"" + className + "\"");
                 net->SetNetClass(netClass);
             }
-        }
-        return true;
+            return true;
+        });
     }
 
     // The style of the geometry and drill, made on first use.
@@ -181,10 +189,7 @@ struct DesignReader : HostFormReader {
     }
 
     bool ReadPads(const Json& root) {
-        if (!root.contains("pads")) return true;
-        const Json& list = root["pads"];
-        if (!list.is_array()) return Fail(list, "\"pads\" must be a list");
-        for (const Json& entry : list) {
+        return Each(root, "pads", [&](const Json& entry) {
             if (!Object(entry, "a pad",
                         {"component", "name", "at", "kind", "size", "corner", "rotation", "offset", "drill", "layers",
                          "net", "outline"}))
@@ -230,15 +235,12 @@ struct DesignReader : HostFormReader {
             pad->SetLayer(layer);
             pad->PlaceShape();
             if (net) items.AddNodeToNet(net, pad);
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadVias(const Json& root) {
-        if (!root.contains("vias")) return true;
-        const Json& list = root["vias"];
-        if (!list.is_array()) return Fail(list, "\"vias\" must be a list");
-        for (const Json& entry : list) {
+        return Each(root, "vias", [&](const Json& entry) {
             if (!Object(entry, "a via", {"at", "size", "drill", "layers", "net"})) return false;
             CPoint at;
             int size = 0, drill = 0;
@@ -273,8 +275,8 @@ struct DesignReader : HostFormReader {
             }
             via->PlaceShape();
             if (net) items.AddNodeToNet(net, via);
-        }
-        return true;
+            return true;
+        });
     }
 
     // The node a track end joins: a node of its net at the point, a pad or
@@ -302,10 +304,7 @@ struct DesignReader : HostFormReader {
     }
 
     bool ReadTracks(const Json& root) {
-        if (!root.contains("tracks")) return true;
-        const Json& list = root["tracks"];
-        if (!list.is_array()) return Fail(list, "\"tracks\" must be a list");
-        for (const Json& entry : list) {
+        return Each(root, "tracks", [&](const Json& entry) {
             if (!Object(entry, "a track", {"points", "sweeps", "width", "layer", "net"})) return false;
             if (!entry.contains("points") || !entry["points"].is_array() || entry["points"].size() < 2)
                 return Fail(entry.contains("points") ? entry["points"] : entry, "a track needs two or more \"points\"");
@@ -338,15 +337,12 @@ struct DesignReader : HostFormReader {
             track->shape.Start(points[0]);
             for (std::size_t i = 1; i < points.size(); ++i) track->shape.ArcTo(points[i], sweeps[i - 1]);
             track->shape.SetWidth(width);
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadZones(const Json& root) {
-        if (!root.contains("zones")) return true;
-        const Json& list = root["zones"];
-        if (!list.is_array()) return Fail(list, "\"zones\" must be a list");
-        for (const Json& entry : list) {
+        return Each(root, "zones", [&](const Json& entry) {
             if (!Object(entry, "a zone",
                         {"layer", "net", "keepout", "thermal_gap", "spoke_width", "clearance", "outline", "filled"}))
                 return false;
@@ -370,15 +366,12 @@ struct DesignReader : HostFormReader {
                 }
             }
             items.Templates().push_back(std::move(zone));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadPairs(const Json& root) {
-        if (!root.contains("pairs")) return true;
-        const Json& list = root["pairs"];
-        if (!list.is_array()) return Fail(list, "\"pairs\" must be a list");
-        for (const Json& entry : list) {
+        return Each(root, "pairs", [&](const Json& entry) {
             if (!Object(entry, "a pair", {"nets", "gap"})) return false;
             if (!entry.contains("nets") || !entry["nets"].is_array() || entry["nets"].size() != 2)
                 return Fail(entry.contains("nets") ? entry["nets"] : entry, "a pair needs its two \"nets\"");
@@ -396,8 +389,8 @@ struct DesignReader : HostFormReader {
             if (!entry.contains("gap")) return Fail(entry, "a pair needs its \"gap\"");
             if (!Int(entry["gap"], "gap", 0, INT_MAX, gap)) return false;
             items.AddDifferentialPair(two[0], two[1])->AddGap(gap);
-        }
-        return true;
+            return true;
+        });
     }
 };
 
