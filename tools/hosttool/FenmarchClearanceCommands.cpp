@@ -25,11 +25,6 @@ namespace {
 
 using Json = CHostJsonDocument::Json;
 
-const CommandGroup* Group() {
-    for (const CommandGroup& g : CommandGroups())
-        if (g.name.compare("fenmarch") == 0) return &g;
-    return nullptr;
-}
 
 // The clearance exports, found by their linker names.
 struct ClearanceExports {
@@ -57,17 +52,6 @@ struct ClearanceExports {
     }
 };
 
-bool ParseInt(const std::string& text, long& value) {
-    try {
-        std::size_t used = 0;
-        const long long v = std::stoll(text, &used);
-        if (used != text.size() || v < INT_MIN || v > INT_MAX) return false;
-        value = static_cast<long>(v);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The design read and the library loaded, or the exit code why not.
 struct Board {
@@ -103,9 +87,6 @@ struct Board {
     }
 };
 
-double Thousandths(double d) {
-    return std::round(d * 1000.0) / 1000.0;
-}
 
 void AddOutline(Json& list, const CBoundaryShape& shape) {
     Json entry = HostOutlineForm::WriteOutline(shape, true);
@@ -142,9 +123,9 @@ CBoundaryShape* GrownPad(const ClearanceExports& x, CConnectPoint& pad, long gro
 int RunPadOutline(const std::vector<std::string>& args, HostStreams& streams) {
     long grow = 0;
     if (args.size() == 3 && args[1] == "--grow") {
-        if (!ParseInt(args[2], grow)) return Usage(Group(), streams);
+        if (!ParseLong(args[2], grow)) return Usage(FenmarchGroup(), streams);
     } else if (args.size() != 1) {
-        return Usage(Group(), streams);
+        return Usage(FenmarchGroup(), streams);
     }
     Board board;
     if (const int code = board.Open(args[0], streams); code != kDone) return code;
@@ -172,7 +153,7 @@ int RunPadOutline(const std::vector<std::string>& args, HostStreams& streams) {
 }
 
 int RunTrackOutline(const std::vector<std::string>& args, HostStreams& streams) {
-    if (args.size() != 1) return Usage(Group(), streams);
+    if (args.size() != 1) return Usage(FenmarchGroup(), streams);
     Board board;
     if (const int code = board.Open(args[0], streams); code != kDone) return code;
     Json items = Json::array();
@@ -193,19 +174,19 @@ int RunTrackOutline(const std::vector<std::string>& args, HostStreams& streams) 
 }
 
 int RunThermalGaps(const std::vector<std::string>& args, HostStreams& streams) {
-    if (args.empty()) return Usage(Group(), streams);
+    if (args.empty()) return Usage(FenmarchGroup(), streams);
     long gap = -1, spoke = -1, count = -1, angle = 0;
     bool follow = false, haveAngle = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const bool last = i + 1 >= args.size();
         if (args[i] == "--follow") follow = true;
-        else if (args[i] == "--gap" && !last && ParseInt(args[i + 1], gap) && gap > 0) ++i;
-        else if (args[i] == "--spoke" && !last && ParseInt(args[i + 1], spoke) && spoke >= 0) ++i;
-        else if (args[i] == "--count" && !last && ParseInt(args[i + 1], count) && count >= 1) ++i;
-        else if (args[i] == "--angle" && !last && ParseInt(args[i + 1], angle)) haveAngle = true, ++i;
-        else return Usage(Group(), streams);
+        else if (args[i] == "--gap" && !last && ParseLong(args[i + 1], gap) && gap > 0) ++i;
+        else if (args[i] == "--spoke" && !last && ParseLong(args[i + 1], spoke) && spoke >= 0) ++i;
+        else if (args[i] == "--count" && !last && ParseLong(args[i + 1], count) && count >= 1) ++i;
+        else if (args[i] == "--angle" && !last && ParseLong(args[i + 1], angle)) haveAngle = true, ++i;
+        else return Usage(FenmarchGroup(), streams);
     }
-    if (gap < 0 || spoke < 0 || count < 1 || !haveAngle) return Usage(Group(), streams);
+    if (gap < 0 || spoke < 0 || count < 1 || !haveAngle) return Usage(FenmarchGroup(), streams);
     Board board;
     if (const int code = board.Open(args[0], streams); code != kDone) return code;
     const ClearanceExports& x = board.exports;

@@ -10,6 +10,12 @@
 // library's clearance functions.
 namespace marrowick::hosttool {
 
+// Shared by the group's source files (FenmarchCommands.cpp): the group, a
+// number to a thousandth, a whole number of the command line within 32 bits.
+const CommandGroup* FenmarchGroup();
+double Thousandths(double d);
+bool ParseLong(const std::string& text, long& value);
+
 //   pad-outline DESIGN [--grow N]
 int RunPadOutline(const std::vector<std::string>& args, HostStreams& streams);
 //   track-outline DESIGN

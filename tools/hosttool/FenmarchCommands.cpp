@@ -57,11 +57,7 @@ const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n
                                         "fenmarch track-outline DESIGN\n"
                                         "fenmarch thermal-gaps DESIGN --gap G --spoke W --count N --angle A [--follow]";
 
-namespace {
-
-using Json = CHostJsonDocument::Json;
-
-const CommandGroup* Group() {
+const CommandGroup* FenmarchGroup() {
     for (const CommandGroup& g : CommandGroups())
         if (g.name.compare("fenmarch") == 0) return &g;
     return nullptr;
@@ -72,6 +68,27 @@ const CommandGroup* Group() {
 double Thousandths(double d) {
     return std::round(d * 1000.0) / 1000.0;
 }
+
+bool ParseLong(const std::string& text, long& value) {
+    try {
+        std::size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used != text.size() || v < INT_MIN || v > INT_MAX) return false;
+        value = static_cast<long>(v);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+using Json = CHostJsonDocument::Json;
+
+const CommandGroup* Group() {
+    return FenmarchGroup();
+}
+
 
 Json BoxJson(const CBox& box) {
     return Json::array({box.left, box.bottom, box.right, box.top});
@@ -294,17 +311,6 @@ void AppendOutlines(CComplexShape* shape, Json& list, int& count) {
     }
 }
 
-bool ParseLong(const std::string& text, long& value) {
-    try {
-        std::size_t used = 0;
-        const long long v = std::stoll(text, &used);
-        if (used != text.size() || v < INT_MIN || v > INT_MAX) return false;
-        value = static_cast<long>(v);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The operations on outlines documents: the file read, the library loaded,
 // the result written as {"count": n, "outlines": [...]}.
