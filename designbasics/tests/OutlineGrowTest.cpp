@@ -23,15 +23,7 @@ CComplexShape Grown(const CBoundaryShape& b, long width, bool negative = false) 
 
 // Boost.Geometry's round buffer of the region, the oracle for growth.
 oracle::MultiPolygon Buffered(const CBoundaryShape& b, double width) {
-    const oracle::MultiPolygon region = oracle::RegionOf(b);
-    oracle::MultiPolygon out;
-    bg::strategy::buffer::distance_symmetric<double> distance(width);
-    bg::strategy::buffer::join_round join(720);
-    bg::strategy::buffer::end_round end(720);
-    bg::strategy::buffer::point_circle circle(720);
-    bg::strategy::buffer::side_straight side;
-    bg::buffer(region, out, distance, side, join, end, circle);
-    return out;
+    return oracle::RoundBuffer(oracle::RegionOf(b), width);
 }
 
 void ExpectLikeBuffer(const CBoundaryShape& b, long width) {

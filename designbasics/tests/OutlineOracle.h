@@ -50,6 +50,20 @@ inline MultiPolygon RegionOf(const CBoundaryShape& b) {
     return region;
 }
 
+// Boost.Geometry's round buffer of a point, line or region by the distance:
+// circles, round ends and round joins of 720 points a turn.
+template <typename Geometry>
+MultiPolygon RoundBuffer(const Geometry& geometry, double distance) {
+    MultiPolygon out;
+    bg::strategy::buffer::distance_symmetric<double> by(distance);
+    bg::strategy::buffer::join_round join(720);
+    bg::strategy::buffer::end_round end(720);
+    bg::strategy::buffer::point_circle circle(720);
+    bg::strategy::buffer::side_straight side;
+    bg::buffer(geometry, out, by, side, join, end, circle);
+    return out;
+}
+
 // Union of the positive outlines less the negative ones.
 inline MultiPolygon Expected(const std::vector<CBoundaryShape>& positive, const std::vector<CBoundaryShape>& negative) {
     MultiPolygon sum;

@@ -14,11 +14,12 @@ CSymbolInstance* CPad::GetSymbolInstance() const {
 
 CBoundaryShape* CPad::GetShape(CLayer* layer, bool) const {
     auto it = m_shapes.find(layer);
-    return it == m_shapes.end() ? nullptr : it->second.get();
+    return it == m_shapes.end() ? CConnectPoint::GetShape(layer, false) : it->second.get();
 }
 
 void CPad::SetShape(CLayer* layer, const CBoundaryShape& shape) {
     m_shapes[layer] = std::make_unique<CBoundaryShape>(shape);
+    m_shapes[layer]->SetOwner(this);
 }
 
 // Pads go first: they are the nodes the rest refers to.

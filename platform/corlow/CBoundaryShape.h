@@ -35,6 +35,13 @@ public:
     // The area of the region: the outline's less its cut-outs' (unsigned).
     double RegionArea() const;
 
+    // The item that keeps the outline: outlines that are a design's own
+    // (a pad style's, a connect point's) have one; outlines made for a
+    // caller have none and are deleted by it. Copies have none.
+    virtual const CDesignItem* GetOwner() const { return m_owner; }
+    void SetOwner(const CDesignItem* owner) { m_owner = owner; }
+
 private:
     CPtrList m_cutouts; // CShape*, owned
+    const CDesignItem* m_owner = nullptr;
 };

@@ -3,11 +3,38 @@
 #include "platform/corlow/CDesignItem.h"
 #include "platform/mfc/CString.h"
 
+#include <vector>
+
+class CPadShape;
+
 // A layer definition of a board: a kind of layer (copper, silk, paste...)
 // whose type says what its layers carry (CLayer::kElectricalType: copper).
 struct CLayerClass {
     CString name;
     int type = 0;
+
+    // Switches by type id, one bit each (10: drills are shown on the
+    // class's layers, 11: pads are); all on unless turned off.
+    unsigned long long switches = ~0ULL;
+    // What pads grow by on the class's layers (negative: shrink); 0 none.
+    long padOversize = 0;
+    // Layer keys on which the class shows no items.
+    std::vector<int> hiddenKeys;
+
+    static constexpr int kDrillsShown = 10;
+    static constexpr int kPadsShown = 11;
+    bool IsEnabled(int typeId) const { return typeId >= 0 && typeId < 64 && (switches >> typeId & 1ULL) != 0; }
+    void SetEnabled(int typeId, bool on) {
+        if (typeId < 0 || typeId >= 64) return;
+        if (on) switches |= 1ULL << typeId;
+        else switches &= ~(1ULL << typeId);
+    }
+    // Whether the class shows the item on the layer of that key.
+    bool IsEnabled(const CDesignItem* item, int key) const {
+        for (int k : hiddenKeys)
+            if (k == key) return false;
+        return true;
+    }
 };
 
 // A layer of a board design (copper, silk screen, ...), of a library or of a
@@ -45,6 +72,28 @@ public:
     CString material;
     unsigned visibility = 0xFFFFFFFFu;
     bool allLayers = false;
+
+    // Types of layer that never show pads or vias: drawing and the board
+    // outline.
+    static constexpr int kDrawingType = 1;
+    static constexpr int kOutlineType = 8;
+    // Solder and paste masks: where pads are oversized.
+    static constexpr int kMaskType = 4;
+
+    // The number by which spacing rules and layer classes know the layer,
+    // and a word of flags the host keeps with it.
+    int key = 0;
+    unsigned flags = 0;
+    CLayerClass* GetLayerClass() const { return layerClass; }
+    // Whether an item on the given layer stands on this one: an item of no
+    // layer, or on the layer for all layers, stands on every layer; the
+    // layer for all layers holds every item.
+    virtual bool Contains(const CLayer* other) const { return !other || other == this || other->allLayers || allLayers; }
+    // What pads grow by on this layer (the class's oversize; 0 none).
+    long GetPadOversize(const CPadShape* shape) const { return layerClass ? layerClass->padOversize : 0; }
+    // The name the layer is known by across designs: its class's name when
+    // it has one, else its own.
+    const CString& GetCommonName() const { return layerClass ? layerClass->name : m_name; }
 
 private:
     CString m_name;

@@ -10,6 +10,7 @@
 
 class CConnection;
 class CNet;
+class CNetClass;
 class CTemplate;
 class CPage;
 class CLineStyle;
@@ -199,6 +200,13 @@ public:
     // Whether the net has a member besides its nodes.
     bool HasMembersBesideNodes() const;
 
+    // The net's class (its spacing and track rules; null for none) and the
+    // extra clearance other nets keep from it.
+    CNetClass* GetNetClass() const { return m_netClass; }
+    void SetNetClass(CNetClass* netClass) { m_netClass = netClass; }
+    long GetGuardSpacing() const { return m_guardSpacing; }
+    void SetGuardSpacing(long spacing) { m_guardSpacing = spacing; }
+
 private:
     friend class CNode;
     CString m_name;
@@ -207,6 +215,8 @@ private:
     std::vector<CNode*> m_nodes;
     std::vector<std::unique_ptr<CConnection>> m_connections;
     std::vector<CDesignItem*> m_items[kItemKinds];
+    CNetClass* m_netClass = nullptr;
+    long m_guardSpacing = 0;
 
 public:
     // Takes over every node, connection and item of the other net, which is

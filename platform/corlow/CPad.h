@@ -51,11 +51,25 @@ public:
     // none or stands on the layer for all layers.
     virtual bool OnLayer(const CLayer* layer) const { return !m_layer || m_layer->allLayers || m_layer == layer; }
 
+    // The point's own outline (its style's outline placed at its position,
+    // owned by the point; PlaceShape makes it again after the style or the
+    // position changed); null before it is placed or without a style.
+    virtual CBoundaryShape* GetShape(CLayer* layer, bool outline) const { return m_placed.get(); }
+    void PlaceShape();
+    // Whether the point shows its land (copper round its hole) on the layer;
+    // asked without the land flag it always does.
+    bool IsLandShown(const CLayer* layer, bool land) const;
+    void SetLandShown(const CLayer* layer, bool shown);
+    // The narrowest track that ends at the point (0 when none).
+    long GetMinWidth() const;
+
 private:
     const CPadStyle* m_style = nullptr;
     CPoint m_position;
     CLayer* m_layer = nullptr;
     CAngle m_rotation;
+    std::unique_ptr<CPadShape> m_placed;
+    std::vector<const CLayer*> m_hiddenLands;
 };
 
 // A pad of a symbol instance or block instance (a block's pin): its name,
@@ -71,8 +85,9 @@ public:
     const CString& GetName() const { return m_name; }
     void SetName(const CString& name) { m_name = name; }
 
-    // The pad's shape on the layer; null when it has none there.
-    CBoundaryShape* GetShape(CLayer* layer, bool /*outline*/) const;
+    // The pad's shape on the layer; its placed outline (CConnectPoint) when
+    // it has none of its own there.
+    CBoundaryShape* GetShape(CLayer* layer, bool /*outline*/) const override;
     void SetShape(CLayer* layer, const CBoundaryShape& shape);
 
     CSymInstNet* GetSymInstNet() const { return m_symInstNet; }

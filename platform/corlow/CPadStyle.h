@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CPadShape.h"
 #include "platform/corlow/CShape.h"
 #include "platform/mfc/CString.h"
 
@@ -29,8 +30,9 @@ struct CPadSlot {
     bool turned = false;
 };
 
-// A pad style's other shape on one layer. Owned by its pad style.
-class CPadStyleException {
+// A pad style's other shape on one layer. Owned by its pad style. Its
+// outline (CPadShape) is the exception's predefined geometry.
+class CPadStyleException : public CPadShape {
 public:
     CPadStyleException(CPadStyle* owner, const CLayer* layer, const CPadShapeValues& values)
         : m_owner(owner), m_layer(layer), m_values(values) {}
@@ -42,6 +44,8 @@ public:
     int GetSecondDimension() const { return m_values.second; }
     int GetThirdDimension() const { return m_values.third; }
     int GetFourthDimension() const { return m_values.fourth; }
+    bool IsPadStyleException() const override { return true; }
+    const CDesignItem* GetOwner() const override;
 
 private:
     CPadStyle* m_owner;
@@ -50,8 +54,9 @@ private:
 };
 
 // A named pad shape with its hole, its slot and its exceptions per layer.
-// Pad styles belong to a design or a library; pads refer to them.
-class CPadStyle : public CDesignItem {
+// Pad styles belong to a design or a library; pads refer to them. Its
+// outline (CPadShape) is the style's predefined geometry.
+class CPadStyle : public CPadShape {
 public:
     CPadStyle() = default;
     explicit CPadStyle(const CString& name) : m_name(name) {}
@@ -100,6 +105,15 @@ public:
     // or octagon shape about the origin: the second dimension runs along x,
     // the size along y, the third dimension is the corner.
     CShape Outline() const;
+
+    const CPadStyle* GetPadStyle() const override { return this; }
+    const CDesignItem* GetOwner() const override { return this; }
+    long GetDrillWidth() const override { return m_hole; }
+    bool HasExceptions() const { return !m_exceptions.empty(); }
+    // The exception for the layer; null when none (the flag is kept for
+    // callers that ask for the layer's own exception only: there are no
+    // others).
+    CPadStyleException* GetException(const CLayer* layer, bool ownOnly) const;
 
 private:
     CString m_name;

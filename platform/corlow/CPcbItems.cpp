@@ -50,7 +50,8 @@ CTrack* CPcbItems::AddTrack(CNet* net, CConnectPoint* a, CConnectPoint* b, int w
     track->start = a;
     track->end = b;
     track->width = width;
-    net->AddItem(CNet::kTrack, track);
+    track->net = net;
+    if (net) net->AddItem(CNet::kTrack, track);
     return track;
 }
 
@@ -82,7 +83,9 @@ CLayerClass* CPcbItems::FindLayerClass(int type) const {
 }
 
 CLayerClass* CPcbItems::AddLayerClass(const CString& name, int type) {
-    m_classes.push_back(std::make_unique<CLayerClass>(CLayerClass{name, type}));
+    m_classes.push_back(std::make_unique<CLayerClass>());
+    m_classes.back()->name = name;
+    m_classes.back()->type = type;
     return m_classes.back().get();
 }
 

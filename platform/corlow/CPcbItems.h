@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CDesignSpacingRules.h"
 #include "platform/corlow/CLayer.h"
 #include "platform/corlow/CLinearDimension.h"
 #include "platform/corlow/SymbolItems.h"
@@ -51,13 +52,35 @@ public:
     int width = 0;
     CLayer* layer = nullptr;
     CShape shape;
-    // The net the track is routed on, the schematic page it is drawn on
-    // (null on a board) and its style there.
+
+    // The net the track routes, the schematic page it is drawn on (null on a
+    // board) and its style there, how far its right-angle corners are
+    // chamfered (1: a full 45-degree cut, 0: none), whether its wide ends are
+    // backed off from narrower copper and whether its ends are square rather
+    // than round. Every segment of the shape has the width.
     CNet* net = nullptr;
     CPage* page = nullptr;
     const CTrackStyle* style = nullptr;
     CNet* GetNet() const override { return net; }
+    double chamferFactor = 1.0;
+    bool backedOff = false;
+    bool squareEnds = false;
 };
+
+// A bus terminal, a node of a net that keeps its own outline on every
+// layer. On a schematic it is where a bus entry meets a bus: the net runs
+// from its first point (on the bus) to its second (where the wire meets
+// it), and it stands at the second point.
+class CBusTerminal : public CConnectPoint {
+public:
+    CBus* bus = nullptr;
+    CPoint first;
+    CPoint second;
+    CPage* page = nullptr;
+};
+
+// The tracks of the point's net that start or end at it, in net order.
+std::vector<CTrack*> NodeTracks(const CConnectPoint& point);
 
 class CDocShape : public CLayerShape {};
 class CBoardOutline : public CLayerShape {};
@@ -72,9 +95,18 @@ class CTemplate {
 public:
     CNet* net = nullptr;
     std::vector<CCopper*> coppers;
-    // The pour's outline, its layer and its line width.
+
+    // A zone of a board: its layer and outline, whether it keeps copper out
+    // instead of pouring it, how it joins pads of its net (the gap of the
+    // thermal relief and its spoke width; 0 when not given), the clearance
+    // it keeps from other copper, and the areas it was filled with.
     CLayer* layer = nullptr;
-    CShape outline;
+    bool keepout = false;
+    long thermalGap = 0;
+    long spokeWidth = 0;
+    long clearance = 0;
+    CBoundaryShape outline;
+    std::vector<CBoundaryShape> filled;
 };
 
 // Exact likeness of two pad styles, exceptions included (names aside).
@@ -160,6 +192,17 @@ public:
     std::vector<CString> materials;
     std::vector<CString> netNames;
 
+    // Net classes by name (compared without regard to case), the spacing
+    // rules and the differential pairs.
+    CNetClass* AddNetClass(const CString& name);
+    CNetClass* FindNetClass(const CString& name) const;
+    const std::vector<std::unique_ptr<CNetClass>>& NetClasses() const { return m_netClasses; }
+    CDesignSpacingRules& SpacingRules() { return m_spacingRules; }
+    const CDesignSpacingRules& SpacingRules() const { return m_spacingRules; }
+    CDifferentialPair* AddDifferentialPair(CNet* first, CNet* second);
+    const std::vector<std::unique_ptr<CDifferentialPair>>& DifferentialPairs() const { return m_pairs; }
+    const std::vector<std::unique_ptr<CTrack>>& Tracks() const { return m_tracks; }
+
 private:
     std::vector<std::unique_ptr<CLayerClass>> m_classes;
     std::vector<std::unique_ptr<CLayer>> m_layers;
@@ -178,4 +221,7 @@ private:
     std::vector<std::unique_ptr<CTemplate>> m_templates;
     std::vector<std::unique_ptr<CFreeText>> m_texts;
     std::vector<std::unique_ptr<CLinearDimension>> m_dimensions;
+    std::vector<std::unique_ptr<CNetClass>> m_netClasses;
+    CDesignSpacingRules m_spacingRules;
+    std::vector<std::unique_ptr<CDifferentialPair>> m_pairs;
 };

@@ -114,6 +114,15 @@ public:
     // it), arcs cut into chords that stray at most maxError.
     std::vector<CLargePoint> Flatten(double maxError) const;
 
+    // Moves every segment by the offset.
+    void ShiftBy(const CPoint& offset);
+    // Turns every segment by the angle about the point (ends rounded to the
+    // nearest unit, arcs keep their sweep).
+    void RotateBy(CAngle angle, const CPoint& about = CPoint());
+    // Whether the closed outline is one circle: arcs of one centre and
+    // radius that together turn once round.
+    bool IsCircle() const;
+
 private:
     // The winding number of the closed outline around p (p not on it).
     int Winding(const CLargePoint& p) const;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/corlow/CHostJsonDocument.h"
+#include "platform/pellan/CPoint.h"
 
+#include <climits>
 #include <initializer_list>
 #include <string>
 
@@ -26,5 +28,22 @@ struct HostFormReader {
             if (!known) return Fail(it.value(), std::string("unknown key \"") + it.key() + "\" in " + what);
         }
         return true;
+    }
+
+    bool Int(const Json& value, const char* what, long long low, long long high, int& out) {
+        if (!value.is_number_integer()) return Fail(value, std::string(what) + " must be an integer");
+        const long long v = value.is_number_unsigned() && value.get<unsigned long long>() > LLONG_MAX
+                                ? LLONG_MAX
+                                : value.get<long long>();
+        if (v < low || v > high)
+            return Fail(value, std::string(what) + " " + value.dump() + " is out of range (" + std::to_string(low) +
+                                   " to " + std::to_string(high) + ")");
+        out = static_cast<int>(v);
+        return true;
+    }
+
+    bool Point(const Json& value, CPoint& p) {
+        if (!value.is_array() || value.size() != 2) return Fail(value, "a point must be [x, y]");
+        return Int(value[0], "x", INT_MIN, INT_MAX, p.x) && Int(value[1], "y", INT_MIN, INT_MAX, p.y);
     }
 };

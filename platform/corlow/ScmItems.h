@@ -43,17 +43,6 @@ private:
     int m_width;
 };
 
-// Where a bus entry meets a bus: a node of a net that runs from its first
-// point (on the bus) to its second (where the wire meets it); it stands at
-// the second point.
-class CBusTerminal : public CConnectPoint {
-public:
-    CBus* bus = nullptr;
-    CPoint first;
-    CPoint second;
-    CPage* page = nullptr;
-};
-
 // A text of a schematic: a free text of a page, a net label, or the value
 // text an item carries (owner set; kind says which value: 3 a net name, 47
 // a block port's name, 6 a pad's name).

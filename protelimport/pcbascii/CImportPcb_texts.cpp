@@ -143,7 +143,7 @@ bool CImportPcb::ReadPolygon() {
     }
     auto made = std::make_unique<CTemplate>();
     made->layer = layer;
-    made->outline = *chosen;
+    made->outline = CBoundaryShape(*chosen);
     made->outline.SetWidth(width);
     made->outline.Close();
     made->net = target;

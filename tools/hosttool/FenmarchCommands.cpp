@@ -20,8 +20,12 @@
 //   break FILE                     the positive outlines cut where the
 //                                  negative ones cross them
 //   colour-bands, bridge           design helpers (FenmarchHelperCommands.cpp)
+//   pad-outline, track-outline, thermal-gaps
+//                                  clearance outlines of a board
+//                                  (FenmarchClearanceCommands.cpp)
 
 #include "tools/hosttool/CommandGroups.h"
+#include "tools/hosttool/FenmarchClearanceCommands.h"
 #include "tools/hosttool/FenmarchHelperCommands.h"
 #include "tools/hosttool/HostLibrary.h"
 
@@ -48,13 +52,12 @@ const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n
                                         "fenmarch break-cutouts FILE\n"
                                         "fenmarch break FILE\n"
                                         "fenmarch colour-bands --name R1 --value TEXT [--tolerance TEXT] [--five]\n"
-                                        "fenmarch bridge NAME [--design pcb|scm|none] ARG...";
+                                        "fenmarch bridge NAME [--design pcb|scm|none] ARG...\n"
+                                        "fenmarch pad-outline DESIGN [--grow N]\n"
+                                        "fenmarch track-outline DESIGN\n"
+                                        "fenmarch thermal-gaps DESIGN --gap G --spoke W --count N --angle A [--follow]";
 
-namespace {
-
-using Json = CHostJsonDocument::Json;
-
-const CommandGroup* Group() {
+const CommandGroup* FenmarchGroup() {
     for (const CommandGroup& g : CommandGroups())
         if (g.name.compare("fenmarch") == 0) return &g;
     return nullptr;
@@ -65,6 +68,27 @@ const CommandGroup* Group() {
 double Thousandths(double d) {
     return std::round(d * 1000.0) / 1000.0;
 }
+
+bool ParseLong(const std::string& text, long& value) {
+    try {
+        std::size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used != text.size() || v < INT_MIN || v > INT_MAX) return false;
+        value = static_cast<long>(v);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+using Json = CHostJsonDocument::Json;
+
+const CommandGroup* Group() {
+    return FenmarchGroup();
+}
+
 
 Json BoxJson(const CBox& box) {
     return Json::array({box.left, box.bottom, box.right, box.top});
@@ -287,17 +311,6 @@ void AppendOutlines(CComplexShape* shape, Json& list, int& count) {
     }
 }
 
-bool ParseLong(const std::string& text, long& value) {
-    try {
-        std::size_t used = 0;
-        const long long v = std::stoll(text, &used);
-        if (used != text.size() || v < INT_MIN || v > INT_MAX) return false;
-        value = static_cast<long>(v);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The operations on outlines documents: the file read, the library loaded,
 // the result written as {"count": n, "outlines": [...]}.
@@ -451,6 +464,9 @@ int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& strea
         if (command == "selected-grow") return RunSelectedGrow(rest, streams);
         if (!args.empty() && args[0] == "colour-bands") return RunColourBands(rest, streams);
         if (!args.empty() && args[0] == "bridge") return RunBridge(rest, streams);
+        if (command == "pad-outline") return RunPadOutline(rest, streams);
+        if (command == "track-outline") return RunTrackOutline(rest, streams);
+        if (command == "thermal-gaps") return RunThermalGaps(rest, streams);
     } catch (const std::bad_alloc&) {
         streams.err << "hosttool fenmarch: out of memory\n";
         return kFailed;
