@@ -37,6 +37,30 @@ void growDenseRegion(benchmark::State& state, board::AngleRule rule) {
     state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
 }
 
+// The same growth on the top layer of a four-layer board whose other layers
+// hold keepouts of their own, as a multi-layer board's tree does: the
+// queries of the top layer should not pay for the other layers' shapes.
+void BM_GrowDenseRegion45FourLayers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::vector<geometry::AxisBox>> layers;
+    for (std::uint64_t seed = 11; seed < 15; ++seed)
+        layers.push_back(routing::testing::scatterBoxes(seed, count, HALF, 300, 2500, 150));
+    board::testing::TestBoard b =
+        routing::testing::boardWithLayeredKeepouts(board::AngleRule::DIAGONAL_45, HALF, layers);
+    routing::CellBook host(b.board(), 1);
+    host.setNet(1);
+    const auto start = geometry::ConvexPolygonShape::fromPoint(geometry::IntegerPoint(-HALF + 60, -HALF + 60));
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        host.growingCellContaining(start, 0);
+        host.completeAll(100000);
+        cells += static_cast<std::int64_t>(host.completed().size());
+        host.resetCells();
+    }
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
+    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
+}
+
 void BM_GrowDenseRegion90(benchmark::State& state) { growDenseRegion(state, board::AngleRule::ORTHOGONAL_90); }
 void BM_GrowDenseRegion45(benchmark::State& state) { growDenseRegion(state, board::AngleRule::DIAGONAL_45); }
 void BM_GrowDenseRegionAnyAngle(benchmark::State& state) { growDenseRegion(state, board::AngleRule::ANY_ANGLE); }
@@ -44,5 +68,6 @@ void BM_GrowDenseRegionAnyAngle(benchmark::State& state) { growDenseRegion(state
 BENCHMARK(BM_GrowDenseRegion90)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowDenseRegion45)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowDenseRegionAnyAngle)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowDenseRegion45FourLayers)->Arg(400)->Unit(benchmark::kMillisecond);
 
 } // namespace

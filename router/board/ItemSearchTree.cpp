@@ -235,7 +235,10 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
     if (!queryBounds(shape, bounds)) return;
     const int queryKind = static_cast<int>(kindOf(shape));
     std::lock_guard lock(queryMutex_);
-    overlappingLeaves(bounds, leafBuffer_);
+    if (layer >= 0)
+        overlappingLeavesInGroup(bounds, SearchTreeObject::groupOfLayer(layer), leafBuffer_);
+    else
+        overlappingLeaves(bounds, leafBuffer_);
     for (geometry::ShapeTreeLeaf* leaf : leafBuffer_) {
         geometry::TreeStorable* object = leaf->object();
         if (!object) continue;

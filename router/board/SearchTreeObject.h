@@ -15,6 +15,14 @@ public:
     // Whether the object blocks vias (and so anything) of the net.
     virtual bool isViaObstacleForNet(int net) const = 0;
 
+    // The trees keep one group per layer, so that a query on one layer walks
+    // that layer's shapes only: layer l is group l + 1, a shape without a
+    // layer group 0.
+    static int groupOfLayer(int layer) {
+        return layer >= 0 && layer < MAX_GROUP ? layer + 1 : 0;
+    }
+    int treeGroup(int index) const override { return groupOfLayer(shapeLayer(index)); }
+
 protected:
     SearchTreeObject() = default;
     SearchTreeObject(const SearchTreeObject&) = default;

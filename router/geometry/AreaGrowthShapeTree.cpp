@@ -41,7 +41,7 @@ ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const 
 
 void AreaGrowthShapeTree::replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild) {
     if (!parent) {
-        root_ = newChild;
+        rootSlot(oldChild->group_) = newChild;
     } else if (parent->first_ == oldChild) {
         parent->first_ = newChild;
     } else {
@@ -54,12 +54,14 @@ void AreaGrowthShapeTree::insert(ShapeTreeLeaf& leaf) {
     ++leafCount_;
     leaf.parent_ = nullptr;
     leaf.height_ = 0;
-    if (!root_) {
-        root_ = &leaf;
+    ShapeTreeNode*& root = rootSlot(leaf.group_);
+    if (!root) {
+        root = &leaf;
         return;
     }
-    ShapeTreeLeaf* target = findLeafToSplit(root_, leaf.bounds_);
+    ShapeTreeLeaf* target = findLeafToSplit(root, leaf.bounds_);
     ShapeTreeFork* fork = createFork();
+    fork->group_ = leaf.group_;
     replaceChild(target->parent_, target, fork);
     fork->first_ = target;
     fork->second_ = &leaf;
@@ -78,11 +80,11 @@ void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
     }
     ShapeTreeFork* parent = leaf->parent_;
     if (!parent) {
-        if (root_ != leaf) {
+        if (rootOf(leaf->group_) != leaf) {
             Diagnostics::line("geometry: shape tree: removing a leaf without parent that is not the root");
             return;
         }
-        root_ = nullptr;
+        rootSlot(leaf->group_) = nullptr;
         --leafCount_;
         release(leaf);
         return;
@@ -158,22 +160,33 @@ struct AreaGrowthShapeTree::PlacedLeaf {
 
 void AreaGrowthShapeTree::regroup() {
     if (leafCount_ < 3) return;
-    const std::vector<ShapeTreeLeaf*> leaves = allLeaves();
-    std::vector<PlacedLeaf> placed;
-    placed.reserve(leaves.size());
-    for (std::size_t i = 0; i < leaves.size(); ++i) {
-        const TreeBounds& b = leaves[i]->bounds_;
-        placed.push_back({std::int64_t{b.b[TreeBounds::MIN_X]} + b.b[TreeBounds::MAX_X],
-                          std::int64_t{b.b[TreeBounds::MIN_Y]} + b.b[TreeBounds::MAX_Y], i, leaves[i]});
+    std::vector<std::vector<PlacedLeaf>> groups(roots_.size());
+    std::vector<ShapeTreeLeaf*> leaves;
+    for (std::size_t g = 0; g < roots_.size(); ++g) {
+        leaves.clear();
+        appendLeaves(roots_[g], leaves);
+        std::vector<PlacedLeaf>& placed = groups[g];
+        placed.reserve(leaves.size());
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            const TreeBounds& b = leaves[i]->bounds_;
+            placed.push_back({std::int64_t{b.b[TreeBounds::MIN_X]} + b.b[TreeBounds::MAX_X],
+                              std::int64_t{b.b[TreeBounds::MIN_Y]} + b.b[TreeBounds::MAX_Y], i, leaves[i]});
+        }
     }
     discardForks();
-    root_ = buildGroup(placed.data(), placed.data() + placed.size(), nullptr);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::vector<PlacedLeaf>& placed = groups[g];
+        roots_[g] = placed.empty() ? nullptr
+                                   : buildGroup(placed.data(), placed.data() + placed.size(), nullptr,
+                                                static_cast<std::uint16_t>(g));
+    }
 }
 
 // Halves the leaves at the median centre along the wider extent of the
 // centres, recursively; each fork is taken before its children, so that
 // forks near each other in the tree lie near each other in memory.
-ShapeTreeNode* AreaGrowthShapeTree::buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent) {
+ShapeTreeNode* AreaGrowthShapeTree::buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent,
+                                               std::uint16_t group) {
     if (end - begin == 1) {
         ShapeTreeLeaf* leaf = begin->leaf;
         leaf->parent_ = parent;
@@ -199,8 +212,9 @@ ShapeTreeNode* AreaGrowthShapeTree::buildGroup(PlacedLeaf* begin, PlacedLeaf* en
     }
     ShapeTreeFork* fork = createFork();
     fork->parent_ = parent;
-    fork->first_ = buildGroup(begin, middle, fork);
-    fork->second_ = buildGroup(middle, end, fork);
+    fork->group_ = group;
+    fork->first_ = buildGroup(begin, middle, fork, group);
+    fork->second_ = buildGroup(middle, end, fork, group);
     update(fork);
     return fork;
 }
@@ -217,9 +231,22 @@ void AreaGrowthShapeTree::overlappingLeaves(const FixedSlopeShape& query, std::v
 
 void AreaGrowthShapeTree::overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result) {
     result.clear();
-    if (!root_) return;
+    for (const ShapeTreeNode* root : roots_) collectOverlapping(root, query, result);
+    sortLeaves(result);
+}
+
+void AreaGrowthShapeTree::overlappingLeavesInGroup(const TreeBounds& query, int group,
+                                                   std::vector<ShapeTreeLeaf*>& result) {
+    result.clear();
+    collectOverlapping(rootOf(group), query, result);
+    sortLeaves(result);
+}
+
+void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,
+                                             std::vector<ShapeTreeLeaf*>& result) {
+    if (!root) return;
     nodeStack_.reset();
-    nodeStack_.push(root_);
+    nodeStack_.push(root);
     while (const ShapeTreeNode* node = nodeStack_.pop()) {
         if (!node->bounds_.overlaps(query)) continue;
         if (node->isLeaf()) {
@@ -230,7 +257,6 @@ void AreaGrowthShapeTree::overlappingLeaves(const TreeBounds& query, std::vector
             nodeStack_.push(fork->second_);
         }
     }
-    sortLeaves(result);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "router/geometry/ShapeLookupTree.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace marrowick::geometry {
@@ -29,6 +30,8 @@ public:
     // The same into a caller's buffer (cleared first).
     void overlappingLeaves(const FixedSlopeShape& query, std::vector<ShapeTreeLeaf*>& result);
     void overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result);
+    // The same among the leaves of one group only.
+    void overlappingLeavesInGroup(const TreeBounds& query, int group, std::vector<ShapeTreeLeaf*>& result);
     // The leaf that a new leaf with these bounds would be paired with.
     ShapeTreeLeaf* findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const;
 
@@ -48,7 +51,9 @@ private:
     struct PlacedLeaf;
     // Sorts query results by the leaf order.
     static void sortLeaves(std::vector<ShapeTreeLeaf*>& leaves);
-    ShapeTreeNode* buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent);
+    ShapeTreeNode* buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent, std::uint16_t group);
+    // Appends the leaves under root that overlap the query, unsorted.
+    void collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result);
 
     // Height difference of two siblings above which the taller side is
     // lifted. Loose on purpose: rotations regroup leaves by height, not by

@@ -6,6 +6,7 @@
 #include "router/geometry/Shape.h"
 #include "router/geometry/TreeStorable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,6 +77,7 @@ ShapeTreeLeaf* ShapeLookupTree::createLeaf(const TreeBounds& bounds, TreeStorabl
     leaf->object_ = &object;
     leaf->shapeIndex_ = index;
     leaf->keyed_ = object.treeOrderKey(leaf->orderKey_);
+    leaf->group_ = static_cast<std::uint16_t>(std::clamp(object.treeGroup(index), 0, TreeStorable::MAX_GROUP));
     return leaf;
 }
 
@@ -85,6 +87,7 @@ ShapeTreeFork* ShapeLookupTree::createFork() {
     fork->first_ = nullptr;
     fork->second_ = nullptr;
     fork->height_ = 1;
+    fork->group_ = 0;
     fork->octagon_ = octagons_;
     return fork;
 }
@@ -93,6 +96,7 @@ void ShapeLookupTree::release(ShapeTreeLeaf* leaf) {
     leaf->parent_ = nullptr;
     leaf->object_ = nullptr;
     leaf->bounds_ = TreeBounds{};
+    leaf->group_ = 0;
     leaves_.give(leaf);
 }
 
@@ -134,10 +138,22 @@ void ShapeLookupTree::removeLeaves(std::span<ShapeTreeLeaf* const> leaves) {
         if (leaf) remove(leaf);
 }
 
+int ShapeLookupTree::height() const {
+    int result = -1;
+    for (const ShapeTreeNode* root : roots_)
+        if (root) result = std::max(result, static_cast<int>(root->height_));
+    return result;
+}
+
 std::vector<ShapeTreeLeaf*> ShapeLookupTree::allLeaves() const {
     std::vector<ShapeTreeLeaf*> result;
     result.reserve(static_cast<std::size_t>(leafCount_));
-    const ShapeTreeNode* node = root_;
+    for (const ShapeTreeNode* root : roots_) appendLeaves(root, result);
+    return result;
+}
+
+void ShapeLookupTree::appendLeaves(const ShapeTreeNode* root, std::vector<ShapeTreeLeaf*>& result) {
+    const ShapeTreeNode* node = root;
     while (node) {
         while (!node->leaf_) node = static_cast<const ShapeTreeFork*>(node)->first_;
         result.push_back(const_cast<ShapeTreeLeaf*>(static_cast<const ShapeTreeLeaf*>(node)));
@@ -149,7 +165,6 @@ std::vector<ShapeTreeLeaf*> ShapeLookupTree::allLeaves() const {
         }
         node = parent ? parent->second_ : nullptr;
     }
-    return result;
 }
 
 void ShapeLookupTree::printStatistics(std::string_view label) const {

@@ -14,6 +14,8 @@ class TreeStorable;
 
 // Base of the shape trees: stores shapes of arbitrary objects by their
 // bounding shape under a fixed scheme (boxes or octagons) and owns its nodes.
+// Shapes are kept in groups (the objects say which), each under a root of its
+// own, so that a query for one group never walks the others.
 //
 // Not thread-safe: one thread at a time uses a tree (queries share a stack).
 // A leaf pointer stays valid until the leaf is removed; removed leaves are
@@ -40,15 +42,26 @@ public:
     int leafCount() const { return leafCount_; }
     // One diagnostic line: leaf count, mean and maximum depth.
     void printStatistics(std::string_view label) const;
-    // All leaves from left to right.
+    // All leaves from left to right, group by group.
     std::vector<ShapeTreeLeaf*> allLeaves() const;
+    // The leaves under root from left to right, appended.
+    static void appendLeaves(const ShapeTreeNode* root, std::vector<ShapeTreeLeaf*>& result);
 
     const BoundingScheme& boundingScheme() const { return *scheme_; }
     // The bounds are octagons (else boxes).
     bool usesOctagons() const { return octagons_; }
-    const ShapeTreeNode* root() const { return root_; }
-    // Height of the root: the longest path to a leaf; -1 when empty.
-    int height() const { return root_ ? root_->height_ : -1; }
+    // The root of group 0 (the only group of objects that do not group
+    // their shapes); null when that group is empty.
+    const ShapeTreeNode* root() const { return rootOf(0); }
+    // The root of a group; null when the group is empty.
+    const ShapeTreeNode* rootOf(int group) const {
+        return group >= 0 && static_cast<std::size_t>(group) < roots_.size() ? roots_[static_cast<std::size_t>(group)]
+                                                                               : nullptr;
+    }
+    // One more than the highest group that ever had a root.
+    int groupCount() const { return static_cast<int>(roots_.size()); }
+    // Height of the tallest root: the longest path to a leaf; -1 when empty.
+    int height() const;
 
 protected:
     ShapeTreeLeaf* createLeaf(const TreeBounds& bounds, TreeStorable& object, int index);
@@ -60,7 +73,15 @@ protected:
     void discardForks();
     TreeBounds unite(const TreeBounds& a, const TreeBounds& b) const { return TreeBounds::unite(a, b, octagons_); }
 
-    ShapeTreeNode* root_ = nullptr;
+    // The root slot of a group, made on first use.
+    ShapeTreeNode*& rootSlot(int group) {
+        const auto index = static_cast<std::size_t>(group);
+        if (index >= roots_.size()) roots_.resize(index + 1, nullptr);
+        return roots_[index];
+    }
+
+    // One root per group; empty groups hold null.
+    std::vector<ShapeTreeNode*> roots_;
     int leafCount_ = 0;
 
 private:

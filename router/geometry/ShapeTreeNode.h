@@ -35,12 +35,18 @@ protected:
     ShapeTreeNode(const ShapeTreeNode&) = delete;
     ShapeTreeNode& operator=(const ShapeTreeNode&) = delete;
 
+public:
+    int group() const { return group_; }
+
+protected:
     friend class ShapeLookupTree;
     friend class AreaGrowthShapeTree;
 
     TreeBounds bounds_;
     ShapeTreeFork* parent_ = nullptr;
     std::int32_t height_ = 0;
+    // The group whose root the node lies under (see TreeStorable::treeGroup).
+    std::uint16_t group_ = 0;
     bool leaf_;
     bool octagon_ = false;
 };

@@ -35,6 +35,15 @@ public:
         return false;
     }
 
+    // The group of the tree that shape index goes into (0 .. MAX_GROUP):
+    // each group has a root of its own, and a query may walk one group only.
+    // Fixed while the shape is in a tree.
+    static constexpr int MAX_GROUP = 4095;
+    virtual int treeGroup(int index) const {
+        (void)index;
+        return 0;
+    }
+
 protected:
     TreeStorable() = default;
     TreeStorable(const TreeStorable&) = default;

@@ -41,11 +41,14 @@ public:
         ++stores;
     }
     int treeShapeCount(const ShapeLookupTree&) override { return static_cast<int>(shapes.size()); }
+    // Spread over the groups by id and shape index (one group by default).
+    int treeGroup(int index) const override { return (id * 7 + index) % groups; }
 
     int id;
     std::vector<ShapePtr> shapes;
     std::vector<ShapeTreeLeaf*> leaves;
     int stores = 0;
+    int groups = 1;
 };
 
 std::vector<std::pair<int, int>> hitsOf(const std::vector<ShapeTreeLeaf*>& leaves) {
@@ -55,18 +58,22 @@ std::vector<std::pair<int, int>> hitsOf(const std::vector<ShapeTreeLeaf*>& leave
     return result;
 }
 
-// Parents, heights, leaf count and enclosing bounds hold everywhere.
+// Parents, heights, groups, leaf count and enclosing bounds hold everywhere.
 void expectConsistent(const AreaGrowthShapeTree& tree) {
     int leaves = 0;
     std::vector<const ShapeTreeNode*> stack;
-    if (tree.root()) {
-        EXPECT_EQ(tree.root()->parent(), nullptr);
-        stack.push_back(tree.root());
+    for (int group = 0; group < tree.groupCount(); ++group) {
+        if (!tree.rootOf(group)) continue;
+        EXPECT_EQ(tree.rootOf(group)->parent(), nullptr);
+        stack.push_back(tree.rootOf(group));
     }
     while (!stack.empty()) {
         const ShapeTreeNode* node = stack.back();
         stack.pop_back();
+        if (node->parent()) EXPECT_EQ(node->group(), node->parent()->group());
         if (node->isLeaf()) {
+            const ShapeTreeLeaf* leaf = static_cast<const ShapeTreeLeaf*>(node);
+            EXPECT_EQ(leaf->group(), leaf->object()->treeGroup(leaf->shapeIndex()));
             ++leaves;
             EXPECT_EQ(node->height(), 0);
             continue;
@@ -207,10 +214,12 @@ TEST(AreaGrowthShapeTree, BoundsFollowTheScheme) {
 
 // The tree's query equals brute force after random inserts and removes.
 TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
-    for (int scheme = 0; scheme < 2; ++scheme) {
+    for (int scheme = 0; scheme < 4; ++scheme) {
+        // Schemes 2 and 3 as 0 and 1 with the shapes in three groups.
+        const int groups = scheme < 2 ? 1 : 3;
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE("scheme " + std::to_string(scheme) + " seed " + std::to_string(seed));
-            const BoundingScheme& bounding = scheme == 0
+            const BoundingScheme& bounding = scheme % 2 == 0
                                                  ? static_cast<const BoundingScheme&>(OrthogonalBoundingScheme::instance())
                                                  : OctilinearBoundingScheme::instance();
             AreaGrowthShapeTree tree(bounding);
@@ -227,6 +236,7 @@ TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
                         shapes.push_back(box(x, y, x + draw(random, 0, 80), y + draw(random, 0, 80)));
                 }
                 items.push_back(std::make_unique<Item>(id, std::move(shapes)));
+                items.back()->groups = groups;
             }
             std::vector<bool> stored(items.size(), false);
             for (int step = 0; step < 1500; ++step) {
@@ -245,17 +255,26 @@ TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
                 for (int q = 0; q < 20; ++q) {
                     int x = draw(random, -1100, 1100), y = draw(random, -1100, 1100);
                     AxisBox query(x, y, x + draw(random, 0, 300), y + draw(random, 0, 300));
-                    std::vector<std::pair<int, int>> expected;
-                    for (std::size_t i = 0; i < items.size(); ++i) {
-                        if (!stored[i]) continue;
-                        for (std::size_t s = 0; s < items[i]->shapes.size(); ++s) {
-                            FixedSlopeShapePtr b = bounding.boundsOf(*items[i]->shapes[s]);
-                            bool hit = scheme == 0 ? b->boundingBox().overlaps(query)
-                                                   : b->boundingOctagon().overlaps(query.toOctagon());
-                            if (hit) expected.emplace_back(items[i]->id, static_cast<int>(s));
+                    // Every group at once (-1), then each group alone.
+                    for (int group = -1; group < groups; ++group) {
+                        std::vector<std::pair<int, int>> expected;
+                        for (std::size_t i = 0; i < items.size(); ++i) {
+                            if (!stored[i]) continue;
+                            for (std::size_t s = 0; s < items[i]->shapes.size(); ++s) {
+                                if (group >= 0 && items[i]->treeGroup(static_cast<int>(s)) != group) continue;
+                                FixedSlopeShapePtr b = bounding.boundsOf(*items[i]->shapes[s]);
+                                bool hit = scheme % 2 == 0 ? b->boundingBox().overlaps(query)
+                                                           : b->boundingOctagon().overlaps(query.toOctagon());
+                                if (hit) expected.emplace_back(items[i]->id, static_cast<int>(s));
+                            }
                         }
+                        std::vector<ShapeTreeLeaf*> found;
+                        if (group < 0)
+                            found = tree.overlappingLeaves(query);
+                        else
+                            tree.overlappingLeavesInGroup(TreeBounds::of(query.boundingOctagon()), group, found);
+                        ASSERT_EQ(hitsOf(found), expected) << "group " << group << " query " << query.toString();
                     }
-                    ASSERT_EQ(hitsOf(tree.overlappingLeaves(query)), expected) << "query " << query.toString();
                 }
             }
         }

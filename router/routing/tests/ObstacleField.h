@@ -47,4 +47,19 @@ inline board::testing::TestBoard boardWithKeepouts(board::AngleRule rule, std::i
     return b;
 }
 
+// A board of the rule with one layer per list, each list's boxes as keepouts
+// on its layer.
+inline board::testing::TestBoard boardWithLayeredKeepouts(board::AngleRule rule, std::int32_t half,
+                                                          const std::vector<std::vector<geometry::AxisBox>>& layers) {
+    board::testing::TestBoard b = board::testing::BoardBuilder()
+                                      .angleRule(rule)
+                                      .layers(static_cast<int>(layers.size()))
+                                      .nets(2)
+                                      .box(geometry::AxisBox(-half, -half, half, half))
+                                      .build();
+    for (std::size_t layer = 0; layer < layers.size(); ++layer)
+        for (const geometry::AxisBox& box : layers[layer]) b.keepout(box, static_cast<int>(layer));
+    return b;
+}
+
 } // namespace marrowick::routing::testing
