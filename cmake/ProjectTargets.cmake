@@ -15,6 +15,15 @@ if(PCB_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The worker threads under ThreadSanitizer (scripts/test builds only the
+# interaction tests this way). It does not mix with the other sanitizers.
+if(PCB_TSAN)
+  if(PCB_SANITIZE)
+    message(FATAL_ERROR "PCB_TSAN and PCB_SANITIZE exclude each other")
+  endif()
+  target_compile_options(project_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=thread)
+endif()
 
 # project_library(NAME <target> DIR <folder> [SHARED] [DEPS ...])
 # Builds every *.cpp directly in the folder into one library.

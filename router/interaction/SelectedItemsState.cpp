@@ -45,7 +45,7 @@ void SelectedItemsState::draw(board::Graphics* graphics) {
     const board::DrawingContext* context = controller().getDrawingContext();
     const board::RouterBoard* board = controller().getBoard();
     if (context == nullptr || board == nullptr) return;
-    const auto lock = board->readLock();
+    // Painting holds the board's read lock.
     for (const board::BoardItemPtr& item : items_)
         item->drawInColour(graphics, context->getHighlightColour(), context->getHighlightFactor(), *context);
     if (violations_) violations_->draw(graphics, *context, board->rules().minHalfWidth());

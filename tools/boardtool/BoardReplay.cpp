@@ -8,13 +8,15 @@
 #include "tools/boardtool/JsonWriter.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace marrowick::tools {
 
 bool BoardReplay::run(const std::string& designPath, const std::string& logPath, const std::string& outPath,
-                      std::string& json, std::ostream& messages) {
+                      std::string& json, std::ostream& messages, const std::optional<std::string>& stopFile) {
     std::ifstream design(designPath, std::ios::binary);
     if (!design) {
         json = DesignLoad::failure(designPath + ": cannot open: " + std::strerror(errno));
@@ -38,7 +40,17 @@ bool BoardReplay::run(const std::string& designPath, const std::string& logPath,
     }
     std::optional<interaction::ReplayOutcome> outcome;
     DesignLoad::relayed(messages, error, [&] {
-        outcome = controller.replayActionLog(std::move(log), logPath);
+        if (!controller.replayActionLog(std::move(log), logPath)) return false;
+        // This thread is the event thread: it runs what the replay posts and
+        // turns the stop file into a stop request.
+        while (controller.isBusy()) {
+            headless.view.runPosted();
+            if (stopFile && std::ifstream(*stopFile).is_open()) controller.requestStop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        controller.joinWorker();
+        headless.view.runPosted();
+        outcome = static_cast<const interaction::ReplayLogThread&>(*controller.worker()).outcome();
         return true;
     });
     if (!outcome || !outcome->opened) {
