@@ -3,9 +3,9 @@
 // while the worker runs, and a run of the worker against the same routing
 // without the controller.
 #include "bench/interaction/ExampleBoard.h"
+#include "bench/interaction/NullGraphics.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RoutingJobSettings.h"
-#include "router/board/output/Graphics.h"
 #include "router/interaction/InteractiveSettings.h"
 #include "router/routing/BoardJobSettings.h"
 #include "router/routing/PinFanoutJob.h"
@@ -26,15 +26,7 @@ namespace {
 using namespace marrowick;
 using Clock = std::chrono::steady_clock;
 
-class NullGraphics final : public board::Graphics {
-public:
-    board::ScreenRectangle clipBounds() const override { return {0, 0, 1000, 800}; }
-    void strokeSegments(std::span<const board::ScreenSegment>, double, const board::Paint&) override {}
-    void strokeEllipse(const board::ScreenEllipse&, double, const board::Paint&) override {}
-    void strokeRectangle(double, double, double, double, double, const board::Paint&) override {}
-    void fillPolygons(std::span<const std::vector<geometry::RealPoint>>, const board::Paint&) override {}
-    void fillEllipses(std::span<const board::ScreenEllipse>, const board::Paint&) override {}
-};
+using bench::NullGraphics;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();

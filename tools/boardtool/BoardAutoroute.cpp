@@ -11,8 +11,6 @@
 #include "tools/boardtool/HeadlessController.h"
 #include "tools/boardtool/JsonWriter.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -40,22 +38,10 @@ bool BoardAutoroute::parseOptions(const std::vector<std::string>& args, Options&
 
 bool BoardAutoroute::run(const std::string& designPath, const std::string& outPath, const Options& options,
                          std::string& json, std::ostream& messages) {
-    std::ifstream design(designPath, std::ios::binary);
-    if (!design) {
-        json = DesignLoad::failure(designPath + ": cannot open: " + std::strerror(errno));
-        return false;
-    }
     HeadlessController headless;
     interaction::BoardController& controller = headless.controller;
+    if (!headless.readDesign(designPath, json, messages)) return false;
     std::string error;
-    const bool read = DesignLoad::relayed(messages, error, [&] {
-        return controller.readDesign(&design, designPath, nullptr, nullptr, board::DiagnosticsLevel::QUIET) ==
-               designfile::DesignReadResult::READ_OK;
-    });
-    if (!read) {
-        json = DesignLoad::failure(error.empty() ? designPath + ": no board read" : error);
-        return false;
-    }
     board::RoutingJobSettings& job = controller.getSettings()->routingJob();
     if (options.settingsPath && !interaction::RoutingJobSettingsFile::readFromText(job, *options.settingsPath)) {
         json = DesignLoad::failure(*options.settingsPath + ": cannot read the settings");

@@ -17,11 +17,6 @@ namespace marrowick::tools {
 
 bool BoardReplay::run(const std::string& designPath, const std::string& logPath, const std::string& outPath,
                       std::string& json, std::ostream& messages, const std::optional<std::string>& stopFile) {
-    std::ifstream design(designPath, std::ios::binary);
-    if (!design) {
-        json = DesignLoad::failure(designPath + ": cannot open: " + std::strerror(errno));
-        return false;
-    }
     auto log = std::make_unique<std::ifstream>(logPath, std::ios::binary);
     if (!*log) {
         json = DesignLoad::failure(logPath + ": cannot open: " + std::strerror(errno));
@@ -29,15 +24,8 @@ bool BoardReplay::run(const std::string& designPath, const std::string& logPath,
     }
     HeadlessController headless;
     interaction::BoardController& controller = headless.controller;
+    if (!headless.readDesign(designPath, json, messages)) return false;
     std::string error;
-    const bool read = DesignLoad::relayed(messages, error, [&] {
-        return controller.readDesign(&design, designPath, nullptr, nullptr, board::DiagnosticsLevel::QUIET) ==
-               designfile::DesignReadResult::READ_OK;
-    });
-    if (!read) {
-        json = DesignLoad::failure(error.empty() ? designPath + ": no board read" : error);
-        return false;
-    }
     std::optional<interaction::ReplayOutcome> outcome;
     DesignLoad::relayed(messages, error, [&] {
         if (!controller.replayActionLog(std::move(log), logPath)) return false;
