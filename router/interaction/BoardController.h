@@ -16,6 +16,7 @@
 #include "router/interaction/ReplayLogThread.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -218,8 +219,10 @@ public:
     // A worker hands the state its job returned: it becomes the state under
     // the board's write lock and is entered on the event thread.
     void installStateFromWorker(StatePtr state);
-    // Between two steps of the worker: the repaint a painter gave up on.
+    // Between two steps of the worker: the repaint a painter gave up on, and
+    // a pause of at most PAINT_PAUSE_MS for it to paint.
     void repaintIfDeferred();
+    static constexpr int PAINT_PAUSE_MS = 5;
     // The intermediate routing result of a calling program's run, through
     // the window.
     void exportRoutingResultWithFixedName();
@@ -398,6 +401,7 @@ private:
     geometry::RealPoint pointerScreen_;
     // A paint found the board held by the worker.
     std::atomic<bool> paintDeferred_{false};
+    std::atomic<std::uint64_t> framesPainted_{0};
     std::atomic<std::thread::id> workerId_{};
     // The worker's object outlives its thread: the thread is joined before
     // the object is replaced or dropped.

@@ -9,6 +9,7 @@
 #include "router/interaction/SelectedItemsState.h"
 #include "router/interaction/SelectionJobThread.h"
 
+#include <chrono>
 #include <istream>
 
 namespace marrowick::interaction {
@@ -57,7 +58,14 @@ void BoardController::post(std::function<void()> work) {
 
 void BoardController::repaintIfDeferred() {
     if (!onWorkerThread() || !board_ || board_->mutex().heldExclusivelyHere()) return;
-    if (paintDeferred_.exchange(false, std::memory_order_acq_rel)) view().requestRepaint();
+    if (!paintDeferred_.exchange(false, std::memory_order_acq_rel)) return;
+    const std::uint64_t painted = framesPainted_.load(std::memory_order_acquire);
+    view().requestRepaint();
+    // The steps follow each other closely: without a moment between them a
+    // painter would hardly ever find the board free. The pause is bounded, so
+    // a join still ends soon after the current step.
+    for (int i = 0; i < PAINT_PAUSE_MS && framesPainted_.load(std::memory_order_acquire) == painted; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void BoardController::installStateFromWorker(StatePtr state) {

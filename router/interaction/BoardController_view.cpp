@@ -33,6 +33,7 @@ bool BoardController::paint(board::Graphics* graphics) {
     if (violationOverlay_) violationOverlay_->draw(graphics, *drawingContext_, board_->rules().minHalfWidth());
     if (state_) state_->draw(graphics);
     if (worker_) worker_->draw(graphics, *drawingContext_);
+    framesPainted_.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 
