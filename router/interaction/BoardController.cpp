@@ -19,6 +19,7 @@
 #include "router/interaction/SelectedItemsState.h"
 #include "router/interaction/SubtaskStates.h"
 #include "router/interaction/ViolationOverlay.h"
+#include "router/interaction/WorkerThread.h"
 
 namespace marrowick::interaction {
 
@@ -123,7 +124,8 @@ bool BoardController::isLayerUsableForNet(int net, int layer) const {
 // may replace it before it answers.
 
 void BoardController::switchTo(StatePtr next, bool repaintAfter) {
-    if (!next || next == state_) return;
+    // A handler that started a worker handed the state over to it.
+    if (!next || !idle() || next == state_) return;
     setState(std::move(next));
     if (repaintAfter) repaint();
 }
@@ -185,8 +187,11 @@ void BoardController::mouseWheelMoved(int rotation) {
 void BoardController::keyTyped(char32_t key) {
     if (!idle() || !state_) return;
     const StatePtr current = state_;
+    const WorkerThread* workerBefore = worker_.get();
     StatePtr next = current->keyTyped(key);
-    if (!next || next == state_) return;
+    // A key that started a worker handed the state over to it (the worker
+    // may even have ended by now).
+    if (!next || worker_.get() != workerBefore || next == state_) return;
     setState(std::move(next));
     view().refreshModeToolBar();
     repaint();

@@ -360,11 +360,10 @@ TEST(WorkerThreadTest, PaintingWhileARunAndAReplayChangeTheBoard) {
     f.readExample("ecc83-pp.dsn");
     f.job().setMaxRoutingPasses(2);
     board::RecordingGraphics graphics({0, 0, 1000, 800});
-    int frames = 0;
     const auto paintWhileBusy = [&] {
         while (f.controller.isBusy()) {
             graphics.clear();
-            if (f.controller.paint(&graphics)) ++frames;
+            f.controller.paint(&graphics);
             f.controller.mouseMoved({500.0, 400.0});
             f.controller.mouseWheelMoved(1);
             f.view.runPosted();
@@ -385,7 +384,6 @@ TEST(WorkerThreadTest, PaintingWhileARunAndAReplayChangeTheBoard) {
     EXPECT_EQ(outcome.failed, 0);
     graphics.clear();
     EXPECT_TRUE(f.controller.paint(&graphics));
-    EXPECT_GE(frames, 0);
 }
 
 } // namespace
