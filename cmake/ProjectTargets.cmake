@@ -15,6 +15,15 @@ if(PCB_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The worker threads under ThreadSanitizer (scripts/test builds only the
+# interaction tests this way). It does not mix with the other sanitizers.
+if(PCB_TSAN)
+  if(PCB_SANITIZE)
+    message(FATAL_ERROR "PCB_TSAN and PCB_SANITIZE exclude each other")
+  endif()
+  target_compile_options(project_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=thread)
+endif()
 
 # Test programs compile their sources in batches: each test source spends
 # most of its compile time on the same GoogleTest and project headers, so a

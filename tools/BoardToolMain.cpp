@@ -7,7 +7,9 @@
 //   boardtool roundtrip IN OUT                        IN read, written to OUT, read and written again
 //   boardtool snapshot IN OUT                         IN (design text or snapshot) to OUT (".dsn": design text)
 //   boardtool ratsnest DESIGN                         the open connections of the board, per net
-//   boardtool replay DESIGN LOG OUT                   the action log replayed on the design, written as OUT
+//   boardtool replay DESIGN LOG OUT [--stop-file F]   the action log replayed on the design, written as OUT
+//   boardtool autoroute DESIGN OUT [--settings FILE] [--stop-file F] [--result R]
+//                                                     routed on the controller's worker thread, written to OUT
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
 //                  [--planes-as-poured | --planes-whole]
 //                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS]
@@ -17,6 +19,7 @@
 // error. The exit code is 0 on success, 1 on failure, 2 for a wrong command
 // line.
 
+#include "tools/boardtool/BoardAutoroute.h"
 #include "tools/boardtool/BoardCommands.h"
 #include "tools/boardtool/BoardRatsNest.h"
 #include "tools/boardtool/BoardReplay.h"
@@ -66,6 +69,18 @@ int main(int argc, char** argv) {
     if (command == "replay" && argc == 5) {
         return report(marrowick::tools::BoardReplay::run(argv[2], argv[3], argv[4], json, std::cerr), json);
     }
+    if (command == "replay" && argc == 7 && std::string_view(argv[5]) == "--stop-file") {
+        return report(marrowick::tools::BoardReplay::run(argv[2], argv[3], argv[4], json, std::cerr, argv[6]), json);
+    }
+    if (command == "autoroute" && argc >= 4) {
+        marrowick::tools::BoardAutoroute::Options options;
+        std::string error;
+        if (marrowick::tools::BoardAutoroute::parseOptions(std::vector<std::string>(argv + 4, argv + argc), options,
+                                                           error)) {
+            return report(marrowick::tools::BoardAutoroute::run(argv[2], argv[3], options, json, std::cerr), json);
+        }
+        std::cerr << "boardtool autoroute: " << error << '\n';
+    }
     if (command == "route" && argc >= 4) {
         marrowick::tools::BoardRoute::Options options;
         std::string error;
@@ -82,7 +97,8 @@ int main(int argc, char** argv) {
                  "       boardtool roundtrip IN OUT\n"
                  "       boardtool snapshot IN OUT\n"
                  "       boardtool ratsnest DESIGN\n"
-                 "       boardtool replay DESIGN LOG OUT\n"
+                 "       boardtool replay DESIGN LOG OUT [--stop-file F]\n"
+                 "       boardtool autoroute DESIGN OUT [--settings FILE] [--stop-file F] [--result R]\n"
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
                  "                       [--planes-as-poured | --planes-whole]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"

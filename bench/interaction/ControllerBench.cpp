@@ -3,8 +3,8 @@
 // move), a full paint through a graphics that draws nothing, and one action
 // log record with its flush.
 #include "bench/interaction/ExampleBoard.h"
+#include "bench/interaction/NullGraphics.h"
 #include "router/board/RouterBoard.h"
-#include "router/board/output/Graphics.h"
 #include "router/interaction/ActionLogFile.h"
 #include "router/interaction/BoardController.h"
 #include "router/interaction/BoardStatusBar.h"
@@ -22,15 +22,7 @@ namespace {
 
 using namespace marrowick;
 
-class NullGraphics final : public board::Graphics {
-public:
-    board::ScreenRectangle clipBounds() const override { return {0, 0, 1000, 800}; }
-    void strokeSegments(std::span<const board::ScreenSegment>, double, const board::Paint&) override {}
-    void strokeEllipse(const board::ScreenEllipse&, double, const board::Paint&) override {}
-    void strokeRectangle(double, double, double, double, double, const board::Paint&) override {}
-    void fillPolygons(std::span<const std::vector<geometry::RealPoint>>, const board::Paint&) override {}
-    void fillEllipses(std::span<const board::ScreenEllipse>, const board::Paint&) override {}
-};
+using bench::NullGraphics;
 
 using Loaded = bench::ExampleBoard;
 

@@ -47,7 +47,7 @@ void BM_ReplayLongLog(benchmark::State& state) {
     int replayed = 0;
     for (auto _ : state) {
         const std::optional<interaction::ReplayOutcome> outcome =
-            b.controller.replayActionLog(std::make_unique<std::istringstream>(log), "bench.log");
+            b.controller.replayActionLogAndWait(std::make_unique<std::istringstream>(log), "bench.log");
         replayed = outcome ? outcome->replayed : 0;
     }
     state.counters["records"] = benchmark::Counter(static_cast<double>(keywords) * state.iterations(),

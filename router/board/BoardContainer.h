@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/board/BoardDiagnostics.h"
+#include "router/board/BoardMutex.h"
 #include "router/board/BoardItem.h"
 #include "router/board/ComponentTable.h"
 #include "router/board/DesignContext.h"
@@ -77,9 +78,10 @@ public:
     BoardContainer& operator=(const BoardContainer&) = delete;
 
     // ---- the board's lock
-    std::shared_mutex& mutex() const { return mutex_; }
-    std::shared_lock<std::shared_mutex> readLock() const { return std::shared_lock(mutex_); }
-    std::unique_lock<std::shared_mutex> writeLock() const { return std::unique_lock(mutex_); }
+    // The thread that holds it exclusively may take it again (BoardMutex).
+    BoardMutex& mutex() const { return mutex_; }
+    std::shared_lock<BoardMutex> readLock() const { return std::shared_lock(mutex_); }
+    std::unique_lock<BoardMutex> writeLock() const { return std::unique_lock(mutex_); }
 
     // ---- fields
     geometry::UndoStore<BoardItem>& itemStore() { return itemStore_; }
@@ -306,7 +308,7 @@ private:
     // One step of undo (or redo) of the item store and the component table.
     bool stepBack(bool undo, std::set<int>* changedNets);
 
-    mutable std::shared_mutex mutex_;
+    mutable BoardMutex mutex_;
     geometry::UndoStore<BoardItem> itemStore_;
     ComponentTable components_;
     std::shared_ptr<RuleBook> rules_;

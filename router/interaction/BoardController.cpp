@@ -19,17 +19,30 @@
 #include "router/interaction/SelectedItemsState.h"
 #include "router/interaction/SubtaskStates.h"
 #include "router/interaction/ViolationOverlay.h"
+#include "router/interaction/WorkerThread.h"
 
 namespace marrowick::interaction {
 
 BoardController::BoardController(BoardView& view, BoardStatusBar& statusBar, board::Locale locale)
-    : view_(view), statusBar_(statusBar), locale_(locale), subtaskStates_(std::make_unique<SubtaskStates>()) {
+    : view_(view),
+      workerView_(view, [this](std::function<void()> work) { post(std::move(work)); }),
+      statusBar_(statusBar),
+      locale_(locale),
+      subtaskStates_(std::make_unique<SubtaskStates>()) {
     setState(SelectModeState::create(*this, &actionLog_));
 }
 
-BoardController::~BoardController() = default;
+BoardController::~BoardController() {
+    // The worker uses everything below: it ends before any of it goes.
+    requestStop();
+    joinWorker();
+    alive_->store(false, std::memory_order_release);
+}
 
 void BoardController::dispose() {
+    requestStop();
+    joinWorker();
+    alive_->store(false, std::memory_order_release);
     stopActionLog();
     drawingContext_.reset();
     unitTransformation_.reset();
@@ -111,28 +124,33 @@ bool BoardController::isLayerUsableForNet(int net, int layer) const {
 // may replace it before it answers.
 
 void BoardController::switchTo(StatePtr next, bool repaintAfter) {
-    if (!next || next == state_) return;
+    // A handler that started a worker handed the state over to it.
+    if (!next || !idle() || next == state_) return;
     setState(std::move(next));
     if (repaintAfter) repaint();
 }
 
+// While busy the worker drives the state: presses, releases and drags reach
+// nothing, a click requests a stop and the wheel only zooms.
+
 void BoardController::mousePressed(const geometry::RealPoint& screenPoint) {
-    if (!state_ || !drawingContext_) return;
+    pointerScreen_ = screenPoint;
+    if (!idle() || !state_ || !drawingContext_) return;
     mousePosition_ = toBoard(screenPoint);
     const StatePtr current = state_;
     switchTo(current->mousePressed(mousePosition_), false);
 }
 
 void BoardController::mouseReleased() {
-    if (!state_) return;
+    if (!idle() || !state_) return;
     const StatePtr current = state_;
     switchTo(current->mouseReleased());
 }
 
 void BoardController::mouseClicked(const geometry::RealPoint& screenPoint) {
+    pointerScreen_ = screenPoint;
     if (!idle()) {
-        // The worker thread's stop request comes with the worker threads;
-        // until then a click while busy reaches nothing.
+        requestStop();
         return;
     }
     if (!state_ || !drawingContext_) return;
@@ -141,13 +159,15 @@ void BoardController::mouseClicked(const geometry::RealPoint& screenPoint) {
 }
 
 void BoardController::mouseDragged(const geometry::RealPoint& screenPoint) {
-    if (!state_ || !drawingContext_) return;
+    pointerScreen_ = screenPoint;
+    if (!idle() || !state_ || !drawingContext_) return;
     mousePosition_ = toBoard(screenPoint);
     const StatePtr current = state_;
     switchTo(current->mouseDragged(mousePosition_));
 }
 
 void BoardController::mouseMoved(const geometry::RealPoint& screenPoint) {
+    pointerScreen_ = screenPoint;
     if (!idle() || !state_ || !drawingContext_) return;
     mousePosition_ = toBoard(screenPoint);
     const StatePtr current = state_;
@@ -155,6 +175,10 @@ void BoardController::mouseMoved(const geometry::RealPoint& screenPoint) {
 }
 
 void BoardController::mouseWheelMoved(int rotation) {
+    if (!idle()) {
+        view_.zoomByWheel(pointerScreen_, rotation);
+        return;
+    }
     if (!state_) return;
     const StatePtr current = state_;
     switchTo(current->mouseWheelMoved(rotation));
@@ -163,10 +187,13 @@ void BoardController::mouseWheelMoved(int rotation) {
 void BoardController::keyTyped(char32_t key) {
     if (!idle() || !state_) return;
     const StatePtr current = state_;
+    const WorkerThread* workerBefore = worker_.get();
     StatePtr next = current->keyTyped(key);
-    if (!next || next == state_) return;
+    // A key that started a worker handed the state over to it (the worker
+    // may even have ended by now).
+    if (!next || worker_.get() != workerBefore || next == state_) return;
     setState(std::move(next));
-    view_.refreshModeToolBar();
+    view().refreshModeToolBar();
     repaint();
 }
 
@@ -195,7 +222,7 @@ void BoardController::setState(StatePtr state) {
     state_ = std::move(state);
     if (!idle()) return;
     state_->enter();
-    view_.setHelpTopic(state_->getHelpId());
+    view().setHelpTopic(state_->getHelpId());
 }
 
 void BoardController::refreshState() {

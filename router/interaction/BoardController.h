@@ -12,9 +12,11 @@
 #include "router/geometry/RealPoint.h"
 #include "router/interaction/ActionLogFile.h"
 #include "router/interaction/InteractionState.h"
+#include "router/interaction/PostingBoardView.h"
 #include "router/interaction/ReplayLogThread.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace marrowick::board {
 class BoardObserver;
@@ -46,6 +49,7 @@ class RatsNest;
 class SelectedItemsState;
 class SubtaskStates;
 class ViolationOverlay;
+class WorkerThread;
 
 // The one object between a board window and its board. Every input event of
 // the canvas, every command of the window and every replayed action enters
@@ -58,13 +62,16 @@ class ViolationOverlay;
 // It reaches the window only through BoardView and the status bar; both
 // outlive the controller.
 //
-// Threads: the event thread calls everything. At most one worker thread at
-// a time owns the board; it sets `busy` (atomic) through setBusy, and while
-// busy the guarded operations do nothing (a click requests a stop instead).
-// The board's own lock orders the board's changes against painting: the
-// controller changes the board under its write lock and paints under its
-// read lock. The rats nest is replaced under ratsNestMutex_ (the worker may
-// recompute it) and changed in place only on the event thread.
+// Threads (the layer's README has the whole model): the event thread calls
+// everything. At most one worker thread (a std::jthread the controller owns)
+// runs a long job; the controller claims `busy` before it starts one and the
+// worker releases it as its last action. While idle only the event thread
+// touches the board, the state, the rats nest and the settings; while busy
+// only the worker, and the event thread paints, zooms and turns a click into
+// a stop request. The worker changes what painting reads only under the
+// board's write lock, one step at a time; paint only tries the read lock.
+// Calls a worker makes to the window are posted (view() answers a posting
+// view on the worker) and dropped after dispose.
 class SnapshotOutput;
 
 // What a snapshot read gives: success or the message, the name of the
@@ -85,14 +92,18 @@ public:
     BoardController(const BoardController&) = delete;
     BoardController& operator=(const BoardController&) = delete;
 
-    // Stops the action log and drops the board and everything made with it.
+    // Requests a stop of the worker and joins it, then stops the action log
+    // and drops the board and everything made with it. Work posted before
+    // runs no more.
     void dispose();
 
     // ---- accessors
     geometry::RealPoint getMousePosition() const { return mousePosition_; }
     const StatePtr& getState() const { return state_; }
     const board::Locale& getLocale() const { return locale_; }
-    BoardView& view() const { return view_; }
+    // The window; on the worker thread a view that posts every call to the
+    // event thread.
+    BoardView& view() const;
     BoardStatusBar& statusBar() const { return statusBar_; }
     // Null until a design was read.
     board::RouterBoard* getBoard() const { return board_.get(); }
@@ -172,16 +183,49 @@ public:
     // The view shows the selection's box, enlarged by the rules' margin
     // (also while busy).
     void zoomToSelection();
-    // The jobs on the selection, each after its own undo level. They run on
-    // the calling thread for now, without a stop handle.
-    void autorouteSelection();
-    void fanoutSelection();
-    void optimizeSelection();
+    // The jobs on the selection on the worker thread, each after its own
+    // undo level; false when refused (busy, no selection).
+    bool autorouteSelection();
+    bool fanoutSelection();
+    bool optimizeSelection();
 
-    // ---- action log replay
-    // Only idle in a mode: replays the log as it stands now, on the calling
-    // thread; none when refused. Messages name the source and the line.
-    std::optional<ReplayOutcome> replayActionLog(std::unique_ptr<std::istream> stream, std::string sourceName);
+    // ---- the worker thread (BoardController_threads.cpp)
+    // The routing of the whole board (fanout, passes, optimiser) on the
+    // worker, after an undo level; false when refused (busy, no board).
+    bool autorouteBoard();
+    // Only idle in a mode: replays the log as it stands now on the worker;
+    // false when refused. Messages name the source and the line.
+    bool replayActionLog(std::unique_ptr<std::istream> stream, std::string sourceName);
+    // The same, waiting for its end (the work it posted stays queued); none
+    // when refused.
+    std::optional<ReplayOutcome> replayActionLogAndWait(std::unique_ptr<std::istream> stream,
+                                                        std::string sourceName);
+    // The stop request of a click while busy; nothing without a worker.
+    void requestStop();
+    // Waits for the worker (on the event thread; it never waits for this
+    // thread, so the join ends with its current step).
+    void joinWorker();
+    // The last worker started, kept after its end until the next start.
+    const WorkerThread* worker() const { return worker_.get(); }
+    // Runs the work on the event thread through the window, unless the
+    // controller was disposed by then.
+    void post(std::function<void()> work);
+    // The calling thread is the running worker.
+    bool onWorkerThread() const { return workerId_.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+    // The worker's marks: its thread at the start, and at the end busy
+    // released as the very last action.
+    void enterWorkerThread();
+    void leaveWorkerThread();
+    // A worker hands the state its job returned: it becomes the state under
+    // the board's write lock and is entered on the event thread.
+    void installStateFromWorker(StatePtr state);
+    // Between two steps of the worker: the repaint a painter gave up on, and
+    // a pause of at most PAINT_PAUSE_MS for it to paint.
+    void repaintIfDeferred();
+    static constexpr int PAINT_PAUSE_MS = 5;
+    // The intermediate routing result of a calling program's run, through
+    // the window.
+    void exportRoutingResultWithFixedName();
     // The replay of a state-opening action makes the opened state current
     // without entering it.
     void installStateDirectly(StatePtr state) {
@@ -218,8 +262,11 @@ public:
 
     // ---- the view
     // The board, the rats nest, the violations, the state's and the
-    // worker's graphics, in that order.
-    void paint(board::Graphics* graphics);
+    // worker's graphics, in that order, under the board's read lock. It only
+    // tries the lock: while the worker holds the board it draws nothing,
+    // answers false (the window keeps its last frame) and the worker asks
+    // for a repaint after its step.
+    bool paint(board::Graphics* graphics);
     void repaint();
     void repaintRectangle(const board::ScreenRectangle& rectangle);
     // The board box and every item's box become the drawing context's
@@ -275,6 +322,7 @@ public:
     bool writeDesign(std::ostream* stream, std::string_view designName);
     // The same into a file, through a temporary file renamed on success.
     bool writeDesignFile(const std::string& path, std::string_view designName);
+    // While busy only the worker that owns the board writes it.
     bool writeRoutingResult(std::string_view designFileName, std::ostream* stream);
     bool convertResultToScript(std::istream* result, std::ostream* output);
     // The board snapshot: the board, the interactive settings, the unit
@@ -297,13 +345,20 @@ public:
     bool startActionLog(std::unique_ptr<std::ostream> stream);
     void stopActionLog();
 
-    // Set by the worker thread around a run; mirrored into the settings.
+    // Mirrored into the settings. A starter claims busy (claimBusy), the
+    // worker releases it; the jobs keep the value they found.
     void setBusy(bool busy);
     // While a log is replayed repaints happen at once.
     void setReplayRunning(bool running) { replayRunning_.store(running); }
 
 private:
     bool idle() const { return !isBusy(); }
+    // Busy from idle, atomically; false when already busy.
+    bool claimBusy();
+    // Joins the previous worker and starts this one; busy is claimed.
+    void startWorker(std::unique_ptr<WorkerThread> worker);
+    enum class SelectionJob { ROUTE, FANOUT, OPTIMIZE };
+    bool startSelectionJob(SelectionJob job);
     // The four sections of a snapshot; false when the board's section could
     // not be written.
     bool writeSnapshotSections(SnapshotOutput& out, std::string_view designName);
@@ -313,8 +368,6 @@ private:
     // A selection command: the operation's answer becomes the state.
     void selectionCommand(StatePtr (SelectedItemsState::*operation)());
     // The three selection jobs.
-    enum class SelectionJob { ROUTE, FANOUT, OPTIMIZE };
-    void runSelectionJob(SelectionJob job);
     // Installs the board of a successful read with its settings, drawing
     // context and unit transformation.
     void installBoard(designfile::BoardReadTarget& target);
@@ -325,6 +378,9 @@ private:
     void undoOrRedo(bool undo);
 
     BoardView& view_;
+    // Posted work runs only while this is true (dispose clears it).
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    mutable PostingBoardView workerView_;
     BoardStatusBar& statusBar_;
     board::Locale locale_;
     std::shared_ptr<board::DrawingContext> drawingContext_;
@@ -340,6 +396,17 @@ private:
     geometry::RealPoint mousePosition_;
     std::atomic<bool> busy_{false};
     std::atomic<bool> replayRunning_{false};
+    // The last screen point of the pointer, for the wheel while busy (event
+    // thread only).
+    geometry::RealPoint pointerScreen_;
+    // A paint found the board held by the worker.
+    std::atomic<bool> paintDeferred_{false};
+    std::atomic<std::uint64_t> framesPainted_{0};
+    std::atomic<std::thread::id> workerId_{};
+    // The worker's object outlives its thread: the thread is joined before
+    // the object is replaced or dropped.
+    std::unique_ptr<WorkerThread> worker_;
+    std::jthread thread_;
 };
 
 } // namespace marrowick::interaction

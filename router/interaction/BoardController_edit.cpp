@@ -67,11 +67,11 @@ void BoardController::setCurrentLayer(int layer) {
     const board::LayerStructure& layers = board_->layers();
     statusBar_.showLayer(layers.layer(layer).name);
     settings_->setCurrentLayer(layer);
-    if (idle()) view_.currentLayerChanged(layers.signalIndexOf(layers.layer(layer)));
+    if (idle()) view().currentLayerChanged(layers.signalIndexOf(layers.layer(layer)));
     if (drawingContext_) {
         if (drawingContext_->getRawLayerFactor(layer) == 0.0) {
             drawingContext_->setLayerFactor(layer, 1.0);
-            view_.refreshSecondaryWindows();
+            view().refreshSecondaryWindows();
         }
         drawingContext_->setCurrentLayer(layer);
     }

@@ -69,7 +69,7 @@ void BoardController::installBoard(designfile::BoardReadTarget& target) {
     settings_->setManualHalfWidths(std::vector<int>(widths.begin(), widths.end()));
     settings_->setBusy(isBusy());
     drawingContext_ =
-        std::make_shared<board::DrawingContext>(board_->getBoardBox(), view_.panelSize(), board_->layers(), locale_);
+        std::make_shared<board::DrawingContext>(board_->getBoardBox(), view().panelSize(), board_->layers(), locale_);
 }
 
 bool BoardController::writeDesign(std::ostream* stream, std::string_view designName) {
@@ -85,7 +85,7 @@ bool BoardController::writeDesignFile(const std::string& path, std::string_view 
 }
 
 bool BoardController::writeRoutingResult(std::string_view designFileName, std::ostream* stream) {
-    if (!idle() || !board_) return false;
+    if ((!idle() && !onWorkerThread()) || !board_) return false;
     const auto lock = board_->readLock();
     return designfile::RoutingResultWriter::write(*board_, stream, designFileName);
 }

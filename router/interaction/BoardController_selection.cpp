@@ -1,5 +1,4 @@
-// The board controller: the commands on the selected items, the jobs on the
-// selection and the replay of action logs.
+// The board controller: the commands on the selected items.
 #include "router/interaction/BoardController.h"
 
 #include "router/board/RouterBoard.h"
@@ -7,7 +6,6 @@
 #include "router/interaction/BoardView.h"
 #include "router/interaction/SelectedItemsState.h"
 
-#include <istream>
 
 namespace marrowick::interaction {
 
@@ -81,48 +79,8 @@ void BoardController::zoomToSelection() {
     if (box.isEmpty()) return;
     // The board's margin keeps the selection off the window's edge.
     box = box.enlarged(board_->getValue1000());
-    view_.zoomToRectangle(toScreen(geometry::RealPoint(box.lowerLeft())),
+    view().zoomToRectangle(toScreen(geometry::RealPoint(box.lowerLeft())),
                           toScreen(geometry::RealPoint(box.upperRight())));
-}
-
-void BoardController::autorouteSelection() { runSelectionJob(SelectionJob::ROUTE); }
-
-void BoardController::fanoutSelection() { runSelectionJob(SelectionJob::FANOUT); }
-
-void BoardController::optimizeSelection() { runSelectionJob(SelectionJob::OPTIMIZE); }
-
-void BoardController::runSelectionJob(SelectionJob job) {
-    SelectedItemsState* selection = idleSelection();
-    if (selection == nullptr || !board_) return;
-    const StatePtr keep = state_;
-    {
-        // The whole job is one undo level.
-        const auto lock = board_->writeLock();
-        board_->newSnapshot();
-    }
-    // The jobs run here on the calling thread; a worker thread will call the
-    // same operations with itself as the stop handle.
-    StatePtr next;
-    switch (job) {
-    case SelectionJob::ROUTE:
-        next = selection->autorouteSelection(nullptr);
-        break;
-    case SelectionJob::FANOUT:
-        next = selection->fanoutSelection(nullptr);
-        break;
-    case SelectionJob::OPTIMIZE:
-        next = selection->optimizeSelection(nullptr);
-        break;
-    }
-    setState(std::move(next));
-    repaint();
-}
-
-std::optional<ReplayOutcome> BoardController::replayActionLog(std::unique_ptr<std::istream> stream,
-                                                              std::string sourceName) {
-    if (!idle() || !hasModeState() || !stream) return std::nullopt;
-    ReplayLogThread replay(*this, std::move(stream), std::move(sourceName));
-    return replay.runTask();
 }
 
 } // namespace marrowick::interaction

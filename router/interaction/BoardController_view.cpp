@@ -12,37 +12,36 @@
 #include "router/interaction/InteractiveSettings.h"
 #include "router/interaction/RatsNest.h"
 #include "router/interaction/ViolationOverlay.h"
+#include "router/interaction/WorkerThread.h"
 
-#include <climits>
+#include <mutex>
 
 namespace marrowick::interaction {
 
 // ---- painting
 
-void BoardController::paint(board::Graphics* graphics) {
-    if (!board_ || !drawingContext_) return;
-    {
-        const auto lock = board_->readLock();
-        board_->drawItems(graphics, *drawingContext_);
-        if (const std::shared_ptr<RatsNest> nest = getRatsNest()) nest->draw(graphics, *drawingContext_);
-        if (violationOverlay_) violationOverlay_->draw(graphics, *drawingContext_, board_->rules().minHalfWidth());
+bool BoardController::paint(board::Graphics* graphics) {
+    if (!board_ || !drawingContext_) return true;
+    // Never waits for the worker's step.
+    const std::shared_lock<board::BoardMutex> lock(board_->mutex(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        paintDeferred_.store(true, std::memory_order_release);
+        return false;
     }
+    board_->drawItems(graphics, *drawingContext_);
+    if (const std::shared_ptr<RatsNest> nest = getRatsNest()) nest->draw(graphics, *drawingContext_);
+    if (violationOverlay_) violationOverlay_->draw(graphics, *drawingContext_, board_->rules().minHalfWidth());
     if (state_) state_->draw(graphics);
+    if (worker_) worker_->draw(graphics, *drawingContext_);
+    framesPainted_.fetch_add(1, std::memory_order_acq_rel);
+    return true;
 }
 
-void BoardController::repaint() {
-    if (replayRunning_.load()) {
-        view_.paintImmediately({0, 0, INT_MAX, INT_MAX});
-        return;
-    }
-    view_.requestRepaint();
-}
+// A worker's repaints are posted (view() on the worker posts).
+void BoardController::repaint() { view().requestRepaint(); }
 
 void BoardController::repaintRectangle(const board::ScreenRectangle& rectangle) {
-    if (replayRunning_.load())
-        view_.paintImmediately(rectangle);
-    else
-        view_.requestRepaint(rectangle);
+    view().requestRepaint(rectangle);
 }
 
 // ---- the view
@@ -82,7 +81,7 @@ board::ScreenRectangle BoardController::getDesignScreenBounds() const {
 
 void BoardController::scrollToBoardPoint(const geometry::RealPoint& point) {
     if (!idle() || !drawingContext_) return;
-    view_.movePointerTo(toScreen(point));
+    view().movePointerTo(toScreen(point));
 }
 
 void BoardController::showCurrentLayer() {
@@ -115,16 +114,16 @@ board::ItemSet BoardController::pickItemsWithFilter(const geometry::RealPoint& p
 }
 
 void BoardController::centreViewAt(const geometry::RealPoint& point) {
-    view_.centreAt(toScreen(point));
+    view().centreAt(toScreen(point));
     actionLog_.writeKeywordPoint(LoggedAction::CENTER_VIEW, point);
 }
 
 void BoardController::zoomAtBoardPoint(const geometry::RealPoint& point, double factor) {
-    view_.zoomAt(toScreen(point), factor);
+    view().zoomAt(toScreen(point), factor);
 }
 
 void BoardController::wheelZoomAtBoardPoint(const geometry::RealPoint& point, int rotation) {
-    view_.zoomByWheel(toScreen(point), rotation);
+    view().zoomByWheel(toScreen(point), rotation);
 }
 
 // ---- rats nest and overlays

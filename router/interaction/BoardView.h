@@ -5,9 +5,10 @@
 #include "router/geometry/IntegerPoint.h"
 #include "router/geometry/RealPoint.h"
 
-#include <optional>
-
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,37 @@ public:
 };
 using ListWindowStatesPtr = std::shared_ptr<const ListWindowStates>;
 
+// One record of the routing passes or the pin fanout for the calling
+// program's progress file: the pass, its limit, the items done and the items
+// of the pass, and two further counts (ripped up, failed).
+struct PassProgress {
+    int pass = 0;
+    int maxPass = 0;
+    int done = 0;
+    int total = 0;
+    int ripped = 0;
+    int failed = 0;
+};
+
+// One record of the route optimiser for the progress file: its pass and pass
+// limit, the board's trace length in user units with the unit's name, and
+// the board's via count.
+struct OptimizerProgress {
+    int pass = 0;
+    int maxPass = 0;
+    double traceLength = 0.0;
+    std::string unitName;
+    int viaCount = 0;
+};
+
 // What the board controller and the interaction states ask of the board
 // window and its canvas. The Qt window implements it; RecordingBoardView
 // keeps every call for tests and tools. Points and rectangles are screen
 // coordinates unless a name says otherwise.
 //
-// Threads: the repaint requests may come from the worker thread; the window
-// hands them to its own thread. Everything else comes from the event thread.
+// Threads: everything is called on the event thread except post (any
+// thread) and the calling program's files (the routing worker thread). The
+// controller posts every other call a worker makes.
 class BoardView {
 public:
     virtual ~BoardView() = default;
@@ -79,6 +104,26 @@ public:
     // The list windows' states for a view snapshot, and their restoring.
     virtual ListWindowStatesPtr captureListWindowStates() const = 0;
     virtual void restoreListWindowStates(const ListWindowStatesPtr& states) = 0;
+
+    // ---- threads
+    // Runs the work on the event thread later, in the order posted; never
+    // waits for it. Any thread may post.
+    virtual void post(std::function<void()> work) = 0;
+    // Closes the window (the end of a calling program's run).
+    virtual void closeWindow() = 0;
+
+    // ---- the files of a run driven by a calling program (worker thread)
+    // The calling program's stop marker exists.
+    virtual bool stopMarkerExists() = 0;
+    // The progress file, at most once every 10 seconds.
+    virtual void writePassProgressFile(const PassProgress& progress) = 0;
+    virtual void writeProgressFile(const OptimizerProgress& progress) = 0;
+    // The routing result under the fixed intermediate name, after a pass.
+    virtual void exportIntermediateResult() = 0;
+    // The final routing result next to the design, at the end of the run.
+    // The window writes both through BoardController::writeRoutingResult,
+    // which the worker that owns the board may call while busy.
+    virtual void writeFinalResult() = 0;
 
 protected:
     BoardView() = default;

@@ -45,6 +45,7 @@ public:
     // Logs COMPLETE (when this is a sub-task) and returns the return state.
     virtual StatePtr complete();
     virtual void showStatusHint();
+    // Called by the controller's paint, which holds the board's read lock.
     virtual void draw(board::Graphics* graphics);
     virtual std::string_view getHelpId() const;
     // The identifier of the canvas popup menu the window shows for this

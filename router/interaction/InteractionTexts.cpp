@@ -104,6 +104,9 @@ const board::MessageSet states("interaction_states",
                                    {"hole_failed", "no hole created: the shape is not valid"},
                                    {"replaying", "replaying the action log"},
                                    {"replay", "replay of the action log"},
+                                   {"routing_done", "routing {0}: {1} incomplete connections"},
+                                   {"optimized", "route optimized"},
+                                   {"job_failed", "the job ended with an error: {0}"},
                                },
                                {
                                    {"select_mode_hint", "linke Taste: Objekte wählen; Ziehen: Bereich wählen"},
@@ -142,6 +145,9 @@ const board::MessageSet states("interaction_states",
                                    {"hole_failed", "kein Loch erzeugt: die Form ist ungültig"},
                                    {"replaying", "das Aktionsprotokoll wird abgespielt"},
                                    {"replay", "Abspielen des Aktionsprotokolls"},
+                                   {"routing_done", "Verlegen {0}: {1} offene Verbindungen"},
+                                   {"optimized", "Verbindungen optimiert"},
+                                   {"job_failed", "der Auftrag endete mit einem Fehler: {0}"},
                                });
 
 } // namespace

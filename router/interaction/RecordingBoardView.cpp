@@ -116,4 +116,56 @@ void RecordingBoardView::selectNextSnapshot() { add("snapshot_next"); }
 
 void RecordingBoardView::restoreSelectedSnapshot() { add("snapshot_restore"); }
 
+void RecordingBoardView::post(std::function<void()> work) {
+    const std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(work));
+}
+
+int RecordingBoardView::runPosted() {
+    int n = 0;
+    for (;;) {
+        std::function<void()> work;
+        {
+            const std::lock_guard lock(mutex_);
+            if (posted_.empty()) return n;
+            work = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        work();
+        ++n;
+    }
+}
+
+int RecordingBoardView::postedCount() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(posted_.size());
+}
+
+void RecordingBoardView::closeWindow() {
+    add("close");
+    closed_.store(true);
+}
+
+bool RecordingBoardView::stopMarkerExists() { return stopMarker_ && stopMarker_(); }
+
+void RecordingBoardView::writePassProgressFile(const PassProgress& p) {
+    add("pass_progress " + std::to_string(p.pass) + " " + std::to_string(p.maxPass) + " " + std::to_string(p.done) +
+        " " + std::to_string(p.total) + " " + std::to_string(p.ripped + p.failed));
+}
+
+void RecordingBoardView::writeProgressFile(const OptimizerProgress& p) {
+    add("progress " + std::to_string(p.pass) + " " + std::to_string(p.maxPass) + " " + number(p.traceLength) + " " +
+        p.unitName + " " + std::to_string(p.viaCount));
+}
+
+void RecordingBoardView::exportIntermediateResult() {
+    add("export_result");
+    if (intermediateWriter_) intermediateWriter_();
+}
+
+void RecordingBoardView::writeFinalResult() {
+    add("write_result");
+    if (finalWriter_) finalWriter_();
+}
+
 } // namespace marrowick::interaction

@@ -3,6 +3,8 @@
 #include "router/interaction/BoardView.h"
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +15,11 @@ namespace marrowick::interaction {
 // ("repaint", "zoom 10 20 2", "help select_mode", ...), kept in order. The
 // panel size is set by the test. Safe to call from the worker thread while
 // another thread reads.
+//
+// Posted work waits in a queue until the test or tool, acting as the event
+// thread, runs it (runPosted). The calling program's files are what the
+// caller makes of them: a stop-marker test, and writers for the two results
+// (none: only the call is recorded).
 class RecordingBoardView final : public BoardView {
 public:
     explicit RecordingBoardView(board::PanelSize size = {1000, 800}) : size_(size) {}
@@ -43,6 +50,24 @@ public:
     ListWindowStatesPtr captureListWindowStates() const override;
     void restoreListWindowStates(const ListWindowStatesPtr& states) override;
 
+    void post(std::function<void()> work) override;
+    void closeWindow() override;
+    bool stopMarkerExists() override;
+    void writePassProgressFile(const PassProgress& progress) override;
+    void writeProgressFile(const OptimizerProgress& progress) override;
+    void exportIntermediateResult() override;
+    void writeFinalResult() override;
+
+    // Runs the posted work in order, also what it posts meanwhile; the
+    // number of pieces run.
+    int runPosted();
+    int postedCount() const;
+    bool closed() const { return closed_.load(); }
+    // The calling program's side; set before a run starts.
+    void setStopMarker(std::function<bool()> test) { stopMarker_ = std::move(test); }
+    void setIntermediateResultWriter(std::function<void()> writer) { intermediateWriter_ = std::move(writer); }
+    void setFinalResultWriter(std::function<void()> writer) { finalWriter_ = std::move(writer); }
+
     // The view position the next snapshots capture.
     void setViewPosition(std::optional<geometry::IntegerPoint> position);
     // What a recorded capture holds.
@@ -64,6 +89,11 @@ private:
     std::optional<geometry::IntegerPoint> viewPosition_;
     mutable int captures_ = 0;
     std::vector<std::string> calls_;
+    std::deque<std::function<void()>> posted_;
+    std::atomic<bool> closed_{false};
+    std::function<bool()> stopMarker_;
+    std::function<void()> intermediateWriter_;
+    std::function<void()> finalWriter_;
 };
 
 } // namespace marrowick::interaction

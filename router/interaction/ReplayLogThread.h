@@ -1,8 +1,7 @@
 #pragma once
 
-#include "router/board/StopHandle.h"
+#include "router/interaction/WorkerThread.h"
 
-#include <atomic>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -24,30 +23,26 @@ struct ReplayOutcome {
 };
 
 // The replay of an action log, keyword after keyword, through the
-// controller's current state. The controller is busy while it runs and the
-// status bar frozen; repaints happen at once.
-//
-// For now the controller runs the task on the calling thread; it is already
-// the stop handle a worker thread will be, and the controller holds it only
-// while it runs.
-class ReplayLogThread final : public board::StopHandle {
+// controller's current state, on the worker thread. The controller is busy
+// while it runs and the status bar frozen; the settings stay writable for
+// the replayed setters. Each keyword is one step: it is replayed, and its
+// state installed, under the board's write lock; the repaints after it are
+// posted.
+class ReplayLogThread final : public WorkerThread {
 public:
     ReplayLogThread(BoardController& controller, std::unique_ptr<std::istream> stream, std::string sourceName);
     ~ReplayLogThread() override;
-    ReplayLogThread(const ReplayLogThread&) = delete;
-    ReplayLogThread& operator=(const ReplayLogThread&) = delete;
 
-    bool isStopRequested() const override { return stopRequested_.load(std::memory_order_acquire); }
-    void requestStop() { stopRequested_.store(true, std::memory_order_release); }
+    // What the replay did; read after the thread was joined.
+    const ReplayOutcome& outcome() const { return outcome_; }
 
-    // The replay loop; the controller is idle again when it returns.
-    ReplayOutcome runTask();
+protected:
+    void runTask() override;
 
 private:
-    BoardController& controller_;
     std::unique_ptr<std::istream> stream_;
     std::string sourceName_;
-    std::atomic<bool> stopRequested_{false};
+    ReplayOutcome outcome_;
 };
 
 } // namespace marrowick::interaction

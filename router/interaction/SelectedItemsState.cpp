@@ -45,7 +45,7 @@ void SelectedItemsState::draw(board::Graphics* graphics) {
     const board::DrawingContext* context = controller().getDrawingContext();
     const board::RouterBoard* board = controller().getBoard();
     if (context == nullptr || board == nullptr) return;
-    const auto lock = board->readLock();
+    // Painting holds the board's read lock.
     for (const board::BoardItemPtr& item : items_)
         item->drawInColour(graphics, context->getHighlightColour(), context->getHighlightFactor(), *context);
     if (violations_) violations_->draw(graphics, *context, board->rules().minHalfWidth());
@@ -60,9 +60,9 @@ StatePtr SelectedItemsState::keyTyped(char32_t key) {
     BoardController& c = controller();
     switch (key) {
     case U'a':
-        // The job (on this thread for now) leaves the state it ends in.
+        // The job runs on the worker, which installs the state it ends in.
         c.autorouteSelection();
-        return c.getState();
+        return self();
     case U'b':
         return extendToWholeComponents();
     case U'd':
@@ -78,7 +78,7 @@ StatePtr SelectedItemsState::keyTyped(char32_t key) {
         return selectNetItems();
     case U'p':
         c.optimizeSelection();
-        return c.getState();
+        return self();
     case U'r': {
         StatePtr zoom = c.subtaskStates().zoomBox(c.getMousePosition(), self(), c, actionLog());
         return zoom ? zoom : self();

@@ -12,6 +12,8 @@ class StopHandle;
 
 namespace marrowick::interaction {
 
+class InteractiveSettings;
+
 class ViolationOverlay;
 
 // A set of selected board items and every command on them: growing the
@@ -67,10 +69,11 @@ public:
     // ends the selection.
     StatePtr toggleItemAt(const geometry::RealPoint& point);
 
-    // ---- the jobs; a null stop handle never stops (a replay)
-    StatePtr autorouteSelection(const board::StopHandle* stopHandle);
-    StatePtr fanoutSelection(const board::StopHandle* stopHandle);
-    StatePtr optimizeSelection(const board::StopHandle* stopHandle);
+    // ---- the jobs; a null stop handle never stops (a replay). settings:
+    // the copy a worker took at its start; null reads the controller's.
+    StatePtr autorouteSelection(const board::StopHandle* stopHandle, const InteractiveSettings* settings = nullptr);
+    StatePtr fanoutSelection(const board::StopHandle* stopHandle, const InteractiveSettings* settings = nullptr);
+    StatePtr optimizeSelection(const board::StopHandle* stopHandle, const InteractiveSettings* settings = nullptr);
 
     const board::ItemSet& getSelection() const { return items_; }
     // Adds the items to the selection (a region found them).

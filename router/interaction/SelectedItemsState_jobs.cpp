@@ -1,6 +1,8 @@
 // The selected items state: the route, fanout and optimise jobs on the
-// selection. The controller runs them on the calling thread for now; a
-// replay calls them the same way, without a stop handle.
+// selection. The controller runs them on its worker thread (with the worker
+// as stop handle and a copy of the settings); a replay calls them on the
+// replay thread without a stop handle. Every change the event thread's
+// painting could see happens under the board's write lock.
 #include "router/interaction/SelectedItemsState.h"
 
 #include "router/board/BoardTraceTightener.h"
@@ -113,9 +115,9 @@ struct SelectedItemsState::JobFrame {
     bool wasStopped = false;
 };
 
-StatePtr SelectedItemsState::autorouteSelection(const board::StopHandle* stopHandle) {
+StatePtr SelectedItemsState::autorouteSelection(const board::StopHandle* stopHandle, const InteractiveSettings* runSettings) {
     board::RouterBoard* board = controller().getBoard();
-    const InteractiveSettings* settings = controller().getSettings();
+    const InteractiveSettings* settings = runSettings != nullptr ? runSettings : controller().getSettings();
     if (board == nullptr || settings == nullptr) return returnState();
     JobFrame frame(*this, stopHandle, "routing");
     // An item with several incomplete nets comes once per net (and is then
@@ -127,7 +129,11 @@ StatePtr SelectedItemsState::autorouteSelection(const board::StopHandle* stopHan
             for (const int net : item->nets())
                 if (!item->unconnectedItemsOfNet(net).empty()) work.push_back(item);
     }
-    items_.clear();
+    {
+        // Nothing is drawn highlighted while the job runs.
+        const auto lock = board->writeLock();
+        items_.clear();
+    }
     routing::RouteSettings route = routing::BoardJobSettings::routeSettings(settings->routingJob(), *board);
     route.neckDown = settings->isNeckDown();
     frame.run(work.size(), [&](std::size_t i) -> std::optional<routing::ConnectionOutcome> {
@@ -142,15 +148,19 @@ StatePtr SelectedItemsState::autorouteSelection(const board::StopHandle* stopHan
     return returnState();
 }
 
-StatePtr SelectedItemsState::fanoutSelection(const board::StopHandle* stopHandle) {
+StatePtr SelectedItemsState::fanoutSelection(const board::StopHandle* stopHandle, const InteractiveSettings* runSettings) {
     board::RouterBoard* board = controller().getBoard();
-    const InteractiveSettings* settings = controller().getSettings();
+    const InteractiveSettings* settings = runSettings != nullptr ? runSettings : controller().getSettings();
     if (board == nullptr || settings == nullptr) return returnState();
     JobFrame frame(*this, stopHandle, "fanout");
     std::vector<board::ComponentPinPtr> work;
     for (const board::BoardItemPtr& item : items_)
         if (item->isPin()) work.push_back(std::static_pointer_cast<board::ComponentPin>(item));
-    items_.clear();
+    {
+        // Nothing is drawn highlighted while the job runs.
+        const auto lock = board->writeLock();
+        items_.clear();
+    }
     routing::RouteSettings route = routing::BoardJobSettings::routeSettings(settings->routingJob(), *board);
     route.neckDown = settings->isNeckDown();
     frame.run(work.size(), [&](std::size_t i) -> std::optional<routing::ConnectionOutcome> {
@@ -161,9 +171,9 @@ StatePtr SelectedItemsState::fanoutSelection(const board::StopHandle* stopHandle
     return returnState();
 }
 
-StatePtr SelectedItemsState::optimizeSelection(const board::StopHandle* stopHandle) {
+StatePtr SelectedItemsState::optimizeSelection(const board::StopHandle* stopHandle, const InteractiveSettings* runSettings) {
     board::RouterBoard* board = controller().getBoard();
-    const InteractiveSettings* settings = controller().getSettings();
+    const InteractiveSettings* settings = runSettings != nullptr ? runSettings : controller().getSettings();
     if (board == nullptr || settings == nullptr) return returnState();
     const bool wasBusy = controller().isBusy();
     controller().setBusy(true);
@@ -172,31 +182,34 @@ StatePtr SelectedItemsState::optimizeSelection(const board::StopHandle* stopHand
     const int accuracy = settings->getInsertTuning();
     const bool keepNets = !settings->isPushEnabled();
     bool wasStopped = false;
+    // One item is one step under the board's write lock.
     {
         const auto lock = board->writeLock();
         board->openChangedArea();
-        for (const board::BoardItemPtr& item : board::ItemList(items_.begin(), items_.end())) {
-            if (stopped(stopHandle)) {
-                wasStopped = true;
-                break;
-            }
-            if (item->netCount() != 1 || !item->isOnBoard()) continue;
-            if (item->isTrace()) {
-                auto* trace = dynamic_cast<board::PathTrace*>(item.get());
-                if (trace == nullptr) continue;
-                if (!board::BoardTraceTightener::tightenPathTraceForNets(*board, *trace, accuracy, stopHandle, 0,
-                                                                         keepNets))
-                    board::BoardTraceTightener::tightenPathTrace(*board, *trace, accuracy, stopHandle, 0, keepNets);
-            } else if (item->isVia()) {
-                board::ViaOptimizer::optimizeVia(*board, static_cast<board::Via&>(*item), {}, accuracy, 10);
-            }
+    }
+    for (const board::BoardItemPtr& item : board::ItemList(items_.begin(), items_.end())) {
+        if (stopped(stopHandle)) {
+            wasStopped = true;
+            break;
         }
-        if (settings->isPushEnabled() && !wasStopped) {
-            board::TightenOptions options;
-            options.accuracy = accuracy;
-            options.stopHandle = stopHandle;
-            board->tightenChangedArea(options);
+        const auto lock = board->writeLock();
+        if (item->netCount() != 1 || !item->isOnBoard()) continue;
+        if (item->isTrace()) {
+            auto* trace = dynamic_cast<board::PathTrace*>(item.get());
+            if (trace == nullptr) continue;
+            if (!board::BoardTraceTightener::tightenPathTraceForNets(*board, *trace, accuracy, stopHandle, 0,
+                                                                     keepNets))
+                board::BoardTraceTightener::tightenPathTrace(*board, *trace, accuracy, stopHandle, 0, keepNets);
+        } else if (item->isVia()) {
+            board::ViaOptimizer::optimizeVia(*board, static_cast<board::Via&>(*item), {}, accuracy, 10);
         }
+    }
+    if (settings->isPushEnabled() && !wasStopped) {
+        const auto lock = board->writeLock();
+        board::TightenOptions options;
+        options.accuracy = accuracy;
+        options.stopHandle = stopHandle;
+        board->tightenChangedArea(options);
     }
     if (stopHandle != nullptr)
         controller().statusBar().setMessage(text("optimizing") + " " + text(wasStopped ? "stopped" : "completed"));

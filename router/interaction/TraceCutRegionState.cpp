@@ -72,8 +72,8 @@ void TraceCutRegionState::cutTraces() {
 
 void TraceCutRegionState::draw(board::Graphics* graphics) {
     const board::DrawingContext* context = controller().getDrawingContext();
-    if (const board::RouterBoard* board = controller().getBoard(); context != nullptr && board != nullptr) {
-        const auto lock = board->readLock();
+    // Painting holds the board's read lock.
+    if (context != nullptr && controller().getBoard() != nullptr) {
         for (const board::PathTracePtr& trace : traces_)
             trace->drawInColour(graphics, context->getHighlightColour(), context->getHighlightFactor(), *context);
     }

@@ -44,6 +44,8 @@ StatePtr ViewSnapshot::createModeState(BoardController& controller, ActionLogFil
 }
 
 void ViewSnapshot::restore(BoardController& controller) const {
+    // A replay or a job drives the state while busy.
+    if (controller.isBusy()) return;
     const ItemVisibilityFlags& on = settings_->getSnapshotAttributes();
     board::DrawingContext* context = controller.getDrawingContext();
     InteractiveSettings* live = controller.getSettings();

@@ -87,11 +87,15 @@ int PinFanoutJob::runPass(int passNumber, int passCount) {
     for (const FanoutComponentEntry& component : components_) {
         host_->statusBar().showFanoutProgress(passNumber + 1, remaining);
         for (const FanoutPinEntry& entry : component.pins) {
-            board_->openChangedArea();
-            const ConnectionOutcome outcome =
-                BoardRouting::fanoutPin(*board_, *entry.pin, host_->routeSettings(), ripupCost, host_->stopHandle(),
-                                        geometry::TimeBudget(timeLimitMs, board_->clock()),
-                                        host_->tighteningParameter());
+            ConnectionOutcome outcome = ConnectionOutcome::NOTHING_TO_DO;
+            {
+                // One pin is one step: painters wait for its end.
+                const auto lock = board_->writeLock();
+                board_->openChangedArea();
+                outcome = BoardRouting::fanoutPin(*board_, *entry.pin, host_->routeSettings(), ripupCost,
+                                                  host_->stopHandle(), geometry::TimeBudget(timeLimitMs, board_->clock()),
+                                                  host_->tighteningParameter());
+            }
             switch (outcome) {
             case ConnectionOutcome::PATH_INSERTED: ++routed; break;
             case ConnectionOutcome::NO_PATH_FOUND: ++notFound; break;

@@ -44,6 +44,7 @@ struct FanoutComponentEntry {
 // Before the first routing pass: routes every component's surface pins out
 // to a via site, the components with the most such pins first, in passes
 // with growing time limits and rip-up costs until a pass routes no pin.
+// Each pin holds the board's write lock while it is fanned out.
 class PinFanoutJob {
 public:
     // Time per pin in pass 0; pass p allows p + 1 times as much.

@@ -143,7 +143,11 @@ bool RouteOptimizerJob::runOptimizePass(int passNumber, bool useSettingsLayerCos
             item = cursor_->next();
         }
         if (!item) break;
-        if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
+        {
+            // One item is one step: painters wait for its end.
+            const auto lock = board_->writeLock();
+            if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
+        }
         const std::int64_t now = clock.nowMilliseconds();
         const float elapsed = static_cast<float>(now - t0) / 1000.0F;
         if (elapsed >= REPORT_INTERVAL_SECONDS) {

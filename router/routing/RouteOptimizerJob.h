@@ -32,8 +32,8 @@ class RoutingHost;
 // time budget is used up; a rerouting under way when the budget ends is
 // undone, so the board is the best one found so far.
 //
-// Threads: runs on the host's worker thread; currentPosition may be read
-// from any thread.
+// Threads: runs on the host's worker thread and holds the board's write lock
+// for one item at a time; currentPosition may be read from any thread.
 class RouteOptimizerJob {
 public:
     static constexpr int MAX_PASSES_PER_ITEM = 6;

@@ -189,9 +189,15 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
         }
         const OpenConnection& open = work[k];
         if (stopRequested_ || pollStop()) break;
-        board_->openChangedArea();
         board::ItemSet rippedItems;
-        if (routeItemNet(*open.item, open.net, rippedItems, passNumber)) {
+        bool connected = false;
+        {
+            // One connection is one step: painters wait for its end.
+            const auto lock = board_->writeLock();
+            board_->openChangedArea();
+            connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+        }
+        if (connected) {
             ++routed;
             host_->repaint();
         } else {
@@ -329,6 +335,7 @@ board::TightenOptions RoutingPassJob::tightenOptions() const {
 }
 
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
+    const auto lock = board_->writeLock();
     board_->openChangedArea();
     if (onlyNets_) {
         for (const int net : *onlyNets_) board_->removeDanglingItems(net, scope);

@@ -31,8 +31,9 @@ class RoutingHost;
 // cost grows with the pass number and the time per connection doubles with
 // every pass.
 //
-// Threads: runs on the host's worker thread; currentAirLine may be read from
-// any thread.
+// Threads: runs on the host's worker thread and holds the board's write lock
+// for one connection or one tidy-up at a time; currentAirLine may be read
+// from any thread.
 class RoutingPassJob {
 public:
     // What one pass did.

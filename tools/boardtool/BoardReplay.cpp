@@ -8,18 +8,15 @@
 #include "tools/boardtool/JsonWriter.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace marrowick::tools {
 
 bool BoardReplay::run(const std::string& designPath, const std::string& logPath, const std::string& outPath,
-                      std::string& json, std::ostream& messages) {
-    std::ifstream design(designPath, std::ios::binary);
-    if (!design) {
-        json = DesignLoad::failure(designPath + ": cannot open: " + std::strerror(errno));
-        return false;
-    }
+                      std::string& json, std::ostream& messages, const std::optional<std::string>& stopFile) {
     auto log = std::make_unique<std::ifstream>(logPath, std::ios::binary);
     if (!*log) {
         json = DesignLoad::failure(logPath + ": cannot open: " + std::strerror(errno));
@@ -27,18 +24,21 @@ bool BoardReplay::run(const std::string& designPath, const std::string& logPath,
     }
     HeadlessController headless;
     interaction::BoardController& controller = headless.controller;
+    if (!headless.readDesign(designPath, json, messages)) return false;
     std::string error;
-    const bool read = DesignLoad::relayed(messages, error, [&] {
-        return controller.readDesign(&design, designPath, nullptr, nullptr, board::DiagnosticsLevel::QUIET) ==
-               designfile::DesignReadResult::READ_OK;
-    });
-    if (!read) {
-        json = DesignLoad::failure(error.empty() ? designPath + ": no board read" : error);
-        return false;
-    }
     std::optional<interaction::ReplayOutcome> outcome;
     DesignLoad::relayed(messages, error, [&] {
-        outcome = controller.replayActionLog(std::move(log), logPath);
+        if (!controller.replayActionLog(std::move(log), logPath)) return false;
+        // This thread is the event thread: it runs what the replay posts and
+        // turns the stop file into a stop request.
+        while (controller.isBusy()) {
+            headless.view.runPosted();
+            if (stopFile && std::ifstream(*stopFile).is_open()) controller.requestStop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        controller.joinWorker();
+        headless.view.runPosted();
+        outcome = static_cast<const interaction::ReplayLogThread&>(*controller.worker()).outcome();
         return true;
     });
     if (!outcome || !outcome->opened) {

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (controller.readDesign(&design, "fuzz.dsn", nullptr, nullptr, board::DiagnosticsLevel::QUIET) !=
         designfile::DesignReadResult::READ_OK)
         std::abort();
-    const std::optional<interaction::ReplayOutcome> outcome = controller.replayActionLog(
+    const std::optional<interaction::ReplayOutcome> outcome = controller.replayActionLogAndWait(
         std::make_unique<std::istringstream>(std::string(reinterpret_cast<const char*>(data), size)), "fuzz.log");
     if (!outcome || controller.isBusy() || !controller.getState()) std::abort();
     std::ostringstream out;

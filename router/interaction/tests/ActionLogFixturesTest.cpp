@@ -26,7 +26,7 @@ TEST(ActionLogFixturesTest, EveryFixtureEndsCleanly) {
         {
             // Every message of the replay names the log.
             geometry::DiagnosticsCapture capture;
-            outcome = f.controller.replayActionLog(std::make_unique<std::ifstream>(path, std::ios::binary),
+            outcome = f.controller.replayActionLogAndWait(std::make_unique<std::ifstream>(path, std::ios::binary),
                                                    path.filename().string());
             for (const std::string& line : capture.lines())
                 EXPECT_TRUE(line.starts_with(path.filename().string() + ":")) << line;

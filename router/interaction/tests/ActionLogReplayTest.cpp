@@ -135,7 +135,7 @@ struct ReplayFixture : ControllerFixture {
     ReplayOutcome replay(const std::string& text) {
         geometry::DiagnosticsCapture capture;
         std::optional<ReplayOutcome> outcome =
-            controller.replayActionLog(std::make_unique<std::istringstream>(text), "t.log");
+            controller.replayActionLogAndWait(std::make_unique<std::istringstream>(text), "t.log");
         replayMessages = capture.lines();
         EXPECT_TRUE(outcome);
         EXPECT_FALSE(controller.isBusy());
@@ -251,7 +251,7 @@ TEST(ActionLogReplayTest, ReplayingTheLogBeingWrittenEnds) {
     const ReplayOutcome outcome = f.replay(std::string());
     (void)outcome;
     auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
-    const std::optional<ReplayOutcome> again = f.controller.replayActionLog(std::move(in), path.string());
+    const std::optional<ReplayOutcome> again = f.controller.replayActionLogAndWait(std::move(in), path.string());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->replayed, 2);
     EXPECT_FALSE(again->endedEarly);
@@ -266,7 +266,7 @@ TEST(ActionLogReplayTest, ReplayingTheLogBeingWrittenEnds) {
 TEST(ActionLogReplayTest, ALogThatCannotBeOpened) {
     ReplayFixture f;
     geometry::DiagnosticsCapture capture;
-    const std::optional<ReplayOutcome> outcome = f.controller.replayActionLog(
+    const std::optional<ReplayOutcome> outcome = f.controller.replayActionLogAndWait(
         std::make_unique<std::ifstream>("/nonexistent/folder/x.log"), "/nonexistent/folder/x.log");
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->opened);
@@ -279,10 +279,10 @@ TEST(ActionLogReplayTest, RefusedOutsideAModeAndWhileBusy) {
     ReplayFixture f;
     f.controller.selectItems(f.controller.pickItems({100000.0, 200000.0}));
     ASSERT_FALSE(f.controller.getState()->isModeState());
-    EXPECT_FALSE(f.controller.replayActionLog(std::make_unique<std::istringstream>("undo\n"), "t.log"));
+    EXPECT_FALSE(f.controller.replayActionLogAndWait(std::make_unique<std::istringstream>("undo\n"), "t.log"));
     f.controller.cancelState();
     f.controller.setBusy(true);
-    EXPECT_FALSE(f.controller.replayActionLog(std::make_unique<std::istringstream>("undo\n"), "t.log"));
+    EXPECT_FALSE(f.controller.replayActionLogAndWait(std::make_unique<std::istringstream>("undo\n"), "t.log"));
     f.controller.setBusy(false);
 }
 

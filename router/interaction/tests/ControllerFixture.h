@@ -70,6 +70,12 @@ struct ControllerFixture {
     std::string logText() { return log && controller.actionLog().isWriting() ? log->str() : std::string(); }
 
     board::RouterBoard& board() const { return *controller.getBoard(); }
+    // Acting as the event thread: waits for the worker and runs what it
+    // posted.
+    void finishWorker() {
+        controller.joinWorker();
+        view.runPosted();
+    }
 
     std::vector<std::string> messages;
 };

@@ -145,15 +145,11 @@ TEST(ControllerPickingTest, ViewOperations) {
     f.controller.fitDesignBounds();
     const geometry::AxisBox design = f.controller.getDrawingContext()->getViewTransform()->designBox();
     EXPECT_TRUE(f.board().getBoardBox().isContainedIn(design));
-    // While a log is replayed a repaint paints at once.
+    // Repaints are queued requests.
     f.view.clear();
-    f.controller.setReplayRunning(true);
     f.controller.repaint();
     f.controller.repaintRectangle({1, 2, 3, 4});
-    f.controller.setReplayRunning(false);
-    f.controller.repaintRectangle({1, 2, 3, 4});
-    EXPECT_EQ(f.view.calls(), (std::vector<std::string>{"paint 0 0 2147483647 2147483647", "paint 1 2 3 4",
-                                                        "repaint 1 2 3 4"}));
+    EXPECT_EQ(f.view.calls(), (std::vector<std::string>{"repaint", "repaint 1 2 3 4"}));
 }
 
 TEST(ControllerPickingTest, PinTraceValueInUserUnits) {

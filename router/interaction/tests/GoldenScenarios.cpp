@@ -112,6 +112,7 @@ const std::vector<GoldenScenario>& goldenScenarios() {
              d.click(firstNetPinCentre(d.board()));
              d.key(U'n');
              d.f.controller.autorouteSelection();
+             d.f.finishWorker();
          },
          1},
     };

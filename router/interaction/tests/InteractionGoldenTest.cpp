@@ -76,7 +76,7 @@ TEST(InteractionGoldenTest, RecordingsGiveTheirFilesAndReplayToThem) {
         ControllerFixture replay;
         readBoard(replay, s);
         const std::optional<ReplayOutcome> outcome =
-            replay.controller.replayActionLog(std::make_unique<std::istringstream>(log), logPath);
+            replay.controller.replayActionLogAndWait(std::make_unique<std::istringstream>(log), logPath);
         ASSERT_TRUE(outcome);
         EXPECT_TRUE(outcome->opened);
         EXPECT_EQ(outcome->failed, 0);
@@ -90,7 +90,7 @@ TEST(InteractionGoldenTest, RecordingsGiveTheirFilesAndReplayToThem) {
         readBoard(replayUndo, s);
         std::string undoLog = log;
         for (int i = 0; i < s.undoLevels; ++i) undoLog += "undo\n";
-        ASSERT_TRUE(replayUndo.controller.replayActionLog(std::make_unique<std::istringstream>(undoLog), logPath));
+        ASSERT_TRUE(replayUndo.controller.replayActionLogAndWait(std::make_unique<std::istringstream>(undoLog), logPath));
         EXPECT_EQ(designText(replayUndo, s), original);
     }
 }

@@ -77,6 +77,8 @@ TEST(SelectedItemsStateTest, KeyTable) {
         EXPECT_EQ(f.newLog(), "select_at\n" + ActionLogFile::pointText(f.controller.toBoard(f.controller.toScreen(TRACE_A))) + "\n");
         f.view.clear();
         f.controller.keyTyped(c.key);
+        // The jobs run on the worker.
+        f.finishWorker();
         const std::string log = f.newLog();
         EXPECT_EQ(log.substr(0, std::string(c.log).size()), c.log);
         const StatePtr& state = f.controller.getState();

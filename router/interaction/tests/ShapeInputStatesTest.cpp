@@ -205,7 +205,7 @@ TEST(ShapeInputStatesTest, AZoomBoxLogsBothCorners) {
 TEST(ShapeInputStatesTest, AnOpenedStateAtTheEndOfTheLog) {
     ShapeFixture f;
     const StatePtr mode = f.controller.getState();
-    const std::optional<ReplayOutcome> outcome = f.controller.replayActionLog(
+    const std::optional<ReplayOutcome> outcome = f.controller.replayActionLogAndWait(
         std::make_unique<std::istringstream>("tile_input\n350000.0,150000.0\n500000.0,150000.0\n"), "t.log");
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->failed, 0);
