@@ -4,6 +4,7 @@
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/output/DrawingContext.h"
+#include "router/geometry/Random.h"
 #include "router/interaction/InteractiveSettings.h"
 #include "router/interaction/SnapshotFile.h"
 #include "router/interaction/SnapshotItemOutput.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -369,6 +371,43 @@ TEST(BoardSnapshotTest, DamagedFilesAreRefused) {
         EXPECT_EQ(f.controller.getSettings(), settingsBefore);
         EXPECT_EQ(f.controller.getDrawingContext(), contextBefore);
     }
+}
+
+// Random damage inside the board section of the rich board: every read
+// either fails with a message and leaves the controller's board, or gives a
+// board whose snapshot reads back.
+TEST(BoardSnapshotTest, RandomDamageToTheBoardFailsCleanly) {
+    const std::uint64_t seed = 2026;
+    std::cout << "seed " << seed << '\n';
+    geometry::Random random(seed);
+    geometry::DiagnosticsCapture quiet;
+    ControllerFixture saved;
+    ASSERT_EQ(saved.read(std::string(RICH_BOARD)), designfile::DesignReadResult::READ_OK);
+    const std::string good = *saved.controller.snapshotBytes("test");
+    const std::vector<std::size_t> starts = sectionStarts(good);
+    const std::size_t boardBytes = starts[1] - starts[0];
+    ControllerFixture f;
+    ASSERT_EQ(f.read(testing::boardText()), designfile::DesignReadResult::READ_OK);
+    int failed = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = good;
+        const int changes = 1 + static_cast<int>(random.below(3));
+        for (int i = 0; i < changes; ++i)
+            bytes[starts[0] + random.below(boardBytes)] = static_cast<char>(random.below(256));
+        board::RouterBoard* before = f.controller.getBoard();
+        const SnapshotReadResult result = readInto(f, bytes);
+        if (!result.ok) {
+            ++failed;
+            EXPECT_NE(result.error.find("board.snapshot: section "), std::string::npos) << "seed " << seed;
+            EXPECT_EQ(f.controller.getBoard(), before) << "seed " << seed;
+            continue;
+        }
+        const std::optional<std::string> again = f.controller.snapshotBytes("test");
+        ASSERT_TRUE(again) << "seed " << seed << " round " << round;
+        ControllerFixture reread;
+        EXPECT_TRUE(readInto(reread, *again).ok) << "seed " << seed << " round " << round;
+    }
+    EXPECT_GT(failed, 0) << "seed " << seed;
 }
 
 TEST(BoardSnapshotTest, ANullStreamOrABusyControllerReadsNothing) {
