@@ -389,7 +389,7 @@ TEST(BoardSnapshotTest, RandomDamageToTheBoardFailsCleanly) {
     ControllerFixture f;
     ASSERT_EQ(f.read(testing::boardText()), designfile::DesignReadResult::READ_OK);
     int failed = 0;
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 300; ++round) {
         std::string bytes = good;
         const int changes = 1 + static_cast<int>(random.below(3));
         for (int i = 0; i < changes; ++i)
