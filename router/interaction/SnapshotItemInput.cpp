@@ -64,9 +64,7 @@ geometry::Point SnapshotItemInput::readPoint() {
     const std::uint8_t kind = in_.readByte();
     if (kind == SnapshotItemCodes::INTEGER) return readIntegerPoint();
     if (kind != SnapshotItemCodes::EXACT) fail("a point of the unknown kind " + std::to_string(kind));
-    geometry::BigInteger x = readBig(), y = readBig(), z = readBig();
-    if (z.signum() <= 0) fail("an exact point without a positive denominator");
-    return geometry::ExactPoint(std::move(x), std::move(y), std::move(z));
+    return readExact<geometry::ExactPoint>();
 }
 
 geometry::Vector SnapshotItemInput::readVector() {
@@ -76,9 +74,7 @@ geometry::Vector SnapshotItemInput::readVector() {
         return geometry::IntegerVector{p.x, p.y};
     }
     if (kind != SnapshotItemCodes::EXACT) fail("a vector of the unknown kind " + std::to_string(kind));
-    geometry::BigInteger x = readBig(), y = readBig(), z = readBig();
-    if (z.signum() <= 0) fail("an exact vector without a positive denominator");
-    return geometry::ExactVector(std::move(x), std::move(y), std::move(z));
+    return readExact<geometry::ExactVector>();
 }
 
 std::vector<geometry::Line> SnapshotItemInput::readLines() {

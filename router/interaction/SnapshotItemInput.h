@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/board/ItemInputStream.h"
+#include "router/geometry/BigInteger.h"
 
 namespace marrowick::interaction {
 
@@ -35,6 +36,14 @@ private:
     std::int32_t readCoordinate();
     geometry::IntegerPoint readIntegerPoint();
     geometry::BigInteger readBig();
+    // The three numbers of an exact point or vector; the denominator is
+    // positive.
+    template <class Exact>
+    Exact readExact() {
+        geometry::BigInteger x = readBig(), y = readBig(), z = readBig();
+        if (z.signum() <= 0) fail("an exact number without a positive denominator");
+        return Exact(std::move(x), std::move(y), std::move(z));
+    }
     geometry::ShapePtr readShape();
 
     SnapshotInput& in_;

@@ -39,33 +39,30 @@ void SnapshotItemOutput::writeInts(std::span<const int> values) {
     for (int value : values) out_.writeVarint(value);
 }
 
-void SnapshotItemOutput::writePoint(const geometry::Point& point) {
-    if (const geometry::IntegerPoint* p = point.asInteger()) {
-        out_.writeByte(SnapshotItemCodes::INTEGER);
-        out_.writeVarint(p->x);
-        out_.writeVarint(p->y);
+namespace {
+
+// Integer points and vectors as two varints, exact ones as their three
+// numbers in decimal.
+template <class Value>
+void writeEitherKind(SnapshotOutput& out, const Value& value) {
+    if (const auto* integer = value.asInteger()) {
+        out.writeByte(SnapshotItemCodes::INTEGER);
+        out.writeVarint(integer->x);
+        out.writeVarint(integer->y);
         return;
     }
-    const geometry::ExactPoint* p = point.asExact();
-    out_.writeByte(SnapshotItemCodes::EXACT);
-    out_.writeText(p->x().toString());
-    out_.writeText(p->y().toString());
-    out_.writeText(p->z().toString());
+    const auto* exact = value.asExact();
+    out.writeByte(SnapshotItemCodes::EXACT);
+    out.writeText(exact->x().toString());
+    out.writeText(exact->y().toString());
+    out.writeText(exact->z().toString());
 }
 
-void SnapshotItemOutput::writeVector(const geometry::Vector& vector) {
-    if (const geometry::IntegerVector* v = vector.asInteger()) {
-        out_.writeByte(SnapshotItemCodes::INTEGER);
-        out_.writeVarint(v->x);
-        out_.writeVarint(v->y);
-        return;
-    }
-    const geometry::ExactVector* v = vector.asExact();
-    out_.writeByte(SnapshotItemCodes::EXACT);
-    out_.writeText(v->x().toString());
-    out_.writeText(v->y().toString());
-    out_.writeText(v->z().toString());
-}
+} // namespace
+
+void SnapshotItemOutput::writePoint(const geometry::Point& point) { writeEitherKind(out_, point); }
+
+void SnapshotItemOutput::writeVector(const geometry::Vector& vector) { writeEitherKind(out_, vector); }
 
 void SnapshotItemOutput::writeLines(std::span<const geometry::Line> lines) {
     out_.writeVarint(static_cast<std::int64_t>(lines.size()));

@@ -294,39 +294,24 @@ TEST(BoardSnapshotTest, DamagedFilesAreRefused) {
         out.endSection();
         return out.bytes() + good.substr(starts[1]);
     };
-    const std::string unknownClass = tampered([](SnapshotOutput& out, std::string_view name, int call) {
-        if (name != "PathTrace" || call != -1) return false;
-        out.writeByte(99);
-        return true;
-    });
-    // The pins' padstack is the first padstack of the library; a via's
-    // padstack number (the call after its common fields) points past them.
-    const std::string missingPadstack = tampered([](SnapshotOutput& out, std::string_view name, int call) {
-        if (name != "Via" || call != 5) return false;
-        out.writeVarint(77);
-        return true;
-    });
-    const std::string countBeyond = tampered([](SnapshotOutput& out, std::string_view name, int call) {
-        if (name != "PathTrace" || call != 7) return false;
-        out.writeVarint(1000000);
-        return true;
-    });
-    const std::string unknownNet = tampered([](SnapshotOutput& out, std::string_view name, int call) {
-        if (name != "PathTrace" || call != 1) return false;
-        out.writeVarint(1);
-        out.writeVarint(55);
-        return true;
-    });
-    const std::string badLayer = tampered([](SnapshotOutput& out, std::string_view name, int call) {
-        if (name != "PathTrace" || call != 5) return false;
-        out.writeVarint(9);
-        return true;
-    });
-    const std::string badLock = tampered([](SnapshotOutput& out, std::string_view name, int call) {
-        if (name != "PathTrace" || call != 4) return false;
-        out.writeVarint(7);
-        return true;
-    });
+    // The call of the item class replaced by the varints (-1: the class
+    // code, as one byte).
+    auto replaced = [&](std::string_view className, int call, std::vector<std::int64_t> values) {
+        return tampered([=](SnapshotOutput& out, std::string_view name, int at) {
+            if (name != className || at != call) return false;
+            for (std::int64_t value : values) call < 0 ? out.writeByte(static_cast<std::uint8_t>(value))
+                                                      : out.writeVarint(value);
+            return true;
+        });
+    };
+    // Traces write id, nets, clearance class, component, lock level, layer,
+    // half width and lines; vias their padstack after the lock level.
+    const std::string unknownClass = replaced("PathTrace", -1, {99});
+    const std::string missingPadstack = replaced("Via", 5, {77});
+    const std::string countBeyond = replaced("PathTrace", 7, {1000000});
+    const std::string unknownNet = replaced("PathTrace", 1, {1, 55});
+    const std::string badLayer = replaced("PathTrace", 5, {9});
+    const std::string badLock = replaced("PathTrace", 4, {7});
     const struct {
         const char* name;
         std::string bytes;
