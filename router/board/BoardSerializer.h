@@ -36,6 +36,9 @@ using BoardItemPtr = std::shared_ptr<BoardItem>;
 // such reference, every count, layer, net, clearance class and ordinal
 // against what it has read, and fails through the stream (which throws)
 // before a board half built could escape.
+//
+// Threads: write reads the board, so the caller holds the board's read lock;
+// read builds a board that no other thread sees until it returns.
 class BoardSerializer {
 public:
     // False (after a message) when the board holds what the format cannot:
