@@ -50,6 +50,7 @@ public:
 
 private:
     friend class ClearanceTable;
+    friend class BoardSerializer;
 
     const ClearanceTable* table_;
     std::string name_;
@@ -137,6 +138,7 @@ private:
                    static_cast<std::size_t>(layerCount_) +
                static_cast<std::size_t>(layer);
     }
+    friend class BoardSerializer;
     void renumberRows();
 
     std::shared_ptr<const LayerStructure> layers_;

@@ -115,6 +115,7 @@ private:
     std::vector<ExitCandidate> grownExits(int layer, int halfWidth, geometry::ConvexPolygonShapePtr& grown) const;
 
     int pinIndex_;
+    friend class BoardSerializer;
     PinKey swapPartner_;
 };
 

@@ -107,6 +107,8 @@ double CopperArea::drawIntensity(const DrawingContext& context) const { return c
 bool CopperArea::writeTo(ItemOutputStream& stream) const {
     stream.beginItem(className());
     writeKeepoutFields(stream);
+    stream.writeBool(isPlane_);
+    stream.writeBool(pouredApart_);
     stream.writeBool(isObstacle_);
     stream.endItem();
     return !stream.failed();

@@ -76,6 +76,7 @@ public:
 
 private:
     friend class NetClassTable;
+    friend class BoardSerializer;
 
     static std::int32_t warnLayer(int layer);
     bool isSignal(int layer) const { return layers_->layer(layer).isSignal; }

@@ -52,6 +52,7 @@ public:
     std::vector<NetClassPtr> classes() const;
 
 private:
+    friend class BoardSerializer;
     NetClassPtr appendLocked(NetClassPtr netClass);
 
     mutable std::mutex mutex_;

@@ -49,6 +49,7 @@ public:
     static constexpr bool isValidNetNumber(std::int32_t n) { return n >= 1 && n <= MAX_NET_NUMBER; }
 
 private:
+    friend class BoardSerializer;
     Net* appendLocked(std::string name, std::int32_t subnetNumber, bool alternateCosts, bool routable,
                       NetClassPtr netClass);
 

@@ -175,6 +175,7 @@ public:
     int layerCount() const { return layers_->layerCount(); }
 
 private:
+    friend class BoardSerializer;
     void widenHalfWidthRange(std::int32_t halfWidth);
     void replaceClearanceClassInRules(std::int32_t from, std::int32_t to);
     bool clearanceClassRemovable(std::int32_t classNo) const;

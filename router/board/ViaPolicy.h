@@ -52,6 +52,7 @@ public:
 
 private:
     friend class RuleBook;
+    friend class BoardSerializer;
 
     int indexOf(const ViaType& viaType) const;
 

@@ -42,6 +42,7 @@ public:
 
 private:
     friend class ViaTypeTable;
+    friend class BoardSerializer;
 
     std::string name_;
     PadstackPtr padstack_;

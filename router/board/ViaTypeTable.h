@@ -30,6 +30,7 @@ public:
     const std::vector<ViaTypePtr>& types() const { return types_; }
 
 private:
+    friend class BoardSerializer;
     std::vector<ViaTypePtr> types_;
     int lastNumber_ = 0;
 };

@@ -33,7 +33,7 @@ bool BoardController::writeSnapshotSections(SnapshotOutput& out, std::string_vie
     {
         const auto lock = board_->readLock();
         out.beginSection(SnapshotFile::BOARD_TAG);
-        if (!BoardSnapshot::write(*board_, &settings_->routingJob(), designName, out)) return false;
+        if (!BoardSnapshot::write(*board_, designName, out)) return false;
         out.endSection();
     }
     out.beginSection(SnapshotFile::SETTINGS_TAG);

@@ -10,7 +10,6 @@ namespace marrowick::board {
 class BoardObserver;
 class ItemIdSource;
 class RouterBoard;
-class RoutingJobSettings;
 } // namespace marrowick::board
 
 namespace marrowick::interaction {
@@ -18,24 +17,21 @@ namespace marrowick::interaction {
 class SnapshotInput;
 class SnapshotOutput;
 
-// The board section of a board snapshot. For now it holds the design name
-// and the board as its design text, which the design reader
-// takes back with all its checks; a failed read leaves no board behind.
+// The board section of a board snapshot: the design name, then the board
+// through the board's own field writer (BoardSerializer over
+// SnapshotItemOutput). A failed read leaves no board behind.
 class BoardSnapshot {
 public:
-    // False (after a message) when the design text is incomplete, for
-    // example a board without an outline.
-    static bool write(const board::RouterBoard& board, const board::RoutingJobSettings* job,
-                      std::string_view designName, SnapshotOutput& out);
+    // False (after a message) when the board holds what the format cannot.
+    static bool write(const board::RouterBoard& board, std::string_view designName, SnapshotOutput& out);
     struct ReadBoard {
         std::shared_ptr<board::RouterBoard> board;
         std::string designName;
     };
-    // The board of the section; fails with a SnapshotError when the text
-    // does not read.
+    // The board of the section; fails with a SnapshotError naming the byte
+    // where the read stopped.
     static ReadBoard read(SnapshotInput& in, std::shared_ptr<board::BoardObserver> observer,
-                                                    std::shared_ptr<board::ItemIdSource> idSource,
-                                                    board::DiagnosticsLevel level);
+                          std::shared_ptr<board::ItemIdSource> idSource, board::DiagnosticsLevel level);
 };
 
 } // namespace marrowick::interaction

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cassert>
+#include <climits>
 
 namespace marrowick::interaction {
 
@@ -27,6 +28,15 @@ void SnapshotOutput::writeBool(bool value) { bytes_.push_back(value ? 1 : 0); }
 void SnapshotOutput::writeText(std::string_view text) {
     append(text.size(), 4);
     bytes_.append(text);
+}
+
+void SnapshotOutput::writeVarint(std::int64_t value) {
+    std::uint64_t bits = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+    while (bits >= 0x80) {
+        bytes_.push_back(static_cast<char>((bits & 0x7F) | 0x80));
+        bits >>= 7;
+    }
+    bytes_.push_back(static_cast<char>(bits));
 }
 
 void SnapshotOutput::beginSection(std::string_view tag) {
@@ -120,8 +130,26 @@ std::string SnapshotInput::readText() {
     return text;
 }
 
-int SnapshotInput::readCount(std::size_t bytesPerEntry) {
-    const std::int32_t count = readInt();
+std::int64_t SnapshotInput::readVarint() {
+    std::uint64_t bits = 0;
+    for (int shift = 0;; shift += 7) {
+        if (shift > 63) fail("a number longer than ten bytes");
+        const std::uint64_t byte = take(1);
+        bits |= (byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) break;
+    }
+    return static_cast<std::int64_t>(bits >> 1) ^ -static_cast<std::int64_t>(bits & 1);
+}
+
+int SnapshotInput::readVarintCount(std::size_t bytesPerEntry) {
+    const std::int64_t count = readVarint();
+    if (count < 0 || count > INT32_MAX) fail("a count of " + std::to_string(count));
+    return checkedCount(static_cast<std::int32_t>(count), bytesPerEntry);
+}
+
+int SnapshotInput::readCount(std::size_t bytesPerEntry) { return checkedCount(readInt(), bytesPerEntry); }
+
+int SnapshotInput::checkedCount(std::int32_t count, std::size_t bytesPerEntry) {
     if (count < 0) fail("a negative count");
     if (bytesPerEntry > 0 && static_cast<std::size_t>(count) > (sectionEnd_ - position_) / bytesPerEntry)
         fail("a count of " + std::to_string(count) + " beyond the end of the section");

@@ -21,7 +21,7 @@ namespace marrowick::interaction {
 class SnapshotFile {
 public:
     static constexpr std::string_view MAGIC = "MRWKSNAP";
-    static constexpr std::uint32_t VERSION = 1;
+    static constexpr std::uint32_t VERSION = 2;
     static constexpr std::size_t TAG_SIZE = 4;
     static constexpr std::size_t HEADER_SIZE = MAGIC.size() + 4;
 
@@ -50,6 +50,9 @@ public:
     void writeDouble(double value);
     void writeBool(bool value);
     void writeText(std::string_view text);
+    // Zigzag, seven bits a byte: small numbers of either sign take one byte.
+    void writeVarint(std::int64_t value);
+    void writeByte(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
 
     // A section of the tag (four letters) up to endSection; sections do not
     // nest.
@@ -87,9 +90,15 @@ public:
     // Only 0 and 1 are booleans.
     bool readBool();
     std::string readText();
+    std::int64_t readVarint();
+    std::uint8_t readByte() { return static_cast<std::uint8_t>(take(1)); }
+    // Steps back over bytes just read.
+    void unread(std::size_t byteCount) { position_ -= byteCount; }
     // A count of entries of at least bytesPerEntry bytes each; fails when the
     // section cannot hold that many.
     int readCount(std::size_t bytesPerEntry);
+    // readCount of a count written as a varint.
+    int readVarintCount(std::size_t bytesPerEntry);
     // An ordinal below count.
     int readOrdinal(int count, std::string_view what);
 
@@ -100,6 +109,7 @@ public:
 
 private:
     std::uint64_t take(int byteCount);
+    int checkedCount(std::int32_t count, std::size_t bytesPerEntry);
     void need(std::size_t byteCount) const;
 
     std::string_view bytes_;

@@ -161,7 +161,7 @@ TEST(SettingsSnapshotTest, DamagedFilesAreRefused) {
     } cases[] = {
         {"empty", "", "section header: byte 0: not a board snapshot file"},
         {"a design text", "(pcb x)", "not a board snapshot file"},
-        {"another version", patchInt(SnapshotFile::MAGIC.size(), 2), "format version 2 is not the version 1"},
+        {"another version", patchInt(SnapshotFile::MAGIC.size(), 1), "format version 1 is not the version 2"},
         {"cut inside the header", good.substr(0, 10), "not a board snapshot file"},
         {"cut inside a section's frame", good.substr(0, SnapshotFile::HEADER_SIZE + 6), "the data ends early"},
         {"cut inside the settings", good.substr(0, body + 20), "the section is longer than the file"},
