@@ -10,7 +10,7 @@
 namespace marrowick::tools {
 namespace {
 
-const std::string BOARDS = std::string(TEST_DATA_DIR) + "/../../../../router/designfile/tests/data/";
+const std::string DESIGN_BOARDS = std::string(TEST_DATA_DIR) + "/../../../../router/designfile/tests/data/";
 const std::string GOLDEN = std::string(TEST_DATA_DIR) + "/../../../../router/interaction/tests/data/golden/";
 
 // Every golden log of interaction control replays to its golden design.
@@ -29,7 +29,7 @@ TEST(BoardReplayTest, GoldenLogsReplayToTheirDesigns) {
         const std::string out = folder.file(std::string(c.name) + ".dsn");
         std::string json;
         std::ostringstream messages;
-        EXPECT_TRUE(BoardReplay::run(BOARDS + c.board, GOLDEN + c.name + ".log", out, json, messages))
+        EXPECT_TRUE(BoardReplay::run(DESIGN_BOARDS + c.board, GOLDEN + c.name + ".log", out, json, messages))
             << json << messages.str();
         EXPECT_NE(json.find("\"failed\":0,\"ended_early\":false"), std::string::npos) << json;
         EXPECT_EQ(ScratchFolder::read(out), ScratchFolder::read(GOLDEN + c.name + ".dsn"));
@@ -42,7 +42,7 @@ TEST(BoardReplayTest, AnUnknownKeywordEndsTheReplayEarly) {
     const std::string out = folder.file("out.dsn");
     std::string json;
     std::ostringstream messages;
-    EXPECT_FALSE(BoardReplay::run(BOARDS + "ecc83-pp.dsn", log, out, json, messages));
+    EXPECT_FALSE(BoardReplay::run(DESIGN_BOARDS + "ecc83-pp.dsn", log, out, json, messages));
     EXPECT_EQ(json, R"({"ok":false,"replayed":1,"failed":0,"ended_early":true,"incomplete":14})");
     EXPECT_NE(messages.str().find("bad.log:2: unknown keyword \"no_such_keyword\""), std::string::npos)
         << messages.str();
