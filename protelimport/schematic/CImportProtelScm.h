@@ -41,7 +41,7 @@ class CTrackStyle;
 // style code (0 to 7), input/output code (0 to 3), length in file units,
 // colours, whether it is a port (else a block port), the font of its name
 // and where the name stands (text-offset kind 0, 1 or 2).
-struct CPortSymbolSpec {
+struct CPortLook {
     int style = 0;
     int io = 0;
     int length = 0;
@@ -139,14 +139,14 @@ public:
     int GetFootprintPadCount(const CString& footprint);
 
     // --- Generated symbols (CImportProtelScm_symbols.cpp) ---
-    static CString PortSymbolName(const CPortSymbolSpec& spec);
+    static CString PortSymbolName(const CPortLook& port);
     static CString PowerSymbolName(int style);
     // The outline of a port of the style, length and height (design units).
     void AddPortOutline(CShape* shape, int styleCode, int length, int height) const;
     // Where the pad of a port symbol stands for the style, i/o code and
     // length (design units).
     static CPoint PortPadPosition(int style, int io, int length);
-    CSymbol* GetPortSymbol(const CPortSymbolSpec& spec);
+    CSymbol* GetPortSymbol(const CPortLook& port);
     CSymbol* GetPowerSymbol(int style, unsigned colour);
     // Joins the touching open shapes of a symbol (tolerance 2) and tidies
     // them all.

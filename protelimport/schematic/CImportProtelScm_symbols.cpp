@@ -70,12 +70,12 @@ const std::vector<PowerLine>& PowerLines(int style) {
 
 } // namespace
 
-CString CImportProtelScm::PortSymbolName(const CPortSymbolSpec& spec) {
-    const int style = EffectiveStyle(spec.style, spec.io);
-    CString text = spec.isPort ? "Port" : "Block Port";
+CString CImportProtelScm::PortSymbolName(const CPortLook& port) {
+    const int style = EffectiveStyle(port.style, port.io);
+    CString text = port.isPort ? "Port" : "Block Port";
     if (style >= 0 && style <= 7) text += kStyleWords[style];
-    if (spec.io >= 0 && spec.io <= 3) text += kIoWords[spec.io];
-    return CString::Formatted("%s%d", text, spec.length);
+    if (port.io >= 0 && port.io <= 3) text += kIoWords[port.io];
+    return CString::Formatted("%s%d", text, port.length);
 }
 
 CString CImportProtelScm::PowerSymbolName(int style) {
@@ -118,23 +118,23 @@ CPoint CImportProtelScm::PortPadPosition(int style, int io, int L) {
     }
 }
 
-CSymbol* CImportProtelScm::GetPortSymbol(const CPortSymbolSpec& spec) {
-    const CString name = PortSymbolName(spec);
+CSymbol* CImportProtelScm::GetPortSymbol(const CPortLook& port) {
+    const CString name = PortSymbolName(port);
     if (CSymbol* found = m_Design->FindDocSymbol(name)) return found;
     if (CSymbol* found = m_Design->FindSymbol(name)) return found;
-    const int style = EffectiveStyle(spec.style, spec.io);
-    CSymbol* symbol = m_Design->NewSymbol(name, spec.isPort ? SymbolType::kPortOrPower : SymbolType::kBlockPort);
+    const int style = EffectiveStyle(port.style, port.io);
+    CSymbol* symbol = m_Design->NewSymbol(name, port.isPort ? SymbolType::kPortOrPower : SymbolType::kBlockPort);
     symbol->SetDocSymbol(true);
     symbol->SetOrigin(CPoint(0, 0));
     SetMark(symbol, m_PortSymbolMark);
 
     CScmItems& items = Items();
-    const int L = ScaleLength(spec.length);
+    const int L = ScaleLength(port.length);
     CDesignShape* outline = items.AddShape(symbol, nullptr);
     AddPortOutline(outline, style, L, ScaleLength(10));
     outline->filled = true;
-    outline->SetVisibility(spec.colour);
-    outline->SetFillVisibility(spec.fillColour);
+    outline->SetVisibility(port.colour);
+    outline->SetFillVisibility(port.fillColour);
     if (IsVertical(style)) {
         CShape turned;
         POSITION pos = nullptr;
@@ -145,12 +145,12 @@ CSymbol* CImportProtelScm::GetPortSymbol(const CPortSymbolSpec& spec) {
         static_cast<CShape&>(*outline) = turned;
     }
 
-    CPad* pad = symbol->AddPad(m_CrossStyle, PortPadPosition(spec.style, spec.io, L), nullptr);
+    CPad* pad = symbol->AddPad(m_CrossStyle, PortPadPosition(port.style, port.io, L), nullptr);
     items.DeleteItemText(pad, kPadNameText);
     const int offsets[3] = {ScaleLength(5), ScaleLength(10), ScaleLength(15)};
-    const int t = spec.textOffset >= 0 && spec.textOffset < 3 ? offsets[spec.textOffset] : 0;
-    CScmText* text = items.AddItemText(pad, spec.isPort ? kNetNameText : DesignAttributeId::kPortName, CPoint(t, 0),
-                                       GetTextStyle(spec.fontIndex), IsVertical(style) ? kQuarterTurn : 0);
+    const int t = port.textOffset >= 0 && port.textOffset < 3 ? offsets[port.textOffset] : 0;
+    CScmText* text = items.AddItemText(pad, port.isPort ? kNetNameText : DesignAttributeId::kPortName, CPoint(t, 0),
+                                       GetTextStyle(port.fontIndex), IsVertical(style) ? kQuarterTurn : 0);
     text->alignment = 0;
     text->verticalAlignment = 5;
     return symbol;

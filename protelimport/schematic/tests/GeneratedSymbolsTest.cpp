@@ -28,12 +28,12 @@ TEST(PortSymbolNames, StyleAndDirectionWords) {
         {5, 2, false, "Block PortTopInput40"}, {8, 4, true, "Port40"},
     };
     for (const auto& c : cases) {
-        CPortSymbolSpec spec;
-        spec.style = c.style;
-        spec.io = c.io;
-        spec.isPort = c.isPort;
-        spec.length = 40;
-        EXPECT_EQ(CImportProtelScm::PortSymbolName(spec), c.name);
+        CPortLook port;
+        port.style = c.style;
+        port.io = c.io;
+        port.isPort = c.isPort;
+        port.length = 40;
+        EXPECT_EQ(CImportProtelScm::PortSymbolName(port), c.name);
     }
     const char* power[] = {"PowerCircle", "PowerArrow", "PowerBar", "PowerWave", "PowerGround", "SignalGround", "Earth", ""};
     for (int style = 0; style < 8; ++style) EXPECT_EQ(CImportProtelScm::PowerSymbolName(style), power[style]);
@@ -79,18 +79,18 @@ TEST_F(Symbols, PortOutlinesOfEveryStyle) {
 }
 
 TEST_F(Symbols, PortSymbolsAreMadeOnceWithTheirPadAndName) {
-    CPortSymbolSpec spec;
-    spec.style = 3;
-    spec.io = 1;
-    spec.length = 40;
-    spec.colour = 0xff123456;
-    spec.textOffset = 1;
-    CSymbol* right = m_reader->GetPortSymbol(spec);
+    CPortLook port;
+    port.style = 3;
+    port.io = 1;
+    port.length = 40;
+    port.colour = 0xff123456;
+    port.textOffset = 1;
+    CSymbol* right = m_reader->GetPortSymbol(port);
     EXPECT_EQ(right->GetName(), "PortRightOutput40");
     EXPECT_EQ(right->GetSymbolType(), 5);
     EXPECT_TRUE(right->IsDocSymbol());
     EXPECT_TRUE(m_reader->IsPortSymbol(right));
-    EXPECT_EQ(m_reader->GetPortSymbol(spec), right);
+    EXPECT_EQ(m_reader->GetPortSymbol(port), right);
     ASSERT_EQ(right->GetPadCount(), 1);
     CPad* pad = FirstPad(right);
     EXPECT_EQ(pad->GetPosition(), CPoint(0, 0));
@@ -107,16 +107,16 @@ TEST_F(Symbols, PortSymbolsAreMadeOnceWithTheirPadAndName) {
     EXPECT_EQ(Points(*shapes[0]).back(), P(0, -5));
 
     // A bidirectional LeftRight port keeps its name and its pad at the origin.
-    spec.io = 3;
-    CSymbol* both = m_reader->GetPortSymbol(spec);
+    port.io = 3;
+    CSymbol* both = m_reader->GetPortSymbol(port);
     EXPECT_EQ(both->GetName(), "PortLeftRightBi40");
     EXPECT_EQ(FirstPad(both)->GetPosition(), CPoint(0, 0));
 
     // A vertical block port: turned outline, pad at (0, L), name kind 47.
-    spec.style = 4;
-    spec.io = 0;
-    spec.isPort = false;
-    CSymbol* block = m_reader->GetPortSymbol(spec);
+    port.style = 4;
+    port.io = 0;
+    port.isPort = false;
+    CSymbol* block = m_reader->GetPortSymbol(port);
     EXPECT_EQ(block->GetSymbolType(), 1);
     EXPECT_EQ(FirstPad(block)->GetPosition(), P(0, 40));
     ASSERT_TRUE(Items().FindItemText(FirstPad(block), 47));

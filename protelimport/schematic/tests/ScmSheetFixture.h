@@ -85,12 +85,12 @@ protected:
     }
     // A port of the page at the point: its pad at the point.
     CSymbolInstance* Port(const CPoint& at, int style = 0, int io = 0, int length = 40, bool isPort = true) {
-        CPortSymbolSpec spec;
-        spec.style = style;
-        spec.io = io;
-        spec.length = length;
-        spec.isPort = isPort;
-        CSymbol* symbol = m_reader->GetPortSymbol(spec);
+        CPortLook port;
+        port.style = style;
+        port.io = io;
+        port.length = length;
+        port.isPort = isPort;
+        CSymbol* symbol = m_reader->GetPortSymbol(port);
         CSymbolInstance* instance = m_design->AddSymbolInstance(symbol, nullptr);
         POSITION pos = nullptr;
         const CPoint pad = symbol->FirstPad(pos)->GetPosition();
