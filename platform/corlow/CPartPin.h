@@ -12,8 +12,6 @@ public:
         : m_gate(gate), m_pcbPin(pcbPin), m_name(name) {}
 
     const CString& GetName() const { return m_name; }
-    const CString& GetPinName() const { return m_name; }
-    void SetPinName(const CString& name) { m_name = name; }
     const CString& GetGate() const { return m_gate; }
     const CString& GetPcbPin() const { return m_pcbPin; }
     void SetPcbPin(const CString& pad) { m_pcbPin = pad; }
@@ -21,7 +19,6 @@ public:
     // The name a search by kind compares: kind 2 the PCB pin name, any
     // other kind the pin name.
     static constexpr int kPcbPinName = 2;
-    static constexpr int kPinName = 3;
     const CString& GetName(int kind) const { return kind == kPcbPinName ? m_pcbPin : m_name; }
 
 private:
