@@ -115,7 +115,7 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         const interaction::SnapshotReadResult result =
             c.readSnapshot(&stream, sourceName, nullptr, nullptr, options_.diagnostics);
         std::string error = result.error;
-        if (!result.ok || !readWindowSection(result.windowSections, sourceName, error)) {
+        if (!result.ok || !readWindowSection(result.windowSections, result.windowOffset, sourceName, error)) {
             if (message) *message = uiFormat(options_.locale, "snapshot_refused", {sourceName, error});
             return false;
         }
@@ -157,11 +157,18 @@ void BoardWindow::writeWindowSection(interaction::SnapshotOutput& out) const {
     out.endSection();
 }
 
-bool BoardWindow::readWindowSection(const std::string& bytes, const std::string& sourceName, std::string& error) {
+bool BoardWindow::readWindowSection(const std::string& bytes, std::size_t offset, const std::string& sourceName,
+                                    std::string& error) {
     pendingViewPosition_.reset();
     if (bytes.empty()) return true;
+    // The reader walks sections after a header; the window's part of the
+    // file gets one in front.
+    std::string framed(interaction::SnapshotFile::MAGIC);
+    for (int i = 0; i < 4; ++i) framed.push_back(static_cast<char>((interaction::SnapshotFile::VERSION >> (8 * i)) & 0xff));
+    framed += bytes;
     try {
-        interaction::SnapshotInput in(bytes, sourceName);
+        interaction::SnapshotInput in(framed, sourceName);
+        in.readHeader();
         while (const std::optional<std::string> tag = in.nextSection()) {
             // Sections of later versions are passed over.
             if (*tag != WINDOW_TAG) continue;
@@ -187,7 +194,11 @@ bool BoardWindow::readWindowSection(const std::string& bytes, const std::string&
             if (width > 0 && height > 0 && width <= 20000 && height <= 20000) setGeometry(x, y, width, height);
         }
     } catch (const interaction::SnapshotError& e) {
-        error = e.what();
+        // The reader's byte counts are those of the framed part.
+        const std::string what = e.what();
+        const std::size_t reason = what.rfind(": ");
+        error = sourceName + ": the window section after byte " + std::to_string(offset) + " is damaged: " +
+                (reason == std::string::npos ? what : what.substr(reason + 2));
         return false;
     }
     return true;

@@ -134,8 +134,10 @@ private:
     // The window's section of a snapshot: view position, location, bounds,
     // then the secondary windows' records.
     void writeWindowSection(interaction::SnapshotOutput& out) const;
-    // Applies a window section; false with the reason.
-    bool readWindowSection(const std::string& bytes, const std::string& sourceName, std::string& error);
+    // Applies the window's sections (which begin at the offset of the
+    // file); false with the reason.
+    bool readWindowSection(const std::string& bytes, std::size_t offset, const std::string& sourceName,
+                           std::string& error);
     // The view position a snapshot's window section gave.
     std::optional<geometry::IntegerPoint> pendingViewPosition_;
     void runPosted();
