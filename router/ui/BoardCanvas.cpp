@@ -14,9 +14,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <future>
 
 namespace marrowick::ui {
 
@@ -205,6 +207,22 @@ void BoardCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 bool BoardCanvas::paintBoard(QImage& image, geometry::IntegerPoint viewPosition) const {
+    // Qt's raster engine hands every larger fill to the global thread pool
+    // unless the painting thread is one of the pool's own. A board is
+    // thousands of small fills, for which the hand-over costs far more than
+    // the fill: the picture is painted on a pool thread while this thread
+    // waits (so nothing else touches what the painting reads meanwhile).
+    bool complete = true;
+    std::promise<void> done;
+    QThreadPool::globalInstance()->start([&] {
+        complete = paintBoardHere(image, viewPosition);
+        done.set_value();
+    });
+    done.get_future().wait();
+    return complete;
+}
+
+bool BoardCanvas::paintBoardHere(QImage& image, geometry::IntegerPoint viewPosition) const {
     interaction::BoardController* c = controller();
     const board::DrawingContext* context = c ? c->getDrawingContext() : nullptr;
     const board::Colour background = context ? context->getBackgroundColour() : board::Colour(0, 0, 0);

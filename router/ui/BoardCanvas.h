@@ -109,6 +109,8 @@ private:
     void syncScrollBars();
     void viewChanged();
     void publishView();
+    // paintBoard on the calling thread.
+    bool paintBoardHere(QImage& image, geometry::IntegerPoint viewPosition) const;
 
     std::unique_ptr<interaction::BoardController> controller_;
     bool controllerReleased_ = false;

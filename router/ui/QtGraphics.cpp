@@ -9,6 +9,9 @@ namespace marrowick::ui {
 
 namespace {
 
+// A hidden layer or object kind paints with opacity 0: nothing to do.
+bool invisible(const board::Paint& paint) { return !(paint.opacity > 0.0); }
+
 QColor colourOf(const board::Paint& paint) { return QColor(paint.colour.red, paint.colour.green, paint.colour.blue); }
 
 void addEllipse(QPainterPath& path, const board::ScreenEllipse& e) {
@@ -29,6 +32,7 @@ void addEllipse(QPainterPath& path, const board::ScreenEllipse& e) {
 QtGraphics::QtGraphics(QPainter& painter, const board::ScreenRectangle& clip) : painter_(painter), clip_(clip) {
     painter_.setRenderHint(QPainter::Antialiasing, true);
 }
+
 
 void QtGraphics::applyComposition(const board::Paint& paint) {
     painter_.setCompositionMode(paint.compositing == board::Paint::Compositing::DESTINATION_OVER
@@ -57,7 +61,7 @@ void QtGraphics::applyBrush(const board::Paint& paint) {
 
 void QtGraphics::strokeSegments(std::span<const board::ScreenSegment> segments, double width,
                                 const board::Paint& paint) {
-    if (segments.empty()) return;
+    if (segments.empty() || invisible(paint)) return;
     QPainterPath path;
     for (const board::ScreenSegment& s : segments) {
         path.moveTo(s.from.x, s.from.y);
@@ -68,6 +72,7 @@ void QtGraphics::strokeSegments(std::span<const board::ScreenSegment> segments, 
 }
 
 void QtGraphics::strokeEllipse(const board::ScreenEllipse& ellipse, double width, const board::Paint& paint) {
+    if (invisible(paint)) return;
     QPainterPath path;
     addEllipse(path, ellipse);
     applyPen(width, paint);
@@ -76,11 +81,13 @@ void QtGraphics::strokeEllipse(const board::ScreenEllipse& ellipse, double width
 
 void QtGraphics::strokeRectangle(double x, double y, double width, double height, double lineWidth,
                                  const board::Paint& paint) {
+    if (invisible(paint)) return;
     applyPen(lineWidth, paint);
     painter_.drawRect(QRectF(x, y, width, height));
 }
 
 void QtGraphics::fillPolygons(std::span<const std::vector<geometry::RealPoint>> polygons, const board::Paint& paint) {
+    if (invisible(paint)) return;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     for (const std::vector<geometry::RealPoint>& corners : polygons) {
@@ -96,7 +103,7 @@ void QtGraphics::fillPolygons(std::span<const std::vector<geometry::RealPoint>> 
 }
 
 void QtGraphics::fillEllipses(std::span<const board::ScreenEllipse> ellipses, const board::Paint& paint) {
-    if (ellipses.empty()) return;
+    if (ellipses.empty() || invisible(paint)) return;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     for (const board::ScreenEllipse& e : ellipses) addEllipse(path, e);
