@@ -6,6 +6,7 @@
 #include "router/interaction/BoardStatusBar.h"
 #include "router/interaction/SnapshotFile.h"
 #include "router/ui/BoardCanvas.h"
+#include "router/ui/ColourTableModel.h"
 #include "router/ui/ProgressFile.h"
 #include "router/ui/StatusBarPanel.h"
 #include "router/ui/UiTexts.h"
@@ -48,6 +49,10 @@ BoardWindow::BoardWindow(std::optional<DesignFileChooser> designFile, const Opti
     layout->addWidget(canvas_, 1);
     layout->addWidget(statusPanel_);
     setCentralWidget(centre);
+    itemColourModel_ = new ColourTableModel(controller(), ColourTableModel::Table::ITEM_COLOURS, locale, this);
+    otherColourModel_ = new ColourTableModel(controller(), ColourTableModel::Table::OTHER_COLOURS, locale, this);
+    for (ColourTableModel* model : {itemColourModel_, otherColourModel_})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { requestRepaint(); });
     resize(BoardCanvas::INITIAL_WIDTH, BoardCanvas::INITIAL_HEIGHT + statusPanel_->sizeHint().height());
 
     if (designFile_) progressFile_ = std::make_unique<ProgressFile>(designFile_->names().progressFile(), *options_.clock);
@@ -121,6 +126,8 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         }
         viewPosition = pendingViewPosition_;
     }
+    itemColourModel_->reload();
+    otherColourModel_->reload();
     canvas_->setPanelSize(c.getDrawingContext()->getPanelSize());
     if (viewPosition) canvas_->setViewPosition(*viewPosition);
     c.reportRatsNest();

@@ -28,6 +28,7 @@ class SnapshotOutput;
 namespace marrowick::ui {
 
 class BoardCanvas;
+class ColourTableModel;
 class ProgressFile;
 class StatusBarPanel;
 
@@ -86,6 +87,10 @@ public:
 
     interaction::BoardController& controller() const;
     BoardCanvas& canvas() const { return *canvas_; }
+    // The colour tables of the drawing context for the colour window; a
+    // change repaints the board.
+    ColourTableModel& itemColourModel() const { return *itemColourModel_; }
+    ColourTableModel& otherColourModel() const { return *otherColourModel_; }
     StatusBarPanel& statusPanel() const { return *statusPanel_; }
     interaction::BoardStatusBar& boardStatusBar() const { return *statusBar_; }
     const std::optional<DesignFileChooser>& designFile() const { return designFile_; }
@@ -149,6 +154,8 @@ private:
     StatusBarPanel* statusPanel_ = nullptr;
     std::unique_ptr<interaction::BoardStatusBar> statusBar_;
     BoardCanvas* canvas_ = nullptr;
+    ColourTableModel* itemColourModel_ = nullptr;
+    ColourTableModel* otherColourModel_ = nullptr;
     std::unique_ptr<ProgressFile> progressFile_;
     std::atomic<bool> disposed_{false};
     std::atomic<bool> finalResultFailed_{false};
