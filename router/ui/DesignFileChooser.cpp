@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace marrowick::ui {
 
@@ -114,6 +115,22 @@ bool DesignFileChooser::writeRoutingResult(BoardWindow& window) const {
         path, [&](std::ostream& out) { return controller.writeRoutingResult(designName, &out); });
     controller.statusBar().setMessage(
         uiFormat(controller.getLocale(), written ? "result_written" : "result_failed", {path}));
+    return written;
+}
+
+bool DesignFileChooser::writeScriptCopy(BoardWindow& window,
+                                        const std::function<bool(const std::string& question)>& ask) const {
+    interaction::BoardController& controller = window.controller();
+    const board::Locale locale = controller.getLocale();
+    std::ostringstream result;
+    if (!controller.writeRoutingResult(getName(), &result)) return false;
+    const std::string path = names_.scriptFile();
+    const bool written = designfile::ReplacingFileWriter::write(path, [&](std::ostream& out) {
+        std::istringstream in(result.str());
+        return controller.convertResultToScript(&in, &out);
+    });
+    controller.statusBar().setMessage(uiFormat(locale, written ? "script_written" : "script_failed", {path}));
+    if (ask && ask(uiFormat(locale, "rules_write_question", {names_.rulesFile()}))) writeRulesFile(controller);
     return written;
 }
 

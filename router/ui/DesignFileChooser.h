@@ -73,6 +73,11 @@ public:
     // it went. False when it was not written.
     bool writeRoutingResult(BoardWindow& window) const;
 
+    // The command-text copy of the routing result beside the design; then
+    // the user is asked whether to write the rule set file too. False when
+    // the copy was not written.
+    bool writeScriptCopy(BoardWindow& window, const std::function<bool(const std::string& question)>& ask) const;
+
     // Saving under a chosen name: a snapshot for .mrb (which becomes the
     // handle's output file), a design text for .dsn, nothing otherwise.
     enum class SaveOutcome { SNAPSHOT_SAVED, DESIGN_SAVED, FAILED, WRONG_EXTENSION, CANCELLED };

@@ -32,6 +32,9 @@ const board::MessageSet boardWindowTexts(
         {"saved", "Saved as {0}"},
         {"save_failed", "Cannot save {0}"},
         {"wrong_extension", "{0}: only .dsn and .mrb files can be saved"},
+        {"script_written", "Command text written to {0}"},
+        {"script_failed", "Cannot write the command text {0}"},
+        {"rules_write_question", "Write the rule set file {0} too?"},
     },
     {
         {"title", "Marrowick-Platine"},
@@ -57,6 +60,9 @@ const board::MessageSet boardWindowTexts(
         {"saved", "Gespeichert als {0}"},
         {"save_failed", "{0} kann nicht gespeichert werden"},
         {"wrong_extension", "{0}: nur .dsn- und .mrb-Dateien können gespeichert werden"},
+        {"script_written", "Befehlstext geschrieben nach {0}"},
+        {"script_failed", "Der Befehlstext {0} kann nicht geschrieben werden"},
+        {"rules_write_question", "Auch die Regeldatei {0} schreiben?"},
     });
 
 } // namespace

@@ -125,5 +125,22 @@ TEST_F(DesignFileChooserTest, SaveAsByExtension) {
     EXPECT_EQ(handle.getOutputFile(), folder.file("kept.mrb"));
 }
 
+TEST_F(DesignFileChooserTest, ScriptCopyAndRulesOnRequest) {
+    ScratchFolder folder("script_copy");
+    std::unique_ptr<BoardWindow> window = openOrFail(folder.copyBoard("ecc83-pp-routed.dsn", "amp.dsn"));
+    ASSERT_TRUE(window);
+    const DesignFileChooser& handle = *window->designFile();
+    std::string asked;
+    EXPECT_TRUE(handle.writeScriptCopy(*window, [&asked](const std::string& question) {
+        asked = question;
+        return false;
+    }));
+    EXPECT_FALSE(readWhole(folder.file("amp.scr")).empty());
+    EXPECT_NE(asked.find(folder.file("amp.rules")), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("amp.rules")));
+    EXPECT_TRUE(handle.writeScriptCopy(*window, [](const std::string&) { return true; }));
+    EXPECT_FALSE(readWhole(folder.file("amp.rules")).empty());
+}
+
 } // namespace
 } // namespace marrowick::ui
