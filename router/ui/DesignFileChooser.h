@@ -25,8 +25,10 @@ class BoardWindow;
 // design into the snapshot beside it, so that a design text is never
 // overwritten by a snapshot. Every write goes through the replacing writer.
 //
-// Threads: a plain value; writeRoutingResult runs on the routing worker at
-// the end of a calling program's run, everything else on the event thread.
+// Threads: writeRoutingResult and the name queries run on the routing worker
+// during a calling program's run, everything else on the event thread. The
+// names never change after construction; what save-as changes (the output
+// file, the last folder) the worker never reads.
 class DesignFileChooser {
 public:
     // None without a path.
