@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +50,12 @@ BoardWindow::BoardWindow(std::optional<DesignFileChooser> designFile, const Opti
     layout->addWidget(canvas_, 1);
     layout->addWidget(statusPanel_);
     setCentralWidget(centre);
+    workerRepaintTimer_ = new QTimer(this);
+    workerRepaintTimer_->setSingleShot(true);
+    workerRepaintTimer_->setInterval(WORKER_REPAINT_MS);
+    connect(workerRepaintTimer_, &QTimer::timeout, this, [this] {
+        if (!disposed_.load()) canvas_->viewport()->update();
+    });
     itemColourModel_ = new ColourTableModel(controller(), ColourTableModel::Table::ITEM_COLOURS, locale, this);
     otherColourModel_ = new ColourTableModel(controller(), ColourTableModel::Table::OTHER_COLOURS, locale, this);
     for (ColourTableModel* model : {itemColourModel_, otherColourModel_})
@@ -220,11 +227,23 @@ void BoardWindow::fitDesign() {
 board::PanelSize BoardWindow::panelSize() const { return canvas_->sharedPanelSize(); }
 
 void BoardWindow::requestRepaint() {
-    if (!disposed_.load()) canvas_->viewport()->update();
+    if (disposed_.load()) return;
+    // While a worker routes, every step asks for a repaint, and every paint
+    // keeps the worker from the board for its length: the picture follows
+    // the run a few times a second.
+    if (controller().isBusy()) {
+        if (!workerRepaintTimer_->isActive()) workerRepaintTimer_->start();
+        return;
+    }
+    canvas_->viewport()->update();
 }
 
 void BoardWindow::requestRepaint(const board::ScreenRectangle& r) {
     if (disposed_.load()) return;
+    if (controller().isBusy()) {
+        requestRepaint();
+        return;
+    }
     const geometry::IntegerPoint v = canvas_->getViewPosition();
     canvas_->viewport()->update(QRect(r.x - v.x, r.y - v.y, r.width, r.height));
 }

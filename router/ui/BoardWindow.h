@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+class QTimer;
+
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -55,6 +57,9 @@ public:
         // The clock of the progress file's 10 seconds.
         const geometry::Clock* clock = &geometry::Clock::monotonic();
     };
+
+    // While a worker runs, the board is repainted at most this often.
+    static constexpr int WORKER_REPAINT_MS = 250;
 
     // The tag of the window's section in a board snapshot.
     static constexpr std::string_view WINDOW_TAG = "WIND";
@@ -154,6 +159,7 @@ private:
     StatusBarPanel* statusPanel_ = nullptr;
     std::unique_ptr<interaction::BoardStatusBar> statusBar_;
     BoardCanvas* canvas_ = nullptr;
+    QTimer* workerRepaintTimer_ = nullptr;
     ColourTableModel* itemColourModel_ = nullptr;
     ColourTableModel* otherColourModel_ = nullptr;
     std::unique_ptr<ProgressFile> progressFile_;
