@@ -33,6 +33,17 @@ struct Candidate {
     }
 };
 
+// The nearest point of the line p-q to the point, by squared distance.
+inline double FootSquared(double px, double py, double qx, double qy, double x, double y, CLargePoint& foot) {
+    const double dx = qx - px, dy = qy - py;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((x - px) * dx + (y - py) * dy) / len2 : 0.0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    foot = CLargePoint(px + t * dx, py + t * dy);
+    const double ex = x - foot.x, ey = y - foot.y;
+    return ex * ex + ey * ey;
+}
+
 double LineLine(const CSegment& a, const CSegment& b, CLargePoint& mine, CLargePoint& theirs) {
     const double ax = a.Start().x, ay = a.Start().y, bx = a.End().x, by = a.End().y;
     const double cx = b.Start().x, cy = b.Start().y, dx = b.End().x, dy = b.End().y;
@@ -46,15 +57,31 @@ double LineLine(const CSegment& a, const CSegment& b, CLargePoint& mine, CLargeP
             return 0;
         }
     }
-    Candidate c;
-    CLargePoint q;
-    c.Offer(b.NearPoint(CLargePoint(a.Start()), q), CLargePoint(a.Start()), q);
-    c.Offer(b.NearPoint(CLargePoint(a.End()), q), CLargePoint(a.End()), q);
-    c.Offer(a.NearPoint(CLargePoint(b.Start()), q), q, CLargePoint(b.Start()));
-    c.Offer(a.NearPoint(CLargePoint(b.End()), q), q, CLargePoint(b.End()));
-    mine = c.mine;
-    theirs = c.theirs;
-    return c.best;
+    // Apart: the nearest points include an end of one of them. Squared
+    // distances until the one square root at the end.
+    CLargePoint foot;
+    double best = FootSquared(cx, cy, dx, dy, ax, ay, foot);
+    mine = CLargePoint(ax, ay);
+    theirs = foot;
+    double d2 = FootSquared(cx, cy, dx, dy, bx, by, foot);
+    if (d2 < best) {
+        best = d2;
+        mine = CLargePoint(bx, by);
+        theirs = foot;
+    }
+    d2 = FootSquared(ax, ay, bx, by, cx, cy, foot);
+    if (d2 < best) {
+        best = d2;
+        mine = foot;
+        theirs = CLargePoint(cx, cy);
+    }
+    d2 = FootSquared(ax, ay, bx, by, dx, dy, foot);
+    if (d2 < best) {
+        best = d2;
+        mine = foot;
+        theirs = CLargePoint(dx, dy);
+    }
+    return std::sqrt(best);
 }
 
 // Whether the point lies on the segment (within the touch tolerance).
