@@ -150,4 +150,11 @@ public:
                            const std::vector<CDesignItem*>* areas, CDesign* design = nullptr);
     static long PlanePoint(CLayer* plane, const CBoundaryShape* outline, CPoint points[2],
                            const std::vector<CDesignItem*>* areas, CDesign* design = nullptr);
+
+    // Chamfered and backed-off tracks (CItemDistance_chamfer.cpp): where one
+    // of the nearest points found lies at a chamfered corner or a backed-off
+    // end of a track, the two items are measured again from the outline the
+    // corner or end really has; distance is raised when that is farther.
+    static bool CheckChamferredTracks(CDesignItem* first, CDesignItem* second, CLayer* layer, CPoint points[2],
+                                      POSITION positions[2], long& distance, bool flag);
 };

@@ -204,3 +204,42 @@ TEST(ItemNearPoints, PlaneAreasOfTheDesignAndItsInstances) {
     CItemDistance::AddPlaneAreas(&board.design, board.top, areas);
     EXPECT_EQ(areas.size(), 2u);
 }
+
+TEST(ItemNearPoints, ChamferedTrackCorners) {
+    CTrack track;
+    track.width = 100;
+    track.chamferFactor = 1.0;
+    track.shape.Start(CPoint(0, 0));
+    track.shape.LineTo(CPoint(1000, 0));
+    track.shape.LineTo(CPoint(1000, 1000));
+    CTrackSegment segment(&track, track.shape.FirstPosn());
+    CCommonShape beyond = Copper(1070, -110, 1110, -70);
+    CPoint points[2];
+    POSITION positions[2] = {nullptr, nullptr};
+    struct Case {
+        const char* name;
+        CPoint onTrack;
+        bool raised;
+        long distance;
+    } const cases[] = {
+        // Setbacks of 71 (round(100 / sqrt 2)): the corner is cut from
+        // (950, -50) to (1050, 50), 99 from the item's corner.
+        {"at the chamfered corner", {990, 10}, true, 99},
+        {"far from corners and ends", {500, 50}, false, 63},
+        {"both points the same", {1070, -70}, false, 63},
+    };
+    for (const Case& c : cases) {
+        points[0] = c.onTrack;
+        points[1] = CPoint(1070, -70);
+        long distance = 63;
+        EXPECT_EQ(CItemDistance::CheckChamferredTracks(&segment, &beyond, nullptr, points, positions, distance, true),
+                  c.raised)
+            << c.name;
+        EXPECT_EQ(distance, c.distance) << c.name;
+    }
+    track.chamferFactor = 0;
+    long distance = 63;
+    points[0] = CPoint(990, 10);
+    EXPECT_FALSE(CItemDistance::CheckChamferredTracks(&segment, &beyond, nullptr, points, positions, distance, true))
+        << "a track without chamfers or back-off";
+}
