@@ -156,3 +156,20 @@ TEST(HatchClearance, APointHalfWayKeepsTheLineNearerTheReference) {
     EXPECT_EQ(hatched.Measure(flat, points, hatched.marked.slot), 25 - 2);
     EXPECT_EQ(points[0].y, 500);
 }
+
+TEST(HatchClearance, AnItemAcrossTwoLinesTouchesThem) {
+    HatchedArea hatched;
+    // 10 wide and 70 high, from y 440 to 510 across the lines at 450 and
+    // 500, its start in the cut-out and its left side across the cut-out's
+    // edge. Its lowest point lies just below one line and its highest just
+    // above the next: two gaps apart, so it crosses a line.
+    CShape tall;
+    tall.Start(CPoint(115, 440));
+    tall.LineTo(CPoint(115, 510));
+    tall.LineTo(CPoint(105, 510));
+    tall.LineTo(CPoint(105, 440));
+    tall.Close();
+    const CBoundaryShape item(tall);
+    CPoint points[2];
+    EXPECT_EQ(hatched.Measure(item, points, hatched.marked.slot), 0);
+}
