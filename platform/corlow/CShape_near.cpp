@@ -187,21 +187,32 @@ double CShape::NearPoints(const CSegment& other, CLargePoint points[2], POSITION
 
 double CShape::NearPoints(const CShape& other, CLargePoint points[2], POSITION positions[2], bool filled) const {
     double best = -1;
-    const CBox myBox = Box();
-    for (POSITION b = other.FirstPosn(); b && best != 0;) {
-        const POSITION here = b;
-        const CSegment& s = other.GetSegment(b);
-        b = other.NextPosn(b, false);
-        if (best >= 0 && BoxGap(s.Box(), myBox) >= best) continue;
-        CLargePoint pts[2];
-        POSITION mine = nullptr;
-        const double d = NearPoints(s, pts, mine);
-        if (d >= 0 && (best < 0 || d < best)) {
-            best = d;
-            points[0] = pts[0];
-            points[1] = pts[1];
-            positions[0] = mine;
-            positions[1] = here;
+    // The longer outline is walked once, each of its segments tested
+    // against the other's box before the other's segments are looked at.
+    const bool mineOuter = CountSegments() >= other.CountSegments();
+    const CShape& outer = mineOuter ? *this : other;
+    const CShape& inner = mineOuter ? other : *this;
+    const CBox innerBox = inner.Box();
+    for (POSITION a = outer.FirstPosn(); a && best != 0;) {
+        const POSITION pa = a;
+        const CSegment& s = outer.GetSegment(a);
+        a = outer.NextPosn(a, false);
+        const CBox sBox = s.Box();
+        if (best >= 0 && BoxGap(sBox, innerBox) >= best) continue;
+        for (POSITION b = inner.FirstPosn(); b && best != 0;) {
+            const POSITION pb = b;
+            const CSegment& t = inner.GetSegment(b);
+            b = inner.NextPosn(b, false);
+            if (best >= 0 && BoxGap(sBox, t.Box()) >= best) continue;
+            CLargePoint onOuter, onInner;
+            const double d = s.NearPoints(t, onOuter, onInner);
+            if (best < 0 || d < best) {
+                best = d;
+                points[0] = mineOuter ? onOuter : onInner;
+                points[1] = mineOuter ? onInner : onOuter;
+                positions[0] = mineOuter ? pa : pb;
+                positions[1] = mineOuter ? pb : pa;
+            }
         }
     }
     if (filled && best > 0 && !IsEmpty() && !other.IsEmpty()) {

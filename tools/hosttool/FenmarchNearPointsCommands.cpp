@@ -45,6 +45,7 @@ struct MeasureExports {
     int (*setupAreas)(CDesign*, const CBoundaryShape*, CLayer*, const CBox*, CSegAreaIntersectList*&) = nullptr;
     bool (*firstPiece)(const CBoundaryShape*, const CSegAreaIntersectList*, tag_SUBSEG_CONTROL&, tag_SEG_INFO&) = nullptr;
     bool (*nextPiece)(tag_SUBSEG_CONTROL&, tag_SEG_INFO&) = nullptr;
+    void (*applyCutoutMap)(CCommonShape*, int&) = nullptr;
 
     bool Resolve(const HostLibrary& library) {
         nearPoints = library.Export<decltype(nearPoints)>(
@@ -60,7 +61,10 @@ struct MeasureExports {
             "tag_SUBSEG_CONTROLR12tag_SEG_INFO");
         nextPiece = library.Export<decltype(nextPiece)>(
             "_ZN9CDrcAreas14NextSubSegmentER18tag_SUBSEG_CONTROLR12tag_SEG_INFO");
-        return nearPoints && track && connectPoint && freeConnectPoint && setupAreas && firstPiece && nextPiece;
+        applyCutoutMap =
+            library.Export<decltype(applyCutoutMap)>("_ZN13CItemDistance20ApplyCopperCutoutMapEP12CCommonShapeRi");
+        return nearPoints && track && connectPoint && freeConnectPoint && setupAreas && firstPiece && nextPiece &&
+               applyCutoutMap;
     }
 };
 
@@ -112,7 +116,8 @@ struct LayerItems {
     std::vector<std::unique_ptr<CTrackSegment>> segments;
     std::vector<std::unique_ptr<CCommonShape>> fills;
 
-    void Collect(MeasuredBoard& board, CLayer* layer) {
+    // Fills with many cut-outs get a cut-out map in the slot.
+    void Collect(MeasuredBoard& board, CLayer* layer, int& mapSlot) {
         const MeasureExports& x = board.exports;
         CPcbItems& pcb = board.design.PcbItems();
         int padIndex = 0, viaIndex = 0;
@@ -150,6 +155,7 @@ struct LayerItems {
                 fills.push_back(std::make_unique<CCommonShape>(zone->filled[f]));
                 fills.back()->SetNet(zone->net);
                 fills.back()->SetLayer(layer);
+                x.applyCutoutMap(fills.back().get(), mapSlot);
                 items.push_back({fills.back().get(), "zone:" + std::to_string(z) + "/" + std::to_string(f), zone->net,
                                  fills.back()->Box()});
             }
@@ -178,9 +184,10 @@ int RunNearPoints(const std::vector<std::string>& args, HostStreams& streams) {
     }
     Json pairs = Json::array();
     const int reach = static_cast<int>(within);
+    int mapSlot = -1;
     for (CLayer* layer : layers) {
         LayerItems collected;
-        collected.Collect(board, layer);
+        collected.Collect(board, layer, mapSlot);
         const std::vector<LayerItem>& items = collected.items;
         // Candidate pairs by their boxes.
         CTiledPlane plane;
@@ -197,8 +204,8 @@ int RunNearPoints(const std::vector<std::string>& args, HostStreams& streams) {
                 CLayer* at = layer;
                 CPoint points[2];
                 POSITION positions[2] = {nullptr, nullptr};
-                const long d = board.exports.nearPoints(items[i].item, other->item, at, points, positions, -1, -1,
-                                                        true, true);
+                const long d = board.exports.nearPoints(items[i].item, other->item, at, points, positions, -1,
+                                                        mapSlot, true, true);
                 if (d < 0 || d > within) continue;
                 pairs.push_back(Json{{"a", items[i].id},
                                      {"b", other->id},
@@ -208,6 +215,7 @@ int RunNearPoints(const std::vector<std::string>& args, HostStreams& streams) {
             }
         }
     }
+    CWorkspace::Free(mapSlot);
     Json result = Json::object();
     result["pairs"] = std::move(pairs);
     streams.out << result.dump() << '\n';
