@@ -93,6 +93,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return Search(index, *reinterpret_cast<const CString*>(lParam), true);
     case CB_GETTOPINDEX:
         return m_topIndex;
+    case CB_GETDROPPEDSTATE:
+        return m_dropped ? TRUE : FALSE;
+    case CB_SETITEMHEIGHT:
+        if (lParam > 0) m_itemHeight = static_cast<int>(lParam);
+        return 0;
     case CB_SETTOPINDEX:
         if (!inRange) return CB_ERR;
         m_topIndex = index;

@@ -49,3 +49,6 @@ struct DRAWITEMSTRUCT {
     CDC* hDC = nullptr;
     CRect rcItem;
 };
+
+inline constexpr UINT DT_CALCRECT = 0x0400;
+inline constexpr UINT DT_NOCLIP = 0x0100;
