@@ -43,7 +43,7 @@ private:
         DWORD_PTR data = 0;
     };
     int Search(int start, const CString& text, bool exact) const;
-    int Insert(int index, const CString& text);
+    int Insert(int index, const CString& text, bool add);
 
     std::vector<Item> m_items;
     int m_curSel = -1;
