@@ -160,6 +160,7 @@ TEST_F(LibNameComboTest, FillListsEnabledFilesWithSpecialEntriesOnlyWhenThereAre
     PartLibrary("libs/b/off.plb");
     CLibraryInfo::EnableFile(CString(Path("libs/b/off.plb")), false);
     parts = CLibraryInfo::GetLibraryList(RUNTIME_CLASS(CPartLibrary));
+    parts->m_bCheckExists = 0;
     m_combo.Fill(parts, true, false, false, false);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"[All Libraries]", a, b}));
     EXPECT_EQ(m_combo.FindComboEntry(CLibNameClosedCombo::eAllLibraries), 0);

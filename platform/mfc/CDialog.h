@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/DialogTemplate.h"
+#include "platform/mfc/MessageBox.h"
 
 #include <functional>
 #include <memory>
@@ -110,9 +111,7 @@ private:
     CWnd* m_focus = nullptr;
     bool m_open = false;
     bool m_ended = false;
-    INT_PTR m_result = IDCANCEL_RESULT;
+    INT_PTR m_result = IDCANCEL;
     int m_width = 0;
     int m_height = 0;
-
-    static constexpr INT_PTR IDCANCEL_RESULT = 2;
 };
