@@ -35,8 +35,19 @@ public:
     ~QtComboBoxView() override;
     QtControlModel& Model() { return *m_model; }
 
+    // The list's opening and closing (CBN_CLOSEUP), arrow keys offered to
+    // the control first and the wheel given to it; a selection they change
+    // is told to the parent (CBN_SELENDOK).
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void OnWindowChanged(CWnd& window, WindowChange change, int index) override;
+    void NotifyIfMoved(int before);
     CComboBox& m_control;
     QtControlModel* m_model;
     bool m_updating = false;
