@@ -51,10 +51,10 @@ struct ControlExports {
         symbolCombo = l.Export<CRuntimeClass*>("_ZN16CSymLibItemCombo21classCSymLibItemComboE");
         stepCombo = l.Export<CRuntimeClass*>("_ZN22CSTEPModelLibItemCombo27classCSTEPModelLibItemComboE");
         blockConstructor = l.Export<decltype(blockConstructor)>("_ZN14CBlockComboBoxC1Ev");
-        comboFill = l.Export<decltype(comboFill)>("_ZN13CLibItemCombo4FillEP12CLibraryListRK7CStringi");
-        comboFilter = l.Export<decltype(comboFilter)>("_ZN13CLibItemCombo9SetFilterERK7CString");
-        comboLibrary = l.Export<decltype(comboLibrary)>("_ZN13CLibItemCombo14GetLibraryNameEi");
-        comboText = l.Export<decltype(comboText)>("_ZNK13CLibItemCombo9GetLBTextEiR7CString");
+        comboFill = l.Export<decltype(comboFill)>("_ZN13TLibItemComboI20CClosedSmartComboBoxE4FillEP12CLibraryListRK7CStringi");
+        comboFilter = l.Export<decltype(comboFilter)>("_ZN13TLibItemComboI20CClosedSmartComboBoxE9SetFilterERK7CString");
+        comboLibrary = l.Export<decltype(comboLibrary)>("_ZN13TLibItemComboI20CClosedSmartComboBoxE14GetLibraryNameEi");
+        comboText = l.Export<decltype(comboText)>("_ZNK13TLibItemComboI20CClosedSmartComboBoxE9GetLBTextEiR7CString");
         listFilter = l.Export<decltype(listFilter)>("_ZN15CLibItemListBox9SetFilterERK7CString");
         listPins = l.Export<decltype(listPins)>("_ZN15CLibItemListBox18SetNumOfPinsFilterEi");
         listName = l.Export<decltype(listName)>("_ZNK15CLibItemListBox11GetItemNameEiR7CString");
