@@ -88,7 +88,7 @@ BOOL CAddAssocPartDlg::OnInitDialog() {
     m_libCombo.Fill(m_partLibraryList, true, false, false, false);
     if (!m_chosenLibrary.IsEmpty()) m_libCombo.SelectString(-1, m_chosenLibrary.GetString());
     if (m_libCombo.GetCurSel() < 0) {
-        m_libCombo.SetCurSel(0);
+        m_libCombo.SetSelected(0);
         m_chosenLibrary.Empty();
     }
 

@@ -23,7 +23,8 @@ BOOL CChooseLibDlg::OnInitDialog() {
     CMEDialog::OnInitDialog();
     m_LibCombo.SetSqueeze(1);
     m_LibCombo.Fill(CLibraryInfo::GetLibraryList(m_pLibraryClass), false, false, false, false);
-    if (m_Library.IsEmpty()) m_LibCombo.SetCurSel(0);
+    // In a tree the first entry is a folder's header: the file under it.
+    if (m_Library.IsEmpty()) m_LibCombo.SetSelected(0);
     else m_LibCombo.SelectString(-1, m_Library.GetString());
     return TRUE;
 }

@@ -58,6 +58,19 @@ TEST_F(ChooseLibDlgTest, OkGivesTheFullNameOfAShortenedEntry) {
     dialog.Close();
 }
 
+TEST_F(ChooseLibDlgTest, InATreeTheFirstFileIsChosenNotItsFolder) {
+    StandardLibraries();
+    CChooseLibDlg dialog(RUNTIME_CLASS(CPartLibrary));
+    ASSERT_TRUE(dialog.Open());
+    ASSERT_EQ(dialog.m_LibCombo.GetCount(), 4) << "two folder headers, two files";
+    EXPECT_EQ(dialog.m_LibCombo.GetCurSel(), 1);
+    Click(dialog, IDOK);
+    EXPECT_EQ(dialog.GetResult(), IDOK);
+    EXPECT_EQ(dialog.m_Library.str(), m_ic);
+    EXPECT_TRUE(m_messages.empty());
+    dialog.Close();
+}
+
 TEST_F(ChooseLibDlgTest, WithoutARunnerTheDialogIsCancelled) {
     StandardLibraries();
     CChooseLibDlg dialog(RUNTIME_CLASS(CPartLibrary));
