@@ -8,32 +8,9 @@
 
 namespace {
 
-class FakeGridCombo : public CLibItemComboOG {
-public:
-    explicit FakeGridCombo(FakeLibraries& libraries) : m_libraries(libraries) {}
+using FakeGridCombo = FakeLibraryCombo<CLibItemComboOG>;
 
-protected:
-    void ListItemsInLibrary(const CString& library) override {
-        m_libraries.listed.push_back(library.str());
-        for (const std::string& name : m_libraries.items[library.str()]) AddName(CString(name), library);
-    }
-
-private:
-    FakeLibraries& m_libraries;
-};
-
-class GridCellComboTest : public ControlFixture {
-protected:
-    static std::vector<std::string> GridTexts(const CComboBox& combo) {
-        std::vector<std::string> texts;
-        CString text;
-        for (int i = 0; i < combo.GetCount(); ++i) {
-            combo.CComboBox::GetLBText(i, text);
-            texts.push_back(text.str());
-        }
-        return texts;
-    }
-};
+class GridCellComboTest : public ControlFixture {};
 
 TEST_F(GridCellComboTest, AGridCellListsLibrariesAsTheDialogComboDoes) {
     const std::string a = Touch("libs/a/ic.plb"), b = Touch("libs/b/ic2.plb");
@@ -50,7 +27,7 @@ TEST_F(GridCellComboTest, AGridCellListsLibrariesAsTheDialogComboDoes) {
         const CString chosen = *library ? CString(a) : CString();
         combo.Fill(list, chosen, -1);
         cell.Fill(list, chosen, -1);
-        EXPECT_EQ(GridTexts(cell), GridTexts(combo));
+        EXPECT_EQ(ComboEntryTexts(cell), ComboEntryTexts(combo));
         EXPECT_EQ(cell.NumOfItems(), combo.NumOfItems());
         EXPECT_EQ(cell.GetLibraryName(0).str(), combo.GetLibraryName(0).str());
     }
@@ -74,7 +51,7 @@ TEST_F(GridCellComboTest, TheStepModelCellIsRegisteredByItsIdAndListsEveryEnable
     control->Reset();
     control->Fill(nullptr, "");
     ASSERT_NE(control->GetComboWindow(), nullptr);
-    EXPECT_EQ(GridTexts(*control->GetComboWindow()), (std::vector<std::string>{"a.stp", "b.step"}));
+    EXPECT_EQ(ComboEntryTexts(*control->GetComboWindow()), (std::vector<std::string>{"a.stp", "b.step"}));
     EXPECT_EQ(grid.CreateControl(1), nullptr) << "an id no grid registered";
 }
 

@@ -53,15 +53,7 @@ protected:
         for (const char* file : {"C:\\Lib\\a.lib", "C:\\Lib\\b.lib", "D:\\X\\c.lib"})
             m_combo.AddTreeEntry(file, CLibNameClosedCombo::eLibraryFile, last);
     }
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> texts;
-        CString text;
-        for (int i = 0; i < m_combo.GetCount(); ++i) {
-            m_combo.CComboBox::GetLBText(i, text);
-            texts.push_back(text.str());
-        }
-        return texts;
-    }
+    std::vector<std::string> Shown() const { return ComboEntryTexts(m_combo); }
     EntryRecordingDC Draw(int index, UINT state) {
         EntryRecordingDC dc;
         DRAWITEMSTRUCT draw;

@@ -16,6 +16,7 @@
 #include "platform/mfc/RegisteredMessages.h"
 #include "platform/mfc/TextCodec.h"
 #include "platform/wistram/HostShell.h"
+#include "tools/hosttool/CaddlestoneToolOptions.h"
 #include "tools/hosttool/HostLibrary.h"
 
 #include <nlohmann/json.hpp>
@@ -59,14 +60,6 @@ struct DialogOptions {
 
 std::string Text(const CString& text) { return DecodeWindowsText(text.str()); }
 
-bool ParseNumber(const std::string& text, int& value) {
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
 int ParseOptions(const std::vector<std::string>& args, HostStreams& streams, DialogOptions& options) {
     options.name = args[1];
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -79,7 +72,7 @@ int ParseOptions(const std::vector<std::string>& args, HostStreams& streams, Dia
         else if (option == "--actions" && hasValue) options.actions = args[++i];
         else if ((option == "--quantity" || option == "--minimum" || option == "--pins") && hasValue) {
             int& value = option == "--quantity" ? options.quantity : option == "--minimum" ? options.minimum : options.pins;
-            if (!ParseNumber(args[i + 1], value)) {
+            if (!ParseToolNumber(args[i + 1], value)) {
                 streams.err << "hosttool caddlestone: " << option << " takes a number, not " << args[i + 1] << '\n';
                 return kBadInput;
             }

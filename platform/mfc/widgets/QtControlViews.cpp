@@ -7,6 +7,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+void MirrorWindowState(const CWnd& window, QWidget& widget) {
+    widget.setVisible(window.IsWindowVisible());
+    widget.setEnabled(window.IsWindowEnabled());
+}
+
 QtControlModel::QtControlModel(CWnd& control, QObject* parent) : QAbstractListModel(parent), m_control(control) {
     m_rows = ControlCount();
 }
@@ -72,10 +77,8 @@ void QtComboBoxView::OnWindowChanged(CWnd&, WindowChange change, int index) {
         setPlaceholderText(QString::fromStdString(m_control.GetWindowTextValue().str()));
         break;
     case WindowChange::kVisibility:
-        setVisible(m_control.IsWindowVisible());
-        break;
     case WindowChange::kEnabled:
-        setEnabled(m_control.IsWindowEnabled());
+        MirrorWindowState(m_control, *this);
         break;
     default:
         break;
@@ -176,10 +179,8 @@ void QtListBoxView::OnWindowChanged(CWnd&, WindowChange change, int index) {
         viewport()->update();
         break;
     case WindowChange::kVisibility:
-        setVisible(m_control.IsWindowVisible());
-        break;
     case WindowChange::kEnabled:
-        setEnabled(m_control.IsWindowEnabled());
+        MirrorWindowState(m_control, *this);
         break;
     default:
         break;

@@ -13,6 +13,9 @@
 // messages and notifications. The control outlives its view; views are
 // used on the user-interface thread only.
 
+// Shows a widget as its window is shown and enabled.
+void MirrorWindowState(const CWnd& window, QWidget& widget);
+
 // Rows of a control: the texts the control gives (a no-data list box makes
 // them when asked, for the rows painted).
 class QtControlModel : public QAbstractListModel {

@@ -33,8 +33,7 @@ public:
         Mirror(WindowChange::kText);
         Mirror(WindowChange::kSelection);
         Mirror(WindowChange::kStyle);
-        widget->setVisible(window.IsWindowVisible());
-        widget->setEnabled(window.IsWindowEnabled());
+        MirrorWindowState(window, *widget);
     }
     ~QtWindowMirror() override {
         if (m_window.GetPeer() == this) m_window.SetPeer(nullptr);
@@ -60,10 +59,8 @@ private:
             if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) edit->setReadOnly(m_window.GetStyle() & ES_READONLY);
             break;
         case WindowChange::kVisibility:
-            m_widget->setVisible(m_window.IsWindowVisible());
-            break;
         case WindowChange::kEnabled:
-            m_widget->setEnabled(m_window.IsWindowEnabled());
+            MirrorWindowState(m_window, *m_widget);
             break;
         default:
             break;
@@ -72,12 +69,6 @@ private:
     CWnd& m_window;
     QWidget* m_widget;
 };
-
-// Visibility and enabling of a control whose view is its own peer.
-void MirrorState(CWnd& window, QWidget* widget) {
-    widget->setVisible(window.IsWindowVisible());
-    widget->setEnabled(window.IsWindowEnabled());
-}
 
 bool Stretches(DialogItemKind kind) {
     return kind == DialogItemKind::kEdit || kind == DialogItemKind::kComboBox || kind == DialogItemKind::kListBox;
@@ -186,7 +177,7 @@ QWidget* QtDialogView::MakeWidget(const CDialog::Item& item) {
         if (auto* combo = dynamic_cast<CComboBox*>(window)) {
             auto* view = new QtComboBoxView(*combo, this);
             if (combo->GetStyle() & CBS_OWNERDRAWFIXED) view->view()->setItemDelegate(new QtOwnerDrawDelegate(*combo, view));
-            MirrorState(*window, view);
+            MirrorWindowState(*window, *view);
             widget = view;
         }
         break;
@@ -198,7 +189,7 @@ QWidget* QtDialogView::MakeWidget(const CDialog::Item& item) {
                 list->NotifyParent(LBN_DBLCLK);
                 FinishIfEnded();
             });
-            MirrorState(*window, view);
+            MirrorWindowState(*window, *view);
             widget = view;
         }
         break;
