@@ -1,6 +1,7 @@
 #include "../LibraryFixture.h"
 
 #include "librarybasics/controls/CAddAssocPartDlg.h"
+#include "librarybasics/controls/CChooseLibDlg.h"
 #include "librarybasics/controls/CSTEPModelLibItemComboOG.h"
 #include "librarybasics/controls/LibraryDialogTemplates.h"
 #include "platform/grid/widgets/QtGridCellDelegate.h"
@@ -8,7 +9,9 @@
 #include "platform/mfc/widgets/QtDialogView.h"
 #include "platform/testing/OffscreenApplication.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -58,6 +61,30 @@ TEST_F(DialogViewsTest, TheSelectPartDialogFollowsTheUsersTyping) {
     }
     dialog.Close();
     EXPECT_EQ(dialog.GetPartName().str(), "SCREW");
+}
+
+TEST_F(DialogViewsTest, TheQtRunnerShowsTheDialogModallyUntilOk) {
+    StoreFolders("Libraries\\Directories", {Folder("libs/a")});
+    ScratchFolder::WriteFile(Path("libs/a/mech.plb"), R"({"kind": "parts", "items": []})");
+    CDialog::Runner previous = CDialog::SetRunner(nullptr);
+    InstallQtDialogRunner();
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* view = dynamic_cast<QtDialogView*>(QApplication::activeModalWidget());
+        if (!view) return;
+        shown = true;
+        QTest::mouseClick(qobject_cast<QPushButton*>(view->ControlWidget(IDOK)), Qt::LeftButton);
+    });
+    // Should the click miss, the dialog is cancelled rather than left open.
+    QTimer::singleShot(5000, [] {
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+    });
+    CChooseLibDlg dialog(RUNTIME_CLASS(CPartLibrary));
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    CDialog::SetRunner(previous);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialog.m_Library.str(), Path("libs/a/mech.plb"));
+    EXPECT_FALSE(dialog.IsOpen());
 }
 
 TEST_F(DialogViewsTest, AStepModelColumnDropsDownEveryEnabledModel) {
