@@ -266,6 +266,7 @@ int RunCaddlestoneDialog(const std::vector<std::string>& args, HostStreams& stre
         result["partName"] = Text(select->GetPartName());
         result["quantity"] = select->GetQuantity();
         result["buddy"] = select->IsBuddy();
+        result["library"] = Text(select->GetChosenLibrary());
     } else {
         auto* edit = static_cast<CEditAssocPartDlg*>(dialog.get());
         result["partName"] = Text(edit->GetPartName());

@@ -56,6 +56,7 @@ TEST_F(CaddlestoneDialogs, SelectPartPlaysTypingAndOk) {
     EXPECT_EQ(result["result"], "OK");
     EXPECT_EQ(result["partName"], "U1");
     EXPECT_EQ(result["buddy"], true);
+    EXPECT_EQ(result["library"], "") << "all libraries";
 
     result = Dialog({"select-part"}, R"([{"type": 1115, "text": ""}, {"press": 1}])");
     EXPECT_EQ(result["result"], "open");
