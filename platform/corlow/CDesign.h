@@ -39,6 +39,9 @@ struct CAttributeName {
     const CString& GetName() const { return name; }
     // The string-table id of the name of an attribute with a fixed meaning.
     static UINT GetStringId(int id);
+    // The host's flags of the name (0x1 hidden from lists, 0x80 a hyperlink).
+    int flags = 0;
+    int GetFlags() const { return flags; }
 };
 
 class CBlockInstance;
@@ -318,6 +321,17 @@ private:
     std::vector<std::vector<std::pair<CString, CString>>> m_padAttributes;
 
 public:
+    // Sets the flags of an attribute name of the design; false when the
+    // design has no such name.
+    bool SetAttributeNameFlags(const CString& name, int flags) {
+        for (CAttributeName& attribute : m_attributeNames)
+            if (attribute.name.CompareNoCase(name) == 0) {
+                attribute.flags = flags;
+                return true;
+            }
+        return false;
+    }
+
     // Board areas of the design itself (no symbol instance's), rule check
     // areas (where other spacing and width rules apply; owned too) and the
     // origin of the design's coordinates, all in the order added.
