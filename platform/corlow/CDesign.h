@@ -55,6 +55,7 @@ class CLibraryList;
 class CBlock;
 class CStringList;
 class CScmItems;
+class CDesignBitmaps;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -315,6 +316,18 @@ public:
 private:
     std::unique_ptr<CScmItems> m_scmItems;
     std::vector<std::vector<std::pair<CString, CString>>> m_padAttributes;
+
+public:
+    // The bitmaps of the design and their instances, made on first use.
+    CDesignBitmaps& Bitmaps();
+    bool HasBitmaps() const { return m_bitmaps != nullptr; }
+    // The title of the design's summary (its document shows it).
+    const CString& GetSummaryTitle() const { return m_summaryTitle; }
+    void SetSummaryTitle(const CString& title) { m_summaryTitle = title; }
+
+private:
+    std::unique_ptr<CDesignBitmaps> m_bitmaps;
+    CString m_summaryTitle;
 };
 
 class CPcbDesign : public CDesign {

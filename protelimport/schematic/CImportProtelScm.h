@@ -193,8 +193,9 @@ public:
     void MoveJunctionNetNames();
     // Over all pages: block-instance pads tied to the nets of their ports.
     void ConnectBlockInstancePins();
-    // Steps 1 to 10 of the finishing sequence.
-    void FinishSheet();
+    // Steps 1 to 10 of the finishing sequence; fontIndex is the font of the
+    // names of port symbols made again.
+    void FinishSheet(int fontIndex = 0);
 
     // --- Footprints and pad names (CImportProtelScm_footprints.cpp) ---
     // The footprint's design from the first PCB symbol library that holds

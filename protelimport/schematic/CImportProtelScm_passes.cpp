@@ -715,7 +715,7 @@ bool CImportProtelScm::ReplaceUnconnectedPortSymbols(int fontIndex) {
     return replacedAny;
 }
 
-void CImportProtelScm::FinishSheet() {
+void CImportProtelScm::FinishSheet(int fontIndex) {
     ConnectJunctions();
     ConnectPins();
     JoinBuses();
@@ -727,6 +727,6 @@ void CImportProtelScm::FinishSheet() {
         ConnectBusTerminals();
         JoinLoneWires();
         ConnectUnwiredPins();
-        again = round == 0 && ReplaceUnconnectedPortSymbols(0);
+        again = round == 0 && ReplaceUnconnectedPortSymbols(fontIndex);
     }
 }
