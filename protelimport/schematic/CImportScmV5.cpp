@@ -39,7 +39,7 @@ int RoundHalfAway(double v) {
 UINT RecordError(int kind) {
     switch (kind) {
     case 2: return 21605;
-    case 4: case 34: case 28: case 209: case 41: case 30: return 21606;
+    case 4: case 34: case 28: case 209: case 41: case 30: case 31: return 21606;
     case 8: case 11: case 12: return 21608;
     case 3: case 6: case 7: case 10: case 13: case 14: case 26: case 27: case 37: return 21612;
     default: return 21604;
