@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,6 +46,7 @@ protected:
         m_reader.reset();
         m_design = std::make_unique<CScmDesign>();
         m_reader = std::make_unique<ScmV5Reader>();
+        if (m_prepare) m_prepare(*m_reader);
         void* handle = nullptr;
         return m_reader->OpenDesign(CString(m_path), m_design.get(), 0, handle, nullptr);
     }
@@ -89,7 +91,21 @@ protected:
             if (net->GetName() == name && (!net->Nodes().empty() || !net->Items(CNet::kTrack).empty())) return net;
         return nullptr;
     }
-    // The component pins of a net as "COMPONENT.PAD".
+    // The part pin number a component's pad stands for (its gate's pin
+    // drawn as that pad), else the pad's name.
+    static std::string PinNumberOf(const CSymbolInstance& instance, const CPad& pad) {
+        const CComponent* c = instance.GetOwner();
+        const CPartBody* body = c->GetPart() ? c->GetPart()->GetBody() : nullptr;
+        POSITION pos = nullptr;
+        int index = 0;
+        for (const CSymbolInstance* i = c->FirstSymbolInstance(pos); i && i != &instance; i = c->NextSymbolInstance(pos))
+            ++index;
+        if (const CGate* gate = body ? body->GetGate(index) : nullptr)
+            for (const CPartPin& pin : gate->Pins())
+                if (pin.GetGate() == pad.GetName()) return pin.GetName().str();
+        return pad.GetName().str();
+    }
+    // The component pins of a net as "COMPONENT.PIN".
     static std::set<std::string> PinsOf(const CNet* net) {
         std::set<std::string> pins;
         if (!net) return pins;
@@ -97,7 +113,7 @@ protected:
             const auto* pad = dynamic_cast<const CPad*>(node);
             const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
             if (instance && instance->GetOwner())
-                pins.insert(instance->GetOwner()->GetName().str() + "." + pad->GetName().str());
+                pins.insert(instance->GetOwner()->GetName().str() + "." + PinNumberOf(*instance, *pad));
         }
         return pins;
     }
@@ -131,6 +147,8 @@ protected:
                "|X2=" + std::to_string(x2) + "|Y2=" + std::to_string(y2);
     }
 
+    // Called with the new reader before the read.
+    std::function<void(ScmV5Reader&)> m_prepare;
     ScratchFolder m_folder;
     std::string m_path;
     // The design goes after the reader.
