@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBaseDesign;
+class CBox;
 class ScmPageIndex;
 class CBlockInstance;
 class CBus;
@@ -169,6 +170,7 @@ public:
     bool ConnectBusEntry(CBus* bus, const CPoint& onBus, const CPoint& other);
     CDesignItem* NearerTrackEnd(const CPoint& point, CDesignItem* item);
     CNet* FindNetAtItem(CDesignItem* item);
+    CNet* FindNetAtItemIndexed(CConnectPoint* point, const CPoint& at, const CBox& extents);
     void NameMultiPageNet(CNet* net);
     CNet* MergeItemNets(CDesignItem* a, CDesignItem* b, CNet* prefer);
     CPad* FindUnconnectedPinAt(const CScmText* text);

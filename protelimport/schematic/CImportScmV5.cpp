@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CImportScmV5, CImportProtelScm)
 
@@ -423,6 +424,10 @@ bool CImportScmV5::RunPass(bool first) {
     m_Phase1 = first;
     if (!first) m_SkipOwnedParameters = false;
     SetMessage(CString(first ? "Phase1" : "Phase2"));
+    // The wiring of the second pass finds what lies at its ends through the
+    // page index, which the readers keep told of what they add.
+    std::optional<IndexScope> index;
+    if (!first) index.emplace(*this);
     bool ok = true;
     CString key;
     while (ok) {

@@ -2,6 +2,7 @@
 // labels, power ports and ports of the second pass. Each adds its object to
 // the page and, where it can, to a net; the finishing sequence does the rest.
 #include "protelimport/schematic/CImportScmV5.h"
+#include "protelimport/schematic/ScmPageIndex.h"
 
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CSymbol.h"
@@ -48,7 +49,9 @@ bool CImportScmV5::ReadJunction() {
     DrawKeys keys;
     if (!ReadDrawKeys(keys, false)) return false;
     CNet* net = AddNet(CString(), false);
-    MarkJunction(Items().AddJunction(net, keys.location, m_JunctionStyle, m_Page));
+    CJunction* junction = Items().AddJunction(net, keys.location, m_JunctionStyle, m_Page);
+    MarkJunction(junction);
+    if (m_Index) m_Index->AddNode(junction);
     return true;
 }
 
@@ -96,6 +99,8 @@ bool CImportScmV5::ReadPowerPort() {
     const int o = keys.orientation;
     Items().PlaceInstance(instance, keys.location,
                           CAngle::Normalized(static_cast<long long>(o) * CAngle::kQuarterTurn), m_Page);
+    if (m_Index)
+        for (CPad* placed : instance->Pads()) m_Index->AddNode(placed);
     POSITION pos = nullptr;
     CPad* pad = instance->FirstPad(pos);
     if (!pad) return true;
@@ -155,6 +160,8 @@ bool CImportScmV5::ReadPort() {
     CSymbolInstance* instance = m_Design->AddSymbolInstance(GetPortSymbol(look), nullptr);
     if (!instance) return true;
     Items().PlaceInstance(instance, location, 0, m_Page);
+    if (m_Index)
+        for (CPad* placed : instance->Pads()) m_Index->AddNode(placed);
     POSITION pos = nullptr;
     CPad* pad = instance->FirstPad(pos);
     if (!pad) return true;
