@@ -166,6 +166,20 @@ TEST_F(ScmV5Format, IndexAndSizeNumbersOutOfRangeAreIllegalData) {
     }
 }
 
+// What other writers put in their files reads without an error.
+TEST_F(ScmV5Format, FilesOfOtherWritersRead) {
+    ASSERT_EQ(Read({"|RECORD=1|LIBREFERENCE=LED|DISPLAYMODE=LED-0805|CURRENTPARTID=1|%UTF8%LIBREFERENCE=LED",
+                    Pin(0, "1", 0, 0, 10, 24, "|%UTF8%NAME=A"), Designator(0, "D1"),
+                    "|RECORD=4|LOCATION.X=5|LOCATION.Y=5|TEXT=\xc2\xb5F caf\xc3\xa9",
+                    "|HEADER=Protel for Windows - Schematic Capture Ascii File Version 5.0"}),
+              MerrowbyComplete);
+    // Only the missing font table is told.
+    for (const ImportMessage& m : Messages()) EXPECT_EQ(m.id, 21667u) << m.text.str();
+    ASSERT_NE(Instance("D1"), nullptr);
+    EXPECT_EQ(Instance("D1")->GetSymbol(), Symbol("LED"));
+    EXPECT_EQ(Symbol("LED")->GetPadCount(), 1);
+}
+
 TEST_F(ScmV5Format, WiresWithoutPointsAndLineStylesBeyondTwo) {
     ASSERT_EQ(Read({"|RECORD=27|LINEWIDTH=1", "|RECORD=6|LINESTYLE=7|LOCATIONCOUNT=2|X1=0|Y1=0|X2=10|Y2=0",
                     "|RECORD=6|LOCATIONCOUNT=3|X4=10|Y4=10"}),
