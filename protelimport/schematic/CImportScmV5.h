@@ -19,6 +19,7 @@ class CPart;
 class CPartBody;
 class CShape;
 class CSymbol;
+class CSymbolInstance;
 class CTextStyle;
 struct CValuePosition;
 
@@ -159,6 +160,8 @@ protected:
     static CString GateSymbolName(const CString& part, int partCount, int gate);
     static CString AlternateName(const CString& symbol, int mode);
     CString UnusedComponentName(const CString& stem) const;
+    // The component's instance n (from 0); null beyond its last.
+    static CSymbolInstance* NthInstance(const CComponent* component, int n);
     void RebuildGate(CPart* part, int partId, int displayMode);
 
     // --- Pins (CImportScmV5_pins.cpp) ---
@@ -212,6 +215,10 @@ protected:
     // owned: the record names an owner (wiring records read theirs and
     // leave it).
     bool ReadDrawKeys(DrawKeys& keys, bool owned = true);
+    // A drawing record's keys and where it goes; its points are converted
+    // to the owner's when it draws into a symbol. False when a value cannot
+    // be read.
+    bool ReadDrawing(DrawKeys& keys, DrawTarget& target);
     // The document shape added to the symbol, or to the page when the
     // symbol is null.
     void AddDrawing(CSymbol* symbol, const CShape& shape, const CLineStyle* style, unsigned colour, bool filled,

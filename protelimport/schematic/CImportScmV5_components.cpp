@@ -46,6 +46,13 @@ CString CImportScmV5::UnusedComponentName(const CString& stem) const {
     }
 }
 
+CSymbolInstance* CImportScmV5::NthInstance(const CComponent* component, int n) {
+    POSITION pos = nullptr;
+    CSymbolInstance* instance = component->FirstSymbolInstance(pos);
+    for (int i = 0; instance && i < n; ++i) instance = component->NextSymbolInstance(pos);
+    return n < 0 ? nullptr : instance;
+}
+
 CComponent* CImportScmV5::AddComponent(const CString& partName, const CString& name, const CString& /*footprint*/) {
     if (name.IsEmpty() || m_Design->FindComponent(name)) return nullptr;
     CPart* part = partName.IsEmpty() ? nullptr : m_Design->FindPart(partName);
@@ -63,11 +70,7 @@ void CImportScmV5::RebuildGate(CPart* part, int partId, int displayMode) {
     POSITION pos = nullptr;
     for (CComponent* c = m_Design->FirstComponent(pos); c; c = m_Design->NextComponent(pos)) {
         if (c->GetPart() != part) continue;
-        POSITION ipos = nullptr;
-        int i = 0;
-        for (CSymbolInstance* instance = c->FirstSymbolInstance(ipos); instance;
-             instance = c->NextSymbolInstance(ipos), ++i)
-            if (i == partId - 1) ClearSymbolContents(items, *instance);
+        if (CSymbolInstance* instance = NthInstance(c, partId - 1)) ClearSymbolContents(items, *instance);
     }
     if (CSymbol* symbol = OwnerSymbol(part, partId, displayMode)) ClearSymbolContents(items, *symbol);
     if (CGate* gate = part->GetBody() ? part->GetBody()->GetGate(partId - 1) : nullptr) gate->Pins().clear();
@@ -307,15 +310,7 @@ bool CImportScmV5::PlaceComponents() {
             return false;
         }
         const int n = entry->GetGate() == -1 ? 0 : entry->GetGate() - 1;
-        auto instanceAt = [n](CComponent* c) {
-            POSITION pos = nullptr;
-            int k = 0;
-            for (CSymbolInstance* instance = c->FirstSymbolInstance(pos); instance;
-                 instance = c->NextSymbolInstance(pos), ++k)
-                if (k == n) return instance;
-            return static_cast<CSymbolInstance*>(nullptr);
-        };
-        CSymbolInstance* instance = instanceAt(component);
+        CSymbolInstance* instance = NthInstance(component, n);
         if ((instance && instance->IsPlaced()) || component->GetPart() != part) {
             CString stem = part ? part->GetNameStem() : CString();
             if (stem.IsEmpty()) stem = "REN";
@@ -327,7 +322,7 @@ bool CImportScmV5::PlaceComponents() {
                 Error(21646, name);
                 return false;
             }
-            instance = instanceAt(component);
+            instance = NthInstance(component, n);
         }
         if (!instance) continue;
         if (entry->GetAlternate() != 0)

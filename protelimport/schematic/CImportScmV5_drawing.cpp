@@ -96,6 +96,22 @@ bool CImportScmV5::ReadDrawKeys(DrawKeys& keys, bool owned) {
     return true;
 }
 
+bool CImportScmV5::ReadDrawing(DrawKeys& keys, DrawTarget& target) {
+    if (!ReadDrawKeys(keys)) return false;
+    target = ResolveOwner(keys.owner);
+    if (target.take && target.symbol) {
+        // An owned record's points are the owner's.
+        keys.location = ToOwnerPoint(keys.owner.index, keys.location);
+        keys.corner = ToOwnerPoint(keys.owner.index, keys.corner);
+        for (std::size_t i = 0; i < keys.points.x.size(); ++i) {
+            const CPoint p = ToOwnerPoint(keys.owner.index, CPoint(keys.points.x[i], keys.points.y[i]));
+            keys.points.x[i] = p.x;
+            keys.points.y[i] = p.y;
+        }
+    }
+    return true;
+}
+
 void CImportScmV5::AddDrawing(CSymbol* symbol, const CShape& shape, const CLineStyle* style, unsigned colour,
                               bool filled, const unsigned* fillColour) {
     CDesignShape* drawn = Items().AddShape(symbol, symbol ? nullptr : m_Page);
@@ -108,10 +124,10 @@ void CImportScmV5::AddDrawing(CSymbol* symbol, const CShape& shape, const CLineS
 
 bool CImportScmV5::ReadIeeeSymbol() {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    const CPoint at = target.symbol ? ToOwnerPoint(keys.owner.index, keys.location) : keys.location;
+    const CPoint at = keys.location;
     const int f = RoundAway(8.0 * Thou() * keys.scale);
     CShape shape;
     if (keys.symbol == 1) {
@@ -141,15 +157,9 @@ bool CImportScmV5::PointsShape(const PointList& points, CShape& shape) {
 
 bool CImportScmV5::ReadPolyline(bool closed) {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    if (target.symbol)
-        for (std::size_t i = 0; i < keys.points.x.size(); ++i) {
-            const CPoint p = ToOwnerPoint(keys.owner.index, CPoint(keys.points.x[i], keys.points.y[i]));
-            keys.points.x[i] = p.x;
-            keys.points.y[i] = p.y;
-        }
     CShape shape;
     if (!PointsShape(keys.points, shape)) return true;
     if (closed) shape.Close();
@@ -161,10 +171,10 @@ bool CImportScmV5::ReadPolyline(bool closed) {
 
 bool CImportScmV5::ReadEllipse() {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    const CPoint centre = target.symbol ? ToOwnerPoint(keys.owner.index, keys.location) : keys.location;
+    const CPoint centre = keys.location;
     CPredefinedShape ellipse;
     ellipse.Set(kEllipse, 2L * keys.secondaryRadius, 2L * keys.radius, 0, true);
     if (ellipse.IsEmpty()) return true;
@@ -175,14 +185,10 @@ bool CImportScmV5::ReadEllipse() {
 
 bool CImportScmV5::ReadRoundRectangle() {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    CPoint a = keys.location, b = keys.corner;
-    if (target.symbol) {
-        a = ToOwnerPoint(keys.owner.index, a);
-        b = ToOwnerPoint(keys.owner.index, b);
-    }
+    const CPoint a = keys.location, b = keys.corner;
     const long long x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     const long long y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     long long rx = std::max(keys.cornerXRadius, 0), ry = std::max(keys.cornerYRadius, 0);
@@ -230,10 +236,10 @@ bool CImportScmV5::ReadRoundRectangle() {
 
 bool CImportScmV5::ReadEllipticalArc() {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    const CPoint c = target.symbol ? ToOwnerPoint(keys.owner.index, keys.location) : keys.location;
+    const CPoint c = keys.location;
     const int rx = keys.radius, ry = keys.secondaryRadius;
     CAngle s = keys.startAngle, e = keys.endAngle;
     s.AngleNormalize();
@@ -289,10 +295,10 @@ bool CImportScmV5::ReadEllipticalArc() {
 
 bool CImportScmV5::ReadArc() {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take || keys.radius <= 0) return true;
-    const CPoint c = target.symbol ? ToOwnerPoint(keys.owner.index, keys.location) : keys.location;
+    const CPoint c = keys.location;
     const int r = keys.radius;
     CShape shape;
     if (keys.startAngle.Value() == 0 && keys.endAngle.Value() == CAngle::kFullTurn) {
@@ -312,14 +318,10 @@ bool CImportScmV5::ReadArc() {
 
 bool CImportScmV5::ReadStraightLine() {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    CPoint a = keys.location, b = keys.corner;
-    if (target.symbol) {
-        a = ToOwnerPoint(keys.owner.index, a);
-        b = ToOwnerPoint(keys.owner.index, b);
-    }
+    const CPoint a = keys.location, b = keys.corner;
     CShape shape;
     shape.Start(a);
     shape.LineTo(b);
@@ -329,14 +331,10 @@ bool CImportScmV5::ReadStraightLine() {
 
 bool CImportScmV5::ReadRectangle() {
     DrawKeys keys;
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    CPoint a = keys.location, b = keys.corner;
-    if (target.symbol) {
-        a = ToOwnerPoint(keys.owner.index, a);
-        b = ToOwnerPoint(keys.owner.index, b);
-    }
+    const CPoint a = keys.location, b = keys.corner;
     const CShape shape{CBox(CPoint(std::min(a.x, b.x), std::min(a.y, b.y)), CPoint(std::max(a.x, b.x), std::max(a.y, b.y)))};
     AddDrawing(target.symbol, shape, m_LineStyles[keys.lineWidth], keys.colour, keys.solid, &keys.areaColour);
     return true;
@@ -345,14 +343,10 @@ bool CImportScmV5::ReadRectangle() {
 bool CImportScmV5::ReadImage() {
     DrawKeys keys;
     keys.corner = CPoint(-1, -1);
-    if (!ReadDrawKeys(keys)) return false;
-    const DrawTarget target = ResolveOwner(keys.owner);
+    DrawTarget target;
+    if (!ReadDrawing(keys, target)) return false;
     if (!target.take) return true;
-    CPoint a = keys.location, b = keys.corner;
-    if (target.symbol) {
-        a = ToOwnerPoint(keys.owner.index, a);
-        b = ToOwnerPoint(keys.owner.index, b);
-    }
+    const CPoint a = keys.location, b = keys.corner;
     AddImage(target.symbol, keys.fileName, a, b,
              CAngle(CAngle::Normalized(static_cast<long long>(keys.orientation) * CAngle::kQuarterTurn)));
     return true;

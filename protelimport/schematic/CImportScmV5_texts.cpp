@@ -311,10 +311,7 @@ bool CImportScmV5::ReadLabel() {
         if (!part) return true;
         CComponent* component = m_Design->FindComponent(entry->GetName());
         if (!component) return true;
-        const int n = m_CurrentPartId == -1 ? 0 : m_CurrentPartId - 1;
-        POSITION pos = nullptr;
-        CSymbolInstance* instance = component->FirstSymbolInstance(pos);
-        for (int i = 0; instance && i < n; ++i) instance = component->NextSymbolInstance(pos);
+        CSymbolInstance* instance = NthInstance(component, m_CurrentPartId == -1 ? 0 : m_CurrentPartId - 1);
         if (!instance) return true;
         CValuePosition* position = nullptr;
         if (keys.name.CompareNoCase("Designator") == 0) {
@@ -465,10 +462,7 @@ bool CImportScmV5::ReadParameter() {
         part->SetAttribute(keys.name, AttributeIdOfName(keys.name), value);
     }
     if (keys.hidden) return true;
-    const int n = m_CurrentPartId == -1 ? 0 : m_CurrentPartId - 1;
-    POSITION pos = nullptr;
-    CSymbolInstance* instance = component->FirstSymbolInstance(pos);
-    for (int i = 0; instance && i < n; ++i) instance = component->NextSymbolInstance(pos);
+    CSymbolInstance* instance = NthInstance(component, m_CurrentPartId == -1 ? 0 : m_CurrentPartId - 1);
     if (!instance) return true;
     CValuePosition* position = instance->ValuePositions().FindValuePosition(keys.name);
     if (!position) {
