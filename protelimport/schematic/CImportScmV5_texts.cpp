@@ -368,7 +368,9 @@ bool CImportScmV5::ReadParameter() {
     CString key, ignored;
     while (!failed && NextKey(key))
         if (!ReadTextKey(key, keys, bad, failed)) ReadString(ignored);
-    if (failed) return Fail();
+    // An owner beyond the table leaves the parameter free (implementations
+    // own some); one below -1 is no record index at all.
+    if (failed || keys.owner.index < -1) return Fail();
     if (!keys.hasUniqueId && !m_AtEnd) {
         // The text goes on in the next line unless that line is a record of
         // its own. Every line taken is counted, so the record indexes stay

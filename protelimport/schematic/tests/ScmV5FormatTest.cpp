@@ -147,6 +147,7 @@ TEST_F(ScmV5Format, IndexAndSizeNumbersOutOfRangeAreIllegalData) {
         {"owner below -1", Pin(-5, "1", 0, 0), 21605},
         {"owner beyond the table", Pin(40, "1", 0, 0), 21605},
         {"owner of a line", "|RECORD=13|OWNERINDEX=-2|CORNER.X=5", 21612},
+        {"owner of a parameter", "|RECORD=41|OWNERINDEX=-7|NAME=Value|TEXT=1|UNIQUEID=A", 21606},
         {"point 0", "|RECORD=6|LOCATIONCOUNT=1|X0=5|Y1=5", 21612},
         {"huge point", "|RECORD=6|X2000000000=5", 21612},
         {"negative point", "|RECORD=27|Y-3=5", 21612},
@@ -171,6 +172,7 @@ TEST_F(ScmV5Format, FilesOfOtherWritersRead) {
     ASSERT_EQ(Read({"|RECORD=1|LIBREFERENCE=LED|DISPLAYMODE=LED-0805|CURRENTPARTID=1|%UTF8%LIBREFERENCE=LED",
                     Pin(0, "1", 0, 0, 10, 24, "|%UTF8%NAME=A"), Designator(0, "D1"),
                     "|RECORD=4|LOCATION.X=5|LOCATION.Y=5|TEXT=\xc2\xb5F caf\xc3\xa9",
+                    "|RECORD=41|OWNERINDEX=99|NAME=ModelParam|TEXT=x|UNIQUEID=C",
                     "|HEADER=Protel for Windows - Schematic Capture Ascii File Version 5.0"}),
               MerrowbyComplete);
     // Only the missing font table is told.
