@@ -85,4 +85,8 @@ private:
 public:
     // A block port: an instance of a symbol of type 1 (SymbolType::kBlockPort).
     bool IsBlockPort() const { return GetSymbolType() == 1; }
+
+    // Draws the instance with another symbol from now on (its pads are the
+    // caller's to make again).
+    void SetSymbol(CSymbol* symbol) { m_symbol = symbol; }
 };
