@@ -1,6 +1,9 @@
 #include "platform/corlow/PcbDesignForm.h"
 
+#include "platform/corlow/CBoardItems.h"
+#include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/HostFormReader.h"
 #include "platform/corlow/HostOutlineForm.h"
@@ -16,10 +19,35 @@ using Json = PcbDesignForm::Json;
 const char* const kComponentAttribute = "Component";
 const char* const kCopperClass = "Copper";
 
+// The values of a pad style that other formats read, from its geometry.
+CPadShapeValues ShapeValues(const CPadShapeGeometry& g) {
+    CPadShapeValues v;
+    v.size = static_cast<int>(g.first);
+    v.second = static_cast<int>(g.second);
+    switch (g.kind) {
+    case kCircle: v.shape = CPadStyle::kRound; v.size = static_cast<int>(g.second); v.second = 0; break;
+    case kSquare: v.shape = CPadStyle::kSquare; v.size = static_cast<int>(g.second); v.second = 0; break;
+    case kRoundedRectangle: v.shape = CPadStyle::kRoundedRectangle; v.third = static_cast<int>(g.corner); break;
+    case kChamferedRectangle: v.shape = CPadStyle::kChamfered; v.third = static_cast<int>(g.corner); break;
+    case kOblong:
+    case kEllipse: v.shape = CPadStyle::kFinger; break;
+    case kDiamond: v.shape = 8; break;
+    case kOctagon: v.shape = CPadStyle::kOctagon; v.size = static_cast<int>(g.second); v.second = 0; break;
+    case kCross: v.shape = 5; v.third = static_cast<int>(g.corner); break;
+    case kRing: v.shape = 11; v.size = static_cast<int>(g.second); v.second = 0; v.third = static_cast<int>(g.corner); break;
+    default: v.shape = CPadStyle::kRectangle; break; // rectangles and free outlines by their box
+    }
+    return v;
+}
+
+
 struct DesignReader : HostFormReader {
     DesignReader(const CHostJsonDocument& d, std::string& e, CPcbItems& i) : HostFormReader{d, e}, items(i) {}
 
     CPcbItems& items;
+    CDesign* design = nullptr;
+    std::vector<CLayer*> otherLayers;
+    std::map<std::string, CSymbolInstance*> instances;
     std::vector<CLayer*> layers;
     std::map<std::string, CNet*> nets;
     std::map<std::string, CPadStyle*> styles;
@@ -63,6 +91,18 @@ struct DesignReader : HostFormReader {
                 return true;
             }
         return Fail(value, "no copper layer \"" + name + "\"");
+    }
+
+    // A copper layer or one of the other layers.
+    bool AnyLayer(const Json& value, CLayer*& layer) {
+        std::string name;
+        if (!Text(value, "a layer", name)) return false;
+        for (CLayer* l : otherLayers)
+            if (l->GetName() == CString(name.c_str())) {
+                layer = l;
+                return true;
+            }
+        return Layer(value, layer);
     }
 
     bool Net(const Json& object, CNet*& net) {
@@ -163,7 +203,7 @@ struct DesignReader : HostFormReader {
         auto it = styles.find(key);
         if (it != styles.end()) return it->second;
         const CString name(("P" + std::to_string(styles.size() + 1)).c_str());
-        auto style = std::make_unique<CPadStyle>(name, CPadShapeValues{}, drill, drill > 0);
+        auto style = std::make_unique<CPadStyle>(name, ShapeValues(g), drill, drill > 0);
         style->SetGeometry(g);
         if (outline) style->SetOutline(*outline);
         CPadStyle* made = items.AddPadStyle(std::move(style));
@@ -228,7 +268,8 @@ struct DesignReader : HostFormReader {
             g.corner = corner;
             g.rotation = CAngle(CAngle::Normalized(rotation));
             g.offset = offset;
-            CPad* pad = items.AddNode<CPad>(nullptr, CString(name.c_str()));
+            auto owner = instances.find(component);
+            CPad* pad = items.AddNode<CPad>(owner == instances.end() ? nullptr : owner->second, CString(name.c_str()));
             if (entry.contains("component")) pad->SetAttribute(CString(kComponentAttribute), 0, CString(component.c_str()));
             pad->SetStyle(Style(g, drill, free ? &outline : nullptr));
             pad->SetPosition(at);
@@ -365,6 +406,7 @@ struct DesignReader : HostFormReader {
                     if (!Outline(f, zone->filled.back())) return false;
                 }
             }
+            AddPour(*zone);
             items.Templates().push_back(std::move(zone));
             return true;
         });
@@ -392,6 +434,257 @@ struct DesignReader : HostFormReader {
             return true;
         });
     }
+
+    // --- Keys of the board beside its copper ------------------------------
+
+    // The other layers: silk screen, documentation and the like, each of a
+    // layer type by name (made on first use), after the copper layers.
+    bool ReadOtherLayers(const Json& root) {
+        return Each(root, "otherLayers", [&](const Json& entry) {
+            if (!Object(entry, "a layer", {"name", "type", "side", "number"})) return false;
+            std::string name, type;
+            int side = 5;
+            if (!entry.contains("name") || !Text(entry["name"], "a layer's name", name)) 
+                return entry.contains("name") ? false : Fail(entry, "a layer needs a \"name\"");
+            if (entry.contains("type") && !Text(entry["type"], "a layer's type", type)) return false;
+            if (entry.contains("side") && !Int(entry["side"], "side", 0, 5, side)) return false;
+            if (name.empty() || items.FindLayer(CString(name.c_str())))
+                return Fail(entry["name"], "layer names must be unique and not empty");
+            CLayerClass* layerClass = nullptr;
+            if (!type.empty()) {
+                layerClass = items.FindLayerClass(CString(type.c_str()));
+                if (!layerClass) layerClass = items.AddLayerClass(CString(type.c_str()), CLayer::kDrawingType);
+                if (layerClass->type == CLayer::kElectricalType) return Fail(entry["type"], "a copper layer type");
+            }
+            CLayer* layer = items.AddLayer(CString(name.c_str()), layerClass, CLayer::kDrawingType, side);
+            items.SetLayerInOrder(layer, static_cast<int>(layers.size() + otherLayers.size()));
+            if (entry.contains("number")) {
+                int number = 0;
+                if (!Int(entry["number"], "number", -100, 100, number)) return false;
+                layer->SetAttribute("(PadsLayerNumber)", 0, CString::Formatted("%d", number));
+            }
+            otherLayers.push_back(layer);
+            return true;
+        });
+    }
+
+    // The pad geometry keys that board pads and footprint pads share.
+    bool PadGeometry(const Json& entry, CPadShapeGeometry& g, int& drill, CBoundaryShape& outline) {
+        int kind = 0, corner = 0, rotation = 0, first = 0, second = 0;
+        drill = 0;
+        if (!entry.contains("kind")) return Fail(entry, "a pad needs its \"kind\"");
+        if (!Int(entry["kind"], "kind", 0, kRing, kind)) return false;
+        if (!entry.contains("size")) return Fail(entry, "a pad needs its \"size\"");
+        const Json& size = entry["size"];
+        if (!size.is_array() || size.size() != 2) return Fail(size, "\"size\" must be [first, second]");
+        if (!Int(size[0], "size", 0, INT_MAX, first) || !Int(size[1], "size", 0, INT_MAX, second)) return false;
+        if (!Length(entry, "corner", corner) || !Length(entry, "drill", drill)) return false;
+        if (entry.contains("rotation") &&
+            !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+            return false;
+        CPoint offset;
+        if (entry.contains("offset") && !Point(entry["offset"], offset)) return false;
+        const bool free = kind == kFreeOutline;
+        if (free != entry.contains("outline"))
+            return Fail(entry, free ? "a pad of kind 0 needs its \"outline\"" : "only pads of kind 0 have an \"outline\"");
+        if (free && !Outline(entry["outline"], outline)) return false;
+        g.kind = static_cast<EPredefinedShape>(kind);
+        g.first = first;
+        g.second = second;
+        g.corner = corner;
+        g.rotation = CAngle(CAngle::Normalized(rotation));
+        g.offset = offset;
+        return true;
+    }
+
+    // Footprints: their pads (numbered, in footprint coordinates, with the
+    // geometry of board pads) and their drawing.
+    bool ReadFootprints(const Json& root) {
+        return Each(root, "footprints", [&](const Json& entry) {
+            if (!Object(entry, "a footprint", {"name", "pads", "drawing"})) return false;
+            std::string name;
+            if (!entry.contains("name")) return Fail(entry, "a footprint needs a \"name\"");
+            if (!Text(entry["name"], "a footprint's name", name)) return false;
+            if (name.empty() || design->FindSymbol(CString(name.c_str())))
+                return Fail(entry["name"], "footprint names must be unique and not empty");
+            CSymbol* symbol = design->NewSymbol(CString(name.c_str()));
+            if (!Each(entry, "pads", [&](const Json& p) {
+                    if (!Object(p, "a footprint pad", {"number", "at", "kind", "size", "corner", "rotation", "offset",
+                                                       "drill", "layers", "outline"}))
+                        return false;
+                    int number = 0;
+                    CPoint at;
+                    if (!p.contains("number") || !p.contains("at")) return Fail(p, "a footprint pad needs \"number\" and \"at\"");
+                    if (!Int(p["number"], "number", 0, INT_MAX, number) || !Point(p["at"], at)) return false;
+                    CPadShapeGeometry g;
+                    int drill = 0;
+                    CBoundaryShape outline;
+                    CLayer* layer = nullptr;
+                    if (!PadGeometry(p, g, drill, outline) || !PadLayer(p, layer)) return false;
+                    CFreePad* pad = symbol->AddPad(std::make_unique<CFreePad>(
+                        number, at, Style(g, drill, g.kind == kFreeOutline ? &outline : nullptr)));
+                    pad->SetLayer(layer);
+                    return true;
+                }))
+                return false;
+            return Each(entry, "drawing", [&](const Json& d) {
+                if (!Object(d, "a footprint drawing", {"layer", "width", "filled", "outline"})) return false;
+                CLayer* layer = nullptr;
+                int width = 0;
+                bool filled = false;
+                HostOutline outline;
+                if (!d.contains("layer") || !d.contains("outline")) return Fail(d, "a drawing needs \"layer\" and \"outline\"");
+                if (!AnyLayer(d["layer"], layer) || !Length(d, "width", width) || !Flag(d, "filled", filled) ||
+                    !HostOutlineForm::ReadOutline(document, d["outline"], outline, error))
+                    return false;
+                CBoundaryShape shape = outline.shape;
+                shape.SetWidth(width);
+                symbol->AddCopper(std::make_unique<CFreeCopper>(shape, layer, nullptr, filled));
+                return true;
+            });
+        });
+    }
+
+    // Components, each with one instance of its footprint; the pads that
+    // name the component become the instance's.
+    bool ReadComponents(const Json& root) {
+        return Each(root, "components", [&](const Json& entry) {
+            if (!Object(entry, "a component",
+                        {"name", "footprint", "reference", "at", "rotation", "mirrored", "placed", "attributes"}))
+                return false;
+            std::string name, footprint, reference;
+            if (!entry.contains("name") || !entry.contains("footprint"))
+                return Fail(entry, "a component needs \"name\" and \"footprint\"");
+            if (!Text(entry["name"], "a component's name", name) || !Text(entry["footprint"], "a footprint", footprint))
+                return false;
+            if (entry.contains("reference") && !Text(entry["reference"], "a reference prefix", reference)) return false;
+            if (name.empty() || instances.count(name)) return Fail(entry["name"], "component names must be unique and not empty");
+            CSymbol* symbol = design->FindSymbol(CString(footprint.c_str()));
+            if (!symbol) return Fail(entry["footprint"], "no footprint \"" + footprint + "\"");
+            CPoint at;
+            int rotation = 0;
+            bool mirrored = false, placed = true;
+            if (entry.contains("at") && !Point(entry["at"], at)) return false;
+            if (entry.contains("rotation") &&
+                !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+                return false;
+            if (!Flag(entry, "mirrored", mirrored) || !Flag(entry, "placed", placed)) return false;
+            CComponent* component = design->NewComponent(CString(name.c_str()));
+            component->SetFootprintName(CString(footprint.c_str()));
+            component->SetDefaultReference(CString(reference.c_str()));
+            CSymbolInstance* instance = component->AddSymbolInstance(symbol);
+            instance->SetPosition(at);
+            instance->SetRotation(CAngle::Normalized(rotation));
+            if (mirrored) instance->Mirror(true, at);
+            instance->SetPlaced(placed);
+            if (entry.contains("attributes")) {
+                const Json& attributes = entry["attributes"];
+                if (!attributes.is_object()) return Fail(attributes, "\"attributes\" must be an object of texts");
+                for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+                    std::string value;
+                    if (!Text(it.value(), "an attribute's value", value)) return false;
+                    instance->SetAttribute(CString(it.key().c_str()), 0, CString(value.c_str()));
+                }
+            }
+            instances[name] = instance;
+            return true;
+        });
+    }
+
+    // A zone that pours copper of a net is also a pour outline holding the
+    // copper it was filled with.
+    void AddPour(const CTemplate& zone) {
+        if (zone.keepout || !zone.net) return;
+        CBoardItems& board = items.Board();
+        CBoardArea* area = board.AddArea();
+        area->kind = 1;
+        area->shape = zone.outline;
+        area->layer = zone.layer;
+        area->net = zone.net;
+        area->fromZone = true;
+        for (const CBoundaryShape& filled : zone.filled) {
+            CBoardCopper* copper = board.AddCopper();
+            copper->shape = filled;
+            copper->layer = zone.layer;
+            copper->net = zone.net;
+            copper->kind = 1;
+            copper->filled = true;
+            copper->fromZone = true;
+        }
+    }
+
+    // Board outlines, on a layer of the form or on none.
+    bool ReadOutlines(const Json& root) {
+        return Each(root, "outlines", [&](const Json& entry) {
+            if (!Object(entry, "a board outline", {"layer", "outline"})) return false;
+            if (!entry.contains("outline")) return Fail(entry, "a board outline needs its \"outline\"");
+            CLayer* layer = nullptr;
+            if (entry.contains("layer") && !AnyLayer(entry["layer"], layer)) return false;
+            HostOutline outline;
+            if (!HostOutlineForm::ReadOutline(document, entry["outline"], outline, error)) return false;
+            auto board = std::make_unique<CBoardOutline>();
+            static_cast<CShape&>(*board) = outline.shape;
+            board->layer = layer;
+            items.Boards().push_back(std::move(board));
+            return true;
+        });
+    }
+
+    // Free copper (on a copper layer, of a net or none) and drawing (on any
+    // other layer).
+    bool ReadDrawing(const Json& root) {
+        return Each(root, "drawing", [&](const Json& entry) {
+            if (!Object(entry, "a drawing", {"layer", "width", "filled", "net", "kind", "outline"})) return false;
+            if (!entry.contains("layer") || !entry.contains("outline")) return Fail(entry, "a drawing needs \"layer\" and \"outline\"");
+            CLayer* layer = nullptr;
+            CNet* net = nullptr;
+            int width = 0, kind = 0;
+            bool filled = false;
+            HostOutline outline;
+            if (!AnyLayer(entry["layer"], layer) || !Net(entry, net) || !Length(entry, "width", width) ||
+                !Flag(entry, "filled", filled) || (entry.contains("kind") && !Int(entry["kind"], "kind", 0, 255, kind)) ||
+                !HostOutlineForm::ReadOutline(document, entry["outline"], outline, error))
+                return false;
+            CBoardCopper* copper = items.Board().AddCopper();
+            copper->shape = outline.shape;
+            copper->shape.SetWidth(width);
+            copper->layer = layer;
+            copper->net = net;
+            copper->kind = kind;
+            copper->filled = filled;
+            return true;
+        });
+    }
+
+    // Free texts of the board, each with a text style of its height and
+    // stroke width.
+    bool ReadTexts(const Json& root) {
+        return Each(root, "texts", [&](const Json& entry) {
+            if (!Object(entry, "a text", {"text", "at", "layer", "height", "width", "rotation", "mirrored"})) return false;
+            std::string text;
+            CPoint at;
+            if (!entry.contains("text") || !entry.contains("at")) return Fail(entry, "a text needs \"text\" and \"at\"");
+            if (!Text(entry["text"], "a text", text) || !Point(entry["at"], at)) return false;
+            CLayer* layer = nullptr;
+            int height = 0, width = 0, rotation = 0;
+            bool mirrored = false;
+            if (entry.contains("layer") && !AnyLayer(entry["layer"], layer)) return false;
+            if (!Length(entry, "height", height) || !Length(entry, "width", width) || !Flag(entry, "mirrored", mirrored))
+                return false;
+            if (entry.contains("rotation") &&
+                !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+                return false;
+            CDesignStyles& styles = design->Styles();
+            CTextStyle* style = styles.FindTextStyle(height, width);
+            if (!style) style = styles.AddTextStyle(CString::Formatted("Text%d", static_cast<int>(styles.TextStyles().size()) + 1), height, width);
+            auto item = std::make_unique<CFreeText>(CString(text.c_str()), at, style);
+            item->SetLayer(layer);
+            item->SetAngle(CAngle(CAngle::Normalized(rotation)));
+            item->SetMirrored(mirrored);
+            items.Texts().push_back(std::move(item));
+            return true;
+        });
+    }
 };
 
 Json PointJson(const CPoint& p) {
@@ -402,15 +695,132 @@ std::string Name(const CString& s) {
     return std::string(static_cast<const char*>(s));
 }
 
+// The keys of the board beside its copper, each only when the board has
+// something to write under it.
+Json WriteBoardKeys(CDesign& design) {
+    CPcbItems& items = design.PcbItems();
+    Json keys = Json::object();
+    Json other = Json::array();
+    for (CLayer* l : items.OrderedLayers()) {
+        if (l->IsElectrical()) continue;
+        Json entry{{"name", Name(l->GetName())}};
+        if (l->layerClass) entry["type"] = Name(l->layerClass->name);
+        entry["side"] = l->side;
+        CString number;
+        if (l->GetAttributeValue("(PadsLayerNumber)", number)) entry["number"] = std::atoi(number.GetString());
+        other.push_back(std::move(entry));
+    }
+    if (!other.empty()) keys["otherLayers"] = std::move(other);
+
+    auto geometry = [](Json& entry, const CPadStyle& style) {
+        const CPadShapeGeometry& g = style.GetGeometry();
+        entry["kind"] = static_cast<int>(g.kind);
+        entry["size"] = Json::array({g.first, g.second});
+        entry["corner"] = g.corner;
+        entry["rotation"] = g.rotation.Value();
+        entry["offset"] = PointJson(g.offset);
+        entry["drill"] = style.GetDrillWidth();
+        if (g.kind == kFreeOutline) entry["outline"] = HostOutlineForm::WriteOutline(style.GetFreeOutline(), true);
+    };
+    Json footprints = Json::array();
+    POSITION pos = nullptr;
+    for (CSymbol* s = design.FirstSymbol(pos); s; s = design.NextSymbol(pos)) {
+        if (s->IsDocSymbol()) continue;
+        Json pads = Json::array(), drawing = Json::array();
+        for (int i = 0; i < s->CountPads(); ++i) {
+            const CFreePad* p = s->GetPad(i);
+            Json entry{{"number", p->GetNumber()}, {"at", PointJson(p->GetPosition())}};
+            if (p->GetStyle()) geometry(entry, *p->GetStyle());
+            if (p->GetLayer()) entry["layers"] = Json::array({Name(p->GetLayer()->GetName())});
+            pads.push_back(std::move(entry));
+        }
+        for (int i = 0; i < s->CountCoppers(); ++i) {
+            const CFreeCopper* c = s->GetCopper(i);
+            Json entry = Json::object();
+            if (c->GetLayer()) entry["layer"] = Name(c->GetLayer()->GetName());
+            entry["width"] = c->GetShape().GetWidth();
+            entry["filled"] = c->IsFilled();
+            entry["outline"] = HostOutlineForm::WriteOutline(c->GetShape(), true);
+            drawing.push_back(std::move(entry));
+        }
+        Json entry{{"name", Name(s->GetName())}, {"pads", std::move(pads)}};
+        if (!drawing.empty()) entry["drawing"] = std::move(drawing);
+        footprints.push_back(std::move(entry));
+    }
+    if (!footprints.empty()) keys["footprints"] = std::move(footprints);
+
+    Json components = Json::array();
+    pos = nullptr;
+    for (CComponent* c = design.FirstComponent(pos); c; c = design.NextComponent(pos)) {
+        const CSymbolInstance* i = c->FirstSymbolInstance();
+        if (!i || !i->GetSymbol()) continue;
+        Json entry{{"name", Name(c->GetName())}, {"footprint", Name(i->GetSymbol()->GetName())}};
+        if (!c->GetDefaultReference().IsEmpty()) entry["reference"] = Name(c->GetDefaultReference());
+        entry["at"] = PointJson(i->GetPosition());
+        entry["rotation"] = i->GetRotation();
+        entry["mirrored"] = i->IsMirrored();
+        entry["placed"] = i->IsPlaced();
+        if (i->CountAttributes() > 0) {
+            Json attributes = Json::object();
+            for (const CAttribute& a : i->GetAttributes()) attributes[Name(a.name)] = Name(a.GetValue());
+            entry["attributes"] = std::move(attributes);
+        }
+        components.push_back(std::move(entry));
+    }
+    if (!components.empty()) keys["components"] = std::move(components);
+
+    Json outlines = Json::array();
+    for (const auto& b : items.Boards()) {
+        Json entry = Json::object();
+        if (b->layer) entry["layer"] = Name(b->layer->GetName());
+        entry["outline"] = HostOutlineForm::WriteOutline(static_cast<const CShape&>(*b), true);
+        outlines.push_back(std::move(entry));
+    }
+    if (!outlines.empty()) keys["outlines"] = std::move(outlines);
+
+    Json drawing = Json::array();
+    if (items.HasBoard())
+        for (const auto& c : items.Board().Coppers()) {
+            if (c->fromZone) continue;
+            Json entry = Json::object();
+            if (c->layer) entry["layer"] = Name(c->layer->GetName());
+            entry["width"] = c->shape.GetWidth();
+            entry["filled"] = c->filled;
+            if (c->net) entry["net"] = Name(c->net->GetName());
+            entry["kind"] = c->kind;
+            entry["outline"] = HostOutlineForm::WriteOutline(c->shape, true);
+            drawing.push_back(std::move(entry));
+        }
+    if (!drawing.empty()) keys["drawing"] = std::move(drawing);
+
+    Json texts = Json::array();
+    for (const auto& t : items.Texts()) {
+        Json entry{{"text", Name(t->GetText())}, {"at", PointJson(t->GetPosition())}};
+        if (t->GetLayer()) entry["layer"] = Name(t->GetLayer()->GetName());
+        entry["height"] = t->GetStyle() ? t->GetStyle()->GetHeight() : 0;
+        entry["width"] = t->GetStyle() ? t->GetStyle()->GetLineWidth() : 0;
+        entry["rotation"] = t->GetAngle().Value();
+        entry["mirrored"] = t->IsMirrored();
+        texts.push_back(std::move(entry));
+    }
+    if (!texts.empty()) keys["texts"] = std::move(texts);
+    return keys;
+}
+
 } // namespace
 
 bool PcbDesignForm::Read(const CHostJsonDocument& document, CDesign& design, std::string& error) {
     DesignReader r(document, error, design.PcbItems());
     const Json& root = document.Root();
-    if (!r.Object(root, "a PCB design", {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs"}))
+    if (!r.Object(root, "a PCB design",
+                  {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs", "otherLayers", "footprints",
+                   "components", "outlines", "drawing", "texts"}))
         return false;
-    return r.ReadLayers(root) && r.ReadClasses(root) && r.ReadNets(root) && r.ReadPads(root) && r.ReadVias(root) &&
-           r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root);
+    r.design = &design;
+    return r.ReadLayers(root) && r.ReadOtherLayers(root) && r.ReadClasses(root) && r.ReadNets(root) &&
+           r.ReadFootprints(root) && r.ReadComponents(root) && r.ReadPads(root) && r.ReadVias(root) &&
+           r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root) && r.ReadOutlines(root) &&
+           r.ReadDrawing(root) && r.ReadTexts(root);
 }
 
 bool PcbDesignForm::ReadFile(const std::string& path, CDesign& design, std::string& error) {
@@ -513,6 +923,7 @@ Json PcbDesignForm::Write(CDesign& design) {
         pairs.push_back(Json{{"nets", Json::array({Name(p->GetFirstNet()->GetName()), Name(p->GetSecondNet()->GetName())})},
                              {"gap", gap ? gap->gap : 0}});
     }
+    Json board = WriteBoardKeys(design);
     // Keys in the form's order; the lists are made first and moved in, since
     // adding a key may move the others.
     root["layers"] = std::move(layers);
@@ -523,6 +934,7 @@ Json PcbDesignForm::Write(CDesign& design) {
     root["tracks"] = std::move(tracks);
     root["zones"] = std::move(zones);
     root["pairs"] = std::move(pairs);
+    for (auto it = board.begin(); it != board.end(); ++it) root[it.key()] = std::move(it.value());
     return root;
 }
 
