@@ -167,8 +167,10 @@ void CExportPads::WritePcbParts() {
                 WriteAngle(CAngle(mirrored ? CAngle::Normalized(CAngle::kFullTurn - rotation) : rotation));
                 m_writer->WriteToken("U");
                 m_writer->WriteToken(mirrored ? "M" : "N");
+                // Without a name label the label stands at the part, turned
+                // with it.
                 CPoint label = at;
-                int labelAngle = -rotation;
+                int labelAngle = 0;
                 if (const CValuePosition* v = i->ValuePositions().FindValuePosition(1, false)) {
                     label = i->ToBoard(v->GetPosition());
                     labelAngle = i->AngleToBoard(v->GetAngle()).Value() - rotation;
