@@ -134,7 +134,10 @@ void CExportPads::WritePourPiece(const CShape& shape, int width, const CLayer* l
         m_writer->EndLine();
         last = s;
     }
-    if (!shape.IsClosed() && last) {
+    // The head counts one point more than there are segments: an open
+    // shape ends at its last segment's end, a closed one at its first
+    // corner again, so the count and the points written agree.
+    if (!circle && last) {
         WritePoint(last->End());
         m_writer->EndLine();
     }

@@ -47,9 +47,9 @@ TEST(PcbPours, APourOutlineWritesItsCopperAndTheCopperHoles) {
     d.Copper(vcc, Box(200, 200, 300, 300)); // another net's copper inside
     const std::string text = WriteBoard(d.b.Design());
     EXPECT_EQ(JoinLines(SectionLines(text, "*POUR*")),
-              "\nQOR1 POUROUT 0 0 1 0 QOR1 GND\nPOLY 5 0 0 1\n0 0\n1000 0\n1000 1000\n0 1000\n"
-              "QOR2 HATOUT 0 0 1 0 QOR1\nPOLY 5 0 0 1\n100 100\n900 100\n900 900\n100 900\n"
-              "VOID3 VOIDOUT 0 0 1 128 QOR2\nPOLY 5 0 0 1\n400 400\n600 400\n600 600\n400 600\n");
+              "\nQOR1 POUROUT 0 0 1 0 QOR1 GND\nPOLY 5 0 0 1\n0 0\n1000 0\n1000 1000\n0 1000\n0 0\n"
+              "QOR2 HATOUT 0 0 1 0 QOR1\nPOLY 5 0 0 1\n100 100\n900 100\n900 900\n100 900\n100 100\n"
+              "VOID3 VOIDOUT 0 0 1 128 QOR2\nPOLY 5 0 0 1\n400 400\n600 400\n600 600\n400 600\n400 400\n");
     // The VCC copper stays a copper item of *LINES*, the GND copper does not.
     EXPECT_EQ(JoinLines(SectionLines(text, "*LINES*")),
               "\nQOR0 COPPER 0 0 1 VCC\nCOPCLS 5 0 1\n200 200\n300 200\n300 300\n200 300\n200 200\n");

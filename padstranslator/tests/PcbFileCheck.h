@@ -136,6 +136,27 @@ public:
         return t.size() >= 2 && t.front() == '"' && t.back() == '"' ? t.substr(1, t.size() - 2) : t;
     }
 
+    // The pour pieces whose head's point count (and arc count) is not the
+    // number of point and arc lines that follow it, by their head lines.
+    static std::vector<std::string> PourPieceMismatches(const std::string& text) {
+        std::istringstream in(text);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::vector<std::string> bad;
+        bool inPour = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<std::string> t = Tokens(lines[i]);
+            if (!lines[i].empty() && lines[i][0] == '*') inPour = lines[i].rfind("*POUR*", 0) == 0;
+            if (!inPour || t.size() < 5 || (t[0] != "POLY" && t[0] != "SEG" && t[0] != "CIRCLE")) continue;
+            const int expected = std::stoi(t[1]) + (t[0] == "CIRCLE" ? 0 : std::stoi(t[2]));
+            int found = 0;
+            for (std::size_t j = i + 1; j < lines.size() && IsNumber(Tokens(lines[j]).empty() ? "" : Tokens(lines[j])[0]); ++j)
+                ++found;
+            if (found != expected) bad.push_back(lines[i]);
+        }
+        return bad;
+    }
+
     std::vector<CheckedSignal> signals;
     std::vector<CheckedDecal> decals;
 };
