@@ -20,7 +20,7 @@ bool CExportPads::WritePcbDesign() {
         const std::size_t cut = error.find(": ");
         const CString location(cut == std::string::npos ? m_sourcePath : CString(error.substr(0, cut).c_str()));
         const CString reason(cut == std::string::npos ? error.c_str() : error.substr(cut + 2).c_str());
-        if (!m_validateOnly) merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, location, {m_sourcePath, reason});
+        merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, location, {m_sourcePath, reason});
         return false;
     }
     if (m_validateOnly) return true;
