@@ -163,6 +163,32 @@ void CPadsRouteWriter::TrackCorners(const Edge& edge, bool reversed, std::vector
     }
 }
 
+void CPadsRouteWriter::WriteTrackCorners(const Edge& edge, bool reversed, int via, bool removeBlanks) {
+    CExportWriter& w = m_export.Writer();
+    TrackCorners(edge, reversed, m_corners);
+    const int layer = TrackLayer(edge.track);
+    const int width = TrackWidth(edge.track);
+    m_export.WritePoint(m_corners.front().start);
+    m_export.WriteInt(layer);
+    for (std::size_t s = 0; s < m_corners.size(); ++s) {
+        const Corner& c = m_corners[s];
+        m_export.WriteLength(width);
+        w.WriteToken("0");
+        // The via the track leaves is named once, on its first corner.
+        if (s == 0 && via >= 0) WriteViaAnnotation(via, removeBlanks);
+        w.EndLine();
+        if (c.arc) {
+            WriteCorner(c.centre, layer, width, true);
+            w.WriteToken(c.anticlockwise ? "CCW" : "CW");
+            w.EndLine();
+        }
+        if (s + 1 < m_corners.size()) {
+            m_export.WritePoint(c.end);
+            m_export.WriteInt(layer);
+        }
+    }
+}
+
 int CPadsRouteWriter::FindPathEnd(int node, int edge) {
     for (int e : m_touched) m_search[static_cast<std::size_t>(e)] = 0;
     m_touched.clear();
@@ -225,31 +251,9 @@ void CPadsRouteWriter::WritePath(int start) {
         const bool last = i + 1 == m_path.size();
         if (edge.track) {
             const bool reversed = edge.a != edge.b && current == edge.b;
-            TrackCorners(edge, reversed, m_corners);
-            const int layer = TrackLayer(edge.track);
+            const bool viaLeft = i > 0 && dynamic_cast<const CVia*>(m_nodes[static_cast<std::size_t>(current)]);
+            WriteTrackCorners(edge, reversed, viaLeft ? current : -1, false);
             const int width = TrackWidth(edge.track);
-            bool viaPending = i > 0 && dynamic_cast<const CVia*>(m_nodes[static_cast<std::size_t>(current)]);
-            m_export.WritePoint(m_corners.front().start);
-            m_export.WriteInt(layer);
-            for (std::size_t s = 0; s < m_corners.size(); ++s) {
-                const Corner& c = m_corners[s];
-                m_export.WriteLength(width);
-                w.WriteToken("0");
-                if (viaPending) {
-                    WriteViaAnnotation(current, false);
-                    viaPending = false;
-                }
-                w.EndLine();
-                if (c.arc) {
-                    WriteCorner(c.centre, layer, width, true);
-                    w.WriteToken(c.anticlockwise ? "CCW" : "CW");
-                    w.EndLine();
-                }
-                if (s + 1 < m_corners.size()) {
-                    m_export.WritePoint(c.end);
-                    m_export.WriteInt(layer);
-                }
-            }
             if (last) {
                 WriteCorner(m_corners.back().end, kPinLayer, width, true);
                 w.EndLine();
@@ -336,36 +340,14 @@ void CPadsRouteWriter::WriteLooseTrack(int e, int a, int b) {
     const Edge& edge = m_edges[static_cast<std::size_t>(e)];
     const int defaultWidth = m_export.GetDefaultTrackWidth();
     CExportWriter& w = m_export.Writer();
-    const int layer = TrackLayer(edge.track);
     const int width = TrackWidth(edge.track);
-    TrackCorners(edge, false, m_corners);
-    bool viaPending = false;
+    bool viaAtStart = false;
     if (a != edge.a) {
         WriteCorner(Position(a), kOffCopperLayer, defaultWidth, true);
         w.EndLine();
-        viaPending = dynamic_cast<const CVia*>(m_nodes[static_cast<std::size_t>(edge.a)]) != nullptr;
+        viaAtStart = dynamic_cast<const CVia*>(m_nodes[static_cast<std::size_t>(edge.a)]) != nullptr;
     }
-    m_export.WritePoint(m_corners.front().start);
-    m_export.WriteInt(layer);
-    for (std::size_t s = 0; s < m_corners.size(); ++s) {
-        const Corner& c = m_corners[s];
-        m_export.WriteLength(width);
-        w.WriteToken("0");
-        if (viaPending) {
-            WriteViaAnnotation(edge.a, true);
-            viaPending = false;
-        }
-        w.EndLine();
-        if (c.arc) {
-            WriteCorner(c.centre, layer, width, true);
-            w.WriteToken(c.anticlockwise ? "CCW" : "CW");
-            w.EndLine();
-        }
-        if (s + 1 < m_corners.size()) {
-            m_export.WritePoint(c.end);
-            m_export.WriteInt(layer);
-        }
-    }
+    WriteTrackCorners(edge, false, viaAtStart ? edge.a : -1, true);
     if (b == edge.b) {
         WriteCorner(m_corners.back().end, kPinLayer, width, true);
         w.EndLine();

@@ -56,6 +56,9 @@ private:
     void WriteCorner(const CPoint& p, int layer, int width, bool closing);
     void WriteViaAnnotation(int node, bool removeBlanks);
     void TrackCorners(const Edge& edge, bool reversed, std::vector<Corner>& out) const;
+    // The corner lines of a track up to its last corner, the via at its
+    // start (a node, -1 for none) named on the first.
+    void WriteTrackCorners(const Edge& edge, bool reversed, int via, bool removeBlanks);
     int TrackWidth(const CTrack* track) const;
     int TrackLayer(const CTrack* track) const;
 

@@ -89,6 +89,41 @@ TEST(PcbSignals, TiniestRoutedNets) {
          },
          "\n*SIG* N\nU1.1 U2.1 R 0 0\n0 0 1 25400 0\n2540000 0 2 25400 0 \"V 20\"\n5080000 0 31 25400 0\n"
          "ZEZOZU_VIA \"V 20\" 2540000 0\n\n\n"},
+        {"an arc turning anticlockwise from the first pin",
+         [](RouteBoard& r) {
+             CNet* n = r.b.Net("N");
+             CPad* a = r.Part(CPoint(0, 0));
+             CPad* z = r.Part(CPoint(Mil(1000), 0));
+             CTrack* t = r.b.Track(n, a, z);
+             t->shape.DeleteAll();
+             t->shape.Start(a->GetPosition());
+             t->shape.ArcTo(z->GetPosition(), CAngle::kHalfTurn);
+         },
+         "\n*SIG* N\nU1.1 U2.1 R 0 0\n0 0 1 25400 0\n1270000 0 1 25400 0 CCW\n2540000 0 31 25400 0\n\n\n"},
+        {"the same arc drawn from the far pin is walked back clockwise",
+         [](RouteBoard& r) {
+             CNet* n = r.b.Net("N");
+             CPad* a = r.Part(CPoint(0, 0));
+             CPad* z = r.Part(CPoint(Mil(1000), 0));
+             n->AddNode(a);
+             CTrack* t = r.b.Track(n, z, a);
+             t->shape.DeleteAll();
+             t->shape.Start(z->GetPosition());
+             t->shape.ArcTo(a->GetPosition(), -CAngle::kHalfTurn);
+         },
+         "\n*SIG* N\nU1.1 U2.1 R 0 0\n0 0 1 25400 0\n1270000 0 1 25400 0 CCW\n2540000 0 31 25400 0\n\n\n"},
+        {"loose copper leaving a via names the via without blanks",
+         [](RouteBoard& r) {
+             CNet* n = r.b.Net("N");
+             CPad* a = r.Part(CPoint(0, 0));
+             CPad* z = r.Part(CPoint(Mil(2000), Mil(500)));
+             n->AddNode(a);
+             n->AddNode(z);
+             CVia* via = r.b.Via(n, CPoint(Mil(500), Mil(500)), r.b.Style("V 20", Mil(20), Mil(10)));
+             r.b.Track(n, via, r.b.Junction(n, CPoint(Mil(600), Mil(500))));
+         },
+         "\n*SIG* N\nU1.1 U2.1 P 0 0\n0 0 0 0 0\n1270000 1270000 1 25400 0 V20\n1524000 1270000 0 25400 0\n"
+         "5080000 1270000 31 0 0\nZEZOZU_VIA \"V 20\" 1270000 1270000\n\n\n"},
         {"a track through a junction is one routed connection",
          [](RouteBoard& r) {
              CNet* n = r.b.Net("N");
