@@ -90,7 +90,7 @@ public:
     int GetLayerNumber(const CLayer* layer) const;
     // The PADS numbers of a design's layers: 1 (top) to the electrical
     // layer count (bottom), non-electrical layers above it.
-    void SetLayerNumber(const CLayer* layer, int number) { m_layerNumbers[layer] = number; }
+    void SetLayerNumber(const CLayer* layer, int number);
     void SetElectricalLayerCount(int count) { m_electricalLayerCount = count; }
     void WritePieceType(const CShape& shape, bool filled, const CLayer* layer);
     void WriteDrawingPiece(const CShape& shape, const CLineStyle* lineStyle, const CLayer* layer,
@@ -250,9 +250,6 @@ private:
     CPoint m_designCentre;
     // Scratch slots of the design items, allocated with the export.
     std::array<int, 15> m_slots{};
-    // PADS layer numbers of the layers of a design being written; library
-    // layers carry none.
-    std::unordered_map<const CLayer*, int> m_layerNumbers;
     // Whether a cut-out is preceded by a line-item header of its own: only
     // where pieces are line items; inside a decal the cut-outs are pieces
     // counted in the decal's head.
@@ -268,7 +265,8 @@ private:
         kDeviantNameSlot = 3, // deviant instances: their decal's name
         kDeviantCountSlot = 4,
         kLocalDecalSlot = 5, // pad styles of free pads: their decal's name
-        kDesignSlots = 6,    // slots 0 .. 5 hold values of one design only
+        kLayerNumberSlot = 6, // layers: their PADS number (library layers carry none)
+        kDesignSlots = 7,     // slots 0 .. 6 hold values of one design only
     };
     // The PCB design being written.
     void IndexDesignPads(CDesign& design);

@@ -28,7 +28,6 @@ bool StoredNumber(const CLayer& layer, int& number) {
 } // namespace
 
 void CExportPads::NumberLayers() {
-    m_layerNumbers.clear();
     CPcbItems& items = m_design->PcbItems();
     const std::vector<CLayer*> layers = items.OrderedLayers();
     int routing = 0;

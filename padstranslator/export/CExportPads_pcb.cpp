@@ -90,7 +90,6 @@ void CExportPads::WritePcbDesignBody(CDesign& design) {
     StepIt();
 
     FreeDesignSlots();
-    m_layerNumbers.clear();
     m_instancePads.clear();
     m_freePads.clear();
     m_arcAnglePrecision = previousPrecision;
