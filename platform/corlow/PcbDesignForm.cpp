@@ -7,6 +7,7 @@
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/HostFormReader.h"
 #include "platform/corlow/HostOutlineForm.h"
+#include "platform/corlow/ScmItems.h"
 
 #include <climits>
 #include <map>
@@ -133,7 +134,7 @@ struct DesignReader : HostFormReader {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& entry = list[i];
             std::string name;
-            if (!Object(entry, "a layer", {"name"})) return false;
+            if (!Object(entry, "a layer", {"name", "number", "bias"})) return false;
             if (!entry.contains("name")) return Fail(entry, "a layer needs a \"name\"");
             if (!Text(entry["name"], "a layer's name", name)) return false;
             if (name.empty() || items.FindLayer(CString(name.c_str())))
@@ -142,6 +143,7 @@ struct DesignReader : HostFormReader {
             CLayer* layer = items.AddLayer(CString(name.c_str()), copper, CLayer::kElectricalType, side);
             items.SetLayerInOrder(layer, static_cast<int>(i));
             layer->key = static_cast<int>(i) + 1;
+            if (!LayerExtras(entry, *layer)) return false;
             layers.push_back(layer);
         }
         return true;
@@ -441,7 +443,7 @@ struct DesignReader : HostFormReader {
     // layer type by name (made on first use), after the copper layers.
     bool ReadOtherLayers(const Json& root) {
         return Each(root, "otherLayers", [&](const Json& entry) {
-            if (!Object(entry, "a layer", {"name", "type", "side", "number"})) return false;
+            if (!Object(entry, "a layer", {"name", "type", "side", "number", "bias"})) return false;
             std::string name, type;
             int side = 5;
             if (!entry.contains("name") || !Text(entry["name"], "a layer's name", name)) 
@@ -458,12 +460,66 @@ struct DesignReader : HostFormReader {
             }
             CLayer* layer = items.AddLayer(CString(name.c_str()), layerClass, CLayer::kDrawingType, side);
             items.SetLayerInOrder(layer, static_cast<int>(layers.size() + otherLayers.size()));
-            if (entry.contains("number")) {
-                int number = 0;
-                if (!Int(entry["number"], "number", -100, 100, number)) return false;
-                layer->SetAttribute("(PadsLayerNumber)", 0, CString::Formatted("%d", number));
-            }
+            if (!LayerExtras(entry, *layer)) return false;
             otherLayers.push_back(layer);
+            return true;
+        });
+    }
+
+    // What any layer may carry: the PADS number a PADS import stored and
+    // the routing bias (1 horizontal, 2 vertical).
+    bool LayerExtras(const Json& entry, CLayer& layer) {
+        if (entry.contains("number")) {
+            int number = 0;
+            if (!Int(entry["number"], "number", -100, 100, number)) return false;
+            layer.SetAttribute("(PadsLayerNumber)", 0, CString::Formatted("%d", number));
+        }
+        return !entry.contains("bias") || Int(entry["bias"], "bias", 0, 5, layer.bias);
+    }
+
+    // Grids, units, the default styles' sizes.
+    bool ReadSettings(const Json& root) {
+        if (!root.contains("settings")) return true;
+        const Json& entry = root["settings"];
+        if (!Object(entry, "the settings", {"units", "precision", "workingGrid", "screenGrid", "trackWidth", "textHeight",
+                                            "textWidth"}))
+            return false;
+        CBoardSettings& settings = items.Board().Settings();
+        int precision = design->GetUnitPrecision(), trackWidth = 0, height = 0, width = 0;
+        std::string units(design->GetUnitName().GetString());
+        if ((entry.contains("units") && !Text(entry["units"], "units", units)) ||
+            (entry.contains("precision") && !Int(entry["precision"], "precision", 0, 9, precision)) ||
+            !Length(entry, "workingGrid", settings.workingGrid) || !Length(entry, "screenGrid", settings.screenGrid) ||
+            !Length(entry, "trackWidth", trackWidth) || !Length(entry, "textHeight", height) ||
+            !Length(entry, "textWidth", width))
+            return false;
+        design->SetUnits(CString(units.c_str()), precision);
+        if (trackWidth > 0) settings.defaultTrackStyle = items.Board().AddTrackStyle("Default", trackWidth);
+        if (height > 0) {
+            CTextStyle* style = design->Styles().FindTextStyle(height, width);
+            if (!style) style = design->Styles().AddTextStyle("Default", height, width);
+            settings.defaultTextStyle = style;
+        }
+        return true;
+    }
+
+    // Bitmaps placed on the board.
+    bool ReadBitmaps(const Json& root) {
+        return Each(root, "bitmaps", [&](const Json& entry) {
+            if (!Object(entry, "a bitmap", {"file", "layer", "at", "width", "height", "rotation", "mirrored"})) return false;
+            std::string file;
+            if (!entry.contains("file")) return Fail(entry, "a bitmap needs its \"file\"");
+            if (!Text(entry["file"], "a file name", file)) return false;
+            CBitmapInstance* bitmap = items.Board().AddBitmap();
+            bitmap->fileName = CString(file.c_str());
+            int rotation = 0;
+            if ((entry.contains("layer") && !AnyLayer(entry["layer"], bitmap->layer)) ||
+                (entry.contains("at") && !Point(entry["at"], bitmap->position)) || !Length(entry, "width", bitmap->width) ||
+                !Length(entry, "height", bitmap->height) || !Flag(entry, "mirrored", bitmap->mirrored) ||
+                (entry.contains("rotation") &&
+                 !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation)))
+                return false;
+            bitmap->rotation = CAngle(CAngle::Normalized(rotation));
             return true;
         });
     }
@@ -804,6 +860,32 @@ Json WriteBoardKeys(CDesign& design) {
         texts.push_back(std::move(entry));
     }
     if (!texts.empty()) keys["texts"] = std::move(texts);
+
+    if (items.HasBoard()) {
+        const CBoardSettings& settings = items.Board().Settings();
+        if (settings.workingGrid || settings.screenGrid || settings.defaultTrackStyle || settings.defaultTextStyle) {
+            Json entry{{"units", Name(design.GetUnitName())}, {"precision", design.GetUnitPrecision()},
+                       {"workingGrid", settings.workingGrid}, {"screenGrid", settings.screenGrid}};
+            if (settings.defaultTrackStyle) entry["trackWidth"] = settings.defaultTrackStyle->GetWidth();
+            if (settings.defaultTextStyle) {
+                entry["textHeight"] = settings.defaultTextStyle->GetHeight();
+                entry["textWidth"] = settings.defaultTextStyle->GetLineWidth();
+            }
+            keys["settings"] = std::move(entry);
+        }
+        Json bitmaps = Json::array();
+        for (const auto& b : items.Board().Bitmaps()) {
+            Json entry{{"file", Name(b->fileName)}};
+            if (b->layer) entry["layer"] = Name(b->layer->GetName());
+            entry["at"] = PointJson(b->position);
+            entry["width"] = b->width;
+            entry["height"] = b->height;
+            entry["rotation"] = b->rotation.Value();
+            entry["mirrored"] = b->mirrored;
+            bitmaps.push_back(std::move(entry));
+        }
+        if (!bitmaps.empty()) keys["bitmaps"] = std::move(bitmaps);
+    }
     return keys;
 }
 
@@ -814,13 +896,13 @@ bool PcbDesignForm::Read(const CHostJsonDocument& document, CDesign& design, std
     const Json& root = document.Root();
     if (!r.Object(root, "a PCB design",
                   {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs", "otherLayers", "footprints",
-                   "components", "outlines", "drawing", "texts"}))
+                   "components", "outlines", "drawing", "texts", "settings", "bitmaps"}))
         return false;
     r.design = &design;
     return r.ReadLayers(root) && r.ReadOtherLayers(root) && r.ReadClasses(root) && r.ReadNets(root) &&
            r.ReadFootprints(root) && r.ReadComponents(root) && r.ReadPads(root) && r.ReadVias(root) &&
            r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root) && r.ReadOutlines(root) &&
-           r.ReadDrawing(root) && r.ReadTexts(root);
+           r.ReadDrawing(root) && r.ReadTexts(root) && r.ReadSettings(root) && r.ReadBitmaps(root);
 }
 
 bool PcbDesignForm::ReadFile(const std::string& path, CDesign& design, std::string& error) {
@@ -835,7 +917,13 @@ Json PcbDesignForm::Write(CDesign& design) {
     for (CLayer* l : items.OrderedLayers())
         if (l->IsElectrical()) copper.push_back(l);
     Json layers = Json::array();
-    for (CLayer* l : copper) layers.push_back(Json{{"name", Name(l->GetName())}});
+    for (CLayer* l : copper) {
+        Json entry{{"name", Name(l->GetName())}};
+        CString number;
+        if (l->GetAttributeValue("(PadsLayerNumber)", number)) entry["number"] = std::atoi(number.GetString());
+        if (l->bias != 0) entry["bias"] = l->bias;
+        layers.push_back(std::move(entry));
+    }
     Json classesJson;
     if (!items.NetClasses().empty()) {
         Json classes = Json::object();

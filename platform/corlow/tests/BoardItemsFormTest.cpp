@@ -8,13 +8,17 @@
 #include "platform/corlow/CLocateItems.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/PcbDesignForm.h"
+#include "platform/corlow/ScmItems.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const char* const kPartsBoard = R"({
-  "layers": [{"name": "Top"}, {"name": "Bottom"}],
+  "layers": [{"name": "Top", "number": 1, "bias": 1}, {"name": "Bottom"}],
+  "settings": {"units": "mil", "precision": 1, "workingGrid": 2540, "screenGrid": 25400, "trackWidth": 2540,
+               "textHeight": 1000, "textWidth": 150},
+  "bitmaps": [{"file": "logo one.bmp", "layer": "Silk Top", "at": [10, 20], "width": 300, "height": 200}],
   "otherLayers": [{"name": "Silk Top", "type": "Silk Screen", "side": 0, "number": 26}],
   "nets": [{"name": "GND"}],
   "footprints": [{"name": "R0603", "pads": [{"number": 1, "at": [-800, 0], "kind": 3, "size": [900, 800], "layers": ["Top"]},
@@ -70,6 +74,15 @@ TEST(BoardItemsForm, ReadsPartsAndDrawingAndWritesThemBack) {
     EXPECT_TRUE(board.Coppers()[0]->fromZone);
     EXPECT_EQ(items.Boards().size(), 1u);
     EXPECT_EQ(items.Texts().size(), 1u);
+    EXPECT_EQ(items.FindLayer("Top")->bias, 1);
+    EXPECT_EQ(design.GetUnitName(), CString("mil"));
+    EXPECT_EQ(board.Settings().workingGrid, 2540);
+    ASSERT_NE(board.Settings().defaultTrackStyle, nullptr);
+    EXPECT_EQ(board.Settings().defaultTrackStyle->GetWidth(), 2540);
+    // The default text style is the texts' style of the same size.
+    EXPECT_EQ(board.Settings().defaultTextStyle, items.Texts()[0]->GetStyle());
+    ASSERT_EQ(board.Bitmaps().size(), 1u);
+    EXPECT_EQ(board.Bitmaps()[0]->fileName, CString("logo one.bmp"));
     // The style values that other formats read follow the geometry.
     const CPadStyle* rect = instance->GetSymbol()->GetPad(0)->GetStyle();
     EXPECT_EQ(rect->GetShape(), CPadStyle::kRectangle);
