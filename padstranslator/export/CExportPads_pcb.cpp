@@ -24,7 +24,6 @@ bool CExportPads::WritePcbDesign() {
         return false;
     }
     if (m_validateOnly) return true;
-    SelectNumberFormat("Thou (Mils)", nullptr);
     WritePcbDesignBody(design);
     return true;
 }

@@ -152,6 +152,8 @@ TEST(ExportDriver, ValidateOpensAndClosesTheSourceWritingNothing) {
         {ExportScmSymbolLibrary, Data("demo.ssl"), true, 0},
         {ExportPartLibrary, Data("demo.psl"), false, 1},
         {ExportPcbSymbolLibrary, Data("missing.psl"), false, 1},
+        {ExportPcbDesign, Data("ecc83_board.json"), true, 0},
+        {ExportPcbDesign, Data("demo.psl"), false, 1},
         {7, Data("demo.cml"), false, 0},
     };
     std::size_t seen = 0;
