@@ -193,12 +193,8 @@ int CPadsRouteWriter::FindPathEnd(int node, int edge) {
     for (int e : m_touched) m_search[static_cast<std::size_t>(e)] = 0;
     m_touched.clear();
     m_path.clear();
-    struct Frame {
-        int node;
-        int edge; // the edge that reached the node
-        int next; // offset of the next edge to try
-    };
-    std::vector<Frame> stack;
+    std::vector<SearchFrame>& stack = m_searchStack;
+    stack.clear();
     auto enter = [&](int e) {
         m_search[static_cast<std::size_t>(e)] = 1;
         m_touched.push_back(e);
@@ -209,9 +205,9 @@ int CPadsRouteWriter::FindPathEnd(int node, int edge) {
         m_path.push_back(edge);
         return first;
     }
-    stack.push_back(Frame{first, edge, m_firstEdge[static_cast<std::size_t>(first)]});
+    stack.push_back(SearchFrame{first, edge, m_firstEdge[static_cast<std::size_t>(first)]});
     while (!stack.empty()) {
-        Frame& f = stack.back();
+        SearchFrame& f = stack.back();
         bool exhausted = f.next >= m_firstEdge[static_cast<std::size_t>(f.node) + 1];
         int d = exhausted ? -1 : m_adjacency[static_cast<std::size_t>(f.next++)];
         if (!exhausted && d != f.edge && m_search[static_cast<std::size_t>(d)] == 1) exhausted = true;
@@ -230,11 +226,11 @@ int CPadsRouteWriter::FindPathEnd(int node, int edge) {
                 m_search[static_cast<std::size_t>(d)] = 2;
                 continue;
             }
-            for (const Frame& on : stack) m_path.push_back(on.edge);
+            for (const SearchFrame& on : stack) m_path.push_back(on.edge);
             m_path.push_back(d);
             return far;
         }
-        stack.push_back(Frame{far, d, m_firstEdge[static_cast<std::size_t>(far)]});
+        stack.push_back(SearchFrame{far, d, m_firstEdge[static_cast<std::size_t>(far)]});
     }
     return -1;
 }
@@ -271,15 +267,12 @@ void CPadsRouteWriter::WritePath(int start) {
 }
 
 void CPadsRouteWriter::WritePathsFromNode(int start) {
-    struct Frame {
-        int node;
-        int next;
-    };
-    std::vector<Frame> stack{Frame{start, m_firstEdge[static_cast<std::size_t>(start)]}};
+    std::vector<WalkFrame>& stack = m_walkStack;
+    stack.assign(1, WalkFrame{start, m_firstEdge[static_cast<std::size_t>(start)]});
     const int defaultWidth = m_export.GetDefaultTrackWidth();
     CExportWriter& w = m_export.Writer();
     while (!stack.empty()) {
-        Frame& f = stack.back();
+        WalkFrame& f = stack.back();
         if (f.next >= m_firstEdge[static_cast<std::size_t>(f.node) + 1]) {
             stack.pop_back();
             continue;
@@ -314,7 +307,7 @@ void CPadsRouteWriter::WritePathsFromNode(int start) {
         m_previousStart = n;
         // The frame of n goes on with the same edge, now written, when the
         // paths from the far end are done.
-        stack.push_back(Frame{end, m_firstEdge[static_cast<std::size_t>(end)]});
+        stack.push_back(WalkFrame{end, m_firstEdge[static_cast<std::size_t>(end)]});
     }
 }
 

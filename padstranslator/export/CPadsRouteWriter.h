@@ -77,6 +77,18 @@ private:
     std::vector<int> m_touched;
     std::vector<int> m_path; // the edges of the found path, from its start
     std::vector<Corner> m_corners;
+    // The stacks of the walk and of a path search, kept for their memory.
+    struct WalkFrame {
+        int node;
+        int next; // offset of the node's next edge to walk
+    };
+    struct SearchFrame {
+        int node;
+        int edge; // the edge that reached the node
+        int next; // offset of the node's next edge to try
+    };
+    std::vector<WalkFrame> m_walkStack;
+    std::vector<SearchFrame> m_searchStack;
     bool m_headPending = true;
     int m_previousStart = -1;
 };
