@@ -11,6 +11,8 @@
 
 #include <climits>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -49,6 +51,7 @@ struct DesignReader : HostFormReader {
     CDesign* design = nullptr;
     std::vector<CLayer*> otherLayers;
     std::map<std::string, CSymbolInstance*> instances;
+    std::vector<CPad*> readPads; // in the order of "pads"
     std::vector<CLayer*> layers;
     std::map<std::string, CNet*> nets;
     std::map<std::string, CPadStyle*> styles;
@@ -278,6 +281,7 @@ struct DesignReader : HostFormReader {
             pad->SetLayer(layer);
             pad->PlaceShape();
             if (net) items.AddNodeToNet(net, pad);
+            readPads.push_back(pad);
             return true;
         });
     }
@@ -687,59 +691,139 @@ struct DesignReader : HostFormReader {
     }
 
     // Free copper (on a copper layer, of a net or none) and drawing (on any
-    // other layer).
-    bool ReadDrawing(const Json& root) {
-        return Each(root, "drawing", [&](const Json& entry) {
-            if (!Object(entry, "a drawing", {"layer", "width", "filled", "net", "kind", "outline"})) return false;
-            if (!entry.contains("layer") || !entry.contains("outline")) return Fail(entry, "a drawing needs \"layer\" and \"outline\"");
-            CLayer* layer = nullptr;
-            CNet* net = nullptr;
-            int width = 0, kind = 0;
-            bool filled = false;
-            HostOutline outline;
-            if (!AnyLayer(entry["layer"], layer) || !Net(entry, net) || !Length(entry, "width", width) ||
-                !Flag(entry, "filled", filled) || (entry.contains("kind") && !Int(entry["kind"], "kind", 0, 255, kind)) ||
-                !HostOutlineForm::ReadOutline(document, entry["outline"], outline, error))
-                return false;
-            CBoardCopper* copper = items.Board().AddCopper();
-            copper->shape = outline.shape;
-            copper->shape.SetWidth(width);
-            copper->layer = layer;
-            copper->net = net;
-            copper->kind = kind;
-            copper->filled = filled;
-            return true;
-        });
+    // other layer); null after a refusal.
+    CBoardCopper* DrawingEntry(const Json& entry) {
+        if (!Object(entry, "a drawing", {"layer", "width", "filled", "net", "kind", "outline"})) return nullptr;
+        if (!entry.contains("layer") || !entry.contains("outline")) {
+            Fail(entry, "a drawing needs \"layer\" and \"outline\"");
+            return nullptr;
+        }
+        CLayer* layer = nullptr;
+        CNet* net = nullptr;
+        int width = 0, kind = 0;
+        bool filled = false;
+        HostOutline outline;
+        if (!AnyLayer(entry["layer"], layer) || !Net(entry, net) || !Length(entry, "width", width) ||
+            !Flag(entry, "filled", filled) || (entry.contains("kind") && !Int(entry["kind"], "kind", 0, 255, kind)) ||
+            !HostOutlineForm::ReadOutline(document, entry["outline"], outline, error))
+            return nullptr;
+        CBoardCopper* copper = items.Board().AddCopper();
+        copper->shape = outline.shape;
+        copper->shape.SetWidth(width);
+        copper->layer = layer;
+        copper->net = net;
+        copper->kind = kind;
+        copper->filled = filled;
+        return copper;
     }
 
-    // Free texts of the board, each with a text style of its height and
-    // stroke width.
+    bool ReadDrawing(const Json& root) {
+        return Each(root, "drawing", [&](const Json& entry) { return DrawingEntry(entry) != nullptr; });
+    }
+
+    // A free text of the board, with a text style of its height and stroke
+    // width; null after a refusal.
+    CFreeText* TextEntry(const Json& entry) {
+        if (!Object(entry, "a text", {"text", "at", "layer", "height", "width", "rotation", "mirrored"})) return nullptr;
+        std::string text;
+        CPoint at;
+        if (!entry.contains("text") || !entry.contains("at")) {
+            Fail(entry, "a text needs \"text\" and \"at\"");
+            return nullptr;
+        }
+        if (!Text(entry["text"], "a text", text) || !Point(entry["at"], at)) return nullptr;
+        CLayer* layer = nullptr;
+        int height = 0, width = 0, rotation = 0;
+        bool mirrored = false;
+        if (entry.contains("layer") && !AnyLayer(entry["layer"], layer)) return nullptr;
+        if (!Length(entry, "height", height) || !Length(entry, "width", width) || !Flag(entry, "mirrored", mirrored))
+            return nullptr;
+        if (entry.contains("rotation") &&
+            !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+            return nullptr;
+        CDesignStyles& styles = design->Styles();
+        CTextStyle* style = styles.FindTextStyle(height, width);
+        if (!style) style = styles.AddTextStyle(CString::Formatted("Text%d", static_cast<int>(styles.TextStyles().size()) + 1), height, width);
+        auto item = std::make_unique<CFreeText>(CString(text.c_str()), at, style);
+        item->SetLayer(layer);
+        item->SetAngle(CAngle(CAngle::Normalized(rotation)));
+        item->SetMirrored(mirrored);
+        items.Texts().push_back(std::move(item));
+        return items.Texts().back().get();
+    }
+
     bool ReadTexts(const Json& root) {
-        return Each(root, "texts", [&](const Json& entry) {
-            if (!Object(entry, "a text", {"text", "at", "layer", "height", "width", "rotation", "mirrored"})) return false;
-            std::string text;
-            CPoint at;
-            if (!entry.contains("text") || !entry.contains("at")) return Fail(entry, "a text needs \"text\" and \"at\"");
-            if (!Text(entry["text"], "a text", text) || !Point(entry["at"], at)) return false;
-            CLayer* layer = nullptr;
-            int height = 0, width = 0, rotation = 0;
-            bool mirrored = false;
-            if (entry.contains("layer") && !AnyLayer(entry["layer"], layer)) return false;
-            if (!Length(entry, "height", height) || !Length(entry, "width", width) || !Flag(entry, "mirrored", mirrored))
-                return false;
-            if (entry.contains("rotation") &&
-                !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
-                return false;
-            CDesignStyles& styles = design->Styles();
-            CTextStyle* style = styles.FindTextStyle(height, width);
-            if (!style) style = styles.AddTextStyle(CString::Formatted("Text%d", static_cast<int>(styles.TextStyles().size()) + 1), height, width);
-            auto item = std::make_unique<CFreeText>(CString(text.c_str()), at, style);
-            item->SetLayer(layer);
-            item->SetAngle(CAngle(CAngle::Normalized(rotation)));
-            item->SetMirrored(mirrored);
-            items.Texts().push_back(std::move(item));
-            return true;
-        });
+        return Each(root, "texts", [&](const Json& entry) { return TextEntry(entry) != nullptr; });
+    }
+
+    // A group's members, made in place: its copper (the first is the main
+    // copper), its texts and, by their index in "pads", its pads.
+    bool GroupMembers(const Json& entry, CBoardGroup& group) {
+        return Each(entry, "copper",
+                    [&](const Json& c) {
+                        CBoardCopper* member = DrawingEntry(c);
+                        if (!member) return false;
+                        if (!group.mainCopper) group.mainCopper = member;
+                        group.members.push_back(member);
+                        return true;
+                    }) &&
+               Each(entry, "texts",
+                    [&](const Json& t) {
+                        CFreeText* member = TextEntry(t);
+                        if (member) group.members.push_back(member);
+                        return member != nullptr;
+                    }) &&
+               Each(entry, "pads", [&](const Json& p) {
+                   int index = 0;
+                   if (readPads.empty()) return Fail(p, "the board has no pads");
+                   if (!Int(p, "a pad's index", 0, static_cast<long long>(readPads.size()) - 1, index)) return false;
+                   group.members.push_back(readPads[static_cast<std::size_t>(index)]);
+                   return true;
+               });
+    }
+
+    // Dimensions, call-outs and drill tables.
+    bool ReadGroups(const Json& root) {
+        return Each(root, "dimensions",
+                    [&](const Json& entry) {
+                        if (!Object(entry, "a dimension", {"kind", "units", "precision", "base", "copper", "texts"}))
+                            return false;
+                        CDimension* d = items.Board().AddDimension();
+                        if ((entry.contains("kind") && !Int(entry["kind"], "kind", 0, 255, d->dimensionKind)) ||
+                            (entry.contains("units") && !Int(entry["units"], "units", 0, 255, d->unitsKind)) ||
+                            (entry.contains("precision") && !Int(entry["precision"], "precision", 0, 9, d->precision)))
+                            return false;
+                        if (entry.contains("base")) {
+                            const Json& base = entry["base"];
+                            if (!base.is_array() || base.size() != 2) return Fail(base, "\"base\" must be two points");
+                            if (!Point(base[0], d->base[0]) || !Point(base[1], d->base[1])) return false;
+                        }
+                        return GroupMembers(entry, *d);
+                    }) &&
+               Each(root, "callouts",
+                    [&](const Json& entry) {
+                        if (!Object(entry, "a call-out", {"style", "first", "second", "copper", "texts"})) return false;
+                        CCallOut* c = items.Board().AddCallOut();
+                        int style = 0;
+                        if ((entry.contains("style") && !Int(entry["style"], "style", 0, UINT_MAX, style)) ||
+                            !Length(entry, "first", c->first) || !Length(entry, "second", c->second))
+                            return false;
+                        c->style = static_cast<unsigned>(style);
+                        return GroupMembers(entry, *c);
+                    }) &&
+               Each(root, "drillTables", [&](const Json& entry) {
+                   if (!Object(entry, "a drill table", {"span", "copper", "texts", "pads"})) return false;
+                   CDrillTable* t = items.Board().AddDrillTable();
+                   if (entry.contains("span")) {
+                       const Json& span = entry["span"];
+                       if (!span.is_array() || span.size() != 2) return Fail(span, "\"span\" must be [top, bottom]");
+                       CLayer *a = nullptr, *b = nullptr;
+                       if (!Layer(span[0], a) || !Layer(span[1], b)) return false;
+                       CLayerSpan* found = items.FindLayerSpan(a, b);
+                       t->span = found ? found : items.AddLayerSpan(a, b, a->GetName() + "-" + b->GetName());
+                   }
+                   return GroupMembers(entry, *t);
+               });
     }
 };
 
@@ -834,31 +918,75 @@ Json WriteBoardKeys(CDesign& design) {
     }
     if (!outlines.empty()) keys["outlines"] = std::move(outlines);
 
+    auto drawingJson = [](const CBoardCopper& c) {
+        Json entry = Json::object();
+        if (c.layer) entry["layer"] = Name(c.layer->GetName());
+        entry["width"] = c.shape.GetWidth();
+        entry["filled"] = c.filled;
+        if (c.net) entry["net"] = Name(c.net->GetName());
+        entry["kind"] = c.kind;
+        entry["outline"] = HostOutlineForm::WriteOutline(c.shape, true);
+        return entry;
+    };
+    auto textJson = [](const CFreeText& t) {
+        Json entry{{"text", Name(t.GetText())}, {"at", PointJson(t.GetPosition())}};
+        if (t.GetLayer()) entry["layer"] = Name(t.GetLayer()->GetName());
+        entry["height"] = t.GetStyle() ? t.GetStyle()->GetHeight() : 0;
+        entry["width"] = t.GetStyle() ? t.GetStyle()->GetLineWidth() : 0;
+        entry["rotation"] = t.GetAngle().Value();
+        entry["mirrored"] = t.IsMirrored();
+        return entry;
+    };
+    // Members of groups are written with their group, pads by their index
+    // in "pads".
+    std::unordered_set<const CDesignItem*> members;
+    std::unordered_map<const CDesignItem*, int> padIndex;
+    for (const auto& node : items.Nodes())
+        if (dynamic_cast<const CPad*>(node.get()) && node->GetStyle())
+            padIndex.emplace(node.get(), static_cast<int>(padIndex.size()));
+    if (items.HasBoard()) {
+        CBoardItems& board = items.Board();
+        auto groupJson = [&](const CBoardGroup& g, Json entry) {
+            Json copper = Json::array(), texts = Json::array(), pads = Json::array();
+            for (const CDesignItem* m : g.members) {
+                members.insert(m);
+                if (const auto* c = dynamic_cast<const CBoardCopper*>(m)) copper.push_back(drawingJson(*c));
+                else if (const auto* t = dynamic_cast<const CFreeText*>(m)) texts.push_back(textJson(*t));
+                else if (auto it = padIndex.find(m); it != padIndex.end()) pads.push_back(it->second);
+            }
+            if (!copper.empty()) entry["copper"] = std::move(copper);
+            if (!texts.empty()) entry["texts"] = std::move(texts);
+            if (!pads.empty()) entry["pads"] = std::move(pads);
+            return entry;
+        };
+        Json dimensions = Json::array(), callouts = Json::array(), tables = Json::array();
+        for (const auto& d : board.Dimensions())
+            dimensions.push_back(groupJson(*d, Json{{"kind", d->dimensionKind},
+                                                    {"units", d->unitsKind},
+                                                    {"precision", d->precision},
+                                                    {"base", Json::array({PointJson(d->base[0]), PointJson(d->base[1])})}}));
+        for (const auto& c : board.CallOuts())
+            callouts.push_back(groupJson(*c, Json{{"style", c->style}, {"first", c->first}, {"second", c->second}}));
+        for (const auto& t : board.DrillTables()) {
+            Json entry = Json::object();
+            if (t->span && t->span->start && t->span->end)
+                entry["span"] = Json::array({Name(t->span->start->GetName()), Name(t->span->end->GetName())});
+            tables.push_back(groupJson(*t, std::move(entry)));
+        }
+        if (!dimensions.empty()) keys["dimensions"] = std::move(dimensions);
+        if (!callouts.empty()) keys["callouts"] = std::move(callouts);
+        if (!tables.empty()) keys["drillTables"] = std::move(tables);
+    }
+
     Json drawing = Json::array();
     if (items.HasBoard())
-        for (const auto& c : items.Board().Coppers()) {
-            if (c->fromZone) continue;
-            Json entry = Json::object();
-            if (c->layer) entry["layer"] = Name(c->layer->GetName());
-            entry["width"] = c->shape.GetWidth();
-            entry["filled"] = c->filled;
-            if (c->net) entry["net"] = Name(c->net->GetName());
-            entry["kind"] = c->kind;
-            entry["outline"] = HostOutlineForm::WriteOutline(c->shape, true);
-            drawing.push_back(std::move(entry));
-        }
+        for (const auto& c : items.Board().Coppers())
+            if (!c->fromZone && !members.count(c.get())) drawing.push_back(drawingJson(*c));
     if (!drawing.empty()) keys["drawing"] = std::move(drawing);
 
     Json texts = Json::array();
-    for (const auto& t : items.Texts()) {
-        Json entry{{"text", Name(t->GetText())}, {"at", PointJson(t->GetPosition())}};
-        if (t->GetLayer()) entry["layer"] = Name(t->GetLayer()->GetName());
-        entry["height"] = t->GetStyle() ? t->GetStyle()->GetHeight() : 0;
-        entry["width"] = t->GetStyle() ? t->GetStyle()->GetLineWidth() : 0;
-        entry["rotation"] = t->GetAngle().Value();
-        entry["mirrored"] = t->IsMirrored();
-        texts.push_back(std::move(entry));
-    }
+    for (const auto& t : items.Texts())
+        if (!members.count(t.get())) texts.push_back(textJson(*t));
     if (!texts.empty()) keys["texts"] = std::move(texts);
 
     if (items.HasBoard()) {
@@ -896,13 +1024,15 @@ bool PcbDesignForm::Read(const CHostJsonDocument& document, CDesign& design, std
     const Json& root = document.Root();
     if (!r.Object(root, "a PCB design",
                   {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs", "otherLayers", "footprints",
-                   "components", "outlines", "drawing", "texts", "settings", "bitmaps"}))
+                   "components", "outlines", "drawing", "texts", "settings", "bitmaps", "dimensions", "callouts",
+                   "drillTables"}))
         return false;
     r.design = &design;
     return r.ReadLayers(root) && r.ReadOtherLayers(root) && r.ReadClasses(root) && r.ReadNets(root) &&
            r.ReadFootprints(root) && r.ReadComponents(root) && r.ReadPads(root) && r.ReadVias(root) &&
            r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root) && r.ReadOutlines(root) &&
-           r.ReadDrawing(root) && r.ReadTexts(root) && r.ReadSettings(root) && r.ReadBitmaps(root);
+           r.ReadDrawing(root) && r.ReadTexts(root) && r.ReadSettings(root) && r.ReadBitmaps(root) &&
+           r.ReadGroups(root);
 }
 
 bool PcbDesignForm::ReadFile(const std::string& path, CDesign& design, std::string& error) {

@@ -33,7 +33,13 @@ const char* const kPartsBoard = R"({
              "filled": [{"points": [[100, 100], [9900, 100], [9900, 9900], [100, 9900]]}]}],
   "outlines": [{"outline": {"points": [[-100, -100], [11000, -100], [11000, 11000], [-100, 11000]]}}],
   "drawing": [{"layer": "Silk Top", "width": 150, "outline": {"points": [[0, 0], [100, 100]], "closed": false}}],
-  "texts": [{"text": "REV A", "at": [200, 300], "layer": "Silk Top", "height": 1000, "width": 150}]
+  "texts": [{"text": "REV A", "at": [200, 300], "layer": "Silk Top", "height": 1000, "width": 150}],
+  "dimensions": [{"kind": 1, "units": 4, "precision": 2, "base": [[0, 0], [1000, 0]],
+                  "copper": [{"layer": "Silk Top", "kind": 6, "outline": {"points": [[0, 100], [1000, 100]], "closed": false}}],
+                  "texts": [{"text": "1000", "at": [500, 150], "layer": "Silk Top", "height": 1000, "width": 150}]}],
+  "callouts": [{"style": 2147483656, "first": 10, "second": 20,
+                "copper": [{"layer": "Silk Top", "outline": {"points": [[0, 0], [10, 10]], "closed": false}}]}],
+  "drillTables": [{"span": ["Top", "Bottom"], "pads": [1]}]
 })";
 
 bool ReadBoard(const std::string& text, CDesign& design, std::string& error) {
@@ -69,11 +75,11 @@ TEST(BoardItemsForm, ReadsPartsAndDrawingAndWritesThemBack) {
     CBoardItems& board = items.Board();
     ASSERT_EQ(board.Areas().size(), 1u);
     EXPECT_EQ(board.Areas()[0]->kind, 1);
-    ASSERT_EQ(board.Coppers().size(), 2u);
+    ASSERT_EQ(board.Coppers().size(), 4u);
     EXPECT_EQ(board.Coppers()[0]->kind, 1);
     EXPECT_TRUE(board.Coppers()[0]->fromZone);
     EXPECT_EQ(items.Boards().size(), 1u);
-    EXPECT_EQ(items.Texts().size(), 1u);
+    EXPECT_EQ(items.Texts().size(), 2u);
     EXPECT_EQ(items.FindLayer("Top")->bias, 1);
     EXPECT_EQ(design.GetUnitName(), CString("mil"));
     EXPECT_EQ(board.Settings().workingGrid, 2540);
@@ -89,10 +95,18 @@ TEST(BoardItemsForm, ReadsPartsAndDrawingAndWritesThemBack) {
     EXPECT_EQ(rect->GetSize(), 900);
     EXPECT_EQ(rect->GetSecondDimension(), 800);
 
+    ASSERT_EQ(board.Dimensions().size(), 1u);
+    EXPECT_EQ(board.Dimensions()[0]->members.size(), 2u);
+    EXPECT_EQ(board.Dimensions()[0]->mainCopper->kind, 6);
+    EXPECT_EQ(board.CallOuts()[0]->style, 0x80000008u);
+    ASSERT_EQ(board.DrillTables()[0]->members.size(), 1u);
+    EXPECT_EQ(dynamic_cast<CPad*>(board.DrillTables()[0]->members[0])->GetName(), CString("F"));
+
     CPcbDesign again;
     ASSERT_TRUE(ReadBoard(PcbDesignForm::Write(design).dump(), again, error)) << error;
     EXPECT_EQ(PcbDesignForm::Write(again).dump(), PcbDesignForm::Write(design).dump());
-    EXPECT_EQ(again.PcbItems().Board().Coppers().size(), 2u);
+    EXPECT_EQ(again.PcbItems().Board().Coppers().size(), 4u);
+    EXPECT_EQ(again.PcbItems().Texts().size(), 2u);
 }
 
 TEST(BoardItemsForm, RefusesComponentsOfUnknownFootprintsNamingTheLine) {
