@@ -158,7 +158,9 @@ struct DesignReader : HostFormReader {
         if (!classes.is_object()) return Fail(classes, "\"classes\" must be an object of net classes by name");
         for (auto it = classes.begin(); it != classes.end(); ++it) {
             const Json& entry = it.value();
-            if (!Object(entry, "a net class", {"clearance", "track", "pair_gap", "pair_width"})) return false;
+            if (!Object(entry, "a net class",
+                        {"clearance", "track", "pair_gap", "pair_width", "minimum_width", "type", "via"}))
+                return false;
             if (it.key().empty() || items.FindNetClass(CString(it.key().c_str())))
                 return Fail(entry, "net class names must be unique and not empty");
             int clearance = 0, track = 0, gap = 0, width = 0;
@@ -170,6 +172,7 @@ struct DesignReader : HostFormReader {
             netClass->track = track;
             netClass->pairGap = gap;
             netClass->pairWidth = width;
+            if (!ClassRouting(entry, *netClass)) return false;
             if (clearance > 0) {
                 CSpacingRule rule;
                 rule.firstNetClass = netClass;
@@ -177,6 +180,30 @@ struct DesignReader : HostFormReader {
                 items.SpacingRules().AddRule(rule);
             }
         }
+        return true;
+    }
+
+    // A class's narrowest track, type text and round via (size and drill).
+    bool ClassRouting(const Json& entry, CNetClass& netClass) {
+        int minimum = 0;
+        if (!Length(entry, "minimum_width", minimum)) return false;
+        netClass.minimumWidth = minimum;
+        if (entry.contains("type")) {
+            std::string type;
+            if (!Text(entry["type"], "a net class's type", type)) return false;
+            netClass.typeText = CString(type.c_str());
+        }
+        if (!entry.contains("via")) return true;
+        const Json& via = entry["via"];
+        int size = 0, drill = 0;
+        if (!Object(via, "a net class's via", {"size", "drill"})) return false;
+        if (!via.contains("size")) return Fail(via, "a via needs its \"size\"");
+        if (!Int(via["size"], "size", 1, INT_MAX, size) || !Length(via, "drill", drill)) return false;
+        CPadShapeGeometry g;
+        g.kind = kCircle;
+        g.first = size;
+        g.second = size;
+        netClass.viaStyle = Style(g, drill, nullptr);
         return true;
     }
 
@@ -1058,8 +1085,15 @@ Json PcbDesignForm::Write(CDesign& design) {
     if (!items.NetClasses().empty()) {
         Json classes = Json::object();
         for (const auto& c : items.NetClasses())
-            classes[Name(c->GetName())] = Json{
-                {"clearance", c->clearance}, {"track", c->track}, {"pair_gap", c->pairGap}, {"pair_width", c->pairWidth}};
+        {
+            Json entry{{"clearance", c->clearance}, {"track", c->track}, {"pair_gap", c->pairGap}, {"pair_width", c->pairWidth}};
+            // What only some classes carry is written only for them.
+            if (c->minimumWidth != 0) entry["minimum_width"] = c->minimumWidth;
+            if (c->typeText != CString("Normal")) entry["type"] = Name(c->typeText);
+            if (c->viaStyle)
+                entry["via"] = Json{{"size", c->viaStyle->GetGeometry().second}, {"drill", c->viaStyle->GetDrillWidth()}};
+            classes[Name(c->GetName())] = std::move(entry);
+        }
         classesJson = std::move(classes);
     }
     Json nets = Json::array();

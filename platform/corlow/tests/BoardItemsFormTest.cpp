@@ -20,7 +20,8 @@ const char* const kPartsBoard = R"({
                "textHeight": 1000, "textWidth": 150},
   "bitmaps": [{"file": "logo one.bmp", "layer": "Silk Top", "at": [10, 20], "width": 300, "height": 200}],
   "otherLayers": [{"name": "Silk Top", "type": "Silk Screen", "side": 0, "number": 26}],
-  "nets": [{"name": "GND"}],
+  "classes": {"Power": {"track": 500, "minimum_width": 300, "type": "Power", "via": {"size": 600, "drill": 300}}},
+  "nets": [{"name": "GND", "class": "Power"}],
   "footprints": [{"name": "R0603", "pads": [{"number": 1, "at": [-800, 0], "kind": 3, "size": [900, 800], "layers": ["Top"]},
                                            {"number": 2, "at": [800, 0], "kind": 3, "size": [900, 800], "layers": ["Top"]}],
                   "drawing": [{"layer": "Silk Top", "width": 100, "outline": {"points": [[-1500, 600], [1500, 600]], "closed": false}}]}],
@@ -95,6 +96,12 @@ TEST(BoardItemsForm, ReadsPartsAndDrawingAndWritesThemBack) {
     EXPECT_EQ(rect->GetSize(), 900);
     EXPECT_EQ(rect->GetSecondDimension(), 800);
 
+    const CNetClass* power = items.FindNetClass("Power");
+    EXPECT_EQ(power->minimumWidth, 300);
+    EXPECT_EQ(power->typeText, CString("Power"));
+    ASSERT_NE(power->viaStyle, nullptr);
+    EXPECT_EQ(power->viaStyle->GetSize(), 600);
+    EXPECT_EQ(power->viaStyle->GetHoleDiameter(), 300);
     ASSERT_EQ(board.Dimensions().size(), 1u);
     EXPECT_EQ(board.Dimensions()[0]->members.size(), 2u);
     EXPECT_EQ(board.Dimensions()[0]->mainCopper->kind, 6);
