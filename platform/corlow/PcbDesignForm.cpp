@@ -269,37 +269,18 @@ struct DesignReader : HostFormReader {
             std::string component, name;
             if (entry.contains("component") && !Text(entry["component"], "a pad's component", component)) return false;
             if (entry.contains("name") && !Text(entry["name"], "a pad's name", name)) return false;
-            CPoint at, offset;
+            CPoint at;
             if (!entry.contains("at")) return Fail(entry, "a pad needs its position \"at\"");
             if (!Point(entry["at"], at)) return false;
-            if (entry.contains("offset") && !Point(entry["offset"], offset)) return false;
-            int kind = 0, corner = 0, rotation = 0, drill = 0, first = 0, second = 0;
-            if (!entry.contains("kind")) return Fail(entry, "a pad needs its \"kind\"");
-            if (!Int(entry["kind"], "kind", 0, kRing, kind)) return false;
-            if (!entry.contains("size")) return Fail(entry, "a pad needs its \"size\"");
-            const Json& size = entry["size"];
-            if (!size.is_array() || size.size() != 2) return Fail(size, "\"size\" must be [first, second]");
-            if (!Int(size[0], "size", 0, INT_MAX, first) || !Int(size[1], "size", 0, INT_MAX, second)) return false;
-            if (!Length(entry, "corner", corner) || !Length(entry, "drill", drill)) return false;
-            if (entry.contains("rotation") &&
-                !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
-                return false;
+            CPadShapeGeometry g;
+            int drill = 0;
             CBoundaryShape outline;
-            const bool free = kind == kFreeOutline;
-            if (free != entry.contains("outline"))
-                return Fail(entry, free ? "a pad of kind 0 needs its \"outline\"" : "only pads of kind 0 have an \"outline\"");
-            if (free && !Outline(entry["outline"], outline)) return false;
+            if (!PadGeometry(entry, g, drill, outline)) return false;
+            const bool free = g.kind == kFreeOutline;
             CLayer* layer = nullptr;
             CNet* net = nullptr;
             if (!PadLayer(entry, layer) || !Net(entry, net)) return false;
 
-            CPadShapeGeometry g;
-            g.kind = static_cast<EPredefinedShape>(kind);
-            g.first = first;
-            g.second = second;
-            g.corner = corner;
-            g.rotation = CAngle(CAngle::Normalized(rotation));
-            g.offset = offset;
             auto owner = instances.find(component);
             CPad* pad = items.AddNode<CPad>(owner == instances.end() ? nullptr : owner->second, CString(name.c_str()));
             if (entry.contains("component")) pad->SetAttribute(CString(kComponentAttribute), 0, CString(component.c_str()));
