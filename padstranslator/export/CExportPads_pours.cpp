@@ -35,10 +35,6 @@ bool Holds(const CShape& outline, const CShape& copper) {
     return true;
 }
 
-int LineWidth(const CLineStyle* style) {
-    return style ? style->GetWidth() : 0;
-}
-
 } // namespace
 
 void CExportPads::MarkPouredCopper() {
@@ -53,7 +49,7 @@ void CExportPads::MarkPouredCopper() {
     std::vector<CDesignItem*> found;
     for (const auto& a : board.Areas()) {
         if (a->kind != 1 || !a->net) continue;
-        const int distance = static_cast<int>(std::min<long long>(spacing + LineWidth(a->lineStyle) / 2, INT_MAX / 4));
+        const int distance = static_cast<int>(std::min<long long>(spacing + a->GetWidth() / 2, INT_MAX / 4));
         CBox box = a->shape.Box();
         box.Inflate(distance, distance, distance, distance);
         found.clear();
@@ -88,7 +84,7 @@ void CExportPads::WritePoursSection() {
         head(pour, "POUROUT", pour);
         if (a->net) WriteNameToken(a->net->GetName());
         m_writer->EndLine();
-        WritePourPiece(a->shape, LineWidth(a->lineStyle), a->layer);
+        WritePourPiece(a->shape, a->GetWidth(), a->layer);
         for (const auto& c : board.Coppers()) {
             if (GetPourMark(*c) != a.get()) continue;
             const CString hatch = NextLineItemName();

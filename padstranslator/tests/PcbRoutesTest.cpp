@@ -31,6 +31,13 @@ struct RouteBoard {
         CPad* second = Part(b);
         this->b.Track(net, first, second);
     }
+    // A half-circle track from one node to the other.
+    void ArcLink(CNet* net, CConnectPoint* from, CConnectPoint* to, int sweep) {
+        CTrack* t = b.Track(net, from, to);
+        t->shape.DeleteAll();
+        t->shape.Start(from->GetPosition());
+        t->shape.ArcTo(to->GetPosition(), sweep);
+    }
     std::string Signals() { return JoinLines(SectionLines(WriteBoard(b.Design()), "*ROUTE*")); }
 };
 
@@ -94,10 +101,7 @@ TEST(PcbSignals, TiniestRoutedNets) {
              CNet* n = r.b.Net("N");
              CPad* a = r.Part(CPoint(0, 0));
              CPad* z = r.Part(CPoint(Mil(1000), 0));
-             CTrack* t = r.b.Track(n, a, z);
-             t->shape.DeleteAll();
-             t->shape.Start(a->GetPosition());
-             t->shape.ArcTo(z->GetPosition(), CAngle::kHalfTurn);
+             r.ArcLink(n, a, z, CAngle::kHalfTurn);
          },
          "\n*SIG* N\nU1.1 U2.1 R 0 0\n0 0 1 25400 0\n1270000 0 1 25400 0 CCW\n2540000 0 31 25400 0\n\n\n"},
         {"the same arc drawn from the far pin is walked back clockwise",
@@ -106,10 +110,7 @@ TEST(PcbSignals, TiniestRoutedNets) {
              CPad* a = r.Part(CPoint(0, 0));
              CPad* z = r.Part(CPoint(Mil(1000), 0));
              n->AddNode(a);
-             CTrack* t = r.b.Track(n, z, a);
-             t->shape.DeleteAll();
-             t->shape.Start(z->GetPosition());
-             t->shape.ArcTo(a->GetPosition(), -CAngle::kHalfTurn);
+             r.ArcLink(n, z, a, -CAngle::kHalfTurn);
          },
          "\n*SIG* N\nU1.1 U2.1 R 0 0\n0 0 1 25400 0\n1270000 0 1 25400 0 CCW\n2540000 0 31 25400 0\n\n\n"},
         {"loose copper leaving a via names the via without blanks",

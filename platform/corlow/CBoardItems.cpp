@@ -5,7 +5,7 @@
 
 int CBoardItems::s_barringCharacter = '~';
 
-int CBoardCopper::GetWidth() const {
+int CBoardShapeItem::GetWidth() const {
     return lineStyle ? lineStyle->GetWidth() : shape.GetWidth();
 }
 

@@ -15,40 +15,35 @@ class CNet;
 class CTrackStyle;
 struct CLayerSpan;
 
-// Copper or drawing of a board outside any component: its outline (with
-// cut-outs when filled), layer, line style, net and kind. Kind 1 is poured
-// copper, which may belong to a pour outline; kinds 5 to 7 are the
-// extension lines, arrow lines and arrow heads of a dimension; 0 is
-// anything else.
-class CBoardCopper : public CDesignItem {
+// An outline of a board on a layer with its line style, net and kind; made
+// from a zone of the host form when the board was read (such items are
+// written back as the zone, not of their own).
+class CBoardShapeItem : public CDesignItem {
 public:
     CBoundaryShape shape;
     CLayer* layer = nullptr;
     const CLineStyle* lineStyle = nullptr;
     CNet* net = nullptr;
     int kind = 0;
-    bool filled = false;
-    // Made from a zone of the host form when the board was read; such
-    // copper is written back as the zone, not of its own.
     bool fromZone = false;
 
     CNet* GetNet() const override { return net; }
+    // The line style's width, else the outline's own.
     int GetWidth() const;
 };
 
-// An area of a board on a layer: kind 1 is a pour outline, whose net's
-// copper inside it was poured there.
-class CBoardArea : public CDesignItem {
+// Copper or drawing of a board outside any component, its outline with
+// cut-outs when filled. Kind 1 is poured copper, which may belong to a pour
+// outline; kinds 5 to 7 are the extension lines, arrow lines and arrow
+// heads of a dimension; 0 is anything else.
+class CBoardCopper : public CBoardShapeItem {
 public:
-    CBoundaryShape shape;
-    CLayer* layer = nullptr;
-    const CLineStyle* lineStyle = nullptr;
-    CNet* net = nullptr;
-    int kind = 0;
-    bool fromZone = false;
-
-    CNet* GetNet() const override { return net; }
+    bool filled = false;
 };
+
+// An area of a board: kind 1 is a pour outline, whose net's copper inside
+// it was poured there.
+class CBoardArea : public CBoardShapeItem {};
 
 // A drawing item made of member items (coppers, free texts, free pads),
 // which the group refers to without owning them: they stay items of the
