@@ -32,6 +32,6 @@ const StringResource kStrings[] = {
     {IDS_SCANNING_LIBRARIES, "Scanning Libraries..."},
 };
 
-const StringTableRegistration kRegistration(kStrings);
+const StringTableRegistration kCaddlestoneStringsRegistration(kStrings);
 
 } // namespace
