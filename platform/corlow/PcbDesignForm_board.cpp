@@ -20,11 +20,11 @@ namespace {
 
 using Json = PcbDesignForm::Json;
 
-Json PointJson(const CPoint& p) {
+Json BoardKeyPoint(const CPoint& p) {
     return Json::array({p.x, p.y});
 }
 
-std::string Name(const CString& s) {
+std::string BoardKeyName(const CString& s) {
     return std::string(static_cast<const char*>(s));
 }
 
@@ -38,8 +38,8 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
     Json other = Json::array();
     for (CLayer* l : items.OrderedLayers()) {
         if (l->IsElectrical()) continue;
-        Json entry{{"name", Name(l->GetName())}};
-        if (l->layerClass) entry["type"] = Name(l->layerClass->name);
+        Json entry{{"name", BoardKeyName(l->GetName())}};
+        if (l->layerClass) entry["type"] = BoardKeyName(l->layerClass->name);
         entry["side"] = l->side;
         CString number;
         if (l->GetAttributeValue("(PadsLayerNumber)", number)) entry["number"] = std::atoi(number.GetString());
@@ -53,7 +53,7 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
         entry["size"] = Json::array({g.first, g.second});
         entry["corner"] = g.corner;
         entry["rotation"] = g.rotation.Value();
-        entry["offset"] = PointJson(g.offset);
+        entry["offset"] = BoardKeyPoint(g.offset);
         entry["drill"] = style.GetDrillWidth();
         if (g.kind == kFreeOutline) entry["outline"] = HostOutlineForm::WriteOutline(style.GetFreeOutline(), true);
     };
@@ -64,21 +64,21 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
         Json pads = Json::array(), drawing = Json::array();
         for (int i = 0; i < s->CountPads(); ++i) {
             const CFreePad* p = s->GetPad(i);
-            Json entry{{"number", p->GetNumber()}, {"at", PointJson(p->GetPosition())}};
+            Json entry{{"number", p->GetNumber()}, {"at", BoardKeyPoint(p->GetPosition())}};
             if (p->GetStyle()) geometry(entry, *p->GetStyle());
-            if (p->GetLayer()) entry["layers"] = Json::array({Name(p->GetLayer()->GetName())});
+            if (p->GetLayer()) entry["layers"] = Json::array({BoardKeyName(p->GetLayer()->GetName())});
             pads.push_back(std::move(entry));
         }
         for (int i = 0; i < s->CountCoppers(); ++i) {
             const CFreeCopper* c = s->GetCopper(i);
             Json entry = Json::object();
-            if (c->GetLayer()) entry["layer"] = Name(c->GetLayer()->GetName());
+            if (c->GetLayer()) entry["layer"] = BoardKeyName(c->GetLayer()->GetName());
             entry["width"] = c->GetShape().GetWidth();
             entry["filled"] = c->IsFilled();
             entry["outline"] = HostOutlineForm::WriteOutline(c->GetShape(), true);
             drawing.push_back(std::move(entry));
         }
-        Json entry{{"name", Name(s->GetName())}, {"pads", std::move(pads)}};
+        Json entry{{"name", BoardKeyName(s->GetName())}, {"pads", std::move(pads)}};
         if (!drawing.empty()) entry["drawing"] = std::move(drawing);
         footprints.push_back(std::move(entry));
     }
@@ -89,15 +89,15 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
     for (CComponent* c = design.FirstComponent(pos); c; c = design.NextComponent(pos)) {
         const CSymbolInstance* i = c->FirstSymbolInstance();
         if (!i || !i->GetSymbol()) continue;
-        Json entry{{"name", Name(c->GetName())}, {"footprint", Name(i->GetSymbol()->GetName())}};
-        if (!c->GetDefaultReference().IsEmpty()) entry["reference"] = Name(c->GetDefaultReference());
-        entry["at"] = PointJson(i->GetPosition());
+        Json entry{{"name", BoardKeyName(c->GetName())}, {"footprint", BoardKeyName(i->GetSymbol()->GetName())}};
+        if (!c->GetDefaultReference().IsEmpty()) entry["reference"] = BoardKeyName(c->GetDefaultReference());
+        entry["at"] = BoardKeyPoint(i->GetPosition());
         entry["rotation"] = i->GetRotation();
         entry["mirrored"] = i->IsMirrored();
         entry["placed"] = i->IsPlaced();
         if (i->CountAttributes() > 0) {
             Json attributes = Json::object();
-            for (const CAttribute& a : i->GetAttributes()) attributes[Name(a.name)] = Name(a.GetValue());
+            for (const CAttribute& a : i->GetAttributes()) attributes[BoardKeyName(a.name)] = BoardKeyName(a.GetValue());
             entry["attributes"] = std::move(attributes);
         }
         components.push_back(std::move(entry));
@@ -107,7 +107,7 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
     Json outlines = Json::array();
     for (const auto& b : items.Boards()) {
         Json entry = Json::object();
-        if (b->layer) entry["layer"] = Name(b->layer->GetName());
+        if (b->layer) entry["layer"] = BoardKeyName(b->layer->GetName());
         entry["outline"] = HostOutlineForm::WriteOutline(static_cast<const CShape&>(*b), true);
         outlines.push_back(std::move(entry));
     }
@@ -115,17 +115,17 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
 
     auto drawingJson = [](const CBoardCopper& c) {
         Json entry = Json::object();
-        if (c.layer) entry["layer"] = Name(c.layer->GetName());
+        if (c.layer) entry["layer"] = BoardKeyName(c.layer->GetName());
         entry["width"] = c.shape.GetWidth();
         entry["filled"] = c.filled;
-        if (c.net) entry["net"] = Name(c.net->GetName());
+        if (c.net) entry["net"] = BoardKeyName(c.net->GetName());
         entry["kind"] = c.kind;
         entry["outline"] = HostOutlineForm::WriteOutline(c.shape, true);
         return entry;
     };
     auto textJson = [](const CFreeText& t) {
-        Json entry{{"text", Name(t.GetText())}, {"at", PointJson(t.GetPosition())}};
-        if (t.GetLayer()) entry["layer"] = Name(t.GetLayer()->GetName());
+        Json entry{{"text", BoardKeyName(t.GetText())}, {"at", BoardKeyPoint(t.GetPosition())}};
+        if (t.GetLayer()) entry["layer"] = BoardKeyName(t.GetLayer()->GetName());
         entry["height"] = t.GetStyle() ? t.GetStyle()->GetHeight() : 0;
         entry["width"] = t.GetStyle() ? t.GetStyle()->GetLineWidth() : 0;
         entry["rotation"] = t.GetAngle().Value();
@@ -159,13 +159,13 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
             dimensions.push_back(groupJson(*d, Json{{"kind", d->dimensionKind},
                                                     {"units", d->unitsKind},
                                                     {"precision", d->precision},
-                                                    {"base", Json::array({PointJson(d->base[0]), PointJson(d->base[1])})}}));
+                                                    {"base", Json::array({BoardKeyPoint(d->base[0]), BoardKeyPoint(d->base[1])})}}));
         for (const auto& c : board.CallOuts())
             callouts.push_back(groupJson(*c, Json{{"style", c->style}, {"first", c->first}, {"second", c->second}}));
         for (const auto& t : board.DrillTables()) {
             Json entry = Json::object();
             if (t->span && t->span->start && t->span->end)
-                entry["span"] = Json::array({Name(t->span->start->GetName()), Name(t->span->end->GetName())});
+                entry["span"] = Json::array({BoardKeyName(t->span->start->GetName()), BoardKeyName(t->span->end->GetName())});
             tables.push_back(groupJson(*t, std::move(entry)));
         }
         if (!dimensions.empty()) keys["dimensions"] = std::move(dimensions);
@@ -187,7 +187,7 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
     if (items.HasBoard()) {
         const CBoardSettings& settings = items.Board().Settings();
         if (settings.workingGrid || settings.screenGrid || settings.defaultTrackStyle || settings.defaultTextStyle) {
-            Json entry{{"units", Name(design.GetUnitName())}, {"precision", design.GetUnitPrecision()},
+            Json entry{{"units", BoardKeyName(design.GetUnitName())}, {"precision", design.GetUnitPrecision()},
                        {"workingGrid", settings.workingGrid}, {"screenGrid", settings.screenGrid}};
             if (settings.defaultTrackStyle) entry["trackWidth"] = settings.defaultTrackStyle->GetWidth();
             if (settings.defaultTextStyle) {
@@ -198,9 +198,9 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
         }
         Json bitmaps = Json::array();
         for (const auto& b : items.Board().Bitmaps()) {
-            Json entry{{"file", Name(b->fileName)}};
-            if (b->layer) entry["layer"] = Name(b->layer->GetName());
-            entry["at"] = PointJson(b->position);
+            Json entry{{"file", BoardKeyName(b->fileName)}};
+            if (b->layer) entry["layer"] = BoardKeyName(b->layer->GetName());
+            entry["at"] = BoardKeyPoint(b->position);
             entry["width"] = b->width;
             entry["height"] = b->height;
             entry["rotation"] = b->rotation.Value();
