@@ -74,6 +74,12 @@ void DraggingState::logComplete() {
 }
 
 StatePtr DraggingState::mouseDragged(const geometry::RealPoint& point) {
+    StatePtr next = step(point);
+    if (started_ && actionLog() != nullptr) actionLog()->writePoint(point);
+    return next;
+}
+
+StatePtr DraggingState::step(const geometry::RealPoint& point) {
     StatePtr next = dragTo(point);
     if (next.get() != this) {
         std::set<int> nets;
@@ -86,7 +92,6 @@ StatePtr DraggingState::mouseDragged(const geometry::RealPoint& point) {
         for (const int net : nets) controller().addRatsNestNet(net);
         started_ = false;
     }
-    if (started_ && actionLog() != nullptr) actionLog()->writePoint(point);
     return next;
 }
 

@@ -25,7 +25,8 @@ public:
     // The board goes back to the drag's undo level.
     StatePtr cancel() override;
     StatePtr mouseDragged(const geometry::RealPoint& point) override;
-    StatePtr processLoggedPoint(const geometry::RealPoint& point) override { return dragTo(point); }
+    // As a drag step, without writing the point again.
+    StatePtr processLoggedPoint(const geometry::RealPoint& point) override { return step(point); }
     bool holdsBoard() const override { return started_; }
 
     bool isStarted() const { return started_; }
@@ -41,6 +42,8 @@ protected:
     void beginChange(LoggedAction keyword);
     void stopObservers();
     void logComplete();
+    // dragTo, and a failed step takes the board back to the drag's level.
+    StatePtr step(const geometry::RealPoint& point);
 
     geometry::RealPoint startPoint_;
     bool started_ = false;

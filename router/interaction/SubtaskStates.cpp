@@ -1,15 +1,14 @@
 #include "router/interaction/SubtaskStates.h"
 
+#include "router/interaction/CircleInputState.h"
 #include "router/interaction/DraggingState.h"
+#include "router/interaction/HoleInputState.h"
 #include "router/interaction/ManualRouteState.h"
 #include "router/interaction/PinExchangeState.h"
-#include "router/interaction/StepRouteState.h"
-
-#include "router/interaction/CircleInputState.h"
-#include "router/interaction/HoleInputState.h"
 #include "router/interaction/PolygonShapeInputState.h"
 #include "router/interaction/RegionSelectState.h"
 #include "router/interaction/SelectedItemsState.h"
+#include "router/interaction/StepRouteState.h"
 #include "router/interaction/TileShapeInputState.h"
 #include "router/interaction/ZoomBoxState.h"
 
