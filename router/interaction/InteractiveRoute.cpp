@@ -210,13 +210,14 @@ bool InteractiveRoute::connectToTarget(geometry::IntegerPoint point) {
     if (targetItem_->isTrace())
         return board_.removeTraceTails(point, static_cast<board::Trace&>(*targetItem_),
                                        setup_.halfWidths[static_cast<std::size_t>(layer_)], setup_.clearanceClass);
-    if (targetItem_->isCopperArea()) return insertPath(point, point) && false;
+    // An area never completes the route by itself.
     return false;
 }
 
 bool InteractiveRoute::insertPath(geometry::IntegerPoint a, geometry::IntegerPoint b) {
+    // Already there: nothing to lay.
+    if (a == b) return true;
     const std::vector<geometry::IntegerPoint> points = cornerPoints(a, b);
-    if (points.size() < 2 || a == b) return points.size() < 2;
     const int halfWidth = setup_.halfWidths[static_cast<std::size_t>(layer_)];
     bool all = true;
     geometry::IntegerPoint current = points[0];

@@ -39,7 +39,7 @@ std::optional<geometry::IntegerPoint> startOnTrace(board::RouterBoard& board, bo
     if (!nearest) return std::nullopt;
     const geometry::IntegerPoint point = nearest->round();
     if (!board.removeTraceTails(point, trace, trace.getHalfWidth(), trace.getClearanceClass())) return std::nullopt;
-    for (const int net : trace.nets()) board.splitTracesAt(point, trace.getLayer(), net);
+    trace.splitAt(point);
     return point;
 }
 
