@@ -16,7 +16,7 @@ namespace marrowick::interaction::testing {
 
 // A 100 x 50 mm board (ten board units per micrometre) with square pads, for
 // the editing states: three signal layers Top, Inner and Bottom; via V1 through
-// all layers; three resistors (pins 1 and 2 swappable on R1 and R2) and a
+// all layers (V2, a large one, only for placed vias); three resistors (pins 1 and 2 swappable on R1 and R2) and a
 // narrow two-pin part N1 on Top whose pads lie 410 um apart:
 //
 // Net A: R1-1 (10000, 10000), R2-1 (10000, 30000) and N1-1 (30000, 20000).
@@ -41,6 +41,7 @@ inline std::string editBoardText(const EditBoardParts& parts = {}) {
             " (image NARROW (pin small 1 0 0) (pin small 2 410 0))\n"
             " (padstack square (shape (rect Top -500 -500 500 500)) (shape (rect Bottom -500 -500 500 500)))\n"
             " (padstack small (shape (rect Top -100 -100 100 100)) (attach off))\n"
+            " (padstack V2 (shape (rect signal -1500 -1500 1500 1500)))\n"
             " (padstack V1 ";
     text += parts.viaShapes;
     text += "))\n";
