@@ -53,6 +53,9 @@ private:
     int layer_ = 0;
     geometry::IntegerPoint previousPosition_;
     bool layerChanged_ = false;
+    // Per copy: where its component was put down last (the start at first);
+    // a copied component goes where the mouse moved the copy from there.
+    std::vector<geometry::IntegerPoint> componentStarts_;
 };
 
 } // namespace marrowick::interaction
