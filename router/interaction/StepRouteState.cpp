@@ -45,6 +45,11 @@ std::size_t StepRouteState::pendingCellCount() const {
     return router ? router->pendingCells().size() : 0;
 }
 
+std::size_t StepRouteState::completedCellCount() const {
+    const routing::ConnectionRouter* router = liveRouter();
+    return router ? router->completedCells().size() : 0;
+}
+
 void StepRouteState::prepare(const geometry::RealPoint& point) {
     BoardController& c = controller();
     board::RouterBoard& board = *c.getBoard();

@@ -37,6 +37,7 @@ public:
     bool isSearchActive() const { return searchActive_; }
     // The router's pending cells; 0 without a router.
     std::size_t pendingCellCount() const;
+    std::size_t completedCellCount() const;
     bool hasTracedPath() const { return tracedPath_ != nullptr; }
     // Search steps made so far.
     long stepCount() const { return steps_; }

@@ -96,7 +96,9 @@ TEST(DragStatesTest, TheProbeNeverStaysOnTheBoard) {
         const std::string log = f.newLog();
         EXPECT_EQ(log.rfind("drag_trace\n", 0), 0u) << log;
         EXPECT_NE(log.find(escape ? "cancel\n" : "complete\n"), std::string::npos) << log;
-        if (escape) EXPECT_EQ(f.designText(), before);
+        if (escape) {
+            EXPECT_EQ(f.designText(), before);
+        }
         // Redo brings no probe back.
         f.key(U'b');
         EXPECT_EQ(f.probeItems(), 0);

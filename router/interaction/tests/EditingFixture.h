@@ -23,9 +23,9 @@ namespace marrowick::interaction::testing {
 // Net B: R1-2 (20000, 10000), R2-2 (20000, 30000) and N1-2 (30410, 20000).
 // Net C: R3-1 (60000, 10000) and R3-2 (70000, 10000).
 struct EditBoardParts {
-    std::string_view wires;
+    std::string_view wires = {};
     // Put into the structure (planes, extra keepouts).
-    std::string_view structure;
+    std::string_view structure = {};
     // The via padstack's shapes.
     std::string_view viaShapes = "(shape (rect signal -300 -300 300 300))";
 };

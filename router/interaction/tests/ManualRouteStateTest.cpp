@@ -249,7 +249,9 @@ TEST(ManualRouteStateTest, TightenRadiusZeroAndMaximum) {
         EXPECT_TRUE(f.controller.getState()->isModeState());
         f.expectClean();
         EXPECT_GE(f.board().totalTraceLength(), 100000.0);
-        if (radius == 0) EXPECT_GT(f.board().totalTraceLength(), 150000.0);
+        if (radius == 0) {
+            EXPECT_GT(f.board().totalTraceLength(), 150000.0);
+        }
     }
 }
 
