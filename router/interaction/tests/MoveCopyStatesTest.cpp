@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 namespace marrowick::interaction {
 namespace {
 
@@ -164,6 +167,59 @@ TEST(MoveCopyStatesTest, UndoAfterACopyLeavesNoComponentBehind) {
     f.controller.undo();
     EXPECT_EQ(f.componentCount(), components);
     EXPECT_EQ(f.designText(), before);
+}
+
+} // namespace
+} // namespace marrowick::interaction
+
+namespace marrowick::interaction {
+namespace {
+
+// While a move holds its items off the board, or a trace drag has its probe
+// on it, nothing saves the board and no routing run starts.
+TEST(MoveCopyStatesTest, WritersAndRunsAreRefusedWhileTheBoardIsHeld) {
+    const struct {
+        const char* name;
+        std::function<bool(EditFixture&)> attempt;
+    } writers[] = {
+        {"design text", [](EditFixture& f) {
+             std::ostringstream out;
+             return f.controller.writeDesign(&out, "edit");
+         }},
+        {"routing result", [](EditFixture& f) {
+             std::ostringstream out;
+             return f.controller.writeRoutingResult("edit.dsn", &out);
+         }},
+        {"snapshot bytes", [](EditFixture& f) { return f.controller.snapshotBytes("edit").has_value(); }},
+        {"routing run", [](EditFixture& f) { return f.controller.autorouteBoard(); }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(MoveFixture&)> hold;
+    } holders[] = {
+        {"a move", [](MoveFixture& f) { f.startMove(R3_1); }},
+        {"a trace drag", [](MoveFixture& f) {
+             f.controller.enterDragMode();
+             f.press(testing::FREE_SPOT);
+             f.drag({810000.0, 400000.0});
+         }},
+    };
+    for (const auto& holder : holders) {
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(std::string(holder.name) + ", " + writer.name);
+            MoveFixture f;
+            EXPECT_TRUE(writer.attempt(f));
+            f.finishWorker();
+            f.controller.enterSelectMode();
+            holder.hold(f);
+            ASSERT_TRUE(f.controller.getState()->holdsBoard());
+            EXPECT_FALSE(writer.attempt(f));
+            EXPECT_EQ(f.fields.message(), "refused: finish or cancel the move or drag first");
+            EXPECT_FALSE(f.controller.isBusy());
+            f.key(27);
+            EXPECT_FALSE(f.controller.getState()->holdsBoard());
+        }
+    }
 }
 
 } // namespace
