@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace marrowick::interaction {
@@ -198,30 +199,32 @@ StatePtr MoveItemsState::mouseWheelMoved(int rotation) {
     return self();
 }
 
-void MoveItemsState::rotate(int quarterTurns) {
-    if (quarterTurns == 0) return;
+void MoveItemsState::transform(const std::function<void(board::ComponentTable&, int)>& component,
+                               const std::function<void(board::BoardItem&)>& item) {
     board::RouterBoard& board = *controller().getBoard();
     {
         const auto lock = board.writeLock();
-        for (const int no : movedComponents_) board.components().turn90Degree(no, quarterTurns, currentPosition_);
-        for (const board::BoardItemPtr& copy : movedItems_) copy->rotate(quarterTurns, currentPosition_);
+        for (const int no : movedComponents_) component(board.components(), no);
+        for (const board::BoardItemPtr& copy : movedItems_) item(*copy);
         afterChange();
     }
     for (const NetItemsEntry& entry : touchedNets_) controller().addRatsNestItems(entry.net, entry.items);
+}
+
+void MoveItemsState::rotate(int quarterTurns) {
+    if (quarterTurns == 0) return;
+    const geometry::IntegerPoint pole = currentPosition_;
+    transform([&](board::ComponentTable& table, int no) { table.turn90Degree(no, quarterTurns, pole); },
+              [&](board::BoardItem& copy) { copy.rotate(quarterTurns, pole); });
     if (actionLog() != nullptr) actionLog()->writeKeywordInt(LoggedAction::ROTATE, quarterTurns);
     controller().repaint();
 }
 
 void MoveItemsState::rotateByAngle(double degrees) {
     if (degrees == 0.0) return;
-    board::RouterBoard& board = *controller().getBoard();
-    {
-        const auto lock = board.writeLock();
-        for (const int no : movedComponents_) board.components().rotate(no, degrees, currentPosition_);
-        for (const board::BoardItemPtr& copy : movedItems_) copy->rotateByAngle(degrees, currentPosition_);
-        afterChange();
-    }
-    for (const NetItemsEntry& entry : touchedNets_) controller().addRatsNestItems(entry.net, entry.items);
+    const geometry::IntegerPoint pole = currentPosition_;
+    transform([&](board::ComponentTable& table, int no) { table.rotate(no, degrees, pole); },
+              [&](board::BoardItem& copy) { copy.rotateByAngle(degrees, pole); });
     if (actionLog() != nullptr)
         actionLog()->writeKeywordInt(LoggedAction::ROTATE_BY_ANGLE, static_cast<int>(degrees));
     controller().repaint();
@@ -266,13 +269,9 @@ void MoveItemsState::changePlacementSide() {
             return;
         }
     }
-    {
-        const auto lock = board.writeLock();
-        for (const int no : movedComponents_) board.components().changeSide(no, currentPosition_);
-        for (const board::BoardItemPtr& copy : movedItems_) copy->changeSide(currentPosition_);
-        afterChange();
-    }
-    for (const NetItemsEntry& entry : touchedNets_) controller().addRatsNestItems(entry.net, entry.items);
+    const geometry::IntegerPoint pole = currentPosition_;
+    transform([&](board::ComponentTable& table, int no) { table.changeSide(no, pole); },
+              [&](board::BoardItem& copy) { copy.changeSide(pole); });
     if (actionLog() != nullptr) actionLog()->writeKeyword(LoggedAction::CHANGE_SIDE);
     controller().repaint();
 }

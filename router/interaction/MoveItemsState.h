@@ -2,10 +2,12 @@
 
 #include "router/board/BoardItem.h"
 #include "router/board/Component.h"
+#include "router/board/ComponentTable.h"
 #include "router/board/ItemCollections.h"
 #include "router/geometry/IntegerPoint.h"
 #include "router/interaction/InteractionState.h"
 
+#include <functional>
 #include <vector>
 
 namespace marrowick::interaction {
@@ -71,6 +73,10 @@ private:
     void moveTo(const geometry::RealPoint& point);
     // The violations of every copy, and the rats nest of the touched nets.
     void afterChange();
+    // A turn or side change of the moved components and of every copy,
+    // under the write lock, then the violations and the rats nest.
+    void transform(const std::function<void(board::ComponentTable&, int)>& component,
+                   const std::function<void(board::BoardItem&)>& item);
     void message(std::string_view key);
     void stopObservers();
 

@@ -17,6 +17,14 @@ constexpr std::string_view REPLAY_WIRES = "(wire (path Top 250 60000 10000 70000
                                           "(wire (path Top 250 40000 5000 40000 45000) (net C))\n"
                                           "(via V1 50000 40000 (net A))\n";
 
+// R3 selected at its first pin, the mouse there, and key m.
+void startMoveOfR3(EditFixture& f) {
+    f.controller.enterSelectMode();
+    f.click(testing::R3_1);
+    f.move(testing::R3_1);
+    f.key(U'm');
+}
+
 struct EditScenario {
     const char* name;
     std::function<void(EditFixture&)> drive;
@@ -45,10 +53,7 @@ TEST(EditingReplayTest, RecordedEditsReplayToTheSameDesign) {
          }},
         {"a move with rotation",
          [](EditFixture& f) {
-             f.controller.enterSelectMode();
-             f.click(testing::R3_1);
-             f.move(testing::R3_1);
-             f.key(U'm');
+             startMoveOfR3(f);
              f.move({620000.0, 300000.0});
              f.key(U'+');
              f.key(U'*');
@@ -57,10 +62,7 @@ TEST(EditingReplayTest, RecordedEditsReplayToTheSameDesign) {
          }},
         {"a cancelled move",
          [](EditFixture& f) {
-             f.controller.enterSelectMode();
-             f.click(testing::R3_1);
-             f.move(testing::R3_1);
-             f.key(U'm');
+             startMoveOfR3(f);
              f.move({620000.0, 300000.0});
              f.key(U'/');
              f.key(27);

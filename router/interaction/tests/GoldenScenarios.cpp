@@ -111,13 +111,14 @@ const std::vector<GoldenScenario>& goldenScenarios() {
         {"route_layer_change", "ecc83-pp.dsn",
          [](Driver& d) {
              const geometry::RealPoint pin = firstNetPinCentre(d.board());
-             const double step = 0.02 * (d.board().getBoardBox().upperRight().x - d.board().getBoardBox().lowerLeft().x);
+             const double step = 0.06 * (d.board().getBoardBox().upperRight().x - d.board().getBoardBox().lowerLeft().x);
              d.f.controller.enterRouteMode();
+             d.f.controller.selectLayer(d.board().layers().layerOfSignalLayer(0));
              d.click(pin);
-             d.move({pin.x, pin.y + step});
+             d.move({pin.x - step, pin.y - step});
              d.key(U'+');
-             d.move({pin.x + step, pin.y + 2.0 * step});
-             d.click({pin.x + step, pin.y + 2.0 * step});
+             d.move({pin.x - 2.0 * step, pin.y - step});
+             d.click({pin.x - 2.0 * step, pin.y - step});
          },
          4},
         // A whole component moved, turned and put down.
