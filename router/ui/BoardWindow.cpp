@@ -1,0 +1,365 @@
+#include "router/ui/BoardWindow.h"
+
+#include "router/board/output/DrawingContext.h"
+#include "router/designfile/ReplacingFileWriter.h"
+#include "router/interaction/BoardController.h"
+#include "router/interaction/BoardStatusBar.h"
+#include "router/interaction/SnapshotFile.h"
+#include "router/ui/BoardCanvas.h"
+#include "router/ui/ColourTableModel.h"
+#include "router/ui/ProgressFile.h"
+#include "router/ui/StatusBarPanel.h"
+#include "router/ui/UiTexts.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace marrowick::ui {
+
+namespace {
+
+// A window section names at most this many secondary windows.
+constexpr int SECONDARY_WINDOW_COUNT = 24;
+// Bytes of one secondary window record: index, bounds, visible flag.
+constexpr std::size_t WINDOW_RECORD_BYTES = 5 * 4 + 1;
+
+} // namespace
+
+BoardWindow::BoardWindow(std::optional<DesignFileChooser> designFile, const Options& options)
+    : designFile_(std::move(designFile)), options_(options) {
+    const board::Locale& locale = options_.locale;
+    std::string title = uiText(locale, "title");
+    if (designFile_) title += " - " + designFile_->getName();
+    setWindowTitle(QString::fromStdString(title));
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    statusPanel_ = new StatusBarPanel(locale, centre);
+    statusBar_ = std::make_unique<interaction::BoardStatusBar>(*statusPanel_, locale);
+    canvas_ = new BoardCanvas(*statusBar_, *this, options_.variant == LaunchVariant::WEB_START, locale, centre);
+    layout->addWidget(canvas_, 1);
+    layout->addWidget(statusPanel_);
+    setCentralWidget(centre);
+    workerRepaintTimer_ = new QTimer(this);
+    workerRepaintTimer_->setSingleShot(true);
+    workerRepaintTimer_->setInterval(WORKER_REPAINT_MS);
+    connect(workerRepaintTimer_, &QTimer::timeout, this, [this] {
+        if (!disposed_.load()) canvas_->viewport()->update();
+    });
+    itemColourModel_ = new ColourTableModel(controller(), ColourTableModel::Table::ITEM_COLOURS, locale, this);
+    otherColourModel_ = new ColourTableModel(controller(), ColourTableModel::Table::OTHER_COLOURS, locale, this);
+    for (ColourTableModel* model : {itemColourModel_, otherColourModel_})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { requestRepaint(); });
+    resize(BoardCanvas::INITIAL_WIDTH, BoardCanvas::INITIAL_HEIGHT + statusPanel_->sizeHint().height());
+
+    if (designFile_) progressFile_ = std::make_unique<ProgressFile>(designFile_->names().progressFile(), *options_.clock);
+}
+
+BoardWindow::~BoardWindow() {
+    closedListeners_.clear();
+    dispose();
+    // The controller (in the canvas) goes before the status bar it writes.
+    delete canvas_;
+    canvas_ = nullptr;
+}
+
+interaction::BoardController& BoardWindow::controller() const { return canvas_->controllerObject(); }
+
+void BoardWindow::addClosedListener(std::function<void()> listener) { closedListeners_.push_back(std::move(listener)); }
+
+void BoardWindow::dispose() {
+    if (disposed_.exchange(true)) return;
+    // Stops the worker and joins it before the board goes: a worker still
+    // routing never meets a board that is gone.
+    canvas_->controllerObject().dispose();
+    canvas_->releaseController();
+    hide();
+    std::vector<std::function<void()>> listeners;
+    listeners.swap(closedListeners_);
+    for (const std::function<void()>& listener : listeners) listener();
+}
+
+void BoardWindow::closeEvent(QCloseEvent* event) {
+    if (!disposed_.load() && !options_.hidden) {
+        const bool close = closeQuestion_ ? closeQuestion_()
+                                          : QMessageBox::question(this, QString(),
+                                                                  QString::fromStdString(uiText(options_.locale,
+                                                                                                "close_question"))) ==
+                                                QMessageBox::Yes;
+        if (!close) {
+            event->ignore();
+            return;
+        }
+    }
+    dispose();
+    event->accept();
+}
+
+// ---- loading and saving
+
+bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std::string& sourceName,
+                             std::string* message) {
+    interaction::BoardController& c = controller();
+    std::optional<geometry::IntegerPoint> viewPosition;
+    if (isDesignText) {
+        const designfile::DesignReadResult result =
+            c.readDesign(&stream, sourceName, nullptr, nullptr, options_.diagnostics);
+        if (result != designfile::DesignReadResult::READ_OK) {
+            if (message) {
+                *message = uiText(options_.locale, result == designfile::DesignReadResult::READ_NO_BOARD_OUTLINE
+                                                       ? "no_board_outline"
+                                                       : "read_failed");
+            }
+            return false;
+        }
+        viewPosition = geometry::IntegerPoint(0, 0);
+    } else {
+        const interaction::SnapshotReadResult result =
+            c.readSnapshot(&stream, sourceName, nullptr, nullptr, options_.diagnostics);
+        std::string error = result.error;
+        if (!result.ok || !readWindowSection(result.windowSections, result.windowOffset, sourceName, error)) {
+            if (message) *message = uiFormat(options_.locale, "snapshot_refused", {sourceName, error});
+            return false;
+        }
+        viewPosition = pendingViewPosition_;
+    }
+    itemColourModel_->reload();
+    otherColourModel_->reload();
+    canvas_->setPanelSize(c.getDrawingContext()->getPanelSize());
+    if (viewPosition) canvas_->setViewPosition(*viewPosition);
+    c.reportRatsNest();
+    if (!options_.hidden) show();
+    if (isDesignText) fitDesign();
+    return true;
+}
+
+bool BoardWindow::saveSerializedBoard() {
+    if (!designFile_) return false;
+    const std::string& path = designFile_->getOutputFile();
+    const bool saved = controller().writeSnapshotFile(
+        path, designFile_->names().shortName(),
+        [this](interaction::SnapshotOutput& out) { writeWindowSection(out); });
+    statusBar_->setMessage(uiFormat(options_.locale, saved ? "snapshot_saved" : "snapshot_failed", {path}));
+    return saved;
+}
+
+void BoardWindow::writeWindowSection(interaction::SnapshotOutput& out) const {
+    out.beginSection(WINDOW_TAG);
+    const geometry::IntegerPoint view = canvas_->getViewPosition();
+    out.writeInt(view.x);
+    out.writeInt(view.y);
+    out.writeInt(pos().x());
+    out.writeInt(pos().y());
+    const QRect bounds = geometry();
+    out.writeInt(bounds.x());
+    out.writeInt(bounds.y());
+    out.writeInt(bounds.width());
+    out.writeInt(bounds.height());
+    // No secondary window records yet: each would be its index, bounds and
+    // visibility.
+    out.writeInt(0);
+    out.endSection();
+}
+
+bool BoardWindow::readWindowSection(const std::string& bytes, std::size_t offset, const std::string& sourceName,
+                                    std::string& error) {
+    pendingViewPosition_.reset();
+    if (bytes.empty()) return true;
+    // The reader walks sections after a header; the window's part of the
+    // file gets one in front.
+    std::string framed(interaction::SnapshotFile::MAGIC);
+    for (int i = 0; i < 4; ++i) framed.push_back(static_cast<char>((interaction::SnapshotFile::VERSION >> (8 * i)) & 0xff));
+    framed += bytes;
+    try {
+        interaction::SnapshotInput in(framed, sourceName);
+        in.readHeader();
+        while (const std::optional<std::string> tag = in.nextSection()) {
+            // Sections of later versions are passed over.
+            if (*tag != WINDOW_TAG) continue;
+            const int viewX = in.readInt();
+            const int viewY = in.readInt();
+            const int locationX = in.readInt();
+            const int locationY = in.readInt();
+            const int x = in.readInt();
+            const int y = in.readInt();
+            const int width = in.readInt();
+            const int height = in.readInt();
+            const int records = in.readCount(WINDOW_RECORD_BYTES);
+            for (int i = 0; i < records; ++i) {
+                const int index = in.readInt();
+                if (index < 0 || index >= SECONDARY_WINDOW_COUNT) in.fail("no secondary window of that index");
+                for (int k = 0; k < 4; ++k) in.readInt();
+                in.readBool();
+            }
+            in.expectSectionEnd();
+            pendingViewPosition_ = geometry::IntegerPoint(std::max(viewX, 0), std::max(viewY, 0));
+            move(locationX, locationY);
+            // A size no screen shows is a damaged record: the size stays.
+            if (width > 0 && height > 0 && width <= 20000 && height <= 20000) setGeometry(x, y, width, height);
+        }
+    } catch (const interaction::SnapshotError& e) {
+        // The reader's byte counts are those of the framed part.
+        const std::string what = e.what();
+        const std::size_t reason = what.rfind(": ");
+        error = sourceName + ": the window section after byte " + std::to_string(offset) + " is damaged: " +
+                (reason == std::string::npos ? what : what.substr(reason + 2));
+        return false;
+    }
+    return true;
+}
+
+void BoardWindow::fitDesign() {
+    if (!disposed_.load()) canvas_->fitDesign();
+}
+
+// ---- the view
+
+board::PanelSize BoardWindow::panelSize() const { return canvas_->sharedPanelSize(); }
+
+void BoardWindow::requestRepaint() {
+    if (disposed_.load()) return;
+    // While a worker routes, every step asks for a repaint, and every paint
+    // keeps the worker from the board for its length: the picture follows
+    // the run a few times a second.
+    if (controller().isBusy()) {
+        if (!workerRepaintTimer_->isActive()) workerRepaintTimer_->start();
+        return;
+    }
+    canvas_->viewport()->update();
+}
+
+void BoardWindow::requestRepaint(const board::ScreenRectangle& r) {
+    if (disposed_.load()) return;
+    if (controller().isBusy()) {
+        requestRepaint();
+        return;
+    }
+    const geometry::IntegerPoint v = canvas_->getViewPosition();
+    canvas_->viewport()->update(QRect(r.x - v.x, r.y - v.y, r.width, r.height));
+}
+
+void BoardWindow::paintImmediately(const board::ScreenRectangle& r) {
+    if (disposed_.load()) return;
+    const geometry::IntegerPoint v = canvas_->getViewPosition();
+    canvas_->viewport()->repaint(QRect(r.x - v.x, r.y - v.y, r.width, r.height));
+}
+
+void BoardWindow::movePointerTo(const geometry::RealPoint& point) {
+    if (!disposed_.load()) canvas_->movePointerTo(point);
+}
+
+void BoardWindow::zoomAt(const geometry::RealPoint& point, double factor) {
+    if (!disposed_.load()) canvas_->zoom(factor, point);
+}
+
+void BoardWindow::zoomByWheel(const geometry::RealPoint& point, int rotation) {
+    if (!disposed_.load()) canvas_->zoomWithWheel(point, rotation);
+}
+
+void BoardWindow::zoomToRectangle(const geometry::RealPoint& a, const geometry::RealPoint& b) {
+    if (!disposed_.load()) canvas_->zoomToRegion(a, b);
+}
+
+void BoardWindow::centreAt(const geometry::RealPoint& point) {
+    if (!disposed_.load()) canvas_->centreViewAt(point);
+}
+
+void BoardWindow::toggleCrossHair() {
+    if (!disposed_.load()) canvas_->setCrosshair(!canvas_->hasCrosshair());
+}
+
+std::optional<geometry::IntegerPoint> BoardWindow::viewPosition() const { return canvas_->sharedViewPosition(); }
+
+void BoardWindow::currentLayerChanged(int) {}
+
+// ---- threads
+
+void BoardWindow::post(std::function<void()> work) {
+    {
+        const std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(work));
+        if (drainPending_) return;
+        drainPending_ = true;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { runPosted(); }, Qt::QueuedConnection);
+}
+
+void BoardWindow::runPosted() {
+    std::deque<std::function<void()>> batch;
+    {
+        const std::lock_guard lock(postedMutex_);
+        batch.swap(posted_);
+        drainPending_ = false;
+    }
+    for (std::function<void()>& work : batch) work();
+}
+
+void BoardWindow::closeWindow() {
+    if (QThread::currentThread() != thread()) {
+        post([this] { closeWindow(); });
+        return;
+    }
+    dispose();
+}
+
+// ---- the calling program's files
+
+bool BoardWindow::stopMarkerExists() {
+    if (!designFile_) return false;
+    const std::string path = designFile_->names().stopFile();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    // A marker that cannot be opened (locked) counts as absent.
+    return std::ifstream(path).is_open();
+}
+
+void BoardWindow::progressWritten(int outcome) {
+    if (outcome == static_cast<int>(ProgressFile::Outcome::FAILED))
+        statusBar_->setMessage(uiFormat(options_.locale, "progress_failed", {progressFile_->path()}));
+}
+
+void BoardWindow::writePassProgressFile(const interaction::PassProgress& progress) {
+    if (progressFile_) progressWritten(static_cast<int>(progressFile_->write(progress)));
+}
+
+void BoardWindow::writeProgressFile(const interaction::OptimizerProgress& progress) {
+    if (progressFile_) progressWritten(static_cast<int>(progressFile_->write(progress)));
+}
+
+void BoardWindow::exportIntermediateResult() {
+    exportRoutingResult(DesignFileNames::INTERMEDIATE_RESULT_NAME);
+}
+
+void BoardWindow::exportRoutingResult(std::string_view nameText) {
+    if (!designFile_) return;
+    const std::string path = designFile_->names().withSuffix(nameText);
+    const std::string designName = designFile_->getName();
+    interaction::BoardController& c = controller();
+    designfile::ReplacingFileWriter::write(path,
+                                           [&](std::ostream& out) { return c.writeRoutingResult(designName, &out); });
+}
+
+void BoardWindow::writeFinalResult() {
+    if (!designFile_) return;
+    if (designFile_->writeRoutingResult(*this)) return;
+    finalResultFailed_.store(true);
+    std::cerr << "marrowick: cannot write the routing result " << designFile_->names().resultFile() << std::endl;
+}
+
+void BoardWindow::writeResultAndClose() {
+    writeFinalResult();
+    dispose();
+}
+
+} // namespace marrowick::ui

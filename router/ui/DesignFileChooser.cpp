@@ -1,0 +1,173 @@
+#include "router/ui/DesignFileChooser.h"
+
+#include "router/board/RouterBoard.h"
+#include "router/designfile/ReplacingFileWriter.h"
+#include "router/designfile/RuleSetFile.h"
+#include "router/geometry/Diagnostics.h"
+#include "router/interaction/BoardController.h"
+#include "router/interaction/BoardStatusBar.h"
+#include "router/interaction/InteractiveSettings.h"
+#include "router/ui/BoardWindow.h"
+#include "router/ui/UiTexts.h"
+
+#include <QFileDialog>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace marrowick::ui {
+
+namespace {
+
+QString designFilter(const std::string& title) {
+    return QString::fromStdString(title + " (*." + std::string(DesignFileNames::DESIGN_EXTENSION) + " *." +
+                                  std::string(DesignFileNames::SNAPSHOT_EXTENSION) + ")");
+}
+
+bool rulesFromFileAllowed(const board::RouterBoard& board) {
+    const std::optional<board::DesignSourceInfo>& info = board.designContext().sourceInfo();
+    return info && info->sourceFlag;
+}
+
+} // namespace
+
+std::optional<DesignFileChooser> DesignFileChooser::forPath(const std::optional<std::string>& path) {
+    if (!path || path->empty()) return std::nullopt;
+    return DesignFileChooser(*path);
+}
+
+std::optional<DesignFileChooser> DesignFileChooser::chooseDesign(const std::optional<std::string>& startDirectory,
+                                                                 const std::string& title, QWidget* parent) {
+    const QString chosen = QFileDialog::getOpenFileName(parent, QString::fromStdString(title),
+                                                        QString::fromStdString(startDirectory.value_or("")),
+                                                        designFilter(title));
+    if (chosen.isEmpty()) return std::nullopt;
+    DesignFileChooser handle(chosen.toStdString());
+    handle.lastDirectory_ = handle.getDirectory();
+    return handle;
+}
+
+DesignFileChooser::DesignFileChooser(std::string designFile)
+    : names_(std::move(designFile)), outputFile_(names_.snapshotFile()) {}
+
+std::unique_ptr<std::istream> DesignFileChooser::getInputStream() const {
+    std::error_code error;
+    // A folder opens as a stream on some systems but reads nothing.
+    if (std::filesystem::is_directory(names_.designPath(), error)) return nullptr;
+    auto stream = std::make_unique<std::ifstream>(names_.designPath(), std::ios::binary);
+    if (!stream->is_open()) return nullptr;
+    return stream;
+}
+
+std::string DesignFileChooser::getAbsolutePath() const {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(names_.designPath(), error);
+    return error ? names_.designPath() : absolute.string();
+}
+
+bool DesignFileChooser::loadRulesFile(const RulesRequest& request) {
+    interaction::BoardController* controller = request.controller;
+    if (controller == nullptr || controller->getBoard() == nullptr) return false;
+    const std::string path = request.directory + "/" + request.shortName + std::string(DesignFileNames::RULES_SUFFIX);
+    std::ifstream input(path, std::ios::binary);
+    if (!input.is_open()) return false;
+    bool readIt = rulesFromFileAllowed(*controller->getBoard());
+    if (readIt && !request.hidden && request.ask)
+        readIt = request.ask(uiFormat(controller->getLocale(), "rules_question", {path}));
+    bool read = false;
+    if (readIt) {
+        board::RouterBoard& board = *controller->getBoard();
+        const auto lock = board.writeLock();
+        board::RoutingJobSettings* job = controller->getSettings() ? &controller->getSettings()->routingJob() : nullptr;
+        read = designfile::RuleSetFile::read(input, path, request.shortName, board, job);
+    }
+    input.close();
+    if (readIt && !read) {
+        // The reader's line named the file and the line; the file stays, as
+        // it may be the only copy of those rules.
+        controller->statusBar().setMessage(uiFormat(controller->getLocale(), "rules_failed", {path}));
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error) geometry::Diagnostics::line(path + ": cannot delete: " + error.message());
+    return read;
+}
+
+bool DesignFileChooser::writeRulesFile(interaction::BoardController& controller) const {
+    const std::string path = names_.rulesFile();
+    board::RouterBoard* board = controller.getBoard();
+    const board::RoutingJobSettings* job = controller.getSettings() ? &controller.getSettings()->routingJob() : nullptr;
+    const bool written = board != nullptr && designfile::ReplacingFileWriter::write(path, [&](std::ostream& out) {
+        const auto lock = board->readLock();
+        return designfile::RuleSetFile::write(*board, job, out, names_.shortName());
+    });
+    if (!written) controller.statusBar().setMessage(uiFormat(controller.getLocale(), "rules_write_failed", {path}));
+    return written;
+}
+
+bool DesignFileChooser::writeRoutingResult(BoardWindow& window) const {
+    interaction::BoardController& controller = window.controller();
+    const std::string path = names_.resultFile();
+    const std::string designName = getName();
+    const bool written = designfile::ReplacingFileWriter::write(
+        path, [&](std::ostream& out) { return controller.writeRoutingResult(designName, &out); });
+    controller.statusBar().setMessage(
+        uiFormat(controller.getLocale(), written ? "result_written" : "result_failed", {path}));
+    return written;
+}
+
+bool DesignFileChooser::writeScriptCopy(BoardWindow& window,
+                                        const std::function<bool(const std::string& question)>& ask) const {
+    interaction::BoardController& controller = window.controller();
+    const board::Locale locale = controller.getLocale();
+    std::ostringstream result;
+    if (!controller.writeRoutingResult(getName(), &result)) return false;
+    const std::string path = names_.scriptFile();
+    const bool written = designfile::ReplacingFileWriter::write(path, [&](std::ostream& out) {
+        std::istringstream in(result.str());
+        return controller.convertResultToScript(&in, &out);
+    });
+    controller.statusBar().setMessage(uiFormat(locale, written ? "script_written" : "script_failed", {path}));
+    if (ask && ask(uiFormat(locale, "rules_write_question", {names_.rulesFile()}))) writeRulesFile(controller);
+    return written;
+}
+
+DesignFileChooser::SaveOutcome DesignFileChooser::saveAs(BoardWindow& window,
+                                                         const std::optional<std::string>& chosenPath) {
+    interaction::BoardController& controller = window.controller();
+    const board::Locale locale = controller.getLocale();
+    if (!chosenPath || chosenPath->empty()) {
+        controller.statusBar().setMessage(uiText(locale, "save_cancelled"));
+        return SaveOutcome::CANCELLED;
+    }
+    const std::string& path = *chosenPath;
+    lastDirectory_ = DesignFileNames::directoryOf(path);
+    const std::string extension = DesignFileNames::extensionOf(DesignFileNames::fileName(path));
+    if (extension == DesignFileNames::SNAPSHOT_EXTENSION) {
+        const std::string previous = outputFile_;
+        outputFile_ = path;
+        if (window.saveSerializedBoard()) return SaveOutcome::SNAPSHOT_SAVED;
+        outputFile_ = previous;
+        return SaveOutcome::FAILED;
+    }
+    if (extension == DesignFileNames::DESIGN_EXTENSION) {
+        // The saved design keeps the name of the design it came from.
+        const bool saved = controller.writeDesignFile(path, names_.shortName());
+        controller.statusBar().setMessage(uiFormat(locale, saved ? "saved" : "save_failed", {path}));
+        return saved ? SaveOutcome::DESIGN_SAVED : SaveOutcome::FAILED;
+    }
+    controller.statusBar().setMessage(uiFormat(locale, "wrong_extension", {path}));
+    return SaveOutcome::WRONG_EXTENSION;
+}
+
+DesignFileChooser::SaveOutcome DesignFileChooser::saveAsWithDialog(QWidget* parent, BoardWindow& window) {
+    const std::string title = uiText(window.controller().getLocale(), "design_files");
+    const QString chosen = QFileDialog::getSaveFileName(
+        parent, QString(), QString::fromStdString(lastDirectory_.value_or(DesignFileNames::directoryOf(outputFile_))),
+        designFilter(title));
+    return saveAs(window, chosen.isEmpty() ? std::nullopt : std::optional<std::string>(chosen.toStdString()));
+}
+
+} // namespace marrowick::ui
