@@ -13,6 +13,7 @@
 #include "router/interaction/ActionLogFile.h"
 #include "router/interaction/BoardController.h"
 #include "router/interaction/BoardStatusBar.h"
+#include "router/interaction/BoardUndo.h"
 #include "router/interaction/EditingTexts.h"
 #include "router/interaction/FollowRouteState.h"
 #include "router/interaction/InteractiveSettings.h"
@@ -92,8 +93,8 @@ StatePtr ManualRouteState::startRoute(const geometry::RealPoint& point, StatePtr
         start = point.round();
     }
     if (!start) {
-        board->undo(nullptr);
-        board->popSnapshot();
+        // Back to where the board was, without an empty level or a redo.
+        undoAndForget(*board, nullptr);
         return nullptr;
     }
     setup.start = *start;
