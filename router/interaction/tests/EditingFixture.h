@@ -2,6 +2,7 @@
 
 #include "router/board/PathTrace.h"
 #include "router/board/RuleBook.h"
+#include "router/geometry/FakeClock.h"
 #include "router/interaction/InteractiveSettings.h"
 #include "router/interaction/tests/ControllerFixture.h"
 #include "router/routing/tests/RouteChecker.h"
@@ -67,12 +68,22 @@ inline const geometry::RealPoint N1_1(300000.0, 200000.0);
 inline const geometry::RealPoint FREE_SPOT(800000.0, 400000.0);
 
 // A controller on the editing board whose log is written; the events are
-// given in board points.
+// given in board points. The board's time budgets run on a clock that only
+// moves when a test moves it.
 struct EditFixture : ControllerFixture {
     explicit EditFixture(const EditBoardParts& parts = {}) {
         EXPECT_EQ(read(editBoardText(parts)), designfile::DesignReadResult::READ_OK) << joinedMessages();
+        if (controller.getBoard() != nullptr) board().setClock(clock);
         startLog();
     }
+    ~EditFixture() {
+        // The board may outlive the clock only without a worker on it.
+        controller.joinWorker();
+        if (controller.getBoard() != nullptr) board().setClock(geometry::Clock::monotonic());
+    }
+    EditFixture(const EditFixture&) = delete;
+    EditFixture& operator=(const EditFixture&) = delete;
+    geometry::FakeClock clock;
     std::string joinedMessages() const {
         std::string all;
         for (const std::string& line : messages) all += line + "\n";
