@@ -14,7 +14,7 @@
 
 namespace {
 
-CImport::PartSink& Sink() {
+CImport::PartSink& PartSinkSlot() {
     static CImport::PartSink sink;
     return sink;
 }
@@ -22,8 +22,8 @@ CImport::PartSink& Sink() {
 } // namespace
 
 CImport::PartSink CImport::SetPartSink(PartSink sink) {
-    PartSink previous = std::move(Sink());
-    Sink() = std::move(sink);
+    PartSink previous = std::move(PartSinkSlot());
+    PartSinkSlot() = std::move(sink);
     return previous;
 }
 
@@ -37,9 +37,9 @@ void CImport::PlaceSymbolInstance(CSymbolInstance* instance, const CPoint& point
 
 bool CImport::AddPartToLibrary(CPart* part, bool libraryMode) {
     if (!m_Design || !part) return false;
-    if (Sink()) {
+    if (PartSinkSlot()) {
         CString reason;
-        if (!Sink()(*m_Design, *part, libraryMode, reason)) {
+        if (!PartSinkSlot()(*m_Design, *part, libraryMode, reason)) {
             ErrorText(reason.IsEmpty() ? CString::Formatted("Part %s could not be added to the library.",
                                                             part->GetName().str().c_str())
                                        : reason);

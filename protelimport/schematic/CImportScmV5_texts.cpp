@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kDesignatorKind = 1;
-constexpr int kCommentKind = 5;
+constexpr int kDesignatorTextKind = 1;
+constexpr int kCommentTextKind = 5;
 constexpr int kTitleKind = 14;
 
 struct SpecialString {
@@ -265,12 +265,12 @@ bool CImportScmV5::ReadLabel() {
             CScmText* text = nullptr;
             bool made = false;
             if (keys.name.CompareNoCase("Designator") == 0) {
-                position = SymbolPosition(symbol, kDesignatorKind, CString(), anchor, style, made);
+                position = SymbolPosition(symbol, kDesignatorTextKind, CString(), anchor, style, made);
                 if (!made) position = nullptr;
                 SetDesignator(entry, keys.owner.index, keys.text);
                 entry->SetNameVisible(!keys.hidden);
             } else if (keys.name.CompareNoCase("Comment") == 0) {
-                position = SymbolPosition(symbol, kCommentKind, CString(), anchor, style, made);
+                position = SymbolPosition(symbol, kCommentTextKind, CString(), anchor, style, made);
                 if (!made) position = nullptr;
                 if (keys.text.CompareNoCase("Comment") != 0) {
                     entry->SetPartName(keys.text);
@@ -315,9 +315,9 @@ bool CImportScmV5::ReadLabel() {
         if (!instance) return true;
         CValuePosition* position = nullptr;
         if (keys.name.CompareNoCase("Designator") == 0) {
-            position = instance->ValuePositions().FindValuePosition(kDesignatorKind);
+            position = instance->ValuePositions().FindValuePosition(kDesignatorTextKind);
         } else if (keys.name.CompareNoCase("Comment") == 0) {
-            position = instance->ValuePositions().FindValuePosition(kCommentKind);
+            position = instance->ValuePositions().FindValuePosition(kCommentTextKind);
         } else {
             CString attribute;
             int kind = 0;
