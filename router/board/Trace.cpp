@@ -30,6 +30,17 @@ bool traceEndsAt(const BoardItem& item, const geometry::Point& point) {
     return trace.firstCorner() == point || trace.lastCorner() == point;
 }
 
+// The trace's copper touches two pieces of a poured area at its ends: it
+// joins them, whatever else may join them too, and is never redundant (the
+// walk through the area would come back along the trace itself).
+bool bridgesAreaPieces(const Trace& trace) {
+    for (const ItemSet& end : {trace.contactsAtStart(), trace.contactsAtEnd()})
+        for (const BoardItemPtr& contact : end)
+            if (contact->isCopperArea() && static_cast<const CopperArea&>(*contact).piecesTouching(trace).size() >= 2)
+                return true;
+    return false;
+}
+
 } // namespace
 
 Trace::Trace(int layer, int halfWidth, std::span<const int> nets, int clearanceClass, int id, int componentNo,
@@ -74,6 +85,7 @@ ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
 
 bool Trace::closesLoop() const {
     if (touchesSameItemAtBothEnds()) return true;
+    if (bridgesAreaPieces(*this)) return false;
     ItemSet visited = contactsAtStart();
     const std::vector<BoardItemPtr> starts(visited.begin(), visited.end());
     const bool contactSwitch = contactSwitchOfFirstNet();

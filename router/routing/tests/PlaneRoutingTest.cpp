@@ -67,6 +67,25 @@ TEST_P(PlaneRouting, WholePlaneNeedsNoTrace) {
     EXPECT_TRUE(f.jb.b->allVias().empty());
 }
 
+// The plane net's pins are pads on the plane's layer only: the connection
+// round the cut runs on that layer or through vias to the other one.
+TEST_P(PlaneRouting, PadsOnThePlaneLayerOnlyAreJoinedRoundTheCut) {
+    JobBoard jb(GetParam().rule);
+    const auto plane = jb.b.copperArea(geometry::AxisBox(-30000, -10000, 30000, 10000), 1, {1}, false);
+    plane->setPouredApart(true);
+    jb.b.pin({-20000, 0}, 500, {1}, 1, 1);
+    jb.b.pin({20000, 0}, 500, {1}, 1, 1);
+    jb.b.pin({0, -15000}, 500, {2}, 1, 1);
+    jb.b.pin({0, 15000}, 500, {2}, 1, 1);
+    jb.b.trace({{0, -15000}, {0, 15000}}, 1, JobBoard::HALF_WIDTH, {2});
+    ASSERT_EQ(plane->pieceCount(), 2);
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    job.run();
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
+    EXPECT_EQ(clearanceBreaches(jb.b.board()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Angles, PlaneRouting, testing::angleCases(), testing::angleCaseName);
 
 } // namespace
