@@ -20,6 +20,7 @@
 #include "router/ui/ControllerCommands.h"
 #include "router/ui/SelectionToolBar.h"
 #include "router/ui/ProgressFile.h"
+#include "router/ui/QuestionBox.h"
 #include "router/ui/StatusBarPanel.h"
 #include "router/ui/UiTexts.h"
 
@@ -119,11 +120,10 @@ void BoardWindow::dispose() {
 
 void BoardWindow::closeEvent(QCloseEvent* event) {
     if (!disposed_.load() && !options_.hidden) {
-        const bool close = closeQuestion_ ? closeQuestion_()
-                                          : QMessageBox::question(this, QString(),
-                                                                  QString::fromStdString(uiText(options_.locale,
-                                                                                                "close_question"))) ==
-                                                QMessageBox::Yes;
+        // A dismissed question keeps the window and its work.
+        const bool close = closeQuestion_
+                               ? closeQuestion_()
+                               : askYesNo(this, QString::fromStdString(uiText(options_.locale, "close_question")));
         if (!close) {
             event->ignore();
             return;
