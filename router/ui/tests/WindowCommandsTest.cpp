@@ -1,6 +1,8 @@
 #include "router/interaction/BoardController.h"
 #include "router/interaction/RouteModeState.h"
+#include "router/board/RouterBoard.h"
 #include "router/ui/AboutWindow.h"
+#include "router/ui/SelectionToolBar.h"
 #include "router/ui/BoardMenuBar.h"
 #include "router/ui/BoardPopupMenus.h"
 #include "router/ui/BoardWindowToolBar.h"
@@ -40,6 +42,29 @@ TEST_F(WindowCommandsTest, ModeButtonReachesTheControllerAndTheButtonFollowsTheS
     window->modeToolBar().selectMode(BoardWindowToolBar::Mode::SELECT);
     window->refreshModeToolBar();
     EXPECT_EQ(window->modeToolBar().checkedMode(), BoardWindowToolBar::Mode::ROUTE);
+}
+
+TEST_F(WindowCommandsTest, ModeByKeySelectsItsButtonAndASelectionSwapsTheToolBars) {
+    ScratchFolder folder("window_commands_keys");
+    std::unique_ptr<BoardWindow> window = openOrFail(folder.copyBoard("ecc83-pp.dsn"));
+    ASSERT_TRUE(window);
+    interaction::BoardController& c = window->controller();
+    c.keyTyped(U'd');
+    EXPECT_EQ(window->modeToolBar().checkedMode(), BoardWindowToolBar::Mode::DRAG);
+    c.keyTyped(U'r');
+    EXPECT_EQ(window->modeToolBar().checkedMode(), BoardWindowToolBar::Mode::ROUTE);
+    EXPECT_FALSE(window->modeToolBar().isHidden());
+    EXPECT_TRUE(window->selectionToolBar().isHidden());
+    // Selecting everything on the board: the selection tool bar takes the place.
+    c.enterSelectMode();
+    board::ItemSet all;
+    c.getBoard()->forEachItem([&all](const board::BoardItemPtr& item) { all.insert(item); });
+    c.selectItems(all);
+    EXPECT_TRUE(window->modeToolBar().isHidden());
+    EXPECT_FALSE(window->selectionToolBar().isHidden());
+    findEntry(window->selectionToolBar(), "cancel")->trigger();
+    EXPECT_FALSE(window->modeToolBar().isHidden());
+    EXPECT_TRUE(window->selectionToolBar().isHidden());
 }
 
 TEST_F(WindowCommandsTest, UnitFactorFieldKeepsTheFactorForZeroNegativeAndText) {
