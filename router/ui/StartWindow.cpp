@@ -116,7 +116,7 @@ void StartWindow::boardWindowClosed(BoardWindow* window) {
 
 void StartWindow::clearStoredFiles() {
     if (!options_.webStart) return;
-    const bool deleted = WebStartStore::local().deleteStoredFiles(
+    const bool deleted = store_.deleteStoredFiles(
         WebStartStore::STORED_SUFFIX, [this](const std::string& name) {
             return question_(board::Messages::substitute(menuText(options_.locale, "delete_question"), {name}));
         });

@@ -2,6 +2,7 @@
 
 #include "router/board/output/Locale.h"
 #include "router/ui/DesignFileChooser.h"
+#include "router/ui/WebStartStore.h"
 
 #include <QWidget>
 
@@ -61,6 +62,7 @@ public:
     void setExitHandler(std::function<void(int)> handler) { exit_ = std::move(handler); }
     // The question the board windows opened from here ask before a rule
     // set file is read; none asks the platform's question box.
+    void setStore(WebStartStore store) { store_ = std::move(store); }
     void setRulesQuestion(std::function<bool(const std::string&)> question) { rulesQuestion_ = std::move(question); }
 
 protected:
@@ -80,6 +82,7 @@ private:
     std::function<bool(const std::string&)> question_;
     std::function<void(int)> exit_;
     std::function<bool(const std::string&)> rulesQuestion_;
+    WebStartStore store_ = WebStartStore::local();
 };
 
 } // namespace marrowick::ui

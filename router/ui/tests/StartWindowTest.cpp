@@ -164,6 +164,28 @@ TEST(StartWindowTest, ClosedBoardWindowLeavesTheList) {
     EXPECT_EQ(rig.exitStatuses, std::vector<int>{0});
 }
 
+TEST(StartWindowTest, ClearStoredFilesAsksPerFileAndReports) {
+    application();
+    StartWindowRig rig("start_clear", false, true);
+    const WebStartStore store(rig.folder.path() / "store");
+    rig.window.setStore(store);
+    for (const char* name : {"a.marrowick", "b.marrowick", "keep.rules"})
+        store.writeStoredFile(name, [](std::ostream& out) { return static_cast<bool>(out << "x"); });
+    std::vector<std::string> questions;
+    rig.window.setQuestion([&](const std::string& question) {
+        questions.push_back(question);
+        return false;
+    });
+    rig.window.buttons().at(1)->click();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions.at(0).find("a.marrowick"), std::string::npos);
+    EXPECT_EQ(rig.window.messageLine().text().toStdString(), "No stored file deleted");
+    rig.window.setQuestion([](const std::string&) { return true; });
+    rig.window.buttons().at(1)->click();
+    EXPECT_EQ(rig.window.messageLine().text().toStdString(), "Stored files deleted");
+    EXPECT_EQ(store.names(), std::vector<std::string>{"keep.rules"});
+}
+
 TEST(WebStartStoreTest, StoreGrantsRefusesAndDeletesOnYesOnly) {
     ScratchFolder folder("web_store");
     const WebStartStore store(folder.path() / "store");
