@@ -3,6 +3,7 @@
 #include "router/board/RouterBoard.h"
 #include "router/ui/AboutWindow.h"
 #include "router/ui/SelectionToolBar.h"
+#include "router/ui/StatusBarPanel.h"
 #include "router/ui/BoardMenuBar.h"
 #include "router/ui/BoardPopupMenus.h"
 #include "router/ui/BoardWindowToolBar.h"
@@ -12,6 +13,8 @@
 #include "router/ui/tests/RecordingCommands.h"
 
 #include <QMenu>
+
+#include <filesystem>
 #include <QTest>
 
 namespace marrowick::ui::testing {
@@ -113,6 +116,38 @@ TEST_F(WindowCommandsTest, CloseItemDisposesAndCommandsAfterwardsDoNothing) {
     EXPECT_TRUE(window->isDisposed());
     findEntry(window->modeToolBar(), "autoroute")->trigger();
     EXPECT_FALSE(window->showPopupMenu(QPoint(10, 10)));
+}
+
+TEST_F(WindowCommandsTest, FileItemsSaveCloseAndDriveTheActionLog) {
+    ScratchFolder folder("window_commands_file");
+    std::unique_ptr<BoardWindow> window = openOrFail(folder.copyBoard("ecc83-pp.dsn"));
+    ASSERT_TRUE(window);
+    const DesignFileNames& names = window->designFile()->names();
+    const auto message = [&] { return window->statusPanel().messageText(); };
+
+    findEntry(*window->boardMenuBar().fileMenu(), "save")->trigger();
+    EXPECT_TRUE(std::filesystem::exists(names.snapshotFile()));
+    EXPECT_EQ(message(), "Board saved");
+
+    std::optional<std::string> chosen;
+    window->commands().setLogFileChooser([&](bool) { return chosen; });
+    findEntry(*window->boardMenuBar().fileMenu(), "start_log")->trigger();
+    EXPECT_EQ(message(), "No action log started");
+    findEntry(*window->boardMenuBar().fileMenu(), "replay_log")->trigger();
+    EXPECT_EQ(message(), "No action log chosen");
+    chosen = folder.file("actions.mlog");
+    findEntry(*window->boardMenuBar().fileMenu(), "start_log")->trigger();
+    EXPECT_EQ(message(), "Action log started");
+    // An undo is logged in every case.
+    findEntry(window->modeToolBar(), "undo")->trigger();
+    // Saving stops the log: the file is complete.
+    findEntry(*window->boardMenuBar().fileMenu(), "save")->trigger();
+    EXPECT_FALSE(readWhole(*chosen).empty());
+
+    findEntry(*window->boardMenuBar().fileMenu(), "write_result")->trigger();
+    EXPECT_TRUE(std::filesystem::exists(names.resultFile()));
+    findEntry(*window->boardMenuBar().fileMenu(), "save_and_close")->trigger();
+    EXPECT_TRUE(window->isDisposed());
 }
 
 TEST_F(WindowCommandsTest, AboutItemOpensTheAboutWindow) {
