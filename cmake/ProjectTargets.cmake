@@ -53,6 +53,7 @@ function(project_library)
   endif()
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC project_options ${ARG_DEPS})
+  project_unity_sources(${ARG_NAME})
 endfunction()
 
 # project_tests(NAME <exe> DIR <folder>/tests LABEL <label> [SHARDS n] [DEPS ...])
@@ -118,6 +119,7 @@ function(project_host_library)
   add_library(${ARG_NAME} SHARED ${_sources})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC project_options ${ARG_DEPS})
+  project_unity_sources(${ARG_NAME})
   set_target_properties(${ARG_NAME} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)

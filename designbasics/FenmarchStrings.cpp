@@ -67,6 +67,6 @@ const StringResource kStrings[] = {
     {IDS_BRIDGE_NOT_PCB_OR_SCM_DESIGN, "The design is neither a board nor a schematic design."},
 };
 
-const StringTableRegistration kRegistration(kStrings);
+const StringTableRegistration kFenmarchStringsRegistration(kStrings);
 
 } // namespace

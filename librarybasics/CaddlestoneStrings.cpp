@@ -30,8 +30,17 @@ const StringResource kStrings[] = {
     {IDS_PACKAGE_NO_EQUALS, "File %s Line %d : no '=' on line"},
     {IDS_PACKAGE_OUT_OF_RANGE, "File %s Line %d : number out of range"},
     {IDS_SCANNING_LIBRARIES, "Scanning Libraries..."},
+    {IDS_NONE_ENTRY, "[None]"},
+    {IDS_NEW_LIBRARY_ENTRY, "[New Library]"},
+    {IDS_CHOOSE_A_LIBRARY, "Choose a library."},
+    {IDS_ALL_LIBRARIES_ENTRY, "[All Libraries]"},
+    {IDS_CURRENT_DESIGN_ENTRY, "[Current Design]"},
+    {IDS_ALL_FOLDERS_ENTRY, "[All Folders]"},
+    {IDS_NO_PART_NAME, "No Part Name specified"},
+    {IDS_QUANTITY_BELOW_MINIMUM, "Quantity value is less than the acceptable minimum"},
+    {IDS_GRID_DXF_ITEM_TYPE_CLASS, "Grid DXF Item Type Class"},
 };
 
-const StringTableRegistration kRegistration(kStrings);
+const StringTableRegistration kCaddlestoneStringsRegistration(kStrings);
 
 } // namespace

@@ -86,6 +86,6 @@ const StringResource kStrings[] = {
     {21688, "There is already a Part Type \"%1\" with pin count %2!d! not %3!d! renamed as \"%4\"."},
 };
 
-const StringTableRegistration kRegistration(kStrings);
+const StringTableRegistration kQuillsbyStringsRegistration(kStrings);
 
 } // namespace

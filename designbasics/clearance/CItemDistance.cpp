@@ -86,6 +86,7 @@ CBoundaryShape* CItemDistance::GetItemShapeForLayer(CDesignItem* item, CLayer* l
     CBoundaryShape* shape = nullptr;
     auto* point = dynamic_cast<CConnectPoint*>(item);
     if (point) shape = point->GetShape(layer, flag);
+    else if (auto* area = dynamic_cast<CArea*>(item)) shape = &area->Shape();
     else shape = dynamic_cast<CBoundaryShape*>(item);
     if (!shape || !point || dynamic_cast<CBusTerminal*>(point)) return shape;
     const CPadStyle* style = StyleOf(shape);

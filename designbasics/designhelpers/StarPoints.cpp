@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<CPad*> Pads(const CBaseDesign* owner) {
+std::vector<CPad*> PadsOf(const CBaseDesign* owner) {
     return owner->Pads();
 }
 
@@ -52,7 +52,7 @@ CSymbolInstance* GetStarPointSymbol(CDesignItem* item) {
 CSymbolInstance* GetStarPoint(CDesignItem* item) {
     CSymbolInstance* instance = GetStarPointSymbol(item);
     if (!instance || !instance->GetSymbol()) return nullptr;
-    return Pads(instance->GetSymbol()).size() == 1 ? instance : nullptr;
+    return PadsOf(instance->GetSymbol()).size() == 1 ? instance : nullptr;
 }
 
 CPad* AddStarPointPad(CDesignItem* item) {
@@ -67,7 +67,7 @@ CPad* AddStarPointPad(CDesignItem* item) {
 CPad* FindStarPointPad(CDesignItem* item, CNet* net, bool add) {
     CSymbolInstance* instance = item ? item->GetSymbolInstance() : nullptr;
     if (!instance) return nullptr;
-    for (CPad* pad : Pads(instance))
+    for (CPad* pad : PadsOf(instance))
         if (pad->GetNet() == net) return pad;
     return net && add ? AddStarPointPad(item) : nullptr;
 }
@@ -87,14 +87,14 @@ CPad* FindStarPointPad(CTypedSortedList<void*>* items, CNet* net, CLayer* layer,
 bool IsStartPointOnNet(CDesignItem* item) {
     CSymbolInstance* instance = item ? item->GetSymbolInstance() : nullptr;
     if (!instance) return false;
-    for (CPad* pad : Pads(instance))
+    for (CPad* pad : PadsOf(instance))
         if (pad->GetNet()) return true;
     return false;
 }
 
 bool IsStarPointOnThisNet(CSymbolInstance* instance, CNet* net) {
     if (!instance) return false;
-    for (CPad* pad : Pads(instance))
+    for (CPad* pad : PadsOf(instance))
         if (pad->GetNet() == net) return true;
     return false;
 }
@@ -111,7 +111,7 @@ bool ArePadsOnSameStarPoint(CPad* a, CPad* b) {
 bool IsStarPointConnected(const CDesignItem* item, bool netCounts) {
     const CSymbolInstance* starPoint = GetStarPoint(const_cast<CDesignItem*>(item));
     if (!starPoint) return false;
-    for (CPad* pad : Pads(starPoint))
+    for (CPad* pad : PadsOf(starPoint))
         if (pad->FirstConnection(ConnectionKind::kAllConnections) || (netCounts && pad->GetNet())) return true;
     return false;
 }
@@ -120,7 +120,7 @@ CString GetStarPointNetNames(CDesign* design, CSymbolInstance* instance, int max
     CSortedStringList names;
     int onNets = 0;
     if (instance)
-        for (CPad* pad : Pads(instance))
+        for (CPad* pad : PadsOf(instance))
             if (const CNet* net = pad->GetNet()) {
                 names.Add(net->GetName());
                 ++onNets;
@@ -139,7 +139,7 @@ CString GetStarPointNetNames(CDesign* design, CSymbolInstance* instance, int max
 void RepairStarPoint(CDesignItem* item) {
     CSymbolInstance* instance = GetStarPointSymbol(item);
     if (!instance) return;
-    for (CPad* pad : Pads(instance)) {
+    for (CPad* pad : PadsOf(instance)) {
         if (pad->GetStyle()) continue; // the symbol's own pad
         CNet* net = pad->GetNet();
         if (!net) {
@@ -157,7 +157,7 @@ void RepairStarPointAtStart(CConnection* connection) {
     if (!starPoint || !connection->GetNet()) return;
     // The pads to merge are chosen before any goes.
     std::vector<CPad*> others;
-    for (CPad* pad : Pads(starPoint))
+    for (CPad* pad : PadsOf(starPoint))
         if (pad != start && pad->GetNet() == connection->GetNet()) others.push_back(pad);
     for (CPad* pad : others) MergePad(pad, start);
 }
@@ -171,7 +171,7 @@ void RepairNetsStarPoints(CNet* net) {
     for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos)) {
         CSymbolInstance* starPoint = GetStarPoint(node->GetSymbolInstance());
         if (!starPoint) continue;
-        for (CPad* pad : Pads(starPoint))
+        for (CPad* pad : PadsOf(starPoint))
             if (pad != node && pad->GetNet() == net) {
                 merges.emplace_back(node, pad);
                 break;

@@ -18,11 +18,16 @@ class CLibraryList;
 // in a pending list that timer 1 empties chunk by chunk, so that large
 // libraries do not freeze a dialog; the preselection settles at the last
 // tick. User-interface thread only.
-class CADDLESTONE_API CLibItemCombo : public CClosedSmartComboBox {
-    DECLARE_DYNCREATE(CLibItemCombo)
+//
+// The behaviour is one template over the combo window it is made of: the
+// dialog combo (CLibItemCombo) and the grid-cell combo (CLibItemComboOG,
+// whose Reset answers the grid's reset) are its two forms, each with its own
+// chunk size.
+template <class Window>
+class CADDLESTONE_API TLibItemCombo : public Window {
 public:
-    CLibItemCombo();
-    ~CLibItemCombo() override;
+    TLibItemCombo();
+    ~TLibItemCombo() override;
 
     void Fill(CLibraryList* list, const CString& library, int pins);
     void Fill(CDesign* design);
@@ -45,6 +50,10 @@ public:
     const CString& GetPreselectName() const { return m_preselectName; }
     static int m_TimedChunkSize;
 
+    // Sorting off, the window emptied, the index position and both counts
+    // reset (the grid's reset of a grid-cell combo).
+    void Reset();
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -62,7 +71,6 @@ private:
     friend void ListLibraryIntoControl(CWnd* control, const CString& library, bool showNames);
 
     void FillFromIndex();
-    void Reset();
     void AddToWindow(const CString& name, const CString& library);
     bool PreselectItemNow();
     void PreselectOrFirst();
@@ -84,4 +92,10 @@ private:
     CString m_preselectName;
     UINT_PTR m_timerId = 0;
     CWildcard m_pattern;
+};
+
+extern template class CADDLESTONE_API TLibItemCombo<CClosedSmartComboBox>;
+
+class CADDLESTONE_API CLibItemCombo : public TLibItemCombo<CClosedSmartComboBox> {
+    DECLARE_DYNCREATE(CLibItemCombo)
 };

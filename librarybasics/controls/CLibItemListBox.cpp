@@ -16,7 +16,7 @@ IMPLEMENT_DYNCREATE(CLibItemListBox, CListBoxEx)
 int CLibItemListBox::m_TimedChunkSize = -1;
 
 namespace {
-constexpr UINT_PTR kFillTimer = 1;
+constexpr UINT_PTR kListFillTimer = 1;
 // Height of a row of the default font, for virtual mode's fixed rows.
 constexpr int kFontHeight = 16;
 
@@ -38,7 +38,7 @@ void CLibItemListBox::PreSubclassWindow() {
 }
 
 void CLibItemListBox::Reset() {
-    if (m_timerId) KillTimer(kFillTimer);
+    if (m_timerId) KillTimer(kListFillTimer);
     m_timerId = 0;
     if (m_virtualMode) {
         // The matched items point into the index: both go, and the list
@@ -125,7 +125,7 @@ void CLibItemListBox::Fill() {
         m_indexPosition = nullptr;
     }
     if (m_virtualMode || (GetPendingCount() > 0 && m_TimedChunkSize > 0))
-        m_timerId = SetTimer(kFillTimer, static_cast<UINT>(m_timerInterval));
+        m_timerId = SetTimer(kListFillTimer, static_cast<UINT>(m_timerInterval));
 }
 
 void CLibItemListBox::FillIndexArray() {
@@ -156,11 +156,11 @@ bool CLibItemListBox::FillNextChunk() {
 }
 
 void CLibItemListBox::OnTimer(UINT_PTR id) {
-    if (id != kFillTimer) return;
-    KillTimer(kFillTimer);
+    if (id != kListFillTimer) return;
+    KillTimer(kListFillTimer);
     m_timerId = 0;
     if (FillNextChunk()) {
-        m_timerId = SetTimer(kFillTimer, static_cast<UINT>(m_timerInterval));
+        m_timerId = SetTimer(kListFillTimer, static_cast<UINT>(m_timerInterval));
         return;
     }
     PreselectItemNow();
@@ -331,7 +331,7 @@ LRESULT CLibItemListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         OnTimer(wParam);
         return 0;
     case WM_DESTROY:
-        if (m_timerId) KillTimer(kFillTimer);
+        if (m_timerId) KillTimer(kListFillTimer);
         m_timerId = 0;
         return CListBoxEx::WindowProc(message, wParam, lParam);
     case WM_VSCROLL:

@@ -2,6 +2,7 @@
 
 #include "librarybasics/CaddlestoneStrings.h"
 #include "librarybasics/controls/CLibItemCombo.h"
+#include "librarybasics/controls/CLibItemComboOG.h"
 #include "librarybasics/controls/CLibItemListBox.h"
 #include "librarybasics/controls/ControlSettings.h"
 #include "librarybasics/libraries/CLibraryInfo.h"
@@ -16,6 +17,10 @@ void ListLibraryIntoControl(CWnd* control, const CString& library, bool showName
         listBox->ListItemsInLibrary(library);
     } else if (control->IsKindOf(RUNTIME_CLASS(CLibItemCombo))) {
         auto* combo = static_cast<CLibItemCombo*>(control);
+        combo->SetShowLibName(showNames);
+        combo->ListItemsInLibrary(library);
+    } else if (control->IsKindOf(RUNTIME_CLASS(CLibItemComboOG))) {
+        auto* combo = static_cast<CLibItemComboOG*>(control);
         combo->SetShowLibName(showNames);
         combo->ListItemsInLibrary(library);
     }

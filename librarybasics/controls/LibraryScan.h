@@ -8,7 +8,7 @@ class CLibraryList;
 class CWnd;
 
 // Lists the items of a library list, or of one library, into a library item
-// control (a CLibItemCombo or a CLibItemListBox; other windows are left
+// control (a CLibItemCombo, CLibItemComboOG or CLibItemListBox; other windows are left
 // alone). A list longer than the scan threshold, with no library given,
 // runs as the progress job CFillLibList when progress is allowed.
 CADDLESTONE_API void ScanLibraries(CWnd* control, CLibraryList* list, const CString& library, bool forceLibNames,

@@ -31,8 +31,6 @@ CLibraryList CLibraryInfo::m_ScriptFileList;
 
 namespace {
 
-constexpr int kSTEPInFileType = 30;
-constexpr int kMacroFileType = 28;
 
 bool IsOneOf(const CRuntimeClass* runtimeClass, std::initializer_list<const CRuntimeClass*> classes) {
     for (const CRuntimeClass* c : classes)
@@ -77,7 +75,7 @@ CLibraryInfo::ListChoice CLibraryInfo::FindLibraryList(const CRuntimeClass* c) {
                     RUNTIME_CLASS(CScmDocSymbolLibrary)}))
         return {&m_ScmDocLibraryList, RUNTIME_CLASS(CScmDocSymbolLibrary), -1};
     if (c == RUNTIME_CLASS(CPackageLibrary)) return {&m_PackageLibraryList, RUNTIME_CLASS(CPackageLibrary), -1};
-    if (c == RUNTIME_CLASS(CObject)) return {&m_STEPModelList, nullptr, kSTEPInFileType};
+    if (c == RUNTIME_CLASS(CObject)) return {&m_STEPModelList, nullptr, settings::kSTEPInFileType};
     return {};
 }
 
@@ -183,7 +181,7 @@ CLibraryList* CLibraryInfo::GetFileList(const FileListRequest& request) {
 }
 
 CLibraryList* CLibraryInfo::GetSTEPModelList() {
-    return GetFileList({&m_STEPModelList, "STEPModels", "", CFileTypes::GetStoredExtension(kSTEPInFileType)});
+    return GetFileList({&m_STEPModelList, "STEPModels", "", CFileTypes::GetStoredExtension(settings::kSTEPInFileType)});
 }
 
 CLibraryList* CLibraryInfo::GetFormatFileList(int fileType) {
@@ -201,7 +199,7 @@ CLibraryList* CLibraryInfo::GetBlockFileList() {
 
 CLibraryList* CLibraryInfo::GetList(int type) {
     if (type == eMacros)
-        return GetFileList({&m_MacroFileList, "Macros", BaseKeyFor("Macros"), CFileTypes::GetStoredExtension(kMacroFileType)});
+        return GetFileList({&m_MacroFileList, "Macros", BaseKeyFor("Macros"), CFileTypes::GetStoredExtension(settings::kMacroFileType)});
     if (type == eScripts) return GetFileList({&m_ScriptFileList, "Scripts", BaseKeyFor("Scripts"), "*"});
     return nullptr;
 }

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int kFormatFileType = 3;
-constexpr int kMacroFileType = 28;
-constexpr int kSTEPInFileType = 30;
-constexpr int kScriptFileType = 31;
 
 CString ReadString(const CString& section, const char* name) {
     CString value;
@@ -146,23 +142,23 @@ CString CLibraryInfo::GetDefaultBlockFileDir() {
 }
 
 CString CLibraryInfo::GetDefaultMacroFile() {
-    return GetDefaultFile({FileTypeSection("Macros", kMacroFileType), GetList(eMacros), eMacros, true});
+    return GetDefaultFile({FileTypeSection("Macros", settings::kMacroFileType), GetList(eMacros), eMacros, true});
 }
 
 CString CLibraryInfo::GetDefaultMacroFileDir() {
-    return GetDefaultDir({FileTypeSection("Macros", kMacroFileType), GetList(eMacros), eMacros, true});
+    return GetDefaultDir({FileTypeSection("Macros", settings::kMacroFileType), GetList(eMacros), eMacros, true});
 }
 
 void CLibraryInfo::SetDefaultMacroFile(const CString& path) {
-    StoreDefault(FileTypeSection("Macros", kMacroFileType), path);
+    StoreDefault(FileTypeSection("Macros", settings::kMacroFileType), path);
 }
 
 CString CLibraryInfo::GetDefaultScriptFile() {
-    return GetDefaultFile({FileTypeSection("Scripts", kScriptFileType), GetList(eScripts), eScripts, true});
+    return GetDefaultFile({FileTypeSection("Scripts", settings::kScriptFileType), GetList(eScripts), eScripts, true});
 }
 
 CString CLibraryInfo::GetDefaultScriptFileDir() {
-    return GetDefaultDir({FileTypeSection("Scripts", kScriptFileType), GetList(eScripts), eScripts, true});
+    return GetDefaultDir({FileTypeSection("Scripts", settings::kScriptFileType), GetList(eScripts), eScripts, true});
 }
 
 void CLibraryInfo::SetDefaultScriptFile(const CString& path) {
@@ -177,8 +173,8 @@ CString CLibraryInfo::GetDefaultFormatFile(int fileType) {
 }
 
 CString CLibraryInfo::GetDefaultFormatFileDir() {
-    CLibraryList* list = GetFormatFileList(kFormatFileType);
-    return GetDefaultDir({FileTypeSection("FormatFiles", kFormatFileType), list, eFormatFiles, false});
+    CLibraryList* list = GetFormatFileList(settings::kFormatFileType);
+    return GetDefaultDir({FileTypeSection("FormatFiles", settings::kFormatFileType), list, eFormatFiles, false});
 }
 
 void CLibraryInfo::SetDefaultFormatFile(int fileType, const CString& path) {

@@ -33,21 +33,35 @@ struct FakeLibraries {
     std::vector<std::string> listed;         // libraries in the order listed
 };
 
-class FakeCombo : public CLibItemCombo {
+// A library item combo (of either form) over the test's libraries.
+template <class Combo>
+class FakeLibraryCombo : public Combo {
 public:
-    explicit FakeCombo(FakeLibraries& libraries) : m_libraries(libraries) {}
-    using CLibItemCombo::AddNameToList;
-    using CLibItemCombo::FormatString;
+    explicit FakeLibraryCombo(FakeLibraries& libraries) : m_libraries(libraries) {}
+    using Combo::AddNameToList;
+    using Combo::FormatString;
 
 protected:
     void ListItemsInLibrary(const CString& library) override {
         m_libraries.listed.push_back(library.str());
-        for (const std::string& name : m_libraries.items[library.str()]) AddName(CString(name), library);
+        for (const std::string& name : m_libraries.items[library.str()]) this->AddName(CString(name), library);
     }
 
 private:
     FakeLibraries& m_libraries;
 };
+using FakeCombo = FakeLibraryCombo<CLibItemCombo>;
+
+// The texts a combo shows, in order.
+inline std::vector<std::string> ComboEntryTexts(const CComboBox& combo) {
+    std::vector<std::string> texts;
+    CString text;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        combo.CComboBox::GetLBText(i, text);
+        texts.push_back(text.str());
+    }
+    return texts;
+}
 
 class FakeListBox : public CLibItemListBox {
 public:

@@ -23,15 +23,7 @@ protected:
         CLibItemCombo::m_TimedChunkSize = 200;
         CLibItemListBox::m_TimedChunkSize = 200;
     }
-    static std::vector<std::string> ComboTexts(const CComboBox& combo) {
-        std::vector<std::string> texts;
-        CString text;
-        for (int i = 0; i < combo.GetCount(); ++i) {
-            combo.CComboBox::GetLBText(i, text);
-            texts.push_back(text.str());
-        }
-        return texts;
-    }
+    static std::vector<std::string> ComboTexts(const CComboBox& combo) { return ComboEntryTexts(combo); }
     static std::vector<std::string> ListTexts(CListBox& box) {
         std::vector<std::string> texts;
         CString text;

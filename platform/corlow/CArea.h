@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/CBoundaryShape.h"
+
+class CLayer;
 
 // An area of a symbol or of a placed symbol instance; its attributes may give
 // it a height.
@@ -11,4 +14,23 @@ public:
 
 private:
     unsigned m_propertyFlags = 0;
+
+public:
+    // A board area: its outline, the layer it stands on (null: every
+    // layer) and a word of flags the host keeps with it (0x800: a plane
+    // area, where a plane layer's copper is kept out).
+    static constexpr unsigned kPlaneArea = 0x800;
+    unsigned GetFlags() const { return m_flags; }
+    void SetFlags(unsigned flags) { m_flags = flags; }
+    CLayer* GetLayer() const { return m_layer; }
+    void SetLayer(CLayer* layer) { m_layer = layer; }
+    CBoundaryShape& Shape() { return m_shape; }
+    const CBoundaryShape& Shape() const { return m_shape; }
+    // The box of the outline.
+    CBox GetBasicExtents() const { return m_shape.Box(); }
+
+private:
+    unsigned m_flags = 0;
+    CLayer* m_layer = nullptr;
+    CBoundaryShape m_shape;
 };

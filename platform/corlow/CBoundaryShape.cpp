@@ -7,7 +7,7 @@ CBoundaryShape::CBoundaryShape(const CShape& shape) : CShape(shape) {
     Close();
 }
 
-CBoundaryShape::CBoundaryShape(const CBoundaryShape& other) : CShape(other) {
+CBoundaryShape::CBoundaryShape(const CBoundaryShape& other) : CShape(other), m_filled(other.m_filled) {
     for (POSITION p = other.m_cutouts.GetHeadPosition(); p;)
         AddCutout(*static_cast<const CShape*>(other.m_cutouts.GetNext(p)));
 }
@@ -15,6 +15,7 @@ CBoundaryShape::CBoundaryShape(const CBoundaryShape& other) : CShape(other) {
 CBoundaryShape& CBoundaryShape::operator=(const CBoundaryShape& other) {
     if (this == &other) return *this;
     CShape::operator=(other);
+    m_filled = other.m_filled;
     DeleteCutouts();
     for (POSITION p = other.m_cutouts.GetHeadPosition(); p;)
         AddCutout(*static_cast<const CShape*>(other.m_cutouts.GetNext(p)));
@@ -28,6 +29,7 @@ CBoundaryShape::~CBoundaryShape() {
 POSITION CBoundaryShape::AddCutout(const CShape& cutout) {
     auto copy = std::make_unique<CShape>(cutout);
     copy->Close();
+    copy->SetCutoutOwner(this);
     const POSITION pos = m_cutouts.AddTail(copy.get());
     copy.release();
     return pos;

@@ -44,4 +44,24 @@ public:
 private:
     CPtrList m_cutouts; // CShape*, owned
     const CDesignItem* m_owner = nullptr;
+
+public:
+    // Whether the area inside counts as copper (filled) or only its edge.
+    bool GetFilled() const { return m_filled; }
+    void SetFilled(bool filled) { m_filled = filled; }
+    // The nearest points of this outline (with its cut-outs when
+    // withCutouts) and the other outline (its outer edge only); cutout
+    // receives the cut-out of this outline the first point lies on (null
+    // for the outline itself). With separate set, a filled region that
+    // holds the other's start point is 0 from it. -1 when either is empty.
+    double NearPoints(const CShape& other, CLargePoint points[2], const CShape*& cutout, POSITION positions[2],
+                      bool separate) const;
+    // Against one segment of another outline.
+    double NearPoints(const CSegment& other, CLargePoint points[2], const CShape*& cutout, POSITION& position,
+                      bool separate) const;
+    // Whether the outline has at least n cut-outs.
+    bool UptoNCutouts(int n) const { return CountCutouts() >= n; }
+
+private:
+    bool m_filled = true;
 };

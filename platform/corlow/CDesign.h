@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/corlow/CArea.h"
 #include "platform/corlow/CAssocPart.h"
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CObject.h"
@@ -38,6 +39,9 @@ struct CAttributeName {
     const CString& GetName() const { return name; }
     // The string-table id of the name of an attribute with a fixed meaning.
     static UINT GetStringId(int id);
+    // The host's flags of the name (0x1 hidden from lists, 0x80 a hyperlink).
+    int flags = 0;
+    int GetFlags() const { return flags; }
 };
 
 class CBlockInstance;
@@ -315,6 +319,37 @@ public:
 private:
     std::unique_ptr<CScmItems> m_scmItems;
     std::vector<std::vector<std::pair<CString, CString>>> m_padAttributes;
+
+public:
+    // Sets the flags of an attribute name of the design; false when the
+    // design has no such name.
+    bool SetAttributeNameFlags(const CString& name, int flags) {
+        for (CAttributeName& attribute : m_attributeNames)
+            if (attribute.name.CompareNoCase(name) == 0) {
+                attribute.flags = flags;
+                return true;
+            }
+        return false;
+    }
+
+    // Board areas of the design itself (no symbol instance's), rule check
+    // areas (where other spacing and width rules apply; owned too) and the
+    // origin of the design's coordinates, all in the order added.
+    CArea* AddArea();
+    CArea* FirstArea(POSITION& pos) const;
+    CArea* NextArea(POSITION& pos) const;
+    CArea* AddRuleCheckArea();
+    // The flag is the host's (all areas, also hidden ones) and is not
+    // looked at.
+    CArea* FirstRuleCheckArea(POSITION& pos, bool = true) const;
+    CArea* NextRuleCheckArea(POSITION& pos, bool = true) const;
+    const CPoint& GetCoordinateOriginPosition() const { return m_coordinateOrigin; }
+    void SetCoordinateOriginPosition(const CPoint& origin) { m_coordinateOrigin = origin; }
+
+private:
+    std::vector<std::unique_ptr<CArea>> m_designAreas;
+    std::vector<std::unique_ptr<CArea>> m_ruleCheckAreas;
+    CPoint m_coordinateOrigin;
 };
 
 class CPcbDesign : public CDesign {

@@ -2,10 +2,12 @@
 
 #include "platform/corlow/CDesignItem.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/WinTypes.h"
 
 #include <vector>
 
 class CPadShape;
+class CTemplateShape;
 
 // A layer definition of a board: a kind of layer (copper, silk, paste...)
 // whose type says what its layers carry (CLayer::kElectricalType: copper).
@@ -99,6 +101,25 @@ private:
     CString m_name;
     int m_type;
     int m_definitionType;
+
+public:
+    // A plane layer: the net its copper belongs to and the copper pours
+    // (templates) of other nets, and of its own, poured on it.
+    CNet* GetNet() const override { return m_planeNet; }
+    void SetNet(CNet* net) { m_planeNet = net; }
+    void AddTemplate(CTemplateShape* shape) { m_templates.push_back(shape); }
+    CTemplateShape* FirstTemplate(POSITION& pos) const;
+    CTemplateShape* NextTemplate(POSITION& pos) const;
+    // The layers the layer stands for: a composite layer its members, every
+    // other layer itself.
+    void AddMemberLayer(CLayer* layer) { m_members.push_back(layer); }
+    CLayer* FirstLayer(POSITION& pos) const;
+    CLayer* NextLayer(POSITION& pos) const;
+
+private:
+    CNet* m_planeNet = nullptr;
+    std::vector<CTemplateShape*> m_templates;
+    std::vector<CLayer*> m_members;
 };
 
 // The layers a via or hole runs through, from start to end.

@@ -71,4 +71,9 @@ private:
     CPoint m_end;
     int m_sweep = 0;
     CLargePoint m_centre;
+
+public:
+    // The nearest points of the two segments (mine on this one) and their
+    // distance; 0 where they cross or touch.
+    double NearPoints(const CSegment& other, CLargePoint& mine, CLargePoint& theirs) const;
 };

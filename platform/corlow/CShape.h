@@ -133,4 +133,20 @@ private:
     // Where the next built segment starts.
     CPoint m_pen;
     bool m_started = false;
+
+public:
+    // The boundary outline that holds this shape as a cut-out; null for
+    // every other shape (copies included).
+    const CShape* GetCutoutOwner() const { return m_cutoutOwner; }
+    void SetCutoutOwner(const CShape* owner) { m_cutoutOwner = owner; }
+    // The nearest points of the two outlines (points[0] on this one) and
+    // their segments; 0 where they cross or touch. With filled set, an
+    // outline that holds the other (a closed one) is 0 from it too. -1 when
+    // either is empty.
+    double NearPoints(const CShape& other, CLargePoint points[2], POSITION positions[2], bool filled) const;
+    // The same against one segment of the other outline.
+    double NearPoints(const CSegment& other, CLargePoint points[2], POSITION& position) const;
+
+private:
+    const CShape* m_cutoutOwner = nullptr;
 };

@@ -13,6 +13,8 @@ struct Slot {
     // The workspaces holding a value in this slot, for freeing (the order
     // in which values are freed makes no difference).
     std::set<CWorkspace*> holders;
+    // The same in the order they got their values, for walks.
+    std::vector<CWorkspace*> order;
 };
 
 std::vector<Slot>& Slots() {
@@ -102,13 +104,17 @@ void CWorkspace::SetValue(int slot, INT_PTR value, bool noDelete) {
     }
     m_entries.push_back({slot, value});
     s->holders.insert(this);
+    s->order.push_back(this);
 }
 
 void CWorkspace::Reset(int slot) {
     auto it = std::find_if(m_entries.begin(), m_entries.end(), [slot](const Entry& e) { return e.slot == slot; });
     if (it == m_entries.end()) return;
     m_entries.erase(it);
-    if (Slot* s = FindSlot(slot)) s->holders.erase(this);
+    if (Slot* s = FindSlot(slot)) {
+        s->holders.erase(this);
+        s->order.erase(std::find(s->order.begin(), s->order.end(), this));
+    }
 }
 
 void CWorkspace::DeleteValue(int slot) {
@@ -125,4 +131,21 @@ void CWorkspace::CopyFrom(const CWorkspace& source) {
         if (!s || !s->copyFunction) continue;
         SetValue(e.slot, s->copyFunction(e.slot, m_owner, e.value), false);
     }
+}
+
+CDesignItem* CWorkspace::First(int slot, POSITION& pos, void* design, void* page, bool flag) {
+    pos = nullptr;
+    return Next(slot, pos, design, page, flag);
+}
+
+CDesignItem* CWorkspace::Next(int slot, POSITION& pos, void*, void*, bool) {
+    // pos holds the number of holders passed so far.
+    const Slot* s = FindSlot(slot);
+    const auto index = reinterpret_cast<std::size_t>(pos);
+    if (!s || index >= s->order.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = reinterpret_cast<POSITION>(index + 1);
+    return s->order[index]->m_owner;
 }

@@ -58,4 +58,13 @@ private:
 
     CDesignItem* m_owner;
     std::vector<Entry> m_entries; // few slots per item: a short list
+
+public:
+    // Values of the slot are not copied with their items.
+    static void SetNoCopy(int slot) { SetCopyFunction(slot, nullptr); }
+    // The items holding a value in the slot, in the order they got it; null
+    // after the last. The design, the page and the flag are the host's
+    // filters and are not looked at.
+    static CDesignItem* First(int slot, POSITION& pos, void* design = nullptr, void* page = nullptr, bool = false);
+    static CDesignItem* Next(int slot, POSITION& pos, void* design = nullptr, void* page = nullptr, bool = false);
 };

@@ -25,6 +25,6 @@ const StringResource kStrings[] = {
     {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 57, "Symbol Type"},
 };
 
-const StringTableRegistration kRegistration(kStrings);
+const StringTableRegistration kCorlowStringsRegistration(kStrings);
 
 } // namespace

@@ -34,9 +34,11 @@ int CComboBox::Search(int start, const CString& text, bool exact) const {
     return static_cast<int>(CB_ERR);
 }
 
-int CComboBox::Insert(int index, const CString& text) {
+int CComboBox::Insert(int index, const CString& text, bool add) {
+    // CB_INSERTSTRING puts the text where it is told, sorted or not.
+    const bool sorted = add && (GetStyle() & CBS_SORT);
     if (index < 0 || index > GetCount()) index = GetCount();
-    if (GetStyle() & CBS_SORT) {
+    if (sorted) {
         auto it = std::upper_bound(m_items.begin(), m_items.end(), text,
                                    [](const CString& t, const Item& item) { return t.CompareNoCase(item.text.str()) < 0; });
         index = static_cast<int>(it - m_items.begin());
@@ -52,9 +54,9 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool inRange = index >= 0 && index < GetCount();
     switch (message) {
     case CB_ADDSTRING:
-        return Insert(-1, *reinterpret_cast<const CString*>(lParam));
+        return Insert(-1, *reinterpret_cast<const CString*>(lParam), true);
     case CB_INSERTSTRING:
-        return Insert(index, *reinterpret_cast<const CString*>(lParam));
+        return Insert(index, *reinterpret_cast<const CString*>(lParam), false);
     case CB_DELETESTRING:
         if (!inRange) return CB_ERR;
         m_items.erase(m_items.begin() + index);
@@ -93,6 +95,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return Search(index, *reinterpret_cast<const CString*>(lParam), true);
     case CB_GETTOPINDEX:
         return m_topIndex;
+    case CB_GETDROPPEDSTATE:
+        return m_dropped ? TRUE : FALSE;
+    case CB_SETITEMHEIGHT:
+        if (lParam > 0) m_itemHeight = static_cast<int>(lParam);
+        return 0;
     case CB_SETTOPINDEX:
         if (!inRange) return CB_ERR;
         m_topIndex = index;

@@ -43,9 +43,21 @@ private:
         DWORD_PTR data = 0;
     };
     int Search(int start, const CString& text, bool exact) const;
-    int Insert(int index, const CString& text);
+    int Insert(int index, const CString& text, bool add);
 
     std::vector<Item> m_items;
     int m_curSel = -1;
     int m_topIndex = 0;
+
+public:
+    // A dialog takes the window over with this object (DDX_Control).
+    virtual void PreSubclassWindow() {}
+    // Whether the list is dropped down (CB_GETDROPPEDSTATE); the view sets it.
+    bool GetDroppedState() const { return m_dropped; }
+    void SetDroppedState(bool dropped) { m_dropped = dropped; }
+    int GetItemHeight() const { return m_itemHeight; }
+
+private:
+    bool m_dropped = false;
+    int m_itemHeight = 16;
 };

@@ -23,6 +23,8 @@ public:
     virtual COLORREF SetTextColor(COLORREF colour) = 0;
     virtual int SetBkMode(int mode) = 0;
     virtual int DrawText(const CString& text, const CRect& rect, UINT format) = 0;
+    // The colour behind text drawn in the opaque mode; the previous one.
+    virtual COLORREF SetBkColor(COLORREF colour) { return 0; }
 };
 
 inline constexpr int TRANSPARENT = 1;
@@ -49,3 +51,6 @@ struct DRAWITEMSTRUCT {
     CDC* hDC = nullptr;
     CRect rcItem;
 };
+
+inline constexpr UINT DT_CALCRECT = 0x0400;
+inline constexpr UINT DT_NOCLIP = 0x0100;

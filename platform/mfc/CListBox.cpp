@@ -1,5 +1,8 @@
 #include "platform/mfc/CListBox.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <cstring>
 #include <vector>
 
@@ -37,6 +40,15 @@ int CListBox::Insert(int index, const char* text) {
     if (m_caret >= index) ++m_caret;
     NotifyPeer(WindowChange::kItemInserted, index);
     return index;
+}
+
+int CListBox::SortedPlace(const char* text) const {
+    // With LBS_SORT a text added goes after every text not greater than it,
+    // without regard to case; else at the end.
+    if (!(GetStyle() & LBS_SORT) || IsNoData()) return -1;
+    auto it = std::upper_bound(m_items.begin(), m_items.end(), std::string_view(text),
+                               [](std::string_view t, const Item& item) { return item.text.CompareNoCase(t) > 0; });
+    return static_cast<int>(it - m_items.begin());
 }
 
 int CListBox::Delete(int index) {
@@ -89,7 +101,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool hasText = !IsNoData() && index >= 0 && index < m_count;
     switch (message) {
     case LB_ADDSTRING:
-        return Insert(-1, reinterpret_cast<const char*>(lParam));
+        return Insert(SortedPlace(reinterpret_cast<const char*>(lParam)), reinterpret_cast<const char*>(lParam));
     case LB_INSERTSTRING:
         return Insert(index, reinterpret_cast<const char*>(lParam));
     case LB_DELETESTRING:

@@ -60,6 +60,7 @@ private:
     int Delete(int index);
     LRESULT SetSel(bool select, int index);
     int FindText(int start, const char* text, bool exact);
+    int SortedPlace(const char* text) const;
 
     std::vector<Item> m_items; // empty in no-data mode
     int m_count = 0;

@@ -75,6 +75,31 @@ private:
     int m_redrawCount = 0;
     bool m_destroyed = false;
     CWindowPeer* m_peer = nullptr;
+
+public:
+    // Shown or hidden (SW_HIDE, SW_SHOW), enabled or greyed: the state of a
+    // dialog's control. Both return the previous state as the API does.
+    BOOL ShowWindow(int command);
+    bool IsWindowVisible() const { return m_visible; }
+    BOOL EnableWindow(BOOL enable);
+    bool IsWindowEnabled() const { return m_enabled; }
+    bool IsDestroyed() const { return m_destroyed; }
+    // The first window up the parent chain that is no child (a control's
+    // dialog); null for a window without parent.
+    CWnd* GetParentOwner() const;
+    // A notification on its way to the parent offered to the control first
+    // (a reflected notification); true keeps it from the parent.
+    virtual bool OnReflectedNotify(UINT code) { return false; }
+    // Dialogs and frames are popups: their parent is only their owner.
+    void SetPopup(bool popup) { m_popup = popup; }
+    bool IsPopup() const { return m_popup; }
+    // A style change that the view shows (read-only edits, sorting).
+    void ModifyStyleShown(DWORD remove, DWORD add);
+
+private:
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_popup = false;
 };
 
 class CView : public CWnd {

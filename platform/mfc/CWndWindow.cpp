@@ -16,6 +16,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CWnd::NotifyParent(UINT code) {
+    if (OnReflectedNotify(code)) return;
     if (m_parentWnd)
         m_parentWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_controlId), static_cast<WORD>(code)),
                                  reinterpret_cast<LPARAM>(this));
@@ -47,6 +48,31 @@ void CWnd::DestroyWindow() {
     CTimerService::Current().StopAll(*this);
     m_destroyed = true;
     NotifyPeer(WindowChange::kDestroyed);
+}
+
+BOOL CWnd::ShowWindow(int command) {
+    const bool was = m_visible;
+    m_visible = command != SW_HIDE;
+    if (was != m_visible) NotifyPeer(WindowChange::kVisibility);
+    return was ? TRUE : FALSE;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+    const bool wasDisabled = !m_enabled;
+    m_enabled = enable != FALSE;
+    if (wasDisabled == m_enabled) NotifyPeer(WindowChange::kEnabled);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+CWnd* CWnd::GetParentOwner() const {
+    CWnd* top = m_parentWnd;
+    while (top && !top->m_popup && top->m_parentWnd) top = top->m_parentWnd;
+    return top;
+}
+
+void CWnd::ModifyStyleShown(DWORD remove, DWORD add) {
+    ModifyStyle(remove, add);
+    NotifyPeer(WindowChange::kStyle);
 }
 
 void CWnd::NotifyPeer(WindowChange change, int index) {

@@ -18,6 +18,9 @@ enum class WindowChange {
     kTopIndex,   // the first visible item
     kRedraw,     // everything is to be painted anew
     kDestroyed,
+    kVisibility, // shown or hidden
+    kEnabled,    // enabled or greyed
+    kStyle,      // a style the view shows (read-only)
 };
 
 // The view of a window: a widget that shows the window's state. Called on

@@ -2,6 +2,8 @@
 
 #include "platform/mfc/CString.h"
 
+class CWnd;
+
 // A file path in its parts: folder, file name and extension. Both slash and
 // backslash separate folders.
 class CFilePath {
@@ -41,6 +43,15 @@ public:
     static CString CleanWith(const CString& name, char replacement);
     static bool IsFileNameCharacter(char ch);
     static UINT GetUntitledStringId();
+
+    // The path shortened to fit: folders between the first and the file's
+    // own are replaced by "..." until the text is at most the width allowed
+    // (the drive or root, "...", the last folder and the file stay; what
+    // still does not fit keeps the file name whole). A squeeze of 0 or less
+    // leaves the text alone; 1 fits the standard width of a control's text
+    // (64 characters), a larger value is the number of characters itself.
+    // The control is the one the text is shown in (may be null).
+    static CString Squeeze(const CString& path, int squeeze, const CWnd* control);
 
 private:
     CString m_directory;

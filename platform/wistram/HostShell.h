@@ -14,6 +14,9 @@ class CWebAccess {
 public:
     // Opens a file or address in the web browser.
     static bool StartBrowser(const CString& address, const CString& parameters);
+    // True when the text begins with a web address prefix ("http://",
+    // "https://", "ftp://", "mailto:", "www."), without regard to case.
+    static bool IsOneOfURLPrefixes(const CString& text);
 };
 
 using FileViewer = std::function<bool(const CString& path)>;

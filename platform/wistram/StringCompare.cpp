@@ -3,7 +3,7 @@
 #include <cctype>
 
 namespace {
-bool IsDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+bool IsDecimalDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
 char Fold(char ch, bool caseSensitive) {
     return caseSensitive ? ch : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
 }
@@ -14,10 +14,10 @@ int StringCompare(const CString& a, const CString& b, bool caseSensitive, bool n
     const std::string& y = b.str();
     std::size_t i = 0, j = 0;
     while (i < x.size() && j < y.size()) {
-        if (numbers && IsDigit(x[i]) && IsDigit(y[j])) {
+        if (numbers && IsDecimalDigit(x[i]) && IsDecimalDigit(y[j])) {
             std::size_t ei = i, ej = j;
-            while (ei < x.size() && IsDigit(x[ei])) ++ei;
-            while (ej < y.size() && IsDigit(y[ej])) ++ej;
+            while (ei < x.size() && IsDecimalDigit(x[ei])) ++ei;
+            while (ej < y.size() && IsDecimalDigit(y[ej])) ++ej;
             // Leading zeros do not count towards the value.
             std::size_t si = i, sj = j;
             while (si + 1 < ei && x[si] == '0') ++si;

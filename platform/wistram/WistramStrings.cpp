@@ -10,6 +10,6 @@ const StringResource kStrings[] = {
     {IDS_WISTRAM_LOAD_FAILED, "%1: %2"},
 };
 
-const StringTableRegistration kRegistration(kStrings);
+const StringTableRegistration kWistramStringsRegistration(kStrings);
 
 } // namespace

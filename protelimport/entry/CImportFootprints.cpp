@@ -27,7 +27,7 @@ IMPLEMENT_DYNAMIC(CImportFootprints, CImport)
 
 namespace {
 
-const ReaderRegistration kRegistration(2, [](bool) -> CImport* { return new CImportFootprints(); });
+const ReaderRegistration kCImportFootprintsRegistration(2, [](bool) -> CImport* { return new CImportFootprints(); });
 
 const char* RecordName(int type) {
     switch (type) {

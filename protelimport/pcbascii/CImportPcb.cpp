@@ -30,7 +30,7 @@ int AllocateTextSlot() {
     return slot;
 }
 
-const ReaderRegistration kRegistration(1, [](bool) -> CImport* { return new CImportPcb(); });
+const ReaderRegistration kCImportPcbRegistration(1, [](bool) -> CImport* { return new CImportPcb(); });
 
 } // namespace
 

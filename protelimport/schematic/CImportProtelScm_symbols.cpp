@@ -21,7 +21,7 @@ constexpr int kOutput = 1;
 constexpr int kInput = 2;
 constexpr int kQuarterTurn = 9000000;
 // Value texts: 3 a net name, 6 a pad's name, 47 a block port's name.
-constexpr int kNetNameText = 3;
+constexpr int kSymbolNetNameText = 3;
 constexpr int kPadNameText = 6;
 
 // A LeftRight port that only drives or only receives points one way.
@@ -149,7 +149,7 @@ CSymbol* CImportProtelScm::GetPortSymbol(const CPortLook& port) {
     items.DeleteItemText(pad, kPadNameText);
     const int offsets[3] = {ScaleLength(5), ScaleLength(10), ScaleLength(15)};
     const int t = port.textOffset >= 0 && port.textOffset < 3 ? offsets[port.textOffset] : 0;
-    CScmText* text = items.AddItemText(pad, port.isPort ? kNetNameText : DesignAttributeId::kPortName, CPoint(t, 0),
+    CScmText* text = items.AddItemText(pad, port.isPort ? kSymbolNetNameText : DesignAttributeId::kPortName, CPoint(t, 0),
                                        GetTextStyle(port.fontIndex), IsVertical(style) ? kQuarterTurn : 0);
     text->alignment = 0;
     text->verticalAlignment = 5;
@@ -242,7 +242,7 @@ CSymbol* CImportProtelScm::CreateMirroredPortSymbol(CSymbol* symbol) {
         extents.Include(shape->Box());
         if (shape->lineStyle) lineWidth = shape->lineStyle->GetWidth();
     }
-    const int textKind = symbol->GetSymbolType() == SymbolType::kBlockPort ? DesignAttributeId::kPortName : kNetNameText;
+    const int textKind = symbol->GetSymbolType() == SymbolType::kBlockPort ? DesignAttributeId::kPortName : kSymbolNetNameText;
     for (CPad* own : symbol->Pads()) {
         const CPoint at = own->GetPosition();
         CPoint padAt = at;

@@ -33,7 +33,7 @@ std::unique_ptr<BoardTraceTightener> BoardTraceTightener::create(RouterBoard& bo
 
 BoardTraceTightener::BoardTraceTightener(RouterBoard& board, const TightenOptions& options)
     : board_(&board), stopSource_(options.stopHandle), netFilter_(options.netFilter), clip_(options.clip),
-      accuracy_(std::max(options.accuracy, MIN_ACCURACY)), keep_(options.keep) {
+      accuracy_(std::max(options.accuracy, MIN_ACCURACY)), stepLimit_(options.stepLimit), keep_(options.keep) {
     if (options.timeLimitMs > 0) timeBudget_.emplace(options.timeLimitMs, board.clock());
 }
 
@@ -67,10 +67,14 @@ bool BoardTraceTightener::tightenPathTraceForNets(RouterBoard& board, PathTrace&
 
 bool BoardTraceTightener::isStopRequested() {
     if (stopSource_ && stopSource_->isStopRequested()) return true;
-    if (!timeBudget_ || !timeBudget_->isExceeded()) return false;
+    const bool stepsUsedUp = stepLimit_ > 0 && steps_ >= stepLimit_;
+    if (!stepsUsedUp && (!timeBudget_ || !timeBudget_->isExceeded())) return false;
     if (!timeOutReported_ && atLeast(board_->getTestLevel(), DiagnosticsLevel::WARNINGS))
-        geometry::Diagnostics::line("tightening: the time limit of " + std::to_string(timeBudget_->limit()) +
-                                    " ms is used up; the rest stays as it is");
+        geometry::Diagnostics::line(stepsUsedUp ? "tightening: the limit of " + std::to_string(stepLimit_) +
+                                                      " steps is used up; the rest stays as it is"
+                                                : "tightening: the time limit of " +
+                                                      std::to_string(timeBudget_->limit()) +
+                                                      " ms is used up; the rest stays as it is");
     timeOutReported_ = true;
     return true;
 }
@@ -99,6 +103,7 @@ void BoardTraceTightener::tightenRegion(LayerTraceCostList layerTraceCosts) {
             for (const BoardItemPtr& item : board_->overlappingItems(region, layer)) {
                 if (!item->isOnBoard()) continue;
                 bool skipLayer = false;
+                ++steps_;
                 if (tightenItem(item, layerTraceCosts, skipLayer)) changed = true;
                 if (isStopRequested()) return;
                 if (skipLayer) break;
@@ -224,6 +229,7 @@ bool BoardTraceTightener::keepPointOnTrace() const {
 // ---- helpers of the steps
 
 bool BoardTraceTightener::canPlaceSegment(const geometry::LineChain& chain, int segment) const {
+    ++steps_;
     const geometry::ConvexPolygonShapePtr shape = chain.offsetShape(halfWidth_, segment);
     if (!shape) return false;
     return board_->canPlaceShape(*shape, layer_, nets_, clearanceClass_, ignoreItems_ ? &*ignoreItems_ : nullptr);

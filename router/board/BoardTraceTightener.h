@@ -11,6 +11,7 @@
 #include "router/geometry/RealPoint.h"
 #include "router/geometry/TimeBudget.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,8 +61,11 @@ public:
     int accuracy() const { return accuracy_; }
     const std::optional<geometry::OctagonBox>& clip() const { return clip_; }
     bool hasTimeBudget() const { return timeBudget_.has_value(); }
-    // The stop handle asks for a stop, or the time budget is used up (a
-    // warning at the WARNINGS level).
+    // Work steps taken so far: items offered in the area run and segment
+    // placements tested.
+    std::int64_t steps() const { return steps_; }
+    // The stop handle asks for a stop, or the time budget or the step limit
+    // is used up (a warning at the WARNINGS level).
     bool isStopRequested();
 
     // ---- the run over the board's open changed area
@@ -157,6 +161,9 @@ private:
     std::optional<geometry::OctagonBox> clip_;
     int accuracy_;
     std::optional<geometry::TimeBudget> timeBudget_;
+    std::int64_t stepLimit_;
+    // Counted in const placement tests too.
+    mutable std::int64_t steps_ = 0;
     std::optional<TightenOptions::KeptPoint> keep_;
     bool timeOutReported_ = false;
 };

@@ -11,7 +11,7 @@ namespace marrowick::board {
 
 namespace {
 
-const MessageSet kTexts("ClearanceTable",
+const MessageSet kClearanceTableTexts("ClearanceTable",
                         {{"title", "clearance class"}, {"against", "clearance against"}, {"onLayer", "on layer"}},
                         {{"title", "Abstandsklasse"}, {"against", "Abstand zu"}, {"onLayer", "auf Lage"}});
 
@@ -41,7 +41,7 @@ ClearanceRow::ClearanceRow(const ClearanceTable& table, std::string name, int in
       maxPerLayer_(static_cast<std::size_t>(table.layerCount()), 0) {}
 
 void ClearanceRow::printInfo(InfoOutput& out, const Locale& locale) const {
-    out.appendBold(kTexts.text(locale, "title") + " ");
+    out.appendBold(kClearanceTableTexts.text(locale, "title") + " ");
     out.append(name_);
     if (index_ < 0) {
         out.newLine();
@@ -50,7 +50,7 @@ void ClearanceRow::printInfo(InfoOutput& out, const Locale& locale) const {
     const ClearanceTable& table = *table_;
     for (int k = 1; k < table.classCount(); ++k) {
         out.newLine();
-        out.append(kTexts.text(locale, "against") + " " + *table.className(k) + ": ");
+        out.append(kClearanceTableTexts.text(locale, "against") + " " + *table.className(k) + ": ");
         ClearanceEntry e = entry(k);
         if (!e.isLayerDependent()) {
             out.appendLength(e.value(0));
@@ -58,7 +58,7 @@ void ClearanceRow::printInfo(InfoOutput& out, const Locale& locale) const {
         }
         for (int layer = 0; layer < table.layerCount(); ++layer) {
             if (layer > 0) out.appendSeparator();
-            out.append(kTexts.text(locale, "onLayer") + " " + table.layers()->layer(layer).name + " ");
+            out.append(kClearanceTableTexts.text(locale, "onLayer") + " " + table.layers()->layer(layer).name + " ");
             out.appendLength(e.value(layer));
         }
     }

@@ -4,7 +4,7 @@ namespace marrowick::board {
 
 namespace {
 
-const MessageSet texts("component",
+const MessageSet kComponentTexts("component",
                        {
                            {"component", "component"},
                            {"location", "at"},
@@ -32,6 +32,6 @@ const MessageSet texts("component",
 
 } // namespace
 
-const MessageSet& componentTexts() { return texts; }
+const MessageSet& componentTexts() { return kComponentTexts; }
 
 } // namespace marrowick::board

@@ -4,7 +4,7 @@ namespace marrowick::board {
 
 namespace {
 
-const MessageSet texts("conductor_item",
+const MessageSet kConductorTexts("conductor_item",
                        {
                            {"trace", "Trace"},
                            {"from", "from"},
@@ -34,6 +34,6 @@ const MessageSet texts("conductor_item",
 
 } // namespace
 
-const MessageSet& conductorTexts() { return texts; }
+const MessageSet& conductorTexts() { return kConductorTexts; }
 
 } // namespace marrowick::board

@@ -3,14 +3,14 @@
 namespace marrowick::board {
 
 namespace {
-constexpr std::string_view kNames[3] = {"THROUGH_VIAS", "STOP_AT_FANOUT_VIAS", "STOP_AT_VIAS"};
+constexpr std::string_view kConnectionScopeNames[3] = {"THROUGH_VIAS", "STOP_AT_FANOUT_VIAS", "STOP_AT_VIAS"};
 } // namespace
 
-std::string_view name(ConnectionScope scope) { return kNames[ordinal(scope)]; }
+std::string_view name(ConnectionScope scope) { return kConnectionScopeNames[ordinal(scope)]; }
 
 std::optional<ConnectionScope> connectionScopeFromName(std::string_view name) {
     for (ConnectionScope scope : connectionScopeValues())
-        if (kNames[ordinal(scope)] == name) return scope;
+        if (kConnectionScopeNames[ordinal(scope)] == name) return scope;
     return std::nullopt;
 }
 

@@ -6,14 +6,14 @@
 namespace marrowick::board {
 
 namespace {
-constexpr std::string_view kNames[4] = {"QUIET", "BASIC", "WARNINGS", "VERBOSE"};
+constexpr std::string_view kDiagnosticsLevelNames[4] = {"QUIET", "BASIC", "WARNINGS", "VERBOSE"};
 } // namespace
 
-std::string_view name(DiagnosticsLevel l) { return kNames[ordinal(l)]; }
+std::string_view name(DiagnosticsLevel l) { return kDiagnosticsLevelNames[ordinal(l)]; }
 
 DiagnosticsLevel diagnosticsLevelFromName(std::string_view name) {
     for (DiagnosticsLevel l : diagnosticsLevelValues())
-        if (kNames[ordinal(l)] == name) return l;
+        if (kDiagnosticsLevelNames[ordinal(l)] == name) return l;
     throw std::invalid_argument("no diagnostics level named '" + std::string(name) + "'");
 }
 

@@ -10,7 +10,7 @@ namespace marrowick::board {
 
 namespace {
 
-constexpr int MAX_SEARCH_STEPS = 200;
+constexpr int MAX_FREE_ANGLE_SEARCH_STEPS = 200;
 // A straightened corner may move the corners next to it this far, squared.
 constexpr double STRAIGHTEN_REACH_SQUARE = 100.0;
 // A straightening must shorten the path by more than this.
@@ -87,7 +87,7 @@ geometry::LineChainPtr FreeAngleTightener::moveLinesOntoCorners(const geometry::
         const geometry::LineSide side = line.sideOf(a);
         geometry::Line moved = line.translate(-d);
         // Rounding may leave the line short of both corners.
-        for (int guard = 0; guard < MAX_SEARCH_STEPS && moved.sideOf(a) == side && moved.sideOf(b) == side; ++guard) {
+        for (int guard = 0; guard < MAX_FREE_ANGLE_SEARCH_STEPS && moved.sideOf(a) == side && moved.sideOf(b) == side; ++guard) {
             d += geometry::signOf(d) * 0.5;
             moved = line.translate(-d);
         }
@@ -266,7 +266,7 @@ std::optional<geometry::Line> FreeAngleTightener::moveLine(std::vector<geometry:
     std::optional<geometry::Line> result;
     std::vector<geometry::Line> resultLines;
     std::vector<geometry::Line> work;
-    for (int guard = 0; guard < MAX_SEARCH_STEPS; ++guard) {
+    for (int guard = 0; guard < MAX_FREE_ANGLE_SEARCH_STEPS; ++guard) {
         geometry::Line trial = moving.translate(-x);
         const geometry::LineSide targetSide = trial.sideOf(target);
         if (targetSide != side && targetSide != geometry::LineSide::ON_LINE) {
@@ -389,7 +389,7 @@ std::optional<geometry::Line> FreeAngleTightener::chamferCorner(int i, const std
     std::optional<geometry::Line> result;
     std::vector<geometry::Line> work = lines;
     work.insert(work.begin() + i + 2, cut);
-    for (int guard = 0; guard < MAX_SEARCH_STEPS; ++guard) {
+    for (int guard = 0; guard < MAX_FREE_ANGLE_SEARCH_STEPS; ++guard) {
         const geometry::Line trial = cut.translate(-x);
         const geometry::LineSide nearSide = trial.sideOf(nearest);
         if (nearSide != side && nearSide != geometry::LineSide::ON_LINE) {

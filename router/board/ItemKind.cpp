@@ -3,17 +3,17 @@
 namespace marrowick::board {
 
 namespace {
-constexpr std::string_view kNames[ITEM_KIND_COUNT] = {
+constexpr std::string_view kItemKindNames[ITEM_KIND_COUNT] = {
     "TRACES",       "VIAS",          "PINS",   "COPPER_AREAS", "KEEPOUTS", "VIA_KEEPOUTS",
     "PLACEMENT_KEEPOUTS", "BOARD_OUTLINE", "LOCKED", "UNLOCKED",
 };
 } // namespace
 
-std::string_view name(ItemKind kind) { return kNames[ordinal(kind)]; }
+std::string_view name(ItemKind kind) { return kItemKindNames[ordinal(kind)]; }
 
 std::optional<ItemKind> itemKindFromName(std::string_view name) {
     for (ItemKind kind : itemKindValues())
-        if (kNames[ordinal(kind)] == name) return kind;
+        if (kItemKindNames[ordinal(kind)] == name) return kind;
     return std::nullopt;
 }
 

@@ -35,15 +35,7 @@ bool objectBlocksNet(const geometry::TreeStorable& object, int net) {
     return static_cast<const SearchTreeObject&>(object).isViaObstacleForNet(net);
 }
 
-// How far a bounds test decides an overlap by itself: boxes and octagons
-// stored with tight bounds.
-enum class ShapeKind { GENERAL, BOX, OCTAGON };
-
-ShapeKind kindOf(const geometry::Shape& shape) {
-    if (dynamic_cast<const geometry::OctagonBox*>(&shape)) return ShapeKind::OCTAGON;
-    if (dynamic_cast<const geometry::AxisBox*>(&shape)) return ShapeKind::BOX;
-    return ShapeKind::GENERAL;
-}
+using geometry::TreeShapeKind;
 
 } // namespace
 
@@ -220,20 +212,18 @@ bool ItemSearchTree::queryBounds(const geometry::Shape& shape, geometry::TreeBou
     return true;
 }
 
-bool ItemSearchTree::boundsDecide(int storedKind, int queryKind) const {
+bool ItemSearchTree::boundsDecide(TreeShapeKind stored, TreeShapeKind query) const {
     // Tight bounds of two boxes or octagons overlap exactly when the shapes
     // do; under box bounds only two boxes are that simple.
-    const auto stored = static_cast<ShapeKind>(storedKind);
-    const auto query = static_cast<ShapeKind>(queryKind);
-    return stored != ShapeKind::GENERAL && query != ShapeKind::GENERAL &&
-           (usesOctagons() || (stored == ShapeKind::BOX && query == ShapeKind::BOX));
+    return stored != TreeShapeKind::GENERAL && query != TreeShapeKind::GENERAL &&
+           (usesOctagons() || (stored == TreeShapeKind::BOX && query == TreeShapeKind::BOX));
 }
 
 void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
                                  std::vector<geometry::TreeSearchHit>& result) {
     geometry::TreeBounds bounds;
     if (!queryBounds(shape, bounds)) return;
-    const int queryKind = static_cast<int>(kindOf(shape));
+    const TreeShapeKind queryKind = geometry::treeShapeKindOf(shape);
     std::lock_guard lock(queryMutex_);
     if (layer >= 0)
         overlappingLeavesInGroup(bounds, SearchTreeObject::groupOfLayer(layer), leafBuffer_);
@@ -247,9 +237,11 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
         if (!ignoredNets.empty() && !std::all_of(ignoredNets.begin(), ignoredNets.end(),
                                                  [object](int net) { return objectBlocksNet(*object, net); }))
             continue;
-        const geometry::ShapePtr stored = object->treeShape(*this, index);
+        // The leaf keeps the shape it was stored with: no lock and no search
+        // in the object's shape cache for every hit.
+        const geometry::Shape* stored = leaf->shape();
         if (!stored) continue;
-        if (!boundsDecide(static_cast<int>(kindOf(*stored)), queryKind) && !stored->overlaps(shape)) continue;
+        if (!boundsDecide(leaf->shapeKind(), queryKind) && !stored->overlaps(shape)) continue;
         result.push_back({object, index});
     }
 }

@@ -4,6 +4,7 @@
 #include "router/board/ItemCollections.h"
 #include "router/geometry/AreaGrowthShapeTree.h"
 #include "router/geometry/ShapeFwd.h"
+#include "router/geometry/ShapeTreeNode.h"
 #include "router/geometry/TreeStorable.h"
 
 #include <mutex>
@@ -114,8 +115,8 @@ private:
     // has none.
     bool queryBounds(const geometry::Shape& shape, geometry::TreeBounds& bounds) const;
     // Whether overlapping bounds already mean overlapping shapes, for the
-    // kinds (general, box, octagon) of the stored and the query shape.
-    bool boundsDecide(int storedKind, int queryKind) const;
+    // kinds of the stored and the query shape.
+    bool boundsDecide(geometry::TreeShapeKind stored, geometry::TreeShapeKind query) const;
 
     BoardContainer* board_;
     int compensatedClass_;

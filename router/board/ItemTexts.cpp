@@ -4,7 +4,7 @@ namespace marrowick::board {
 
 namespace {
 
-const MessageSet texts("board_item",
+const MessageSet kItemTexts("board_item",
                        {
                            {"clearance_class", "clearance class"},
                            {"net", "net"},
@@ -62,6 +62,6 @@ const MessageSet texts("board_item",
 
 } // namespace
 
-const MessageSet& itemTexts() { return texts; }
+const MessageSet& itemTexts() { return kItemTexts; }
 
 } // namespace marrowick::board

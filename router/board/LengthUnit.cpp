@@ -22,15 +22,15 @@ constexpr std::array<UnitTexts, 4> TEXTS{{
     {"MICROMETER", "\u00B5m", "um"},
 }};
 
-const UnitTexts& texts(LengthUnit unit) { return TEXTS[static_cast<std::size_t>(ordinal(unit))]; }
+const UnitTexts& unitTexts(LengthUnit unit) { return TEXTS[static_cast<std::size_t>(ordinal(unit))]; }
 
 } // namespace
 
-std::string_view name(LengthUnit unit) { return texts(unit).constant; }
+std::string_view name(LengthUnit unit) { return unitTexts(unit).constant; }
 
-std::string_view toString(LengthUnit unit) { return texts(unit).display; }
+std::string_view toString(LengthUnit unit) { return unitTexts(unit).display; }
 
-std::string_view nameText(LengthUnit unit) { return texts(unit).file; }
+std::string_view nameText(LengthUnit unit) { return unitTexts(unit).file; }
 
 std::optional<LengthUnit> lengthUnitFromName(std::string_view text) {
     for (LengthUnit unit : lengthUnitValues())

@@ -3,14 +3,14 @@
 namespace marrowick::board {
 
 namespace {
-constexpr std::string_view kNames[4] = {"NOT_LOCKED", "PUSH_LOCKED", "USER_LOCKED", "SYSTEM_LOCKED"};
+constexpr std::string_view kLockLevelNames[4] = {"NOT_LOCKED", "PUSH_LOCKED", "USER_LOCKED", "SYSTEM_LOCKED"};
 } // namespace
 
-std::string_view name(LockLevel level) { return kNames[ordinal(level)]; }
+std::string_view name(LockLevel level) { return kLockLevelNames[ordinal(level)]; }
 
 std::optional<LockLevel> lockLevelFromName(std::string_view name) {
     for (LockLevel level : lockLevelValues())
-        if (kNames[ordinal(level)] == name) return level;
+        if (kLockLevelNames[ordinal(level)] == name) return level;
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 namespace marrowick::board {
 
 namespace {
-const MessageSet kTexts("Net",
+const MessageSet kNetTexts("Net",
                         {{"title", "net"},
                          {"netClass", "net class"},
                          {"pins", "pins"},
@@ -55,19 +55,19 @@ int Net::viaCount() const {
 }
 
 void Net::printInfo(InfoOutput& out, const Locale& locale) const {
-    out.appendBold(kTexts.text(locale, "title") + " ");
+    out.appendBold(kNetTexts.text(locale, "title") + " ");
     out.append(name_);
     if (netClass_) {
         out.appendSeparator();
-        out.append(kTexts.text(locale, "netClass") + " ");
-        out.appendObjectLink(netClass_->name(), kTexts.text(locale, "netClass"), netClass_);
+        out.append(kNetTexts.text(locale, "netClass") + " ");
+        out.appendObjectLink(netClass_->name(), kNetTexts.text(locale, "netClass"), netClass_);
     }
     out.appendSeparator();
-    out.append(kTexts.text(locale, "pins") + " " + std::to_string(pins().size()));
+    out.append(kNetTexts.text(locale, "pins") + " " + std::to_string(pins().size()));
     out.appendSeparator();
-    out.append(kTexts.text(locale, "vias") + " " + std::to_string(viaCount()));
+    out.append(kNetTexts.text(locale, "vias") + " " + std::to_string(viaCount()));
     out.appendSeparator();
-    out.append(kTexts.text(locale, "traceLength") + " ");
+    out.append(kNetTexts.text(locale, "traceLength") + " ");
     out.appendLength(traceLength());
     out.newLine();
 }

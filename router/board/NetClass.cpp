@@ -10,7 +10,7 @@
 namespace marrowick::board {
 
 namespace {
-const MessageSet kTexts("NetClass",
+const MessageSet kNetClassTexts("NetClass",
                         {{"title", "net class"},
                          {"clearanceClass", "clearance class"},
                          {"pushLocked", "traces are not pushed"},
@@ -78,28 +78,28 @@ bool NetClass::isLayerDependentWidth() const {
 }
 
 void NetClass::printInfo(InfoOutput& out, const Locale& locale) const {
-    out.appendBold(kTexts.text(locale, "title") + " ");
+    out.appendBold(kNetClassTexts.text(locale, "title") + " ");
     out.append(name_);
     out.newLine();
-    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kTexts.text(locale, "clearanceClass"));
+    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kNetClassTexts.text(locale, "clearanceClass"));
     out.newLine();
     if (pushLocked_) {
-        out.append(kTexts.text(locale, "pushLocked"));
+        out.append(kNetClassTexts.text(locale, "pushLocked"));
         out.newLine();
     }
     if (viaPolicy_) {
-        out.append(kTexts.text(locale, "viaRule") + " ");
-        out.appendObjectLink(viaPolicy_->name(), kTexts.text(locale, "viaRule"), viaPolicy_);
+        out.append(kNetClassTexts.text(locale, "viaRule") + " ");
+        out.appendObjectLink(viaPolicy_->name(), kNetClassTexts.text(locale, "viaRule"), viaPolicy_);
         out.newLine();
     }
     if (layerCount() == 0) return;
     if (!isLayerDependentWidth()) {
-        out.append(kTexts.text(locale, "traceWidth") + " ");
+        out.append(kNetClassTexts.text(locale, "traceWidth") + " ");
         out.appendLength(2.0 * halfWidths_[0]);
         out.newLine();
         return;
     }
-    out.append(kTexts.text(locale, "traceWidths"));
+    out.append(kNetClassTexts.text(locale, "traceWidths"));
     out.newLine();
     for (int layer = 0; layer < layerCount(); ++layer) {
         out.append(layers_->layer(layer).name + " ");

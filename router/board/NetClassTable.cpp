@@ -10,7 +10,7 @@
 namespace marrowick::board {
 
 namespace {
-const MessageSet kTexts("NetClassTable", {{"newClass", "class"}}, {{"newClass", "Klasse"}});
+const MessageSet kNetClassTableTexts("NetClassTable", {{"newClass", "class"}}, {{"newClass", "Klasse"}});
 
 bool matches(const NetClass& c, std::int32_t clearanceClass, const ViaPolicy* viaPolicy) {
     return c.clearanceClass() == clearanceClass && c.viaPolicy().get() == viaPolicy;
@@ -25,7 +25,7 @@ NetClassPtr NetClassTable::appendLocked(NetClassPtr netClass) {
 
 NetClassPtr NetClassTable::appendNew(const Locale& locale, std::shared_ptr<const ClearanceTable> clearanceTable,
                                      LayerStructurePtr layers) {
-    const std::string base = kTexts.text(locale, "newClass");
+    const std::string base = kNetClassTableTexts.text(locale, "newClass");
     std::lock_guard lock(mutex_);
     std::string name;
     for (long k = 1;; ++k) {

@@ -11,7 +11,7 @@
 namespace marrowick::board {
 
 namespace {
-const MessageSet kTexts("NetTable", {{"count", "{0} nets"}, {"newNet", "net"}},
+const MessageSet kNetTableTexts("NetTable", {{"count", "{0} nets"}, {"newNet", "net"}},
                         {{"count", "{0} Netze"}, {"newNet", "Netz"}});
 } // namespace
 
@@ -37,7 +37,7 @@ Net* NetTable::addNet(std::string name, std::int32_t subnetNumber, bool alternat
 }
 
 Net* NetTable::addNewNet(const Locale& locale) {
-    const std::string base = kTexts.text(locale, "newNet");
+    const std::string base = kNetTableTexts.text(locale, "newNet");
     NetClassPtr netClass = rules_->defaultNetClass();
     std::lock_guard lock(mutex_);
     std::string name;
@@ -80,7 +80,7 @@ int NetTable::count() const {
 }
 
 void NetTable::printInfo(InfoOutput& out, const Locale& locale) const {
-    out.append(kTexts.format(locale, "count", {std::to_string(count())}));
+    out.append(kNetTableTexts.format(locale, "count", {std::to_string(count())}));
     out.newLine();
 }
 

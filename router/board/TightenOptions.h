@@ -3,6 +3,7 @@
 #include "router/geometry/IntegerPoint.h"
 #include "router/geometry/OctagonBox.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct TightenOptions {
     // The run stops after this many milliseconds on the board's clock; none
     // for 0 or less.
     int timeLimitMs = 0;
+    // The run stops after this many work steps (an item offered, a segment's
+    // placement tested); none for 0 or less. Unlike the time limit it ends
+    // the run at the same place on every machine and under any load.
+    std::int64_t stepLimit = 0;
     std::optional<KeptPoint> keep;
 };
 

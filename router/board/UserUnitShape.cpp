@@ -6,7 +6,7 @@ namespace marrowick::board {
 
 namespace {
 
-const MessageSet texts("userUnitShape",
+const MessageSet kUserUnitShapeTexts("userUnitShape",
                        {
                            {"circle", "circle"},
                            {"centre", "centre"},
@@ -40,37 +40,37 @@ std::string UserUnitShape::pointText(const geometry::RealPoint& point) const {
 }
 
 std::string UserUnitCircle::toString() const {
-    std::string text = texts.text(locale(), "circle");
+    std::string text = kUserUnitShapeTexts.text(locale(), "circle");
     text += ':';
     if (centre != geometry::RealPoint::ZERO) {
         text += ' ';
-        text += texts.text(locale(), "centre");
+        text += kUserUnitShapeTexts.text(locale(), "centre");
         text += " = ";
         text += pointText(centre);
         text += ',';
     }
     text += ' ';
-    text += texts.text(locale(), "radius");
+    text += kUserUnitShapeTexts.text(locale(), "radius");
     text += ' ';
     text += locale().formatNumber(static_cast<float>(radius));
     return text;
 }
 
 std::string UserUnitBox::toString() const {
-    std::string text = texts.text(locale(), "rectangle");
+    std::string text = kUserUnitShapeTexts.text(locale(), "rectangle");
     text += ": ";
-    text += texts.text(locale(), "lower_left");
+    text += kUserUnitShapeTexts.text(locale(), "lower_left");
     text += " = ";
     text += pointText(lowerLeft);
     text += ", ";
-    text += texts.text(locale(), "upper_right");
+    text += kUserUnitShapeTexts.text(locale(), "upper_right");
     text += " = ";
     text += pointText(upperRight);
     return text;
 }
 
 std::string UserUnitPolygon::toString() const {
-    std::string text = texts.text(locale(), "polygon");
+    std::string text = kUserUnitShapeTexts.text(locale(), "polygon");
     text += ':';
     for (std::size_t i = 0; i < corners.size(); ++i) {
         text += i == 0 ? " " : ", ";

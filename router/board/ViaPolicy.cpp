@@ -9,7 +9,7 @@
 namespace marrowick::board {
 
 namespace {
-const MessageSet kTexts("ViaPolicy", {{"title", "via rule"}}, {{"title", "Durchkontaktierungsregel"}});
+const MessageSet kViaPolicyTexts("ViaPolicy", {{"title", "via rule"}}, {{"title", "Durchkontaktierungsregel"}});
 } // namespace
 
 const std::shared_ptr<const ViaPolicy>& ViaPolicy::empty() {
@@ -50,7 +50,7 @@ const ViaTypePtr& ViaPolicy::get(int index) const {
 }
 
 void ViaPolicy::printInfo(InfoOutput& out, const Locale& locale) const {
-    out.appendBold(kTexts.text(locale, "title") + " ");
+    out.appendBold(kViaPolicyTexts.text(locale, "title") + " ");
     out.append(name_);
     for (std::size_t i = 0; i < types_.size(); ++i) {
         if (i % 5 == 0)

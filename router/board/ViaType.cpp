@@ -7,7 +7,7 @@
 namespace marrowick::board {
 
 namespace {
-const MessageSet kTexts("ViaType",
+const MessageSet kViaTypeTexts("ViaType",
                         {{"title", "via type"},
                          {"padstack", "padstack"},
                          {"clearanceClass", "clearance class"},
@@ -26,17 +26,17 @@ ViaType::ViaType(std::string name, PadstackPtr padstack, std::int32_t clearanceC
       clearanceTable_(std::move(clearanceTable)), attachAllowed_(attachAllowed) {}
 
 void ViaType::printInfo(InfoOutput& out, const Locale& locale) const {
-    out.appendBold(kTexts.text(locale, "title") + " ");
+    out.appendBold(kViaTypeTexts.text(locale, "title") + " ");
     out.append(name_);
     if (padstack_) {
         out.appendSeparator();
-        out.append(kTexts.text(locale, "padstack") + " ");
-        out.appendObjectLink(padstack_->name(), kTexts.text(locale, "padstack"), padstack_);
+        out.append(kViaTypeTexts.text(locale, "padstack") + " ");
+        out.appendObjectLink(padstack_->name(), kViaTypeTexts.text(locale, "padstack"), padstack_);
     }
     out.newLine();
-    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kTexts.text(locale, "clearanceClass"));
+    appendLabelledClass(out, clearanceTable_.get(), clearanceClass_, kViaTypeTexts.text(locale, "clearanceClass"));
     out.appendSeparator();
-    out.append(kTexts.text(locale, attachAllowed_ ? "attachAllowed" : "attachForbidden"));
+    out.append(kViaTypeTexts.text(locale, attachAllowed_ ? "attachAllowed" : "attachForbidden"));
     out.newLine();
 }
 

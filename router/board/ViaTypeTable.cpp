@@ -10,7 +10,7 @@
 namespace marrowick::board {
 
 namespace {
-const MessageSet kTexts("ViaTypeTable", {{"title", "via types"}, {"viaType", "via type"}},
+const MessageSet kViaTypeTableTexts("ViaTypeTable", {{"title", "via types"}, {"viaType", "via type"}},
                         {{"title", "Durchkontaktierungstypen"}, {"viaType", "Durchkontaktierungstyp"}});
 } // namespace
 
@@ -40,10 +40,10 @@ ViaTypePtr ViaTypeTable::findByNumber(int number) const {
 }
 
 void ViaTypeTable::printInfo(InfoOutput& out, const Locale& locale) const {
-    out.appendBold(kTexts.text(locale, "title"));
+    out.appendBold(kViaTypeTableTexts.text(locale, "title"));
     for (const ViaTypePtr& t : types_) {
         out.newLine();
-        out.appendObjectLink(t->name(), kTexts.text(locale, "viaType"), t);
+        out.appendObjectLink(t->name(), kViaTypeTableTexts.text(locale, "viaType"), t);
     }
     out.newLine();
 }

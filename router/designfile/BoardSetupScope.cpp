@@ -18,14 +18,14 @@ namespace marrowick::designfile {
 
 namespace {
 
-void reportEndOfFile(ReadContext& context, std::string_view where) {
+void reportSetupEndOfFile(ReadContext& context, std::string_view where) {
     context.report("unexpected end of file inside " + std::string(where) + ": closing bracket expected");
 }
 
 // Rest of an entry nobody reads; false at the end of the input.
 bool skipEntry(ReadContext& context, const Token& keyword, std::string_view where) {
     if (ScopeReaderKeyword::skipRestOfEntry(context.tokens, keyword)) return true;
-    reportEndOfFile(context, where);
+    reportSetupEndOfFile(context, where);
     return false;
 }
 
@@ -61,7 +61,7 @@ bool StructureReader::readBoundary() {
             const Token token = tokens().nextToken();
             if (token.isClose()) break;
             if (token.isEnd()) {
-                reportEndOfFile(context_, "a boundary");
+                reportSetupEndOfFile(context_, "a boundary");
                 return false;
             }
             if (!token.isOpen()) continue;
@@ -153,13 +153,13 @@ bool StructureReader::readLayer() {
                     continue;
                 }
                 if (token.isEnd()) {
-                    reportEndOfFile(context_, "the nets of layer '" + layer.name + "'");
+                    reportSetupEndOfFile(context_, "the nets of layer '" + layer.name + "'");
                     return false;
                 }
                 context_.report("net name expected in the nets of layer '" + layer.name + "', found " +
                                 token.describe() + "; the entry is passed over");
                 if (!ScopeReaderKeyword::skipScope(tokens())) {
-                    reportEndOfFile(context_, "the nets of layer '" + layer.name + "'");
+                    reportSetupEndOfFile(context_, "the nets of layer '" + layer.name + "'");
                     return false;
                 }
             }
@@ -181,7 +181,7 @@ bool StructureReader::readViaNames() {
         const Token token = tokens().nextToken();
         if (token.isClose()) break;
         if (token.isEnd()) {
-            reportEndOfFile(context_, "the via entry");
+            reportSetupEndOfFile(context_, "the via entry");
             return false;
         }
         if (token.isOpen()) {
@@ -210,7 +210,7 @@ bool StructureReader::readViaOption() {
         const Token token = tokens().nextToken();
         if (token.isClose()) return true;
         if (token.isEnd()) {
-            reportEndOfFile(context_, "the via options");
+            reportSetupEndOfFile(context_, "the via options");
             return false;
         }
         if (!token.isOpen()) continue;
@@ -227,7 +227,7 @@ bool StructureReader::readAngleRule() {
     bool endOfInput = false;
     const std::optional<board::AngleRule> rule = BoardSetupScope::readAngleRule(tokens(), endOfInput);
     if (endOfInput) {
-        reportEndOfFile(context_, "the snap angle");
+        reportSetupEndOfFile(context_, "the snap angle");
         return false;
     }
     if (rule) context_.records.angleRule = *rule;
@@ -257,7 +257,7 @@ bool BoardSetupScope::readScope(const Keyword& keyword, ReadContext& context) {
         const Token token = tokens.nextToken();
         if (token.isClose()) break;
         if (token.isEnd()) {
-            reportEndOfFile(context, where);
+            reportSetupEndOfFile(context, where);
             return false;
         }
         if (!token.isOpen()) continue;

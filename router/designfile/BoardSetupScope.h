@@ -31,6 +31,11 @@ class TokenSource;
 class Keyword;
 class ReadContext;
 
+// The board box is the outline's box grown by this margin when the board is
+// read; the writer gives back the outline's box, so that reading the file
+// again makes the same board box.
+inline constexpr double BOARD_BOX_MARGIN = 1000.0;
+
 // The structure scope: the layers, outline, rules, keepouts, planes, via
 // names, angle rule and router settings of the board. Reading collects them
 // in a StructureData record; the board is made from the records after the

@@ -26,8 +26,6 @@ namespace {
 
 // 2^25: board coordinates stay below a fifth of it.
 constexpr double COORDINATE_LIMIT = 33554432.0;
-// The board box reaches this far beyond the outline on every side.
-constexpr double BOARD_BOX_MARGIN = 1000.0;
 
 std::int32_t halfWidthOf(const WidthRule& rule, const FileCoordinateMap& map) {
     return FileCoordinates::round(FileCoordinates::toBoardDistance(map, rule.width) / 2.0);

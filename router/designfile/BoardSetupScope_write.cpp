@@ -38,12 +38,7 @@ namespace {
 
 using K = KeywordId;
 
-// The board box is the outline's box grown by this margin when the board is
-// read; the writer gives back the outline's box, so that reading the file
-// again makes the same board box.
-constexpr double BOARD_BOX_MARGIN = 1000.0;
 
-std::string_view word(K id) { return Keyword::get(id).name(); }
 
 void writeShapeEntry(K keyword, const FileShape& shape, WriteContext& context) {
     geometry::ScopedTextWriter& writer = *context.writer;

@@ -27,7 +27,6 @@ namespace {
 
 using K = KeywordId;
 
-std::string_view word(K id) { return Keyword::get(id).name(); }
 
 // Other programs write this entry; the reader skips it.
 constexpr std::string_view QUOTED_BLANKS_ENTRY = "space_in_quoted_tokens on";

@@ -12,11 +12,11 @@
 namespace marrowick::designfile {
 
 namespace {
-constexpr std::string_view SHAPE = "circle";
+constexpr std::string_view CIRCLE_SHAPE = "circle";
 }
 
 FileShapePtr FileCircle::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE);
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, CIRCLE_SHAPE);
     if (!layer) return nullptr;
     Token last = Token::end();
     std::array<double, 3> coordinates{};

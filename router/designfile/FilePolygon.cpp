@@ -11,11 +11,11 @@
 namespace marrowick::designfile {
 
 namespace {
-constexpr std::string_view SHAPE = "polygon";
+constexpr std::string_view POLYGON_SHAPE = "polygon";
 }
 
 FileShapePtr FilePolygon::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE);
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, POLYGON_SHAPE);
     if (!layer) return nullptr;
     // The aperture width: not used.
     Token last = tokens.nextToken();
@@ -28,7 +28,7 @@ FileShapePtr FilePolygon::read(const FileLayerStructure* layers, TokenSource& to
         return nullptr;
     }
     std::vector<double> coordinates;
-    if (!shapereading::readNumbers(tokens, SHAPE, true, coordinates, last)) {
+    if (!shapereading::readNumbers(tokens, POLYGON_SHAPE, true, coordinates, last)) {
         shapereading::finishFailedEntry(tokens, last);
         return nullptr;
     }

@@ -13,11 +13,11 @@
 namespace marrowick::designfile {
 
 namespace {
-constexpr std::string_view SHAPE = "rectangle";
+constexpr std::string_view RECTANGLE_SHAPE = "rectangle";
 }
 
 FileShapePtr FileRectangle::read(const FileLayerStructure* layers, TokenSource& tokens) {
-    FileLayerPtr layer = shapereading::readLayer(layers, tokens, SHAPE);
+    FileLayerPtr layer = shapereading::readLayer(layers, tokens, RECTANGLE_SHAPE);
     if (!layer) return nullptr;
     Token last = Token::end();
     std::array<double, 4> coordinates{};

@@ -8,7 +8,7 @@ namespace marrowick::designfile {
 
 namespace {
 
-void reportEnd(TokenSource& tokens, std::string_view entry, const std::string& name) {
+void reportLibraryEnd(TokenSource& tokens, std::string_view entry, const std::string& name) {
     tokens.report("unexpected end of file inside the " + std::string(entry) + " '" + name +
                   "': closing bracket expected");
 }
@@ -21,7 +21,7 @@ bool finishPadShapeEntry(TokenSource& tokens, const std::string& padstackName) {
         if (token.isClose()) return true;
         if (token.isOpen()) {
             if (!ScopeReaderKeyword::skipScope(tokens)) {
-                reportEnd(tokens, "padstack", padstackName);
+                reportLibraryEnd(tokens, "padstack", padstackName);
                 return false;
             }
             continue;
@@ -57,7 +57,7 @@ std::optional<PackagePinRecord> readPin(TokenSource& tokens, const std::string& 
         if (keyword.is(KeywordId::ROTATE_KEYWORD)) {
             pin.rotation = readRotation(tokens);
         } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) {
-            reportEnd(tokens, "package", packageName);
+            reportLibraryEnd(tokens, "package", packageName);
             return std::nullopt;
         }
         tokens.setLexicalState(LexicalState::NAME_NEXT);
@@ -83,7 +83,7 @@ std::optional<PackagePinRecord> readPin(TokenSource& tokens, const std::string& 
         token = tokens.nextToken();
         if (token.isClose()) return pin;
         if (token.isEnd()) {
-            reportEnd(tokens, "package", packageName);
+            reportLibraryEnd(tokens, "package", packageName);
             return std::nullopt;
         }
         if (!token.isOpen()) continue;
@@ -91,7 +91,7 @@ std::optional<PackagePinRecord> readPin(TokenSource& tokens, const std::string& 
         if (keyword.is(KeywordId::ROTATE_KEYWORD)) {
             pin.rotation = readRotation(tokens);
         } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) {
-            reportEnd(tokens, "package", packageName);
+            reportLibraryEnd(tokens, "package", packageName);
             return std::nullopt;
         }
     }
@@ -162,7 +162,7 @@ std::optional<PadstackRecord> FootprintLibraryScope::readPadstack(const FileLaye
         return EntryStep::NEXT;
     });
     if (end == ScopeWalk::CLOSED) return padstack;
-    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "padstack", padstack.name);
+    if (end == ScopeWalk::END_OF_INPUT) reportLibraryEnd(tokens, "padstack", padstack.name);
     return std::nullopt;
 }
 
@@ -212,7 +212,7 @@ std::optional<PackageRecord> FootprintLibraryScope::readPackage(const FileLayerS
         return EntryStep::NEXT;
     });
     if (end == ScopeWalk::CLOSED) return package;
-    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "package", package.name);
+    if (end == ScopeWalk::END_OF_INPUT) reportLibraryEnd(tokens, "package", package.name);
     return std::nullopt;
 }
 

@@ -192,4 +192,7 @@ private:
     ScopeReadFunction reader_;
 };
 
+// The text the writers put for a keyword.
+inline std::string_view word(KeywordId id) { return Keyword::get(id).name(); }
+
 } // namespace marrowick::designfile

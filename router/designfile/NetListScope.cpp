@@ -13,7 +13,7 @@ namespace {
 
 using K = KeywordId;
 
-void reportEnd(TokenSource& tokens, std::string_view entry) {
+void reportNetListEnd(TokenSource& tokens, std::string_view entry) {
     tokens.report("unexpected end of file inside " + std::string(entry) + ": closing bracket expected");
 }
 
@@ -43,7 +43,7 @@ bool NetListScope::readScope(const Keyword&, ReadContext& context) {
         if (token.is(K::VIA_RULE_KEYWORD)) return add(data.viaRules, &NetListScope::readViaRule);
         return ScopeReaderKeyword::skipEntry(tokens, token);
     });
-    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "the net list scope");
+    if (end == ScopeWalk::END_OF_INPUT) reportNetListEnd(tokens, "the net list scope");
     return end == ScopeWalk::CLOSED;
 }
 
@@ -76,7 +76,7 @@ NetListScope::EntryResult NetListScope::readNet(TokenSource& tokens, NetListData
     };
     for (;; token = tokens.nextToken()) {
         if (token.isEnd()) {
-            reportEnd(tokens, "the net entry '" + name + "'");
+            reportNetListEnd(tokens, "the net entry '" + name + "'");
             return EntryResult::END_OF_INPUT;
         }
         if (token.isClose()) break;
@@ -106,7 +106,7 @@ NetListScope::EntryResult NetListScope::readNet(TokenSource& tokens, NetListData
                 tokens.report("a layer rule entry is not supported in a net and is ignored");
             }
             if (!ScopeReaderKeyword::skipRestOfEntry(tokens, item)) {
-                reportEnd(tokens, "the net entry '" + name + "'");
+                reportNetListEnd(tokens, "the net entry '" + name + "'");
                 return EntryResult::END_OF_INPUT;
             }
         }
@@ -141,7 +141,7 @@ bool NetListScope::readPins(TokenSource& tokens, std::vector<PinRef>& target, To
         if (component.isClose()) return true;
         if (!component.isName()) {
             if (component.isEnd()) {
-                reportEnd(tokens, "a pins entry");
+                reportNetListEnd(tokens, "a pins entry");
             } else {
                 tokens.report("pin reference expected, found " + component.describe());
             }

@@ -32,7 +32,6 @@ namespace {
 
 using K = KeywordId;
 
-std::string_view word(K id) { return Keyword::get(id).name(); }
 
 void writePin(const board::ComponentPin& pin, const board::RouterBoard& board, WriteContext& context) {
     const board::ComponentPtr component = board.components().get(pin.getComponentNo());

@@ -19,7 +19,7 @@ namespace marrowick::designfile {
 
 namespace {
 
-void reportEnd(TokenSource& tokens, std::string_view what) {
+void reportSwapGroupEnd(TokenSource& tokens, std::string_view what) {
     tokens.report("unexpected end of file inside " + std::string(what) + ": closing bracket expected");
 }
 
@@ -120,7 +120,7 @@ std::optional<PinSwapGroupRecord> PartSwapGroupScope::readPinSwapGroup(TokenSour
     for (;;) {
         const Token token = tokens.nextToken();
         if (token.isEnd()) {
-            reportEnd(tokens, "the pins of part swap group '" + record.name + "'");
+            reportSwapGroupEnd(tokens, "the pins of part swap group '" + record.name + "'");
             return std::nullopt;
         }
         if (afterOpen) {
@@ -130,7 +130,7 @@ std::optional<PinSwapGroupRecord> PartSwapGroupScope::readPinSwapGroup(TokenSour
                 if (!pin) return std::nullopt;
                 record.pins.push_back(std::move(*pin));
             } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, token)) {
-                reportEnd(tokens, "the pins of part swap group '" + record.name + "'");
+                reportSwapGroupEnd(tokens, "the pins of part swap group '" + record.name + "'");
                 return std::nullopt;
             }
             continue;
@@ -158,7 +158,7 @@ std::optional<SwapPinRecord> PartSwapGroupScope::readSwapPin(TokenSource& tokens
     pin.gatePinName = std::move(*gatePinName);
     pin.gatePinSwapCode = *gatePinCode;
     if (!ScopeReaderKeyword::skipScope(tokens)) {
-        reportEnd(tokens, "a pin of a part swap group");
+        reportSwapGroupEnd(tokens, "a pin of a part swap group");
         return std::nullopt;
     }
     return pin;

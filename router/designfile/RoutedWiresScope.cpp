@@ -17,7 +17,7 @@ namespace {
 
 using K = KeywordId;
 
-void reportEnd(TokenSource& tokens, std::string_view entry) {
+void reportWiresEnd(TokenSource& tokens, std::string_view entry) {
     tokens.report("unexpected end of file inside " + std::string(entry) + ": closing bracket expected");
 }
 
@@ -52,7 +52,7 @@ bool RoutedWiresScope::readScope(const Keyword&, ReadContext& context) {
         }
         return ScopeReaderKeyword::skipEntry(tokens, token);
     });
-    if (end == ScopeWalk::END_OF_INPUT) reportEnd(tokens, "the wiring scope");
+    if (end == ScopeWalk::END_OF_INPUT) reportWiresEnd(tokens, "the wiring scope");
     return end == ScopeWalk::CLOSED;
 }
 
@@ -66,7 +66,7 @@ std::optional<WireRecord> RoutedWiresScope::readWire(ReadContext& context, bool&
     for (;;) {
         const Token token = tokens.nextToken();
         if (token.isEnd()) {
-            reportEnd(tokens, "a wire entry");
+            reportWiresEnd(tokens, "a wire entry");
             endOfInput = true;
             return std::nullopt;
         }
@@ -104,7 +104,7 @@ std::optional<WireRecord> RoutedWiresScope::readWire(ReadContext& context, bool&
         } else if (item.is(K::TYPE_KEYWORD)) {
             wire.lock = readLockType(tokens);
         } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, item)) {
-            reportEnd(tokens, "a wire entry");
+            reportWiresEnd(tokens, "a wire entry");
             endOfInput = true;
             return std::nullopt;
         }
@@ -142,7 +142,7 @@ std::optional<ViaRecord> RoutedWiresScope::readVia(ReadContext& context) {
     for (;;) {
         const Token token = tokens.nextToken();
         if (token.isEnd()) {
-            reportEnd(tokens, "a via entry");
+            reportWiresEnd(tokens, "a via entry");
             return std::nullopt;
         }
         if (token.isClose()) return via;
@@ -155,7 +155,7 @@ std::optional<ViaRecord> RoutedWiresScope::readVia(ReadContext& context) {
         } else if (item.is(K::TYPE_KEYWORD)) {
             via.lock = readLockType(tokens);
         } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, item)) {
-            reportEnd(tokens, "a via entry");
+            reportWiresEnd(tokens, "a via entry");
             return std::nullopt;
         }
     }

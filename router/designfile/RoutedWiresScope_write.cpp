@@ -31,7 +31,6 @@ namespace {
 
 using K = KeywordId;
 
-std::string_view word(K id) { return Keyword::get(id).name(); }
 
 ItemLockLevel lockOf(board::LockLevel level) {
     switch (level) {

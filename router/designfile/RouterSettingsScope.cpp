@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view SCOPE = "router settings";
 
-void reportEndOfFile(TokenSource& tokens, std::string_view where) {
+void reportSettingsEndOfFile(TokenSource& tokens, std::string_view where) {
     tokens.report("unexpected end of file inside the " + std::string(where) + ": closing bracket expected");
 }
 
@@ -51,7 +51,7 @@ bool RouterSettingsScope::readLayerSettings(board::RoutingJobSettings& settings,
         const Token token = tokens.nextToken();
         if (token.isClose()) return true;
         if (token.isEnd()) {
-            reportEndOfFile(tokens, "layer entry of the router settings");
+            reportSettingsEndOfFile(tokens, "layer entry of the router settings");
             return false;
         }
         if (!token.isOpen()) continue;
@@ -78,7 +78,7 @@ bool RouterSettingsScope::readLayerSettings(board::RoutingJobSettings& settings,
         } else if (keyword.is(KeywordId::AGAINST_COST_KEYWORD)) {
             settings.setAgainstCost(layer, DesignTextFile::readNumber(tokens));
         } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) {
-            reportEndOfFile(tokens, "layer entry of the router settings");
+            reportSettingsEndOfFile(tokens, "layer entry of the router settings");
             return false;
         }
     }
@@ -95,7 +95,7 @@ std::optional<board::RoutingJobSettings> RouterSettingsScope::read(const FileLay
     for (;;) {
         const Token token = tokens.nextToken();
         if (token.isEnd()) {
-            reportEndOfFile(tokens, SCOPE);
+            reportSettingsEndOfFile(tokens, SCOPE);
             return std::nullopt;
         }
         if (token.isClose()) break;
@@ -137,7 +137,7 @@ std::optional<board::RoutingJobSettings> RouterSettingsScope::read(const FileLay
             break;
         default:
             if (!ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) {
-                reportEndOfFile(tokens, SCOPE);
+                reportSettingsEndOfFile(tokens, SCOPE);
                 return std::nullopt;
             }
             break;

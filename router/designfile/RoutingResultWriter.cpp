@@ -30,7 +30,6 @@ namespace {
 
 using geometry::ScopedTextWriter;
 
-std::string_view word(KeywordId id) { return Keyword::get(id).name(); }
 
 // Texts of this file that the design file does not share.
 constexpr std::string_view PIN_SWAP_ENTRY = "pins";

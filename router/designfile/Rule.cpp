@@ -15,7 +15,7 @@ namespace marrowick::designfile {
 
 namespace {
 
-void reportEndOfFile(TokenSource& tokens, std::string_view where) {
+void reportRuleEndOfFile(TokenSource& tokens, std::string_view where) {
     tokens.report("unexpected end of file inside " + std::string(where) + ": closing bracket expected");
 }
 
@@ -33,7 +33,7 @@ std::optional<std::vector<RuleEntry>> Rule::readRuleScope(TokenSource& tokens) {
         const Token token = tokens.nextToken();
         if (token.isClose()) return rules;
         if (token.isEnd()) {
-            reportEndOfFile(tokens, "a rule scope");
+            reportRuleEndOfFile(tokens, "a rule scope");
             return std::nullopt;
         }
         if (!token.isOpen()) continue;
@@ -43,7 +43,7 @@ std::optional<std::vector<RuleEntry>> Rule::readRuleScope(TokenSource& tokens) {
         } else if (keyword.is(KeywordId::CLEARANCE_KEYWORD)) {
             if (std::optional<ClearanceRule> rule = readClearanceRule(tokens)) rules.emplace_back(std::move(*rule));
         } else if (!ScopeReaderKeyword::skipRestOfEntry(tokens, keyword)) {
-            reportEndOfFile(tokens, "a rule scope");
+            reportRuleEndOfFile(tokens, "a rule scope");
             return std::nullopt;
         }
     }

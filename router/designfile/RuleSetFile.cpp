@@ -32,7 +32,6 @@ namespace marrowick::designfile {
 
 namespace {
 
-std::string_view word(KeywordId id) { return Keyword::get(id).name(); }
 
 std::string quoteOf(const board::RouterBoard& board) {
     if (const auto& source = board.designContext().sourceInfo();

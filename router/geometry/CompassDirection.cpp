@@ -10,7 +10,7 @@ namespace marrowick::geometry {
 namespace {
 constexpr std::string_view kNames[8] = {"EAST", "NORTHEAST", "NORTH", "NORTHWEST",
                                         "WEST", "SOUTHWEST", "SOUTH", "SOUTHEAST"};
-constexpr std::string_view kTexts[8] = {"east", "north-east", "north", "north-west",
+constexpr std::string_view kCompassDirectionTexts[8] = {"east", "north-east", "north", "north-west",
                                         "west", "south-west", "south", "south-east"};
 constexpr IntegerDirection kDirections[8] = {
     Direction::DIRECTION_EAST, Direction::DIRECTION_NORTHEAST, Direction::DIRECTION_NORTH,
@@ -22,7 +22,7 @@ IntegerDirection direction(CompassDirection c) { return kDirections[ordinal(c)];
 
 std::string_view name(CompassDirection c) { return kNames[ordinal(c)]; }
 
-std::string_view toString(CompassDirection c) { return kTexts[ordinal(c)]; }
+std::string_view toString(CompassDirection c) { return kCompassDirectionTexts[ordinal(c)]; }
 
 CompassDirection compassDirectionFromName(std::string_view name) {
     for (CompassDirection c : compassDirectionValues())

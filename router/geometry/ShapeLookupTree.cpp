@@ -1,8 +1,10 @@
 #include "router/geometry/ShapeLookupTree.h"
 
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/BoundingScheme.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/FixedSlopeShape.h"
+#include "router/geometry/OctagonBox.h"
 #include "router/geometry/Shape.h"
 #include "router/geometry/TreeStorable.h"
 
@@ -11,6 +13,12 @@
 #include <string>
 
 namespace marrowick::geometry {
+
+TreeShapeKind treeShapeKindOf(const Shape& shape) {
+    if (dynamic_cast<const OctagonBox*>(&shape)) return TreeShapeKind::OCTAGON;
+    if (dynamic_cast<const AxisBox*>(&shape)) return TreeShapeKind::BOX;
+    return TreeShapeKind::GENERAL;
+}
 
 // ---------------------------------------------------------------------------
 // Nodes
@@ -68,8 +76,11 @@ ShapeLookupTree::ShapeLookupTree(const BoundingScheme& scheme)
 
 ShapeLookupTree::~ShapeLookupTree() = default;
 
-ShapeTreeLeaf* ShapeLookupTree::createLeaf(const TreeBounds& bounds, TreeStorable& object, int index) {
+ShapeTreeLeaf* ShapeLookupTree::createLeaf(const TreeBounds& bounds, TreeStorable& object, int index,
+                                           ShapePtr shape) {
     ShapeTreeLeaf* leaf = leaves_.take();
+    leaf->shapeKind_ = shape ? treeShapeKindOf(*shape) : TreeShapeKind::GENERAL;
+    leaf->shape_ = std::move(shape);
     leaf->bounds_ = bounds;
     leaf->parent_ = nullptr;
     leaf->height_ = 0;
@@ -95,6 +106,7 @@ ShapeTreeFork* ShapeLookupTree::createFork() {
 void ShapeLookupTree::release(ShapeTreeLeaf* leaf) {
     leaf->parent_ = nullptr;
     leaf->object_ = nullptr;
+    leaf->shape_.reset();
     leaf->bounds_ = TreeBounds{};
     leaf->group_ = 0;
     leaves_.give(leaf);
@@ -128,7 +140,7 @@ ShapeTreeLeaf* ShapeLookupTree::insertShape(TreeStorable& object, int index) {
     }
     TreeBounds b = octagons_ ? TreeBounds::of(bounds->boundingOctagon().normalize())
                              : TreeBounds::of(bounds->boundingBox());
-    ShapeTreeLeaf* leaf = createLeaf(b, object, index);
+    ShapeTreeLeaf* leaf = createLeaf(b, object, index, std::move(shape));
     insert(*leaf);
     return leaf;
 }

@@ -64,7 +64,7 @@ public:
     int height() const;
 
 protected:
-    ShapeTreeLeaf* createLeaf(const TreeBounds& bounds, TreeStorable& object, int index);
+    ShapeTreeLeaf* createLeaf(const TreeBounds& bounds, TreeStorable& object, int index, ShapePtr shape);
     ShapeTreeFork* createFork();
     void release(ShapeTreeLeaf* leaf);
     void release(ShapeTreeFork* fork);

@@ -11,6 +11,11 @@ namespace marrowick::geometry {
 class ShapeTreeFork;
 class TreeStorable;
 
+// How far a leaf's tight bounds tell its shape: a box or an octagon is its
+// own bounds, so an overlap of bounds is an overlap of shapes.
+enum class TreeShapeKind : std::uint8_t { GENERAL, BOX, OCTAGON };
+TreeShapeKind treeShapeKindOf(const Shape& shape);
+
 // A node of a shape tree: a fork with two children or a leaf holding one
 // shape of a stored object. The node's bounds enclose everything below it.
 // Nodes belong to their tree; objects keep non-owning pointers to their
@@ -73,6 +78,11 @@ public:
     // Null once the leaf has been removed.
     TreeStorable* object() const { return object_; }
     int shapeIndex() const { return shapeIndex_; }
+    // The object's shape as it was stored (the tree reinserts a shape that
+    // changes), so queries need not ask the object for it; null once the
+    // leaf has been removed.
+    const Shape* shape() const { return shape_.get(); }
+    TreeShapeKind shapeKind() const { return shapeKind_; }
 
     // By object order, then by shape index.
     int compareTo(const ShapeTreeLeaf& other) const;
@@ -90,10 +100,12 @@ private:
     friend class AreaGrowthShapeTree;
 
     TreeStorable* object_ = nullptr;
+    ShapePtr shape_;
     // The object's order key, taken when the leaf was made.
     std::int64_t orderKey_ = 0;
     int shapeIndex_ = 0;
     bool keyed_ = false;
+    TreeShapeKind shapeKind_ = TreeShapeKind::GENERAL;
 };
 
 // The stack of nodes of an overlap walk, reused by every query of a tree and

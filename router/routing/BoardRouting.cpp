@@ -45,7 +45,7 @@ ConnectionOutcome routeAndTighten(board::RouterBoard& board, const board::ItemSe
         const std::vector<board::LayerTraceCosts> costs = boardCosts(parameters);
         board.tightenChangedArea({.accuracy = tighteningParameter,
                                   .stopHandle = stopHandle,
-                                  .timeLimitMs = BoardRouting::TIGHTEN_TIME_LIMIT_MS},
+                                  .stepLimit = BoardRouting::TIGHTEN_STEP_LIMIT},
                                  costs);
     }
     return outcome;

@@ -4,6 +4,7 @@
 #include "router/board/ItemCollections.h"
 #include "router/geometry/TimeBudget.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace marrowick::board {
@@ -23,8 +24,13 @@ struct RouteSettings;
 // create, reuse and run it.
 class BoardRouting {
 public:
-    // Time limit of the tightening after a routed connection (ms).
-    static constexpr int TIGHTEN_TIME_LIMIT_MS = 1000;
+    // Work limit of the tightening after a routed connection and of the
+    // passes' tidy-up, in tightening steps. Measured on kit-dev (two passes,
+    // 681 runs, at most 1,713 steps each) at about 180 steps per ms of
+    // processor time, so it ends a run after about a second of work, as a
+    // one-second clock limit did on an idle machine, but at the same place
+    // on every machine and under any load.
+    static constexpr std::int64_t TIGHTEN_STEP_LIMIT = 200000;
 
     // The board's router for the net: the kept one when there is one, cells
     // are to be kept and it works in the tree of clearanceClass; otherwise a

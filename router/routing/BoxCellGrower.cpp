@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t LIMIT = geometry::CoordinateLimits::LIMIT;
 // Enlargements of one completion; each takes a strictly larger box, so the
 // loop ends long before.
-constexpr int MAX_ENLARGEMENTS = 64;
+constexpr int MAX_BOX_ENLARGEMENTS = 64;
 
 std::shared_ptr<const AxisBox> boxPtr(const AxisBox& box) { return std::make_shared<const AxisBox>(box); }
 
@@ -102,7 +102,7 @@ RouteCell* BoxCellGrower::complete(RouteCell& cell, CellHost& host) {
     for (int attempt = 0;; ++attempt) {
         std::optional<BoxCellGrower> record = buildCell(cell, host, host.nextCellId());
         if (!record) return nullptr;
-        if (attempt < MAX_ENLARGEMENTS && record->tryEnlarge(host)) {
+        if (attempt < MAX_BOX_ENLARGEMENTS && record->tryEnlarge(host)) {
             host.detachCell(record->newCell());
             continue;
         }

@@ -29,7 +29,7 @@ namespace marrowick::routing {
 
 namespace {
 
-geometry::RealPoint midpoint(const geometry::RealLine& line) { return line.a.midpoint(line.b); }
+geometry::RealPoint lineMidpoint(const geometry::RealLine& line) { return line.a.midpoint(line.b); }
 
 bool verbose(const board::RouterBoard& board) {
     return board::ordinal(board.getTestLevel()) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
@@ -59,7 +59,7 @@ bool CellPathSearch::expandCell(const FrontierEntry& e) {
 
     host_->completeNeighbours(next);
 
-    const geometry::RealPoint q = midpoint(e.entryLine);
+    const geometry::RealPoint q = lineMidpoint(e.entryLine);
     if (parameters_->neckDown() && e.portal->isItemPortal()) {
         const board::BoardItem& item = static_cast<ItemPortal*>(e.portal)->item();
         if (item.isPin()) {
@@ -210,7 +210,7 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
                 // The passage must leave room in the cell being left too.
                 if (cell.shape()->minExtent() < 2.0 * w) return false;
                 const std::optional<double> second =
-                    SearchGeometry::secondNearestBorderDistance(*cell.shape(), midpoint(section));
+                    SearchGeometry::secondNearestBorderDistance(*cell.shape(), lineMidpoint(section));
                 if (!second || !(*second > 2.0 * w)) return false;
             }
         }

@@ -80,6 +80,7 @@ struct BoxPieces {
         return AxisBox(ll, ur);
     }
     static bool keeps(const Region& c, const Region& o, int k) { return cut(c, o, k) == c; }
+    static auto sideTest(const Region& c) { return [&c](const Region& o, int k) { return keeps(c, o, k); }; }
     static bool interiorsMeet(const Region& s, const Region& o) { return s.intersects(o); }
     static int dimension(const Region& r) { return r.dimension(); }
     static double area(const Region& r) { return r.area(); }
@@ -103,8 +104,8 @@ struct OctagonPieces {
         if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return box->toOctagon().normalize();
         return bounded(shape)->boundingOctagon().normalize();
     }
-    // The part of s outside side k of o, in the side order of octagons.
-    static Region cut(const Region& s, const Region& o, int k) {
+    // The bounds of s with side k of o cut off, before normalising.
+    static std::array<std::int32_t, 8> cutBounds(const Region& s, const Region& o, int k) {
         std::array<std::int32_t, 8> b = s.bounds();
         switch (k) {
         case 0: b[3] = std::min(b[3], o.minY()); break;
@@ -116,10 +117,36 @@ struct OctagonPieces {
         case 6: b[2] = std::min(b[2], o.minX()); break;
         default: b[7] = std::min(b[7], o.minSum()); break;
         }
+        return b;
+    }
+    // The part of s outside side k of o, in the side order of octagons.
+    static Region cut(const Region& s, const Region& o, int k) {
+        const std::array<std::int32_t, 8> b = cutBounds(s, o, k);
         return OctagonBox(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]).normalize();
     }
     static bool keeps(const Region& c, const Region& o, int k) { return cut(c, o, k) == c; }
-    static bool interiorsMeet(const Region& s, const Region& o) { return s.intersection(o).dimension() == 2; }
+    // keeps for one c against many sides without normalising for each:
+    // normalising only tightens bounds, so a cut that moves a bound of c
+    // leaves another octagon, and one that moves none leaves c's normal
+    // form, which is c exactly when c is normalised. EMPTY, which every
+    // empty cut gives, takes the long way.
+    static auto sideTest(const Region& c) {
+        const bool normal = c.isNormalized();
+        return [&c, normal](const Region& o, int k) {
+            if (c.isEmpty()) return keeps(c, o, k);
+            return normal && cutBounds(c, o, k) == c.bounds();
+        };
+    }
+    // Normalising only tightens bounds: where a pair of bounds does not
+    // overlap strictly the common region has no interior.
+    static bool interiorsMeet(const Region& s, const Region& o) {
+        if (std::max(s.minX(), o.minX()) >= std::min(s.maxX(), o.maxX()) ||
+            std::max(s.minY(), o.minY()) >= std::min(s.maxY(), o.maxY()) ||
+            std::max(s.minDiff(), o.minDiff()) >= std::min(s.maxDiff(), o.maxDiff()) ||
+            std::max(s.minSum(), o.minSum()) >= std::min(s.maxSum(), o.maxSum()))
+            return false;
+        return s.intersection(o).dimension() == 2;
+    }
     static int dimension(const Region& r) { return r.dimension(); }
     static double area(const Region& r) { return r.area(); }
     static bool same(const Region& a, const Region& b) { return a == b; }
@@ -147,6 +174,7 @@ struct PolygonPieces {
     }
     // No corner of c lies inside border line k of o.
     static bool keeps(const Region& c, const Region& o, int k) { return o->borderLine(k).hasShapeOnRight(*c); }
+    static auto sideTest(const Region& c) { return [&c](const Region& o, int k) { return keeps(c, o, k); }; }
     static bool interiorsMeet(const Region& s, const Region& o) {
         // Most obstacles of the tree's answer lie clear of s: their bounding
         // boxes (cached) tell so without intersecting the lines.
@@ -219,9 +247,10 @@ public:
         // The largest piece that keeps all of c.
         std::optional<Region> best;
         double bestArea = -1.0;
+        const auto keepsC = P::sideTest(c);
         for (int k = 0; k < n; ++k) {
             // The side test first: cutting a free-angle shape costs far more.
-            if (!P::keeps(c, o, k)) continue;
+            if (!keepsC(o, k)) continue;
             Region piece = P::cut(s, o, k);
             if (P::dimension(piece) < 2) continue;
             const double a = P::area(piece);

@@ -24,7 +24,7 @@ using Bounds = std::array<std::int32_t, 8>;
 namespace {
 
 constexpr std::int32_t LIMIT = geometry::CoordinateLimits::LIMIT;
-constexpr int MAX_ENLARGEMENTS = 64;
+constexpr int MAX_OCTAGON_ENLARGEMENTS = 64;
 // A bound that a gap region leaves at the board octagon's value.
 constexpr std::int32_t NO_BOUND = std::numeric_limits<std::int32_t>::min();
 
@@ -127,7 +127,7 @@ RouteCell* OctagonCellGrower::complete(RouteCell& cell, CellHost& host) {
     for (int attempt = 0;; ++attempt) {
         std::optional<OctagonCellGrower> record = buildCell(cell, host, host.nextCellId());
         if (!record) return nullptr;
-        if (attempt < MAX_ENLARGEMENTS && record->tryEnlarge(host)) {
+        if (attempt < MAX_OCTAGON_ENLARGEMENTS && record->tryEnlarge(host)) {
             host.detachCell(record->newCell());
             continue;
         }

@@ -14,7 +14,7 @@ namespace {
 
 geometry::RealPoint snapped(const geometry::RealPoint& p) { return geometry::RealPoint(p.round()); }
 
-geometry::ConvexPolygonShapePtr asConvex(const geometry::ConvexOutlinePtr& outline) {
+geometry::ConvexPolygonShapePtr asConvexShape(const geometry::ConvexOutlinePtr& outline) {
     return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(outline);
 }
 
@@ -36,7 +36,7 @@ std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
     const double w = prev.cell->isObstacle() ? hw : hw + 2.0;
     geometry::RealPoint cur = currentPoint_;
     geometry::ConvexPolygonShapePtr cellShape = prev.cell->shape();
-    const geometry::ConvexPolygonShapePtr shrunk = asConvex(cellShape->enlarge(-w));
+    const geometry::ConvexPolygonShapePtr shrunk = asConvexShape(cellShape->enlarge(-w));
     if (shrunk && !shrunk->isEmpty()) {
         const geometry::RealPoint p = shrunk->nearestPoint(cur).value_or(cur);
         const bool flag = legOrder(p, cur, *prev.portal, false);
@@ -71,7 +71,7 @@ std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
         const geometry::ConvexPolygonShapePtr overlap = portal.shape();
         if (overlap && !overlap->isEmpty()) {
             const geometry::ConvexOutlinePtr inner = overlap->shrinkKeepingCentre(w);
-            const geometry::ConvexPolygonShapePtr innerShape = asConvex(inner);
+            const geometry::ConvexPolygonShapePtr innerShape = asConvexShape(inner);
             if (innerShape && !innerShape->isEmpty()) p = innerShape->nearestPoint(cur).value_or(cur);
             else p = overlap->nearestPoint(cur).value_or(cur);
         }

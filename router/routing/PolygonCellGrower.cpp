@@ -30,7 +30,7 @@ using geometry::Point;
 
 namespace {
 
-constexpr int MAX_ENLARGEMENTS = 64;
+constexpr int MAX_POLYGON_ENLARGEMENTS = 64;
 
 void warn(DiagnosticsLevel level, DiagnosticsLevel threshold, const char* text) {
     if (board::atLeast(level, threshold)) geometry::Diagnostics::line(text);
@@ -117,7 +117,7 @@ RouteCell* PolygonCellGrower::complete(RouteCell& cell, CellHost& host) {
     for (int attempt = 0;; ++attempt) {
         std::optional<PolygonCellGrower> record = buildCell(cell, host, host.nextCellId(), level);
         if (!record) return nullptr;
-        if (attempt < MAX_ENLARGEMENTS && record->tryEnlarge(host, level)) {
+        if (attempt < MAX_POLYGON_ENLARGEMENTS && record->tryEnlarge(host, level)) {
             host.detachCell(record->newCell());
             continue;
         }

@@ -331,7 +331,7 @@ std::optional<geometry::RealLine> RoutingPassJob::currentAirLine() const {
 board::TightenOptions RoutingPassJob::tightenOptions() const {
     return {.accuracy = host_->tighteningParameter(),
             .stopHandle = host_->stopHandle(),
-            .timeLimitMs = BoardRouting::TIGHTEN_TIME_LIMIT_MS};
+            .stepLimit = BoardRouting::TIGHTEN_STEP_LIMIT};
 }
 
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {

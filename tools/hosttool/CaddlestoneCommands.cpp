@@ -2,6 +2,7 @@
 // library: folders, enabled files and folders, defaults and the lists.
 
 #include "tools/hosttool/CaddlestoneControls.h"
+#include "tools/hosttool/CaddlestoneDialogs.h"
 #include "tools/hosttool/CaddlestoneLibraryUse.h"
 #include "tools/hosttool/CaddlestonePackages.h"
 #include "tools/hosttool/CaddlestoneToolOptions.h"
@@ -37,7 +38,10 @@ const std::string_view kCaddlestoneUsage = "caddlestone folders add KEY FOLDER..
                                            "caddlestone library dump FILE\n"
                                            "caddlestone design [--design pcb|scm] SCRIPT.json\n"
                                            "caddlestone controls fill KIND [--library FILE] [--filter PATTERN] [--pins N] "
-                                           "[--flags N] [--background] [--show-library]";
+                                           "[--flags N] [--background] [--show-library]\n"
+                                           "caddlestone dialog choose-library|select-part|edit-assoc-part [--class KIND] "
+                                           "[--part NAME] [--quantity N] [--minimum N] [--pins N] [--allow-buddy] "
+                                           "[--fixed-quantity] --actions ACTIONS.json";
 
 namespace {
 
@@ -296,6 +300,7 @@ int RunCaddlestoneCommands(const std::vector<std::string>& args, HostStreams& st
     if (command == "library") return RunCaddlestoneLibrary(args, streams, self);
     if (command == "design") return RunCaddlestoneDesign(args, streams, self);
     if (command == "controls") return RunCaddlestoneControls(args, streams, self);
+    if (command == "dialog") return RunCaddlestoneDialog(args, streams, self);
     if (command != "disable" && command != "enable" && command != "disable-folder" && command != "defaults" &&
         command != "lists")
         return Usage(self, streams);

@@ -11,6 +11,7 @@
 #include "librarybasics/controls/CSymLibItemCombo.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/mfc/TextCodec.h"
+#include "tools/hosttool/CaddlestoneToolOptions.h"
 #include "tools/hosttool/HostLibrary.h"
 
 #include <nlohmann/json.hpp>
@@ -51,10 +52,10 @@ struct ControlExports {
         symbolCombo = l.Export<CRuntimeClass*>("_ZN16CSymLibItemCombo21classCSymLibItemComboE");
         stepCombo = l.Export<CRuntimeClass*>("_ZN22CSTEPModelLibItemCombo27classCSTEPModelLibItemComboE");
         blockConstructor = l.Export<decltype(blockConstructor)>("_ZN14CBlockComboBoxC1Ev");
-        comboFill = l.Export<decltype(comboFill)>("_ZN13CLibItemCombo4FillEP12CLibraryListRK7CStringi");
-        comboFilter = l.Export<decltype(comboFilter)>("_ZN13CLibItemCombo9SetFilterERK7CString");
-        comboLibrary = l.Export<decltype(comboLibrary)>("_ZN13CLibItemCombo14GetLibraryNameEi");
-        comboText = l.Export<decltype(comboText)>("_ZNK13CLibItemCombo9GetLBTextEiR7CString");
+        comboFill = l.Export<decltype(comboFill)>("_ZN13TLibItemComboI20CClosedSmartComboBoxE4FillEP12CLibraryListRK7CStringi");
+        comboFilter = l.Export<decltype(comboFilter)>("_ZN13TLibItemComboI20CClosedSmartComboBoxE9SetFilterERK7CString");
+        comboLibrary = l.Export<decltype(comboLibrary)>("_ZN13TLibItemComboI20CClosedSmartComboBoxE14GetLibraryNameEi");
+        comboText = l.Export<decltype(comboText)>("_ZNK13TLibItemComboI20CClosedSmartComboBoxE9GetLBTextEiR7CString");
         listFilter = l.Export<decltype(listFilter)>("_ZN15CLibItemListBox9SetFilterERK7CString");
         listPins = l.Export<decltype(listPins)>("_ZN15CLibItemListBox18SetNumOfPinsFilterEi");
         listName = l.Export<decltype(listName)>("_ZNK15CLibItemListBox11GetItemNameEiR7CString");
@@ -80,14 +81,6 @@ struct FillOptions {
 
 std::string Text(const CString& text) { return DecodeWindowsText(text.str()); }
 
-bool ParseNumber(const std::string& text, int& value) {
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0') return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
 // kDone, or kBadInput with a message.
 int ParseOptions(const std::vector<std::string>& args, HostStreams& streams, FillOptions& options) {
     options.kind = args[2];
@@ -99,7 +92,7 @@ int ParseOptions(const std::vector<std::string>& args, HostStreams& streams, Fil
         else if (option == "--library" && hasValue) options.library = args[++i];
         else if (option == "--filter" && hasValue) options.filter = args[++i];
         else if ((option == "--pins" || option == "--flags") && hasValue) {
-            if (!ParseNumber(args[i + 1], option == "--pins" ? options.pins : options.flags)) {
+            if (!ParseToolNumber(args[i + 1], option == "--pins" ? options.pins : options.flags)) {
                 streams.err << "hosttool caddlestone: " << option << " takes a number, not " << args[i + 1] << '\n';
                 return kBadInput;
             }

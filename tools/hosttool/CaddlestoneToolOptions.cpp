@@ -3,6 +3,8 @@
 
 #include "tools/hosttool/CaddlestoneToolOptions.h"
 
+#include <cstdlib>
+
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/corlow/LibraryDesigns.h"
 #include "platform/corlow/Libraries.h"
@@ -79,6 +81,14 @@ int ApplyToolOptions(std::vector<std::string>& args, HostStreams& streams) {
     }
     args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(used));
     return kDone;
+}
+
+bool ParseToolNumber(const std::string& text, int& value) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 0);
+    if (text.empty() || *end != '\0') return false;
+    value = static_cast<int>(number);
+    return true;
 }
 
 } // namespace marrowick::hosttool

@@ -25,4 +25,8 @@ struct ClassKey {
 // the host lists them.
 std::span<const ClassKey> LibraryClassKeys();
 
+// A whole number of an option (decimal, or hexadecimal after 0x); false for
+// a text that is not one.
+bool ParseToolNumber(const std::string& text, int& value);
+
 } // namespace marrowick::hosttool

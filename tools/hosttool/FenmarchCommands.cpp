@@ -27,6 +27,7 @@
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/FenmarchClearanceCommands.h"
 #include "tools/hosttool/FenmarchHelperCommands.h"
+#include "tools/hosttool/FenmarchNearPointsCommands.h"
 #include "tools/hosttool/HostLibrary.h"
 
 #include "designbasics/outlines/CComplexShape.h"
@@ -55,7 +56,9 @@ const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n
                                         "fenmarch bridge NAME [--design pcb|scm|none] ARG...\n"
                                         "fenmarch pad-outline DESIGN [--grow N]\n"
                                         "fenmarch track-outline DESIGN\n"
-                                        "fenmarch thermal-gaps DESIGN --gap G --spoke W --count N --angle A [--follow]";
+                                        "fenmarch thermal-gaps DESIGN --gap G --spoke W --count N --angle A [--follow]\n"
+                                        "fenmarch near-points DESIGN [--layer L] [--within D]\n"
+                                        "fenmarch drc-areas DESIGN";
 
 const CommandGroup* FenmarchGroup() {
     for (const CommandGroup& g : CommandGroups())
@@ -467,6 +470,8 @@ int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& strea
         if (command == "pad-outline") return RunPadOutline(rest, streams);
         if (command == "track-outline") return RunTrackOutline(rest, streams);
         if (command == "thermal-gaps") return RunThermalGaps(rest, streams);
+        if (command == "near-points") return RunNearPoints(rest, streams);
+        if (command == "drc-areas") return RunDrcAreas(rest, streams);
     } catch (const std::bad_alloc&) {
         streams.err << "hosttool fenmarch: out of memory\n";
         return kFailed;

@@ -5,6 +5,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+void MirrorWindowState(const CWnd& window, QWidget& widget) {
+    widget.setVisible(window.IsWindowVisible());
+    widget.setEnabled(window.IsWindowEnabled());
+}
 
 QtControlModel::QtControlModel(CWnd& control, QObject* parent) : QAbstractListModel(parent), m_control(control) {
     m_rows = ControlCount();
@@ -70,10 +76,51 @@ void QtComboBoxView::OnWindowChanged(CWnd&, WindowChange change, int index) {
     case WindowChange::kText:
         setPlaceholderText(QString::fromStdString(m_control.GetWindowTextValue().str()));
         break;
+    case WindowChange::kVisibility:
+    case WindowChange::kEnabled:
+        MirrorWindowState(m_control, *this);
+        break;
     default:
         break;
     }
     m_updating = false;
+}
+
+void QtComboBoxView::showPopup() {
+    m_control.SetDroppedState(true);
+    QComboBox::showPopup();
+}
+
+void QtComboBoxView::hidePopup() {
+    QComboBox::hidePopup();
+    if (!m_control.GetDroppedState()) return;
+    m_control.SetDroppedState(false);
+    const int before = m_control.GetCurSel();
+    m_control.NotifyParent(CBN_CLOSEUP);
+    NotifyIfMoved(before);
+}
+
+void QtComboBoxView::NotifyIfMoved(int before) {
+    if (m_control.GetCurSel() != before) m_control.NotifyParent(CBN_SELENDOK);
+}
+
+void QtComboBoxView::keyPressEvent(QKeyEvent* event) {
+    const int before = m_control.GetCurSel();
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+        m_control.PreTranslateMessage(WM_KEYDOWN, event->key() == Qt::Key_Up ? VK_UP : VK_DOWN)) {
+        NotifyIfMoved(before);
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void QtComboBoxView::wheelEvent(QWheelEvent* event) {
+    const int before = m_control.GetCurSel();
+    const short delta = static_cast<short>(event->angleDelta().y());
+    if (delta != 0) m_control.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)));
+    NotifyIfMoved(before);
+    event->accept();
 }
 
 void QtOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -130,6 +177,10 @@ void QtListBoxView::OnWindowChanged(CWnd&, WindowChange change, int index) {
         break;
     case WindowChange::kRedraw:
         viewport()->update();
+        break;
+    case WindowChange::kVisibility:
+    case WindowChange::kEnabled:
+        MirrorWindowState(m_control, *this);
         break;
     default:
         break;

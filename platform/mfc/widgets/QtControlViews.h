@@ -13,6 +13,9 @@
 // messages and notifications. The control outlives its view; views are
 // used on the user-interface thread only.
 
+// Shows a widget as its window is shown and enabled.
+void MirrorWindowState(const CWnd& window, QWidget& widget);
+
 // Rows of a control: the texts the control gives (a no-data list box makes
 // them when asked, for the rows painted).
 class QtControlModel : public QAbstractListModel {
@@ -35,8 +38,19 @@ public:
     ~QtComboBoxView() override;
     QtControlModel& Model() { return *m_model; }
 
+    // The list's opening and closing (CBN_CLOSEUP), arrow keys offered to
+    // the control first and the wheel given to it; a selection they change
+    // is told to the parent (CBN_SELENDOK).
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void OnWindowChanged(CWnd& window, WindowChange change, int index) override;
+    void NotifyIfMoved(int before);
     CComboBox& m_control;
     QtControlModel* m_model;
     bool m_updating = false;

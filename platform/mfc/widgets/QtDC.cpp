@@ -30,6 +30,14 @@ int QtDC::DrawText(const CString& text, const CRect& rect, UINT format) {
     // Without DT_NOPREFIX an '&' would mark a mnemonic; Qt's drawText never
     // does, so both forms draw the text as it is.
     QRect bounds;
+    if (format & DT_CALCRECT) return m_painter.boundingRect(ToQRect(rect), flags, QString::fromStdString(text.str())).height();
     m_painter.drawText(ToQRect(rect), flags, QString::fromStdString(text.str()), &bounds);
     return bounds.height();
+}
+
+COLORREF QtDC::SetBkColor(COLORREF colour) {
+    const COLORREF previous = m_bkColour;
+    m_bkColour = colour;
+    m_painter.setBackground(ToQColor(colour));
+    return previous;
 }

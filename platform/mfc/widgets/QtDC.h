@@ -12,9 +12,11 @@ public:
     COLORREF SetTextColor(COLORREF colour) override;
     int SetBkMode(int mode) override;
     int DrawText(const CString& text, const CRect& rect, UINT format) override;
+    COLORREF SetBkColor(COLORREF colour) override;
 
 private:
     QPainter& m_painter;
     COLORREF m_textColour = 0;
     int m_bkMode = OPAQUE;
+    COLORREF m_bkColour = RGB(255, 255, 255);
 };

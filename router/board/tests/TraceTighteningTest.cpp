@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,50 @@ TEST(TraceTightening, StopFlagSetChangesAtMostOneItem) {
     b->markWholeBoardChanged();
     b->tightenChangedArea({.accuracy = 100, .stopHandle = &stop});
     EXPECT_EQ(changedNets(), 3);
+}
+
+// A step limit ends the area run after the same work on every machine: the
+// same limit leaves the same board, a smaller one leaves the traces at least
+// as long, and a used-up limit is told once at the WARNINGS level.
+TEST(TraceTightening, StepLimitEndsTheRunAfterTheSameWork) {
+    struct Run {
+        std::vector<std::string> dump;
+        double length = 0.0;
+        std::int64_t steps = 0;
+        std::size_t warnings = 0;
+    };
+    const auto run = [](std::int64_t stepLimit) {
+        TestBoard b = BoardBuilder().angleRule(AngleRule::DIAGONAL_45).clearance(50).level(DiagnosticsLevel::WARNINGS)
+                          .build();
+        for (int k = 0; k < 3; ++k) {
+            std::vector<IntegerPoint> shifted;
+            for (const IntegerPoint& p : LOOSE_TRACES[1].corners) shifted.emplace_back(p.x + 10000 * k, p.y);
+            b.trace(shifted, 0, 50, {k + 1});
+        }
+        b->markWholeBoardChanged();
+        geometry::DiagnosticsCapture capture;
+        const auto tightener = BoardTraceTightener::create(b.board(), {.accuracy = 100, .stepLimit = stepLimit});
+        tightener->tightenRegion({});
+        return Run{testing::canonicalDump(b.board()), b->totalTraceLength(), tightener->steps(),
+                   capture.lines().size()};
+    };
+    const Run whole = run(0);
+    ASSERT_GT(whole.steps, 4);
+    EXPECT_EQ(whole.warnings, 0u);
+    EXPECT_EQ(run(whole.steps + 1).dump, whole.dump);
+    double previous = std::numeric_limits<double>::max();
+    for (const std::int64_t limit : {std::int64_t{1}, whole.steps / 4, whole.steps / 2}) {
+        SCOPED_TRACE(limit);
+        const Run cut = run(limit);
+        EXPECT_EQ(run(limit).dump, cut.dump);
+        EXPECT_GE(cut.steps, limit);
+        EXPECT_LT(cut.steps, whole.steps);
+        EXPECT_EQ(cut.warnings, 1u);
+        EXPECT_GE(cut.length, whole.length);
+        EXPECT_LE(cut.length, previous);
+        previous = cut.length;
+    }
+    EXPECT_GT(previous, whole.length);
 }
 
 TEST(TraceTightening, ChangedAreaRunAndClose) {

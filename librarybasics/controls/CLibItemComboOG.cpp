@@ -1,0 +1,7 @@
+#include "librarybasics/controls/CLibItemComboOG.h"
+
+#include "librarybasics/controls/LibItemComboImpl.h"
+
+template class TLibItemCombo<CClosedSmartComboBoxOG>;
+
+IMPLEMENT_DYNCREATE(CLibItemComboOG, CClosedSmartComboBoxOG)
