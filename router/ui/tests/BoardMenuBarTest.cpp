@@ -102,12 +102,8 @@ TEST(BoardMenuBarTest, MenusInOrderAndEveryItemMakesItsOneCommand) {
     for (const QAction* menu : bar.actions()) itemCount += entryNames(*menu->menu()).size();
     EXPECT_EQ(itemCount, cases.size()) << "an item without a case";
     for (const ItemCase& c : cases) {
-        QAction* action = findEntry(bar, c.item);
-        ASSERT_NE(action, nullptr) << c.item;
-        EXPECT_FALSE(action->text().isEmpty()) << c.item;
-        owner.calls.clear();
-        action->trigger();
-        EXPECT_EQ(owner.calls, std::vector<CommandCall>{c.call}) << c.item;
+        EXPECT_EQ(callsOfEntry(bar, c.item, owner), std::vector<CommandCall>{c.call}) << c.item;
+        if (const QAction* action = findEntry(bar, c.item)) EXPECT_FALSE(action->text().isEmpty()) << c.item;
     }
 }
 

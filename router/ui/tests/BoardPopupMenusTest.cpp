@@ -102,11 +102,7 @@ TEST(BoardPopupMenusTest, EveryEntryMakesItsCommandAtThePopupPoint) {
         {Kind::TWO_CHOICE, "cancel", at(C::CANCEL)},
     };
     for (const EntryCase& c : cases) {
-        QAction* action = findEntry(*popups.popup(c.kind), c.entry);
-        ASSERT_NE(action, nullptr) << c.entry;
-        owner.calls.clear();
-        action->trigger();
-        EXPECT_EQ(owner.calls, std::vector<CommandCall>{c.call}) << c.entry;
+        EXPECT_EQ(callsOfEntry(*popups.popup(c.kind), c.entry, owner), std::vector<CommandCall>{c.call}) << c.entry;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ inline QAction* findEntry(const QWidget& container, const std::string& name) {
     for (QAction* action : container.findChildren<QAction*>())
         if (action->objectName().toStdString() == name) return action;
     return nullptr;
+}
+
+// Triggers the entry of that name below the container and answers the
+// commands the owner was given for it (none when there is no such entry).
+inline std::optional<std::vector<CommandCall>> callsOfEntry(const QWidget& container, const std::string& name,
+                                                            RecordingCommands& owner) {
+    QAction* action = findEntry(container, name);
+    if (action == nullptr) return std::nullopt;
+    owner.calls.clear();
+    action->trigger();
+    return owner.calls;
 }
 
 } // namespace marrowick::ui::testing

@@ -31,12 +31,8 @@ void expectButtons(const QWidget& bar, RecordingCommands& owner, const std::vect
     if (names.empty()) names = entryNames(bar);
     EXPECT_EQ(names, expected);
     for (const ButtonCase& c : cases) {
-        QAction* action = findEntry(bar, c.button);
-        ASSERT_NE(action, nullptr) << c.button;
-        EXPECT_FALSE(action->toolTip().isEmpty()) << c.button;
-        owner.calls.clear();
-        action->trigger();
-        EXPECT_EQ(owner.calls, std::vector<CommandCall>{c.call}) << c.button;
+        EXPECT_EQ(callsOfEntry(bar, c.button, owner), std::vector<CommandCall>{c.call}) << c.button;
+        if (const QAction* action = findEntry(bar, c.button)) EXPECT_FALSE(action->toolTip().isEmpty()) << c.button;
     }
 }
 
