@@ -85,6 +85,11 @@ enum class BoardCommand {
 // chosen from a popup, an integer argument (window index, rotation, layer,
 // unit) and a value (the unit factor).
 struct CommandCall {
+    CommandCall() = default;
+    CommandCall(BoardCommand command_, int argument_ = 0, double value_ = 0.0,
+                std::optional<geometry::RealPoint> point_ = std::nullopt)
+        : command(command_), argument(argument_), value(value_), point(point_) {}
+
     BoardCommand command = BoardCommand::CLOSE;
     int argument = 0;
     double value = 0.0;

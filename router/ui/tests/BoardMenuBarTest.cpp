@@ -103,7 +103,9 @@ TEST(BoardMenuBarTest, MenusInOrderAndEveryItemMakesItsOneCommand) {
     EXPECT_EQ(itemCount, cases.size()) << "an item without a case";
     for (const ItemCase& c : cases) {
         EXPECT_EQ(callsOfEntry(bar, c.item, owner), std::vector<CommandCall>{c.call}) << c.item;
-        if (const QAction* action = findEntry(bar, c.item)) EXPECT_FALSE(action->text().isEmpty()) << c.item;
+        if (const QAction* action = findEntry(bar, c.item)) {
+            EXPECT_FALSE(action->text().isEmpty()) << c.item;
+        }
     }
 }
 

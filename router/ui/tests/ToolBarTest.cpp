@@ -32,7 +32,9 @@ void expectButtons(const QWidget& bar, RecordingCommands& owner, const std::vect
     EXPECT_EQ(names, expected);
     for (const ButtonCase& c : cases) {
         EXPECT_EQ(callsOfEntry(bar, c.button, owner), std::vector<CommandCall>{c.call}) << c.button;
-        if (const QAction* action = findEntry(bar, c.button)) EXPECT_FALSE(action->toolTip().isEmpty()) << c.button;
+        if (const QAction* action = findEntry(bar, c.button)) {
+            EXPECT_FALSE(action->toolTip().isEmpty()) << c.button;
+        }
     }
 }
 
