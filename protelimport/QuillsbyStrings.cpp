@@ -83,6 +83,7 @@ const StringResource kStrings[] = {
     {21686, "Block Terminal and Block Port on different busses - Terminal %1 on %2"},
     {21687, "No filenames found in the configuration file."},
     {21689, "Board records after an empty line are not read; their layers are missing"},
+    {21690, "Records after two empty lines in a row are not read"},
     {21688, "There is already a Part Type \"%1\" with pin count %2!d! not %3!d! renamed as \"%4\"."},
 };
 

@@ -1,4 +1,5 @@
 #include "designbasics/clearance/ClearanceShapes.h"
+#include "designbasics/clearance/OutlineQueries.h"
 
 #include "designbasics/outlines/OutlineHelpers.h"
 #include "platform/pellan/ArcFunctions.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-CPoint ToPoint(const CLargePoint& p) {
-    return CPoint(static_cast<int>(Round(p.x)), static_cast<int>(Round(p.y)));
-}
+using clearance_detail::ToPoint;
 
 // (x, y) of a spoke's frame (its origin and direction) in pad coordinates.
 CPoint InFrame(const CLargePoint& origin, double x, double y, CAngle angle) {

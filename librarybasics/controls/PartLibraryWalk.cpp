@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace {
-struct LibraryCloser {
+struct LibraryDocumentCloser {
     void operator()(CLibraryDocument* document) const {
         if (document) document->OnCloseDocument();
     }
@@ -15,7 +15,7 @@ struct LibraryCloser {
 
 template <class Library>
 void Walk(Library* opened, const std::function<void(CLibraryIterator& item)>& visit) {
-    std::unique_ptr<CLibraryDocument, LibraryCloser> library(opened);
+    std::unique_ptr<CLibraryDocument, LibraryDocumentCloser> library(opened);
     if (!library || !opened->GetFile()) return;
     CLibraryIndex index;
     FillLibraryItemIndex(*opened->GetFile(), index);

@@ -42,6 +42,7 @@ bool CExportPads::WriteOfType(int exportType) {
     case ExportPartLibrary: return WritePartLibrary();
     case ExportPcbSymbolLibrary: return WriteDecalLibrary();
     case ExportScmSymbolLibrary: return WriteCaeDecalLibrary();
+    case ExportPcbDesign: return WritePcbDesign();
     default:
         if (!m_validateOnly)
             merrowby::ReportError(IDS_EXPORT_TYPE_UNKNOWN, m_sourcePath, {CString::Formatted("%d", exportType)});

@@ -7,13 +7,28 @@
 #include "platform/pellan/CPoint.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+class CBoardArea;
+class CBoardGroup;
+class CBoardCopper;
+class CCallOut;
+class CComponent;
+class CDimension;
+class CDrillTable;
 class CLayer;
 class CLibraryFile;
+class CNet;
+class CNetClass;
+class CNode;
+class CPad;
+class CSymbolInstance;
+class CTextStyle;
+class CTrackStyle;
 class CLineStyle;
 class CPcbComponent;
 class CScmComponent;
@@ -61,6 +76,8 @@ public:
     void WriteAngle(const CAngle& angle);
     void WriteArcAngle(const CAngle& angle, bool direction);
     static CString PadKeyword(std::string_view keyword);
+    // The design's display unit: 0 metric, 1 mils, 2 inches, -1 another.
+    static int DesignUnitCode(const CDesign& design);
     // The word of a pad shape code; empty outside 0 .. 23.
     static std::string_view PadShapeWord(int shape);
     // The next generated line-item name, "QOR%d".
@@ -73,7 +90,7 @@ public:
     int GetLayerNumber(const CLayer* layer) const;
     // The PADS numbers of a design's layers: 1 (top) to the electrical
     // layer count (bottom), non-electrical layers above it.
-    void SetLayerNumber(const CLayer* layer, int number) { m_layerNumbers[layer] = number; }
+    void SetLayerNumber(const CLayer* layer, int number);
     void SetElectricalLayerCount(int count) { m_electricalLayerCount = count; }
     void WritePieceType(const CShape& shape, bool filled, const CLayer* layer);
     void WriteDrawingPiece(const CShape& shape, const CLineStyle* lineStyle, const CLayer* layer,
@@ -95,6 +112,11 @@ public:
 
     // --- Part decals and the decal library (.d) -----------------------------
     void WritePartDecal(CSymbol& symbol);
+    // The head of a decal after its name, and its pieces and texts.
+    void WriteDecalHead(const CSymbol& symbol, int terminals, int stacks);
+    void WriteDecalDrawing(const CSymbol& symbol);
+    // The pads a decal writes, by number (pads without one numbered on).
+    static std::map<int, CFreePad*> NumberedPads(CSymbol& symbol);
     bool WriteDecalLibrary();
 
     // --- Part types and the part library (.p) --------------------------------
@@ -118,6 +140,76 @@ public:
     void WriteCaeDecalLabels(const CSymbol& symbol, const CPoint& origin);
     void WriteCaeDecalTextSizes(const CSymbol& symbol);
     void WriteCaeDecalPin(const CFreePad& pad, const CPoint& origin);
+
+    // --- PCB design files (.asc) ---------------------------------------------
+    // The PCB design file of the source; false when the source does not open.
+    bool WritePcbDesign();
+    // The file body of a design that is open already (everything between
+    // the opening of the output and its end marker).
+    void WritePcbDesignBody(CDesign& design);
+    // Layer numbers and the layer data (CExportPads_layers.cpp).
+    void NumberLayers();
+    void WriteLayerData();
+    int GetRoutingLayerCount() const { return m_routingLayerCount; }
+    // The header: via pad style names, styles, settings and design rules
+    // (CExportPads_header.cpp).
+    void NameViaStyles();
+    void WritePcbHeader();
+    void WriteUnitsRecord();
+    void WriteGridRecords();
+    void WritePadStyleRecord(const CPadStyle& style);
+    void WritePadStyleException(const CString& styleName, const CPadStyleException& exception);
+    void WriteTextStyle(const CTextStyle& style);
+    void WriteLineStyle(const CLineStyle& style);
+    void WriteTrackStyle(const CTrackStyle& style);
+    void WriteNetClass(const CNetClass& netClass);
+    void WriteNetClassesSection();
+    // Decals, part types, parts and free pads (CExportPads_parts.cpp).
+    void NameDeviantInstances();
+    void WritePcbPartDecals();
+    void WriteDeviantDecal(const CSymbolInstance& instance);
+    void WriteLocalPadDecals();
+    void WritePcbPartTypes();
+    void WritePcbParts();
+    void WriteFreePads();
+    void WriteGroupTexts(const CBoardGroup& group);
+    // The board's lines, texts, dimensions, call-outs and drill tables
+    // (CExportPads_lines.cpp).
+    void WriteLinesSection();
+    void WriteTextSection();
+    void WriteLineItemHeader(bool copper, const CString& name, int pieces, int number, const CNet* net,
+                             const CString& extra);
+    void WriteDimension(const CDimension& dimension, int& counter);
+    void WriteCallOut(const CCallOut& callOut, int& counter);
+    void WriteDrillTable(const CDrillTable& table, int& counter);
+    void WriteRemainingCopperLines();
+    void WriteBitmaps();
+    // Signals (CExportPads_routes.cpp, CPadsRouteWriter).
+    void WriteSignals();
+    void WriteNodeReference(const CNode* node);
+    // Copper pours (CExportPads_pours.cpp).
+    void MarkPouredCopper();
+    void WritePoursSection();
+    void WritePourPiece(const CShape& shape, int width, const CLayer* layer);
+
+    // What the PCB writer keeps per item of the design being written.
+    CString GetDeviantName(const CSymbolInstance& instance) const;
+    CString GetLocalDecalName(const CPadStyle& style) const;
+    const CBoardArea* GetPourMark(const CBoardCopper& copper) const;
+    bool IsWritten(const CDesignItem& item) const;
+    void MarkWritten(CDesignItem& item);
+    bool IsNodeWritten(const CDesignItem& item) const;
+    void MarkNodeWritten(CDesignItem& item);
+    // The pads of a placed component instance, in the instance's order.
+    const std::vector<CPad*>& InstancePads(const CSymbolInstance& instance) const;
+    // The pads of the board that belong to no component, in board order.
+    const std::vector<CPad*>& FreePads() const { return m_freePads; }
+    const CPoint& GetDesignCentre() const { return m_designCentre; }
+    int GetDefaultTrackWidth() const { return m_defaultTrackWidth; }
+    CDesign* GetDesign() const { return m_design; }
+    // The number of the next generated via pad style name, for the whole
+    // process.
+    static int s_viaStyleCounter;
 
     int GetExportType() const { return m_exportType; }
     void SetExportType(int type) { m_exportType = type; }
@@ -158,15 +250,36 @@ private:
     CPoint m_designCentre;
     // Scratch slots of the design items, allocated with the export.
     std::array<int, 15> m_slots{};
-    // PADS layer numbers of the layers of a design being written; library
-    // layers carry none.
-    std::unordered_map<const CLayer*, int> m_layerNumbers;
     // Whether a cut-out is preceded by a line-item header of its own: only
     // where pieces are line items; inside a decal the cut-outs are pieces
     // counted in the decal's head.
     bool m_cutoutHeaders = false;
     int m_electricalLayerCount = 0;
     int m_arcAnglePrecision = 10;
+
+    // The workspace slots of the export (m_slots), by use.
+    enum DesignSlot : std::size_t {
+        kWrittenSlot = 0,     // items another record has written already
+        kNodeWrittenSlot = 1, // pads and vias named in the signal sections
+        kPourSlot = 2,        // poured copper: the pour outline that holds it
+        kDeviantNameSlot = 3, // deviant instances: their decal's name
+        kDeviantCountSlot = 4,
+        kLocalDecalSlot = 5, // pad styles of free pads: their decal's name
+        kLayerNumberSlot = 6, // layers: their PADS number (library layers carry none)
+        kDesignSlots = 7,     // slots 0 .. 6 hold values of one design only
+    };
+    // The PCB design being written.
+    void IndexDesignPads(CDesign& design);
+    void SetName(int slot, CDesignItem& item, const CString& name);
+    CString GetName(int slot, const CDesignItem& item) const;
+    void FreeDesignSlots();
+    bool m_pcbDesignMode = false;
+    int m_routingLayerCount = 0;
+    int m_defaultTrackWidth = 0;
+    std::vector<CString> m_itemNames; // names kept in slots, by value - 1
+    std::unordered_map<const CSymbolInstance*, std::vector<CPad*>> m_instancePads;
+    std::vector<CPad*> m_freePads;
+    bool m_anyPoured = false;
 
     // Units state.
     bool m_nativeUnits = false;

@@ -65,29 +65,8 @@ void CExportPads::WritePartDecal(CSymbol& symbol) {
     const CPoint& origin = symbol.GetOrigin();
 
     m_writer->WriteToken(symbol.GetName(), true);
-    const bool metric =
-        m_exportType == ExportPcbDesign && m_design && m_design->GetUnitName().CompareNoCase("mm") == 0;
-    m_writer->WriteToken(metric ? "M" : "I");
-    WritePoint(origin);
-    if (const CValuePosition* label = symbol.FindValuePosition(1, false)) {
-        WritePoint(label->GetPosition() - origin);
-        WriteInt(label->GetAngle().Value() / 100000);
-    } else {
-        WritePoint(CPoint(0, 0));
-        WriteInt(0);
-    }
-    WriteInt(CountDrawingPieces(symbol));
-    WriteInt(static_cast<int>(pads.size()));
-    WriteInt(stacks.count);
-    WriteInt(CountTextItems(symbol));
-    m_writer->EndLine();
-
-    for (int i = 0; i < symbol.CountCoppers(); ++i) {
-        const CFreeCopper& copper = *symbol.GetCopper(i);
-        if (copper.GetShape().CountSegments() == 0) continue;
-        WriteDrawingPiece(copper.GetShape(), copper.GetLineStyle(), copper.GetLayer(), origin, copper.IsFilled(), {});
-    }
-    for (int i = 0; i < symbol.CountTexts(); ++i) WriteTextItem(*symbol.GetText(i), origin);
+    WriteDecalHead(symbol, static_cast<int>(pads.size()), stacks.count);
+    WriteDecalDrawing(symbol);
     for (const auto& [number, pad] : pads) WriteTerminal(*pad, origin);
     bool defaultWritten = false;
     char pinText[16];
@@ -104,6 +83,40 @@ void CExportPads::WritePartDecal(CSymbol& symbol) {
         }
     }
     m_writer->EndLine();
+}
+
+void CExportPads::WriteDecalHead(const CSymbol& symbol, int terminals, int stacks) {
+    const CPoint& origin = symbol.GetOrigin();
+    const bool metric =
+        m_exportType == ExportPcbDesign && m_design && m_design->GetUnitName().CompareNoCase("mm") == 0;
+    m_writer->WriteToken(metric ? "M" : "I");
+    WritePoint(origin);
+    if (const CValuePosition* label = symbol.FindValuePosition(1, false)) {
+        WritePoint(label->GetPosition() - origin);
+        WriteInt(label->GetAngle().Value() / 100000);
+    } else {
+        WritePoint(CPoint(0, 0));
+        WriteInt(0);
+    }
+    WriteInt(CountDrawingPieces(symbol));
+    WriteInt(terminals);
+    WriteInt(stacks);
+    WriteInt(CountTextItems(symbol));
+    m_writer->EndLine();
+}
+
+void CExportPads::WriteDecalDrawing(const CSymbol& symbol) {
+    const CPoint& origin = symbol.GetOrigin();
+    for (int i = 0; i < symbol.CountCoppers(); ++i) {
+        const CFreeCopper& copper = *symbol.GetCopper(i);
+        if (copper.GetShape().CountSegments() == 0) continue;
+        WriteDrawingPiece(copper.GetShape(), copper.GetLineStyle(), copper.GetLayer(), origin, copper.IsFilled(), {});
+    }
+    for (int i = 0; i < symbol.CountTexts(); ++i) WriteTextItem(*symbol.GetText(i), origin);
+}
+
+std::map<int, CFreePad*> CExportPads::NumberedPads(CSymbol& symbol) {
+    return NumberPads(symbol);
 }
 
 bool CExportPads::WriteDecalLibrary() {

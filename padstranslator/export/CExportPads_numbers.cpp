@@ -14,15 +14,19 @@ constexpr double kUnitsPerMil = 2540.0;
 constexpr double kUnitsPerMm = 100000.0;
 constexpr double kUnitsPerInch = 2540000.0;
 
+} // namespace
+
 // The design's display unit as the file's unit codes: 0 metric, 1 mils,
 // 2 inches; -1 for another unit.
-int UnitCode(const CDesign& design) {
+int CExportPads::DesignUnitCode(const CDesign& design) {
     const CString& unit = design.GetUnitName();
     if (unit.CompareNoCase("mm") == 0) return 0;
     if (unit.CompareNoCase("mil") == 0 || unit.CompareNoCase("th") == 0 || unit.CompareNoCase("thou") == 0) return 1;
     if (unit.CompareNoCase("in") == 0 || unit.CompareNoCase("inch") == 0) return 2;
     return -1;
 }
+
+namespace {
 
 constexpr std::string_view kPadShapeWords[] = {
     "ROUND",   "SQUARE",   "RECTANGLE", "FINGER",        "BULLET",        "CROSS",
@@ -41,7 +45,7 @@ void CExportPads::SelectNumberFormat(std::string_view unitsChoice, const CDesign
     }
     m_nativeUnits = false;
     if (design) {
-        switch (UnitCode(*design)) {
+        switch (DesignUnitCode(*design)) {
         case 0: m_unitsWord = "METRIC"; m_unitsPerUserUnit = kUnitsPerMm; break;
         case 1: m_unitsWord = "MILS"; m_unitsPerUserUnit = kUnitsPerMil; break;
         case 2: m_unitsWord = "INCHES"; m_unitsPerUserUnit = kUnitsPerInch; break;

@@ -37,10 +37,23 @@ CPoint Opposite(const CPoint& p, const CLargePoint& centre) {
 
 } // namespace
 
+namespace {
+
+// Layer numbers are kept shifted in their slot, so that a layer numbered 0
+// is told apart from a layer without a number.
+constexpr INT_PTR kLayerNumberBias = 1 << 20;
+
+} // namespace
+
 int CExportPads::GetLayerNumber(const CLayer* layer) const {
     if (!layer) return 0;
-    auto it = m_layerNumbers.find(layer);
-    return it == m_layerNumbers.end() ? 0 : it->second;
+    const INT_PTR value = layer->Workspace().GetValue(m_slots[kLayerNumberSlot]);
+    return value == 0 ? 0 : static_cast<int>(value - kLayerNumberBias);
+}
+
+void CExportPads::SetLayerNumber(const CLayer* layer, int number) {
+    // The number is the export's scratch value, not a change of the layer.
+    const_cast<CLayer*>(layer)->Workspace().SetValue(m_slots[kLayerNumberSlot], number + kLayerNumberBias, true);
 }
 
 void CExportPads::WritePieceType(const CShape& shape, bool filled, const CLayer* layer) {

@@ -120,13 +120,23 @@ TEST(ExportDriver, AFullDeviceFailsTheExportWithOneMessage) {
 
 TEST(ExportDriver, AKindThatIsNotWrittenYetFailsWithoutOutput) {
     ScratchFolder folder;
-    for (int type : {3, 4, 5, 7}) {
+    for (int type : {4, 5, 7}) {
         const ExportRun run = ExportThis(type, Data("demo.cml"), folder / "out");
         EXPECT_EQ(run.result, 0) << type;
         ASSERT_EQ(run.messages.size(), 1u) << type;
         EXPECT_EQ(run.messages[0].id, 11216u) << type;
         EXPECT_EQ(FilesIn(folder), 0u) << type;
     }
+}
+
+TEST(ExportDriver, APcbDesignSourceThatIsNoBoardFailsWithItsLine) {
+    ScratchFolder folder;
+    const ExportRun run = ExportThis(ExportPcbDesign, Data("demo.cml"), folder / "out.asc");
+    EXPECT_EQ(run.result, 0);
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0].id, 11214u);
+    EXPECT_NE(run.messages[0].location.Find("demo.cml:"), -1) << run.messages[0].location.str();
+    EXPECT_EQ(FilesIn(folder), 0u);
 }
 
 TEST(ExportDriver, ValidateOpensAndClosesTheSourceWritingNothing) {
@@ -142,6 +152,8 @@ TEST(ExportDriver, ValidateOpensAndClosesTheSourceWritingNothing) {
         {ExportScmSymbolLibrary, Data("demo.ssl"), true, 0},
         {ExportPartLibrary, Data("demo.psl"), false, 1},
         {ExportPcbSymbolLibrary, Data("missing.psl"), false, 1},
+        {ExportPcbDesign, Data("ecc83_board.json"), true, 0},
+        {ExportPcbDesign, Data("demo.psl"), false, 1},
         {7, Data("demo.cml"), false, 0},
     };
     std::size_t seen = 0;

@@ -10,6 +10,7 @@
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CorlowStrings.h"
+#include "platform/corlow/DesignBitmaps.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/OwnedItems.h"
 #include "platform/corlow/ScmItems.h"

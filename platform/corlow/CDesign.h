@@ -59,6 +59,7 @@ class CLibraryList;
 class CBlock;
 class CStringList;
 class CScmItems;
+class CDesignBitmaps;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -350,6 +351,18 @@ private:
     std::vector<std::unique_ptr<CArea>> m_designAreas;
     std::vector<std::unique_ptr<CArea>> m_ruleCheckAreas;
     CPoint m_coordinateOrigin;
+
+public:
+    // The bitmaps of the design and their instances, made on first use.
+    CDesignBitmaps& Bitmaps();
+    bool HasBitmaps() const { return m_bitmaps != nullptr; }
+    // The title of the design's summary (its document shows it).
+    const CString& GetSummaryTitle() const { return m_summaryTitle; }
+    void SetSummaryTitle(const CString& title) { m_summaryTitle = title; }
+
+private:
+    std::unique_ptr<CDesignBitmaps> m_bitmaps;
+    CString m_summaryTitle;
 };
 
 class CPcbDesign : public CDesign {

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CNet;
+class CPadStyle;
 
 // A class of nets: its name and the values its nets are routed with
 // (clearance, track width, and for differential pairs the gap and the
@@ -20,6 +21,14 @@ public:
 
 private:
     CString m_name;
+
+public:
+    // Routing values of the class: the narrowest track its nets may have,
+    // the pad style of their vias (null: none given) and the host's text
+    // for the class's type ("Normal" unless the host sets another).
+    long minimumWidth = 0;
+    const CPadStyle* viaStyle = nullptr;
+    CString typeText = "Normal";
 };
 
 // The classes of item that spacing rules tell apart. kAnyItem in a rule

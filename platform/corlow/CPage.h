@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CDesignItem.h"
+#include "platform/corlow/SymbolItems.h"
 
 // A page (sheet) of a schematic design. Owned by the design
 // (CDesign::NewPage).
@@ -12,4 +13,13 @@ public:
 
 private:
     int m_locks = 0;
+
+public:
+    // Where the page shows attributes of the design (a sheet's title, its
+    // date), by kind or by attribute name.
+    CValuePositions& ValuePositions() { return m_valuePositions; }
+    const CValuePositions& ValuePositions() const { return m_valuePositions; }
+
+private:
+    CValuePositions m_valuePositions;
 };

@@ -25,4 +25,16 @@ private:
     CString m_gate;
     CString m_pcbPin;
     CString m_name;
+
+public:
+    // The pin's logic name (as the schematic shows it) and its pin type
+    // (the design's pin type number; 0 when not given).
+    const CString& GetLogicName() const { return m_logicName; }
+    void SetLogicName(const CString& name) { m_logicName = name; }
+    int GetPinType() const { return m_pinType; }
+    void SetPinType(int type) { m_pinType = type; }
+
+private:
+    CString m_logicName;
+    int m_pinType = 0;
 };

@@ -27,6 +27,7 @@
 
 class CPage;
 class CTrackStyle;
+class CBoardItems;
 
 // A via of a net: it runs through a span of layers.
 class CVia : public CConnectPoint {
@@ -224,4 +225,13 @@ private:
     std::vector<std::unique_ptr<CNetClass>> m_netClasses;
     CDesignSpacingRules m_spacingRules;
     std::vector<std::unique_ptr<CDifferentialPair>> m_pairs;
+
+public:
+    // Styles, free copper, areas, grouped drawing, bitmaps and settings of
+    // the board (CBoardItems.h), made on first use.
+    CBoardItems& Board();
+    bool HasBoard() const { return m_board != nullptr; }
+
+private:
+    std::shared_ptr<CBoardItems> m_board;
 };

@@ -85,4 +85,22 @@ private:
 public:
     // A block port: an instance of a symbol of type 1 (SymbolType::kBlockPort).
     bool IsBlockPort() const { return GetSymbolType() == 1; }
+
+    // Draws the instance with another symbol from now on (its pads are the
+    // caller's to make again).
+    void SetSymbol(CSymbol* symbol) { m_symbol = symbol; }
+
+    // A board instance whose pads differ from its footprint's (deviant),
+    // whether it shows its component's name and its pins' values.
+    bool IsDeviant() const { return m_deviant; }
+    void SetDeviant(bool deviant) { m_deviant = deviant; }
+    bool GetNameDisplayed() const { return m_nameDisplayed; }
+    void SetNameDisplayed(bool shown) { m_nameDisplayed = shown; }
+    bool GetPinValuesDisplayed() const { return m_pinValuesDisplayed; }
+    void SetPinValuesDisplayed(bool shown) { m_pinValuesDisplayed = shown; }
+
+private:
+    bool m_deviant = false;
+    bool m_nameDisplayed = true;
+    bool m_pinValuesDisplayed = false;
 };

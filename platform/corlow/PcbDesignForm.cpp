@@ -1,12 +1,18 @@
 #include "platform/corlow/PcbDesignForm.h"
 
+#include "platform/corlow/CBoardItems.h"
+#include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/HostFormReader.h"
 #include "platform/corlow/HostOutlineForm.h"
+#include "platform/corlow/ScmItems.h"
 
 #include <climits>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -16,10 +22,36 @@ using Json = PcbDesignForm::Json;
 const char* const kComponentAttribute = "Component";
 const char* const kCopperClass = "Copper";
 
+// The values of a pad style that other formats read, from its geometry.
+CPadShapeValues ShapeValues(const CPadShapeGeometry& g) {
+    CPadShapeValues v;
+    v.size = static_cast<int>(g.first);
+    v.second = static_cast<int>(g.second);
+    switch (g.kind) {
+    case kCircle: v.shape = CPadStyle::kRound; v.size = static_cast<int>(g.second); v.second = 0; break;
+    case kSquare: v.shape = CPadStyle::kSquare; v.size = static_cast<int>(g.second); v.second = 0; break;
+    case kRoundedRectangle: v.shape = CPadStyle::kRoundedRectangle; v.third = static_cast<int>(g.corner); break;
+    case kChamferedRectangle: v.shape = CPadStyle::kChamfered; v.third = static_cast<int>(g.corner); break;
+    case kOblong:
+    case kEllipse: v.shape = CPadStyle::kFinger; break;
+    case kDiamond: v.shape = 8; break;
+    case kOctagon: v.shape = CPadStyle::kOctagon; v.size = static_cast<int>(g.second); v.second = 0; break;
+    case kCross: v.shape = 5; v.third = static_cast<int>(g.corner); break;
+    case kRing: v.shape = 11; v.size = static_cast<int>(g.second); v.second = 0; v.third = static_cast<int>(g.corner); break;
+    default: v.shape = CPadStyle::kRectangle; break; // rectangles and free outlines by their box
+    }
+    return v;
+}
+
+
 struct DesignReader : HostFormReader {
     DesignReader(const CHostJsonDocument& d, std::string& e, CPcbItems& i) : HostFormReader{d, e}, items(i) {}
 
     CPcbItems& items;
+    CDesign* design = nullptr;
+    std::vector<CLayer*> otherLayers;
+    std::map<std::string, CSymbolInstance*> instances;
+    std::vector<CPad*> readPads; // in the order of "pads"
     std::vector<CLayer*> layers;
     std::map<std::string, CNet*> nets;
     std::map<std::string, CPadStyle*> styles;
@@ -65,6 +97,18 @@ struct DesignReader : HostFormReader {
         return Fail(value, "no copper layer \"" + name + "\"");
     }
 
+    // A copper layer or one of the other layers.
+    bool AnyLayer(const Json& value, CLayer*& layer) {
+        std::string name;
+        if (!Text(value, "a layer", name)) return false;
+        for (CLayer* l : otherLayers)
+            if (l->GetName() == CString(name.c_str())) {
+                layer = l;
+                return true;
+            }
+        return Layer(value, layer);
+    }
+
     bool Net(const Json& object, CNet*& net) {
         net = nullptr;
         if (!object.contains("net")) return true;
@@ -93,7 +137,7 @@ struct DesignReader : HostFormReader {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& entry = list[i];
             std::string name;
-            if (!Object(entry, "a layer", {"name"})) return false;
+            if (!Object(entry, "a layer", {"name", "number", "bias"})) return false;
             if (!entry.contains("name")) return Fail(entry, "a layer needs a \"name\"");
             if (!Text(entry["name"], "a layer's name", name)) return false;
             if (name.empty() || items.FindLayer(CString(name.c_str())))
@@ -102,6 +146,7 @@ struct DesignReader : HostFormReader {
             CLayer* layer = items.AddLayer(CString(name.c_str()), copper, CLayer::kElectricalType, side);
             items.SetLayerInOrder(layer, static_cast<int>(i));
             layer->key = static_cast<int>(i) + 1;
+            if (!LayerExtras(entry, *layer)) return false;
             layers.push_back(layer);
         }
         return true;
@@ -113,7 +158,9 @@ struct DesignReader : HostFormReader {
         if (!classes.is_object()) return Fail(classes, "\"classes\" must be an object of net classes by name");
         for (auto it = classes.begin(); it != classes.end(); ++it) {
             const Json& entry = it.value();
-            if (!Object(entry, "a net class", {"clearance", "track", "pair_gap", "pair_width"})) return false;
+            if (!Object(entry, "a net class",
+                        {"clearance", "track", "pair_gap", "pair_width", "minimum_width", "type", "via"}))
+                return false;
             if (it.key().empty() || items.FindNetClass(CString(it.key().c_str())))
                 return Fail(entry, "net class names must be unique and not empty");
             int clearance = 0, track = 0, gap = 0, width = 0;
@@ -125,6 +172,7 @@ struct DesignReader : HostFormReader {
             netClass->track = track;
             netClass->pairGap = gap;
             netClass->pairWidth = width;
+            if (!ClassRouting(entry, *netClass)) return false;
             if (clearance > 0) {
                 CSpacingRule rule;
                 rule.firstNetClass = netClass;
@@ -132,6 +180,30 @@ struct DesignReader : HostFormReader {
                 items.SpacingRules().AddRule(rule);
             }
         }
+        return true;
+    }
+
+    // A class's narrowest track, type text and round via (size and drill).
+    bool ClassRouting(const Json& entry, CNetClass& netClass) {
+        int minimum = 0;
+        if (!Length(entry, "minimum_width", minimum)) return false;
+        netClass.minimumWidth = minimum;
+        if (entry.contains("type")) {
+            std::string type;
+            if (!Text(entry["type"], "a net class's type", type)) return false;
+            netClass.typeText = CString(type.c_str());
+        }
+        if (!entry.contains("via")) return true;
+        const Json& via = entry["via"];
+        int size = 0, drill = 0;
+        if (!Object(via, "a net class's via", {"size", "drill"})) return false;
+        if (!via.contains("size")) return Fail(via, "a via needs its \"size\"");
+        if (!Int(via["size"], "size", 1, INT_MAX, size) || !Length(via, "drill", drill)) return false;
+        CPadShapeGeometry g;
+        g.kind = kCircle;
+        g.first = size;
+        g.second = size;
+        netClass.viaStyle = Style(g, drill, nullptr);
         return true;
     }
 
@@ -163,7 +235,7 @@ struct DesignReader : HostFormReader {
         auto it = styles.find(key);
         if (it != styles.end()) return it->second;
         const CString name(("P" + std::to_string(styles.size() + 1)).c_str());
-        auto style = std::make_unique<CPadStyle>(name, CPadShapeValues{}, drill, drill > 0);
+        auto style = std::make_unique<CPadStyle>(name, ShapeValues(g), drill, drill > 0);
         style->SetGeometry(g);
         if (outline) style->SetOutline(*outline);
         CPadStyle* made = items.AddPadStyle(std::move(style));
@@ -197,44 +269,27 @@ struct DesignReader : HostFormReader {
             std::string component, name;
             if (entry.contains("component") && !Text(entry["component"], "a pad's component", component)) return false;
             if (entry.contains("name") && !Text(entry["name"], "a pad's name", name)) return false;
-            CPoint at, offset;
+            CPoint at;
             if (!entry.contains("at")) return Fail(entry, "a pad needs its position \"at\"");
             if (!Point(entry["at"], at)) return false;
-            if (entry.contains("offset") && !Point(entry["offset"], offset)) return false;
-            int kind = 0, corner = 0, rotation = 0, drill = 0, first = 0, second = 0;
-            if (!entry.contains("kind")) return Fail(entry, "a pad needs its \"kind\"");
-            if (!Int(entry["kind"], "kind", 0, kRing, kind)) return false;
-            if (!entry.contains("size")) return Fail(entry, "a pad needs its \"size\"");
-            const Json& size = entry["size"];
-            if (!size.is_array() || size.size() != 2) return Fail(size, "\"size\" must be [first, second]");
-            if (!Int(size[0], "size", 0, INT_MAX, first) || !Int(size[1], "size", 0, INT_MAX, second)) return false;
-            if (!Length(entry, "corner", corner) || !Length(entry, "drill", drill)) return false;
-            if (entry.contains("rotation") &&
-                !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
-                return false;
+            CPadShapeGeometry g;
+            int drill = 0;
             CBoundaryShape outline;
-            const bool free = kind == kFreeOutline;
-            if (free != entry.contains("outline"))
-                return Fail(entry, free ? "a pad of kind 0 needs its \"outline\"" : "only pads of kind 0 have an \"outline\"");
-            if (free && !Outline(entry["outline"], outline)) return false;
+            if (!PadGeometry(entry, g, drill, outline)) return false;
+            const bool free = g.kind == kFreeOutline;
             CLayer* layer = nullptr;
             CNet* net = nullptr;
             if (!PadLayer(entry, layer) || !Net(entry, net)) return false;
 
-            CPadShapeGeometry g;
-            g.kind = static_cast<EPredefinedShape>(kind);
-            g.first = first;
-            g.second = second;
-            g.corner = corner;
-            g.rotation = CAngle(CAngle::Normalized(rotation));
-            g.offset = offset;
-            CPad* pad = items.AddNode<CPad>(nullptr, CString(name.c_str()));
+            auto owner = instances.find(component);
+            CPad* pad = items.AddNode<CPad>(owner == instances.end() ? nullptr : owner->second, CString(name.c_str()));
             if (entry.contains("component")) pad->SetAttribute(CString(kComponentAttribute), 0, CString(component.c_str()));
             pad->SetStyle(Style(g, drill, free ? &outline : nullptr));
             pad->SetPosition(at);
             pad->SetLayer(layer);
             pad->PlaceShape();
             if (net) items.AddNodeToNet(net, pad);
+            readPads.push_back(pad);
             return true;
         });
     }
@@ -365,6 +420,7 @@ struct DesignReader : HostFormReader {
                     if (!Outline(f, zone->filled.back())) return false;
                 }
             }
+            AddPour(*zone);
             items.Templates().push_back(std::move(zone));
             return true;
         });
@@ -392,6 +448,391 @@ struct DesignReader : HostFormReader {
             return true;
         });
     }
+
+    // --- Keys of the board beside its copper ------------------------------
+
+    // The other layers: silk screen, documentation and the like, each of a
+    // layer type by name (made on first use), after the copper layers.
+    bool ReadOtherLayers(const Json& root) {
+        return Each(root, "otherLayers", [&](const Json& entry) {
+            if (!Object(entry, "a layer", {"name", "type", "side", "number", "bias"})) return false;
+            std::string name, type;
+            int side = 5;
+            if (!entry.contains("name") || !Text(entry["name"], "a layer's name", name)) 
+                return entry.contains("name") ? false : Fail(entry, "a layer needs a \"name\"");
+            if (entry.contains("type") && !Text(entry["type"], "a layer's type", type)) return false;
+            if (entry.contains("side") && !Int(entry["side"], "side", 0, 5, side)) return false;
+            if (name.empty() || items.FindLayer(CString(name.c_str())))
+                return Fail(entry["name"], "layer names must be unique and not empty");
+            CLayerClass* layerClass = nullptr;
+            if (!type.empty()) {
+                layerClass = items.FindLayerClass(CString(type.c_str()));
+                if (!layerClass) layerClass = items.AddLayerClass(CString(type.c_str()), CLayer::kDrawingType);
+                if (layerClass->type == CLayer::kElectricalType) return Fail(entry["type"], "a copper layer type");
+            }
+            CLayer* layer = items.AddLayer(CString(name.c_str()), layerClass, CLayer::kDrawingType, side);
+            items.SetLayerInOrder(layer, static_cast<int>(layers.size() + otherLayers.size()));
+            if (!LayerExtras(entry, *layer)) return false;
+            otherLayers.push_back(layer);
+            return true;
+        });
+    }
+
+    // What any layer may carry: the PADS number a PADS import stored and
+    // the routing bias (1 horizontal, 2 vertical).
+    bool LayerExtras(const Json& entry, CLayer& layer) {
+        if (entry.contains("number")) {
+            int number = 0;
+            if (!Int(entry["number"], "number", -100, 100, number)) return false;
+            layer.SetAttribute("(PadsLayerNumber)", 0, CString::Formatted("%d", number));
+        }
+        return !entry.contains("bias") || Int(entry["bias"], "bias", 0, 5, layer.bias);
+    }
+
+    // Grids, units, the default styles' sizes.
+    bool ReadSettings(const Json& root) {
+        if (!root.contains("settings")) return true;
+        const Json& entry = root["settings"];
+        if (!Object(entry, "the settings", {"units", "precision", "workingGrid", "screenGrid", "trackWidth", "textHeight",
+                                            "textWidth"}))
+            return false;
+        CBoardSettings& settings = items.Board().Settings();
+        int precision = design->GetUnitPrecision(), trackWidth = 0, height = 0, width = 0;
+        std::string units(design->GetUnitName().GetString());
+        if ((entry.contains("units") && !Text(entry["units"], "units", units)) ||
+            (entry.contains("precision") && !Int(entry["precision"], "precision", 0, 9, precision)) ||
+            !Length(entry, "workingGrid", settings.workingGrid) || !Length(entry, "screenGrid", settings.screenGrid) ||
+            !Length(entry, "trackWidth", trackWidth) || !Length(entry, "textHeight", height) ||
+            !Length(entry, "textWidth", width))
+            return false;
+        design->SetUnits(CString(units.c_str()), precision);
+        if (trackWidth > 0) settings.defaultTrackStyle = items.Board().AddTrackStyle("Default", trackWidth);
+        if (height > 0) {
+            CTextStyle* style = design->Styles().FindTextStyle(height, width);
+            if (!style) style = design->Styles().AddTextStyle("Default", height, width);
+            settings.defaultTextStyle = style;
+        }
+        return true;
+    }
+
+    // Bitmaps placed on the board.
+    bool ReadBitmaps(const Json& root) {
+        return Each(root, "bitmaps", [&](const Json& entry) {
+            if (!Object(entry, "a bitmap", {"file", "layer", "at", "width", "height", "rotation", "mirrored"})) return false;
+            std::string file;
+            if (!entry.contains("file")) return Fail(entry, "a bitmap needs its \"file\"");
+            if (!Text(entry["file"], "a file name", file)) return false;
+            CBitmapInstance* bitmap = items.Board().AddBitmap();
+            bitmap->fileName = CString(file.c_str());
+            int rotation = 0;
+            if ((entry.contains("layer") && !AnyLayer(entry["layer"], bitmap->layer)) ||
+                (entry.contains("at") && !Point(entry["at"], bitmap->position)) || !Length(entry, "width", bitmap->width) ||
+                !Length(entry, "height", bitmap->height) || !Flag(entry, "mirrored", bitmap->mirrored) ||
+                (entry.contains("rotation") &&
+                 !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation)))
+                return false;
+            bitmap->rotation = CAngle(CAngle::Normalized(rotation));
+            return true;
+        });
+    }
+
+    // The pad geometry keys that board pads and footprint pads share.
+    bool PadGeometry(const Json& entry, CPadShapeGeometry& g, int& drill, CBoundaryShape& outline) {
+        int kind = 0, corner = 0, rotation = 0, first = 0, second = 0;
+        drill = 0;
+        if (!entry.contains("kind")) return Fail(entry, "a pad needs its \"kind\"");
+        if (!Int(entry["kind"], "kind", 0, kRing, kind)) return false;
+        if (!entry.contains("size")) return Fail(entry, "a pad needs its \"size\"");
+        const Json& size = entry["size"];
+        if (!size.is_array() || size.size() != 2) return Fail(size, "\"size\" must be [first, second]");
+        if (!Int(size[0], "size", 0, INT_MAX, first) || !Int(size[1], "size", 0, INT_MAX, second)) return false;
+        if (!Length(entry, "corner", corner) || !Length(entry, "drill", drill)) return false;
+        if (entry.contains("rotation") &&
+            !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+            return false;
+        CPoint offset;
+        if (entry.contains("offset") && !Point(entry["offset"], offset)) return false;
+        const bool free = kind == kFreeOutline;
+        if (free != entry.contains("outline"))
+            return Fail(entry, free ? "a pad of kind 0 needs its \"outline\"" : "only pads of kind 0 have an \"outline\"");
+        if (free && !Outline(entry["outline"], outline)) return false;
+        g.kind = static_cast<EPredefinedShape>(kind);
+        g.first = first;
+        g.second = second;
+        g.corner = corner;
+        g.rotation = CAngle(CAngle::Normalized(rotation));
+        g.offset = offset;
+        return true;
+    }
+
+    // Footprints: their pads (numbered, in footprint coordinates, with the
+    // geometry of board pads) and their drawing.
+    bool ReadFootprints(const Json& root) {
+        return Each(root, "footprints", [&](const Json& entry) {
+            if (!Object(entry, "a footprint", {"name", "pads", "drawing"})) return false;
+            std::string name;
+            if (!entry.contains("name")) return Fail(entry, "a footprint needs a \"name\"");
+            if (!Text(entry["name"], "a footprint's name", name)) return false;
+            if (name.empty() || design->FindSymbol(CString(name.c_str())))
+                return Fail(entry["name"], "footprint names must be unique and not empty");
+            CSymbol* symbol = design->NewSymbol(CString(name.c_str()));
+            if (!Each(entry, "pads", [&](const Json& p) {
+                    if (!Object(p, "a footprint pad", {"number", "at", "kind", "size", "corner", "rotation", "offset",
+                                                       "drill", "layers", "outline"}))
+                        return false;
+                    int number = 0;
+                    CPoint at;
+                    if (!p.contains("number") || !p.contains("at")) return Fail(p, "a footprint pad needs \"number\" and \"at\"");
+                    if (!Int(p["number"], "number", 0, INT_MAX, number) || !Point(p["at"], at)) return false;
+                    CPadShapeGeometry g;
+                    int drill = 0;
+                    CBoundaryShape outline;
+                    CLayer* layer = nullptr;
+                    if (!PadGeometry(p, g, drill, outline) || !PadLayer(p, layer)) return false;
+                    CFreePad* pad = symbol->AddPad(std::make_unique<CFreePad>(
+                        number, at, Style(g, drill, g.kind == kFreeOutline ? &outline : nullptr)));
+                    pad->SetLayer(layer);
+                    return true;
+                }))
+                return false;
+            return Each(entry, "drawing", [&](const Json& d) {
+                if (!Object(d, "a footprint drawing", {"layer", "width", "filled", "outline"})) return false;
+                CLayer* layer = nullptr;
+                int width = 0;
+                bool filled = false;
+                HostOutline outline;
+                if (!d.contains("layer") || !d.contains("outline")) return Fail(d, "a drawing needs \"layer\" and \"outline\"");
+                if (!AnyLayer(d["layer"], layer) || !Length(d, "width", width) || !Flag(d, "filled", filled) ||
+                    !HostOutlineForm::ReadOutline(document, d["outline"], outline, error))
+                    return false;
+                CBoundaryShape shape = outline.shape;
+                shape.SetWidth(width);
+                symbol->AddCopper(std::make_unique<CFreeCopper>(shape, layer, nullptr, filled));
+                return true;
+            });
+        });
+    }
+
+    // Components, each with one instance of its footprint; the pads that
+    // name the component become the instance's.
+    bool ReadComponents(const Json& root) {
+        return Each(root, "components", [&](const Json& entry) {
+            if (!Object(entry, "a component",
+                        {"name", "footprint", "reference", "at", "rotation", "mirrored", "placed", "attributes"}))
+                return false;
+            std::string name, footprint, reference;
+            if (!entry.contains("name") || !entry.contains("footprint"))
+                return Fail(entry, "a component needs \"name\" and \"footprint\"");
+            if (!Text(entry["name"], "a component's name", name) || !Text(entry["footprint"], "a footprint", footprint))
+                return false;
+            if (entry.contains("reference") && !Text(entry["reference"], "a reference prefix", reference)) return false;
+            if (name.empty() || instances.count(name)) return Fail(entry["name"], "component names must be unique and not empty");
+            CSymbol* symbol = design->FindSymbol(CString(footprint.c_str()));
+            if (!symbol) return Fail(entry["footprint"], "no footprint \"" + footprint + "\"");
+            CPoint at;
+            int rotation = 0;
+            bool mirrored = false, placed = true;
+            if (entry.contains("at") && !Point(entry["at"], at)) return false;
+            if (entry.contains("rotation") &&
+                !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+                return false;
+            if (!Flag(entry, "mirrored", mirrored) || !Flag(entry, "placed", placed)) return false;
+            CComponent* component = design->NewComponent(CString(name.c_str()));
+            component->SetFootprintName(CString(footprint.c_str()));
+            component->SetDefaultReference(CString(reference.c_str()));
+            CSymbolInstance* instance = component->AddSymbolInstance(symbol);
+            instance->SetPosition(at);
+            instance->SetRotation(CAngle::Normalized(rotation));
+            if (mirrored) instance->Mirror(true, at);
+            instance->SetPlaced(placed);
+            if (entry.contains("attributes")) {
+                const Json& attributes = entry["attributes"];
+                if (!attributes.is_object()) return Fail(attributes, "\"attributes\" must be an object of texts");
+                for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+                    std::string value;
+                    if (!Text(it.value(), "an attribute's value", value)) return false;
+                    instance->SetAttribute(CString(it.key().c_str()), 0, CString(value.c_str()));
+                }
+            }
+            instances[name] = instance;
+            return true;
+        });
+    }
+
+    // A zone that pours copper of a net is also a pour outline holding the
+    // copper it was filled with.
+    void AddPour(const CTemplate& zone) {
+        if (zone.keepout || !zone.net) return;
+        CBoardItems& board = items.Board();
+        CBoardArea* area = board.AddArea();
+        area->kind = 1;
+        area->shape = zone.outline;
+        area->layer = zone.layer;
+        area->net = zone.net;
+        area->fromZone = true;
+        for (const CBoundaryShape& filled : zone.filled) {
+            CBoardCopper* copper = board.AddCopper();
+            copper->shape = filled;
+            copper->layer = zone.layer;
+            copper->net = zone.net;
+            copper->kind = 1;
+            copper->filled = true;
+            copper->fromZone = true;
+        }
+    }
+
+    // Board outlines, on a layer of the form or on none.
+    bool ReadOutlines(const Json& root) {
+        return Each(root, "outlines", [&](const Json& entry) {
+            if (!Object(entry, "a board outline", {"layer", "outline"})) return false;
+            if (!entry.contains("outline")) return Fail(entry, "a board outline needs its \"outline\"");
+            CLayer* layer = nullptr;
+            if (entry.contains("layer") && !AnyLayer(entry["layer"], layer)) return false;
+            HostOutline outline;
+            if (!HostOutlineForm::ReadOutline(document, entry["outline"], outline, error)) return false;
+            auto board = std::make_unique<CBoardOutline>();
+            static_cast<CShape&>(*board) = outline.shape;
+            board->layer = layer;
+            items.Boards().push_back(std::move(board));
+            return true;
+        });
+    }
+
+    // Free copper (on a copper layer, of a net or none) and drawing (on any
+    // other layer); null after a refusal.
+    CBoardCopper* DrawingEntry(const Json& entry) {
+        if (!Object(entry, "a drawing", {"layer", "width", "filled", "net", "kind", "outline"})) return nullptr;
+        if (!entry.contains("layer") || !entry.contains("outline")) {
+            Fail(entry, "a drawing needs \"layer\" and \"outline\"");
+            return nullptr;
+        }
+        CLayer* layer = nullptr;
+        CNet* net = nullptr;
+        int width = 0, kind = 0;
+        bool filled = false;
+        HostOutline outline;
+        if (!AnyLayer(entry["layer"], layer) || !Net(entry, net) || !Length(entry, "width", width) ||
+            !Flag(entry, "filled", filled) || (entry.contains("kind") && !Int(entry["kind"], "kind", 0, 255, kind)) ||
+            !HostOutlineForm::ReadOutline(document, entry["outline"], outline, error))
+            return nullptr;
+        CBoardCopper* copper = items.Board().AddCopper();
+        copper->shape = outline.shape;
+        copper->shape.SetWidth(width);
+        copper->layer = layer;
+        copper->net = net;
+        copper->kind = kind;
+        copper->filled = filled;
+        return copper;
+    }
+
+    bool ReadDrawing(const Json& root) {
+        return Each(root, "drawing", [&](const Json& entry) { return DrawingEntry(entry) != nullptr; });
+    }
+
+    // A free text of the board, with a text style of its height and stroke
+    // width; null after a refusal.
+    CFreeText* TextEntry(const Json& entry) {
+        if (!Object(entry, "a text", {"text", "at", "layer", "height", "width", "rotation", "mirrored"})) return nullptr;
+        std::string text;
+        CPoint at;
+        if (!entry.contains("text") || !entry.contains("at")) {
+            Fail(entry, "a text needs \"text\" and \"at\"");
+            return nullptr;
+        }
+        if (!Text(entry["text"], "a text", text) || !Point(entry["at"], at)) return nullptr;
+        CLayer* layer = nullptr;
+        int height = 0, width = 0, rotation = 0;
+        bool mirrored = false;
+        if (entry.contains("layer") && !AnyLayer(entry["layer"], layer)) return nullptr;
+        if (!Length(entry, "height", height) || !Length(entry, "width", width) || !Flag(entry, "mirrored", mirrored))
+            return nullptr;
+        if (entry.contains("rotation") &&
+            !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+            return nullptr;
+        CDesignStyles& styles = design->Styles();
+        CTextStyle* style = styles.FindTextStyle(height, width);
+        if (!style) style = styles.AddTextStyle(CString::Formatted("Text%d", static_cast<int>(styles.TextStyles().size()) + 1), height, width);
+        auto item = std::make_unique<CFreeText>(CString(text.c_str()), at, style);
+        item->SetLayer(layer);
+        item->SetAngle(CAngle(CAngle::Normalized(rotation)));
+        item->SetMirrored(mirrored);
+        items.Texts().push_back(std::move(item));
+        return items.Texts().back().get();
+    }
+
+    bool ReadTexts(const Json& root) {
+        return Each(root, "texts", [&](const Json& entry) { return TextEntry(entry) != nullptr; });
+    }
+
+    // A group's members, made in place: its copper (the first is the main
+    // copper), its texts and, by their index in "pads", its pads.
+    bool GroupMembers(const Json& entry, CBoardGroup& group) {
+        return Each(entry, "copper",
+                    [&](const Json& c) {
+                        CBoardCopper* member = DrawingEntry(c);
+                        if (!member) return false;
+                        if (!group.mainCopper) group.mainCopper = member;
+                        group.members.push_back(member);
+                        return true;
+                    }) &&
+               Each(entry, "texts",
+                    [&](const Json& t) {
+                        CFreeText* member = TextEntry(t);
+                        if (member) group.members.push_back(member);
+                        return member != nullptr;
+                    }) &&
+               Each(entry, "pads", [&](const Json& p) {
+                   int index = 0;
+                   if (readPads.empty()) return Fail(p, "the board has no pads");
+                   if (!Int(p, "a pad's index", 0, static_cast<long long>(readPads.size()) - 1, index)) return false;
+                   group.members.push_back(readPads[static_cast<std::size_t>(index)]);
+                   return true;
+               });
+    }
+
+    // Dimensions, call-outs and drill tables.
+    bool ReadGroups(const Json& root) {
+        return Each(root, "dimensions",
+                    [&](const Json& entry) {
+                        if (!Object(entry, "a dimension", {"kind", "units", "precision", "base", "copper", "texts"}))
+                            return false;
+                        CDimension* d = items.Board().AddDimension();
+                        if ((entry.contains("kind") && !Int(entry["kind"], "kind", 0, 255, d->dimensionKind)) ||
+                            (entry.contains("units") && !Int(entry["units"], "units", 0, 255, d->unitsKind)) ||
+                            (entry.contains("precision") && !Int(entry["precision"], "precision", 0, 9, d->precision)))
+                            return false;
+                        if (entry.contains("base")) {
+                            const Json& base = entry["base"];
+                            if (!base.is_array() || base.size() != 2) return Fail(base, "\"base\" must be two points");
+                            if (!Point(base[0], d->base[0]) || !Point(base[1], d->base[1])) return false;
+                        }
+                        return GroupMembers(entry, *d);
+                    }) &&
+               Each(root, "callouts",
+                    [&](const Json& entry) {
+                        if (!Object(entry, "a call-out", {"style", "first", "second", "copper", "texts"})) return false;
+                        CCallOut* c = items.Board().AddCallOut();
+                        int style = 0;
+                        if ((entry.contains("style") && !Int(entry["style"], "style", 0, UINT_MAX, style)) ||
+                            !Length(entry, "first", c->first) || !Length(entry, "second", c->second))
+                            return false;
+                        c->style = static_cast<unsigned>(style);
+                        return GroupMembers(entry, *c);
+                    }) &&
+               Each(root, "drillTables", [&](const Json& entry) {
+                   if (!Object(entry, "a drill table", {"span", "copper", "texts", "pads"})) return false;
+                   CDrillTable* t = items.Board().AddDrillTable();
+                   if (entry.contains("span")) {
+                       const Json& span = entry["span"];
+                       if (!span.is_array() || span.size() != 2) return Fail(span, "\"span\" must be [top, bottom]");
+                       CLayer *a = nullptr, *b = nullptr;
+                       if (!Layer(span[0], a) || !Layer(span[1], b)) return false;
+                       CLayerSpan* found = items.FindLayerSpan(a, b);
+                       t->span = found ? found : items.AddLayerSpan(a, b, a->GetName() + "-" + b->GetName());
+                   }
+                   return GroupMembers(entry, *t);
+               });
+    }
 };
 
 Json PointJson(const CPoint& p) {
@@ -407,10 +848,17 @@ std::string Name(const CString& s) {
 bool PcbDesignForm::Read(const CHostJsonDocument& document, CDesign& design, std::string& error) {
     DesignReader r(document, error, design.PcbItems());
     const Json& root = document.Root();
-    if (!r.Object(root, "a PCB design", {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs"}))
+    if (!r.Object(root, "a PCB design",
+                  {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs", "otherLayers", "footprints",
+                   "components", "outlines", "drawing", "texts", "settings", "bitmaps", "dimensions", "callouts",
+                   "drillTables"}))
         return false;
-    return r.ReadLayers(root) && r.ReadClasses(root) && r.ReadNets(root) && r.ReadPads(root) && r.ReadVias(root) &&
-           r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root);
+    r.design = &design;
+    return r.ReadLayers(root) && r.ReadOtherLayers(root) && r.ReadClasses(root) && r.ReadNets(root) &&
+           r.ReadFootprints(root) && r.ReadComponents(root) && r.ReadPads(root) && r.ReadVias(root) &&
+           r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root) && r.ReadOutlines(root) &&
+           r.ReadDrawing(root) && r.ReadTexts(root) && r.ReadSettings(root) && r.ReadBitmaps(root) &&
+           r.ReadGroups(root);
 }
 
 bool PcbDesignForm::ReadFile(const std::string& path, CDesign& design, std::string& error) {
@@ -425,13 +873,26 @@ Json PcbDesignForm::Write(CDesign& design) {
     for (CLayer* l : items.OrderedLayers())
         if (l->IsElectrical()) copper.push_back(l);
     Json layers = Json::array();
-    for (CLayer* l : copper) layers.push_back(Json{{"name", Name(l->GetName())}});
+    for (CLayer* l : copper) {
+        Json entry{{"name", Name(l->GetName())}};
+        CString number;
+        if (l->GetAttributeValue("(PadsLayerNumber)", number)) entry["number"] = std::atoi(number.GetString());
+        if (l->bias != 0) entry["bias"] = l->bias;
+        layers.push_back(std::move(entry));
+    }
     Json classesJson;
     if (!items.NetClasses().empty()) {
         Json classes = Json::object();
         for (const auto& c : items.NetClasses())
-            classes[Name(c->GetName())] = Json{
-                {"clearance", c->clearance}, {"track", c->track}, {"pair_gap", c->pairGap}, {"pair_width", c->pairWidth}};
+        {
+            Json entry{{"clearance", c->clearance}, {"track", c->track}, {"pair_gap", c->pairGap}, {"pair_width", c->pairWidth}};
+            // What only some classes carry is written only for them.
+            if (c->minimumWidth != 0) entry["minimum_width"] = c->minimumWidth;
+            if (c->typeText != CString("Normal")) entry["type"] = Name(c->typeText);
+            if (c->viaStyle)
+                entry["via"] = Json{{"size", c->viaStyle->GetGeometry().second}, {"drill", c->viaStyle->GetDrillWidth()}};
+            classes[Name(c->GetName())] = std::move(entry);
+        }
         classesJson = std::move(classes);
     }
     Json nets = Json::array();
@@ -513,6 +974,7 @@ Json PcbDesignForm::Write(CDesign& design) {
         pairs.push_back(Json{{"nets", Json::array({Name(p->GetFirstNet()->GetName()), Name(p->GetSecondNet()->GetName())})},
                              {"gap", gap ? gap->gap : 0}});
     }
+    Json board = WriteBoardKeys(design);
     // Keys in the form's order; the lists are made first and moved in, since
     // adding a key may move the others.
     root["layers"] = std::move(layers);
@@ -523,6 +985,7 @@ Json PcbDesignForm::Write(CDesign& design) {
     root["tracks"] = std::move(tracks);
     root["zones"] = std::move(zones);
     root["pairs"] = std::move(pairs);
+    for (auto it = board.begin(); it != board.end(); ++it) root[it.key()] = std::move(it.value());
     return root;
 }
 

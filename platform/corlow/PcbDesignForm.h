@@ -29,4 +29,9 @@ public:
     // Through a temporary file renamed onto the target; false with
     // "file: reason".
     static bool WriteFile(const std::string& path, CDesign& design, std::string& error);
+
+private:
+    // The keys beside the copper, each only when the board has something
+    // to write under it (PcbDesignForm_board.cpp).
+    static Json WriteBoardKeys(CDesign& design);
 };

@@ -28,6 +28,8 @@ struct CValuePosition {
     const CLayer* layer = nullptr;
     bool mirrored = false;
     bool displayed = true;
+    // The vertical alignment code of the text (3 its base line).
+    int verticalAlignment = 3;
 
     const CPoint& GetPosition() const { return position; }
     const CAngle& GetAngle() const { return angle; }

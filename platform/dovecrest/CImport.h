@@ -12,6 +12,9 @@
 #include <vector>
 
 class CBus;
+class CPage;
+class CPart;
+class CSymbolInstance;
 class CComponent;
 class CDesignItem;
 class CJunction;
@@ -213,4 +216,28 @@ public:
     // The delete function of workspace slots that hold heap texts
     // (CString*).
     static void DeleteWorkspaceStrings(int slot, CDesignItem* item);
+
+public:
+    // Placement and parts of the schematic readers (CImport_parts.cpp).
+    // Places the instance at the point on the page as it is turned and
+    // mirrored: one pad for each pad of its symbol where the instance puts
+    // it (name, style, attributes and texts), and the symbol's attribute
+    // positions carried along.
+    void PlaceSymbolInstance(CSymbolInstance* instance, const CPoint& point, CPage* page);
+    // Hands a finished part to the host's part library (the installed part
+    // sink; headless, the part stays in the design and is listed). False
+    // when the sink refused it (its reason is then reported).
+    bool AddPartToLibrary(CPart* part, bool libraryMode);
+    // Gives the part's body a pin for each pad number from 1 to its pin
+    // count that no pin of the body or its gates lands on, so that every
+    // pad of its footprint belongs to a pin (named by the number when
+    // numbered is set).
+    void InsertMissingPartPins(CPart* part, bool numbered);
+    // The names of the parts handed to the part library, in order.
+    const std::vector<CString>& GetLibraryParts() const { return m_LibraryParts; }
+    using PartSink = std::function<bool(CDesign& design, CPart& part, bool libraryMode, CString& reason)>;
+    static PartSink SetPartSink(PartSink sink);
+
+private:
+    std::vector<CString> m_LibraryParts;
 };

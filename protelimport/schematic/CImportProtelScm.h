@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBaseDesign;
+class CBox;
 class ScmPageIndex;
 class CBlockInstance;
 class CBus;
@@ -169,6 +170,7 @@ public:
     bool ConnectBusEntry(CBus* bus, const CPoint& onBus, const CPoint& other);
     CDesignItem* NearerTrackEnd(const CPoint& point, CDesignItem* item);
     CNet* FindNetAtItem(CDesignItem* item);
+    CNet* FindNetAtItemIndexed(CConnectPoint* point, const CPoint& at, const CBox& extents);
     void NameMultiPageNet(CNet* net);
     CNet* MergeItemNets(CDesignItem* a, CDesignItem* b, CNet* prefer);
     CPad* FindUnconnectedPinAt(const CScmText* text);
@@ -193,8 +195,9 @@ public:
     void MoveJunctionNetNames();
     // Over all pages: block-instance pads tied to the nets of their ports.
     void ConnectBlockInstancePins();
-    // Steps 1 to 10 of the finishing sequence.
-    void FinishSheet();
+    // Steps 1 to 10 of the finishing sequence; fontIndex is the font of the
+    // names of port symbols made again.
+    void FinishSheet(int fontIndex = 0);
 
     // --- Footprints and pad names (CImportProtelScm_footprints.cpp) ---
     // The footprint's design from the first PCB symbol library that holds

@@ -262,6 +262,7 @@ CNet* CImportProtelScm::FindNetAtItem(CDesignItem* item) {
     CPage* page = PageOfItem(item);
     const CPoint at = point->GetPosition();
     const CBox extents = NodeExtents(point);
+    if (m_Index) return FindNetAtItemIndexed(point, at, extents);
     const std::vector<CNet*> nets = Nets();
     for (CNet* net : nets)
         for (CDesignItem* it : net->Items(CNet::kTrack)) {
@@ -285,6 +286,32 @@ CNet* CImportProtelScm::FindNetAtItem(CDesignItem* item) {
             if (node != point && PageOfItem(node) == page && extents.Covers(NodeExtents(node)) == 2) return net;
     }
     return nullptr;
+}
+
+// The same answer from the page index: the wires meeting the item's box in
+// design order, then the nets of the nodes inside it, the oldest first.
+CNet* CImportProtelScm::FindNetAtItemIndexed(CConnectPoint* point, const CPoint& at, const CBox& extents) {
+    for (CTrack* track : m_Index->TracksMeeting(extents)) {
+        if (track->shape.IsEmpty()) continue;
+        if (TrackStart(track) == at) {
+            if (!track->start) track->start = point;
+            return track->net;
+        }
+        if (TrackEnd(track) == at) {
+            if (!track->end) track->end = point;
+            return track->net;
+        }
+        POSITION pos = nullptr;
+        for (const CSegment* s = track->shape.FirstSegment(pos); s; s = track->shape.NextSegment(pos))
+            if (extents.Covers(s->Box()) == 2) return track->net;
+    }
+    CNet* found = nullptr;
+    for (CNode* node : m_Index->NodesWithin(extents)) {
+        CNet* net = node->GetNet();
+        if (node == point || net == point->GetNet() || extents.Covers(NodeExtents(node)) != 2) continue;
+        if (!found || net->GetSerial() < found->GetSerial()) found = net;
+    }
+    return found;
 }
 
 void CImportProtelScm::NameMultiPageNet(CNet* net) {

@@ -46,7 +46,7 @@ int CImportProtelScm::CountTracks(const CNode* node) const {
     int count = 0;
     CPoint at;
     if (m_Index && NodePosition(node, at)) {
-        for (const CTrack* wire : TracksNear(at))
+        for (const CTrack* wire : m_Index->TracksNearUnordered(at))
             count += (wire->start == node) + (wire->end == node);
         return count;
     }
@@ -64,7 +64,7 @@ bool CImportProtelScm::HasConnection(const CNode* node, int mask) const {
             if (bus->startNode == node || bus->endNode == node) return true;
     CPoint at;
     if ((mask & ~kBusConnection) && m_Index && NodePosition(node, at)) {
-        for (const CTrack* wire : TracksNear(at))
+        for (const CTrack* wire : m_Index->TracksNearUnordered(at))
             if (wire->start == node || wire->end == node) return true;
         return false;
     }
@@ -531,12 +531,19 @@ void CImportProtelScm::JoinLoneWires() {
 void CImportProtelScm::ConnectUnwiredPins() {
     IndexScope scope(*this);
     for (CNet* net : Nets()) {
+        // A pad that has a connection keeps it: a rescan passes over it
+        // without asking again.
+        std::set<const CPad*> settled;
         bool rescan = true;
         while (rescan) {
             rescan = false;
             for (CNode* node : PageNodes(net)) {
                 auto* pad = dynamic_cast<CPad*>(node);
-                if (!pad || pad->GetNet() != net || HasConnection(pad, kAllConnections)) continue;
+                if (!pad || pad->GetNet() != net || settled.count(pad)) continue;
+                if (HasConnection(pad, kAllConnections)) {
+                    settled.insert(pad);
+                    continue;
+                }
                 bool connected = false;
                 for (CTrack* track : TracksNear(pad->GetPosition())) {
                     if (track->net != net) continue;
@@ -557,6 +564,7 @@ void CImportProtelScm::ConnectUnwiredPins() {
                     }
                     if (connected) break;
                 }
+                if (connected) settled.insert(pad);
                 CNet* padNet = pad->GetNet();
                 if (connected && padNet && !padNet->IsUserDefinedName() && pad->IsBlockPort()) {
                     const CString name = PortName(pad);
@@ -715,7 +723,7 @@ bool CImportProtelScm::ReplaceUnconnectedPortSymbols(int fontIndex) {
     return replacedAny;
 }
 
-void CImportProtelScm::FinishSheet() {
+void CImportProtelScm::FinishSheet(int fontIndex) {
     ConnectJunctions();
     ConnectPins();
     JoinBuses();
@@ -727,6 +735,6 @@ void CImportProtelScm::FinishSheet() {
         ConnectBusTerminals();
         JoinLoneWires();
         ConnectUnwiredPins();
-        again = round == 0 && ReplaceUnconnectedPortSymbols(0);
+        again = round == 0 && ReplaceUnconnectedPortSymbols(fontIndex);
     }
 }

@@ -92,6 +92,12 @@ void ScmPageIndex::RemoveNode(const CNode* node) {
 }
 
 std::vector<CTrack*> ScmPageIndex::TracksNear(const CPoint& point) const {
+    std::vector<CTrack*> found = TracksNearUnordered(point);
+    SortTracks(found);
+    return found;
+}
+
+std::vector<CTrack*> ScmPageIndex::TracksNearUnordered(const CPoint& point) const {
     std::vector<CTrack*> found;
     auto take = [&](CTrack* track) {
         if (!track->net || track->page != m_page) return;
@@ -102,7 +108,6 @@ std::vector<CTrack*> ScmPageIndex::TracksNear(const CPoint& point) const {
     if (auto it = m_cells.find(Key(Cell(point.x), Cell(point.y))); it != m_cells.end())
         for (CTrack* track : it->second) take(track);
     for (CTrack* track : m_large) take(track);
-    SortTracks(found);
     return found;
 }
 
@@ -116,6 +121,17 @@ std::vector<CNode*> ScmPageIndex::NodesAt(const CPoint& point) const {
         for (CNode* node : it->second)
             if (node->GetNet() && PageOfItem(node) == m_page) found.push_back(node);
     SortInDesignOrder(found, NodesOf);
+    return found;
+}
+
+std::vector<CNode*> ScmPageIndex::NodesWithin(const CBox& box) const {
+    std::vector<CNode*> found;
+    for (const auto& [key, nodes] : m_nodes) {
+        const CPoint at(static_cast<int>(static_cast<std::uint32_t>(key >> 32)), static_cast<int>(static_cast<std::uint32_t>(key)));
+        if (!box.Contains(at)) continue;
+        for (CNode* node : nodes)
+            if (node->GetNet() && PageOfItem(node) == m_page) found.push_back(node);
+    }
     return found;
 }
 

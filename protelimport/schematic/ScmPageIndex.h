@@ -33,6 +33,8 @@ public:
     // Wires of the page on a net whose box, one unit larger, holds the
     // point.
     std::vector<CTrack*> TracksNear(const CPoint& point) const;
+    // The same in no order, for questions that do not depend on it.
+    std::vector<CTrack*> TracksNearUnordered(const CPoint& point) const;
     // Wires of the page on a net whose box meets the box.
     std::vector<CTrack*> TracksMeeting(const CBox& box) const;
     // Pads of components' instances standing at the point, with or without
@@ -46,6 +48,8 @@ public:
     static void SortTracks(std::vector<CTrack*>& tracks);
     // Nodes on a net standing at the point.
     std::vector<CNode*> NodesAt(const CPoint& point) const;
+    // Nodes on a net of the page standing inside the box, in no order.
+    std::vector<CNode*> NodesWithin(const CBox& box) const;
 
 private:
     static std::uint64_t Key(int x, int y) {

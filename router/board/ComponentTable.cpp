@@ -3,6 +3,8 @@
 #include "router/board/ComponentTexts.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <algorithm>
+
 namespace marrowick::board {
 
 std::shared_ptr<Component> ComponentTable::add(std::optional<geometry::IntegerPoint> location, double rotation,
@@ -84,15 +86,25 @@ bool ComponentTable::redo(const Observer& observer) {
 }
 
 void ComponentTable::rebuildList(const Observer& observer) {
+    // Components are numbered in the order they were added, so the ones an
+    // undo takes back are the last ones, and a redo brings them back there.
+    std::vector<std::shared_ptr<Component>> visible;
+    std::size_t highest = 0;
     auto cursor = store_.startRead();
     while (std::shared_ptr<Component> component = store_.readNext(cursor)) {
-        const int index = component->no() - 1;
-        if (index < 0 || index >= count()) {
+        if (component->no() < 1) {
             geometry::Diagnostics::line(Messages::join(
                 {"Components: the undo store holds component number ", std::to_string(component->no())}));
             continue;
         }
-        list_[static_cast<std::size_t>(index)] = component;
+        highest = std::max(highest, static_cast<std::size_t>(component->no()));
+        visible.push_back(std::move(component));
+    }
+    if (highest < list_.size()) list_.resize(highest);
+    for (std::shared_ptr<Component>& component : visible) {
+        const auto index = static_cast<std::size_t>(component->no() - 1);
+        if (index >= list_.size()) list_.resize(index + 1);
+        list_[index] = component;
         if (observer) observer(component);
     }
 }

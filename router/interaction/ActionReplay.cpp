@@ -9,6 +9,7 @@
 #include "router/interaction/BoardController.h"
 #include "router/interaction/BoardView.h"
 #include "router/interaction/InteractiveSettings.h"
+#include "router/interaction/MoveItemsState.h"
 #include "router/interaction/SelectedItemsState.h"
 
 #include <algorithm>
@@ -91,27 +92,20 @@ StatePtr ActionReplay::replay(LoggedAction action, ActionLogFile& log, const Sta
     case LoggedAction::ROTATE:
     case LoggedAction::ROTATE_BY_ANGLE:
     case LoggedAction::WHEEL_ZOOM_OPTION:
-        // Its record is read, so that the replay goes on with the next
-        // keyword.
-        log.readInt();
-        [[fallthrough]];
     case LoggedAction::CHANGE_SIDE:
-        log.readMessage(std::string(logName(action)) + ": no items are being moved");
-        return nullptr;
+        return replayMoveCommand(action, log, state, controller);
     case LoggedAction::ROUTE_START:
     case LoggedAction::DRAG_ITEM:
     case LoggedAction::DRAG_TRACE:
     case LoggedAction::COPY_START:
     case LoggedAction::MOVE_START:
-        // The points and keywords of the state it would open follow: the
-        // replay ends at them.
-        log.readMessage(std::string(logName(action)) + ": this action cannot be replayed yet");
-        return nullptr;
+        return replayStateStart(action, log, state, controller);
     case LoggedAction::CHANGE_LAYER: {
         const int layer = log.readInt();
         if (!layerInRange(log, layer, board->layerCount(), logName(action))) return nullptr;
         state->changeLayer(layer);
-        return state;
+        // A route whose via reached a plane has ended there.
+        return controller.getState() != state ? controller.getState() : state;
     }
     default:
         if (action >= LoggedAction::SELECT_AT && action <= LoggedAction::FANOUT_SELECTION)
@@ -271,6 +265,34 @@ StatePtr ActionReplay::replaySelection(LoggedAction action, ActionLogFile& log, 
         log.readMessage(std::string(name) + ": not a selection action");
         return nullptr;
     }
+}
+
+StatePtr ActionReplay::replayMoveCommand(LoggedAction action, ActionLogFile& log, const StatePtr& state,
+                                         BoardController& controller) {
+    // The record is read before the state is tested, so that the replay
+    // goes on with the next keyword.
+    const int value = action == LoggedAction::CHANGE_SIDE ? 0 : log.readInt();
+    if (log.readFailed()) return nullptr;
+    auto* move = dynamic_cast<MoveItemsState*>(state.get());
+    if (move == nullptr) {
+        log.readMessage(std::string(logName(action)) + ": no items are being moved");
+        return nullptr;
+    }
+    switch (action) {
+    case LoggedAction::ROTATE:
+        move->rotate(value);
+        break;
+    case LoggedAction::ROTATE_BY_ANGLE:
+        move->rotateByAngle(value);
+        break;
+    case LoggedAction::CHANGE_SIDE:
+        move->changePlacementSide();
+        break;
+    default:
+        if (InteractiveSettings* settings = controller.getSettings()) settings->setWheelZoomInMove(value != 0);
+        break;
+    }
+    return state;
 }
 
 } // namespace marrowick::interaction

@@ -13,9 +13,7 @@ namespace marrowick::interaction {
 // ends the whole read (ActionLogFile::failRead).
 //
 // The states that the state-opening actions create get no log, so that they
-// do not write again what is being read. The route, drag, move, copy,
-// rotate, side and layer-change actions need states that are not here yet:
-// they are refused.
+// do not write again what is being read.
 class ActionReplay {
 public:
     ActionReplay() = delete;
@@ -32,6 +30,10 @@ private:
     // the points and actions that follow up to its COMPLETE or CANCEL.
     static StatePtr replayStateStart(LoggedAction action, ActionLogFile& log, const StatePtr& state,
                                      BoardController& controller);
+    // ROTATE, ROTATE_BY_ANGLE, CHANGE_SIDE and WHEEL_ZOOM_OPTION: only in a
+    // move.
+    static StatePtr replayMoveCommand(LoggedAction action, ActionLogFile& log, const StatePtr& state,
+                                      BoardController& controller);
     static StatePtr replaySelectAt(ActionLogFile& log, const StatePtr& state, BoardController& controller);
     // REGION_SELECT and TRACE_CUT_REGION.
     static StatePtr replayRegion(LoggedAction action, ActionLogFile& log, const StatePtr& state,

@@ -1,12 +1,14 @@
 // The replay of the actions that open a state: selections at a point,
-// regions, and the shape inputs.
+// regions, the shape inputs, routes, drags, moves and copies.
 #include "router/interaction/ActionReplay.h"
 
 #include "router/interaction/ActionLogFile.h"
 #include "router/interaction/BoardController.h"
 #include "router/interaction/BoardStatusBar.h"
+#include "router/interaction/CopyItemsState.h"
 #include "router/interaction/InteractionTexts.h"
 #include "router/interaction/ModeState.h"
+#include "router/interaction/MoveItemsState.h"
 #include "router/interaction/RegionSelectState.h"
 #include "router/interaction/SelectedItemsState.h"
 #include "router/interaction/SubtaskStates.h"
@@ -23,8 +25,27 @@ StatePtr ActionReplay::replayStateStart(LoggedAction action, ActionLogFile& log,
         return nullptr;
     }
     SubtaskStates& states = controller.subtaskStates();
+    auto* selection = dynamic_cast<SelectedItemsState*>(state.get());
+    if ((action == LoggedAction::COPY_START || action == LoggedAction::MOVE_START) && selection == nullptr) {
+        log.readMessage(name + ": no items are selected");
+        return nullptr;
+    }
     StatePtr opened;
     switch (action) {
+    case LoggedAction::ROUTE_START:
+        opened = states.manualRoute(*start, state, controller, nullptr);
+        break;
+    case LoggedAction::DRAG_ITEM:
+    case LoggedAction::DRAG_TRACE:
+        opened = states.dragging(*start, state, controller, nullptr);
+        break;
+    case LoggedAction::COPY_START:
+        // The copies return to the selection, as they do when recorded.
+        opened = CopyItemsState::start(*start, selection->getSelection(), state, controller, nullptr);
+        break;
+    case LoggedAction::MOVE_START:
+        opened = MoveItemsState::start(*start, selection->getSelection(), state, controller, nullptr);
+        break;
     case LoggedAction::TILE_INPUT:
         opened = states.tileInput(*start, state, controller, nullptr);
         break;
@@ -56,6 +77,8 @@ StatePtr ActionReplay::replayStateStart(LoggedAction action, ActionLogFile& log,
         StatePtr result = replay(*inner, log, opened, controller);
         if (isStateEnd(*inner)) return result;
         if (log.readFailed()) return state;
+        // A layer change that ended a route at a plane.
+        if (controller.getState() != opened) return controller.getState();
     }
 }
 

@@ -183,6 +183,16 @@ public:
     // The view shows the selection's box, enlarged by the rules' margin
     // (also while busy).
     void zoomToSelection();
+    // The selection moves with the mouse from the board point (screen
+    // point given), returning to the selection's mode.
+    void moveSelection(const geometry::RealPoint& screenPoint);
+    // The whole components of the selection, then copies of it at the
+    // mouse position.
+    void copySelection();
+    // ---- commands of a move in progress: only idle in a move
+    // Odd choice: choice x 45 degrees; even: choice / 2 quarter turns.
+    void rotateMovedItems(int choice);
+    void changeSideOfMovedItems();
     // The jobs on the selection on the worker thread, each after its own
     // undo level; false when refused (busy, no selection).
     bool autorouteSelection();
@@ -363,6 +373,9 @@ private:
     // not be written.
     bool writeSnapshotSections(SnapshotOutput& out, std::string_view designName);
     bool hasModeState() const;
+    // The current state holds the board in a form that must not be saved
+    // or routed (a move, a trace drag): the status bar says so.
+    bool refusedWhileBoardHeld();
     // The current selection when idle; null otherwise.
     SelectedItemsState* idleSelection() const;
     // A selection command: the operation's answer becomes the state.

@@ -73,25 +73,26 @@ void BoardController::installBoard(designfile::BoardReadTarget& target) {
 }
 
 bool BoardController::writeDesign(std::ostream* stream, std::string_view designName) {
-    if (!idle() || stream == nullptr || !board_ || !settings_) return false;
+    if (!idle() || stream == nullptr || !board_ || !settings_ || refusedWhileBoardHeld()) return false;
     const auto lock = board_->readLock();
     return designfile::DesignTextFile::write(*stream, *board_, &settings_->routingJob(), designName);
 }
 
 bool BoardController::writeDesignFile(const std::string& path, std::string_view designName) {
-    if (!idle() || !board_ || !settings_) return false;
+    if (!idle() || !board_ || !settings_ || refusedWhileBoardHeld()) return false;
     const auto lock = board_->readLock();
     return designfile::DesignTextFile::writeFile(path, *board_, &settings_->routingJob(), designName);
 }
 
 bool BoardController::writeRoutingResult(std::string_view designFileName, std::ostream* stream) {
     if ((!idle() && !onWorkerThread()) || !board_) return false;
+    if (idle() && refusedWhileBoardHeld()) return false;
     const auto lock = board_->readLock();
     return designfile::RoutingResultWriter::write(*board_, stream, designFileName);
 }
 
 bool BoardController::convertResultToScript(std::istream* result, std::ostream* output) {
-    if (!idle() || !board_) return false;
+    if (!idle() || !board_ || refusedWhileBoardHeld()) return false;
     const auto lock = board_->readLock();
     return designfile::ResultScriptConverter::convert(result, output, *board_);
 }

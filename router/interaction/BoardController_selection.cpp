@@ -3,7 +3,11 @@
 
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
+#include "router/interaction/BoardStatusBar.h"
 #include "router/interaction/BoardView.h"
+#include "router/interaction/CopyItemsState.h"
+#include "router/interaction/EditingTexts.h"
+#include "router/interaction/MoveItemsState.h"
 #include "router/interaction/SelectedItemsState.h"
 
 
@@ -81,6 +85,44 @@ void BoardController::zoomToSelection() {
     box = box.enlarged(board_->getValue1000());
     view().zoomToRectangle(toScreen(geometry::RealPoint(box.lowerLeft())),
                           toScreen(geometry::RealPoint(box.upperRight())));
+}
+
+void BoardController::moveSelection(const geometry::RealPoint& screenPoint) {
+    SelectedItemsState* selection = idleSelection();
+    if (selection == nullptr) return;
+    const StatePtr keep = state_;
+    const board::ItemSet items = selection->getSelection();
+    switchTo(MoveItemsState::start(toBoard(screenPoint), items, keep, *this, &actionLog_));
+}
+
+void BoardController::copySelection() {
+    SelectedItemsState* selection = idleSelection();
+    if (selection == nullptr) return;
+    const StatePtr keep = state_;
+    StatePtr grown = selection->extendToWholeComponents();
+    auto* whole = dynamic_cast<SelectedItemsState*>(grown.get());
+    if (whole == nullptr) {
+        setState(std::move(grown));
+        return;
+    }
+    // The copies return to the state that made them: the selection.
+    setState(CopyItemsState::start(mousePosition_, whole->getSelection(), grown, *this, &actionLog_));
+}
+
+void BoardController::rotateMovedItems(int choice) {
+    if (!idle()) return;
+    if (auto* move = dynamic_cast<MoveItemsState*>(state_.get())) move->rotateByMenuChoice(choice);
+}
+
+void BoardController::changeSideOfMovedItems() {
+    if (!idle()) return;
+    if (auto* move = dynamic_cast<MoveItemsState*>(state_.get())) move->changePlacementSide();
+}
+
+bool BoardController::refusedWhileBoardHeld() {
+    if (!state_ || !state_->holdsBoard()) return false;
+    statusBar_.setMessage(editingTexts().text(locale_, "board_held"));
+    return true;
 }
 
 } // namespace marrowick::interaction

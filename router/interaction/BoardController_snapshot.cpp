@@ -52,6 +52,7 @@ std::optional<std::string> BoardController::snapshotBytes(std::string_view desig
     // A worker changes the board while busy: what would be saved is no
     // board that ever was.
     if (!idle() || !board_ || !settings_ || !unitTransformation_ || !drawingContext_) return std::nullopt;
+    if (refusedWhileBoardHeld()) return std::nullopt;
     SnapshotOutput out;
     if (!writeSnapshotSections(out, designName)) return std::nullopt;
     return out.bytes();
@@ -62,6 +63,10 @@ bool BoardController::writeSnapshotFile(const std::string& path, std::string_vie
     if (!idle() || !board_ || !settings_ || !unitTransformation_ || !drawingContext_) {
         geometry::Diagnostics::line(path + ": not written: " +
                                     (board_ ? "the board is busy" : "there is no board to save"));
+        return false;
+    }
+    if (refusedWhileBoardHeld()) {
+        geometry::Diagnostics::line(path + ": not written: a move or drag holds the board");
         return false;
     }
     SnapshotOutput out;

@@ -87,7 +87,7 @@ void BoardController::installStateFromWorker(StatePtr state) {
 void BoardController::exportRoutingResultWithFixedName() { view().exportIntermediateResult(); }
 
 bool BoardController::autorouteBoard() {
-    if (!board_ || !settings_ || !claimBusy()) return false;
+    if (!board_ || !settings_ || refusedWhileBoardHeld() || !claimBusy()) return false;
     joinWorker();
     {
         // The whole run is one undo level.

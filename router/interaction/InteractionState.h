@@ -65,6 +65,9 @@ public:
     // The state became current while the controller is idle.
     virtual void enter();
 
+    // The state holds the board in a form that must not be saved or routed:
+    // items taken off it while they move, or the probe of a trace drag.
+    virtual bool holdsBoard() const { return false; }
     // A mode (select, route or drag) rather than a sub-task.
     virtual bool isModeState() const { return false; }
     // Where this state goes when it ends; a mode is its own.

@@ -9,6 +9,7 @@
 #include "router/interaction/BoardView.h"
 #include "router/interaction/InteractionTexts.h"
 #include "router/interaction/InteractiveSettings.h"
+#include "router/interaction/MoveItemsState.h"
 #include "router/interaction/SubtaskStates.h"
 #include "router/interaction/TraceCutRegionState.h"
 #include "router/interaction/ViolationOverlay.h"
@@ -74,6 +75,10 @@ StatePtr SelectedItemsState::keyTyped(char32_t key) {
         return self();
     case U'i':
         return showInfo();
+    case U'm': {
+        StatePtr move = MoveItemsState::start(c.getMousePosition(), items_, self(), c, actionLog());
+        return move ? move : self();
+    }
     case U'n':
         return selectNetItems();
     case U'p':
@@ -97,7 +102,6 @@ StatePtr SelectedItemsState::keyTyped(char32_t key) {
     case 127:
         return deleteSelection();
     default:
-        // Key m (a move of the selection) comes with the move states.
         return InteractionState::keyTyped(key);
     }
 }

@@ -12,10 +12,8 @@ namespace marrowick::interaction {
 // log (null: the state writes nothing), or answers null when no such state
 // can start there; the state that opens logs its own start keyword.
 //
-// The base knows the selection, the rectangles (region, zoom box) and the
-// shape inputs; the route, drag and pin-exchange states are not here yet and
-// answer null, so that a mode stays where it is. A subclass that knows them
-// is installed with BoardController::setSubtaskStates.
+// The base knows every state of the interaction layer; a subclass installed
+// with BoardController::setSubtaskStates may replace some.
 class SubtaskStates {
 public:
     virtual ~SubtaskStates() = default;

@@ -7,6 +7,7 @@
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/HostLibrary.h"
+#include "tools/hosttool/QuillsbySchematicSummary.h"
 
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
@@ -304,7 +305,11 @@ int Open(const Exports& e, const Options& o, HostStreams& streams) {
     CDesignDocument document;
     document.SetDesign(design.get());
     const MerrowbyResult result = e.openDesign(CString(o.file), &document, o.mask, nullptr, handle);
-    if (o.json) streams.out << Summary(result, code, *design, sink.Messages(), library.Entries()).dump() << '\n';
+    if (o.json) {
+        Json summary = Summary(result, code, *design, sink.Messages(), library.Entries());
+        if (design->IsKindOf(RUNTIME_CLASS(CScmDesign))) AddSchematicSummary(summary, *design);
+        streams.out << summary.dump() << '\n';
+    }
     if (result == MerrowbyComplete) return kDone;
     if (sink.Messages().empty()) streams.err << o.file << ": the import did not finish\n";
     return kFailed;

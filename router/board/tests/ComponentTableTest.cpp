@@ -188,17 +188,18 @@ TEST_F(ComponentFixture, UndoAndRedoAtTheEnds) {
     EXPECT_FALSE(table.redo(nullptr));
 }
 
-TEST_F(ComponentFixture, AnUndoneAdditionStaysInTheListUntilOverwritten) {
+TEST_F(ComponentFixture, AnUndoneAdditionLeavesTheListAndRedoBringsItBack) {
     place("U1", IntegerPoint(0, 0));
     table.newSnapshot();
     ComponentPtr u2 = place("U2", IntegerPoint(5, 0));
     std::vector<int> seen;
     ASSERT_TRUE(table.undo([&](const ComponentPtr& c) { seen.push_back(c->no()); }));
-    // The store hides it; the list keeps it, so numbers stay stable.
+    // An undone component is no placed part of the board any more.
     EXPECT_EQ(seen, std::vector<int>{1});
-    EXPECT_EQ(table.count(), 2);
-    EXPECT_EQ(table.get(2), u2);
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_EQ(table.placedComponents().size(), 1u);
     ASSERT_TRUE(table.redo(nullptr));
+    EXPECT_EQ(table.count(), 2);
     EXPECT_EQ(table.get(2), u2);
 }
 

@@ -196,8 +196,10 @@ TEST(ActionLogReplayTest, EndsAndFailures) {
          "t.log:2: a point lies beyond the board's coordinate range"},
         {"a rotation without a move only prints a line", "rotate\n1\nsnapshot\n", 2, 1, false,
          "t.log:2: rotate: no items are being moved"},
-        {"a route cannot be replayed yet", "route_start\n1.0,1.0\ncomplete\n", 1, 1, true,
-         "t.log:1: route_start: this action cannot be replayed yet"},
+        {"a route on empty board only prints a line", "route_start\n1.0,1.0\ncomplete\n", 2, 1, false,
+         "t.log:2: route_start: no state opens at the start point"},
+        {"a move without a selection only prints a line", "move_start\n1.0,1.0\nsnapshot\n", 2, 1, false,
+         "t.log:2: move_start: no items are selected"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,6 +104,12 @@ struct NoSubtasks final : SubtaskStates {
     StatePtr zoomBox(const geometry::RealPoint&, StatePtr, BoardController&, ActionLogFile*) override {
         return nullptr;
     }
+    StatePtr manualRoute(const geometry::RealPoint&, StatePtr, BoardController&, ActionLogFile*) override {
+        return nullptr;
+    }
+    StatePtr dragging(const geometry::RealPoint&, StatePtr, BoardController&, ActionLogFile*) override {
+        return nullptr;
+    }
 };
 
 TEST(ControllerPickingTest, WithoutSubtaskStatesTheModesStay) {

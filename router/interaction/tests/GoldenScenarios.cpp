@@ -106,6 +106,63 @@ const std::vector<GoldenScenario>& goldenScenarios() {
              c.completeState();
          },
          4},
+        // A route from a pin that changes the layer half way and ends at a
+        // click.
+        {"route_layer_change", "ecc83-pp.dsn",
+         [](Driver& d) {
+             const geometry::RealPoint pin = firstNetPinCentre(d.board());
+             const double step = 0.06 * (d.board().getBoardBox().upperRight().x - d.board().getBoardBox().lowerLeft().x);
+             d.f.controller.enterRouteMode();
+             d.f.controller.selectLayer(d.board().layers().layerOfSignalLayer(0));
+             d.click(pin);
+             d.move({pin.x - step, pin.y - step});
+             d.key(U'+');
+             d.move({pin.x - 2.0 * step, pin.y - step});
+             d.click({pin.x - 2.0 * step, pin.y - step});
+         },
+         4},
+        // A whole component moved, turned and put down.
+        {"move_rotate", "ecc83-pp.dsn",
+         [](Driver& d) {
+             const geometry::RealPoint pin = firstNetPinCentre(d.board());
+             const geometry::RealPoint corner = freeSquare(d, 0.3);
+             const double side = 0.3 * (d.board().getBoardBox().upperRight().x - d.board().getBoardBox().lowerLeft().x);
+             const geometry::RealPoint free{corner.x + 0.5 * side, corner.y + 0.5 * side};
+             d.click(pin);
+             d.move(pin);
+             d.key(U'm');
+             d.move(free);
+             d.key(U'+');
+             d.move({free.x + 1000.0, free.y + 1000.0});
+             d.click({free.x + 1000.0, free.y + 1000.0});
+             d.key(27);
+         },
+         1},
+        // A component copied twice into free places.
+        {"copy_twice", "ecc83-pp.dsn",
+         [](Driver& d) {
+             const geometry::RealPoint pin = firstNetPinCentre(d.board());
+             d.click(pin);
+             d.move(pin);
+             d.f.controller.copySelection();
+             const geometry::RealPoint first = freeSquare(d, 0.15);
+             d.move(first);
+             d.click(first);
+             const geometry::RealPoint second = freeSquare(d, 0.15);
+             d.move(second);
+             d.click(second);
+             d.key(27);
+             d.key(27);
+         },
+         2},
+        // A component dragged by one of its pins.
+        {"drag_component", "ecc83-pp.dsn",
+         [](Driver& d) {
+             const geometry::RealPoint pin = firstNetPinCentre(d.board());
+             d.f.controller.enterDragMode();
+             d.drag(pin, {pin.x + 2000.0, pin.y + 1000.0});
+         },
+         1},
         // A pin, grown to its net and routed.
         {"selection_routing", "ecc83-pp.dsn",
          [](Driver& d) {

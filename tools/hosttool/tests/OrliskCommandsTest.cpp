@@ -13,13 +13,16 @@ std::string Data(const std::string& name) {
     return std::string(ORLISK_TEST_DATA) + "/" + name;
 }
 
-TEST(OrliskCommands, ExportThisWritesEachLibraryKindWithoutAWindow) {
+TEST(OrliskCommands, ExportThisWritesEachLibraryKindAndBoardsWithoutAWindow) {
     ScratchFolder folder;
     const struct {
         const char* type;
         const char* source;
         const char* golden;
-    } cases[] = {{"0", "demo.cml", "demo.p"}, {"1", "demo.psl", "demo.d"}, {"2", "demo.ssl", "demo.c"}};
+    } cases[] = {{"0", "demo.cml", "demo.p"},
+                 {"1", "demo.psl", "demo.d"},
+                 {"2", "demo.ssl", "demo.c"},
+                 {"3", "ecc83_board.json", "ecc83_board.asc"}};
     for (const auto& c : cases) {
         const std::string target = folder / c.golden;
         const ToolRun run = RunTool({"orlisk", "export-this", c.type, Data(c.source), target});
