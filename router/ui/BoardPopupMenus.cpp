@@ -143,9 +143,9 @@ std::optional<BoardPopupMenus::Kind> BoardPopupMenus::kindFor(std::string_view p
     if (popupName == "mode_popup") return Kind::SELECT_MODE;
     if (popupName == "selection_popup") return Kind::SELECTION;
     if (popupName == "shape_popup") return circleInput ? Kind::TWO_CHOICE : Kind::POLYGON_INPUT;
-    if (popupName == "route_popup") return Kind::ROUTE;
-    if (popupName == "input_popup") return Kind::INPUT;
-    if (popupName == "click_input_popup") return Kind::CLICK_INPUT;
+    if (popupName == "follow_route_popup") return Kind::ROUTE;
+    if (popupName == "point_route_popup") return Kind::INPUT;
+    if (popupName == "copy_popup") return Kind::CLICK_INPUT;
     if (popupName == "move_popup") return Kind::MOVE;
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "router/interaction/BoardController.h"
 #include "router/interaction/BoardStatusBar.h"
 #include "router/interaction/InteractiveSettings.h"
+#include "router/interaction/MoveItemsState.h"
 #include "router/ui/BoardCanvas.h"
 #include "router/ui/BoardWindow.h"
 #include "router/ui/MenuTexts.h"
@@ -154,13 +155,16 @@ void ControllerCommands::popupCommand(const CommandCall& call) {
     case BoardCommand::UNDO_SNAPSHOT: c.generateSnapshot(); return;
     case BoardCommand::CLICK_HERE: c.mouseClicked(p); return;
     case BoardCommand::CHANGE_LAYER: changeLayer(call.argument, call.point); return;
-    case BoardCommand::MOVE_HERE:
-    case BoardCommand::COPY_HERE:
+    case BoardCommand::MOVE_HERE: c.moveSelection(p); return;
+    case BoardCommand::COPY_HERE: c.copySelection(); return;
     case BoardCommand::ROTATE:
-    case BoardCommand::CHANGE_SIDE:
+        c.rotateMovedItems(call.argument);
+        if (call.point) canvas.movePointerTo(p);
+        return;
+    case BoardCommand::CHANGE_SIDE: c.changeSideOfMovedItems(); return;
     case BoardCommand::RESET_ROTATION:
-        // Moving and copying come with their interaction states.
-        message("not_available");
+        // Only a move resets its rotation (the class has no subclasses).
+        if (auto* move = dynamic_cast<interaction::MoveItemsState*>(c.getState().get())) move->resetRotation();
         return;
     default: return;
     }

@@ -158,7 +158,8 @@ TEST(BoardPopupMenusTest, StatesNameTheirPopups) {
     const std::vector<NameCase> cases = {
         {"mode_popup", false, Kind::SELECT_MODE}, {"selection_popup", false, Kind::SELECTION},
         {"shape_popup", true, Kind::TWO_CHOICE},  {"shape_popup", false, Kind::POLYGON_INPUT},
-        {"route_popup", false, Kind::ROUTE},      {"move_popup", false, Kind::MOVE},
+        {"follow_route_popup", false, Kind::ROUTE}, {"move_popup", false, Kind::MOVE},
+        {"point_route_popup", false, Kind::INPUT},  {"copy_popup", false, Kind::CLICK_INPUT},
         {"", false, std::nullopt},                {"other", false, std::nullopt},
     };
     for (const NameCase& c : cases) EXPECT_EQ(BoardPopupMenus::kindFor(c.name, c.circle), c.kind) << c.name;

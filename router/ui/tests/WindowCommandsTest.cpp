@@ -70,6 +70,28 @@ TEST_F(WindowCommandsTest, ModeByKeySelectsItsButtonAndASelectionSwapsTheToolBar
     EXPECT_TRUE(window->selectionToolBar().isHidden());
 }
 
+TEST_F(WindowCommandsTest, MovePopupEntriesDriveAMoveOfTheSelection) {
+    ScratchFolder folder("window_commands_move");
+    std::unique_ptr<BoardWindow> window = openOrFail(folder.copyBoard("ecc83-pp.dsn"));
+    ASSERT_TRUE(window);
+    interaction::BoardController& c = window->controller();
+    // The items of the first component.
+    board::ItemSet component;
+    c.getBoard()->forEachItem([&component](const board::BoardItemPtr& item) {
+        if (item->getComponentNo() == 1 && !item->isUserLocked()) component.insert(item);
+    });
+    ASSERT_FALSE(component.empty());
+    c.selectItems(component);
+    const geometry::RealPoint at(100.0, 100.0);
+    window->commands().perform({BoardCommand::MOVE_HERE, 0, 0.0, at});
+    ASSERT_EQ(c.getPopupMenu(), "move_popup");
+    for (const BoardCommand command : {BoardCommand::ROTATE, BoardCommand::RESET_ROTATION, BoardCommand::CHANGE_SIDE})
+        window->commands().perform({command, 2, 0.0, at});
+    EXPECT_EQ(c.getPopupMenu(), "move_popup");
+    window->commands().perform({BoardCommand::CANCEL});
+    EXPECT_NE(c.getPopupMenu(), "move_popup");
+}
+
 TEST_F(WindowCommandsTest, UnitFactorFieldKeepsTheFactorForZeroNegativeAndText) {
     ScratchFolder folder("window_commands_factor");
     std::unique_ptr<BoardWindow> window = openOrFail(folder.copyBoard("ecc83-pp.dsn"));
