@@ -337,9 +337,9 @@ void BoardCanvas::handleMouseClicked(Qt::MouseButton button, const geometry::Rea
     if (button == Qt::LeftButton) {
         if (c) c->mouseClicked(point);
     } else if (button == Qt::RightButton) {
-        // The popup menus come with the menus of the window; the point is
-        // kept for them.
+        // The popup's entries act at this point.
         popupPoint_ = point.round();
+        if (popupHandler_) popupHandler_(viewport()->mapToGlobal(pressPoint_.toPoint()));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,8 @@ public:
     bool hasCrosshair() const { return crosshairOn_; }
     bool hasPointerMover() const { return pointerMover_; }
     std::optional<geometry::IntegerPoint> popupPoint() const { return popupPoint_; }
+    // A right click: the handler shows the popup at the screen point.
+    void setPopupHandler(std::function<bool(const QPoint&)> handler) { popupHandler_ = std::move(handler); }
 
     // Paints the board as the view shows it at the view position into the
     // image (its size is the visible part); false when a worker held the
@@ -118,6 +121,7 @@ private:
     bool syncing_ = false;
     bool pointerMover_ = false;
     std::optional<geometry::IntegerPoint> popupPoint_;
+    std::function<bool(const QPoint&)> popupHandler_;
     std::optional<geometry::IntegerPoint> dragStart_;
     // The crosshair, drawn once the mouse was seen on the panel.
     bool crosshairOn_ = false;

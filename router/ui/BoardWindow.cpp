@@ -5,13 +5,27 @@
 #include "router/interaction/BoardController.h"
 #include "router/interaction/BoardStatusBar.h"
 #include "router/interaction/SnapshotFile.h"
+#include "router/board/RouterBoard.h"
+#include "router/interaction/CircleInputState.h"
+#include "router/interaction/DragModeState.h"
+#include "router/interaction/InteractiveSettings.h"
+#include "router/interaction/RouteModeState.h"
+#include "router/interaction/SelectModeState.h"
+#include "router/ui/AboutWindow.h"
 #include "router/ui/BoardCanvas.h"
+#include "router/ui/BoardMenuBar.h"
+#include "router/ui/BoardPopupMenus.h"
+#include "router/ui/BoardWindowToolBar.h"
 #include "router/ui/ColourTableModel.h"
+#include "router/ui/ControllerCommands.h"
+#include "router/ui/SelectionToolBar.h"
 #include "router/ui/ProgressFile.h"
+#include "router/ui/QuestionBox.h"
 #include "router/ui/StatusBarPanel.h"
 #include "router/ui/UiTexts.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -47,9 +61,24 @@ BoardWindow::BoardWindow(std::optional<DesignFileChooser> designFile, const Opti
     statusPanel_ = new StatusBarPanel(locale, centre);
     statusBar_ = std::make_unique<interaction::BoardStatusBar>(*statusPanel_, locale);
     canvas_ = new BoardCanvas(*statusBar_, *this, options_.variant == LaunchVariant::WEB_START, locale, centre);
+    commands_ = std::make_unique<ControllerCommands>(*this);
+    menuBar_ = new BoardMenuBar(locale, options_.variant, *commands_, this);
+    setMenuBar(menuBar_);
+    modeToolBar_ = new BoardWindowToolBar(
+        locale, *commands_,
+        [this] {
+            const auto& units = controller().getUnitTransformation();
+            return units ? units->userUnitFactor() : 1.0;
+        },
+        centre);
+    selectionToolBar_ = new SelectionToolBar(locale, *commands_, centre);
+    selectionToolBar_->hide();
+    layout->addWidget(modeToolBar_);
+    layout->addWidget(selectionToolBar_);
     layout->addWidget(canvas_, 1);
     layout->addWidget(statusPanel_);
     setCentralWidget(centre);
+    canvas_->setPopupHandler([this](const QPoint& at) { return showPopupMenu(at); });
     workerRepaintTimer_ = new QTimer(this);
     workerRepaintTimer_->setSingleShot(true);
     workerRepaintTimer_->setInterval(WORKER_REPAINT_MS);
@@ -91,11 +120,10 @@ void BoardWindow::dispose() {
 
 void BoardWindow::closeEvent(QCloseEvent* event) {
     if (!disposed_.load() && !options_.hidden) {
-        const bool close = closeQuestion_ ? closeQuestion_()
-                                          : QMessageBox::question(this, QString(),
-                                                                  QString::fromStdString(uiText(options_.locale,
-                                                                                                "close_question"))) ==
-                                                QMessageBox::Yes;
+        // A dismissed question keeps the window and its work.
+        const bool close = closeQuestion_
+                               ? closeQuestion_()
+                               : askYesNo(this, QString::fromStdString(uiText(options_.locale, "close_question")));
         if (!close) {
             event->ignore();
             return;
@@ -138,6 +166,10 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
     canvas_->setPanelSize(c.getDrawingContext()->getPanelSize());
     if (viewPosition) canvas_->setViewPosition(*viewPosition);
     c.reportRatsNest();
+    if (c.getUnitTransformation())
+        modeToolBar_->showUnit(c.getUnitTransformation()->userUnitFactor(), c.getUnitTransformation()->userUnit());
+    if (c.getBoard()) menuBar_->addDesignItems(options_.diagnostics, c.getBoard()->designContext().isFromKnownSource());
+    buildPopupMenus();
     if (!options_.hidden) show();
     if (isDesignText) fitDesign();
     return true;
@@ -280,7 +312,76 @@ void BoardWindow::toggleCrossHair() {
 
 std::optional<geometry::IntegerPoint> BoardWindow::viewPosition() const { return canvas_->sharedViewPosition(); }
 
-void BoardWindow::currentLayerChanged(int) {}
+void BoardWindow::currentLayerChanged(int signalLayerNumber) {
+    if (popupMenus_) popupMenus_->setCurrentLayer(signalLayerNumber);
+}
+
+// ---- menus, tool bars and popups
+
+void BoardWindow::buildPopupMenus() {
+    interaction::BoardController& c = controller();
+    if (c.getBoard() == nullptr) return;
+    const board::RouterBoard& b = *c.getBoard();
+    BoardPopupMenus::BoardFacts facts;
+    facts.level = b.getTestLevel();
+    const auto& swapGroups = b.library().partSwapGroups();
+    facts.hasSwapGroups = swapGroups && swapGroups->count() > 0;
+    for (int i = 0; i < b.layerCount(); ++i)
+        if (b.layers().layer(i).isSignal) facts.signalLayers.push_back({i, b.layers().layer(i).name});
+    if (c.getSettings() && c.getSettings()->getCurrentLayer() < b.layerCount())
+        facts.currentSignalLayer = b.layers().signalIndexOf(b.layers().layer(c.getSettings()->getCurrentLayer()));
+    popupMenus_ = std::make_unique<BoardPopupMenus>(
+        options_.locale, facts, *commands_,
+        [this]() -> std::optional<geometry::RealPoint> {
+            const std::optional<geometry::IntegerPoint> p = canvas_->popupPoint();
+            if (!p) return std::nullopt;
+            return geometry::RealPoint(p->x, p->y);
+        },
+        this);
+}
+
+bool BoardWindow::showPopupMenu(const QPoint& globalPosition) {
+    if (disposed_.load() || !popupMenus_) return false;
+    interaction::BoardController& c = controller();
+    const bool circle = dynamic_cast<const interaction::CircleInputState*>(c.getState().get()) != nullptr;
+    const std::optional<BoardPopupMenus::Kind> kind = BoardPopupMenus::kindFor(c.getPopupMenu(), circle);
+    if (!kind) return false;
+    popupMenus_->popup(*kind)->popup(globalPosition);
+    return true;
+}
+
+void BoardWindow::showModeToolBar() {
+    // The controller enters its first state before the tool bars exist.
+    if (disposed_.load() || modeToolBar_ == nullptr) return;
+    selectionToolBar_->hide();
+    modeToolBar_->show();
+}
+
+void BoardWindow::showSelectionToolBar() {
+    // The controller enters its first state before the tool bars exist.
+    if (disposed_.load() || modeToolBar_ == nullptr) return;
+    modeToolBar_->hide();
+    selectionToolBar_->show();
+}
+
+void BoardWindow::refreshModeToolBar() {
+    // The controller enters its first state before the tool bars exist.
+    if (disposed_.load() || modeToolBar_ == nullptr) return;
+    const interaction::InteractionState* state = controller().getState().get();
+    if (dynamic_cast<const interaction::SelectModeState*>(state))
+        modeToolBar_->selectMode(BoardWindowToolBar::Mode::SELECT);
+    else if (dynamic_cast<const interaction::RouteModeState*>(state))
+        modeToolBar_->selectMode(BoardWindowToolBar::Mode::ROUTE);
+    else if (dynamic_cast<const interaction::DragModeState*>(state))
+        modeToolBar_->selectMode(BoardWindowToolBar::Mode::DRAG);
+}
+
+void BoardWindow::showSecondaryWindow(int) {}
+
+void BoardWindow::showAboutWindow() {
+    if (aboutWindow_ == nullptr) aboutWindow_ = new AboutWindow(options_.locale, this);
+    if (!options_.hidden) aboutWindow_->show();
+}
 
 // ---- threads
 

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+class QPoint;
 class QTimer;
 
 #include <atomic>
@@ -29,8 +30,14 @@ class SnapshotOutput;
 
 namespace marrowick::ui {
 
+class AboutWindow;
 class BoardCanvas;
+class BoardMenuBar;
+class BoardPopupMenus;
+class BoardWindowToolBar;
 class ColourTableModel;
+class ControllerCommands;
+class SelectionToolBar;
 class ProgressFile;
 class StatusBarPanel;
 
@@ -103,6 +110,19 @@ public:
     const board::Locale& getLocale() const { return options_.locale; }
     LaunchVariant variant() const { return options_.variant; }
     bool isHiddenWindow() const { return options_.hidden; }
+    // The menus, tool bars and popups (the popups exist after a load).
+    BoardMenuBar& boardMenuBar() const { return *menuBar_; }
+    BoardWindowToolBar& modeToolBar() const { return *modeToolBar_; }
+    SelectionToolBar& selectionToolBar() const { return *selectionToolBar_; }
+    BoardPopupMenus* popupMenus() const { return popupMenus_.get(); }
+    ControllerCommands& commands() const { return *commands_; }
+    // The secondary window of that index (none exist yet: nothing happens).
+    void showSecondaryWindow(int index);
+    void showAboutWindow();
+    AboutWindow* aboutWindow() const { return aboutWindow_; }
+    // The popup the current state names, at the panel point; false when it
+    // names none.
+    bool showPopupMenu(const QPoint& globalPosition);
 
     // ---- interaction::BoardView
     board::PanelSize panelSize() const override;
@@ -118,9 +138,9 @@ public:
     std::optional<geometry::IntegerPoint> viewPosition() const override;
     void currentLayerChanged(int signalLayerNumber) override;
     void fitWholeDesign() override { fitDesign(); }
-    void showModeToolBar() override {}
-    void showSelectionToolBar() override {}
-    void refreshModeToolBar() override {}
+    void showModeToolBar() override;
+    void showSelectionToolBar() override;
+    void refreshModeToolBar() override;
     void refreshSecondaryWindows() override {}
     void setHelpTopic(std::string_view) override {}
     void showObjectInfo(const std::vector<std::shared_ptr<const board::InfoPrintable>>&) override {}
@@ -163,6 +183,14 @@ private:
     ColourTableModel* itemColourModel_ = nullptr;
     ColourTableModel* otherColourModel_ = nullptr;
     std::unique_ptr<ProgressFile> progressFile_;
+    std::unique_ptr<ControllerCommands> commands_;
+    BoardMenuBar* menuBar_ = nullptr;
+    BoardWindowToolBar* modeToolBar_ = nullptr;
+    SelectionToolBar* selectionToolBar_ = nullptr;
+    std::unique_ptr<BoardPopupMenus> popupMenus_;
+    AboutWindow* aboutWindow_ = nullptr;
+    // After a load: the popups with what the board decides.
+    void buildPopupMenus();
     std::atomic<bool> disposed_{false};
     std::atomic<bool> finalResultFailed_{false};
     std::vector<std::function<void()>> closedListeners_;

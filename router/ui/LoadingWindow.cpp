@@ -1,9 +1,10 @@
 #include "router/ui/LoadingWindow.h"
 
+#include "router/ui/QuestionBox.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -30,7 +31,7 @@ std::unique_ptr<LoadingWindow> LoadingWindow::show(const std::string& text) {
 
 bool LoadingWindow::confirm(const std::optional<std::string>& question) {
     if (!question) return true;
-    return QMessageBox::question(nullptr, QString(), QString::fromStdString(*question)) == QMessageBox::Yes;
+    return askYesNo(nullptr, QString::fromStdString(*question));
 }
 
 } // namespace marrowick::ui

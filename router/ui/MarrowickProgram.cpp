@@ -9,6 +9,7 @@
 #include "router/ui/DesignFileChooser.h"
 #include "router/ui/ExitOnCloseListener.h"
 #include "router/ui/LoadingWindow.h"
+#include "router/ui/StartWindow.h"
 #include "router/ui/UiTexts.h"
 
 #include <QApplication>
@@ -41,12 +42,19 @@ int MarrowickProgram::run(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     std::optional<DesignFileChooser> handle = DesignFileChooser::forPath(options.designFile);
-    LaunchVariant variant = options.directVariant();
+    const LaunchVariant variant = options.directVariant();
     if (!handle) {
-        // The interactive road: the user chooses the design.
-        handle = DesignFileChooser::chooseDesign(options.startDirectory, uiText(options.locale, "choose_design"));
-        if (!handle) return 0;
-        variant = LaunchVariant::FROM_START_WINDOW;
+        // The interactive road: the start window opens the designs and ends
+        // the program when it closes.
+        StartWindow::Options startOptions;
+        startOptions.startDirectory = options.startDirectory;
+        startOptions.diagnostics = options.diagnostics;
+        startOptions.webStart = options.webStart;
+        startOptions.locale = options.locale;
+        StartWindow start(startOptions);
+        QApplication::setQuitOnLastWindowClosed(false);
+        start.show();
+        return QApplication::exec();
     }
 
     std::unique_ptr<LoadingWindow> loading;

@@ -4,8 +4,8 @@
 
 namespace marrowick::ui {
 
-// The program entry of marrowick. Without a design file the user chooses one
-// (the start window comes later); with one, its board window is built on
+// The program entry of marrowick. Without a design file the start window
+// opens the designs; with one, its board window is built on
 // the main thread, hidden when asked, and a run driven by a calling program
 // starts routing at once.
 //
