@@ -54,22 +54,7 @@ struct ClearanceExports {
 
 
 // The design read and the library loaded, or the exit code why not.
-struct Board {
-    CDesign design;
-    std::unique_ptr<HostLibrary> library;
-    ClearanceExports exports;
-
-    int Open(const std::string& path, HostStreams& streams) {
-        std::string error;
-        if (!PcbDesignForm::ReadFile(path, design, error)) {
-            streams.err << error << '\n';
-            return kBadInput;
-        }
-        library = std::make_unique<HostLibrary>("fenmarch", streams.err);
-        if (!library->IsLoaded() || !exports.Resolve(*library)) return kFailed;
-        return kDone;
-    }
-
+struct Board : FenmarchBoard<ClearanceExports> {
     std::vector<CLayer*> CopperLayers() {
         std::vector<CLayer*> copper;
         for (CLayer* l : design.PcbItems().OrderedLayers())

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "tools/hosttool/HostLibrary.h"
 #include "tools/hosttool/HostTool.h"
+
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/PcbDesignForm.h"
+
+#include <memory>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -15,6 +22,26 @@ namespace marrowick::hosttool {
 const CommandGroup* FenmarchGroup();
 double Thousandths(double d);
 bool ParseLong(const std::string& text, long& value);
+
+// A board of the JSON host form read and the library loaded with the
+// exports a command needs (Exports::Resolve), or the exit code why not.
+template <class Exports>
+struct FenmarchBoard {
+    CDesign design;
+    std::unique_ptr<HostLibrary> library;
+    Exports exports;
+
+    int Open(const std::string& path, HostStreams& streams) {
+        std::string error;
+        if (!PcbDesignForm::ReadFile(path, design, error)) {
+            streams.err << error << '\n';
+            return kBadInput;
+        }
+        library = std::make_unique<HostLibrary>("fenmarch", streams.err);
+        if (!library->IsLoaded() || !exports.Resolve(*library)) return kFailed;
+        return kDone;
+    }
+};
 
 //   pad-outline DESIGN [--grow N]
 int RunPadOutline(const std::vector<std::string>& args, HostStreams& streams);

@@ -68,22 +68,7 @@ struct MeasureExports {
     }
 };
 
-struct MeasuredBoard {
-    CDesign design;
-    std::unique_ptr<HostLibrary> library;
-    MeasureExports exports;
-
-    int Open(const std::string& path, HostStreams& streams) {
-        std::string error;
-        if (!PcbDesignForm::ReadFile(path, design, error)) {
-            streams.err << error << '\n';
-            return kBadInput;
-        }
-        library = std::make_unique<HostLibrary>("fenmarch", streams.err);
-        if (!library->IsLoaded() || !exports.Resolve(*library)) return kFailed;
-        return kDone;
-    }
-
+struct MeasuredBoard : FenmarchBoard<MeasureExports> {
     std::vector<CLayer*> CopperLayers(const std::string& only) {
         std::vector<CLayer*> copper;
         for (CLayer* l : design.PcbItems().OrderedLayers())
