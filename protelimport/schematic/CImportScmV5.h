@@ -232,6 +232,8 @@ protected:
     bool ReadSheetHeader();
     void AddFontStyle(int n, int size, const CString& name, bool italic, bool bold);
     bool ReadTextKey(const CString& key, TextKeys& keys, bool& bad, bool& failed);
+    // Every key of a text record, the font the sheet's system font until one is named.
+    void ReadTextKeys(TextKeys& keys, bool& bad, bool& failed);
     bool ReadLabel();
     bool ReadParameter();
     bool SpecialStringAttribute(const CString& text, CString& attribute, int& kind) const;

@@ -172,6 +172,13 @@ void CImportScmV5::AddFontStyle(int n, int size, const CString& name, bool itali
 
 // ---- texts ----------------------------------------------------------------------
 
+void CImportScmV5::ReadTextKeys(TextKeys& keys, bool& bad, bool& failed) {
+    keys.fontId = m_SystemFont;
+    CString key, ignored;
+    while (!failed && NextKey(key))
+        if (!ReadTextKey(key, keys, bad, failed)) ReadString(ignored);
+}
+
 bool CImportScmV5::ReadTextKey(const CString& key, TextKeys& keys, bool& bad, bool& failed) {
     if (ReadOwnerKey(key, keys.owner, bad) || ReadLocationKey(key, keys.location)) return true;
     if (key.CompareNoCase("TEXT") == 0) return ReadString(keys.text);
@@ -222,11 +229,8 @@ CValuePosition* CImportScmV5::SymbolPosition(CSymbol* symbol, int kind, const CS
 bool CImportScmV5::ReadLabel() {
     m_SkipOwnedParameters = false;
     TextKeys keys;
-    keys.fontId = m_SystemFont;
     bool bad = false, failed = false;
-    CString key, ignored;
-    while (!failed && NextKey(key))
-        if (!ReadTextKey(key, keys, bad, failed)) ReadString(ignored);
+    ReadTextKeys(keys, bad, failed);
     if (bad || failed) return Fail();
     const CAngle angle(CAngle::Normalized(static_cast<long long>(keys.orientation) * CAngle::kQuarterTurn));
     int alignment = 0, vertical = 3;
@@ -363,11 +367,8 @@ bool CImportScmV5::ReadLabel() {
 
 bool CImportScmV5::ReadParameter() {
     TextKeys keys;
-    keys.fontId = m_SystemFont;
     bool bad = false, failed = false;
-    CString key, ignored;
-    while (!failed && NextKey(key))
-        if (!ReadTextKey(key, keys, bad, failed)) ReadString(ignored);
+    ReadTextKeys(keys, bad, failed);
     // An owner beyond the table leaves the parameter free (implementations
     // own some); one below -1 is no record index at all.
     if (failed || keys.owner.index < -1) return Fail();
