@@ -55,13 +55,6 @@ struct ClearanceExports {
 
 // The design read and the library loaded, or the exit code why not.
 struct Board : FenmarchBoard<ClearanceExports> {
-    std::vector<CLayer*> CopperLayers() {
-        std::vector<CLayer*> copper;
-        for (CLayer* l : design.PcbItems().OrderedLayers())
-            if (l->IsElectrical()) copper.push_back(l);
-        return copper;
-    }
-
     // Board pads and vias in the order of their lists in the file.
     template <typename Node>
     std::vector<Node*> NodesOf() {

@@ -4,6 +4,8 @@
 #include "tools/hosttool/HostTool.h"
 
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/CLayer.h"
+#include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/PcbDesignForm.h"
 
 #include <memory>
@@ -40,6 +42,16 @@ struct FenmarchBoard {
         library = std::make_unique<HostLibrary>("fenmarch", streams.err);
         if (!library->IsLoaded() || !exports.Resolve(*library)) return kFailed;
         return kDone;
+    }
+
+    // The electrical layers in board order, or the one named (none when no
+    // layer has the name).
+    std::vector<CLayer*> CopperLayers(const std::string& only = {}) {
+        std::vector<CLayer*> copper;
+        for (CLayer* l : design.PcbItems().OrderedLayers())
+            if (l->IsElectrical() && (only.empty() || only == static_cast<const char*>(l->GetName())))
+                copper.push_back(l);
+        return copper;
     }
 };
 

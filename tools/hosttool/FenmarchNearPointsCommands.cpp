@@ -68,15 +68,7 @@ struct MeasureExports {
     }
 };
 
-struct MeasuredBoard : FenmarchBoard<MeasureExports> {
-    std::vector<CLayer*> CopperLayers(const std::string& only) {
-        std::vector<CLayer*> copper;
-        for (CLayer* l : design.PcbItems().OrderedLayers())
-            if (l->IsElectrical() && (only.empty() || only == static_cast<const char*>(l->GetName())))
-                copper.push_back(l);
-        return copper;
-    }
-};
+using MeasuredBoard = FenmarchBoard<MeasureExports>;
 
 // One item of a layer: what is measured, its id and its box.
 struct LayerItem {
