@@ -30,14 +30,14 @@ bool traceEndsAt(const BoardItem& item, const geometry::Point& point) {
     return trace.firstCorner() == point || trace.lastCorner() == point;
 }
 
-// The trace's copper touches two pieces of a poured area at its ends: it
-// joins them, whatever else may join them too, and is never redundant (the
-// walk through the area would come back along the trace itself).
-bool bridgesAreaPieces(const Trace& trace) {
-    for (const ItemSet& end : {trace.contactsAtStart(), trace.contactsAtEnd()})
-        for (const BoardItemPtr& contact : end)
-            if (contact->isCopperArea() && static_cast<const CopperArea&>(*contact).piecesTouching(trace).size() >= 2)
-                return true;
+// The trace's copper touches two pieces of a poured area that is one of the
+// contacts of an end: it joins them, whatever else may join them too, and is
+// never redundant (the walk through the area would come back along the trace
+// itself).
+bool bridgesAreaPieces(const Trace& trace, const ItemSet& endContacts) {
+    for (const BoardItemPtr& contact : endContacts)
+        if (contact->isCopperArea() && static_cast<const CopperArea&>(*contact).piecesTouching(trace).size() >= 2)
+            return true;
     return false;
 }
 
@@ -85,8 +85,8 @@ ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
 
 bool Trace::closesLoop() const {
     if (touchesSameItemAtBothEnds()) return true;
-    if (bridgesAreaPieces(*this)) return false;
     ItemSet visited = contactsAtStart();
+    if (bridgesAreaPieces(*this, visited) || bridgesAreaPieces(*this, contactsAtEnd())) return false;
     const std::vector<BoardItemPtr> starts(visited.begin(), visited.end());
     const bool contactSwitch = contactSwitchOfFirstNet();
     for (const BoardItemPtr& contact : starts)
