@@ -32,6 +32,18 @@ std::shared_ptr<const ViewSnapshot> ViewSnapshot::capture(std::string name, Boar
     return snapshot;
 }
 
+std::shared_ptr<const ViewSnapshot> ViewSnapshot::fromParts(Parts parts) {
+    if (!parts.settings || !parts.drawingContext) return nullptr;
+    auto snapshot = std::shared_ptr<ViewSnapshot>(new ViewSnapshot());
+    snapshot->name_ = std::move(parts.name);
+    snapshot->settings_ = std::move(parts.settings);
+    snapshot->mode_ = parts.mode;
+    snapshot->drawingContext_ = std::move(parts.drawingContext);
+    snapshot->viewPosition_ = parts.viewPosition;
+    snapshot->listWindowStates_ = std::move(parts.listWindowStates);
+    return snapshot;
+}
+
 StatePtr ViewSnapshot::createModeState(BoardController& controller, ActionLogFile* actionLog) const {
     switch (mode_) {
     case 1:

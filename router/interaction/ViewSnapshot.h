@@ -31,6 +31,18 @@ public:
     // None unless the current state is a mode (a sub-task or a selection is
     // in progress) or without a board.
     static std::shared_ptr<const ViewSnapshot> capture(std::string name, BoardController& controller);
+    // What a snapshot is made of, as a saved snapshot gives it back.
+    struct Parts {
+        std::string name;
+        std::shared_ptr<const InteractiveSettings> settings;
+        int mode = 0;
+        std::shared_ptr<const board::DrawingContext> drawingContext;
+        std::optional<geometry::IntegerPoint> viewPosition;
+        ListWindowStatesPtr listWindowStates;
+    };
+    // A snapshot of the parts, read back from a file; null without settings
+    // or drawing context.
+    static std::shared_ptr<const ViewSnapshot> fromParts(Parts parts);
     // 1 for route mode, 2 for drag mode, 0 for anything else.
     static int modeIndex(const InteractionState* state);
 

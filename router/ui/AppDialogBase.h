@@ -11,11 +11,12 @@ class AppDialogBase : public QWidget {
 public:
     explicit AppDialogBase(QWidget* parent = nullptr);
 
-    // Remembers whether the window is open now, then hides it.
-    void hideRememberingVisibility();
+    // Remembers whether the window is open now, then hides it. Windows
+    // with subordinate windows pass both calls on to them.
+    virtual void hideRememberingVisibility();
     // Opens the window again exactly when it was open at the last
     // hideRememberingVisibility.
-    void showIfWasVisible();
+    virtual void showIfWasVisible();
     bool wasVisible() const { return wasVisible_; }
 
 private:

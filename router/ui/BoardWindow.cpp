@@ -117,6 +117,7 @@ BoardWindow::BoardWindow(std::optional<DesignFileChooser> designFile, const Opti
 BoardWindow::~BoardWindow() {
     closedListeners_.clear();
     dispose();
+    closeOutputWindows();
     // The controller (in the canvas) goes before the status bar it writes.
     delete canvas_;
     canvas_ = nullptr;
@@ -134,6 +135,7 @@ void BoardWindow::dispose() {
     canvas_->releaseController();
     for (SecondaryWindow* window : secondaryWindows_)
         if (window != nullptr) window->hide();
+    closeOutputWindows();
     hide();
     std::vector<std::function<void()>> listeners;
     listeners.swap(closedListeners_);
@@ -194,6 +196,8 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         modeToolBar_->showUnit(c.getUnitTransformation()->userUnitFactor(), c.getUnitTransformation()->userUnit());
     if (c.getBoard()) menuBar_->addDesignItems(options_.diagnostics, c.getBoard()->designContext().isFromKnownSource());
     buildPopupMenus();
+    // Windows made before the board was read (a snapshot) take its layers.
+    refreshSecondaryWindows();
     if (!options_.hidden) show();
     if (isDesignText) fitDesign();
     return true;
@@ -342,7 +346,10 @@ void BoardWindow::centreAt(const geometry::RealPoint& point) {
 }
 
 void BoardWindow::toggleCrossHair() {
-    if (!disposed_.load()) canvas_->setCrosshair(!canvas_->hasCrosshair());
+    if (disposed_.load()) return;
+    canvas_->setCrosshair(!canvas_->hasCrosshair());
+    // The view options show the cursor.
+    refreshSecondaryWindows();
 }
 
 std::optional<geometry::IntegerPoint> BoardWindow::viewPosition() const { return canvas_->sharedViewPosition(); }
@@ -469,6 +476,40 @@ void BoardWindow::changeEvent(QEvent* event) {
         else
             window->showIfWasVisible();
     }
+    if (minimized) {
+        iconifiedOutputWindows_.clear();
+        for (const QPointer<QWidget>& window : outputWindows_) {
+            if (!window || !window->isVisible()) continue;
+            iconifiedOutputWindows_.push_back(window);
+            window->hide();
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& window : iconifiedOutputWindows_)
+        if (window) window->show();
+    iconifiedOutputWindows_.clear();
+}
+
+void BoardWindow::addOutputWindow(QWidget* window) { outputWindows_.emplace_back(window); }
+
+void BoardWindow::removeOutputWindow(QWidget* window) {
+    std::erase_if(outputWindows_, [window](const QPointer<QWidget>& w) { return !w || w.data() == window; });
+}
+
+std::vector<QWidget*> BoardWindow::outputWindows() const {
+    std::vector<QWidget*> open;
+    for (const QPointer<QWidget>& window : outputWindows_)
+        if (window) open.push_back(window.data());
+    return open;
+}
+
+void BoardWindow::closeOutputWindows() {
+    // A window's link windows are its Qt children and may go with it: the
+    // guarded pointers skip them.
+    const std::vector<QPointer<QWidget>> windows = outputWindows_;
+    for (const QPointer<QWidget>& window : windows) delete window.data();
+    outputWindows_.clear();
+    iconifiedOutputWindows_.clear();
 }
 
 void BoardWindow::showAboutWindow() {

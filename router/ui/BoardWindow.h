@@ -9,6 +9,7 @@
 #include "router/ui/SecondaryWindowIndex.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QPoint;
 class QTimer;
@@ -134,6 +135,11 @@ public:
     void showSecondaryWindow(int index);
     void showAboutWindow();
     AboutWindow* aboutWindow() const { return aboutWindow_; }
+    // The object information windows register themselves while they live;
+    // they are hidden with the secondary windows and closed with the window.
+    void addOutputWindow(QWidget* window);
+    void removeOutputWindow(QWidget* window);
+    std::vector<QWidget*> outputWindows() const;
     // The popup the current state names, at the panel point; false when it
     // names none.
     bool showPopupMenu(const QPoint& globalPosition);
@@ -157,12 +163,12 @@ public:
     void refreshModeToolBar() override;
     void refreshSecondaryWindows() override;
     void setHelpTopic(std::string_view) override {}
-    void showObjectInfo(const std::vector<std::shared_ptr<const board::InfoPrintable>>&) override {}
-    void selectPreviousSnapshot() override {}
-    void selectNextSnapshot() override {}
-    void restoreSelectedSnapshot() override {}
-    interaction::ListWindowStatesPtr captureListWindowStates() const override { return nullptr; }
-    void restoreListWindowStates(const interaction::ListWindowStatesPtr&) override {}
+    void showObjectInfo(const std::vector<std::shared_ptr<const board::InfoPrintable>>& objects) override;
+    void selectPreviousSnapshot() override;
+    void selectNextSnapshot() override;
+    void restoreSelectedSnapshot() override;
+    interaction::ListWindowStatesPtr captureListWindowStates() const override;
+    void restoreListWindowStates(const interaction::ListWindowStatesPtr& states) override;
     void post(std::function<void()> work) override;
     void closeWindow() override;
     bool stopMarkerExists() override;
@@ -212,6 +218,11 @@ private:
     AboutWindow* aboutWindow_ = nullptr;
     // Owned by the window as their Qt parent.
     std::array<SecondaryWindow*, SECONDARY_WINDOW_COUNT> secondaryWindows_{};
+    // The object information windows, as they registered.
+    std::vector<QPointer<QWidget>> outputWindows_;
+    // Hidden with an iconified board window: shown again on restore.
+    std::vector<QPointer<QWidget>> iconifiedOutputWindows_;
+    void closeOutputWindows();
     // After a load: the popups with what the board decides.
     void buildPopupMenus();
     std::atomic<bool> disposed_{false};

@@ -1,0 +1,46 @@
+#include "router/ui/PackagesWindow.h"
+
+#include "router/board/BoardItem.h"
+#include "router/board/Component.h"
+#include "router/board/RouterBoard.h"
+#include "router/designfile/records/CaseInsensitive.h"
+#include "router/designfile/records/Packages.h"
+#include "router/ui/RecordListEntry.h"
+
+#include <algorithm>
+#include <set>
+
+namespace marrowick::ui {
+
+using PackageListEntry = RecordListEntry<designfile::Package>;
+
+PackagesWindow::PackagesWindow(BoardWindow& boardWindow)
+    : BoardItemListWindow(boardWindow, SecondaryWindowIndex::PACKAGES, "packages") {}
+
+void PackagesWindow::fill(const board::RouterBoard& board) {
+    const auto& packages = board.library().packages();
+    if (!packages) return;
+    std::vector<designfile::PackagePtr> sorted;
+    for (int i = 1; i <= packages->count(); ++i)
+        if (designfile::PackagePtr package = packages->get(i)) sorted.push_back(std::move(package));
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return designfile::CaseInsensitive::compare(a->name(), b->name()) < 0;
+    });
+    for (designfile::PackagePtr& package : sorted) addEntry(std::make_shared<PackageListEntry>(std::move(package)));
+}
+
+board::ItemSet PackagesWindow::collectItems(const std::vector<ListEntryPtr>& entries,
+                                            const board::RouterBoard& board) const {
+    std::set<const designfile::Package*> chosen;
+    for (const ListEntryPtr& entry : entries)
+        chosen.insert(static_cast<const PackageListEntry&>(*entry).record().get());
+    board::ItemSet items;
+    board.forEachItem([&](const board::BoardItemPtr& item) {
+        if (item->getComponentNo() <= 0) return;
+        const board::ComponentPtr component = board.components().get(item->getComponentNo());
+        if (component && chosen.contains(component->getPackage().get())) items.insert(item);
+    });
+    return items;
+}
+
+} // namespace marrowick::ui
