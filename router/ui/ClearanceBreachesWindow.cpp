@@ -3,6 +3,7 @@
 #include "router/board/BoardItem.h"
 #include "router/board/ClearanceBreach.h"
 #include "router/board/RouterBoard.h"
+#include "router/board/output/Messages.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/interaction/BoardController.h"
 #include "router/ui/ListWindowTexts.h"
@@ -14,14 +15,23 @@ namespace marrowick::ui {
 
 namespace {
 
-// One breach with its place in the user's unit.
+// One breach with its place in the user's unit. Its text is made when
+// asked for: a board full of breaches lists far more entries than anyone
+// reads.
 class ViolationEntry final : public ListEntry {
 public:
-    ViolationEntry(board::ClearanceBreachPtr breach, geometry::RealPoint location, std::string text)
-        : breach_(std::move(breach)), location_(location), text_(std::move(text)) {}
+    ViolationEntry(board::ClearanceBreachPtr breach, geometry::RealPoint location, std::string layerName,
+                   board::Locale locale)
+        : breach_(std::move(breach)), location_(location), layerName_(std::move(layerName)), locale_(locale) {}
 
     const board::ClearanceBreachPtr& breach() const { return breach_; }
-    std::string text() const override { return text_; }
+    std::string text() const override {
+        const std::string at = board::Messages::join({"(", ListWindowBase::numberText(locale_, location_.x), ", ",
+                                                      ListWindowBase::numberText(locale_, location_.y), ")"});
+        return listFormat(locale_, "clearance_breach",
+                          {ClearanceBreachesWindow::itemKindName(*breach_->item(), locale_),
+                           ClearanceBreachesWindow::itemKindName(*breach_->otherItem(), locale_), at, layerName_});
+    }
     void printInfo(board::InfoOutput& output, const board::Locale& locale) const override {
         breach_->printInfo(output, locale);
     }
@@ -29,7 +39,8 @@ public:
 private:
     board::ClearanceBreachPtr breach_;
     geometry::RealPoint location_;
-    std::string text_;
+    std::string layerName_;
+    board::Locale locale_;
 };
 
 // Breaches by place: x, then y, then layer. The two records of one breach
@@ -64,11 +75,9 @@ void ClearanceBreachesWindow::fill(const board::RouterBoard& board) {
             const geometry::RealPoint location = toUser(centre);
             const ViolationPlace place(location.x, location.y, breach->layer());
             if (entries.contains(place)) continue;
-            std::string text = listFormat(locale(), "clearance_breach",
-                                          {itemKindName(*breach->item(), locale()),
-                                           itemKindName(*breach->otherItem(), locale()), userPointText(centre),
-                                           layerName(board, breach->layer())});
-            entries.emplace(place, std::make_shared<ViolationEntry>(std::move(breach), location, std::move(text)));
+            const int layer = breach->layer();
+            entries.emplace(place, std::make_shared<ViolationEntry>(std::move(breach), location,
+                                                                    layerName(board, layer), locale()));
         }
     });
     for (auto& [place, entry] : entries) addEntry(std::move(entry));

@@ -78,8 +78,8 @@ geometry::RealPoint ListWindowBase::toUser(const geometry::RealPoint& boardPoint
     return units ? units->pointToUser(boardPoint) : boardPoint;
 }
 
-std::string ListWindowBase::numberText(double value) const {
-    return locale().formatNumber(static_cast<double>(static_cast<float>(value)), 4);
+std::string ListWindowBase::numberText(const board::Locale& locale, double value) {
+    return locale.formatNumber(static_cast<double>(static_cast<float>(value)), 4);
 }
 
 std::string ListWindowBase::userPointText(const geometry::RealPoint& boardPoint) const {
@@ -115,7 +115,16 @@ void ListWindowBase::recalculate() {
     if (rows > 0) {
         const int rowHeight = std::max(list_->sizeHintForRow(0), 1);
         list_->setFixedHeight(visibleRows_ * rowHeight + 2 * list_->frameWidth());
-        list_->setMinimumWidth(std::min(list_->sizeHintForColumn(0) + 40, 900));
+        // The longest text of the first rows stands for the width: measuring
+        // every row would make and lay out the text of every entry.
+        const auto& entries = model_->entries();
+        QString longest;
+        for (std::size_t i = 0; i < std::min<std::size_t>(entries.size(), WIDTH_SAMPLE_ROWS); ++i) {
+            const QString text = QString::fromStdString(entries[i]->text());
+            if (text.size() > longest.size()) longest = text;
+        }
+        const int width = list_->fontMetrics().horizontalAdvance(longest);
+        list_->setMinimumWidth(std::min(width + 40, MAX_LIST_WIDTH));
     }
     list_->setVisible(rows > 0);
     emptyLabel_->setVisible(rows == 0);

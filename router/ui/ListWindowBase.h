@@ -38,6 +38,10 @@ class ListWindowBase : public SecondaryWindow {
 public:
     // The list never shows more rows at once.
     static constexpr int MAX_VISIBLE_ROWS = 20;
+    // Wider texts are scrolled.
+    static constexpr int MAX_LIST_WIDTH = 900;
+    // The rows whose texts decide the list's width.
+    static constexpr std::size_t WIDTH_SAMPLE_ROWS = 200;
 
     // keyPrefix names the window's texts ("nets" for "nets_title", ...).
     ListWindowBase(BoardWindow& boardWindow, SecondaryWindowIndex index, std::string keyPrefix);
@@ -66,6 +70,8 @@ public:
     // The empty-list label stands instead of the list.
     bool showsEmptyLabel() const;
     int visibleRowCount() const { return visibleRows_; }
+    // A number as the information window shows it.
+    static std::string numberText(const board::Locale& locale, double value);
 
 protected:
     // The board's items of the selected entries, gathered by
@@ -95,7 +101,7 @@ protected:
     geometry::RealPoint toUser(const geometry::RealPoint& boardPoint) const;
     std::string layerName(const board::RouterBoard& board, int layer) const;
     // A number as the information window shows it.
-    std::string numberText(double value) const;
+    std::string numberText(double value) const { return numberText(locale(), value); }
 
 private:
     std::string keyPrefix_;
