@@ -92,6 +92,13 @@ std::string ListWindowBase::layerName(const board::RouterBoard& board, int layer
     return board.layers().layer(layer).name;
 }
 
+board::ItemSet ListWindowBase::itemsOfNets(const board::RouterBoard& board, const std::vector<int>& nets) {
+    board::ItemSet items;
+    for (int net : nets)
+        for (const board::BoardItemPtr& item : board.itemsOfNet(net)) items.insert(item);
+    return items;
+}
+
 void ListWindowBase::setVisible(bool visible) {
     if (visible && !isVisible()) recalculate();
     SecondaryWindow::setVisible(visible);

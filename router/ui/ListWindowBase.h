@@ -100,6 +100,8 @@ protected:
     // transformation.
     geometry::RealPoint toUser(const geometry::RealPoint& boardPoint) const;
     std::string layerName(const board::RouterBoard& board, int layer) const;
+    // Every board item of the nets.
+    static board::ItemSet itemsOfNets(const board::RouterBoard& board, const std::vector<int>& nets);
     // A number as the information window shows it.
     std::string numberText(double value) const { return numberText(locale(), value); }
 

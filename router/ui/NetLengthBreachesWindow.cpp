@@ -21,6 +21,7 @@ public:
         : net_(std::move(net)), deviation_(deviation), text_(std::move(text)) {}
 
     const std::shared_ptr<const board::Net>& net() const { return net_; }
+    double deviation() const { return deviation_; }
     std::string text() const override { return text_; }
     void printInfo(board::InfoOutput& output, const board::Locale& locale) const override {
         output.appendBold(text_);
@@ -66,12 +67,10 @@ void NetLengthBreachesWindow::fill(const board::RouterBoard& board) {
 
 board::ItemSet NetLengthBreachesWindow::collectItems(const std::vector<ListEntryPtr>& entries,
                                                      const board::RouterBoard& board) const {
-    board::ItemSet items;
+    std::vector<int> nets;
     for (const ListEntryPtr& entry : entries)
-        for (const board::BoardItemPtr& item :
-             board.itemsOfNet(static_cast<const LengthViolationEntry&>(*entry).net()->netNumber()))
-            items.insert(item);
-    return items;
+        nets.push_back(static_cast<const LengthViolationEntry&>(*entry).net()->netNumber());
+    return itemsOfNets(board, nets);
 }
 
 } // namespace marrowick::ui

@@ -55,12 +55,10 @@ std::vector<int> NetsWindow::selectedNets() const {
 
 board::ItemSet NetsWindow::collectItems(const std::vector<ListEntryPtr>& entries,
                                         const board::RouterBoard& board) const {
-    board::ItemSet items;
+    std::vector<int> nets;
     for (const ListEntryPtr& entry : entries)
-        for (const board::BoardItemPtr& item :
-             board.itemsOfNet(static_cast<const NetListEntry&>(*entry).record()->netNumber()))
-            items.insert(item);
-    return items;
+        nets.push_back(static_cast<const NetListEntry&>(*entry).record()->netNumber());
+    return itemsOfNets(board, nets);
 }
 
 void NetsWindow::changeNetClassOfSelection() {

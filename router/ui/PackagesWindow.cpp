@@ -3,11 +3,9 @@
 #include "router/board/BoardItem.h"
 #include "router/board/Component.h"
 #include "router/board/RouterBoard.h"
-#include "router/designfile/records/CaseInsensitive.h"
 #include "router/designfile/records/Packages.h"
 #include "router/ui/RecordListEntry.h"
 
-#include <algorithm>
 #include <set>
 
 namespace marrowick::ui {
@@ -20,13 +18,7 @@ PackagesWindow::PackagesWindow(BoardWindow& boardWindow)
 void PackagesWindow::fill(const board::RouterBoard& board) {
     const auto& packages = board.library().packages();
     if (!packages) return;
-    std::vector<designfile::PackagePtr> sorted;
-    for (int i = 1; i <= packages->count(); ++i)
-        if (designfile::PackagePtr package = packages->get(i)) sorted.push_back(std::move(package));
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return designfile::CaseInsensitive::compare(a->name(), b->name()) < 0;
-    });
-    for (designfile::PackagePtr& package : sorted) addEntry(std::make_shared<PackageListEntry>(std::move(package)));
+    for (designfile::PackagePtr& package : libraryRecordsByName(*packages)) addEntry(std::make_shared<PackageListEntry>(std::move(package)));
 }
 
 board::ItemSet PackagesWindow::collectItems(const std::vector<ListEntryPtr>& entries,

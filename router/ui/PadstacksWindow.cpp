@@ -3,11 +3,9 @@
 #include "router/board/ComponentPin.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/Via.h"
-#include "router/designfile/records/CaseInsensitive.h"
 #include "router/designfile/records/Padstacks.h"
 #include "router/ui/RecordListEntry.h"
 
-#include <algorithm>
 #include <set>
 
 namespace marrowick::ui {
@@ -20,13 +18,7 @@ PadstacksWindow::PadstacksWindow(BoardWindow& boardWindow)
 void PadstacksWindow::fill(const board::RouterBoard& board) {
     const auto& padstacks = board.library().padstacks();
     if (!padstacks) return;
-    std::vector<designfile::PadstackPtr> sorted;
-    for (int i = 1; i <= padstacks->count(); ++i)
-        if (designfile::PadstackPtr padstack = padstacks->get(i)) sorted.push_back(std::move(padstack));
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return designfile::CaseInsensitive::compare(a->name(), b->name()) < 0;
-    });
-    for (designfile::PadstackPtr& padstack : sorted) addEntry(std::make_shared<PadstackListEntry>(std::move(padstack)));
+    for (designfile::PadstackPtr& padstack : libraryRecordsByName(*padstacks)) addEntry(std::make_shared<PadstackListEntry>(std::move(padstack)));
 }
 
 board::ItemSet PadstacksWindow::collectItems(const std::vector<ListEntryPtr>& entries,
