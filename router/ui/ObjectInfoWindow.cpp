@@ -1,6 +1,8 @@
 #include "router/ui/ObjectInfoWindow.h"
 
 #include "router/board/BoardItem.h"
+#include "router/board/RouterBoard.h"
+#include "router/interaction/BoardController.h"
 #include "router/board/Trace.h"
 #include "router/board/UserUnitShape.h"
 #include "router/board/output/Messages.h"
@@ -69,6 +71,19 @@ struct ObjectInfoSummaryCounts {
     }
 };
 
+// The board's read lock while objects describe themselves; nothing without
+// a board.
+class ObjectInfoBoardLock {
+public:
+    explicit ObjectInfoBoardLock(const BoardWindow& window) : board_(window.controller().sharedBoard()) {
+        if (board_) lock_ = board_->readLock();
+    }
+
+private:
+    std::shared_ptr<board::RouterBoard> board_;
+    std::shared_lock<board::BoardMutex> lock_;
+};
+
 } // namespace
 
 ObjectInfoWindow::ObjectInfoWindow(BoardWindow& boardWindow, const board::UnitTransformation& units, QWidget* parent)
@@ -98,8 +113,12 @@ ObjectInfoWindow* ObjectInfoWindow::showObjects(const std::string& title, const 
     window->setWindowTitle(QString::fromStdString(title));
     const board::Locale& locale = boardWindow.getLocale();
     if (objects.empty()) window->append(objectInfoTexts.text(locale, "empty"));
-    for (const Object& object : objects)
-        if (object) object->printInfo(*window, locale);
+    {
+        // Descriptions read the board: a worker's step is not seen half done.
+        const ObjectInfoBoardLock lock(boardWindow);
+        for (const Object& object : objects)
+            if (object) object->printInfo(*window, locale);
+    }
     window->pack();
     if (!boardWindow.isHiddenWindow()) window->show();
     return window;
@@ -111,10 +130,13 @@ ObjectInfoWindow* ObjectInfoWindow::showBoardSummary(const ObjectList& items, Bo
     const board::Locale& locale = boardWindow.getLocale();
     window->setWindowTitle(QString::fromStdString(objectInfoTexts.text(locale, "summary_title")));
     ObjectInfoSummaryCounts counts;
-    for (const Object& item : items) {
-        if (!item) continue;
-        item->printInfo(*window, locale);
-        counts.add(*item);
+    {
+        const ObjectInfoBoardLock lock(boardWindow);
+        for (const Object& item : items) {
+            if (!item) continue;
+            item->printInfo(*window, locale);
+            counts.add(*item);
+        }
     }
     window->appendBold(objectInfoTexts.text(locale, "summary") + " ");
     const auto count = [&](int n, const char* singular, const char* plural) {
