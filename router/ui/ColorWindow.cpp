@@ -15,9 +15,9 @@ namespace marrowick::ui {
 
 namespace {
 
-constexpr int PANEL_WIDTH = 1110;
-constexpr int TABLE_WIDTH = 1100;
-constexpr int PANEL_EXTRA_HEIGHT = 70;
+constexpr int COLOUR_PANEL_WIDTH = 1110;
+constexpr int COLOUR_TABLE_WIDTH = 1100;
+constexpr int COLOUR_PANEL_EXTRA_HEIGHT = 70;
 
 // Paints a colour cell in its colour inside a border of the table's
 // background (selection background when selected): 2 pixels above and
@@ -90,13 +90,13 @@ void ColorWindow::editCell(QTableView& table, const QModelIndex& index) {
 }
 
 QSize ColorWindow::panelSize() const {
-    return QSize(PANEL_WIDTH, ROW_HEIGHT * itemTable_->model()->rowCount() + PANEL_EXTRA_HEIGHT);
+    return QSize(COLOUR_PANEL_WIDTH, ROW_HEIGHT * itemTable_->model()->rowCount() + COLOUR_PANEL_EXTRA_HEIGHT);
 }
 
 void ColorWindow::resizeTables() {
     const int rows = itemTable_->model()->rowCount();
-    itemTable_->setMinimumSize(TABLE_WIDTH, ROW_HEIGHT * rows + itemTable_->horizontalHeader()->sizeHint().height());
-    otherTable_->setMinimumSize(TABLE_WIDTH, ROW_HEIGHT + otherTable_->horizontalHeader()->sizeHint().height());
+    itemTable_->setMinimumSize(COLOUR_TABLE_WIDTH, ROW_HEIGHT * rows + itemTable_->horizontalHeader()->sizeHint().height());
+    otherTable_->setMinimumSize(COLOUR_TABLE_WIDTH, ROW_HEIGHT + otherTable_->horizontalHeader()->sizeHint().height());
     panel_->setMinimumSize(panelSize());
     adjustSize();
 }

@@ -50,7 +50,7 @@ const board::MessageSet objectInfoTexts("object_info_window",
                                             {"separator", ", "},
                                         });
 
-constexpr const char* LINK_SCHEME = "objects";
+constexpr const char* OBJECT_INFO_LINK_SCHEME = "objects";
 
 // What a summary counts while the items describe themselves.
 struct ObjectInfoSummaryCounts {
@@ -221,7 +221,7 @@ bool ObjectInfoWindow::appendLink(std::string_view linkText, std::string_view wi
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setAnchor(true);
-    format.setAnchorHref(QString("%1:%2").arg(LINK_SCHEME).arg(number));
+    format.setAnchorHref(QString("%1:%2").arg(OBJECT_INFO_LINK_SCHEME).arg(number));
     format.setForeground(QColor(0, 0, 255));
     cursor.insertText(QString::fromUtf8(linkText.data(), static_cast<qsizetype>(linkText.size())), format);
     // What follows the link is plain again.
@@ -230,7 +230,7 @@ bool ObjectInfoWindow::appendLink(std::string_view linkText, std::string_view wi
 }
 
 void ObjectInfoWindow::linkPressed(const QUrl& url) {
-    if (url.scheme() != LINK_SCHEME) return;
+    if (url.scheme() != OBJECT_INFO_LINK_SCHEME) return;
     bool ok = false;
     const int number = url.path().toInt(&ok);
     if (ok) openLink(number);

@@ -79,13 +79,13 @@ const BracketNode* bracketChild(const BracketNode& node, const std::string& head
     return nullptr;
 }
 
-struct DesignNames {
+struct ListDesignNames {
     std::vector<std::string> components, nets, padstacks, packages;
 };
 
-DesignNames designNamesOf(const std::string& path) {
+ListDesignNames designNamesOf(const std::string& path) {
     const BracketNode root = BracketReader(readWhole(path)).readAll();
-    DesignNames names;
+    ListDesignNames names;
     const BracketNode* pcb = bracketChild(root, "pcb");
     if (pcb == nullptr) return names;
     if (const BracketNode* placement = bracketChild(*pcb, "placement"))
@@ -106,7 +106,7 @@ DesignNames designNamesOf(const std::string& path) {
     return names;
 }
 
-std::vector<std::string> sortedTexts(ListWindowBase& window) {
+std::vector<std::string> listWindowSortedTexts(ListWindowBase& window) {
     window.recalculate();
     std::vector<std::string> texts = window.entryTexts();
     std::sort(texts.begin(), texts.end());
@@ -120,16 +120,16 @@ TEST_F(ListWindowsExampleBoardsTest, ListsNameWhatTheDesignFileHolds) {
         SCOPED_TRACE(board);
         std::unique_ptr<BoardWindow> window = openWithWindows(board);
         ASSERT_TRUE(window);
-        const DesignNames expected = designNamesOf(std::string(DESIGN_DATA_DIR) + "/" + board);
+        const ListDesignNames expected = designNamesOf(std::string(DESIGN_DATA_DIR) + "/" + board);
         ASSERT_FALSE(expected.components.empty());
-        EXPECT_EQ(sortedTexts(windowOf<ComponentsWindow>(*window, SecondaryWindowIndex::COMPONENTS)),
+        EXPECT_EQ(listWindowSortedTexts(windowOf<ComponentsWindow>(*window, SecondaryWindowIndex::COMPONENTS)),
                   expected.components);
-        EXPECT_EQ(sortedTexts(windowOf<NetsWindow>(*window, SecondaryWindowIndex::NETS)), expected.nets);
-        EXPECT_EQ(sortedTexts(windowOf<PadstacksWindow>(*window, SecondaryWindowIndex::PADSTACKS)),
+        EXPECT_EQ(listWindowSortedTexts(windowOf<NetsWindow>(*window, SecondaryWindowIndex::NETS)), expected.nets);
+        EXPECT_EQ(listWindowSortedTexts(windowOf<PadstacksWindow>(*window, SecondaryWindowIndex::PADSTACKS)),
                   expected.padstacks);
-        EXPECT_EQ(sortedTexts(windowOf<PackagesWindow>(*window, SecondaryWindowIndex::PACKAGES)), expected.packages);
+        EXPECT_EQ(listWindowSortedTexts(windowOf<PackagesWindow>(*window, SecondaryWindowIndex::PACKAGES)), expected.packages);
         // The unrouted board has open connections.
-        EXPECT_GT(sortedTexts(windowOf<OpenConnectionsWindow>(*window, SecondaryWindowIndex::OPEN_CONNECTIONS)).size(),
+        EXPECT_GT(listWindowSortedTexts(windowOf<OpenConnectionsWindow>(*window, SecondaryWindowIndex::OPEN_CONNECTIONS)).size(),
                   0u);
     }
 }
