@@ -303,5 +303,60 @@ TEST_F(ListWindowsTest, InfoWindowsOfAListCloseWithIt) {
     EXPECT_TRUE(window->outputWindows().empty());
 }
 
+TEST_F(ListWindowsTest, EachListSelectsTheItemsOfItsEntries) {
+    std::unique_ptr<BoardWindow> window = openWithWindows();
+    ASSERT_TRUE(window);
+    const board::RouterBoard& b = boardOf(*window);
+    const auto itemsOfComponent = [&](int no) {
+        const board::ItemList items = b.itemsOfComponent(no);
+        return board::ItemSet(items.begin(), items.end());
+    };
+    struct SelectCase {
+        SecondaryWindowIndex index;
+        int row;
+        std::function<bool(const board::ItemSet&)> expected;
+    };
+    const std::vector<SelectCase> cases = {
+        // P1 is the only component of package 1pin.
+        {SecondaryWindowIndex::PACKAGES, 0,
+         [&](const board::ItemSet& s) { return s == itemsOfComponent(1); }},
+        {SecondaryWindowIndex::COMPONENTS, 1, [&](const board::ItemSet& s) { return s == itemsOfComponent(2); }},
+        {SecondaryWindowIndex::PADSTACKS, 0,
+         [](const board::ItemSet& s) {
+             return !s.empty() && std::all_of(s.begin(), s.end(), [](const auto& i) { return i->isPin(); });
+         }},
+        {SecondaryWindowIndex::OPEN_CONNECTIONS, 0, [](const board::ItemSet& s) { return s.size() == 2; }},
+    };
+    for (const SelectCase& c : cases) {
+        SCOPED_TRACE(indexOf(c.index));
+        window->controller().cancelState();
+        auto& list = windowOf<ListWindowBase>(*window, c.index);
+        list.recalculate();
+        list.selectIndices({c.row});
+        list.actOnSelection();
+        const interaction::SelectedItemsState* selected = selection(*window);
+        ASSERT_NE(selected, nullptr);
+        EXPECT_TRUE(c.expected(selected->getSelection()));
+    }
+}
+
+TEST_F(ListWindowsTest, GermanWindowsSpeakGerman) {
+    BoardOpener::Request request;
+    request.hidden = true;
+    request.locale = board::Locale::german();
+    request.ask = [](const std::string&) { return true; };
+    BoardOpener::Opened opened =
+        BoardOpener::openBoard(DesignFileChooser(folder_.copyBoard("test_pads_inside_pads.dsn")), request);
+    ASSERT_TRUE(opened.window) << opened.errorLine;
+    opened.window->createSecondaryWindows();
+    auto& stubs = windowOf<RouteStubWindow>(*opened.window, SecondaryWindowIndex::ROUTE_STUBS);
+    EXPECT_EQ(stubs.windowTitle().toStdString(), "Leitungsstummel");
+    addTrace(*opened.window, {stripPoint(*opened.window, 5, 1), stripPoint(*opened.window, 7, 1)}, 0, NET1);
+    stubs.recalculate();
+    ASSERT_EQ(stubs.entryCount(), 1);
+    EXPECT_EQ(stubs.entryTexts().front().rfind("Leiterbahnstummel des Netzes /NET1 bei (", 0), 0u)
+        << stubs.entryTexts().front();
+}
+
 } // namespace
 } // namespace marrowick::ui
