@@ -15,33 +15,32 @@
 
 namespace marrowick::ui {
 
-using guisettings::K;
-
 const std::array<GuiSettingsKeyword, 22> GuiSettingsFile::WINDOW_KEYWORDS = {
-    K::BOARD_WINDOW,
-    K::COLOR_WINDOW,
-    K::LAYER_VISIBILITY,
-    K::OBJECT_VISIBILITY,
-    K::VIEW_OPTIONS_WINDOW,
-    K::SNAPSHOT_WINDOW,
-    K::SELECTION_SETTINGS_WINDOW,
-    K::MANUAL_ROUTE_SETTINGS_WINDOW,
-    K::ROUTE_DETAIL_WINDOW,
-    K::MANUAL_RULE_WINDOW,
-    K::ADDITIONAL_SETTINGS_WINDOW,
-    K::CLEARANCE_TABLE_WINDOW,
-    K::VIA_WINDOW,
-    K::VIA_TYPE_WINDOW,
-    K::NET_CLASS_WINDOW,
-    K::NET_CLASS_ASSIGNMENT_WINDOW,
-    K::PADSTACKS_WINDOW,
-    K::PACKAGES_WINDOW,
-    K::COMPONENTS_WINDOW,
-    K::NETS_WINDOW,
-    K::OPEN_CONNECTIONS_WINDOW,
-    K::CLEARANCE_BREACHES_WINDOW,
+    GuiSettingsKeyword::BOARD_WINDOW,
+    GuiSettingsKeyword::COLOR_WINDOW,
+    GuiSettingsKeyword::LAYER_VISIBILITY,
+    GuiSettingsKeyword::OBJECT_VISIBILITY,
+    GuiSettingsKeyword::VIEW_OPTIONS_WINDOW,
+    GuiSettingsKeyword::SNAPSHOT_WINDOW,
+    GuiSettingsKeyword::SELECTION_SETTINGS_WINDOW,
+    GuiSettingsKeyword::MANUAL_ROUTE_SETTINGS_WINDOW,
+    GuiSettingsKeyword::ROUTE_DETAIL_WINDOW,
+    GuiSettingsKeyword::MANUAL_RULE_WINDOW,
+    GuiSettingsKeyword::ADDITIONAL_SETTINGS_WINDOW,
+    GuiSettingsKeyword::CLEARANCE_TABLE_WINDOW,
+    GuiSettingsKeyword::VIA_WINDOW,
+    GuiSettingsKeyword::VIA_TYPE_WINDOW,
+    GuiSettingsKeyword::NET_CLASS_WINDOW,
+    GuiSettingsKeyword::NET_CLASS_ASSIGNMENT_WINDOW,
+    GuiSettingsKeyword::PADSTACKS_WINDOW,
+    GuiSettingsKeyword::PACKAGES_WINDOW,
+    GuiSettingsKeyword::COMPONENTS_WINDOW,
+    GuiSettingsKeyword::NETS_WINDOW,
+    GuiSettingsKeyword::OPEN_CONNECTIONS_WINDOW,
+    GuiSettingsKeyword::CLEARANCE_BREACHES_WINDOW,
 };
 
+namespace guisettings {
 namespace {
 
 std::optional<GuiSettingsKeyword> keywordOf(const GuiSettingsToken& token) {
@@ -85,7 +84,7 @@ private:
     void readWindowEntry(GuiSettingsKeyword window);
     int readInteger(std::string_view what);
     void readColours();
-    void readColourEntry(const guisettings::ColourEntry& entry);
+    void readColourEntry(const ColourEntry& entry);
     // None when the entry closes where a colour would begin (mayEnd).
     std::optional<board::Colour> readColour(std::string_view entry, bool mayEnd);
     double readFactor(std::string_view entry);
@@ -193,18 +192,18 @@ void GuiSettingsFileReader::readColours() {
         if (!isKeyword(token, K::OPEN_SCOPE)) continue;
         const GuiSettingsToken key = nextIn("COLOURS");
         const std::optional<GuiSettingsKeyword> keyword = keywordOf(key);
-        const auto entry = std::find_if(guisettings::COLOUR_ENTRIES.begin(), guisettings::COLOUR_ENTRIES.end(),
-                                        [&](const guisettings::ColourEntry& e) { return e.keyword == keyword; });
-        if (entry == guisettings::COLOUR_ENTRIES.end())
+        const auto entry = std::find_if(COLOUR_ENTRIES.begin(), COLOUR_ENTRIES.end(),
+                                        [&](const ColourEntry& e) { return e.keyword == keyword; });
+        if (entry == COLOUR_ENTRIES.end())
             skipScope("colour entry", key);
         else
             readColourEntry(*entry);
     }
 }
 
-void GuiSettingsFileReader::readColourEntry(const guisettings::ColourEntry& entry) {
+void GuiSettingsFileReader::readColourEntry(const ColourEntry& entry) {
     const std::string what(name(entry.keyword));
-    if (entry.form == guisettings::ColourForm::COLOUR) {
+    if (entry.form == ColourForm::COLOUR) {
         const board::Colour colour = *readColour(what, false);
         expectClose(what);
         drawing_.getOtherColours().set(entry.other, colour);
@@ -212,7 +211,7 @@ void GuiSettingsFileReader::readColourEntry(const guisettings::ColourEntry& entr
         return;
     }
     drawing_.getObjectVisibility().set(entry.factor, readFactor(what));
-    if (entry.form == guisettings::ColourForm::FACTOR_AND_COLOUR) {
+    if (entry.form == ColourForm::FACTOR_AND_COLOUR) {
         const board::Colour colour = *readColour(what, false);
         expectClose(what);
         drawing_.getOtherColours().set(entry.other, colour);
@@ -263,7 +262,7 @@ void GuiSettingsFileReader::readParameters() {
         const std::string what = keyword ? std::string(name(*keyword)) : std::string();
         if (!keyword) {
             skipScope("parameter entry", key);
-        } else if (const guisettings::SwitchEntry* entry = guisettings::switchEntry(*keyword)) {
+        } else if (const SwitchEntry* entry = switchEntry(*keyword)) {
             const GuiSettingsToken value = nextIn(what);
             const bool on = isKeyword(value, entry->onKeyword);
             if (!on && !isKeyword(value, entry->offKeyword))
@@ -271,7 +270,7 @@ void GuiSettingsFileReader::readParameters() {
                      std::string(name(entry->offKeyword)) + " should stand in " + what);
             expectClose(what);
             entry->set(controller_, on);
-        } else if (const guisettings::IntegerEntry* integer = guisettings::integerEntry(*keyword)) {
+        } else if (const IntegerEntry* integer = integerEntry(*keyword)) {
             const int value = readInteger(what);
             expectClose(what);
             integer->set(controller_, value);
@@ -307,7 +306,7 @@ void GuiSettingsFileReader::readSelectionFilter() {
 }
 
 void GuiSettingsFileReader::readSnapshotAttributes() {
-    const auto& switches = guisettings::SNAPSHOT_SWITCH_KEYWORDS;
+    const auto& switches = SNAPSHOT_SWITCH_KEYWORDS;
     for (;;) {
         const GuiSettingsToken token = nextIn("SNAPSHOT_ATTRIBUTES");
         if (isKeyword(token, K::CLOSE_SCOPE)) return;
@@ -320,6 +319,7 @@ void GuiSettingsFileReader::readSnapshotAttributes() {
 }
 
 } // namespace
+} // namespace guisettings
 
 bool GuiSettingsFile::read(GuiSettingsWindows& windows, interaction::BoardController& controller,
                            std::istream& input, const std::string& sourceName, std::string* failure) {
@@ -328,7 +328,7 @@ bool GuiSettingsFile::read(GuiSettingsWindows& windows, interaction::BoardContro
         controller.getDrawingContext() == nullptr) {
         message = sourceName + ": not read: no board is loaded";
     } else {
-        GuiSettingsFileReader reader(windows, controller, input, sourceName);
+        guisettings::GuiSettingsFileReader reader(windows, controller, input, sourceName);
         try {
             reader.readFile();
         } catch (const GuiSettingsError& e) {

@@ -14,8 +14,7 @@
 
 namespace marrowick::ui {
 
-using guisettings::K;
-
+namespace guisettings {
 namespace {
 
 std::string integerText(int value) {
@@ -86,14 +85,14 @@ private:
     void writeColours() {
         out_.beginScope();
         keyword(K::COLOURS);
-        for (const guisettings::ColourEntry& entry : guisettings::COLOUR_ENTRIES) {
+        for (const ColourEntry& entry : COLOUR_ENTRIES) {
             out_.beginScope();
             keyword(entry.keyword);
-            if (entry.form != guisettings::ColourForm::COLOUR) {
+            if (entry.form != ColourForm::COLOUR) {
                 out_.write(" ");
                 out_.write(factorText(drawing_.getObjectVisibility().get(entry.factor)));
             }
-            if (entry.form == guisettings::ColourForm::FACTOR_AND_LIST) {
+            if (entry.form == ColourForm::FACTOR_AND_LIST) {
                 // One colour per layer, so that every row reads back.
                 for (const board::Colour colour : *drawing_.getItemColours().getColumnColours(entry.column))
                     writeColour(colour);
@@ -106,13 +105,13 @@ private:
     }
 
     void writeParameters() {
-        for (GuiSettingsKeyword parameter : guisettings::PARAMETER_KEYWORDS) {
+        for (GuiSettingsKeyword parameter : PARAMETER_KEYWORDS) {
             out_.beginScope();
             keyword(parameter);
             out_.newLine();
-            if (const guisettings::SwitchEntry* entry = guisettings::switchEntry(parameter)) {
+            if (const SwitchEntry* entry = switchEntry(parameter)) {
                 keyword(entry->get(controller_) ? entry->onKeyword : entry->offKeyword);
-            } else if (const guisettings::IntegerEntry* integer = guisettings::integerEntry(parameter)) {
+            } else if (const IntegerEntry* integer = integerEntry(parameter)) {
                 out_.write(integerText(integer->get(controller_)));
             } else if (parameter == K::OTHER_LAYERS_FACTOR) {
                 out_.write(factorText(drawing_.getOtherLayersFactor()));
@@ -123,10 +122,10 @@ private:
                     if (filter.isSet(kind)) out_.write(std::string(board::name(kind)) + " ");
             } else if (parameter == K::SNAPSHOT_ATTRIBUTES) {
                 const interaction::ItemVisibilityFlags& flags = settings_.getSnapshotAttributes();
-                for (std::size_t i = 0; i < guisettings::SNAPSHOT_SWITCH_KEYWORDS.size(); ++i) {
+                for (std::size_t i = 0; i < SNAPSHOT_SWITCH_KEYWORDS.size(); ++i) {
                     if (flags.get(static_cast<int>(i))) continue;
                     out_.newLine();
-                    keyword(guisettings::SNAPSHOT_SWITCH_KEYWORDS[i]);
+                    keyword(SNAPSHOT_SWITCH_KEYWORDS[i]);
                 }
             }
             out_.endScope();
@@ -141,6 +140,7 @@ private:
 };
 
 } // namespace
+} // namespace guisettings
 
 bool GuiSettingsFile::write(const GuiSettingsWindows& windows, const interaction::BoardController& controller,
                             std::ostream& output) {
@@ -149,7 +149,7 @@ bool GuiSettingsFile::write(const GuiSettingsWindows& windows, const interaction
         geometry::Diagnostics::line("The interface settings were not written: no board is loaded");
         return false;
     }
-    GuiSettingsFileWriter writer(windows, controller, output);
+    guisettings::GuiSettingsFileWriter writer(windows, controller, output);
     if (writer.writeFile()) return true;
     geometry::Diagnostics::line("The interface settings could not be written in full");
     return false;

@@ -23,7 +23,6 @@ using board::ObjectKind;
 using board::OtherColorKind;
 using testing::GuiSettingsHeadlessBoard;
 using testing::GuiSettingsRecordedWindows;
-using K = GuiSettingsKeyword;
 
 // Everything the file keeps, as the board and the windows hold it; factors
 // as the single-precision values the file writes.
@@ -268,10 +267,10 @@ TEST(GuiSettingsFileTest, EdgeCasesOfReading) {
          "(SETTINGS_FILE (WINDOWS (NETS_WINDOW VISIBLE (BOUNDS 1 2 3 4)) (VIA_WINDOW VISIBLE (BOUNDS 5 6 7 8))))",
          true,
          [](GuiSettingsHeadlessBoard&, const GuiSettingsRecordedWindows& w) {
-             EXPECT_EQ(w.states.count(K::NETS_WINDOW), 0u);
-             EXPECT_EQ(w.states.at(K::VIA_WINDOW), (GuiWindowState{true, 5, 6, 7, 8}));
+             EXPECT_EQ(w.states.count(GuiSettingsKeyword::NETS_WINDOW), 0u);
+             EXPECT_EQ(w.states.at(GuiSettingsKeyword::VIA_WINDOW), (GuiWindowState{true, 5, 6, 7, 8}));
          },
-         [](GuiSettingsHeadlessBoard&, GuiSettingsRecordedWindows& w) { w.states.erase(K::NETS_WINDOW); }},
+         [](GuiSettingsHeadlessBoard&, GuiSettingsRecordedWindows& w) { w.states.erase(GuiSettingsKeyword::NETS_WINDOW); }},
     };
     for (const GuiSettingsReadCase& c : cases) {
         SCOPED_TRACE(c.name);
