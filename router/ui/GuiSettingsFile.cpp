@@ -75,6 +75,15 @@ private:
         geometry::Diagnostics::line(sourceName_ + ":" + std::to_string(scanner_.line()) + ": " + message);
     }
     std::string quoted() const { return "'" + scanner_.text() + "'"; }
+    // The first token of the scope's next entry; none at the scope's
+    // closing bracket. Tokens outside an entry are passed over.
+    std::optional<GuiSettingsToken> nextEntry(std::string_view scope) {
+        for (;;) {
+            const GuiSettingsToken token = nextIn(scope);
+            if (isKeyword(token, K::CLOSE_SCOPE)) return std::nullopt;
+            if (isKeyword(token, K::OPEN_SCOPE)) return nextIn(scope);
+        }
+    }
     void expectClose(std::string_view entry) {
         if (!isKeyword(nextIn(entry), K::CLOSE_SCOPE)) fail(quoted() + " where " + std::string(entry) + " should end");
     }
@@ -147,11 +156,8 @@ void GuiSettingsFileReader::skipScope(std::string_view what, const GuiSettingsTo
 }
 
 void GuiSettingsFileReader::readWindows() {
-    for (;;) {
-        const GuiSettingsToken token = nextIn("WINDOWS");
-        if (isKeyword(token, K::CLOSE_SCOPE)) return;
-        if (!isKeyword(token, K::OPEN_SCOPE)) continue;
-        const std::optional<GuiSettingsKeyword> window = keywordOf(nextIn("WINDOWS"));
+    while (const std::optional<GuiSettingsToken> key = nextEntry("WINDOWS")) {
+        const std::optional<GuiSettingsKeyword> window = keywordOf(*key);
         if (!window) fail(quoted() + " where a window keyword should stand");
         readWindowEntry(*window);
     }
@@ -186,16 +192,12 @@ int GuiSettingsFileReader::readInteger(std::string_view what) {
 }
 
 void GuiSettingsFileReader::readColours() {
-    for (;;) {
-        const GuiSettingsToken token = nextIn("COLOURS");
-        if (isKeyword(token, K::CLOSE_SCOPE)) return;
-        if (!isKeyword(token, K::OPEN_SCOPE)) continue;
-        const GuiSettingsToken key = nextIn("COLOURS");
-        const std::optional<GuiSettingsKeyword> keyword = keywordOf(key);
+    while (const std::optional<GuiSettingsToken> key = nextEntry("COLOURS")) {
+        const std::optional<GuiSettingsKeyword> keyword = keywordOf(*key);
         const auto entry = std::find_if(COLOUR_ENTRIES.begin(), COLOUR_ENTRIES.end(),
                                         [&](const ColourEntry& e) { return e.keyword == keyword; });
         if (entry == COLOUR_ENTRIES.end())
-            skipScope("colour entry", key);
+            skipScope("colour entry", *key);
         else
             readColourEntry(*entry);
     }
@@ -253,15 +255,11 @@ double GuiSettingsFileReader::readFactor(std::string_view entry) {
 }
 
 void GuiSettingsFileReader::readParameters() {
-    for (;;) {
-        const GuiSettingsToken token = nextIn("PARAMETERS");
-        if (isKeyword(token, K::CLOSE_SCOPE)) return;
-        if (!isKeyword(token, K::OPEN_SCOPE)) continue;
-        const GuiSettingsToken key = nextIn("PARAMETERS");
-        const std::optional<GuiSettingsKeyword> keyword = keywordOf(key);
+    while (const std::optional<GuiSettingsToken> key = nextEntry("PARAMETERS")) {
+        const std::optional<GuiSettingsKeyword> keyword = keywordOf(*key);
         const std::string what = keyword ? std::string(name(*keyword)) : std::string();
         if (!keyword) {
-            skipScope("parameter entry", key);
+            skipScope("parameter entry", *key);
         } else if (const SwitchEntry* entry = switchEntry(*keyword)) {
             const GuiSettingsToken value = nextIn(what);
             const bool on = isKeyword(value, entry->onKeyword);
@@ -283,7 +281,7 @@ void GuiSettingsFileReader::readParameters() {
         } else if (*keyword == K::SNAPSHOT_ATTRIBUTES) {
             readSnapshotAttributes();
         } else {
-            skipScope("parameter entry", key);
+            skipScope("parameter entry", *key);
         }
     }
 }
