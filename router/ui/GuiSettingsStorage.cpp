@@ -94,7 +94,12 @@ std::optional<GuiWindowState> GuiSettingsStorage::windowState(GuiSettingsKeyword
     const QWidget* window = windowOf(keyword);
     if (window == nullptr) return std::nullopt;
     const QRect bounds = window->geometry();
-    return GuiWindowState{window->isVisible(), bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+    if (window == &window_)
+        return GuiWindowState{window->isVisible(), bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+    // A secondary window is moved back by its frame's corner (move), so that
+    // a window manager's frame does not shift it at every save.
+    const QPoint corner = window->pos();
+    return GuiWindowState{window->isVisible(), corner.x(), corner.y(), bounds.width(), bounds.height()};
 }
 
 void GuiSettingsStorage::applyWindowState(GuiSettingsKeyword keyword, const GuiWindowState& state) {

@@ -52,7 +52,8 @@ TEST_F(GuiSettingsWindowTest, SaveThenOpenAgainRestoresWindowsColoursAndParamete
     const BoardWindow& window = *again.window;
     EXPECT_EQ(window.geometry(), QRect(200, 100, 900, 700));
     EXPECT_TRUE(window.secondaryWindow(SecondaryWindowIndex::NETS)->isVisible());
-    EXPECT_EQ(window.secondaryWindow(SecondaryWindowIndex::NETS)->pos(), QPoint(300, 310));
+    // Where it stood, not shifted by its frame.
+    EXPECT_EQ(window.secondaryWindow(SecondaryWindowIndex::NETS)->geometry().topLeft(), QPoint(300, 310));
     EXPECT_FALSE(window.secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)->isVisible());
     EXPECT_FALSE(window.secondaryWindow(SecondaryWindowIndex::PACKAGES)->isVisible());
     const board::DrawingContext& drawing = *window.controller().getDrawingContext();
