@@ -150,7 +150,9 @@ bool GuiSettingsStorage::readAfterLoad() {
 }
 
 bool GuiSettingsStorage::save() {
-    const auto writeText = [this](std::ostream& out) { return GuiSettingsFile::write(*this, window_.controller(), out); };
+    const auto writeText = [this](std::ostream& out) {
+        return GuiSettingsFile::write(*this, window_.controller(), out);
+    };
     bool saved = false;
     std::string where;
     if (isWebStart(window_)) {

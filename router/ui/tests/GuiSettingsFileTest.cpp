@@ -54,11 +54,18 @@ GuiSettingsValues guiSettingsValuesOf(GuiSettingsHeadlessBoard& b, const GuiSett
             v.factors.push_back(static_cast<float>(d.getObjectVisibility().get(kind)));
     v.otherLayersFactor = static_cast<float>(d.getOtherLayersFactor());
     const interaction::InteractiveSettings& s = b.settings();
-    v.switches = {s.isPickOnAllLayers(), s.isMoveToPinCentreFirst(), s.isPointRouting(),   s.isPushEnabled(),
-                  s.isDragComponents(),  s.isHighlightObstacle(),    b.controller().getBoard()->searchTrees().isDefaultTreeCompensated(),
-                  b.controller().getBoard()->rules().copperAreasAreObstacles()};
+    const board::RouterBoard& routerBoard = *b.controller().getBoard();
+    v.switches = {s.isPickOnAllLayers(),
+                  s.isMoveToPinCentreFirst(),
+                  s.isPointRouting(),
+                  s.isPushEnabled(),
+                  s.isDragComponents(),
+                  s.isHighlightObstacle(),
+                  routerBoard.searchTrees().isDefaultTreeCompensated(),
+                  routerBoard.rules().copperAreasAreObstacles()};
     v.integers = {s.getTightenRadius(), s.getInsertTuning()};
-    for (board::ItemKind kind : board::itemKindValues()) v.selectionFilter.push_back(s.getSelectionFilter().isSet(kind));
+    for (board::ItemKind kind : board::itemKindValues())
+        v.selectionFilter.push_back(s.getSelectionFilter().isSet(kind));
     for (int i = 0; i < 14; ++i) v.snapshotAttributes.push_back(s.getSnapshotAttributes().get(i));
     return v;
 }
@@ -202,6 +209,9 @@ TEST(GuiSettingsFileTest, EdgeCasesOfReading) {
         GuiSettingsHeadlessBoard fresh;
         EXPECT_EQ(guiSettingsValuesOf(b, w), guiSettingsValuesOf(fresh, GuiSettingsRecordedWindows()));
     };
+    const auto switchThreeOff = [](GuiSettingsHeadlessBoard& b, GuiSettingsRecordedWindows&) {
+        b.settings().snapshotAttributes().set(3, false);
+    };
     const std::vector<GuiSettingsReadCase> cases = {
         {"only the opening scope", "(SETTINGS_FILE", true,
          [&](GuiSettingsHeadlessBoard& b, const GuiSettingsRecordedWindows& w) {
@@ -231,14 +241,14 @@ TEST(GuiSettingsFileTest, EdgeCasesOfReading) {
              for (int i = 0; i < interaction::ItemVisibilityFlags::COUNT; ++i)
                  EXPECT_EQ(b.settings().getSnapshotAttributes().get(i), i != 3) << i;
          },
-         [](GuiSettingsHeadlessBoard& b, GuiSettingsRecordedWindows&) { b.settings().snapshotAttributes().set(3, false); }},
+         switchThreeOff},
         {"snapshot attributes switch off what they list",
          "(SETTINGS_FILE (PARAMETERS (SNAPSHOT_ATTRIBUTES COLOUR_TABLES\n TIGHTEN_RADIUS)))", true,
          [](GuiSettingsHeadlessBoard& b, const GuiSettingsRecordedWindows&) {
              for (int i = 0; i < interaction::ItemVisibilityFlags::COUNT; ++i)
                  EXPECT_EQ(b.settings().getSnapshotAttributes().get(i), i != 0 && i != 3 && i != 12) << i;
          },
-         [](GuiSettingsHeadlessBoard& b, GuiSettingsRecordedWindows&) { b.settings().snapshotAttributes().set(3, false); }},
+         switchThreeOff},
         {"an unknown parameter entry is skipped",
          "(SETTINGS_FILE (PARAMETERS (LATER_PARAMETER 1 (2 3)) (PUSH_ENABLED OFF)))", true,
          [](GuiSettingsHeadlessBoard& b, const GuiSettingsRecordedWindows&) {
@@ -249,7 +259,8 @@ TEST(GuiSettingsFileTest, EdgeCasesOfReading) {
          "(SETTINGS_FILE (LATER (A (B))) (COLOURS (PLACEMENT_KEEPOUTS 0.5 1 2 3) (VIAS 0.25 7 7 7)) 5 x)", true,
          [](GuiSettingsHeadlessBoard& b, const GuiSettingsRecordedWindows& w) {
              EXPECT_EQ(b.drawing().getViaFactor(), 0.25);
-             EXPECT_EQ(b.drawing().getPlacementKeepoutFactor(), GuiSettingsHeadlessBoard().drawing().getPlacementKeepoutFactor());
+             EXPECT_EQ(b.drawing().getPlacementKeepoutFactor(),
+                       GuiSettingsHeadlessBoard().drawing().getPlacementKeepoutFactor());
              EXPECT_EQ(w.refreshes, 1);
          },
          {}, 2},
@@ -270,7 +281,9 @@ TEST(GuiSettingsFileTest, EdgeCasesOfReading) {
              EXPECT_EQ(w.states.count(GuiSettingsKeyword::NETS_WINDOW), 0u);
              EXPECT_EQ(w.states.at(GuiSettingsKeyword::VIA_WINDOW), (GuiWindowState{true, 5, 6, 7, 8}));
          },
-         [](GuiSettingsHeadlessBoard&, GuiSettingsRecordedWindows& w) { w.states.erase(GuiSettingsKeyword::NETS_WINDOW); }},
+         [](GuiSettingsHeadlessBoard&, GuiSettingsRecordedWindows& w) {
+             w.states.erase(GuiSettingsKeyword::NETS_WINDOW);
+         }},
     };
     for (const GuiSettingsReadCase& c : cases) {
         SCOPED_TRACE(c.name);
