@@ -18,6 +18,9 @@ namespace marrowick::ui {
 
 namespace fs = std::filesystem;
 
+// The start window's delete button finds the stored file by its suffix.
+static_assert(GuiSettingsStorage::STORED_NAME.ends_with(WebStartStore::STORED_SUFFIX));
+
 namespace {
 
 const board::MessageSet guiSettingsTexts(
