@@ -18,6 +18,7 @@
 #include "router/ui/BoardWindowToolBar.h"
 #include "router/ui/ColourTableModel.h"
 #include "router/ui/ControllerCommands.h"
+#include "router/ui/GuiSettingsStorage.h"
 #include "router/ui/SecondaryWindow.h"
 #include "router/ui/SecondaryWindowFactory.h"
 #include "router/ui/SelectionToolBar.h"
@@ -195,7 +196,12 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
     if (c.getBoard()) menuBar_->addDesignItems(options_.diagnostics, c.getBoard()->designContext().isFromKnownSource());
     buildPopupMenus();
     if (!options_.hidden) show();
-    if (isDesignText) fitDesign();
+    if (isDesignText) {
+        // A settings file that fails says so in the status line; the design
+        // stays loaded.
+        GuiSettingsStorage(*this).readAfterLoad();
+        fitDesign();
+    }
     return true;
 }
 
