@@ -1,12 +1,24 @@
 #include "router/ui/SecondaryWindowFactory.h"
 
+#include "router/ui/AdditionalSettingsWindow.h"
+#include "router/ui/ManualRouteSettingsWindow.h"
+#include "router/ui/RoutingJobSettingsWindow.h"
 #include "router/ui/SecondaryWindow.h"
+#include "router/ui/SelectionSettingsWindow.h"
 
 namespace marrowick::ui {
 
 SecondaryWindow* createSecondaryWindow(SecondaryWindowIndex index, BoardWindow& boardWindow) {
     switch (index) {
     // Each window built gets its case here.
+    case SecondaryWindowIndex::MANUAL_ROUTE_SETTINGS:
+        return new ManualRouteSettingsWindow(boardWindow);
+    case SecondaryWindowIndex::SELECTION_SETTINGS:
+        return new SelectionSettingsWindow(boardWindow);
+    case SecondaryWindowIndex::ADDITIONAL_SETTINGS:
+        return new AdditionalSettingsWindow(boardWindow);
+    case SecondaryWindowIndex::ROUTING_JOB_SETTINGS:
+        return new RoutingJobSettingsWindow(boardWindow);
     default:
         return new SecondaryWindow(boardWindow, index);
     }

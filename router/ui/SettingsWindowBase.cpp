@@ -1,0 +1,91 @@
+#include "router/ui/SettingsWindowBase.h"
+
+#include "router/board/UnitTransformation.h"
+#include "router/interaction/BoardController.h"
+#include "router/ui/BoardWindow.h"
+#include "router/ui/QuestionBox.h"
+#include "router/ui/SettingsWindowTexts.h"
+
+#include <QTimer>
+
+#include <climits>
+#include <cmath>
+
+namespace marrowick::ui {
+
+namespace {
+
+// How often a rule window looks at the busy flag.
+constexpr int BUSY_POLL_MS = 100;
+
+SettingsWindowBase::QuestionHandler& questionHandler() {
+    static SettingsWindowBase::QuestionHandler handler;
+    return handler;
+}
+
+} // namespace
+
+int roundHalfUp(double value) {
+    const double rounded = std::floor(value + 0.5);
+    if (rounded >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (rounded <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(rounded);
+}
+
+SettingsWindowBase::SettingsWindowBase(BoardWindow& boardWindow, SecondaryWindowIndex index)
+    : SecondaryWindow(boardWindow, index) {}
+
+interaction::BoardController& SettingsWindowBase::controller() const { return boardWindow().controller(); }
+
+interaction::InteractiveSettings* SettingsWindowBase::settings() const { return controller().getSettings(); }
+
+QString SettingsWindowBase::text(std::string_view key) const {
+    return QString::fromStdString(settingsWindowText(boardWindow().getLocale(), key));
+}
+
+QString SettingsWindowBase::format(std::string_view key, std::initializer_list<std::string_view> args) const {
+    return QString::fromStdString(settingsWindowFormat(boardWindow().getLocale(), key, args));
+}
+
+bool SettingsWindowBase::ask(const QString& question) const {
+    if (questionHandler()) return questionHandler()(question);
+    return askYesNo(const_cast<SettingsWindowBase*>(this), question);
+}
+
+void SettingsWindowBase::setQuestionHandler(QuestionHandler handler) { questionHandler() = std::move(handler); }
+
+double SettingsWindowBase::boardToUser(double value) const {
+    const auto& units = controller().getUnitTransformation();
+    return units ? units->boardToUser(value) : value;
+}
+
+double SettingsWindowBase::userToBoard(double value) const {
+    const auto& units = controller().getUnitTransformation();
+    return units ? units->userToBoard(value) : value;
+}
+
+bool SettingsWindowBase::rulesEditable() const { return !controller().isBusy() && controller().getBoard() != nullptr; }
+
+void SettingsWindowBase::watchBusy() {
+    if (busyTimer_ != nullptr) return;
+    busyTimer_ = new QTimer(this);
+    busyTimer_->setInterval(BUSY_POLL_MS);
+    connect(busyTimer_, &QTimer::timeout, this, [this] { checkBusy(); });
+    busyTimer_->start();
+    checkBusy();
+}
+
+void SettingsWindowBase::checkBusy() {
+    const bool busy = controller().isBusy();
+    if (busy == seenBusy_) return;
+    seenBusy_ = busy;
+    if (busy) {
+        setEnabled(false);
+        return;
+    }
+    // The worker may have changed the board: show the rules as they are now.
+    refresh();
+    setEnabled(true);
+}
+
+} // namespace marrowick::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "router/ui/SecondaryWindow.h"
+
+#include <QString>
+
+#include <functional>
+#include <string_view>
+
+class QTimer;
+
+namespace marrowick::interaction {
+class BoardController;
+class InteractiveSettings;
+} // namespace marrowick::interaction
+
+namespace marrowick::ui {
+
+// The common ground of the settings and rule windows: their texts, the
+// questions they ask, the unit conversion and, for the windows that edit the
+// rule book, the busy guard.
+//
+// Rule-book edits must never race with a worker that owns the board: a rule
+// window watches the controller's busy flag on the event thread, is disabled
+// while a worker runs and refreshed and enabled again when it ends. Every
+// edit handler asks rulesEditable() once more before it touches the rules.
+class SettingsWindowBase : public SecondaryWindow {
+public:
+    using QuestionHandler = std::function<bool(const QString&)>;
+
+    SettingsWindowBase(BoardWindow& boardWindow, SecondaryWindowIndex index);
+
+    interaction::BoardController& controller() const;
+    // Null before a design was read.
+    interaction::InteractiveSettings* settings() const;
+    QString text(std::string_view key) const;
+    QString format(std::string_view key, std::initializer_list<std::string_view> args) const;
+
+    // Modal yes/no question; a dismissed box counts as no. Tests answer
+    // through the handler.
+    bool ask(const QString& question) const;
+    static void setQuestionHandler(QuestionHandler handler);
+
+    double boardToUser(double value) const;
+    double userToBoard(double value) const;
+
+    // Compares the controller's busy flag with the last one seen and, on a
+    // change, disables the window or refreshes and enables it again.
+    void checkBusy();
+    bool rulesEditable() const;
+
+protected:
+    // Makes the window a rule window: polled by a timer of its own.
+    void watchBusy();
+
+private:
+    QTimer* busyTimer_ = nullptr;
+    bool seenBusy_ = false;
+};
+
+// Rounds halves up, as the rule windows store board units.
+int roundHalfUp(double value);
+
+} // namespace marrowick::ui
