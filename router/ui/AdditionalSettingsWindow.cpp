@@ -25,7 +25,7 @@ AdditionalSettingsWindow::AdditionalSettingsWindow(BoardWindow& boardWindow)
         field->setCommitHandler([this, horizontal](std::optional<double> typed) {
             interaction::InteractiveSettings* s = settings();
             if (s == nullptr || !typed) return;
-            const int value = roundHalfUp(userToBoard(std::max(*typed, 0.0)));
+            const int value = roundToBoardUnits(userToBoard(std::max(*typed, 0.0)));
             if (horizontal)
                 s->setComponentGridX(value);
             else

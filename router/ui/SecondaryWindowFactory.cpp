@@ -1,6 +1,7 @@
 #include "router/ui/SecondaryWindowFactory.h"
 
 #include "router/ui/AdditionalSettingsWindow.h"
+#include "router/ui/ClearanceTableWindow.h"
 #include "router/ui/ManualRouteSettingsWindow.h"
 #include "router/ui/RoutingJobSettingsWindow.h"
 #include "router/ui/SecondaryWindow.h"
@@ -15,6 +16,8 @@ SecondaryWindow* createSecondaryWindow(SecondaryWindowIndex index, BoardWindow& 
         return new ManualRouteSettingsWindow(boardWindow);
     case SecondaryWindowIndex::SELECTION_SETTINGS:
         return new SelectionSettingsWindow(boardWindow);
+    case SecondaryWindowIndex::CLEARANCE_TABLE:
+        return new ClearanceTableWindow(boardWindow);
     case SecondaryWindowIndex::ADDITIONAL_SETTINGS:
         return new AdditionalSettingsWindow(boardWindow);
     case SecondaryWindowIndex::ROUTING_JOB_SETTINGS:

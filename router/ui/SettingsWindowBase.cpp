@@ -6,6 +6,8 @@
 #include "router/ui/QuestionBox.h"
 #include "router/ui/SettingsWindowTexts.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <climits>
@@ -23,9 +25,14 @@ SettingsWindowBase::QuestionHandler& questionHandler() {
     return handler;
 }
 
+SettingsWindowBase::TextInputHandler& textInputHandler() {
+    static SettingsWindowBase::TextInputHandler handler;
+    return handler;
+}
+
 } // namespace
 
-int roundHalfUp(double value) {
+int roundToBoardUnits(double value) {
     const double rounded = std::floor(value + 0.5);
     if (rounded >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (rounded <= static_cast<double>(INT_MIN)) return INT_MIN;
@@ -53,6 +60,17 @@ bool SettingsWindowBase::ask(const QString& question) const {
 }
 
 void SettingsWindowBase::setQuestionHandler(QuestionHandler handler) { questionHandler() = std::move(handler); }
+
+std::optional<QString> SettingsWindowBase::askText(const QString& prompt) const {
+    if (textInputHandler()) return textInputHandler()(prompt);
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(const_cast<SettingsWindowBase*>(this), windowTitle(), prompt, QLineEdit::Normal, {}, &ok);
+    if (!ok) return std::nullopt;
+    return typed;
+}
+
+void SettingsWindowBase::setTextInputHandler(TextInputHandler handler) { textInputHandler() = std::move(handler); }
 
 double SettingsWindowBase::boardToUser(double value) const {
     const auto& units = controller().getUnitTransformation();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 class QTimer;
@@ -27,6 +28,8 @@ namespace marrowick::ui {
 class SettingsWindowBase : public SecondaryWindow {
 public:
     using QuestionHandler = std::function<bool(const QString&)>;
+    // Asks for a line of text; none when cancelled.
+    using TextInputHandler = std::function<std::optional<QString>(const QString&)>;
 
     SettingsWindowBase(BoardWindow& boardWindow, SecondaryWindowIndex index);
 
@@ -40,6 +43,9 @@ public:
     // through the handler.
     bool ask(const QString& question) const;
     static void setQuestionHandler(QuestionHandler handler);
+    // A text input dialog; tests answer through the handler.
+    std::optional<QString> askText(const QString& prompt) const;
+    static void setTextInputHandler(TextInputHandler handler);
 
     double boardToUser(double value) const;
     double userToBoard(double value) const;
@@ -59,6 +65,6 @@ private:
 };
 
 // Rounds halves up, as the rule windows store board units.
-int roundHalfUp(double value);
+int roundToBoardUnits(double value);
 
 } // namespace marrowick::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/board/RouterBoard.h"
 #include "router/interaction/BoardController.h"
 #include "router/interaction/InteractiveSettings.h"
 #include "router/ui/SettingsWindowBase.h"
@@ -40,6 +41,62 @@ inline std::string settingsTestDesign(int signalLayers, bool diagonalTrace = fal
     if (diagonalTrace) d << "  (wire (path L1 200  10000 -10000  30000 -30000) (net A) (type route))\n";
     d << " )\n)\n";
     return d.str();
+}
+
+// A bracket list of a written design, read on its own (independent of the
+// project's reader): a word, or a head word with its children. Quotes are
+// dropped from words.
+struct DesignNode {
+    std::string word;
+    std::vector<DesignNode> children;
+
+    // Every list below this one whose head word is the given one.
+    void collect(std::string_view head, std::vector<const DesignNode*>& found) const {
+        if (!children.empty() && children.front().word == head) found.push_back(this);
+        for (const DesignNode& child : children) child.collect(head, found);
+    }
+    std::vector<const DesignNode*> all(std::string_view head) const {
+        std::vector<const DesignNode*> found;
+        collect(head, found);
+        return found;
+    }
+    // The word at position i of this list; empty when there is none.
+    std::string at(std::size_t i) const { return i < children.size() ? children[i].word : std::string(); }
+};
+
+inline DesignNode readDesignBrackets(std::string text) {
+    // The quote character's own declaration is no quoted word.
+    const std::string quoteDeclaration = "(string_quote \")";
+    for (std::size_t at = text.find(quoteDeclaration); at != std::string::npos; at = text.find(quoteDeclaration))
+        text.erase(at, quoteDeclaration.size());
+    std::vector<DesignNode> open(1);
+    std::string word;
+    bool quoted = false;
+    auto endWord = [&] {
+        if (!word.empty()) open.back().children.push_back({word, {}});
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            word.push_back(c);
+        } else if (c == '(') {
+            endWord();
+            open.emplace_back();
+        } else if (c == ')') {
+            endWord();
+            if (open.size() < 2) break;
+            DesignNode done = std::move(open.back());
+            open.pop_back();
+            open.back().children.push_back(std::move(done));
+        } else if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            endWord();
+        } else {
+            word.push_back(c);
+        }
+    }
+    return open.front();
 }
 
 // Opens the design into a shown board window (its secondary windows
