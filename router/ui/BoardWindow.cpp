@@ -175,9 +175,11 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         viewPosition = geometry::IntegerPoint(0, 0);
         if (!options_.hidden) placeSecondaryWindows();
     } else {
-        createSecondaryWindows();
         const interaction::SnapshotReadResult result =
             c.readSnapshot(&stream, sourceName, nullptr, nullptr, options_.diagnostics);
+        // The settings and rule windows are built from the board's layers
+        // and rules: after the board, before their records are read.
+        if (result.ok) createSecondaryWindows();
         std::string error = result.error;
         if (!result.ok || !readWindowSection(result.windowSections, result.windowOffset, sourceName, error)) {
             if (message) *message = uiFormat(options_.locale, "snapshot_refused", {sourceName, error});

@@ -1,6 +1,8 @@
 #include "router/ui/SecondaryWindowFactory.h"
 
+#include "router/interaction/BoardController.h"
 #include "router/ui/AdditionalSettingsWindow.h"
+#include "router/ui/BoardWindow.h"
 #include "router/ui/ClearanceTableWindow.h"
 #include "router/ui/ManualRouteSettingsWindow.h"
 #include "router/ui/RoutingJobSettingsWindow.h"
@@ -10,6 +12,9 @@
 namespace marrowick::ui {
 
 SecondaryWindow* createSecondaryWindow(SecondaryWindowIndex index, BoardWindow& boardWindow) {
+    // The settings and rule windows are built from a board's layers and
+    // rules; without a board they stay empty frames.
+    if (boardWindow.controller().getBoard() == nullptr) return new SecondaryWindow(boardWindow, index);
     switch (index) {
     // Each window built gets its case here.
     case SecondaryWindowIndex::MANUAL_ROUTE_SETTINGS:

@@ -111,7 +111,8 @@ TEST_F(ClearanceTableWindowTest, EditsReachTheRuleBookTheMirrorCellAndTheWritten
     const std::string pair = *table.className(1) + "_" + *table.className(last);
     const std::string reversed = *table.className(last) + "_" + *table.className(1);
     bool written = false;
-    for (const testing::DesignNode* clearance : testing::readDesignBrackets(design.str()).all("clearance")) {
+    const testing::DesignNode writtenDesign = testing::readDesignBrackets(design.str());
+    for (const testing::DesignNode* clearance : writtenDesign.all("clearance")) {
         if (clearance->children.size() < 3 || clearance->children[2].at(0) != "type") continue;
         const std::string type = clearance->children[2].at(1);
         if (type == pair || type == reversed) {
