@@ -5,6 +5,8 @@
 #include "router/ui/BoardWindow.h"
 #include "router/ui/ClearanceTableWindow.h"
 #include "router/ui/ManualRouteSettingsWindow.h"
+#include "router/ui/NetClassAssignmentWindow.h"
+#include "router/ui/NetClassWindow.h"
 #include "router/ui/RoutingJobSettingsWindow.h"
 #include "router/ui/SecondaryWindow.h"
 #include "router/ui/SelectionSettingsWindow.h"
@@ -23,6 +25,10 @@ SecondaryWindow* createSecondaryWindow(SecondaryWindowIndex index, BoardWindow& 
         return new SelectionSettingsWindow(boardWindow);
     case SecondaryWindowIndex::CLEARANCE_TABLE:
         return new ClearanceTableWindow(boardWindow);
+    case SecondaryWindowIndex::NET_CLASS:
+        return new NetClassWindow(boardWindow);
+    case SecondaryWindowIndex::NET_CLASS_ASSIGNMENT:
+        return new NetClassAssignmentWindow(boardWindow);
     case SecondaryWindowIndex::ADDITIONAL_SETTINGS:
         return new AdditionalSettingsWindow(boardWindow);
     case SecondaryWindowIndex::ROUTING_JOB_SETTINGS:
