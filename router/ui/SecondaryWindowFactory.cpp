@@ -10,6 +10,8 @@
 #include "router/ui/RoutingJobSettingsWindow.h"
 #include "router/ui/SecondaryWindow.h"
 #include "router/ui/SelectionSettingsWindow.h"
+#include "router/ui/ViaTypeWindow.h"
+#include "router/ui/ViaWindow.h"
 
 namespace marrowick::ui {
 
@@ -25,6 +27,10 @@ SecondaryWindow* createSecondaryWindow(SecondaryWindowIndex index, BoardWindow& 
         return new SelectionSettingsWindow(boardWindow);
     case SecondaryWindowIndex::CLEARANCE_TABLE:
         return new ClearanceTableWindow(boardWindow);
+    case SecondaryWindowIndex::VIA:
+        return new ViaWindow(boardWindow);
+    case SecondaryWindowIndex::VIA_TYPE:
+        return new ViaTypeWindow(boardWindow);
     case SecondaryWindowIndex::NET_CLASS:
         return new NetClassWindow(boardWindow);
     case SecondaryWindowIndex::NET_CLASS_ASSIGNMENT:

@@ -30,6 +30,11 @@ SettingsWindowBase::TextInputHandler& textInputHandler() {
     return handler;
 }
 
+SettingsWindowBase::ChoiceHandler& choiceHandler() {
+    static SettingsWindowBase::ChoiceHandler handler;
+    return handler;
+}
+
 } // namespace
 
 int roundToBoardUnits(double value) {
@@ -71,6 +76,19 @@ std::optional<QString> SettingsWindowBase::askText(const QString& prompt) const 
 }
 
 void SettingsWindowBase::setTextInputHandler(TextInputHandler handler) { textInputHandler() = std::move(handler); }
+
+std::optional<int> SettingsWindowBase::askChoice(const QString& prompt, const QStringList& items) const {
+    if (items.isEmpty()) return std::nullopt;
+    if (choiceHandler()) return choiceHandler()(prompt, items);
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(const_cast<SettingsWindowBase*>(this), windowTitle(), prompt, items, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    const auto at = items.indexOf(chosen);
+    return at < 0 ? std::nullopt : std::optional<int>(static_cast<int>(at));
+}
+
+void SettingsWindowBase::setChoiceHandler(ChoiceHandler handler) { choiceHandler() = std::move(handler); }
 
 double SettingsWindowBase::boardToUser(double value) const {
     const auto& units = controller().getUnitTransformation();

@@ -3,6 +3,7 @@
 #include "router/ui/SecondaryWindow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,8 @@ public:
     using QuestionHandler = std::function<bool(const QString&)>;
     // Asks for a line of text; none when cancelled.
     using TextInputHandler = std::function<std::optional<QString>(const QString&)>;
+    // Asks for one of the items (the first preselected); none when cancelled.
+    using ChoiceHandler = std::function<std::optional<int>(const QString&, const QStringList&)>;
 
     SettingsWindowBase(BoardWindow& boardWindow, SecondaryWindowIndex index);
 
@@ -46,6 +49,8 @@ public:
     // A text input dialog; tests answer through the handler.
     std::optional<QString> askText(const QString& prompt) const;
     static void setTextInputHandler(TextInputHandler handler);
+    std::optional<int> askChoice(const QString& prompt, const QStringList& items) const;
+    static void setChoiceHandler(ChoiceHandler handler);
 
     double boardToUser(double value) const;
     double userToBoard(double value) const;
