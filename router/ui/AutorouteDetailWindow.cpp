@@ -38,11 +38,14 @@ int autorouteDetailStartPass(std::optional<double> typed, int old) {
 
 AutorouteDetailWindow::AutorouteDetailWindow(BoardWindow& boardWindow)
     : SettingsWindowBase(boardWindow, SecondaryWindowIndex::ROUTING_JOB_SETTINGS) {
+    followBoardWindowIconify();
     setWindowTitle(text("detail_title"));
     const board::Locale& locale = boardWindow.getLocale();
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 5, 10, 5);
-    auto job = [this]() -> board::RoutingJobSettings* { return settings() ? &settings()->routingJob() : nullptr; };
+    // Edits wait for a replay to end; what is shown is always what is stored.
+    auto job = [this] { return routingJobSettings(); };
+    auto stored = [this]() -> const board::RoutingJobSettings* { return settings() ? &settings()->routingJob() : nullptr; };
 
     auto integerField = [&](std::string_view label, int row, auto get, auto store) {
         auto* field = new NumberField(locale, 0, this);
@@ -52,7 +55,7 @@ AutorouteDetailWindow::AutorouteDetailWindow(BoardWindow& boardWindow)
         field->setCommitHandler([job, get, store](std::optional<double> typed) {
             if (board::RoutingJobSettings* s = job()) store(*s, typed, get(*s));
         });
-        field->setValueSource([job, get] { return job() ? static_cast<double>(get(*job())) : 0.0; });
+        field->setValueSource([stored, get] { return stored() ? static_cast<double>(get(*stored())) : 0.0; });
         return field;
     };
     viaCostField_ = integerField(
@@ -100,8 +103,8 @@ AutorouteDetailWindow::AutorouteDetailWindow(BoardWindow& boardWindow)
             auto costField = [&](bool preferred) {
                 auto* field = new NumberField(locale, 2, this);
                 field->setMaximumWidth(60);
-                auto get = [job, layer, preferred] {
-                    board::RoutingJobSettings* s = job();
+                auto get = [stored, layer, preferred] {
+                    const board::RoutingJobSettings* s = stored();
                     if (s == nullptr) return 0.0;
                     return preferred ? s->getPreferredCost(layer) : s->getAgainstCost(layer);
                 };

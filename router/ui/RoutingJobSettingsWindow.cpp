@@ -21,7 +21,7 @@ RoutingJobSettingsWindow::RoutingJobSettingsWindow(BoardWindow& boardWindow)
     detailWindow_ = new AutorouteDetailWindow(boardWindow);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 1, 10, 1);
-    auto job = [this]() -> board::RoutingJobSettings* { return settings() ? &settings()->routingJob() : nullptr; };
+    auto job = [this] { return routingJobSettings(); };
 
     int row = 0;
     grid->addWidget(new QLabel(text("layer"), this), row, 0, Qt::AlignLeft);

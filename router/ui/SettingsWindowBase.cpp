@@ -2,12 +2,14 @@
 
 #include "router/board/UnitTransformation.h"
 #include "router/interaction/BoardController.h"
+#include "router/interaction/InteractiveSettings.h"
 #include "router/ui/BoardWindow.h"
 #include "router/ui/QuestionBox.h"
 #include "router/ui/SettingsWindowTexts.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QEvent>
 #include <QTimer>
 
 #include <climits>
@@ -50,6 +52,12 @@ SettingsWindowBase::SettingsWindowBase(BoardWindow& boardWindow, SecondaryWindow
 interaction::BoardController& SettingsWindowBase::controller() const { return boardWindow().controller(); }
 
 interaction::InteractiveSettings* SettingsWindowBase::settings() const { return controller().getSettings(); }
+
+board::RoutingJobSettings* SettingsWindowBase::routingJobSettings() const {
+    interaction::InteractiveSettings* s = settings();
+    if (s == nullptr || controller().isReplayRunning()) return nullptr;
+    return &s->routingJob();
+}
 
 QString SettingsWindowBase::text(std::string_view key) const {
     return QString::fromStdString(settingsWindowText(boardWindow().getLocale(), key));
@@ -109,6 +117,22 @@ void SettingsWindowBase::watchBusy() {
     connect(busyTimer_, &QTimer::timeout, this, [this] { checkBusy(); });
     busyTimer_->start();
     checkBusy();
+}
+
+void SettingsWindowBase::followBoardWindowIconify() { boardWindow().installEventFilter(this); }
+
+bool SettingsWindowBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &boardWindow() && event->type() == QEvent::WindowStateChange) {
+        const bool minimized = boardWindow().isMinimized();
+        if (minimized != iconified_) {
+            iconified_ = minimized;
+            if (minimized)
+                hideRememberingVisibility();
+            else
+                showIfWasVisible();
+        }
+    }
+    return SecondaryWindow::eventFilter(watched, event);
 }
 
 void SettingsWindowBase::checkBusy() {

@@ -11,6 +11,10 @@
 
 class QTimer;
 
+namespace marrowick::board {
+class RoutingJobSettings;
+}
+
 namespace marrowick::interaction {
 class BoardController;
 class InteractiveSettings;
@@ -39,6 +43,9 @@ public:
     interaction::BoardController& controller() const;
     // Null before a design was read.
     interaction::InteractiveSettings* settings() const;
+    // The routing-job settings the next run copies when it starts; null
+    // while a replayed action log, which runs on the worker, may set them.
+    board::RoutingJobSettings* routingJobSettings() const;
     QString text(std::string_view key) const;
     QString format(std::string_view key, std::initializer_list<std::string_view> args) const;
 
@@ -63,10 +70,15 @@ public:
 protected:
     // Makes the window a rule window: polled by a timer of its own.
     void watchBusy();
+    // A subordinate window, which the board window does not know: it hides
+    // and comes back with the board window's iconifying by itself.
+    void followBoardWindowIconify();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTimer* busyTimer_ = nullptr;
     bool seenBusy_ = false;
+    bool iconified_ = false;
 };
 
 // Rounds halves up, as the rule windows store board units.

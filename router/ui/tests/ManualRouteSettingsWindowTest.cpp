@@ -1,4 +1,5 @@
 #include "router/board/RouterBoard.h"
+#include "router/board/output/Messages.h"
 #include "router/ui/AdditionalSettingsWindow.h"
 #include "router/ui/ClassComboBox.h"
 #include "router/ui/LayerComboBox.h"
@@ -10,6 +11,7 @@
 #include "router/ui/tests/SettingsWindowFixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -310,6 +312,38 @@ TEST_F(ManualRouteSettingsWindowTest, SnapshotKeepsTheSubordinateWindows) {
     EXPECT_TRUE(read.routeDetailWindow().isVisible());
     EXPECT_FALSE(read.manualRuleWindow().isVisible());
     EXPECT_EQ(read.routeDetailWindow().geometry(), QRect(410, 420, 300, 200));
+}
+
+TEST_F(ManualRouteSettingsWindowTest, SubordinateWindowsFollowTheBoardWindowsIconify) {
+    ScratchFolder folder("manual_route_iconify");
+    std::unique_ptr<BoardWindow> window = openDesign(folder, settingsTestDesign(2));
+    ASSERT_TRUE(window);
+    ManualRouteSettingsWindow& w = routeWindow(*window);
+    w.show();
+    w.detailButton().click();
+    ASSERT_TRUE(w.routeDetailWindow().isVisible());
+    window->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.routeDetailWindow().isVisible());
+    EXPECT_FALSE(w.manualRuleWindow().isVisible());
+    window->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.routeDetailWindow().isVisible());
+    EXPECT_FALSE(w.manualRuleWindow().isVisible());
+}
+
+TEST_F(ManualRouteSettingsWindowTest, GermanTextsAndEveryKeyInBothLanguages) {
+    const board::MessageSet* texts = board::Messages::find("settings_windows");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->keys(board::Language::ENGLISH), texts->keys(board::Language::GERMAN));
+    ScratchFolder folder("manual_route_german");
+    std::unique_ptr<BoardWindow> window = openDesign(folder, settingsTestDesign(4), board::Locale(board::Language::GERMAN));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(routeWindow(*window).windowTitle(), "Einstellungen interaktives Routen");
+    EXPECT_EQ(routeWindow(*window).manualRuleWindow().layerBox().itemText(1), "Innenlagen");
+    // Numbers take the decimal comma.
+    typeInto(routeWindow(*window).manualRuleWindow().widthField(), "3,2");
+    EXPECT_EQ(routeWindow(*window).manualRuleWindow().widthField().text(), "3,2");
 }
 
 } // namespace
