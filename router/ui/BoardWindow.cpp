@@ -19,6 +19,7 @@
 #include "router/ui/ColourTableModel.h"
 #include "router/ui/ControllerCommands.h"
 #include "router/ui/SecondaryWindow.h"
+#include "router/ui/SelectionSettingsWindow.h"
 #include "router/ui/SecondaryWindowFactory.h"
 #include "router/ui/SelectionToolBar.h"
 #include "router/ui/ProgressFile.h"
@@ -351,6 +352,8 @@ std::optional<geometry::IntegerPoint> BoardWindow::viewPosition() const { return
 
 void BoardWindow::currentLayerChanged(int signalLayerNumber) {
     if (popupMenus_) popupMenus_->setCurrentLayer(signalLayerNumber);
+    if (auto* selection = dynamic_cast<SelectionSettingsWindow*>(secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)))
+        selection->selectLayerButton(signalLayerNumber);
 }
 
 // ---- menus, tool bars and popups

@@ -219,6 +219,9 @@ TEST_F(ManualRouteSettingsWindowTest, LockedAndUnlockedNeverBothOff) {
     EXPECT_EQ(settingsOf(*window).getCurrentLayer(), 1);
     w.currentLayerOnlyButton().click();
     EXPECT_FALSE(settingsOf(*window).isPickOnAllLayers());
+    // A layer chosen elsewhere selects its button.
+    window->controller().selectLayer(0);
+    EXPECT_TRUE(w.layerButton(0).isChecked());
 }
 
 TEST_F(ManualRouteSettingsWindowTest, AdditionalSettingsGrid) {
