@@ -60,6 +60,8 @@ RouteDetailWindow::RouteDetailWindow(BoardWindow& boardWindow)
     });
     refresh();
     adjustSize();
+    // The outline flag is a rule-book edit.
+    watchBusy();
 }
 
 void RouteDetailWindow::refresh() {
@@ -72,8 +74,6 @@ void RouteDetailWindow::refresh() {
         insertTuning_->setValue(positionOfInsertTuning(s->getInsertTuning()));
     }
     outlineBox_->setChecked(b->getBoundary() && b->getBoundary()->isAsAreaShapes());
-    // Busy or idle, the rule-book switch of the outline follows the guard.
-    outlineBox_->setEnabled(!controller().isBusy());
 }
 
 } // namespace marrowick::ui

@@ -1,3 +1,4 @@
+#include "router/board/BoardBoundary.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/output/Messages.h"
 #include "router/ui/AdditionalSettingsWindow.h"
@@ -315,6 +316,24 @@ TEST_F(ManualRouteSettingsWindowTest, SnapshotKeepsTheSubordinateWindows) {
     EXPECT_TRUE(read.routeDetailWindow().isVisible());
     EXPECT_FALSE(read.manualRuleWindow().isVisible());
     EXPECT_EQ(read.routeDetailWindow().geometry(), QRect(410, 420, 300, 200));
+}
+
+TEST_F(ManualRouteSettingsWindowTest, OutlineFlagOnlyWhileIdle) {
+    ScratchFolder folder("route_detail_outline");
+    std::unique_ptr<BoardWindow> window = openDesign(folder, settingsTestDesign(2));
+    ASSERT_TRUE(window);
+    RouteDetailWindow& detail = routeWindow(*window).routeDetailWindow();
+    const auto boundary = window->controller().getBoard()->getBoundary();
+    ASSERT_TRUE(boundary);
+    const bool before = boundary->isAsAreaShapes();
+    window->controller().setBusy(true);
+    detail.checkBusy();
+    EXPECT_FALSE(detail.isEnabled());
+    window->controller().setBusy(false);
+    detail.checkBusy();
+    EXPECT_TRUE(detail.isEnabled());
+    detail.outlineBox().click();
+    EXPECT_NE(boundary->isAsAreaShapes(), before);
 }
 
 TEST_F(ManualRouteSettingsWindowTest, SubordinateWindowsFollowTheBoardWindowsIconify) {
