@@ -146,6 +146,18 @@ TEST_F(NetClassWindowTest, RemovalNamesTheLastNetThatUsesTheClassAndKeepsTheLast
     EXPECT_FALSE(netClassRules(*window).netClasses().findByName(added));
     EXPECT_EQ(w.model().rowCount(), count);
     EXPECT_NE(window->statusPanel().messageText().find(added), std::string::npos);
+
+    // The last class stays.
+    board::NetClassTable& table = netClassRules(*window).netClasses();
+    const board::NetClassPtr first = table.get(0);
+    for (int n = 1; n <= nets.count(); ++n) nets.getNet(n)->setNetClass(first);
+    while (table.count() > 1) table.remove(*table.get(table.count() - 1));
+    w.refresh();
+    ASSERT_EQ(w.model().rowCount(), 1);
+    selectNetClassRow(w, 0);
+    w.removeClass();
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_EQ(window->statusPanel().messageText(), "The last net class cannot be removed");
 }
 
 TEST_F(NetClassWindowTest, AssignmentTableHoldsEveryNetAndChangesItsClass) {
