@@ -21,7 +21,13 @@ RoutingJobSettingsWindow::RoutingJobSettingsWindow(BoardWindow& boardWindow)
     detailWindow_ = new AutorouteDetailWindow(boardWindow);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 1, 10, 1);
-    auto job = [this] { return routingJobSettings(); };
+    // None while a replay sets the settings: the controls show the stored
+    // values again.
+    auto job = [this] {
+        board::RoutingJobSettings* s = routingJobSettings();
+        if (s == nullptr) refresh();
+        return s;
+    };
 
     int row = 0;
     grid->addWidget(new QLabel(text("layer"), this), row, 0, Qt::AlignLeft);

@@ -79,6 +79,24 @@ TEST_F(RoutingJobSettingsWindowTest, ControlsSetTheSettingsAtOnceWithoutLogging)
     EXPECT_TRUE(w.viasAllowedBox().isChecked());
 }
 
+TEST_F(RoutingJobSettingsWindowTest, EditsWaitWhileAReplaySetsTheSettings) {
+    ScratchFolder folder("routing_job_replay");
+    std::unique_ptr<BoardWindow> window = openDesign(folder, settingsTestDesign(2));
+    ASSERT_TRUE(window);
+    RoutingJobSettingsWindow& w = routingJobWindow(*window);
+    board::RoutingJobSettings& job = routingJob(*window);
+    window->controller().setReplayRunning(true);
+    w.viasAllowedBox().click();
+    EXPECT_TRUE(job.isViasAllowed());
+    EXPECT_TRUE(w.viasAllowedBox().isChecked());
+    typeInto(w.detailWindow().viaCostField(), "7");
+    EXPECT_EQ(job.getViaCost(), board::RoutingJobSettings::DEFAULT_VIA_COST);
+    EXPECT_EQ(w.detailWindow().viaCostField().text(), QString::number(board::RoutingJobSettings::DEFAULT_VIA_COST));
+    window->controller().setReplayRunning(false);
+    w.viasAllowedBox().click();
+    EXPECT_FALSE(job.isViasAllowed());
+}
+
 TEST_F(RoutingJobSettingsWindowTest, DetailButtonPlacesTheDetailWindowOnce) {
     ScratchFolder folder("routing_job_detail");
     std::unique_ptr<BoardWindow> window = openDesign(folder, settingsTestDesign(2));
