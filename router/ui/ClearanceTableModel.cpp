@@ -17,11 +17,7 @@ namespace marrowick::ui {
 
 ClearanceTableModel::ClearanceTableModel(ClearanceTableWindow& window) : QAbstractTableModel(&window), window_(window) {
     const board::RouterBoard* b = window_.controller().getBoard();
-    const board::ClearanceTable& table = b->rules().clearanceTable();
-    for (int i = 0; i < table.classCount(); ++i) {
-        const std::string* name = table.className(i);
-        names_.push_back(QString::fromStdString(name != nullptr ? *name : std::string()));
-    }
+    for (const QString& name : clearanceClassNameList(b->rules().clearanceTable())) names_.push_back(name);
     cells_.assign(names_.size(), std::vector<float>(names_.size() + 1, 0.0f));
     setLayer(-1);
 }

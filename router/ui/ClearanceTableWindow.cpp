@@ -38,10 +38,8 @@ ClearanceTableWindow::ClearanceTableWindow(BoardWindow& boardWindow)
     scroll_->setWidgetResizable(true);
     outer_->addWidget(scroll_);
     auto* buttons = new QHBoxLayout();
-    addButton_ = new QPushButton(text("add_class"), this);
-    addButton_->setToolTip(text("add_class_tip"));
-    mergeButton_ = new QPushButton(text("merge_classes"), this);
-    mergeButton_->setToolTip(text("merge_classes_tip"));
+    addButton_ = makeButton("add_class");
+    mergeButton_ = makeButton("merge_classes");
     buttons->addWidget(addButton_);
     buttons->addWidget(mergeButton_);
     outer_->addLayout(buttons);

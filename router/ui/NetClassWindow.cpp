@@ -32,8 +32,7 @@ NetClassWindow::NetClassWindow(BoardWindow& boardWindow)
     outer->addLayout(tablePanel_);
     auto* buttons = new QHBoxLayout();
     auto button = [&](std::string_view key, void (NetClassWindow::*action)()) {
-        auto* b = new QPushButton(text(key), this);
-        b->setToolTip(text(std::string(key) + "_tip"));
+        QPushButton* b = makeButton(key);
         buttons->addWidget(b);
         if (action != nullptr) connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
         return b;
@@ -57,9 +56,7 @@ void NetClassWindow::fillEditorBoxes() {
     viaRuleNames_.clear();
     const board::RouterBoard* b = controller().getBoard();
     if (b == nullptr) return;
-    const board::ClearanceTable& table = b->rules().clearanceTable();
-    for (int i = 0; i < table.classCount(); ++i)
-        clearanceClassNames_.push_back(QString::fromStdString(table.className(i) ? *table.className(i) : std::string()));
+    clearanceClassNames_ = clearanceClassNameList(b->rules().clearanceTable());
     for (const board::ViaPolicyPtr& rule : b->rules().viaPolicies()) viaRuleNames_.push_back(QString::fromStdString(rule->name()));
 }
 

@@ -1,5 +1,6 @@
 #include "router/ui/SettingsWindowBase.h"
 
+#include "router/board/ClearanceTable.h"
 #include "router/board/UnitTransformation.h"
 #include "router/interaction/BoardController.h"
 #include "router/interaction/InteractiveSettings.h"
@@ -9,6 +10,7 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QEvent>
 #include <QTimer>
 
@@ -61,6 +63,21 @@ board::RoutingJobSettings* SettingsWindowBase::routingJobSettings() const {
 
 QString SettingsWindowBase::text(std::string_view key) const {
     return QString::fromStdString(settingsWindowText(boardWindow().getLocale(), key));
+}
+
+QPushButton* SettingsWindowBase::makeButton(std::string_view key, std::string_view tipKey) {
+    auto* button = new QPushButton(text(key), this);
+    button->setToolTip(text(tipKey.empty() ? std::string(key) + "_tip" : std::string(tipKey)));
+    return button;
+}
+
+QStringList clearanceClassNameList(const board::ClearanceTable& table) {
+    QStringList names;
+    for (int i = 0; i < table.classCount(); ++i) {
+        const std::string* name = table.className(i);
+        names.push_back(QString::fromStdString(name != nullptr ? *name : std::string()));
+    }
+    return names;
 }
 
 QString SettingsWindowBase::format(std::string_view key, std::initializer_list<std::string_view> args) const {

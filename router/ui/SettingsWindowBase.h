@@ -9,11 +9,13 @@
 #include <optional>
 #include <string_view>
 
+class QPushButton;
 class QTimer;
 
 namespace marrowick::board {
+class ClearanceTable;
 class RoutingJobSettings;
-}
+} // namespace marrowick::board
 
 namespace marrowick::interaction {
 class BoardController;
@@ -48,6 +50,9 @@ public:
     board::RoutingJobSettings* routingJobSettings() const;
     QString text(std::string_view key) const;
     QString format(std::string_view key, std::initializer_list<std::string_view> args) const;
+    // A button labelled with the key's text, its tool tip the key's "_tip"
+    // text (tipKey when given).
+    QPushButton* makeButton(std::string_view key, std::string_view tipKey = {});
 
     // Modal yes/no question; a dismissed box counts as no. Tests answer
     // through the handler.
@@ -83,5 +88,7 @@ private:
 
 // Rounds halves up, as the rule windows store board units.
 int roundToBoardUnits(double value);
+// The clearance class names in class order.
+QStringList clearanceClassNameList(const board::ClearanceTable& table);
 
 } // namespace marrowick::ui

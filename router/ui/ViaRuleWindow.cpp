@@ -27,8 +27,7 @@ ViaRuleWindow::ViaRuleWindow(board::ViaPolicyPtr viaRule, BoardWindow& boardWind
     auto* buttons = new QGridLayout();
     int column = 0;
     auto button = [&](std::string_view key, void (ViaRuleWindow::*action)()) {
-        auto* b = new QPushButton(text(key), this);
-        b->setToolTip(text(std::string(key) + "_tip"));
+        QPushButton* b = makeButton(key);
         buttons->addWidget(b, 0, column++);
         connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
     };

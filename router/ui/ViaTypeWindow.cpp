@@ -144,10 +144,8 @@ ViaTypeWindow::ViaTypeWindow(BoardWindow& boardWindow) : SettingsWindowBase(boar
     setWindowTitle(text("via_type_title"));
     outer_ = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout();
-    auto* add = new QPushButton(text("via_type_add"), this);
-    add->setToolTip(text("via_type_add_tip"));
-    auto* remove = new QPushButton(text("via_type_remove"), this);
-    remove->setToolTip(text("via_type_remove_tip"));
+    QPushButton* add = makeButton("via_type_add");
+    QPushButton* remove = makeButton("via_type_remove");
     buttons->addWidget(add);
     buttons->addWidget(remove);
     connect(add, &QPushButton::clicked, this, [this] { addViaType(); });
@@ -163,9 +161,7 @@ void ViaTypeWindow::fillEditorBoxes() {
     padstackNames_.clear();
     const board::RouterBoard* b = controller().getBoard();
     if (b == nullptr) return;
-    const board::ClearanceTable& table = b->rules().clearanceTable();
-    for (int i = 0; i < table.classCount(); ++i)
-        clearanceClassNames_.push_back(QString::fromStdString(table.className(i) ? *table.className(i) : std::string()));
+    clearanceClassNames_ = clearanceClassNameList(b->rules().clearanceTable());
     for (const designfile::PadstackPtr& padstack : b->library().viaPadstackArray())
         padstackNames_.push_back(QString::fromStdString(padstack->name()));
 }

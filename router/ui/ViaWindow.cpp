@@ -54,8 +54,7 @@ ViaWindow::ViaWindow(BoardWindow& boardWindow) : SettingsWindowBase(boardWindow,
         grid->addWidget(new QLabel(text(heading), this), row++, 0, 1, 4);
         int column = 0;
         for (const auto& [key, action] : buttons) {
-            auto* b = new QPushButton(text(key), this);
-            b->setToolTip(text(std::string(key) + "_tip"));
+            QPushButton* b = makeButton(key);
             grid->addWidget(b, row, column++);
             connect(b, &QPushButton::clicked, this, action);
         }
@@ -78,8 +77,7 @@ ViaWindow::ViaWindow(BoardWindow& boardWindow) : SettingsWindowBase(boardWindow,
              {"via_add", [this] { addViaRule(); }},
              {"via_edit", [this] { editViaRule(); }},
              {"via_remove", [this] { removeViaRule(); }}}) {
-        auto* b = new QPushButton(text(key), this);
-        b->setToolTip(text(std::string(key) + "_rule_tip"));
+        QPushButton* b = makeButton(key, std::string(key) + "_rule_tip");
         ruleButtons->addWidget(b, 0, column++);
         connect(b, &QPushButton::clicked, this, action);
     }
