@@ -9,7 +9,9 @@
 #include "router/ui/ViaWindow.h"
 #include "router/ui/tests/SettingsWindowFixture.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QListWidget>
 #include <QTableView>
 
@@ -193,6 +195,23 @@ TEST_F(ViaWindowTest, ViaRuleUsedByANetClassIsNotRemoved) {
     w.removeViaRule();
     EXPECT_EQ(rules.viaPolicyCount(), count);
     EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(ViaWindowTest, RuleWindowsOpenBesideTheViaWindowAndCloseOnRefresh) {
+    ScratchFolder folder("via_rule_open");
+    std::unique_ptr<BoardWindow> window = openDesign(folder, settingsTestDesign(2));
+    ASSERT_TRUE(window);
+    ViaWindow& w = viaWindow(*window);
+    EXPECT_EQ(w.editViaRule(), nullptr);
+    w.move(100, 100);
+    w.ruleList().setCurrentRow(0);
+    QPointer<QWidget> opened = w.editViaRule();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->pos(), QPoint(140, 140));
+    w.refresh();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!opened || !opened->isVisible());
 }
 
 TEST_F(ViaWindowTest, AddAndRemoveViaPadstacks) {
