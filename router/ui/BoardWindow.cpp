@@ -20,6 +20,7 @@
 #include "router/ui/ControllerCommands.h"
 #include "router/ui/GuiSettingsStorage.h"
 #include "router/ui/SecondaryWindow.h"
+#include "router/ui/SelectionSettingsWindow.h"
 #include "router/ui/SecondaryWindowFactory.h"
 #include "router/ui/SelectionToolBar.h"
 #include "router/ui/ProgressFile.h"
@@ -176,9 +177,11 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         viewPosition = geometry::IntegerPoint(0, 0);
         if (!options_.hidden) placeSecondaryWindows();
     } else {
-        createSecondaryWindows();
         const interaction::SnapshotReadResult result =
             c.readSnapshot(&stream, sourceName, nullptr, nullptr, options_.diagnostics);
+        // The settings and rule windows are built from the board's layers
+        // and rules: after the board, before their records are read.
+        if (result.ok) createSecondaryWindows();
         std::string error = result.error;
         if (!result.ok || !readWindowSection(result.windowSections, result.windowOffset, sourceName, error)) {
             if (message) *message = uiFormat(options_.locale, "snapshot_refused", {sourceName, error});
@@ -355,6 +358,8 @@ std::optional<geometry::IntegerPoint> BoardWindow::viewPosition() const { return
 
 void BoardWindow::currentLayerChanged(int signalLayerNumber) {
     if (popupMenus_) popupMenus_->setCurrentLayer(signalLayerNumber);
+    if (auto* selection = dynamic_cast<SelectionSettingsWindow*>(secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)))
+        selection->selectLayerButton(signalLayerNumber);
 }
 
 // ---- menus, tool bars and popups
