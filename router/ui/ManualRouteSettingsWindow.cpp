@@ -262,4 +262,15 @@ void ManualRouteSettingsWindow::readState(interaction::SnapshotInput& in) {
     refresh();
 }
 
+QWidget* ManualRouteSettingsWindow::subordinateWindow(int number) const {
+    switch (number) {
+    case ROUTE_DETAIL_SUBORDINATE:
+        return routeDetailWindow_;
+    case MANUAL_RULE_SUBORDINATE:
+        return manualRuleWindow_;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace marrowick::ui

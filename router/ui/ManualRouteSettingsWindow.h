@@ -28,6 +28,7 @@ public:
     void refresh() override;
     void readState(interaction::SnapshotInput& in) override;
     void writeState(interaction::SnapshotOutput& out) const override;
+    QWidget* subordinateWindow(int number) const override;
 
     // Slider position and tightening radius, both ways.
     static int radiusOfPosition(int position);

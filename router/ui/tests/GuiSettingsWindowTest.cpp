@@ -37,6 +37,12 @@ TEST_F(GuiSettingsWindowTest, SaveThenOpenAgainRestoresWindowsColoursAndParamete
         window.showSecondaryWindow(indexOf(SecondaryWindowIndex::NETS));
         window.secondaryWindow(SecondaryWindowIndex::NETS)->setGeometry(300, 310, 320, 330);
         window.secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)->hide();
+        // A window the manual route settings window owns.
+        QWidget* detail = window.secondaryWindow(SecondaryWindowIndex::MANUAL_ROUTE_SETTINGS)
+                              ->subordinateWindow(SecondaryWindow::ROUTE_DETAIL_SUBORDINATE);
+        ASSERT_NE(detail, nullptr);
+        detail->show();
+        detail->move(410, 420);
         board::DrawingContext& drawing = *window.controller().getDrawingContext();
         drawing.getOtherColours().set(board::OtherColorKind::BACKGROUND, board::Colour(1, 2, 3));
         drawing.setTraceFactor(0.25);
@@ -56,6 +62,11 @@ TEST_F(GuiSettingsWindowTest, SaveThenOpenAgainRestoresWindowsColoursAndParamete
     EXPECT_EQ(window.secondaryWindow(SecondaryWindowIndex::NETS)->geometry().topLeft(), QPoint(300, 310));
     EXPECT_FALSE(window.secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)->isVisible());
     EXPECT_FALSE(window.secondaryWindow(SecondaryWindowIndex::PACKAGES)->isVisible());
+    const QWidget* detail = window.secondaryWindow(SecondaryWindowIndex::MANUAL_ROUTE_SETTINGS)
+                                ->subordinateWindow(SecondaryWindow::ROUTE_DETAIL_SUBORDINATE);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(detail->pos(), QPoint(410, 420));
     const board::DrawingContext& drawing = *window.controller().getDrawingContext();
     EXPECT_EQ(drawing.getBackgroundColour(), board::Colour(1, 2, 3));
     EXPECT_EQ(drawing.getTraceFactor(), 0.25);
