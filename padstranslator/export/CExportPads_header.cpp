@@ -9,6 +9,7 @@
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/ScmItems.h"
+#include "platform/corlow/ScmSheetDesign.h"
 
 int CExportPads::s_viaStyleCounter = 1;
 
@@ -173,12 +174,20 @@ void CExportPads::WriteUnitsRecord() {
 }
 
 void CExportPads::WriteGridRecords() {
-    const CBoardSettings& settings = m_design->PcbItems().Board().Settings();
+    int workingGrid = 0, screenGrid = 0;
+    if (m_sheet) {
+        workingGrid = m_sheet->Settings().workingGrid;
+        screenGrid = m_sheet->Settings().screenGrid;
+    } else {
+        const CBoardSettings& settings = m_design->PcbItems().Board().Settings();
+        workingGrid = settings.workingGrid;
+        screenGrid = settings.screenGrid;
+    }
     m_writer->WriteToken(PadKeyword("USERGRID"));
-    WriteLength(settings.workingGrid);
+    WriteLength(workingGrid);
     m_writer->EndLine();
     m_writer->WriteToken(PadKeyword("DOTGRID"));
-    WriteLength(settings.screenGrid);
+    WriteLength(screenGrid);
     m_writer->EndLine();
 }
 
