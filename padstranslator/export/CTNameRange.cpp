@@ -148,10 +148,13 @@ void CTNameRange::AddName(const CString& name) {
     CString stem;
     int number = 0, digits = 0;
     SplitTrailingNumber(name, stem, number, digits);
+    // A name the range stands for already is not added again, with or
+    // without a number.
+    for (const auto& item : m_items)
+        if (item->Contains(name)) return;
     if (number >= 0) {
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             CTNameRangeItem& item = *m_items[i];
-            if (item.Contains(name)) return;
             if (item.GetFirst() < 0 || item.GetStem().CompareNoCase(stem) != 0 || !item.TakesDigits(number, digits))
                 continue;
             auto sameKind = [&](const CTNameRangeItem& other) {
