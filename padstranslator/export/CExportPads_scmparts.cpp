@@ -191,7 +191,9 @@ void CExportPads::WriteSchematicPartType(const CScmPartType& type) {
     m_writer->EndLine();
     if (gates != 0) WriteGatePins(&type.component, type.pcb.get());
     if (signalPins != 0) WriteSignalPins(*type.pcb);
-    if (mapping != 0) WritePinMap(*type.pcb, mapping);
+    // A map of no values (-1: no pin lands on the footprint) has no lines:
+    // an empty line would end the part type before its footprint.
+    if (mapping > 0) WritePinMap(*type.pcb, mapping);
     if (!footprint.IsEmpty()) {
         m_writer->WriteRaw("VORFootprint:");
         m_writer->WriteToken(footprint);

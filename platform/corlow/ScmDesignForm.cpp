@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -30,6 +31,7 @@ struct ScmSheetReader : HostFormReader {
     std::map<CString, CSymbol*> symbols;
     std::map<CString, CNet*> nets;
     std::map<CString, CNode*> nodes; // by the name wires and labels give
+    std::set<CString> ambiguous;     // short pin names that several pads have
     std::vector<CJunction*> junctions;
     std::vector<CBus*> buses;
 
@@ -390,7 +392,14 @@ bool ScmSheetReader::Components(const ScmJson& root) {
                     placedValue.position = instance->ToBoard(v.position - symbol->GetOrigin());
                     padInfo.values.Add(placedValue);
                 }
-                if (!AddNode(i, name + "." + pin, pad)) return false;
+                // "U1-A.3" always; "U1.3" while no other pad of the
+                // component has that pin number.
+                if (!AddNode(i, name + "-" + CScmSheetDesign::GateString(gate) + "." + pin, pad)) return false;
+                const CString shortName = name + "." + pin;
+                if (!ambiguous.count(shortName) && !nodes.emplace(shortName, pad).second) {
+                    nodes.erase(shortName);
+                    ambiguous.insert(shortName);
+                }
             }
             return true;
         });
