@@ -32,6 +32,15 @@ std::string ScmPlainText(const std::string& raw) {
     return text;
 }
 
+// "U1-A.3" and "U1.3" alike as "U1.3": the component and its pin.
+std::string ComponentPin(const std::string& ref) {
+    const std::size_t dot = ref.rfind('.'), dash = ref.rfind('-', dot);
+    if (dot == std::string::npos || dash == std::string::npos || dash + 1 == dot) return ref;
+    for (std::size_t i = dash + 1; i < dot; ++i)
+        if (ref[i] < 'A' || ref[i] > 'Z') return ref;
+    return ref.substr(0, dash) + ref.substr(dot);
+}
+
 // The host's name of the item a wire end of the file names: "U1.3" for a
 // part's pin (the part name without its gate letters), "J1.1" for a pin of
 // a schematic-only symbol (found by its placement), "block:AMP.2" for a
@@ -54,12 +63,11 @@ std::string HostPin(const ScmFileCheck& check, const nlohmann::json& sheet, cons
                     return c["name"].get<std::string>() + "." + pin;
         return "?" + end;
     }
-    for (const auto& b : sheet["blocks"])
+    for (const auto& b : sheet.value("blocks", nlohmann::json::array()))
         if (b["name"] == owner)
             for (std::size_t p = 0; p < b["ports"].size(); ++p)
                 if (b["ports"][p]["name"] == pin) return "block:" + owner + "." + std::to_string(p + 1);
-    const std::size_t dash = owner.rfind('-');
-    return owner.substr(0, dash) + "." + pin;
+    return ComponentPin(end);
 }
 
 // The pins each net's wires join, as the host file names them.
@@ -69,7 +77,7 @@ std::map<std::string, std::set<std::string>> HostWiredPins(const nlohmann::json&
         for (const char* end : {"from", "to"}) {
             const std::string ref = w[end];
             if (ref.rfind("junction:", 0) == 0 || ref.rfind("terminal:", 0) == 0) continue;
-            pins[w["net"]].insert(ref);
+            pins[w["net"]].insert(ComponentPin(ref));
         }
     return pins;
 }
@@ -101,6 +109,12 @@ TEST(ScmDesignFile, TheWiresOfEachSignalJoinThePinsOfItsNet) {
     ScratchFolder folder;
     ExpectWiresJoinTheHostPins(ScmData("two_gates.json"),
                                ScmPlainText(ExportScmSheet(ScmData("two_gates.json"), folder)));
+}
+
+TEST(ScmDesignFile, TheWiresOfARealSheetJoinThePinsOfItsNets) {
+    ScratchFolder folder;
+    ExpectWiresJoinTheHostPins(ScmData("ecc83_sheet.json"),
+                               ScmPlainText(ExportScmSheet(ScmData("ecc83_sheet.json"), folder)));
 }
 
 TEST(ScmDesignFile, EachOutputFileNumbersItsSheetFromOne) {
