@@ -39,12 +39,16 @@ void CExportPads::WriteSchematicBody(CScmSheetDesign& sheet) {
     // The components of each part type, in design order.
     m_typeInstances.clear();
     m_scmOnlyTypes.clear();
-    for (const auto& type : sheet.PartTypes()) m_typeInstances.emplace_back(type.get(), std::vector<CComponent*>());
+    std::unordered_map<const CScmPartType*, std::size_t> typeIndex;
+    for (const auto& type : sheet.PartTypes()) {
+        typeIndex[type.get()] = m_typeInstances.size();
+        m_typeInstances.emplace_back(type.get(), std::vector<CComponent*>());
+    }
     POSITION pos = nullptr;
     for (CComponent* c = sheet.FirstComponent(pos); c; c = sheet.NextComponent(pos)) {
         const CScmComponentInfo* info = sheet.FindComponentInfo(c);
-        for (auto& [type, instances] : m_typeInstances)
-            if (info && info->partType == type) instances.push_back(c);
+        auto it = info ? typeIndex.find(info->partType) : typeIndex.end();
+        if (it != typeIndex.end()) m_typeInstances[it->second].second.push_back(c);
     }
 
     WriteSchematicHeader();

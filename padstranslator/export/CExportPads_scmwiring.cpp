@@ -88,22 +88,21 @@ void CExportPads::WriteOffPageSection() {
             m_writer->EndLine();
         }
     }
-    for (const CScmPartType* type : m_scmOnlyTypes) {
-        for (const auto& [owner, instances] : m_typeInstances) {
-            if (owner != type) continue;
-            for (CComponent* component : instances) {
-                const CString name = CString::Formatted("@@@O%d", index++);
-                SetName(m_slots[kOffPageSlot], *component, name);
-                m_writer->WriteToken(name);
-                const CSymbolInstance* first = component->FirstSymbolInstance();
-                WriteNameToken(first && first->GetSymbol() ? first->GetSymbol()->GetName() : CString());
-                m_writer->WriteToken("$ZEZOZU_SCM_ONLY");
-                WritePoint(first && first->IsPlaced() ? first->GetPosition() : CPoint(0, 0));
-                WriteAngle(CAngle(first ? first->GetRotation() : 0));
-                WriteInt(first && first->IsMirrored() ? 1 : 0);
-                WriteInt(-1);
-                m_writer->EndLine();
-            }
+    // The schematic-only part types were marked in part type order.
+    for (const auto& [owner, instances] : m_typeInstances) {
+        if (!owner->Workspace().HasValue(m_slots[kScmOnlySlot])) continue;
+        for (CComponent* component : instances) {
+            const CString name = CString::Formatted("@@@O%d", index++);
+            SetName(m_slots[kOffPageSlot], *component, name);
+            m_writer->WriteToken(name);
+            const CSymbolInstance* first = component->FirstSymbolInstance();
+            WriteNameToken(first && first->GetSymbol() ? first->GetSymbol()->GetName() : CString());
+            m_writer->WriteToken("$ZEZOZU_SCM_ONLY");
+            WritePoint(first && first->IsPlaced() ? first->GetPosition() : CPoint(0, 0));
+            WriteAngle(CAngle(first ? first->GetRotation() : 0));
+            WriteInt(first && first->IsMirrored() ? 1 : 0);
+            WriteInt(-1);
+            m_writer->EndLine();
         }
     }
     for (const auto& port : m_sheet->BlockPorts()) {
