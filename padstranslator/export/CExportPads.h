@@ -41,6 +41,7 @@ class CSymbol;
 class CScmSheetDesign;
 class CScmPartType;
 class CScmText;
+class CDesignShape;
 class CSheetBlock;
 class CBlockPort;
 class CBlockPin;
@@ -167,6 +168,17 @@ public:
     void AssignSchematicSymbols();
     void WriteSchematicOnlyList();
     void WriteCaeDecalSection();
+    // The drawn members of a block or block port: shapes, texts and pins.
+    struct GroupMembers {
+        std::vector<const CDesignShape*> shapes;
+        std::vector<const CScmText*> texts;
+        std::vector<const CBlockPin*> pins;
+    };
+    // The head, labels, pieces and texts of a block's or block port's decal.
+    void WriteGroupDecalHead(const CString& name, const GroupMembers& members, int pins, const CValuePosition* label,
+                             const CPoint& origin);
+    // A sheet's text as a text item.
+    static CFreeText SheetTextItem(const CScmText& text);
     void WriteBlockCaeDecal(CSheetBlock& block);
     void WriteBlockPortCaeDecal(CBlockPort& port);
     void WriteSchematicPartTypes();
@@ -220,6 +232,8 @@ public:
     // --- PCB design files (.asc) ---------------------------------------------
     // The PCB design file of the source; false when the source does not open.
     bool WritePcbDesign();
+    // Reports a source the host form refuses, at the file and line given.
+    void ReportSourceFormError(const std::string& error) const;
     // The file body of a design that is open already (everything between
     // the opening of the output and its end marker).
     void WritePcbDesignBody(CDesign& design);
@@ -232,6 +246,8 @@ public:
     void NameViaStyles();
     void WritePcbHeader();
     void WriteUnitsRecord();
+    // A settings line of a text size: keyword, height, width, font.
+    void WriteTextSizeRecord(const char* keyword, const CTextStyle* style);
     void WriteGridRecords();
     void WritePadStyleRecord(const CPadStyle& style);
     void WritePadStyleException(const CString& styleName, const CPadStyleException& exception);

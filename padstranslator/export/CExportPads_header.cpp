@@ -121,18 +121,11 @@ void CExportPads::WritePcbHeader() {
         m_writer->EndLine();
     }
 
-    auto textSize = [&](const char* keyword, const CTextStyle* style) {
-        m_writer->WriteToken(PadKeyword(keyword));
-        WriteLength(style ? style->GetHeight() : 0);
-        WriteLength(style ? style->GetLineWidth() : 0);
-        if (style && style->IsTypeFont()) m_writer->WriteToken(style->GetTypeFont()->GetName(), true);
-        m_writer->EndLine();
-    };
     const CTextStyle* defaultText = board.Settings().defaultTextStyle;
     if (!defaultText && !m_design->Styles().TextStyles().empty()) defaultText = m_design->Styles().TextStyles().front().get();
-    textSize("TEXTSIZE", defaultText);
+    WriteTextSizeRecord("TEXTSIZE", defaultText);
     const CTextStyle* nameStyle = m_design->Styles().GetComponentNameStyle();
-    textSize("REFNAMESIZE", nameStyle ? nameStyle : defaultText);
+    WriteTextSizeRecord("REFNAMESIZE", nameStyle ? nameStyle : defaultText);
     m_writer->WriteToken(PadKeyword("HATCHMODE"));
     WriteInt(0);
     m_writer->EndLine();
@@ -159,6 +152,14 @@ void CExportPads::WritePcbHeader() {
     m_writer->WriteToken("ZEZOZU_BARRING");
     WriteInt(static_cast<signed char>(CBoardItems::s_barringCharacter));
     m_writer->EndLine();
+    m_writer->EndLine();
+}
+
+void CExportPads::WriteTextSizeRecord(const char* keyword, const CTextStyle* style) {
+    m_writer->WriteToken(PadKeyword(keyword));
+    WriteLength(style ? style->GetHeight() : 0);
+    WriteLength(style ? style->GetLineWidth() : 0);
+    if (style && style->IsTypeFont()) m_writer->WriteToken(style->GetTypeFont()->GetName(), true);
     m_writer->EndLine();
 }
 

@@ -4,22 +4,16 @@
 
 #include "padstranslator/export/CExportPads.h"
 
-#include "padstranslator/OrliskStrings.h"
 #include "platform/corlow/CBoardItems.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/ScmDesignForm.h"
 #include "platform/corlow/ScmSheetDesign.h"
-#include "platform/merrowby/ErrorReport.h"
 
 bool CExportPads::WriteSchematicDesign() {
     CScmSheetDesign sheet;
     std::string error;
     if (!ScmDesignForm::ReadFile(std::string(m_sourcePath.str()), sheet, error)) {
-        // The form's reasons carry the file and line ahead of the text.
-        const std::size_t cut = error.find(": ");
-        const CString location(cut == std::string::npos ? m_sourcePath : CString(error.substr(0, cut).c_str()));
-        const CString reason(cut == std::string::npos ? error.c_str() : error.substr(cut + 2).c_str());
-        merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, location, {m_sourcePath, reason});
+        ReportSourceFormError(error);
         return false;
     }
     if (m_validateOnly) return true;
@@ -100,24 +94,17 @@ void CExportPads::WriteSchematicHeader() {
     for (const auto& s : sheet.LineStyles()) WriteLineStyle(*s);
     for (const auto& s : sheet.WireStyles()) WriteTrackStyle(*s);
 
-    auto textSize = [&](const char* keyword, const CTextStyle* style) {
-        m_writer->WriteToken(PadKeyword(keyword));
-        WriteLength(style ? style->GetHeight() : 0);
-        WriteLength(style ? style->GetLineWidth() : 0);
-        if (style && style->IsTypeFont()) m_writer->WriteToken(style->GetTypeFont()->GetName(), true);
-        m_writer->EndLine();
-    };
     auto length = [&](const char* keyword, int value) {
         m_writer->WriteToken(PadKeyword(keyword));
         WriteLength(value);
         m_writer->EndLine();
     };
-    textSize("TEXTSIZE", settings.textStyle);
-    textSize("REFNAMESIZE", settings.symbolNameStyle);
-    textSize("PARTNAMESIZE", settings.symbolNameStyle);
-    textSize("PINNAMESIZE", settings.pinNameStyle);
-    textSize("PINNOSIZE", settings.pinNumberStyle);
-    textSize("NETNAMESIZE", settings.netNameStyle);
+    WriteTextSizeRecord("TEXTSIZE", settings.textStyle);
+    WriteTextSizeRecord("REFNAMESIZE", settings.symbolNameStyle);
+    WriteTextSizeRecord("PARTNAMESIZE", settings.symbolNameStyle);
+    WriteTextSizeRecord("PINNAMESIZE", settings.pinNameStyle);
+    WriteTextSizeRecord("PINNOSIZE", settings.pinNumberStyle);
+    WriteTextSizeRecord("NETNAMESIZE", settings.netNameStyle);
     const int lineWidth = settings.lineStyle ? settings.lineStyle->GetWidth() : 0;
     length("LINEWIDTH", lineWidth);
     const std::vector<CBus*> buses = SheetBuses();
@@ -207,16 +194,11 @@ void CExportPads::WriteScmLinesSection() {
     }
 }
 
-namespace {
-
-// A sheet's text as the text item the decals and the text section write.
-CFreeText SheetText(const CScmText& text) {
+CFreeText CExportPads::SheetTextItem(const CScmText& text) {
     CFreeText item(text.text, text.position, text.style);
     item.SetAngle(CAngle(CAngle::Normalized(text.angle)));
     return item;
 }
-
-} // namespace
 
 void CExportPads::WriteScmTextSection() {
     m_writer->WriteToken("*TEXT*");
@@ -224,7 +206,7 @@ void CExportPads::WriteScmTextSection() {
     m_writer->EndLine();
     if (!m_sheet->HasScmItems()) return;
     for (const auto& t : m_sheet->ScmItems().Texts())
-        if (!t->owner && t->kind == 0 && !IsWritten(*t)) WriteTextItem(SheetText(*t), CPoint(0, 0));
+        if (!t->owner && t->kind == 0 && !IsWritten(*t)) WriteTextItem(SheetTextItem(*t), CPoint(0, 0));
 }
 
 void CExportPads::WriteScmNetClassesSection() {

@@ -15,22 +15,8 @@
 
 namespace {
 
-// A sheet's text as a text item.
-CFreeText ScmMemberText(const CScmText& text) {
-    CFreeText item(text.text, text.position, text.style);
-    item.SetAngle(CAngle(CAngle::Normalized(text.angle)));
-    return item;
-}
-
-// The drawn members of a block or block port: shapes, texts and pins.
-struct BlockMembers {
-    std::vector<const CDesignShape*> shapes;
-    std::vector<const CScmText*> texts;
-    std::vector<const CBlockPin*> pins;
-};
-
-BlockMembers SortMembers(const std::vector<CDesignItem*>& members) {
-    BlockMembers sorted;
+CExportPads::GroupMembers SortMembers(const std::vector<CDesignItem*>& members) {
+    CExportPads::GroupMembers sorted;
     for (const CDesignItem* m : members) {
         if (const auto* shape = dynamic_cast<const CDesignShape*>(m)) sorted.shapes.push_back(shape);
         else if (const auto* text = dynamic_cast<const CScmText*>(m)) sorted.texts.push_back(text);
@@ -61,9 +47,25 @@ void CExportPads::WriteCaeDecalSection() {
     for (const auto& port : m_sheet->BlockPorts()) WriteBlockPortCaeDecal(*port);
 }
 
+void CExportPads::WriteGroupDecalHead(const CString& name, const GroupMembers& members, int pins,
+                                      const CValuePosition* label, const CPoint& origin) {
+    m_writer->WriteToken(name, true);
+    WritePoint(CPoint(0, 0));
+    WriteInt(static_cast<int>(members.shapes.size()));
+    WriteInt(pins);
+    WriteInt(0);
+    WriteInt(0);
+    if (CountNonEmpty(members.texts) != 0) WriteInt(CountNonEmpty(members.texts));
+    m_writer->EndLine();
+    WriteCaeDecalLabels(label, origin);
+    for (const CDesignShape* shape : members.shapes)
+        WriteDrawingPiece(*shape, shape->lineStyle, nullptr, origin, shape->filled, {});
+    for (const CScmText* text : members.texts) WriteTextItem(SheetTextItem(*text), origin);
+}
+
 void CExportPads::WriteBlockCaeDecal(CSheetBlock& block) {
     for (CDesignItem* m : block.members) MarkWritten(*m);
-    const BlockMembers members = SortMembers(block.members);
+    const GroupMembers members = SortMembers(block.members);
     CString name = block.GetSymbolName();
     if (name.IsEmpty()) name = CString::Formatted("<Generated Symbol>%d", m_generatedSymbolCounter++);
     SetName(m_slots[kGeneratedSymbolSlot], block, name);
@@ -73,37 +75,17 @@ void CExportPads::WriteBlockCaeDecal(CSheetBlock& block) {
     for (const CBlockPin* pin : members.pins)
         if (pin->GetPortIndex() >= 1 && pin->GetPortIndex() <= padCount) pins[pin->GetPortIndex()] = pin;
 
-    m_writer->WriteToken(name, true);
-    WritePoint(CPoint(0, 0));
-    WriteInt(static_cast<int>(members.shapes.size()));
-    WriteInt(static_cast<int>(pins.size()));
-    WriteInt(0);
-    WriteInt(0);
-    if (CountNonEmpty(members.texts) != 0) WriteInt(CountNonEmpty(members.texts));
-    m_writer->EndLine();
-    WriteCaeDecalLabels(block.values.FindValuePosition(8192, false), block.placement);
-    for (const CDesignShape* shape : members.shapes)
-        WriteDrawingPiece(*shape, shape->lineStyle, nullptr, block.placement, shape->filled, {});
-    for (const CScmText* text : members.texts) WriteTextItem(ScmMemberText(*text), block.placement);
+    WriteGroupDecalHead(name, members, static_cast<int>(pins.size()), block.values.FindValuePosition(8192, false),
+                        block.placement);
     for (const auto& [port, pin] : pins) WriteCaeDecalPin(pin->GetPosition(), pin->GetStyle(), *pin, block.placement);
     m_writer->EndLine();
 }
 
 void CExportPads::WriteBlockPortCaeDecal(CBlockPort& port) {
     for (CDesignItem* m : port.members) MarkWritten(*m);
-    const BlockMembers members = SortMembers(port.members);
-    m_writer->WriteToken(GetName(m_slots[kGeneratedSymbolSlot], port), true);
-    WritePoint(CPoint(0, 0));
-    WriteInt(static_cast<int>(members.shapes.size()));
-    WriteInt(static_cast<int>(members.pins.size()));
-    WriteInt(0);
-    WriteInt(0);
-    if (CountNonEmpty(members.texts) != 0) WriteInt(CountNonEmpty(members.texts));
-    m_writer->EndLine();
-    WriteCaeDecalLabels(port.values.FindValuePosition(16384, false), port.placement);
-    for (const CDesignShape* shape : members.shapes)
-        WriteDrawingPiece(*shape, shape->lineStyle, nullptr, port.placement, shape->filled, {});
-    for (const CScmText* text : members.texts) WriteTextItem(ScmMemberText(*text), port.placement);
+    const GroupMembers members = SortMembers(port.members);
+    WriteGroupDecalHead(GetName(m_slots[kGeneratedSymbolSlot], port), members, static_cast<int>(members.pins.size()),
+                        port.values.FindValuePosition(16384, false), port.placement);
     for (const CBlockPin* pin : members.pins)
         WriteCaeDecalPin(pin->GetPosition(), pin->GetStyle(), *pin, port.placement);
     m_writer->EndLine();
