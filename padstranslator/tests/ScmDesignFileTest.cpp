@@ -16,20 +16,7 @@ std::string ScmData(const std::string& name) {
 }
 
 std::string ExportScmSheet(const std::string& source, const ScratchFolder& folder) {
-    ReportedMessages messages;
-    CExportPads exporter;
-    exporter.SetSource(ExportScmDesign, CString(source), false);
-    const std::string target = folder / "sheet.txt";
-    EXPECT_EQ(exporter.Start(CString(target), nullptr), 2);
-    EXPECT_TRUE(messages.All().empty());
-    return ScratchFolder::ReadFile(target);
-}
-
-std::string ScmPlainText(const std::string& raw) {
-    std::string text;
-    for (char ch : raw)
-        if (ch != '\r') text += ch;
-    return text;
+    return ExportSourceFile(ExportScmDesign, source, folder / "sheet.txt");
 }
 
 // "U1-A.3" and "U1.3" alike as "U1.3": the component and its pin.
@@ -108,13 +95,13 @@ TEST(ScmDesignFile, TheSmallSheetIsWrittenAsTheGoldenFile) {
 TEST(ScmDesignFile, TheWiresOfEachSignalJoinThePinsOfItsNet) {
     ScratchFolder folder;
     ExpectWiresJoinTheHostPins(ScmData("two_gates.json"),
-                               ScmPlainText(ExportScmSheet(ScmData("two_gates.json"), folder)));
+                               WithoutCarriageReturns(ExportScmSheet(ScmData("two_gates.json"), folder)));
 }
 
 TEST(ScmDesignFile, TheWiresOfARealSheetJoinThePinsOfItsNets) {
     ScratchFolder folder;
     ExpectWiresJoinTheHostPins(ScmData("ecc83_sheet.json"),
-                               ScmPlainText(ExportScmSheet(ScmData("ecc83_sheet.json"), folder)));
+                               WithoutCarriageReturns(ExportScmSheet(ScmData("ecc83_sheet.json"), folder)));
 }
 
 TEST(ScmDesignFile, EachOutputFileNumbersItsSheetFromOne) {
@@ -127,7 +114,7 @@ TEST(ScmDesignFile, EachOutputFileNumbersItsSheetFromOne) {
     for (const char* name : {"first.txt", "second.txt"}) {
         ASSERT_EQ(exporter.Start(CString(folder / name), nullptr), 2);
         const std::vector<std::string> lines =
-            scmtest::Lines(ScmPlainText(ScratchFolder::ReadFile(folder / name)));
+            scmtest::Lines(WithoutCarriageReturns(ScratchFolder::ReadFile(folder / name)));
         EXPECT_NE(std::find(lines.begin(), lines.end(), "*SHT* 1 two_gates.json"), lines.end()) << name;
         EXPECT_NE(std::find(lines.begin(), lines.end(), "ZEZOZU_SINGLE_SHEET"), lines.end()) << name;
     }
