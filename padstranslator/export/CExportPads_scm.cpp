@@ -93,6 +93,7 @@ void CExportPads::WriteSchematicHeader() {
         for (const auto& s : m_sheet->ScmItems().TextStyles()) WriteTextStyle(*s);
     for (const auto& s : sheet.LineStyles()) WriteLineStyle(*s);
     for (const auto& s : sheet.WireStyles()) WriteTrackStyle(*s);
+    for (const auto& c : sheet.NetClasses()) WriteNetClass(*c);
 
     auto length = [&](const char* keyword, int value) {
         m_writer->WriteToken(PadKeyword(keyword));

@@ -59,6 +59,14 @@ TEST(ScmHeader, SettingsAndSheetLine) {
     EXPECT_EQ(text.find("$ZEZOZU_SCM_ONLY"), std::string::npos);
 }
 
+TEST(ScmHeader, NetClassesByNameAndType) {
+    const Json sheet = Sheet({{"netClasses", {{{"name", "Power Nets"}, {"type", "Power"}}}},
+                              {"nets", {{{"name", "VCC"}, {"class", "Power Nets"}}, {{"name", "A"}}}}});
+    const std::string text = WriteSheetText(sheet);
+    EXPECT_TRUE(HasLine(scmtest::Lines(text), "NETCLASS \"Power Nets\" Power"));
+    EXPECT_EQ(Section(text, "*CLASSES_OF_NET*"), (std::vector<std::string>{"\"VCC\" \"Power Nets\"", "", ""}));
+}
+
 TEST(ScmHeader, BarringSheetCountAndAFileNameWithABlank) {
     CScmSheetDesign design;
     std::string error;

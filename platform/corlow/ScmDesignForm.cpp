@@ -407,16 +407,30 @@ bool ScmSheetReader::Components(const ScmJson& root) {
 }
 
 bool ScmSheetReader::Wiring(const ScmJson& root) {
+    std::map<CString, CNetClass*> classes;
+    if (!Each(root, "netClasses", [&](const ScmJson& item) {
+            CString name, type("Normal");
+            if (!Object(item, "a net class", {"name", "type"}) || !Name(item, "name", name) ||
+                !Text(item, "type", type, false) || !Unique(item, classes.count(name), "net class", name))
+                return false;
+            sheet.NetClasses().push_back(std::make_unique<CNetClass>(name));
+            sheet.NetClasses().back()->typeText = type;
+            classes[name] = sheet.NetClasses().back().get();
+            return true;
+        }))
+        return false;
     std::vector<std::pair<CNet*, const ScmJson*>> netNodes;
     if (!Each(root, "nets", [&](const ScmJson& item) {
             CString name, key;
-            if (!Object(item, "a net", {"name", "key", "nodes"}) || !Text(item, "name", name, true) ||
-                !Text(item, "key", key, false))
+            CNetClass* netClass = nullptr;
+            if (!Object(item, "a net", {"name", "key", "class", "nodes"}) || !Text(item, "name", name, true) ||
+                !Text(item, "key", key, false) || !Ref(item, "class", classes, netClass, false))
                 return false;
             if (key.IsEmpty()) key = name;
             if (key.IsEmpty()) return Fail(item, "a net without a name needs a \"key\"");
             if (!Unique(item, nets.count(key), "net", key)) return false;
             nets[key] = sheet.NewNet(name, !name.IsEmpty());
+            nets[key]->SetNetClass(netClass);
             if (item.contains("nodes")) netNodes.emplace_back(nets[key], &item["nodes"]);
             return true;
         }))
@@ -617,7 +631,7 @@ bool ScmDesignForm::Read(const CHostJsonDocument& document, CScmSheetDesign& des
     const ScmJson& sheet = root["schematicDesign"];
     if (!r.Object(sheet, "a schematic design",
                   {"name", "file", "settings", "fonts", "textStyles", "lineStyles", "wireStyles", "padStyles",
-                   "symbols", "partTypes", "components", "nets", "junctions", "buses", "blocks", "blockPorts",
+                   "symbols", "partTypes", "components", "netClasses", "nets", "junctions", "buses", "blocks", "blockPorts",
                    "wires", "labels", "lines", "texts"}))
         return false;
     CString name, file;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/CDesignSpacingRules.h"
 #include "platform/corlow/CPad.h"
 #include "platform/corlow/LibraryComponents.h"
 #include "platform/corlow/ScmItems.h"
@@ -27,6 +28,7 @@ class CProject;
 //   its pin number shows;
 // - blocks placed on the sheet and block ports, as groups of drawn items
 //   with their pins (CBlockPin nodes);
+// - net classes (name and type);
 // - the text styles of names, pins and nets, the default line, wire and
 //   junction styles, the grids and the bus-entry size;
 // - the project the sheet belongs to (none for a sheet on its own).
@@ -160,6 +162,8 @@ public:
     std::vector<std::unique_ptr<CTrackStyle>>& WireStyles() { return m_wireStyles; }
     const std::vector<std::unique_ptr<CTrackStyle>>& WireStyles() const { return m_wireStyles; }
     std::vector<std::unique_ptr<CTypeFont>>& Fonts() { return m_fonts; }
+    std::vector<std::unique_ptr<CNetClass>>& NetClasses() { return m_netClasses; }
+    const std::vector<std::unique_ptr<CNetClass>>& NetClasses() const { return m_netClasses; }
 
     CScmComponentInfo& ComponentInfo(const CComponent* component) { return m_componentInfo[component]; }
     const CScmComponentInfo* FindComponentInfo(const CComponent* component) const;
@@ -190,6 +194,7 @@ private:
     std::vector<std::unique_ptr<CLineStyle>> m_lineStyles;
     std::vector<std::unique_ptr<CTrackStyle>> m_wireStyles;
     std::vector<std::unique_ptr<CTypeFont>> m_fonts;
+    std::vector<std::unique_ptr<CNetClass>> m_netClasses;
     std::unordered_map<const CComponent*, CScmComponentInfo> m_componentInfo;
     std::unordered_map<const CSymbolInstance*, CScmGateInfo> m_gateInfo;
     std::unordered_map<const CPad*, CScmPadInfo> m_padInfo;
