@@ -3,15 +3,18 @@
 schematic design (platform/corlow/README.md, "Schematic designs"), for
 trying the PADS schematic export on real sheets.
 
-    kicad_sch_to_host.py SHEET.kicad_sch OUT.json
+    kicad_sch_to_host.py SHEET.kicad_sch OUT.json [ROOT.kicad_sch]
+
+(ROOT: the root sheet of a sub-sheet, whose instance list gives the units
+and references of the sub-sheet's symbols.)
 
 Symbols become one host symbol per library symbol and unit (units are the
 gates of the part type), placed symbols components with their units as
 symbol instances, wires are traced from pin or junction to pin or junction
 (corners followed; a junction is made where three wires meet without one
 and at a wire end that lands on nothing), and the nets are the wired
-groups, named after the power symbols on them or NET1, NET2, ... Texts,
-labels and buses of the sheet are not taken (the sheets used have none).
+groups, named after the power symbols or labels on them (one name, one net)
+or NET1, NET2, ... Texts, label items and buses of the sheet are not taken.
 """
 
 import json
@@ -123,7 +126,7 @@ def drawing(unit_node):
     return lines
 
 
-def main(source, target):
+def main(source, target, root=None):
     sheet = parse(open(source, encoding='utf-8').read())
     libs = {text(s[1]): s for s in items(item(sheet, 'lib_symbols'), 'symbol')}
 
@@ -148,6 +151,18 @@ def main(source, target):
             result.append({"name": name, "pins": pins, "lines": lines})
         return result
 
+    # The units the sheet's instance list gives its symbols, by the symbol's
+    # id (the last part of the path).
+    # A sub-sheet's list is its root sheet's: the first path of a symbol
+    # (the first use of the sub-sheet) gives its unit and reference.
+    instance_units, instance_refs = {}, {}
+    listing = parse(open(root, encoding='utf-8').read()) if root else sheet
+    for entry in items(item(listing, 'symbol_instances') or [], 'path'):
+        uuid = text(entry[1]).split('/')[-1]
+        if item(entry, 'unit') and uuid not in instance_units:
+            instance_units[uuid] = int(item(entry, 'unit')[1])
+            if item(entry, 'reference'):
+                instance_refs[uuid] = text(item(entry, 'reference')[1])
     symbols, part_types, components = [], [], []
     lib_units = {}
     pin_points = []  # (point, node name)
@@ -175,14 +190,23 @@ def main(source, target):
         origin = host(at[1], at[2])
         rotation = float(at[3]) if len(at) > 3 else 0.0
         mirror = item(s, 'mirror')
-        unit = int(item(s, 'unit')[1]) if item(s, 'unit') else 1
+        unit = int(item(s, 'unit')[1]) if item(s, 'unit') else None
+        uuid = text(item(s, 'uuid')[1]) if item(s, 'uuid') else ''
+        if unit is None and uuid in instance_units:
+            unit = instance_units[uuid]
+        if unit is None:
+            # A sub-sheet's symbol without its unit: the unit whose pins it
+            # lists.
+            listed = set(text(p[1]) for p in items(s, 'pin'))
+            unit = next((u + 1 for u, x in enumerate(lib_units[lib_id])
+                         if listed and listed == set(p[0] for p in x["pins"])), 1)
         # Sheet rotation turns anticlockwise as seen; mirror y flips left and
         # right, mirror x top and bottom (a left-right flip turned half round).
         mirrored = mirror is not None
         if mirror is not None and mirror[1] == 'x':
             rotation += 180
         rotation %= 360
-        ref = text(prop(s, 'Reference')[2])
+        ref = instance_refs.get(uuid, text(prop(s, 'Reference')[2]))
         value = prop(s, 'Value')
         name_at = item(prop(s, 'Reference'), 'at')
         instance = {"symbol": lib_units[lib_id][unit - 1]["name"], "gate": unit - 1, "at": origin,
@@ -247,12 +271,22 @@ def main(source, target):
     groups = {}
     for p in list(degree) + list(pins_at):
         groups.setdefault(find(p), []).append(p)
+    # Labels name the wired group they stand on (on a point of it or inside
+    # one of its wires).
+    label_names = {}
+    for kind in ('label', 'global_label', 'hierarchical_label'):
+        for l in items(sheet, kind):
+            p = tuple(host(*item(l, 'at')[1:3]))
+            if p not in degree:
+                p = next((a for a, b in edges if inside(p, a, b)), None)
+            if p is not None:
+                label_names.setdefault(find(p), set()).add(text(l[1]))
     nets, net_of = [], {}
     for root, points in sorted(groups.items(), key=lambda g: min(g[1])):
-        # Power symbols name their net, and one name is one net however
-        # many wired groups carry it (a power flag names nothing).
+        # Power symbols name their net, else its labels, and one name is one
+        # net however many wired groups carry it (a power flag names nothing).
         names = sorted(set(power for p in points for _, power in pins_at.get(p, [])
-                           if power and power != "PWR_FLAG"))
+                           if power and power != "PWR_FLAG")) or sorted(label_names.get(root, []))
         wired = any(p in degree for p in points)
         if not wired:
             continue
@@ -315,4 +349,4 @@ def main(source, target):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)

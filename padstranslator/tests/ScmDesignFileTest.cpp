@@ -98,10 +98,12 @@ TEST(ScmDesignFile, TheWiresOfEachSignalJoinThePinsOfItsNet) {
                                WithoutCarriageReturns(ExportScmSheet(ScmData("two_gates.json"), folder)));
 }
 
-TEST(ScmDesignFile, TheWiresOfARealSheetJoinThePinsOfItsNets) {
+TEST(ScmDesignFile, TheWiresOfRealSheetsJoinThePinsOfTheirNets) {
     ScratchFolder folder;
-    ExpectWiresJoinTheHostPins(ScmData("ecc83_sheet.json"),
-                               WithoutCarriageReturns(ExportScmSheet(ScmData("ecc83_sheet.json"), folder)));
+    for (const char* sheet : {"ecc83_sheet.json", "ampli_ht_sheet.json"}) {
+        SCOPED_TRACE(sheet);
+        ExpectWiresJoinTheHostPins(ScmData(sheet), WithoutCarriageReturns(ExportScmSheet(ScmData(sheet), folder)));
+    }
 }
 
 TEST(ScmDesignFile, EachOutputFileNumbersItsSheetFromOne) {

@@ -38,6 +38,12 @@ TEST(ScmSheetForm, RefusalsNameTheLine) {
         {"a node on two nets", With(TwoResistors(), "wires", {wire, otherNet}), "the node is on net \"A\""},
         {"a net without name or key", {{"nets", {{{"name", ""}}}}}, "needs a \"key\""},
         {"a net given twice", {{"nets", {{{"name", "A"}}, {{"name", "A"}}}}}, "net \"A\" is given twice"},
+        {"two pads of one number in an instance",
+         {{"symbols", {{{"name", "S"}, {"pads", {{{"number", 1}, {"position", scmtest::Point(0, 0)}},
+                                                {{"number", 1}, {"position", scmtest::Point(100, 0)}}}}}}},
+          {"partTypes", {{{"name", "T"}, {"gates", {{{"symbol", "S"}}}}}}},
+          {"components", {{{"name", "U1"}, {"partType", "T"}, {"instances", {{{"symbol", "S"}}}}}}}},
+         "node \"U1-A.1\" is given twice"},
         {"a label on no net", With(TwoResistors(), "labels", {{{"node", "R1.1"}, {"at", scmtest::Point(0, 0)}}}),
          "needs a node on a net"},
     };

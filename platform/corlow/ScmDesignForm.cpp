@@ -376,7 +376,10 @@ bool ScmSheetReader::Components(const ScmJson& root) {
             // One pad per pad of the symbol, named by its pin number: the
             // package's pin of the gate when there is one, else the terminal
             // number.
-            const int gateIndex = index++;
+            // The package's pins of the instance's gate (of its place when
+            // the gate number is beyond the package's gates).
+            const int place = index++;
+            const int gateIndex = type->pcb && gate < type->pcb->CountGates() ? gate : place;
             for (int p = 0; p < symbol->CountPads(); ++p) {
                 const CFreePad& own = *symbol->GetPad(p);
                 CString pin = CString::Formatted("%d", own.GetNumber());
