@@ -82,8 +82,11 @@ void ExpectWiresJoinTheHostPins(const std::string& host, const std::string& writ
                 if (const std::string pin = HostPin(check, sheet, end); !pin.empty()) filePins[net].insert(pin);
     }
     for (const auto& [net, pins] : HostWiredPins(sheet)) EXPECT_EQ(filePins[net], pins) << net;
-    for (const auto& [net, pins] : filePins)
-        if (!pins.empty()) EXPECT_EQ(HostWiredPins(sheet)[net], pins) << net;
+    for (const auto& [net, pins] : filePins) {
+        if (!pins.empty()) {
+            EXPECT_EQ(HostWiredPins(sheet)[net], pins) << net;
+        }
+    }
     EXPECT_EQ(check.signals.size(), sheet["nets"].size());
 }
 
