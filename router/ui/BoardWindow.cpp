@@ -18,7 +18,9 @@
 #include "router/ui/BoardWindowToolBar.h"
 #include "router/ui/ColourTableModel.h"
 #include "router/ui/ControllerCommands.h"
+#include "router/ui/GuiSettingsStorage.h"
 #include "router/ui/SecondaryWindow.h"
+#include "router/ui/SelectionSettingsWindow.h"
 #include "router/ui/SecondaryWindowFactory.h"
 #include "router/ui/SelectionToolBar.h"
 #include "router/ui/ProgressFile.h"
@@ -177,9 +179,11 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         viewPosition = geometry::IntegerPoint(0, 0);
         if (!options_.hidden) placeSecondaryWindows();
     } else {
-        createSecondaryWindows();
         const interaction::SnapshotReadResult result =
             c.readSnapshot(&stream, sourceName, nullptr, nullptr, options_.diagnostics);
+        // The settings and rule windows are built from the board's layers
+        // and rules: after the board, before their records are read.
+        if (result.ok) createSecondaryWindows();
         std::string error = result.error;
         if (!result.ok || !readWindowSection(result.windowSections, result.windowOffset, sourceName, error)) {
             if (message) *message = uiFormat(options_.locale, "snapshot_refused", {sourceName, error});
@@ -199,7 +203,12 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
     // Windows made before the board was read (a snapshot) take its layers.
     refreshSecondaryWindows();
     if (!options_.hidden) show();
-    if (isDesignText) fitDesign();
+    if (isDesignText) {
+        // A settings file that fails says so in the status line; the design
+        // stays loaded.
+        GuiSettingsStorage(*this).readAfterLoad();
+        fitDesign();
+    }
     return true;
 }
 
@@ -356,6 +365,8 @@ std::optional<geometry::IntegerPoint> BoardWindow::viewPosition() const { return
 
 void BoardWindow::currentLayerChanged(int signalLayerNumber) {
     if (popupMenus_) popupMenus_->setCurrentLayer(signalLayerNumber);
+    if (auto* selection = dynamic_cast<SelectionSettingsWindow*>(secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)))
+        selection->selectLayerButton(signalLayerNumber);
 }
 
 // ---- menus, tool bars and popups

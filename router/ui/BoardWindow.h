@@ -17,6 +17,7 @@ class QTimer;
 #include <array>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -68,6 +69,8 @@ public:
         bool hidden = false;
         // The clock of the progress file's 10 seconds.
         const geometry::Clock* clock = &geometry::Clock::monotonic();
+        // The web-start store's folder; empty: the user's own.
+        std::filesystem::path webStartFolder;
     };
 
     // While a worker runs, the board is repainted at most this often.
@@ -115,6 +118,7 @@ public:
     const board::Locale& getLocale() const { return options_.locale; }
     LaunchVariant variant() const { return options_.variant; }
     bool isHiddenWindow() const { return options_.hidden; }
+    const std::filesystem::path& webStartFolder() const { return options_.webStartFolder; }
     // The menus, tool bars and popups (the popups exist after a load).
     BoardMenuBar& boardMenuBar() const { return *menuBar_; }
     BoardWindowToolBar& modeToolBar() const { return *modeToolBar_; }

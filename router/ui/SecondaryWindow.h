@@ -28,6 +28,12 @@ public:
     // Re-reads the window's contents from the board; nothing by default.
     virtual void refresh() {}
     virtual void writeState(interaction::SnapshotOutput& out) const;
+    // A window this one owns, by number; null when it has none of that
+    // number. The manual route settings window owns the route detail window
+    // and the manual rule window.
+    static constexpr int ROUTE_DETAIL_SUBORDINATE = 0;
+    static constexpr int MANUAL_RULE_SUBORDINATE = 1;
+    virtual QWidget* subordinateWindow(int) const { return nullptr; }
 
     // One window record: bounds and visibility. Windows with subordinate
     // windows write one for each.
