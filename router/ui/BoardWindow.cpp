@@ -200,8 +200,6 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         modeToolBar_->showUnit(c.getUnitTransformation()->userUnitFactor(), c.getUnitTransformation()->userUnit());
     if (c.getBoard()) menuBar_->addDesignItems(options_.diagnostics, c.getBoard()->designContext().isFromKnownSource());
     buildPopupMenus();
-    // Windows made before the board was read (a snapshot) take its layers.
-    refreshSecondaryWindows();
     if (!options_.hidden) show();
     if (isDesignText) {
         // A settings file that fails says so in the status line; the design
