@@ -7,6 +7,7 @@
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/HostFormReader.h"
 #include "platform/corlow/HostOutlineForm.h"
+#include "platform/corlow/PcbSolidForm.h"
 #include "platform/corlow/ScmItems.h"
 
 #include <climits>
@@ -851,14 +852,14 @@ bool PcbDesignForm::Read(const CHostJsonDocument& document, CDesign& design, std
     if (!r.Object(root, "a PCB design",
                   {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs", "otherLayers", "footprints",
                    "components", "outlines", "drawing", "texts", "settings", "bitmaps", "dimensions", "callouts",
-                   "drillTables"}))
+                   "drillTables", "stack", "boards", "areas", "mountingHoles", "origin", "designFlags"}))
         return false;
     r.design = &design;
     return r.ReadLayers(root) && r.ReadOtherLayers(root) && r.ReadClasses(root) && r.ReadNets(root) &&
            r.ReadFootprints(root) && r.ReadComponents(root) && r.ReadPads(root) && r.ReadVias(root) &&
            r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root) && r.ReadOutlines(root) &&
            r.ReadDrawing(root) && r.ReadTexts(root) && r.ReadSettings(root) && r.ReadBitmaps(root) &&
-           r.ReadGroups(root);
+           r.ReadGroups(root) && PcbSolidForm::Read(document, design, error);
 }
 
 bool PcbDesignForm::ReadFile(const std::string& path, CDesign& design, std::string& error) {
@@ -986,6 +987,7 @@ Json PcbDesignForm::Write(CDesign& design) {
     root["zones"] = std::move(zones);
     root["pairs"] = std::move(pairs);
     for (auto it = board.begin(); it != board.end(); ++it) root[it.key()] = std::move(it.value());
+    PcbSolidForm::Write(design, root);
     return root;
 }
 
