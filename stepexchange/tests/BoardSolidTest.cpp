@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kMm = 100000;
 constexpr double kThicknessMm = 1.6;
 
 class BoardSolidTest : public ModelFixture {

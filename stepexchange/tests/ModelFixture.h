@@ -27,6 +27,7 @@
 // Database units per millimetre.
 constexpr double kUnitsPerMm = 100000.0;
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kMm = 100000;
 
 // A PCB design in the JSON host form, built up by the tests: two copper
 // layers "Top" and "Bottom" and whatever the test adds.
