@@ -135,6 +135,10 @@ private:
     void AddCutoutAreas(CBoard* board, std::vector<CArea*> areas, CComplexShape& shape, int partialSlot, bool& added);
     std::vector<CArea*> CutoutAreasOfDesign() const;
     TopoDS_Shape Extrude(const TopoDS_Shape& face, int depth) const;
+    // The face of the outline with the round holes that stand clear inside
+    // it (apart from its cut-outs and from each other) as inner loops; the
+    // other holes are left in items.
+    TopoDS_Shape FaceWithClearHoles(const CBoundaryShape& outline, std::vector<const CConnectPoint*>& items) const;
     // Cuts the tools from the piece: one boolean with all of them, or one
     // after another; polls the stop button.
     TopoDS_Shape CutAll(const TopoDS_Shape& piece, const TopTools_ListOfShape& tools);

@@ -14,13 +14,22 @@
 #include "platform/mfc/CUserException.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Standard_Failure.hxx>
 #include <TopLoc_Location.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -235,6 +244,81 @@ TopoDS_Shape CGenerateOCC::Extrude(const TopoDS_Shape& face, int depth) const {
     return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, ToModelUnits(depth)), Standard_False, Standard_True).Shape();
 }
 
+TopoDS_Shape CGenerateOCC::FaceWithClearHoles(const CBoundaryShape& outline,
+                                              std::vector<const CConnectPoint*>& items) const {
+    // Holes keep this far from the outline, its cut-outs and each other.
+    constexpr double kMargin = 100;
+    const CShape& edge = outline;
+    struct Round {
+        const CConnectPoint* item;
+        double x, y, r;
+        bool clear;
+    };
+    std::vector<Round> rounds;
+    std::vector<const CConnectPoint*> rest;
+    std::vector<CBox> cutouts;
+    POSITION cpos = nullptr;
+    for (const CShape* cutout = outline.FirstCutout(cpos); cutout; cutout = outline.NextCutout(cpos))
+        cutouts.push_back(cutout->Box());
+    for (const CConnectPoint* item : items) {
+        const int drill = item->GetStyle()->GetHoleDiameter();
+        const CPoint& at = item->GetPosition();
+        const double r = drill / 2;
+        bool clear = drill > 0 && edge.Contains(at, false);
+        if (clear) {
+            CLargePoint nearest;
+            POSITION segment = nullptr;
+            clear = edge.NearPoint(CLargePoint(at), nearest, segment) > r + kMargin;
+        }
+        for (const CBox& box : cutouts)
+            clear = clear && (at.x + r + kMargin < box.left || at.x - r - kMargin > box.right ||
+                              at.y + r + kMargin < box.bottom || at.y - r - kMargin > box.top);
+        if (clear) rounds.push_back({item, static_cast<double>(at.x), static_cast<double>(at.y), r, true});
+        else rest.push_back(item);
+    }
+    // Holes that meet another are not clear: a sweep along x over the
+    // holes sorted by their left ends.
+    std::vector<std::size_t> order(rounds.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const double la = rounds[a].x - rounds[a].r, lb = rounds[b].x - rounds[b].r;
+        return la != lb ? la < lb : a < b;
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Round& a = rounds[order[i]];
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            Round& b = rounds[order[j]];
+            if (b.x - b.r > a.x + a.r + kMargin) break;
+            const double dx = a.x - b.x, dy = a.y - b.y, reach = a.r + b.r + kMargin;
+            if (dx * dx + dy * dy < reach * reach) a.clear = b.clear = false;
+        }
+    }
+
+    // The face on a plane facing +Z: its outline anticlockwise, the holes
+    // clockwise.
+    const double z = ToModelUnits(m_currentLevel);
+    BRepBuilderAPI_MakeWire wire;
+    POSITION pos = nullptr;
+    for (const CSegment* segment = edge.FirstSegment(pos); segment; segment = edge.NextSegment(pos))
+        AddSegmentEdge(*segment, wire);
+    if (edge.IsCircle() || edge.CountSegments() <= 2 || !wire.IsDone()) return MakeShapeFace(edge);
+    TopoDS_Wire outer = wire.Wire();
+    if (!edge.IsAntiClockwise()) outer.Reverse();
+    BRepBuilderAPI_MakeFace face(gp_Pln(gp_Pnt(0, 0, z), gp::DZ()), outer, Standard_True);
+    if (!face.IsDone()) return MakeShapeFace(edge);
+    items = rest;
+    for (const Round& round : rounds) {
+        if (!round.clear) {
+            items.push_back(round.item);
+            continue;
+        }
+        const gp_Circ circle(gp_Ax2(gp_Pnt(ToModelUnits(round.x - m_originX), ToModelUnits(round.y - m_originY), z), -gp::DZ()),
+                             ToModelUnits(round.r));
+        face.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire());
+    }
+    return face.Face();
+}
+
 TopoDS_Shape CGenerateOCC::CutAll(const TopoDS_Shape& piece, const TopTools_ListOfShape& tools) {
     if (piece.IsNull() || tools.IsEmpty()) return piece;
     Handle(JobProgress) progress = new JobProgress(*this);
@@ -318,7 +402,13 @@ void CGenerateOCC::GenerateBoard(CBoard* board) {
         POSITION gpos = nullptr;
         for (CBoundaryShape* b = grown.FirstBoundary(gpos); b; b = grown.NextBoundary(gpos)) {
             m_currentLevel = baseLevel;
-            TopoDS_Shape piece = Extrude(MakeShapeFace(static_cast<const CShape&>(*b)), depth);
+            std::vector<const CConnectPoint*> holes = CollectHoleItems(board, false);
+            // Round holes clear inside the outline become loops of its face
+            // (the same solid as cutting them, at a fraction of the time);
+            // the rest are cut in the one boolean below.
+            TopoDS_Shape piece = Extrude(m_cutOneByOne ? MakeShapeFace(static_cast<const CShape&>(*b))
+                                                       : FaceWithClearHoles(*b, holes),
+                                         depth);
             StepIt();
             if (piece.IsNull()) continue;
             TopTools_ListOfShape tools;
@@ -327,7 +417,7 @@ void CGenerateOCC::GenerateBoard(CBoard* board) {
                 const TopoDS_Shape tool = Extrude(MakeShapeFace(*cutout), depth);
                 if (!tool.IsNull()) tools.Append(tool);
             }
-            for (const CConnectPoint* item : CollectHoleItems(board, false)) {
+            for (const CConnectPoint* item : holes) {
                 const TopoDS_Shape tool = Extrude(HoleFace(*item), depth);
                 if (!tool.IsNull()) tools.Append(tool);
             }

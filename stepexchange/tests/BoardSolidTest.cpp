@@ -32,6 +32,10 @@ protected:
     }
 
     static double Box(double wMm, double hMm, double tMm) { return wMm * hMm * tMm; }
+    // The area two circles of radius r, d apart, share.
+    static double LensOverlap(double r, double d) {
+        return 2 * r * r * std::acos(d / (2 * r)) - d / 2 * std::sqrt(4 * r * r - d * d);
+    }
     static double Cylinder(double diameterMm, double tMm) { return kPi * diameterMm * diameterMm / 4 * tMm; }
 };
 
@@ -68,11 +72,25 @@ TEST_F(BoardSolidTest, OneBooleanEqualsTheSequenceOfCuts) {
     b.Hole(30 * kMm, 30 * kMm, 4 * kMm).Hole(32 * kMm, 30 * kMm, 4 * kMm); // overlapping holes
     b.Hole(60 * kMm, 20 * kMm, 6 * kMm);                                  // across the edge
     b.Area(DesignBuilder::Rect(40 * kMm, 25 * kMm, 50 * kMm, 35 * kMm));
-    const SolidFacts together = ExportAndRead(b, false);
-    const SolidFacts sequence = ExportAndRead(b, true);
-    EXPECT_NEAR(together.volume, sequence.volume, 1e-6);
-    EXPECT_EQ(together.faces, sequence.faces);
-    EXPECT_EQ(together.solids, 1);
+    // The same board drawn clockwise.
+    DesignBuilder clockwise = b;
+    auto& points = clockwise.root["boards"][0]["outline"]["points"];
+    DesignBuilder::Json reversed = DesignBuilder::Json::array();
+    for (auto it = points.rbegin(); it != points.rend(); ++it) reversed.push_back(*it);
+    points = reversed;
+    for (const DesignBuilder* design : {&b, &clockwise}) {
+        SCOPED_TRACE(design == &b ? "anticlockwise" : "clockwise");
+        const SolidFacts together = ExportAndRead(*design, false);
+        const SolidFacts sequence = ExportAndRead(*design, true);
+        EXPECT_NEAR(together.volume, sequence.volume, 1e-6);
+        EXPECT_EQ(together.faces, sequence.faces);
+        EXPECT_EQ(together.solids, 1);
+        EXPECT_TRUE(together.valid);
+        EXPECT_NEAR(together.volume, 60 * 40 * kThicknessMm - 5 * Cylinder(2, kThicknessMm) -
+                                          Box(10, 10, kThicknessMm) - 0.5 * Cylinder(6, kThicknessMm) -
+                                          2 * Cylinder(4, kThicknessMm) + LensOverlap(2, 2) * kThicknessMm,
+                    1e-3);
+    }
 }
 
 TEST_F(BoardSolidTest, EdgeCasesOfTheBoardPass) {

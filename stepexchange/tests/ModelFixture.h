@@ -9,6 +9,7 @@
 #include "platform/wistram/CRegistry.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -107,6 +108,7 @@ struct SolidFacts {
     double volume = 0;
     int faces = 0;
     int solids = 0;
+    bool valid = false;
     double box[6] = {0, 0, 0, 0, 0, 0};
 };
 
@@ -118,6 +120,7 @@ inline SolidFacts FactsOf(const TopoDS_Shape& shape) {
     facts.volume = props.Mass();
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) ++facts.faces;
     for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) ++facts.solids;
+    facts.valid = BRepCheck_Analyzer(shape).IsValid() == Standard_True;
     Bnd_Box box;
     BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
     if (!box.IsVoid()) box.Get(facts.box[0], facts.box[1], facts.box[2], facts.box[3], facts.box[4], facts.box[5]);
