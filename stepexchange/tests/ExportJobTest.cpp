@@ -187,8 +187,10 @@ TEST_F(ExportJobTest, StopDuringTheBooleanCancelsWithoutAMessage) {
     CAppRegistry("STEP").SetValue("OutputMountingDrillHoles", 1);
     DesignBuilder b;
     b.Board(DesignBuilder::Rect(0, 0, 100 * kMm, 100 * kMm));
+    // Pairs of holes that meet: they go to the boolean, not into the face.
     for (int i = 0; i < 20; ++i)
-        for (int j = 0; j < 20; ++j) b.Hole((3 + 5 * i) * kMm, (3 + 5 * j) * kMm, kMm);
+        for (int j = 0; j < 10; ++j)
+            b.Hole((3 + 5 * i) * kMm, (3 + 10 * j) * kMm, kMm).Hole((3 + 5 * i) * kMm, (3 + 10 * j) * kMm + kMm / 2, kMm);
     auto design = b.Build();
     const std::string out = m_folder / "board.stp";
     int polls = 0;
