@@ -166,21 +166,25 @@ TEST_F(ExportJobTest, KernelExceptionsAndLackOfMemoryFailTheJobWithAMessage) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-// A progress window whose stop button is pressed at the n-th poll.
+// A progress window whose stop button is pressed once the board's outline
+// is made (its first bar at 1): the next poll comes from the boolean.
 class StoppingWindow : public CProgressWindow {
 public:
-    explicit StoppingWindow(int& polls, int stopAt) : m_polls(polls), m_stopAt(stopAt) {}
+    explicit StoppingWindow(int& polls) : m_polls(polls) {}
     void Show(int) override {}
     void Hide() override {}
     void SetTitle(const CString&) override {}
     void SetRange(int, int, int) override {}
-    void SetPos(int, int) override {}
+    void SetPos(int bar, int position) override { m_armed = m_armed || (bar == 0 && position >= 1); }
     void SetMessage(int, const CString&) override {}
-    bool PollCancel() override { return ++m_polls >= m_stopAt; }
+    bool PollCancel() override {
+        if (m_armed) ++m_polls;
+        return m_armed;
+    }
 
 private:
     int& m_polls;
-    int m_stopAt;
+    bool m_armed = false;
 };
 
 TEST_F(ExportJobTest, StopDuringTheBooleanCancelsWithoutAMessage) {
@@ -194,10 +198,9 @@ TEST_F(ExportJobTest, StopDuringTheBooleanCancelsWithoutAMessage) {
     auto design = b.Build();
     const std::string out = m_folder / "board.stp";
     int polls = 0;
-    // The generator's window: stop once the cut has polled a few times.
     auto previous = CProgressDialog::SetWindowFactory([&](CProgressDialog& job) -> std::unique_ptr<CProgressWindow> {
         if (!dynamic_cast<CGenerateOCC*>(&job)) return nullptr;
-        return std::make_unique<StoppingWindow>(polls, 20);
+        return std::make_unique<StoppingWindow>(polls);
     });
     DialogScript script([&](CDialog& d) {
         TypeFile(d, out);
@@ -208,7 +211,7 @@ TEST_F(ExportJobTest, StopDuringTheBooleanCancelsWithoutAMessage) {
     EXPECT_EQ(job.Run(), CExportJob::kCancelled);
     CProgressDialog::SetWindowFactory(previous);
     EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_GE(polls, 20);
+    EXPECT_GE(polls, 1);
 }
 
 TEST_F(ExportJobTest, OptionsDialogCases) {
