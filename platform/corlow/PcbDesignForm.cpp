@@ -76,17 +76,6 @@ struct DesignReader : HostFormReader {
         return true;
     }
 
-    // Reads every entry of the list under the key (none when it is absent).
-    template <typename Read>
-    bool Each(const Json& root, const char* key, Read read) {
-        if (!root.contains(key)) return true;
-        const Json& list = root[key];
-        if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
-        for (const Json& entry : list)
-            if (!read(entry)) return false;
-        return true;
-    }
-
     bool Layer(const Json& value, CLayer*& layer) {
         std::string name;
         if (!Text(value, "a layer", name)) return false;

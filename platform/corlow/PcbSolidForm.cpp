@@ -25,16 +25,6 @@ struct SolidReader : HostFormReader {
     CPcbItems& items;
     CBoardStack& stack;
 
-    template <typename Read>
-    bool Each(const Json& root, const char* key, Read read) {
-        if (!root.contains(key)) return true;
-        const Json& list = root[key];
-        if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
-        for (const Json& entry : list)
-            if (!read(entry)) return false;
-        return true;
-    }
-
     bool LayerNamed(const Json& value, CLayer*& layer) {
         if (!value.is_string()) return Fail(value, "a layer must be a text");
         layer = items.FindLayer(CString(value.get<std::string>().c_str()));
