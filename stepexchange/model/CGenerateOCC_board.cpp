@@ -27,6 +27,7 @@
 #include <Message_ProgressScope.hxx>
 #include <Standard_Failure.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Vec.hxx>
 
 #include <algorithm>
@@ -362,7 +363,24 @@ void CGenerateOCC::CutSpanAreas(TopTools_ListOfShape& tools, int partialSlot) {
 }
 
 void CGenerateOCC::AddBoardLabel(const TopoDS_Shape& piece) {
-    const TDF_Label solid = m_shapeTool->AddShape(piece, Standard_True, Standard_True);
+    // The kernel's booleans answer with a compound: one solid in it is the
+    // board itself (else the compound would become an assembly of its own,
+    // whose colour the file does not carry).
+    TopoDS_Shape board = piece;
+    if (piece.ShapeType() == TopAbs_COMPOUND) {
+        int solids = 0, others = 0;
+        TopoDS_Shape only;
+        for (TopoDS_Iterator it(piece); it.More(); it.Next()) {
+            if (it.Value().ShapeType() == TopAbs_SOLID) {
+                ++solids;
+                only = it.Value();
+            } else {
+                ++others;
+            }
+        }
+        if (solids == 1 && others == 0) board = only;
+    }
+    const TDF_Label solid = m_shapeTool->AddShape(board, Standard_True, Standard_True);
     const TDF_Label assembly = m_shapeTool->NewShape();
     const TDF_Label component = m_shapeTool->AddComponent(assembly, solid, TopLoc_Location());
     m_labels.Append(component);

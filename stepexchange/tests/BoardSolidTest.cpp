@@ -190,6 +190,20 @@ TEST_F(BoardSolidTest, MountingHolesFollowTheirOptions) {
     }
 }
 
+TEST_F(BoardSolidTest, TheFileNamesTheBoardAndCarriesItsColour) {
+    DesignBuilder b;
+    b.Board(DesignBuilder::Rect(0, 0, 10 * kMm, 10 * kMm));
+    auto design = b.Build();
+    CGenerateOCC generator(design.get());
+    ASSERT_EQ(Generate(generator), IDOK);
+    const std::string path = m_folder / "named.stp";
+    ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+    const std::string text = ScratchFolder::ReadFile(path);
+    EXPECT_NE(text.find("PRODUCT('Board','Board'"), std::string::npos);
+    // DarkGreen, the board's default colour: (0, 100, 0).
+    EXPECT_NE(text.find("COLOUR_RGB('',0.,0.392156"), std::string::npos);
+}
+
 TEST_F(BoardSolidTest, BoardAssemblyIsNamedAndColoured) {
     DesignBuilder b;
     b.Board(DesignBuilder::Rect(0, 0, 10 * kMm, 10 * kMm));
@@ -203,6 +217,33 @@ TEST_F(BoardSolidTest, BoardAssemblyIsNamedAndColoured) {
     Handle(TDataStd_Name) name;
     ASSERT_TRUE(assembly.FindAttribute(TDataStd_Name::GetID(), name));
     EXPECT_EQ(TCollection_AsciiString(name->Get()), TCollection_AsciiString("Board"));
+}
+
+TEST_F(BoardSolidTest, TheSameDesignGivesTheSameFile) {
+    DesignBuilder b;
+    b.Board(DesignBuilder::Rect(0, 0, 30 * kMm, 20 * kMm)).Hole(5 * kMm, 5 * kMm, kMm).Hole(5 * kMm, 5 * kMm + kMm / 2, kMm);
+    b.Area(DesignBuilder::Rect(10 * kMm, 5 * kMm, 20 * kMm, 15 * kMm));
+    std::string files[2];
+    for (std::string& text : files) {
+        auto design = b.Build();
+        CGenerateOCC generator(design.get());
+        ASSERT_EQ(Generate(generator), IDOK);
+        const std::string path = m_folder / "same.stp";
+        ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+        text = ScratchFolder::ReadFile(path);
+        // The header's time stamp aside, and the kernel's numbering of
+        // assembly occurrences, which runs on through the process (two
+        // processes write the same numbers).
+        const std::size_t stamp = text.find("FILE_NAME(");
+        ASSERT_NE(stamp, std::string::npos);
+        text.erase(stamp, text.find(';', stamp) - stamp);
+        for (std::size_t at = text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('"); at != std::string::npos;
+             at = text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('", at + 1)) {
+            const std::size_t from = at + 32;
+            text.erase(from, text.find('\'', from) - from);
+        }
+    }
+    EXPECT_EQ(files[0], files[1]);
 }
 
 TEST_F(BoardSolidTest, NothingStoredGivesTheDefaultThickness) {
