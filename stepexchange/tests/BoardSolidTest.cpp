@@ -142,6 +142,37 @@ TEST_F(BoardSolidTest, EdgeCasesOfTheBoardPass) {
     }
 }
 
+TEST_F(BoardSolidTest, SlotPadsAreCutWithTheirOutlineUnlessTheyHaveADrill) {
+    const double t = kThicknessMm;
+    const struct {
+        const char* name;
+        int drill;
+        double removed; // mm3
+    } cases[] = {{"slot only: its outline", 0, (3 * 1 + kPi * 0.25) * t}, {"slot and drill: the drill", 2 * kMm, Cylinder(2, t)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignBuilder b;
+        b.Board(DesignBuilder::Rect(0, 0, 20 * kMm, 20 * kMm));
+        auto design = b.Build();
+        CPcbItems& items = design->PcbItems();
+        auto style = std::make_unique<CPadStyle>(CString("slotted"), CPadShapeValues{0, 5 * kMm, 0, 0, 0}, c.drill, true);
+        style->SetSlot(CPadSlot{kMm, 0, 4 * kMm, false});
+        CPadStyle* made = items.AddPadStyle(std::move(style));
+        CPad* pad = items.AddNode<CPad>(nullptr, CString("1"));
+        pad->SetStyle(made);
+        pad->SetPosition(CPoint(10 * kMm, 10 * kMm));
+        // Turned a quarter: the slot runs along y, still inside the board.
+        pad->SetRotation(CAngle(CAngle::kQuarterTurn));
+        CGenerateOCC generator(design.get());
+        ASSERT_EQ(Generate(generator), IDOK);
+        const std::string path = m_folder / "slot.stp";
+        ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+        const SolidFacts f = FactsOf(ReadSTEP(path));
+        EXPECT_NEAR(f.volume, Box(20, 20, t) - c.removed, 1e-3);
+        EXPECT_NEAR(f.box[0], 0, 1e-6);
+    }
+}
+
 TEST_F(BoardSolidTest, CavityOfABlindSpanReachesItsLayersOnly) {
     // Top 0.035, prepreg 0.2, Inner 0.035, core 1.2, Bottom 0.035; the
     // stored thickness is the stack's sum.
