@@ -80,43 +80,43 @@ CExportSTEPDialog::CExportSTEPDialog(CDesign* design, CWnd* parent) : CMEDialog(
     RegisterTovebrandStrings();
 }
 
+namespace {
+
+// The check boxes' settings, in the order they are read and written.
+const struct {
+    const char* name;
+    BOOL CExportSTEPDialog::Options::*member;
+} kCheckValues[] = {
+    {"OutputMountingDrillHoles", &CExportSTEPDialog::Options::mountingDrillHoles},
+    {"OutputPads", &CExportSTEPDialog::Options::pads},
+    {"OutputVias", &CExportSTEPDialog::Options::vias},
+    {"OutputDrillHoles", &CExportSTEPDialog::Options::drillHoles},
+    {"OutputTracks", &CExportSTEPDialog::Options::tracks},
+    {"OutputCopper", &CExportSTEPDialog::Options::copper},
+    {"OutputDocShapes", &CExportSTEPDialog::Options::docShapes},
+    {"OutputText", &CExportSTEPDialog::Options::text},
+    {"Advanced", &CExportSTEPDialog::Options::advanced},
+    {"NoComponents", &CExportSTEPDialog::Options::noComponents},
+    {"SolidWorks", &CExportSTEPDialog::Options::solidWorks},
+};
+
+} // namespace
+
 CExportSTEPDialog::Options CExportSTEPDialog::LoadOptions() {
     Options o;
     CAppRegistry registry(kOptionsSection);
-    int v = 0;
-    const auto read = [&](const char* name, BOOL& out) {
-        if (registry.GetValue(name, v)) out = v != 0 ? TRUE : FALSE;
-    };
     registry.GetValue("BoardThickness", o.boardThickness);
-    read("OutputMountingDrillHoles", o.mountingDrillHoles);
-    read("OutputPads", o.pads);
-    read("OutputVias", o.vias);
-    read("OutputDrillHoles", o.drillHoles);
-    read("OutputTracks", o.tracks);
-    read("OutputCopper", o.copper);
-    read("OutputDocShapes", o.docShapes);
-    read("OutputText", o.text);
-    read("Advanced", o.advanced);
-    read("NoComponents", o.noComponents);
-    read("SolidWorks", o.solidWorks);
+    for (const auto& value : kCheckValues) {
+        int stored = 0;
+        if (registry.GetValue(value.name, stored)) o.*value.member = stored != 0 ? TRUE : FALSE;
+    }
     return o;
 }
 
 bool CExportSTEPDialog::StoreOptions(const Options& o) {
     CAppRegistry registry(kOptionsSection);
     bool ok = registry.SetValue("BoardThickness", o.boardThickness);
-    const auto write = [&](const char* name, BOOL value) { ok = registry.SetValue(name, value ? 1 : 0) && ok; };
-    write("OutputMountingDrillHoles", o.mountingDrillHoles);
-    write("OutputPads", o.pads);
-    write("OutputVias", o.vias);
-    write("OutputDrillHoles", o.drillHoles);
-    write("OutputTracks", o.tracks);
-    write("OutputCopper", o.copper);
-    write("OutputDocShapes", o.docShapes);
-    write("OutputText", o.text);
-    write("Advanced", o.advanced);
-    write("NoComponents", o.noComponents);
-    write("SolidWorks", o.solidWorks);
+    for (const auto& value : kCheckValues) ok = registry.SetValue(value.name, o.*value.member ? 1 : 0) && ok;
     return ok;
 }
 

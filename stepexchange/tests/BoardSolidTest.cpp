@@ -221,20 +221,6 @@ TEST_F(BoardSolidTest, MountingHolesFollowTheirOptions) {
     }
 }
 
-TEST_F(BoardSolidTest, TheFileNamesTheBoardAndCarriesItsColour) {
-    DesignBuilder b;
-    b.Board(DesignBuilder::Rect(0, 0, 10 * kMm, 10 * kMm));
-    auto design = b.Build();
-    CGenerateOCC generator(design.get());
-    ASSERT_EQ(Generate(generator), IDOK);
-    const std::string path = m_folder / "named.stp";
-    ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
-    const std::string text = ScratchFolder::ReadFile(path);
-    EXPECT_NE(text.find("PRODUCT('Board','Board'"), std::string::npos);
-    // DarkGreen, the board's default colour: (0, 100, 0).
-    EXPECT_NE(text.find("COLOUR_RGB('',0.,0.392156"), std::string::npos);
-}
-
 TEST_F(BoardSolidTest, BoardAssemblyIsNamedAndColoured) {
     DesignBuilder b;
     b.Board(DesignBuilder::Rect(0, 0, 10 * kMm, 10 * kMm));
@@ -248,6 +234,12 @@ TEST_F(BoardSolidTest, BoardAssemblyIsNamedAndColoured) {
     Handle(TDataStd_Name) name;
     ASSERT_TRUE(assembly.FindAttribute(TDataStd_Name::GetID(), name));
     EXPECT_EQ(TCollection_AsciiString(name->Get()), TCollection_AsciiString("Board"));
+    // The file names the board and carries its colour, DarkGreen (0, 100, 0).
+    const std::string path = m_folder / "named.stp";
+    ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+    const std::string text = ScratchFolder::ReadFile(path);
+    EXPECT_NE(text.find("PRODUCT('Board','Board'"), std::string::npos);
+    EXPECT_NE(text.find("COLOUR_RGB('',0.,0.392156"), std::string::npos);
 }
 
 TEST_F(BoardSolidTest, TheSameDesignGivesTheSameFile) {
