@@ -4,6 +4,7 @@
 #include "platform/corlow/CBoundaryShape.h"
 
 class CLayer;
+struct CLayerSpan;
 
 // An area of a symbol or of a placed symbol instance; its attributes may give
 // it a height.
@@ -33,4 +34,15 @@ private:
     unsigned m_flags = 0;
     CLayer* m_layer = nullptr;
     CBoundaryShape m_shape;
+
+public:
+    // Areas that cut the board (0x400): a cut-out through the whole board,
+    // or a cavity through the layers of its span when it stands on a span
+    // that does not run through the board (null: on its layer).
+    static constexpr unsigned kBoardCutout = 0x400;
+    CLayerSpan* GetSpan() const { return m_span; }
+    void SetSpan(CLayerSpan* span) { m_span = span; }
+
+private:
+    CLayerSpan* m_span = nullptr;
 };

@@ -120,6 +120,15 @@ private:
     CNet* m_planeNet = nullptr;
     std::vector<CTemplateShape*> m_templates;
     std::vector<CLayer*> m_members;
+
+public:
+    // The layer's thickness in the board's stack (database units; 0 when
+    // not known), for the 3D model of the board.
+    long GetThickness() const { return m_thickness; }
+    void SetThickness(long thickness) { m_thickness = thickness; }
+
+private:
+    long m_thickness = 0;
 };
 
 // The layers a via or hole runs through, from start to end.
@@ -128,3 +137,4 @@ struct CLayerSpan {
     CLayer* end = nullptr;
     CString name;
 };
+

@@ -28,6 +28,7 @@
 class CPage;
 class CTrackStyle;
 class CBoardItems;
+class CBoardStack;
 
 // A via of a net: it runs through a span of layers.
 class CVia : public CConnectPoint {
@@ -234,4 +235,12 @@ public:
 
 private:
     std::shared_ptr<CBoardItems> m_board;
+
+public:
+    // The layer stack and the board outlines of the board's 3D model
+    // (CBoardStack.h), made on first use.
+    CBoardStack& Stack();
+
+private:
+    std::shared_ptr<CBoardStack> m_stack;
 };

@@ -46,4 +46,15 @@ struct HostFormReader {
         if (!value.is_array() || value.size() != 2) return Fail(value, "a point must be [x, y]");
         return Int(value[0], "x", INT_MIN, INT_MAX, p.x) && Int(value[1], "y", INT_MIN, INT_MAX, p.y);
     }
+
+    // Reads every entry of the list under the key (none when it is absent).
+    template <typename Read>
+    bool Each(const Json& root, const char* key, Read read) {
+        if (!root.contains(key)) return true;
+        const Json& list = root[key];
+        if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
+        for (const Json& entry : list)
+            if (!read(entry)) return false;
+        return true;
+    }
 };

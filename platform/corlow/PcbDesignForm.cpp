@@ -7,6 +7,7 @@
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/HostFormReader.h"
 #include "platform/corlow/HostOutlineForm.h"
+#include "platform/corlow/PcbSolidForm.h"
 #include "platform/corlow/ScmItems.h"
 
 #include <climits>
@@ -72,17 +73,6 @@ struct DesignReader : HostFormReader {
         if (!object.contains(key)) return true;
         if (!object[key].is_boolean()) return Fail(object[key], std::string("\"") + key + "\" must be true or false");
         out = object[key].get<bool>();
-        return true;
-    }
-
-    // Reads every entry of the list under the key (none when it is absent).
-    template <typename Read>
-    bool Each(const Json& root, const char* key, Read read) {
-        if (!root.contains(key)) return true;
-        const Json& list = root[key];
-        if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
-        for (const Json& entry : list)
-            if (!read(entry)) return false;
         return true;
     }
 
@@ -851,14 +841,14 @@ bool PcbDesignForm::Read(const CHostJsonDocument& document, CDesign& design, std
     if (!r.Object(root, "a PCB design",
                   {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs", "otherLayers", "footprints",
                    "components", "outlines", "drawing", "texts", "settings", "bitmaps", "dimensions", "callouts",
-                   "drillTables"}))
+                   "drillTables", "stack", "boards", "areas", "mountingHoles", "origin", "designFlags"}))
         return false;
     r.design = &design;
     return r.ReadLayers(root) && r.ReadOtherLayers(root) && r.ReadClasses(root) && r.ReadNets(root) &&
            r.ReadFootprints(root) && r.ReadComponents(root) && r.ReadPads(root) && r.ReadVias(root) &&
            r.ReadTracks(root) && r.ReadZones(root) && r.ReadPairs(root) && r.ReadOutlines(root) &&
            r.ReadDrawing(root) && r.ReadTexts(root) && r.ReadSettings(root) && r.ReadBitmaps(root) &&
-           r.ReadGroups(root);
+           r.ReadGroups(root) && PcbSolidForm::Read(document, design, error);
 }
 
 bool PcbDesignForm::ReadFile(const std::string& path, CDesign& design, std::string& error) {
@@ -986,6 +976,7 @@ Json PcbDesignForm::Write(CDesign& design) {
     root["zones"] = std::move(zones);
     root["pairs"] = std::move(pairs);
     for (auto it = board.begin(); it != board.end(); ++it) root[it.key()] = std::move(it.value());
+    PcbSolidForm::Write(design, root);
     return root;
 }
 

@@ -17,5 +17,7 @@ int RunImportCommands(const std::vector<std::string>& args, HostStreams& streams
 extern const std::string_view kImportUsage;
 int RunOrliskCommands(const std::vector<std::string>& args, HostStreams& streams);
 extern const std::string_view kOrliskUsage;
+int RunTovebrandCommands(const std::vector<std::string>& args, HostStreams& streams);
+extern const std::string_view kTovebrandUsage;
 
 } // namespace marrowick::hosttool

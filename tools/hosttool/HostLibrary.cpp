@@ -20,6 +20,7 @@ const LibraryFile kLibraryFiles[] = {
     {"caddlestone", HOSTTOOL_CADDLESTONE_LIBRARY},
     {"quillsby", HOSTTOOL_QUILLSBY_LIBRARY},
     {"orlisk", HOSTTOOL_ORLISK_LIBRARY},
+    {"tovebrand", HOSTTOOL_TOVEBRAND_LIBRARY},
 };
 
 } // namespace

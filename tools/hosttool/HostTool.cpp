@@ -15,6 +15,7 @@ const CommandGroup kGroups[] = {
     {"caddlestone", &RunCaddlestoneCommands, kCaddlestoneUsage},
     {"import", &RunImportCommands, kImportUsage},
     {"orlisk", &RunOrliskCommands, kOrliskUsage},
+    {"tovebrand", &RunTovebrandCommands, kTovebrandUsage},
 };
 
 void PrintUsage(const CommandGroup& group, std::ostream& err) {

@@ -1,0 +1,199 @@
+// Outlines to faces and prisms: every flat piece of the model passes
+// through here, in the plane of the current level.
+
+#include "stepexchange/model/CGenerateOCC.h"
+
+#include "designbasics/outlines/CComplexShape.h"
+#include "platform/corlow/CBoundaryShape.h"
+#include "platform/corlow/CSegment.h"
+#include "platform/corlow/CShape.h"
+#include "platform/pellan/CAngle.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GC_MakeCircle.hxx>
+#include <GC_MakeSegment.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Builder.hxx>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+namespace {
+
+// Thickness of the thin solids of flat faces, in model units.
+constexpr double kThinSolid = 0.001;
+// Arcs of this sweep or less are drawn as their chord.
+constexpr int kOneDegree = CAngle::kFullTurn / 360;
+
+struct ModelPlane {
+    const CGenerateOCC& generator;
+    int originX;
+    int originY;
+    gp_Pnt operator()(double x, double y) const {
+        return gp_Pnt(generator.ToModelUnits(x - originX), generator.ToModelUnits(y - originY),
+                      generator.ToModelUnits(generator.GetCurrentLevel()));
+    }
+};
+
+// A circle of the given centre and radius (design units) as one edge.
+void AddCircleEdge(const ModelPlane& plane, const CGenerateOCC& generator, double cx, double cy, double radius,
+                   BRepBuilderAPI_MakeWire& wire) {
+    gp_Circ circle(gp_Ax2(plane(cx, cy), gp::DZ()), generator.ToModelUnits(radius));
+    BRepBuilderAPI_MakeEdge edge(circle);
+    if (edge.IsDone()) wire.Add(edge.Edge());
+}
+
+} // namespace
+
+void CGenerateOCC::AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWire& wire) const {
+    const ModelPlane plane{*this, m_originX, m_originY};
+    // Arcs of one degree or less are drawn as their chord.
+    // The sweep as the host's angles hold it: normalised into one turn, so
+    // that a clockwise arc counts by its turn the long way round.
+    const int normalised = ((segment.Sweep() % CAngle::kFullTurn) + CAngle::kFullTurn) % CAngle::kFullTurn;
+    const bool arc = normalised != 0 && normalised > kOneDegree;
+    const CPoint& s = segment.Start();
+    const CPoint& e = segment.End();
+    if (s.x - m_originX == e.x - m_originX && s.y - m_originY == e.y - m_originY) return;
+    if (arc) {
+        const CLargePoint mid = segment.MidPoint();
+        GC_MakeArcOfCircle curve(plane(s.x, s.y), plane(mid.x, mid.y), plane(e.x, e.y));
+        if (!curve.IsDone() || curve.Value().IsNull()) return;
+        BRepBuilderAPI_MakeEdge edge(curve.Value());
+        if (edge.IsDone()) wire.Add(edge.Edge());
+        return;
+    }
+    GC_MakeSegment curve(plane(s.x, s.y), plane(e.x, e.y));
+    if (!curve.IsDone() || curve.Value().IsNull()) return;
+    BRepBuilderAPI_MakeEdge edge(curve.Value());
+    if (edge.IsDone()) wire.Add(edge.Edge());
+}
+
+TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
+    const ModelPlane plane{*this, m_originX, m_originY};
+    BRepBuilderAPI_MakeWire wire;
+    POSITION pos = nullptr;
+    const CSegment* first = shape.FirstSegment(pos);
+    if (!first) return TopoDS_Shape();
+    if (shape.CountSegments() <= 2 && first->Start() == first->End()) {
+        // A point: a circle of one database unit about it.
+        AddCircleEdge(plane, *this, first->Start().x, first->Start().y, 1.0, wire);
+    } else if (shape.IsCircle()) {
+        AddCircleEdge(plane, *this, first->Centre().x, first->Centre().y, first->Radius(), wire);
+    } else {
+        for (const CSegment* segment = first; segment; segment = shape.NextSegment(pos)) AddSegmentEdge(*segment, wire);
+    }
+    if (!wire.IsDone()) return TopoDS_Shape();
+    wire.Build();
+    BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_False);
+    if (!face.IsDone()) return TopoDS_Shape();
+    return face.Face();
+}
+
+TopoDS_Shape CGenerateOCC::MakeShapePrism(const CShape& shape, int top, int height) {
+    const int saved = m_currentLevel;
+    m_currentLevel = top - height;
+    BRepBuilderAPI_MakeWire wire;
+    POSITION pos = nullptr;
+    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
+        AddSegmentEdge(*segment, wire);
+    TopoDS_Shape result;
+    if (wire.IsDone()) {
+        wire.Build();
+        BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_False);
+        if (face.IsDone()) {
+            result = face.Face();
+            if (height != 0)
+                result = BRepPrimAPI_MakePrism(result, gp_Vec(0, 0, ToModelUnits(height)), Standard_False, Standard_True)
+                             .Shape();
+        }
+    }
+    m_currentLevel = saved;
+    return result;
+}
+
+void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
+    if (piece.IsNull()) return;
+    if (!intoCompound) {
+        TopoDS_Compound compound;
+        TopoDS_Builder builder;
+        builder.MakeCompound(compound);
+        builder.Add(compound, piece);
+        const TDF_Label label = m_shapeTool->AddShape(compound, Standard_True, Standard_True);
+        m_labels.Append(label);
+        NameAndColourLabel(label, m_itemName, true);
+        return;
+    }
+    if (m_fuseMode) {
+        m_fusedShape = m_fusedShape.IsNull() ? piece : BRepAlgoAPI_Fuse(m_fusedShape, piece).Shape();
+        return;
+    }
+    TopoDS_Builder builder;
+    if (m_compound.IsNull()) builder.MakeCompound(m_compound);
+    builder.Add(m_compound, piece);
+}
+
+void CGenerateOCC::AddShapeFace(const CShape& shape, bool intoCompound) {
+    BRepBuilderAPI_MakeWire wire;
+    POSITION pos = nullptr;
+    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
+        AddSegmentEdge(*segment, wire);
+    if (!wire.IsDone()) return;
+    wire.Build();
+    BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_False);
+    if (!face.IsDone()) return;
+    TopoDS_Shape piece = face.Face();
+    if (m_options.solidWorks)
+        piece = BRepPrimAPI_MakePrism(piece, gp_Vec(0, 0, kThinSolid), Standard_False, Standard_True).Shape();
+    HandOver(piece, intoCompound);
+}
+
+void CGenerateOCC::AddComplexShapeFaces(const CComplexShape& shape, bool intoCompound) {
+    const auto thin = [&](TopoDS_Shape piece) {
+        if (!piece.IsNull() && m_options.solidWorks)
+            piece = BRepPrimAPI_MakePrism(piece, gp_Vec(0, 0, kThinSolid), Standard_False, Standard_True).Shape();
+        return piece;
+    };
+    POSITION pos = nullptr;
+    for (CBoundaryShape* boundary = shape.FirstBoundary(pos); boundary; boundary = shape.NextBoundary(pos)) {
+        // The outline alone: its cut-outs are cut below.
+        TopoDS_Shape piece = thin(MakeShapeFace(static_cast<const CShape&>(*boundary)));
+        if (piece.IsNull()) continue;
+        POSITION cpos = nullptr;
+        for (const CShape* cutout = boundary->FirstCutout(cpos); cutout; cutout = boundary->NextCutout(cpos)) {
+            TopoDS_Shape hole = thin(MakeShapeFace(*cutout));
+            if (!hole.IsNull()) piece = BRepAlgoAPI_Cut(piece, hole).Shape();
+        }
+        if (intoCompound && m_fuseMode && !m_fusedShape.IsNull()) {
+            try {
+                m_fusedShape = BRepAlgoAPI_Fuse(m_fusedShape, piece).Shape();
+            } catch (const Standard_Failure&) {
+                TopoDS_Builder builder;
+                if (m_compound.IsNull()) builder.MakeCompound(m_compound);
+                builder.Add(m_compound, piece);
+            }
+            continue;
+        }
+        HandOver(piece, intoCompound);
+    }
+}
+
+void CGenerateOCC::AddClosedShape(const CBoundaryShape& boundary, bool intoCompound) {
+    CComplexShape shape;
+    if (boundary.GetWidth() != 0) {
+        CBoundaryShape copy(boundary);
+        shape.Grow(&copy, boundary.GetWidth() / 2, false, 3);
+    } else {
+        shape.AddBoundary(boundary);
+    }
+    AddComplexShapeFaces(shape, intoCompound);
+}
