@@ -183,7 +183,7 @@ bool CCompPackageLibrary::Load(CDesign* design) {
 }
 
 CCompPackageDef* CCompPackageLibrary::Choose(const CString& footprint, const CString& componentName,
-                                             const CString& packageName, int height) {
+                                             const CString& packageName, int height, CComponent* component) {
     CCompPackageDef* found = nullptr;
     // An empty package name would find the nameless bound copies of earlier
     // components: it names no package.
@@ -194,15 +194,16 @@ CCompPackageDef* CCompPackageLibrary::Choose(const CString& footprint, const CSt
     if (!found) found = FindPackage(footprint, componentName, height);
     if (found && !found->IsRule() && height <= 0) return found;
     // Bound copies, of the default as well; without any definition a
-    // definition of its own, without a body until the generators give it one.
-    auto* def = new CCompPackageDef(found, height);
+    // definition generated for the component (one known by name alone gets
+    // an empty definition of the defaults).
+    auto* def = !found && component ? new CCompPackageDef(component, height) : new CCompPackageDef(found, height);
     m_definitions.Add(def);
     return def;
 }
 
 CCompPackageDef* CCompPackageLibrary::GetPackageDefFor(const CString& footprint, const CString& componentName,
                                                        const CString& packageName, int height) {
-    CCompPackageDef* def = Choose(footprint, componentName, packageName, height);
+    CCompPackageDef* def = Choose(footprint, componentName, packageName, height, nullptr);
     def->BindFootprint(footprint);
     return def;
 }
@@ -237,7 +238,7 @@ CCompPackageDef* CCompPackageLibrary::GetPackageDef(CComponent* component) {
     }
     CString packageName;
     ValueOf(component, DesignAttributeId::kPackageName, packageName);
-    CCompPackageDef* def = Choose(instance->GetSymbol()->GetName(), component->GetName(), packageName, height);
+    CCompPackageDef* def = Choose(instance->GetSymbol()->GetName(), component->GetName(), packageName, height, component);
     def->Apply(component);
     return def;
 }
