@@ -184,6 +184,7 @@ bool CCompPackageLibrary::Load(CDesign* design) {
 
 CCompPackageDef* CCompPackageLibrary::Choose(const CString& footprint, const CString& componentName,
                                              const CString& packageName, int height, CComponent* component) {
+    m_generated = false;
     CCompPackageDef* found = nullptr;
     // An empty package name would find the nameless bound copies of earlier
     // components: it names no package.
@@ -196,7 +197,8 @@ CCompPackageDef* CCompPackageLibrary::Choose(const CString& footprint, const CSt
     // Bound copies, of the default as well; without any definition a
     // definition generated for the component (one known by name alone gets
     // an empty definition of the defaults).
-    auto* def = !found && component ? new CCompPackageDef(component, height) : new CCompPackageDef(found, height);
+    m_generated = !found && component;
+    auto* def = m_generated ? new CCompPackageDef(component, height) : new CCompPackageDef(found, height);
     m_definitions.Add(def);
     return def;
 }
@@ -239,7 +241,10 @@ CCompPackageDef* CCompPackageLibrary::GetPackageDef(CComponent* component) {
     CString packageName;
     ValueOf(component, DesignAttributeId::kPackageName, packageName);
     CCompPackageDef* def = Choose(instance->GetSymbol()->GetName(), component->GetName(), packageName, height, component);
-    def->Apply(component);
+    // A definition generated for the component is built already; applied
+    // again, a body that its rules left out (an embedded component's) would
+    // be made after all.
+    if (!m_generated) def->Apply(component);
     return def;
 }
 

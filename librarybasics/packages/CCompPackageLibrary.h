@@ -100,6 +100,8 @@ private:
     bool ValueOf(CComponent* component, int id, CString& value) const;
     bool HeightValueOf(CComponent* component, CString& value) const;
 
+    // Whether the last Choose generated a definition for its component.
+    bool m_generated = false;
     CString m_libraryPath;
     CString m_heightAttributeName;
     CDesign* m_design = nullptr; // of the last Load, not owned

@@ -4,6 +4,7 @@
 
 #include "PackageBodyFixture.h"
 
+#include "librarybasics/packages/CCompPackageLibrary.h"
 #include "platform/corlow/CArea.h"
 #include "platform/wistram/CRegistry.h"
 
@@ -347,6 +348,23 @@ TEST_F(PackageBuilders, EmbeddedComponentsNeedMarkedAreasForAShapeBody) {
     ASSERT_EQ(primitives.size(), 1u);
     // The area's own height: from the standoff to 0.5 mm.
     EXPECT_EQ(primitives[0]["numbers"], Json::array({Mm(0.01), Mm(0.49)}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PackageBuilders, TheLibraryGeneratesOnceForAComponentItDoesNotCover) {
+    FootprintSketch embedded = Footprint("EMB", SymbolType::kEmbeddedComponent).Pad("1", 0, 0, 1.6, 0.8).Rect(-2, -2, 2, 2);
+    CCompPackageLibrary library;
+    CCompPackageDef* def = library.GetPackageDef(Place("U1", embedded));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->GetSourceDef(), nullptr);
+    EXPECT_EQ(def->GetFootprintName(), "EMB");
+    // Built once: not applied again with the 2 mm height its first run set,
+    // which would give the embedded component the body its rules leave out.
+    EXPECT_EQ(def->GetPrimitiveCount(), 1);
+    EXPECT_EQ(library.GetDefinitions().GetCount(), 1);
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/CSymbol.h"
+#include "platform/corlow/DesignAttributeIds.h"
 #include "platform/corlow/HostFormReader.h"
 #include "platform/corlow/HostOutlineForm.h"
 
 #include <climits>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -133,7 +135,8 @@ struct FootprintReader : HostFormReader {
 
     bool ReadAreas(const Json& root) {
         return Each(root, "areas", [&](const Json& entry) {
-            if (!Object(entry, "an area", {"flags", "layer", "attributes", "outline"})) return false;
+            if (!Object(entry, "an area", {"flags", "layer", "height", "baseHeight", "attributes", "outline"}))
+                return false;
             int flags = 0;
             CLayer* layer = nullptr;
             CBoundaryShape outline;
@@ -144,6 +147,13 @@ struct FootprintReader : HostFormReader {
             area->SetPropertyFlags(static_cast<unsigned>(flags));
             area->SetLayer(layer);
             area->Shape() = outline;
+            for (const auto& [key, id, name] : {std::tuple{"height", DesignAttributeId::kHeight, "Height"},
+                                                std::tuple{"baseHeight", DesignAttributeId::kBaseHeight, "Base Height"}}) {
+                if (!entry.contains(key)) continue;
+                std::string value;
+                if (!Text(entry[key], "a height", value)) return false;
+                area->SetAttribute(CString(name), id, CString(value.c_str()));
+            }
             if (!entry.contains("attributes")) return true;
             const Json& attributes = entry["attributes"];
             if (!attributes.is_object()) return Fail(attributes, "\"attributes\" must be an object of texts");

@@ -21,8 +21,9 @@ class CPcbItems;
 //     "pads": [{"name": "1", "at": [x, y], "kind": 1, "size": [first, second],
 //               "corner": 0, "rotation": 0, "offset": [dx, dy], "drill": 80000}],
 //     "drawing": [{"layer": "Silk Top", "outline": outline}],
-//     "areas": [{"flags": 131072, "layer": "Silk Top",
-//                "attributes": {"Height": "3mm"}, "outline": outline}],
+//     "areas": [{"flags": 131072, "layer": "Silk Top", "height": "3mm",
+//                "baseHeight": "1mm", "attributes": {"Value": "x"},
+//                "outline": outline}],
 //     "holes": [{"at": [x, y], "drill": 300000}]}}
 class FootprintDesign {
 public:
