@@ -459,6 +459,25 @@ TEST_F(PackageFamilies, EdgeCasesOfTheFamilies) {
         EXPECT_GT(p[1]["numbers"][3].get<int>(), Mm(2.5));
     }
     {
+        SCOPED_TRACE("one signal pad: the orient is kept, no notch or dot");
+        BodyCase single = find("dip8_pin1_lower_left");
+        single.footprint = [](PackageBodies& p) {
+            return p.Footprint("ONE").Pad("1", 0, 0, kRound, kDrill).Pad("M", 5, 0, 3, 2).Rect(-2, -2, 7, 2);
+        };
+        single.settings = Style(CCompPackageDef::eDIL, [](CCompPackageDef& d) {
+            d.SetOrient(1);
+            d.SetMountCount(1);
+            d.SetPinStyle(1);
+        });
+        CCompPackageDef& def = Generate(single);
+        EXPECT_EQ(def.GetOrient(), 1);
+        const Json p = Primitives(def);
+        for (const Json& prim : p) EXPECT_NE(prim["type"], "Disk");
+        // The body, a DIL pin of two boxes, a post on the mounting pad.
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_EQ(p[3]["type"], "Stack");
+    }
+    {
         SCOPED_TRACE("the bead's ball has material 3");
         EXPECT_EQ(Primitives(Generate(find("bead")))[0]["material"], 3);
     }
