@@ -129,6 +129,9 @@ private:
     // The radius of the body of round packages: of the largest drawing
     // outline that begins with an arc, else half the extents' width.
     int RoundBodyRadius(const CBox& extents) const;
+    // Begin for a can or LED: its radius and the centre of the extents;
+    // false for a footprint of nothing.
+    bool BeginRoundBody(int& radius, CPoint& centre);
     // The box of the largest drawing shape of the class; the extents when
     // there is none.
     CBox LargestShapeBox() const;

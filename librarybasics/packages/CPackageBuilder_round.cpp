@@ -170,13 +170,20 @@ void CPackageBuilder::GenerateMelf() {
     }
 }
 
-void CPackageBuilder::GenerateCan() {
-    if (!m_footprint) return;
+bool CPackageBuilder::BeginRoundBody(int& radius, CPoint& centre) {
+    if (!m_footprint) return false;
     Begin(true);
     const CBox extents = GetExtents(*m_footprint, m_layerClass);
-    if (extents.IsEmpty()) return; // a footprint of nothing
-    const int radius = RoundBodyRadius(extents);
-    const CPoint centre = Centre(extents);
+    if (extents.IsEmpty()) return false; // a footprint of nothing
+    radius = RoundBodyRadius(extents);
+    centre = Centre(extents);
+    return true;
+}
+
+void CPackageBuilder::GenerateCan() {
+    int radius = 0;
+    CPoint centre;
+    if (!BeginRoundBody(radius, centre)) return;
     const bool showsInside = m_def.m_topColoured || !m_def.m_topClosed;
     int inner = 0;
     if (showsInside)
@@ -223,12 +230,9 @@ void CPackageBuilder::AddCanStripe(const CPoint& centre, int radius, int innerRa
 }
 
 void CPackageBuilder::GenerateLed() {
-    if (!m_footprint) return;
-    Begin(true);
-    const CBox extents = GetExtents(*m_footprint, m_layerClass);
-    if (extents.IsEmpty()) return; // a footprint of nothing
-    const int radius = RoundBodyRadius(extents);
-    const CPoint c = Centre(extents);
+    int radius = 0;
+    CPoint c;
+    if (!BeginRoundBody(radius, c)) return;
     const int* body = m_def.m_bodyColour;
     AddPrimitive(CCompDefPrim::eStack, body, kPlastic, {c.x, c.y, m_def.m_standoff, radius, m_def.m_height, 0});
     AddPrimitive(CCompDefPrim::eSphere, body, kPlastic, {c.x, c.y, m_def.m_standoff + m_def.m_height, radius});

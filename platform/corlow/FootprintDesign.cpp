@@ -28,26 +28,6 @@ struct FootprintReader : HostFormReader {
 
     FootprintReader(const CHostJsonDocument& d, std::string& e, CDesign& g) : HostFormReader{d, e}, design(g) {}
 
-    bool Text(const Json& value, const char* what, std::string& out) {
-        if (!value.is_string()) return Fail(value, std::string(what) + " must be a text");
-        out = value.get<std::string>();
-        return true;
-    }
-
-    bool Length(const Json& object, const char* key, int& out) {
-        return !object.contains(key) || Int(object[key], key, 0, INT_MAX, out);
-    }
-
-    template <typename Read>
-    bool Each(const Json& root, const char* key, Read read) {
-        if (!root.contains(key)) return true;
-        const Json& list = root[key];
-        if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
-        for (const Json& entry : list)
-            if (!read(entry)) return false;
-        return true;
-    }
-
     bool Layer(const Json& object, CLayer*& layer) {
         layer = nullptr;
         if (!object.contains("layer")) return true;

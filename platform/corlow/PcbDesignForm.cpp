@@ -57,35 +57,6 @@ struct DesignReader : HostFormReader {
     std::map<std::string, CPadStyle*> styles;
     std::vector<CJunction*> looseJunctions; // of tracks without a net
 
-    bool Length(const Json& object, const char* key, int& out, long long low = 0) {
-        if (!object.contains(key)) return true;
-        return Int(object[key], key, low, INT_MAX, out);
-    }
-
-    bool Text(const Json& value, const char* what, std::string& out) {
-        if (!value.is_string()) return Fail(value, std::string(what) + " must be a text");
-        out = value.get<std::string>();
-        return true;
-    }
-
-    bool Flag(const Json& object, const char* key, bool& out) {
-        if (!object.contains(key)) return true;
-        if (!object[key].is_boolean()) return Fail(object[key], std::string("\"") + key + "\" must be true or false");
-        out = object[key].get<bool>();
-        return true;
-    }
-
-    // Reads every entry of the list under the key (none when it is absent).
-    template <typename Read>
-    bool Each(const Json& root, const char* key, Read read) {
-        if (!root.contains(key)) return true;
-        const Json& list = root[key];
-        if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
-        for (const Json& entry : list)
-            if (!read(entry)) return false;
-        return true;
-    }
-
     bool Layer(const Json& value, CLayer*& layer) {
         std::string name;
         if (!Text(value, "a layer", name)) return false;

@@ -16,18 +16,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-// Millimetres per unit named in the text; 0 for an unknown name.
-double MmPerNamedUnit(std::string_view unit) {
-    std::string lower(unit);
-    for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    if (lower == "mm") return 1.0;
-    if (lower == "cm") return 10.0;
-    if (lower == "um") return 0.001;
-    if (lower == "in" || lower == "\"") return 25.4;
-    if (lower == "mil" || lower == "th" || lower == "thou") return 0.0254;
-    return 0.0;
-}
-
 double MmPerUnitCode(int code) {
     switch (code) {
     case CLengthUnit::kDatabase: return 1.0 / kUnitsPerMm;
@@ -56,10 +44,21 @@ bool CLengthUnit::ReadLengthValue(const CString& text, double& value, int defaul
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), read, std::chars_format::fixed);
     if (error != std::errc() || end == rest.data()) return false;
     const std::string_view unit = TrimBlanks(std::string_view(end, rest.data() + rest.size() - end));
-    const double mmPerUnit = unit.empty() ? MmPerUnitCode(defaultUnit) : MmPerNamedUnit(unit);
+    const double mmPerUnit = MmPerUnitCode(unit.empty() ? defaultUnit : UnitOfName(CString(std::string(unit).c_str())));
     if (mmPerUnit == 0.0) return false;
     const double units = read * mmPerUnit * kUnitsPerMm;
     if (!std::isfinite(units)) return false;
     value = units;
     return true;
+}
+
+int CLengthUnit::UnitOfName(const CString& name) {
+    std::string lower(name.str());
+    for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    if (lower == "mm") return kMillimetre;
+    if (lower == "cm") return kCentimetre;
+    if (lower == "um") return kMicrometre;
+    if (lower == "in" || lower == "\"") return kInch;
+    if (lower == "mil" || lower == "th" || lower == "thou") return kThou;
+    return -1;
 }

@@ -17,4 +17,7 @@ public:
     // default unit.
     static bool ReadLengthValue(const CString& text, double& value, int defaultUnit = kMillimetre,
                                 char decimalPoint = '.');
+    // The unit code of a unit's name as lengths carry it ("mm", "mil", ...,
+    // without regard to case); -1 for any other text.
+    static int UnitOfName(const CString& name);
 };
