@@ -368,3 +368,35 @@ TEST_F(PackageBuilders, TheLibraryGeneratesOnceForAComponentItDoesNotCover) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PackageBuilders, ShapeBodiesShrinkByTheWallThickness) {
+    //   +-+
+    //   | |        an L-shaped outline, 4 mm by 3 mm, arms 1 mm wide,
+    //   | +---+    shrunk by 0.2 mm: its inner corner turns round
+    //   +-----+
+    CShape outline;
+    outline.Start(CPoint(0, 0));
+    for (const CPoint& p : {CPoint(Mm(4), 0), CPoint(Mm(4), Mm(1)), CPoint(Mm(1), Mm(1)), CPoint(Mm(1), Mm(3)),
+                            CPoint(0, Mm(3))})
+        outline.LineTo(p);
+    outline.Close();
+    FootprintSketch fp = Footprint("L").Shape(outline);
+    CCompPackageDef def("L");
+    def.SetInside(Mm(0.2));
+    def.Apply(Place("U1", fp));
+    POSITION pos = nullptr;
+    const CCompDefPrim* body = def.FirstPrimitive(pos);
+    ASSERT_NE(body, nullptr);
+    const CShape& shrunk = body->GetShape();
+    EXPECT_TRUE(shrunk.IsAntiClockwise());
+    EXPECT_EQ(shrunk.Box(), CBox(Mm(0.2), Mm(0.2), Mm(3.8), Mm(2.8)));
+    // 3.6 by 0.6 and 0.6 by 2, and the corner square less a quarter circle
+    // of 0.2 mm about the old inner corner.
+    const double mm2 = 1e10;
+    const double expected = (3.6 * 0.6 + 0.6 * 2 + 0.04 - 3.14159265358979 * 0.04 / 4) * mm2;
+    EXPECT_NEAR(shrunk.Area(), expected, 1e-4 * mm2);
+}
+
+} // namespace

@@ -478,6 +478,14 @@ TEST_F(PackageFamilies, EdgeCasesOfTheFamilies) {
         EXPECT_EQ(p[3]["type"], "Stack");
     }
     {
+        SCOPED_TRACE("a square pin's top number is the pin length itself");
+        const Json p = Primitives(Generate(find("box_mounting_pads")));
+        // An open box of four walls and a floor, then pin 1: a drill of
+        // 0.8 mm gives half a side of (trunc(80000 / 1.414) - 10000) / 2.
+        const int half = (static_cast<int>(80000 / 1.414) - 10000) / 2;
+        EXPECT_EQ(p[5]["numbers"], Json::array({-half, -half, -Mm(2), half, half, Mm(2)}));
+    }
+    {
         SCOPED_TRACE("the bead's ball has material 3");
         EXPECT_EQ(Primitives(Generate(find("bead")))[0]["material"], 3);
     }
