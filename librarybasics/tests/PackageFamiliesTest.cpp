@@ -486,6 +486,24 @@ TEST_F(PackageFamilies, EdgeCasesOfTheFamilies) {
         EXPECT_EQ(p[5]["numbers"], Json::array({-half, -half, -Mm(2), half, half, Mm(2)}));
     }
     {
+        SCOPED_TRACE("pads without the names 1 and 2: the first two stand in for them");
+        BodyCase lettered = find("dip8_pin1_lower_left");
+        lettered.footprint = [](PackageBodies& p) {
+            //   D C      pads A to D of a DIL body lying along x
+            //   A B
+            return p.Footprint("ABCD")
+                .Pad("A", 0, 0, kRound, kDrill)
+                .Pad("B", 2.54, 0, kRound, kDrill)
+                .Pad("C", 2.54, 7.62, kRound, kDrill)
+                .Pad("D", 0, 7.62, kRound, kDrill);
+        };
+        CCompPackageDef& def = Generate(lettered);
+        EXPECT_EQ(def.GetOrient(), 2);
+        const Json p = Primitives(def);
+        ASSERT_GE(p.size(), 3u);
+        EXPECT_EQ(p[2]["type"], "Disk"); // the notch at pad A's end, then the dot
+    }
+    {
         SCOPED_TRACE("the bead's ball has material 3");
         EXPECT_EQ(Primitives(Generate(find("bead")))[0]["material"], 3);
     }
