@@ -4,6 +4,8 @@
 #include "designbasics/outlines/CTypedItemPtrList.h"
 #include "platform/corlow/CBoundaryShape.h"
 
+#include <vector>
+
 class CEdge;
 class CVertexList;
 
@@ -97,6 +99,18 @@ private:
     // outline are replaced by their region resolved into clean outlines
     // with clean holes.
     void ResolveMessyCutouts();
+    // The closed outlines with their signs, as the merge begins.
+    struct SignedOutline {
+        CBoundaryShape boundary;
+        bool positive;
+    };
+    std::vector<SignedOutline> SignedOutlines() const;
+    // After a merge whose tracing failed at the points failedAt: in each
+    // group of meeting input outlines where a trace failed and the traced
+    // outlines cover less or more than the union of the group, they are
+    // replaced by that union on flattened outlines. Answers the count of
+    // results over area 10 (traced of them before).
+    int KeepWhatTracingLost(const std::vector<SignedOutline>& input, const std::vector<CPoint>& failedAt, int traced);
     // Merges the loops of an offset and appends the results.
     void TraceCleaned(CComplexShape& loops);
 
@@ -108,5 +122,8 @@ private:
 
     CTypedItemPtrList<CBoundaryShape*> m_boundaries;
     ProgressCallback m_progress = nullptr;
+    // Where traces of Merge (graph) could not be closed since the last
+    // reset.
+    std::vector<CPoint> m_failedAt;
     void* m_progressData = nullptr;
 };

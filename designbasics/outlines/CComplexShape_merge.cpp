@@ -18,10 +18,14 @@ int CComplexShape::Merge() {
     if (m_progress) m_progress(m_progressData, true, 13);
     CComplexShape work;
     work.SetProgressCallback(m_progress, m_progressData);
+    m_failedAt.clear();
+    // Kept only for the rare merge whose tracing fails.
+    std::vector<SignedOutline> input;
     // The graph goes before the work shape: its edges point into it.
     CVertexList graph;
 
     ResolveMessyCutouts();
+    input = SignedOutlines();
     Normalise();
     StepIt();
     FindIntersections(graph, true, true);
@@ -42,7 +46,9 @@ int CComplexShape::Merge() {
     const int result = Merge(graph, false);
     StepIt();
     NormaliseBoundaries();
-    return result;
+    if (m_failedAt.empty() && work.m_failedAt.empty()) return result;
+    m_failedAt.insert(m_failedAt.end(), work.m_failedAt.begin(), work.m_failedAt.end());
+    return KeepWhatTracingLost(input, m_failedAt, result);
 }
 
 int CComplexShape::Merge(CVertexList& graph, bool turn) {
@@ -57,6 +63,7 @@ int CComplexShape::Merge(CVertexList& graph, bool turn) {
             if (OutlineTrace::FollowShape(graph, traced, e, turn, maxSteps)) {
                 if (traced->Area() > 10.0) ++count;
             } else {
+                m_failedAt.push_back(v->GetPoint());
                 DeleteBoundary(pos);
             }
         }

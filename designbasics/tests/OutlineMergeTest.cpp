@@ -240,12 +240,13 @@ TEST(OutlineMerge, BoardOutlineLessCutoutAreasThenGrownByHalfTheWidth) {
 
 namespace {
 
-// Known fault, kept as a case to mend: two tracks meeting at a 45 degree
-// turn, whose round ends lie on circles less than a unit apart. The arcs
-// run together within the vertex tolerance and cross twice far apart; the
-// graph's classification disagrees along them and both traces fail, so
-// the merge loses both outlines. Dense routed layers hit this often.
-TEST(OutlineMerge, DISABLED_TrackEndsMeetingAtATurn) {
+// Two tracks meeting at a 45 degree turn, whose round ends lie on circles
+// less than a unit apart. The arcs run together within the vertex tolerance
+// and cross twice far apart; the graph's classification disagrees along
+// them and both traces fail. Dense routed layers hit this often: the
+// outlines come from the union of the flattened inputs instead of being
+// lost.
+TEST(OutlineMerge, TrackEndsMeetingAtATurn) {
     // Side, half-circle end, side, half-circle end.
     auto track = [](CPoint a, CPoint b, CPoint c, CPoint d) {
         CShape s;

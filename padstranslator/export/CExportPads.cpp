@@ -43,6 +43,7 @@ bool CExportPads::WriteOfType(int exportType) {
     case ExportPcbSymbolLibrary: return WriteDecalLibrary();
     case ExportScmSymbolLibrary: return WriteCaeDecalLibrary();
     case ExportPcbDesign: return WritePcbDesign();
+    case ExportScmDesign: return WriteSchematicDesign();
     default:
         if (!m_validateOnly)
             merrowby::ReportError(IDS_EXPORT_TYPE_UNKNOWN, m_sourcePath, {CString::Formatted("%d", exportType)});
@@ -68,6 +69,8 @@ bool CExportPads::OpenOutput(const CString& path) {
         ReportOutputError(m_writer->GetOpenError());
         return false;
     }
+    // Sheets are numbered from 1 in every output file.
+    m_sheetCounter = 1;
     m_outputOpened = true;
     return true;
 }

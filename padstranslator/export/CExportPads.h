@@ -38,6 +38,19 @@ class CFreePad;
 class CFreeText;
 class CShape;
 class CSymbol;
+class CScmSheetDesign;
+class CScmPartType;
+class CScmText;
+class CDesignShape;
+class CSheetBlock;
+class CBlockPort;
+class CBlockPin;
+class CBus;
+class CBusTerminal;
+class CTrack;
+class CProject;
+class CValuePositions;
+struct CValuePosition;
 
 // What the translator writes: the export type of a run.
 enum EExportType : int {
@@ -137,13 +150,90 @@ public:
     // --- CAE decals and the schematic symbol library (.c) -------------------
     bool WriteCaeDecalLibrary();
     void WriteCaeDecal(const CSymbol& symbol);
-    void WriteCaeDecalLabels(const CSymbol& symbol, const CPoint& origin);
+    // The label lines of a decal from the value position of its name (null:
+    // the default label at the origin).
+    void WriteCaeDecalLabels(const CValuePosition* label, const CPoint& origin);
     void WriteCaeDecalTextSizes(const CSymbol& symbol);
     void WriteCaeDecalPin(const CFreePad& pad, const CPoint& origin);
+    void WriteCaeDecalPin(const CPoint& position, const CPadStyle* style, const CValuePositions& labels,
+                          const CPoint& origin);
+
+    // --- Schematic design files (.txt) -----------------------------------
+    // The schematic design file of the source; false when it does not open.
+    bool WriteSchematicDesign();
+    // The sections of a sheet that is open already (CExportPads_scm*.cpp).
+    void WriteSchematicBody(CScmSheetDesign& sheet);
+    void WriteSchematicHeader();
+    void WriteSheetLine();
+    void AssignSchematicSymbols();
+    void WriteSchematicOnlyList();
+    void WriteCaeDecalSection();
+    // The drawn members of a block or block port: shapes, texts and pins.
+    struct GroupMembers {
+        std::vector<const CDesignShape*> shapes;
+        std::vector<const CScmText*> texts;
+        std::vector<const CBlockPin*> pins;
+    };
+    // The head, labels, pieces and texts of a block's or block port's decal.
+    void WriteGroupDecalHead(const CString& name, const GroupMembers& members, int pins, const CValuePosition* label,
+                             const CPoint& origin);
+    // A sheet's text as a text item.
+    static CFreeText SheetTextItem(const CScmText& text);
+    void WriteBlockCaeDecal(CSheetBlock& block);
+    void WriteBlockPortCaeDecal(CBlockPort& port);
+    void WriteSchematicPartTypes();
+    bool IsSchematicOnlyInstance(const CComponent& instance) const;
+    void WriteSchematicPartType(const CScmPartType& type);
+    static int HighestMappedPin(const CScmPartType& type);
+    CString FindFootprintName(const CScmPartType& type) const;
+    void WriteBlockPartType(const CSheetBlock& block);
+    CString BlockContentsName(const CSheetBlock& block) const;
+    void WriteScmLinesSection();
+    void WriteScmTextSection();
+    void WriteSchematicParts();
+    CString SymbolInstanceName(const CSymbolInstance& instance) const;
+    int HiddenFlags(const CSymbolInstance& instance) const;
+    void WritePartLabels(const CSymbolInstance& instance, const CPoint& placement);
+    bool NextLabelKey(const CComponent& instance, int& position, CString& key) const;
+    void WriteAttributeValues(const CComponent& instance);
+    void WritePinValuePositions(const CSymbolInstance& instance);
+    void WriteSchematicBlock(const CSheetBlock& block);
+    static int BlockHiddenFlags(const CSheetBlock& block);
+    void WritePortValuePositions(const CSheetBlock& block);
+    void WriteLabelLine(const CPoint& point, const CAngle& angle, const CTextStyle* style, const CString& key);
+    // The pad style a pin names: its own, or for a style without a name the
+    // sheet's pad style of the same values.
+    const CPadStyle* NamedPadStyle(const CPadStyle* style) const;
+    void WriteBusesSection();
+    void WriteOffPageSection();
+    void WriteTieDotsSection();
+    void WriteConnectionSection();
+    void WriteNetSignal(const CNet& net);
+    // The token naming a wire's end; bus end set for a bus terminal.
+    void WriteEndPoint(const CNode* node, bool& busEnd);
+    CString NodeToken(const CNode* node, bool& quote) const;
+    int BusEntryDirection(const CNode* node) const;
+    void WriteNetNamesSection();
+    void WriteNetNameLabel(const CNet& net, const CNode& node, const CScmText* label);
+    void WriteScmNetClassesSection();
+    // The buses of the sheet, in design order.
+    std::vector<CBus*> SheetBuses() const;
+    // Where a bus meets its terminal's first position; null when no
+    // segment of the bus passes through it.
+    static const CSegment* BusSegmentAt(const CBus& bus, const CPoint& point);
+    // The sheets of one output file count from 1; a project export sets
+    // the count of its schematic sheets and the project.
+    void SetSheetCount(int count) { m_sheetCount = count; }
+    void SetProject(CProject* project) { m_project = project; }
+    // Component library files (.cml) looked up for the footprint of a part
+    // type without a PCB component.
+    void SetComponentLibraries(std::vector<CString> paths) { m_componentLibraries = std::move(paths); }
 
     // --- PCB design files (.asc) ---------------------------------------------
     // The PCB design file of the source; false when the source does not open.
     bool WritePcbDesign();
+    // Reports a source the host form refuses, at the file and line given.
+    void ReportSourceFormError(const std::string& error) const;
     // The file body of a design that is open already (everything between
     // the opening of the output and its end marker).
     void WritePcbDesignBody(CDesign& design);
@@ -156,6 +246,8 @@ public:
     void NameViaStyles();
     void WritePcbHeader();
     void WriteUnitsRecord();
+    // A settings line of a text size: keyword, height, width, font.
+    void WriteTextSizeRecord(const char* keyword, const CTextStyle* style);
     void WriteGridRecords();
     void WritePadStyleRecord(const CPadStyle& style);
     void WritePadStyleException(const CString& styleName, const CPadStyleException& exception);
@@ -266,7 +358,13 @@ private:
         kDeviantCountSlot = 4,
         kLocalDecalSlot = 5, // pad styles of free pads: their decal's name
         kLayerNumberSlot = 6, // layers: their PADS number (library layers carry none)
-        kDesignSlots = 7,     // slots 0 .. 6 hold values of one design only
+        kGateNameSlot = 7,    // symbol instances: their gate letters after renumbering
+        kGeneratedSymbolSlot = 8, // blocks and block ports: their symbol's name
+        kScmOnlySlot = 9,     // part types written as schematic-only symbols
+        kBusNameSlot = 10,    // buses: "@@@B%d"
+        kOffPageSlot = 11,    // bus terminals, schematic-only instances, block ports: "@@@O%d"
+        kTieDotSlot = 12,     // junctions: "@@@D%d"
+        kDesignSlots = 13,    // slots 0 .. 12 hold values of one design only
     };
     // The PCB design being written.
     void IndexDesignPads(CDesign& design);
@@ -280,6 +378,17 @@ private:
     std::unordered_map<const CSymbolInstance*, std::vector<CPad*>> m_instancePads;
     std::vector<CPad*> m_freePads;
     bool m_anyPoured = false;
+
+    // The schematic sheet being written and what its writer keeps.
+    CScmSheetDesign* m_sheet = nullptr;
+    CProject* m_project = nullptr;
+    int m_sheetCounter = 1;
+    int m_sheetCount = 1;
+    int m_generatedSymbolCounter = 1;
+    std::vector<CString> m_componentLibraries;
+    // Per part type (in part type order) its components, in design order.
+    std::vector<std::pair<const CScmPartType*, std::vector<CComponent*>>> m_typeInstances;
+    std::vector<const CScmPartType*> m_scmOnlyTypes;
 
     // Units state.
     bool m_nativeUnits = false;

@@ -9,6 +9,7 @@
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/ScmItems.h"
+#include "platform/corlow/ScmSheetDesign.h"
 
 int CExportPads::s_viaStyleCounter = 1;
 
@@ -120,18 +121,11 @@ void CExportPads::WritePcbHeader() {
         m_writer->EndLine();
     }
 
-    auto textSize = [&](const char* keyword, const CTextStyle* style) {
-        m_writer->WriteToken(PadKeyword(keyword));
-        WriteLength(style ? style->GetHeight() : 0);
-        WriteLength(style ? style->GetLineWidth() : 0);
-        if (style && style->IsTypeFont()) m_writer->WriteToken(style->GetTypeFont()->GetName(), true);
-        m_writer->EndLine();
-    };
     const CTextStyle* defaultText = board.Settings().defaultTextStyle;
     if (!defaultText && !m_design->Styles().TextStyles().empty()) defaultText = m_design->Styles().TextStyles().front().get();
-    textSize("TEXTSIZE", defaultText);
+    WriteTextSizeRecord("TEXTSIZE", defaultText);
     const CTextStyle* nameStyle = m_design->Styles().GetComponentNameStyle();
-    textSize("REFNAMESIZE", nameStyle ? nameStyle : defaultText);
+    WriteTextSizeRecord("REFNAMESIZE", nameStyle ? nameStyle : defaultText);
     m_writer->WriteToken(PadKeyword("HATCHMODE"));
     WriteInt(0);
     m_writer->EndLine();
@@ -161,6 +155,14 @@ void CExportPads::WritePcbHeader() {
     m_writer->EndLine();
 }
 
+void CExportPads::WriteTextSizeRecord(const char* keyword, const CTextStyle* style) {
+    m_writer->WriteToken(PadKeyword(keyword));
+    WriteLength(style ? style->GetHeight() : 0);
+    WriteLength(style ? style->GetLineWidth() : 0);
+    if (style && style->IsTypeFont()) m_writer->WriteToken(style->GetTypeFont()->GetName(), true);
+    m_writer->EndLine();
+}
+
 void CExportPads::WriteUnitsRecord() {
     m_writer->WriteToken(PadKeyword("UNITS"));
     switch (DesignUnitCode(*m_design)) {
@@ -173,12 +175,20 @@ void CExportPads::WriteUnitsRecord() {
 }
 
 void CExportPads::WriteGridRecords() {
-    const CBoardSettings& settings = m_design->PcbItems().Board().Settings();
+    int workingGrid = 0, screenGrid = 0;
+    if (m_sheet) {
+        workingGrid = m_sheet->Settings().workingGrid;
+        screenGrid = m_sheet->Settings().screenGrid;
+    } else {
+        const CBoardSettings& settings = m_design->PcbItems().Board().Settings();
+        workingGrid = settings.workingGrid;
+        screenGrid = settings.screenGrid;
+    }
     m_writer->WriteToken(PadKeyword("USERGRID"));
-    WriteLength(settings.workingGrid);
+    WriteLength(workingGrid);
     m_writer->EndLine();
     m_writer->WriteToken(PadKeyword("DOTGRID"));
-    WriteLength(settings.screenGrid);
+    WriteLength(screenGrid);
     m_writer->EndLine();
 }
 

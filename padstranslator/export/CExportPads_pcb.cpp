@@ -16,16 +16,20 @@ bool CExportPads::WritePcbDesign() {
     CPcbDesign design;
     std::string error;
     if (!PcbDesignForm::ReadFile(std::string(m_sourcePath.str()), design, error)) {
-        // The form's reasons carry the file and line ahead of the text.
-        const std::size_t cut = error.find(": ");
-        const CString location(cut == std::string::npos ? m_sourcePath : CString(error.substr(0, cut).c_str()));
-        const CString reason(cut == std::string::npos ? error.c_str() : error.substr(cut + 2).c_str());
-        merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, location, {m_sourcePath, reason});
+        ReportSourceFormError(error);
         return false;
     }
     if (m_validateOnly) return true;
     WritePcbDesignBody(design);
     return true;
+}
+
+void CExportPads::ReportSourceFormError(const std::string& error) const {
+    // The form's reasons carry the file and line ahead of the text.
+    const std::size_t cut = error.find(": ");
+    const CString location(cut == std::string::npos ? m_sourcePath : CString(error.substr(0, cut).c_str()));
+    const CString reason(cut == std::string::npos ? error.c_str() : error.substr(cut + 2).c_str());
+    merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, location, {m_sourcePath, reason});
 }
 
 void CExportPads::WritePcbDesignBody(CDesign& design) {

@@ -58,7 +58,7 @@ TEST(CaeDecals, LabelsStepDownByOneAndAHalfTextHeights) {
     const CTextStyle& style = b.TextStyle(Mil(40), Mil(4));
     b.Symbol().ValuePositions().Add(CValuePosition{1, CPoint(Mil(20), Mil(100)), CAngle(CAngle::kQuarterTurn), &style, 0});
     ExportOutput out(ExportScmSymbolLibrary);
-    out.Export().WriteCaeDecalLabels(b.Symbol(), CPoint());
+    out.Export().WriteCaeDecalLabels(b.Symbol().FindValuePosition(1, false), CPoint());
     out.Export().WriteCaeDecalTextSizes(b.Symbol());
     EXPECT_EQ(out.Text(), "10.00 50.00 90.0 0 10.00 20.00 90.0 0 10.00 -10.00 90.0 0 10.00 -40.00 90.0 0\n"
                           "0 40.00 4.00 40.00 4.00\n");

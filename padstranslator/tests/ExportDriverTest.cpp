@@ -120,7 +120,7 @@ TEST(ExportDriver, AFullDeviceFailsTheExportWithOneMessage) {
 
 TEST(ExportDriver, AKindThatIsNotWrittenYetFailsWithoutOutput) {
     ScratchFolder folder;
-    for (int type : {4, 5, 7}) {
+    for (int type : {5, 7}) {
         const ExportRun run = ExportThis(type, Data("demo.cml"), folder / "out");
         EXPECT_EQ(run.result, 0) << type;
         ASSERT_EQ(run.messages.size(), 1u) << type;
@@ -129,14 +129,16 @@ TEST(ExportDriver, AKindThatIsNotWrittenYetFailsWithoutOutput) {
     }
 }
 
-TEST(ExportDriver, APcbDesignSourceThatIsNoBoardFailsWithItsLine) {
+TEST(ExportDriver, ADesignSourceOfAnotherKindFailsWithItsLine) {
     ScratchFolder folder;
-    const ExportRun run = ExportThis(ExportPcbDesign, Data("demo.cml"), folder / "out.asc");
-    EXPECT_EQ(run.result, 0);
-    ASSERT_EQ(run.messages.size(), 1u);
-    EXPECT_EQ(run.messages[0].id, 11214u);
-    EXPECT_NE(run.messages[0].location.Find("demo.cml:"), -1) << run.messages[0].location.str();
-    EXPECT_EQ(FilesIn(folder), 0u);
+    for (int type : {ExportPcbDesign, ExportScmDesign}) {
+        const ExportRun run = ExportThis(type, Data("demo.cml"), folder / "out");
+        EXPECT_EQ(run.result, 0) << type;
+        ASSERT_EQ(run.messages.size(), 1u) << type;
+        EXPECT_EQ(run.messages[0].id, 11214u) << type;
+        EXPECT_NE(run.messages[0].location.Find("demo.cml:"), -1) << run.messages[0].location.str();
+        EXPECT_EQ(FilesIn(folder), 0u) << type;
+    }
 }
 
 TEST(ExportDriver, ValidateOpensAndClosesTheSourceWritingNothing) {

@@ -60,6 +60,25 @@ private:
     std::vector<merrowby::JobMessage> m_messages;
 };
 
+// Writes the source file of the export type to the target through the
+// export driver, expecting no message, and answers the file's bytes.
+inline std::string ExportSourceFile(int exportType, const std::string& source, const std::string& target) {
+    ReportedMessages messages;
+    CExportPads exporter;
+    exporter.SetSource(exportType, CString(source), false);
+    EXPECT_EQ(exporter.Start(CString(target), nullptr), 2);
+    EXPECT_TRUE(messages.All().empty());
+    return ScratchFolder::ReadFile(target);
+}
+
+// The text with its carriage returns taken out.
+inline std::string WithoutCarriageReturns(const std::string& raw) {
+    std::string text;
+    for (char ch : raw)
+        if (ch != '\r') text += ch;
+    return text;
+}
+
 // Lengths in mils as database units.
 constexpr int Mil(int mils) {
     return mils * 2540;

@@ -16,20 +16,7 @@ std::string BoardData(const std::string& name) {
 }
 
 std::string ExportBoard(const std::string& source, const ScratchFolder& folder) {
-    ReportedMessages messages;
-    CExportPads exporter;
-    exporter.SetSource(ExportPcbDesign, CString(source), false);
-    const std::string target = folder / "board.asc";
-    EXPECT_EQ(exporter.Start(CString(target), nullptr), 2);
-    EXPECT_TRUE(messages.All().empty());
-    return ScratchFolder::ReadFile(target);
-}
-
-std::string WithoutCarriageReturns(const std::string& raw) {
-    std::string text;
-    for (char ch : raw)
-        if (ch != '\r') text += ch;
-    return text;
+    return ExportSourceFile(ExportPcbDesign, source, folder / "board.asc");
 }
 
 TEST(PcbHostFile, TheDemoBoardIsWrittenAsTheGoldenFile) {

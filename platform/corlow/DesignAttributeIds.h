@@ -16,6 +16,7 @@ inline constexpr int kSpiceGates = 42;        // a part's SPICE gate table as te
 inline constexpr int kDatabaseKeyTable = 72; // present on items linked to a parts database
 inline constexpr int kDatabaseKeyName = 73;  // the name of the item's key attribute
 inline constexpr int kPortName = 47;         // the name of a block port (ties it to a sheet entry)
+inline constexpr int kNetName = 3;           // the net name text of a wire, bus or junction
 } // namespace DesignAttributeId
 
 namespace SymbolType {

@@ -22,7 +22,6 @@ using protel::RoundedDistance;
 
 namespace {
 
-constexpr int kNetNameText = 3;
 constexpr int kBusConnection = 16;
 constexpr int kAllConnections = 31;
 
@@ -147,7 +146,7 @@ void CImportProtelScm::AttachNetLabels() {
     for (CScmText* label : labels) {
         const CString name = label->text;
         auto attach = [&](CDesignItem* owner) {
-            CScmText* text = items.AddItemText(owner, kNetNameText, label->position, label->style, label->angle);
+            CScmText* text = items.AddItemText(owner, DesignAttributeId::kNetName, label->position, label->style, label->angle);
             text->text = name;
             text->page = m_Page;
             items.DeleteText(label);
@@ -586,7 +585,7 @@ void CImportProtelScm::MoveJunctionNetNames() {
     CScmItems& items = Items();
     std::vector<CJunction*> junctions;
     for (const auto& junction : items.Junctions())
-        if (junction->page == m_Page && items.FindItemText(junction.get(), kNetNameText)) junctions.push_back(junction.get());
+        if (junction->page == m_Page && items.FindItemText(junction.get(), DesignAttributeId::kNetName)) junctions.push_back(junction.get());
     for (CJunction* junction : junctions) {
         if (CountTracks(junction) >= 3) continue;
         CNode* nearest = nullptr;
@@ -602,7 +601,7 @@ void CImportProtelScm::MoveJunctionNetNames() {
         }
         if (!nearest) continue;
         for (CScmText* text : items.ItemTexts(junction))
-            if (text->kind == kNetNameText) items.SetTextOwner(text, nearest);
+            if (text->kind == DesignAttributeId::kNetName) items.SetTextOwner(text, nearest);
     }
 }
 
@@ -712,7 +711,7 @@ bool CImportProtelScm::ReplaceUnconnectedPortSymbols(int fontIndex) {
             n->AddNode(pad);
             if (f && f != n) f->AddNode(pad);
         }
-        const int kind = mirrored->GetSymbolType() == SymbolType::kBlockPort ? DesignAttributeId::kPortName : kNetNameText;
+        const int kind = mirrored->GetSymbolType() == SymbolType::kBlockPort ? DesignAttributeId::kPortName : DesignAttributeId::kNetName;
         if (!items.FindItemText(pad, kind)) {
             CScmText* text = items.AddItemText(pad, kind, pad->GetPosition() + CPoint(ScaleLength(10), 0),
                                                GetTextStyle(fontIndex), 0);

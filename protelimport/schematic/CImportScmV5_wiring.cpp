@@ -10,12 +10,6 @@
 #include "platform/corlow/DesignAttributeIds.h"
 #include "platform/corlow/ScmItems.h"
 
-namespace {
-
-constexpr int kNetNameText = 3;
-
-} // namespace
-
 bool CImportScmV5::ReadWire() {
     DrawKeys keys;
     if (!ReadDrawKeys(keys, false)) return false;
@@ -115,7 +109,7 @@ bool CImportScmV5::ReadPowerPort() {
         case 3: anchor.y -= d; vertical = 4; alignment = 2; break;
         default: break;
         }
-        CScmText* text = Items().AddItemText(pad, kNetNameText, anchor, GetTextStyle(m_SystemFont), 0);
+        CScmText* text = Items().AddItemText(pad, DesignAttributeId::kNetName, anchor, GetTextStyle(m_SystemFont), 0);
         text->alignment = alignment;
         text->verticalAlignment = vertical;
     }

@@ -18,6 +18,10 @@
 #include "router/ui/BoardWindowToolBar.h"
 #include "router/ui/ColourTableModel.h"
 #include "router/ui/ControllerCommands.h"
+#include "router/ui/GuiSettingsStorage.h"
+#include "router/ui/SecondaryWindow.h"
+#include "router/ui/SelectionSettingsWindow.h"
+#include "router/ui/SecondaryWindowFactory.h"
 #include "router/ui/SelectionToolBar.h"
 #include "router/ui/ProgressFile.h"
 #include "router/ui/QuestionBox.h"
@@ -27,6 +31,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QEvent>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,10 +45,27 @@ namespace marrowick::ui {
 
 namespace {
 
-// A window section names at most this many secondary windows.
-constexpr int SECONDARY_WINDOW_COUNT = 24;
-// Bytes of one secondary window record: index, bounds, visible flag.
+// Bytes of one secondary window record inside the window section, as older
+// snapshots wrote them: index, bounds, visible flag.
 constexpr std::size_t WINDOW_RECORD_BYTES = 5 * 4 + 1;
+
+// Each secondary window's state is a section of its own after the window
+// section, tagged "SW" and its two-digit index, so that a window whose state
+// cannot be read keeps its own and the others still read theirs.
+std::string secondaryWindowTag(int index) {
+    std::string tag = "SW";
+    tag.push_back(static_cast<char>('0' + index / 10));
+    tag.push_back(static_cast<char>('0' + index % 10));
+    return tag;
+}
+
+std::optional<int> secondaryWindowOfTag(std::string_view tag) {
+    if (tag.size() != 4 || tag.substr(0, 2) != "SW") return std::nullopt;
+    if (tag[2] < '0' || tag[2] > '9' || tag[3] < '0' || tag[3] > '9') return std::nullopt;
+    const int index = (tag[2] - '0') * 10 + (tag[3] - '0');
+    if (index >= SECONDARY_WINDOW_COUNT) return std::nullopt;
+    return index;
+}
 
 } // namespace
 
@@ -112,6 +134,8 @@ void BoardWindow::dispose() {
     // routing never meets a board that is gone.
     canvas_->controllerObject().dispose();
     canvas_->releaseController();
+    for (SecondaryWindow* window : secondaryWindows_)
+        if (window != nullptr) window->hide();
     hide();
     std::vector<std::function<void()>> listeners;
     listeners.swap(closedListeners_);
@@ -151,9 +175,13 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
             return false;
         }
         viewPosition = geometry::IntegerPoint(0, 0);
+        if (!options_.hidden) placeSecondaryWindows();
     } else {
         const interaction::SnapshotReadResult result =
             c.readSnapshot(&stream, sourceName, nullptr, nullptr, options_.diagnostics);
+        // The settings and rule windows are built from the board's layers
+        // and rules: after the board, before their records are read.
+        if (result.ok) createSecondaryWindows();
         std::string error = result.error;
         if (!result.ok || !readWindowSection(result.windowSections, result.windowOffset, sourceName, error)) {
             if (message) *message = uiFormat(options_.locale, "snapshot_refused", {sourceName, error});
@@ -171,7 +199,12 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
     if (c.getBoard()) menuBar_->addDesignItems(options_.diagnostics, c.getBoard()->designContext().isFromKnownSource());
     buildPopupMenus();
     if (!options_.hidden) show();
-    if (isDesignText) fitDesign();
+    if (isDesignText) {
+        // A settings file that fails says so in the status line; the design
+        // stays loaded.
+        GuiSettingsStorage(*this).readAfterLoad();
+        fitDesign();
+    }
     return true;
 }
 
@@ -197,10 +230,17 @@ void BoardWindow::writeWindowSection(interaction::SnapshotOutput& out) const {
     out.writeInt(bounds.y());
     out.writeInt(bounds.width());
     out.writeInt(bounds.height());
-    // No secondary window records yet: each would be its index, bounds and
-    // visibility.
+    // No records inside the section: the windows' states follow as sections
+    // of their own.
     out.writeInt(0);
     out.endSection();
+    for (int index = 0; index < SECONDARY_WINDOW_COUNT; ++index) {
+        const SecondaryWindow* window = secondaryWindows_[static_cast<std::size_t>(index)];
+        if (window == nullptr) continue;
+        out.beginSection(secondaryWindowTag(index));
+        window->writeState(out);
+        out.endSection();
+    }
 }
 
 bool BoardWindow::readWindowSection(const std::string& bytes, std::size_t offset, const std::string& sourceName,
@@ -216,6 +256,10 @@ bool BoardWindow::readWindowSection(const std::string& bytes, std::size_t offset
         interaction::SnapshotInput in(framed, sourceName);
         in.readHeader();
         while (const std::optional<std::string> tag = in.nextSection()) {
+            if (const std::optional<int> index = secondaryWindowOfTag(*tag)) {
+                readSecondaryWindowState(*index, in);
+                continue;
+            }
             // Sections of later versions are passed over.
             if (*tag != WINDOW_TAG) continue;
             const int viewX = in.readInt();
@@ -314,6 +358,8 @@ std::optional<geometry::IntegerPoint> BoardWindow::viewPosition() const { return
 
 void BoardWindow::currentLayerChanged(int signalLayerNumber) {
     if (popupMenus_) popupMenus_->setCurrentLayer(signalLayerNumber);
+    if (auto* selection = dynamic_cast<SelectionSettingsWindow*>(secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)))
+        selection->selectLayerButton(signalLayerNumber);
 }
 
 // ---- menus, tool bars and popups
@@ -376,7 +422,65 @@ void BoardWindow::refreshModeToolBar() {
         modeToolBar_->selectMode(BoardWindowToolBar::Mode::DRAG);
 }
 
-void BoardWindow::showSecondaryWindow(int) {}
+void BoardWindow::createSecondaryWindows() {
+    for (int index = 0; index < SECONDARY_WINDOW_COUNT; ++index) {
+        SecondaryWindow*& window = secondaryWindows_[static_cast<std::size_t>(index)];
+        if (window == nullptr) window = createSecondaryWindow(static_cast<SecondaryWindowIndex>(index), *this);
+    }
+}
+
+void BoardWindow::placeSecondaryWindows() {
+    createSecondaryWindows();
+    for (int index = 0; index < SECONDARY_WINDOW_COUNT; ++index) {
+        const ScreenPosition at = SECONDARY_WINDOW_POSITIONS[static_cast<std::size_t>(index)];
+        secondaryWindows_[static_cast<std::size_t>(index)]->move(at.x, at.y);
+    }
+    move(BOARD_WINDOW_POSITION.x, BOARD_WINDOW_POSITION.y);
+    if (SecondaryWindow* selection = secondaryWindow(SecondaryWindowIndex::SELECTION_SETTINGS)) selection->show();
+}
+
+void BoardWindow::showSecondaryWindow(int index) {
+    if (disposed_.load() || index < 0 || index >= SECONDARY_WINDOW_COUNT) return;
+    SecondaryWindow* window = secondaryWindows_[static_cast<std::size_t>(index)];
+    if (window == nullptr) return;
+    window->show();
+    window->raise();
+}
+
+void BoardWindow::refreshSecondaryWindows() {
+    if (disposed_.load()) return;
+    for (SecondaryWindow* window : secondaryWindows_)
+        if (window != nullptr) window->refresh();
+}
+
+void BoardWindow::readSecondaryWindowState(int index, interaction::SnapshotInput& in) {
+    SecondaryWindow* window = secondaryWindows_[static_cast<std::size_t>(index)];
+    if (window == nullptr) return;
+    // A window whose state is damaged keeps the state it has; the others
+    // still read theirs.
+    try {
+        window->readState(in);
+    } catch (const interaction::SnapshotError& e) {
+        std::cout << "The state of a secondary window was not read: " << e.what() << std::endl;
+    }
+    // A hidden run shows no window.
+    if (options_.hidden) window->hide();
+}
+
+void BoardWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || disposed_.load()) return;
+    const bool minimized = isMinimized();
+    if (minimized == secondaryWindowsIconified_) return;
+    secondaryWindowsIconified_ = minimized;
+    for (SecondaryWindow* window : secondaryWindows_) {
+        if (window == nullptr) continue;
+        if (minimized)
+            window->hideRememberingVisibility();
+        else
+            window->showIfWasVisible();
+    }
+}
 
 void BoardWindow::showAboutWindow() {
     if (aboutWindow_ == nullptr) aboutWindow_ = new AboutWindow(options_.locale, this);

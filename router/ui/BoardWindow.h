@@ -6,14 +6,17 @@
 #include "router/interaction/BoardView.h"
 #include "router/ui/DesignFileChooser.h"
 #include "router/ui/LaunchVariant.h"
+#include "router/ui/SecondaryWindowIndex.h"
 
 #include <QMainWindow>
 
 class QPoint;
 class QTimer;
 
+#include <array>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -25,6 +28,7 @@ class QTimer;
 namespace marrowick::interaction {
 class BoardController;
 class BoardStatusBar;
+class SnapshotInput;
 class SnapshotOutput;
 } // namespace marrowick::interaction
 
@@ -39,6 +43,7 @@ class ColourTableModel;
 class ControllerCommands;
 class SelectionToolBar;
 class ProgressFile;
+class SecondaryWindow;
 class StatusBarPanel;
 
 // The top-level window of one board: the canvas in its scroll area and the
@@ -63,6 +68,8 @@ public:
         bool hidden = false;
         // The clock of the progress file's 10 seconds.
         const geometry::Clock* clock = &geometry::Clock::monotonic();
+        // The web-start store's folder; empty: the user's own.
+        std::filesystem::path webStartFolder;
     };
 
     // While a worker runs, the board is repainted at most this often.
@@ -110,13 +117,24 @@ public:
     const board::Locale& getLocale() const { return options_.locale; }
     LaunchVariant variant() const { return options_.variant; }
     bool isHiddenWindow() const { return options_.hidden; }
+    const std::filesystem::path& webStartFolder() const { return options_.webStartFolder; }
     // The menus, tool bars and popups (the popups exist after a load).
     BoardMenuBar& boardMenuBar() const { return *menuBar_; }
     BoardWindowToolBar& modeToolBar() const { return *modeToolBar_; }
     SelectionToolBar& selectionToolBar() const { return *selectionToolBar_; }
     BoardPopupMenus* popupMenus() const { return popupMenus_.get(); }
     ControllerCommands& commands() const { return *commands_; }
-    // The secondary window of that index (none exist yet: nothing happens).
+    // Makes the secondary windows (once) and places them where a freshly
+    // loaded design shows them.
+    void createSecondaryWindows();
+    void placeSecondaryWindows();
+    // The window of that index; null before createSecondaryWindows and in a
+    // hidden board window.
+    SecondaryWindow* secondaryWindow(SecondaryWindowIndex index) const {
+        return secondaryWindows_[static_cast<std::size_t>(indexOf(index))];
+    }
+    // Opens the secondary window of that index; nothing when it does not
+    // exist.
     void showSecondaryWindow(int index);
     void showAboutWindow();
     AboutWindow* aboutWindow() const { return aboutWindow_; }
@@ -141,7 +159,7 @@ public:
     void showModeToolBar() override;
     void showSelectionToolBar() override;
     void refreshModeToolBar() override;
-    void refreshSecondaryWindows() override {}
+    void refreshSecondaryWindows() override;
     void setHelpTopic(std::string_view) override {}
     void showObjectInfo(const std::vector<std::shared_ptr<const board::InfoPrintable>>&) override {}
     void selectPreviousSnapshot() override {}
@@ -159,6 +177,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Iconifying hides the secondary windows; restoring shows those that
+    // were open.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The window's section of a snapshot: view position, location, bounds,
@@ -168,6 +189,10 @@ private:
     // file); false with the reason.
     bool readWindowSection(const std::string& bytes, std::size_t offset, const std::string& sourceName,
                            std::string& error);
+    // One secondary window's section of a snapshot.
+    void readSecondaryWindowState(int index, interaction::SnapshotInput& in);
+    // The secondary windows are hidden for an iconified board window.
+    bool secondaryWindowsIconified_ = false;
     // The view position a snapshot's window section gave.
     std::optional<geometry::IntegerPoint> pendingViewPosition_;
     void runPosted();
@@ -189,6 +214,8 @@ private:
     SelectionToolBar* selectionToolBar_ = nullptr;
     std::unique_ptr<BoardPopupMenus> popupMenus_;
     AboutWindow* aboutWindow_ = nullptr;
+    // Owned by the window as their Qt parent.
+    std::array<SecondaryWindow*, SECONDARY_WINDOW_COUNT> secondaryWindows_{};
     // After a load: the popups with what the board decides.
     void buildPopupMenus();
     std::atomic<bool> disposed_{false};

@@ -7,6 +7,7 @@
 #include "router/interaction/MoveItemsState.h"
 #include "router/ui/BoardCanvas.h"
 #include "router/ui/BoardWindow.h"
+#include "router/ui/GuiSettingsStorage.h"
 #include "router/ui/MenuTexts.h"
 
 #include <QFileDialog>
@@ -99,10 +100,7 @@ void ControllerCommands::fileCommand(const CommandCall& call) {
         return;
     case BoardCommand::START_ACTION_LOG: startActionLog(); return;
     case BoardCommand::REPLAY_ACTION_LOG: replayActionLog(); return;
-    case BoardCommand::SAVE_GUI_SETTINGS:
-        // The settings file of the interface comes with its own class.
-        message("settings_not_saved");
-        return;
+    case BoardCommand::SAVE_GUI_SETTINGS: GuiSettingsStorage(window_).save(); return;
     case BoardCommand::WRITE_ROUTING_RESULT:
         if (file) file->writeRoutingResult(window_);
         return;

@@ -17,6 +17,7 @@ using testing::ScratchFolder;
 struct ProgramRun {
     int status = -1;
     std::string standardError;
+    std::string standardOutput;
 };
 
 // Runs marrowick as a calling program does, on a machine without a display:
@@ -35,6 +36,7 @@ ProgramRun runMarrowick(const QStringList& arguments) {
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.standardError = process.readAllStandardError().toStdString();
+    run.standardOutput = process.readAllStandardOutput().toStdString();
     return run;
 }
 
@@ -56,6 +58,16 @@ TEST(MarrowickProgramTest, HiddenRunLeavesResultAndProgress) {
     EXPECT_EQ(readWhole(folder.file("run.v2/ecc83-pp.progress")).rfind("marrowick progress: ", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder.file("run.v2/ecc83-pp_pass.ses")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("run.progress")));
+}
+
+TEST(MarrowickProgramTest, DamagedInterfaceSettingsKeepTheRunGoing) {
+    ScratchFolder folder("damaged_gui_settings");
+    const std::string design = folder.copyBoard("ecc83-pp.dsn");
+    folder.write("marrowick.gui", "(SETTINGS_FILE\n(PARAMETERS (PUSH_ENABLED OFF))\n(COLOURS (TRACES 7.5 1 2 3)))\n");
+    const ProgramRun run = runMarrowick({"--design", QString::fromStdString(design), "--hidden"});
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    EXPECT_GT(occurrences(readWhole(folder.file("ecc83-pp.ses")), "(wire"), 10);
+    EXPECT_NE(run.standardOutput.find(folder.file("marrowick.gui") + ":3: "), std::string::npos) << run.standardOutput;
 }
 
 TEST(MarrowickProgramTest, StopMarkerFromTheStartStillGivesAResult) {

@@ -22,7 +22,8 @@ TEST(OrliskCommands, ExportThisWritesEachLibraryKindAndBoardsWithoutAWindow) {
     } cases[] = {{"0", "demo.cml", "demo.p"},
                  {"1", "demo.psl", "demo.d"},
                  {"2", "demo.ssl", "demo.c"},
-                 {"3", "ecc83_board.json", "ecc83_board.asc"}};
+                 {"3", "ecc83_board.json", "ecc83_board.asc"},
+                 {"4", "two_gates.json", "two_gates.txt"}};
     for (const auto& c : cases) {
         const std::string target = folder / c.golden;
         const ToolRun run = RunTool({"orlisk", "export-this", c.type, Data(c.source), target});
@@ -96,6 +97,8 @@ TEST(OrliskCommands, ValidateAnswersTrueOrFalse) {
     const ToolRun valid = RunTool({"orlisk", "validate", "1", Data("demo.psl")});
     EXPECT_EQ(valid.code, kDone);
     EXPECT_EQ(valid.out, "{\"result\": true}\n");
+    const ToolRun sheet = RunTool({"orlisk", "validate", "4", Data("two_gates.json")});
+    EXPECT_EQ(sheet.out, "{\"result\": true}\n");
     const ToolRun other = RunTool({"orlisk", "validate", "7", Data("demo.psl")});
     EXPECT_EQ(other.code, kFailed);
     EXPECT_EQ(other.out, "{\"result\": false}\n");
