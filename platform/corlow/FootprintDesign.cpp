@@ -28,16 +28,7 @@ struct FootprintReader : HostFormReader {
 
     FootprintReader(const CHostJsonDocument& d, std::string& e, CDesign& g) : HostFormReader{d, e}, design(g) {}
 
-    bool Layer(const Json& object, CLayer*& layer) {
-        layer = nullptr;
-        if (!object.contains("layer")) return true;
-        std::string name;
-        if (!Text(object["layer"], "a layer", name)) return false;
-        auto it = layers.find(name);
-        if (it == layers.end()) return Fail(object["layer"], "no layer \"" + name + "\"");
-        layer = it->second;
-        return true;
-    }
+    bool Layer(const Json& object, CLayer*& layer) { return Named(object, "layer", "layer", layers, layer); }
 
     bool Outline(const Json& object, const char* what, CBoundaryShape& shape) {
         if (!object.contains("outline")) return Fail(object, std::string(what) + " needs its \"outline\"");

@@ -77,4 +77,19 @@ struct HostFormReader {
             if (!read(entry)) return false;
         return true;
     }
+
+    // The entry a text under the key names in the map (what it names, for
+    // the message); null when the key is absent.
+    template <typename Map>
+    bool Named(const Json& object, const char* key, const char* what, const Map& map,
+               typename Map::mapped_type& out) {
+        out = nullptr;
+        if (!object.contains(key)) return true;
+        std::string name;
+        if (!Text(object[key], ("a " + std::string(what)).c_str(), name)) return false;
+        auto it = map.find(name);
+        if (it == map.end()) return Fail(object[key], std::string("no ") + what + " \"" + name + "\"");
+        out = it->second;
+        return true;
+    }
 };

@@ -80,16 +80,7 @@ struct DesignReader : HostFormReader {
         return Layer(value, layer);
     }
 
-    bool Net(const Json& object, CNet*& net) {
-        net = nullptr;
-        if (!object.contains("net")) return true;
-        std::string name;
-        if (!Text(object["net"], "a net", name)) return false;
-        auto it = nets.find(name);
-        if (it == nets.end()) return Fail(object["net"], "no net \"" + name + "\"");
-        net = it->second;
-        return true;
-    }
+    bool Net(const Json& object, CNet*& net) { return Named(object, "net", "net", nets, net); }
 
     bool Outline(const Json& value, CBoundaryShape& shape) {
         HostOutline outline;
