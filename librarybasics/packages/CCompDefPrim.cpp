@@ -78,7 +78,16 @@ void CCompDefPrim::SetShape(const CShape& shape) {
 }
 
 void CCompDefPrim::GrowShape(int d) {
-    if (d != 0) m_shape.Grow(d, 3);
+    if (d == 0 || m_shape.IsEmpty()) return;
+    // Grown as it runs: segments move outwards (arcs stay concentric),
+    // corners that open get round joins. A shrink leaves loops where
+    // corners closed; only the outline running the outline's own way stays.
+    const bool anticlockwise = m_shape.IsAntiClockwise();
+    m_shape.Grow(d, 3);
+    if (m_shape.IsClosed()) {
+        m_shape.RemoveSelfIntersections(anticlockwise, nullptr);
+        m_shape.Tidy(true, true, true);
+    }
 }
 
 void CCompDefPrim::ShiftBy(const CPoint& d) {

@@ -57,7 +57,7 @@ public:
     // Copies the outline, turned anticlockwise when it runs clockwise.
     void SetShape(const CShape& shape);
     // Grows the outline by d with round corners (shrinks it for a negative
-    // d); 0 changes nothing.
+    // d, dropping the loops that corners closing leave); 0 changes nothing.
     void GrowShape(int d);
     // A Shape moves its outline; every other type moves [0] and [1], a Box
     // also [3] and [4].

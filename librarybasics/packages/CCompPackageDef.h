@@ -4,7 +4,11 @@
 #include "librarybasics/packages/CCompDefPrim.h"
 #include "platform/mfc/CList.h"
 
+class CArea;
+class CBox;
 class CComponent;
+class CPackageBuilder;
+class CSymbol;
 
 // One row of the named-colour table.
 struct CADDLESTONE_API CNamedColour {
@@ -33,6 +37,10 @@ public:
     // path; with a height > 0 the body takes that overall height above its
     // standoff.
     CCompPackageDef(CCompPackageDef* source, int height);
+    // A definition for a component that no library covers: the defaults,
+    // style Shape, pin style Wire and the height (embedded components stand
+    // off the board by 0.01 mm), built over the component's footprint.
+    CCompPackageDef(CComponent* component, int height);
     CCompPackageDef(const CCompPackageDef&) = delete;
     // Copies every field but the rule flag; the primitives only when the
     // copied style is User.
@@ -81,10 +89,23 @@ public:
     // The footprint the primitives were last built or applied for.
     void SetFootprintName(const CString& name) { m_footprintName = name; }
     // Binds the definition to a component: once per definition (while it has
-    // no footprint name or no primitives) it takes the footprint of the
-    // component's first symbol instance. Nothing for a null component or one
-    // without a symbol instance.
+    // no footprint name or no primitives) the generator of its style builds
+    // the body over the footprint of the component's first symbol instance
+    // (a User definition only records the footprint). Nothing for a null
+    // component or one without a symbol instance.
     void Apply(CComponent* component);
+    // The settings value "CompLayerClassName" of section "3DView": the layer
+    // class whose drawing outlines the bodies; empty when absent.
+    static CString GetCompLayerClassName();
+    // The heights an area's attributes give: 19 its top, 20 its bottom (each
+    // kept when absent or unreadable); then top = max(top, bottom). True
+    // when top is not negative.
+    static bool GetAreaHeight(const CArea* area, int& bottom, int& top);
+    // Moves the ends of an axial body off pad "1" when the body covers it,
+    // keeping the body's centre.
+    static void AdjustBodyToAvoidPads(CBox& box, const CSymbol* footprint, bool horizontal);
+    // 1 when the pin lies above or below the body, else 2.
+    static int GetPinOrient(const CPoint& pin, const CBox& body);
     // The binding step of Apply for a footprint given by name.
     void BindFootprint(const CString& footprint);
     // A debugging hook: walks the primitives and does nothing.
@@ -199,6 +220,7 @@ public:
     static int GetDefaultLength();
 
 private:
+    friend class CPackageBuilder;
     static COLORREF ToRef(const int* rgb) { return RGB(rgb[0], rgb[1], rgb[2]); }
     static void FromRef(COLORREF colour, int* rgb);
     void SetDefaults();

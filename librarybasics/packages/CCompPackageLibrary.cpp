@@ -183,7 +183,8 @@ bool CCompPackageLibrary::Load(CDesign* design) {
 }
 
 CCompPackageDef* CCompPackageLibrary::Choose(const CString& footprint, const CString& componentName,
-                                             const CString& packageName, int height) {
+                                             const CString& packageName, int height, CComponent* component) {
+    m_generated = false;
     CCompPackageDef* found = nullptr;
     // An empty package name would find the nameless bound copies of earlier
     // components: it names no package.
@@ -194,15 +195,17 @@ CCompPackageDef* CCompPackageLibrary::Choose(const CString& footprint, const CSt
     if (!found) found = FindPackage(footprint, componentName, height);
     if (found && !found->IsRule() && height <= 0) return found;
     // Bound copies, of the default as well; without any definition a
-    // definition of its own, without a body until the generators give it one.
-    auto* def = new CCompPackageDef(found, height);
+    // definition generated for the component (one known by name alone gets
+    // an empty definition of the defaults).
+    m_generated = !found && component;
+    auto* def = m_generated ? new CCompPackageDef(component, height) : new CCompPackageDef(found, height);
     m_definitions.Add(def);
     return def;
 }
 
 CCompPackageDef* CCompPackageLibrary::GetPackageDefFor(const CString& footprint, const CString& componentName,
                                                        const CString& packageName, int height) {
-    CCompPackageDef* def = Choose(footprint, componentName, packageName, height);
+    CCompPackageDef* def = Choose(footprint, componentName, packageName, height, nullptr);
     def->BindFootprint(footprint);
     return def;
 }
@@ -237,8 +240,11 @@ CCompPackageDef* CCompPackageLibrary::GetPackageDef(CComponent* component) {
     }
     CString packageName;
     ValueOf(component, DesignAttributeId::kPackageName, packageName);
-    CCompPackageDef* def = Choose(instance->GetSymbol()->GetName(), component->GetName(), packageName, height);
-    def->Apply(component);
+    CCompPackageDef* def = Choose(instance->GetSymbol()->GetName(), component->GetName(), packageName, height, component);
+    // A definition generated for the component is built already; applied
+    // again, a body that its rules left out (an embedded component's) would
+    // be made after all.
+    if (!m_generated) def->Apply(component);
     return def;
 }
 

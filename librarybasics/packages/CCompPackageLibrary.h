@@ -90,14 +90,18 @@ private:
                             bool wildcards) const;
     // The definition to bind (a bound copy or a new one already joins the
     // list), before it is applied.
+    // A component (null for a footprint known by name alone) that matches
+    // nothing gets a definition generated for it.
     CCompPackageDef* Choose(const CString& footprint, const CString& componentName, const CString& packageName,
-                            int height);
+                            int height, CComponent* component);
     // The design whose attribute names apply to the component.
     CDesign* DesignOf(CComponent* component) const;
     // The component's value of the attribute with that fixed meaning.
     bool ValueOf(CComponent* component, int id, CString& value) const;
     bool HeightValueOf(CComponent* component, CString& value) const;
 
+    // Whether the last Choose generated a definition for its component.
+    bool m_generated = false;
     CString m_libraryPath;
     CString m_heightAttributeName;
     CDesign* m_design = nullptr; // of the last Load, not owned

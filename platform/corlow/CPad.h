@@ -70,6 +70,11 @@ private:
     CAngle m_rotation;
     std::unique_ptr<CPadShape> m_placed;
     std::vector<const CLayer*> m_hiddenLands;
+
+public:
+    // Where the point's hole is drilled: the point's position (its outline
+    // may stand off it by its shape's offset).
+    const CPoint& GetDrillPosition() const { return m_position; }
 };
 
 // A pad of a symbol instance or block instance (a block's pin): its name,

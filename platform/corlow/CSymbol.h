@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CAssocPart.h"
+#include "platform/corlow/CArea.h"
 #include "platform/corlow/CBaseDesign.h"
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/CPcbItems.h"
@@ -93,4 +94,15 @@ private:
 
 public:
     void SetSymbolType(int type) { m_symbolType = type; }
+
+public:
+    // A footprint's areas with their property flags and attributes (19
+    // height, 20 base height), owned by the symbol, in the order added
+    // (CSymbol_areas.cpp).
+    CArea* AddArea();
+    CArea* FirstArea(POSITION& pos) const;
+    CArea* NextArea(POSITION& pos) const;
+
+private:
+    std::vector<std::unique_ptr<CArea>> m_footprintAreas;
 };

@@ -47,6 +47,26 @@ struct HostFormReader {
         return Int(value[0], "x", INT_MIN, INT_MAX, p.x) && Int(value[1], "y", INT_MIN, INT_MAX, p.y);
     }
 
+    // An optional length under the key (untouched when absent), not below
+    // low.
+    bool Length(const Json& object, const char* key, int& out, long long low = 0) {
+        if (!object.contains(key)) return true;
+        return Int(object[key], key, low, INT_MAX, out);
+    }
+
+    bool Text(const Json& value, const char* what, std::string& out) {
+        if (!value.is_string()) return Fail(value, std::string(what) + " must be a text");
+        out = value.get<std::string>();
+        return true;
+    }
+
+    bool Flag(const Json& object, const char* key, bool& out) {
+        if (!object.contains(key)) return true;
+        if (!object[key].is_boolean()) return Fail(object[key], std::string("\"") + key + "\" must be true or false");
+        out = object[key].get<bool>();
+        return true;
+    }
+
     // Reads every entry of the list under the key (none when it is absent).
     template <typename Read>
     bool Each(const Json& root, const char* key, Read read) {
@@ -55,6 +75,21 @@ struct HostFormReader {
         if (!list.is_array()) return Fail(list, std::string("\"") + key + "\" must be a list");
         for (const Json& entry : list)
             if (!read(entry)) return false;
+        return true;
+    }
+
+    // The entry a text under the key names in the map (what it names, for
+    // the message); null when the key is absent.
+    template <typename Map>
+    bool Named(const Json& object, const char* key, const char* what, const Map& map,
+               typename Map::mapped_type& out) {
+        out = nullptr;
+        if (!object.contains(key)) return true;
+        std::string name;
+        if (!Text(object[key], ("a " + std::string(what)).c_str(), name)) return false;
+        auto it = map.find(name);
+        if (it == map.end()) return Fail(object[key], std::string("no ") + what + " \"" + name + "\"");
+        out = it->second;
         return true;
     }
 };

@@ -58,24 +58,6 @@ struct DesignReader : HostFormReader {
     std::map<std::string, CPadStyle*> styles;
     std::vector<CJunction*> looseJunctions; // of tracks without a net
 
-    bool Length(const Json& object, const char* key, int& out, long long low = 0) {
-        if (!object.contains(key)) return true;
-        return Int(object[key], key, low, INT_MAX, out);
-    }
-
-    bool Text(const Json& value, const char* what, std::string& out) {
-        if (!value.is_string()) return Fail(value, std::string(what) + " must be a text");
-        out = value.get<std::string>();
-        return true;
-    }
-
-    bool Flag(const Json& object, const char* key, bool& out) {
-        if (!object.contains(key)) return true;
-        if (!object[key].is_boolean()) return Fail(object[key], std::string("\"") + key + "\" must be true or false");
-        out = object[key].get<bool>();
-        return true;
-    }
-
     bool Layer(const Json& value, CLayer*& layer) {
         std::string name;
         if (!Text(value, "a layer", name)) return false;
@@ -99,16 +81,7 @@ struct DesignReader : HostFormReader {
         return Layer(value, layer);
     }
 
-    bool Net(const Json& object, CNet*& net) {
-        net = nullptr;
-        if (!object.contains("net")) return true;
-        std::string name;
-        if (!Text(object["net"], "a net", name)) return false;
-        auto it = nets.find(name);
-        if (it == nets.end()) return Fail(object["net"], "no net \"" + name + "\"");
-        net = it->second;
-        return true;
-    }
+    bool Net(const Json& object, CNet*& net) { return Named(object, "net", "net", nets, net); }
 
     bool Outline(const Json& value, CBoundaryShape& shape) {
         HostOutline outline;

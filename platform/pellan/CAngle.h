@@ -26,4 +26,10 @@ public:
 
 private:
     int m_value = 0;
+
+public:
+    // Whether the angle lies on the anticlockwise turn from first to last,
+    // both ends included (CAngle_between.cpp). With first equal to last only
+    // that angle lies between.
+    bool IsBetween(const CAngle& first, const CAngle& last) const;
 };

@@ -35,4 +35,9 @@ public:
     int bottom = INT_MAX;
     int right = INT_MIN;
     int top = INT_MIN;
+
+    // Turns the box by the angle about the point (CBox_rotate.cpp): the box
+    // of the two turned corners, exact for quarter turns. An empty box stays
+    // empty.
+    void Rotate(int angle, const CPoint& about);
 };

@@ -34,6 +34,8 @@ const std::string_view kCaddlestoneUsage = "caddlestone folders add KEY FOLDER..
                                            "caddlestone packages write OUT FILE...\n"
                                            "caddlestone packages lookup --library FILE... --footprint NAME "
                                            "--component NAME [--package NAME] [--height MM]\n"
+                                           "caddlestone packages body --library FILE... --footprint FOOTPRINT.json "
+                                           "--component NAME [--attribute NAME=VALUE ...] [--board X1,Y1,X2,Y2]\n"
                                            "caddlestone library make KIND OUT FIXTURE.json\n"
                                            "caddlestone library dump FILE\n"
                                            "caddlestone design [--design pcb|scm] SCRIPT.json\n"

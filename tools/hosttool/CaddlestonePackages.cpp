@@ -7,7 +7,9 @@
 #include "platform/corlow/CSegment.h"
 #include "platform/mfc/TextCodec.h"
 #include "platform/stannard/LengthValues.h"
+#include "tools/hosttool/CaddlestoneCommandsBody.h"
 #include "tools/hosttool/HostLibrary.h"
+#include "platform/corlow/CDesign.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,8 @@ struct PackageExports {
     void (*sortList)(CCompPackageDefList*) = nullptr;
     void (*reset)(CCompPackageLibrary*) = nullptr;
     CCompPackageDef* (*lookup)(CCompPackageLibrary*, const CString&, const CString&, const CString&, int) = nullptr;
+    bool (*load)(CCompPackageLibrary*, CDesign*) = nullptr;
+    CCompPackageDef* (*packageDef)(CCompPackageLibrary*, CComponent*) = nullptr;
     CString (*firstAlias)(const CCompPackageDef*, POSITION&) = nullptr;
     CString (*nextAlias)(const CCompPackageDef*, POSITION&) = nullptr;
     CCompDefPrim* (*firstPrimitive)(const CCompPackageDef*, POSITION&) = nullptr;
@@ -41,12 +45,14 @@ struct PackageExports {
         sortList = l.Export<decltype(sortList)>("_ZN19CCompPackageDefList4SortEv");
         reset = l.Export<decltype(reset)>("_ZN19CCompPackageLibrary5ResetEv");
         lookup = l.Export<decltype(lookup)>("_ZN19CCompPackageLibrary16GetPackageDefForERK7CStringS2_S2_i");
+        load = l.Export<decltype(load)>("_ZN19CCompPackageLibrary4LoadEP7CDesign");
+        packageDef = l.Export<decltype(packageDef)>("_ZN19CCompPackageLibrary13GetPackageDefEP10CComponent");
         firstAlias = l.Export<decltype(firstAlias)>("_ZNK15CCompPackageDef10FirstAliasERP11PositionTag");
         nextAlias = l.Export<decltype(nextAlias)>("_ZNK15CCompPackageDef9NextAliasERP11PositionTag");
         firstPrimitive = l.Export<decltype(firstPrimitive)>("_ZNK15CCompPackageDef14FirstPrimitiveERP11PositionTag");
         nextPrimitive = l.Export<decltype(nextPrimitive)>("_ZNK15CCompPackageDef13NextPrimitiveERP11PositionTag");
-        return libraryClass && readList && writeList && sortList && reset && lookup && firstAlias && nextAlias &&
-               firstPrimitive && nextPrimitive;
+        return libraryClass && readList && writeList && sortList && reset && lookup && load && packageDef &&
+               firstAlias && nextAlias && firstPrimitive && nextPrimitive;
     }
 };
 
@@ -160,12 +166,42 @@ void Print(HostStreams& streams, const Json& result) {
     streams.out << result.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
+// packages body: the definition GetPackageDef gives a component placed on
+// a footprint design, with the primitives generated for it.
+int PackageBody(const std::vector<std::string>& args, HostStreams& streams, const CommandGroup* group) {
+    PackageBodyRequest request;
+    std::string error;
+    if (!ParsePackageBodyOptions(args, request, error)) {
+        streams.err << "hosttool caddlestone: " << error << '\n';
+        return Usage(group, streams);
+    }
+    CDesign design;
+    CComponent* component = PlaceForPackageBody(request, design, error);
+    if (!component) {
+        streams.err << error << '\n';
+        return kBadInput;
+    }
+    HostLibrary library("caddlestone", streams.err);
+    PackageExports exports;
+    if (!library.IsLoaded() || !exports.Resolve(library)) return kFailed;
+    LibraryPointer packages = MakeLibrary(exports);
+    // Load names the design's height attribute; the libraries are those of
+    // the command line.
+    exports.load(packages.get(), &design);
+    bool ok = ReadFiles(exports, *packages, request.libraries);
+    for (const Json& message : Messages(*packages)) streams.err << message.get<std::string>() << '\n';
+    CCompPackageDef* def = exports.packageDef(packages.get(), component);
+    Print(streams, {{"ok", ok}, {"definition", DefinitionJson(exports, def)}});
+    return ok && def ? kDone : kFailed;
+}
+
 } // namespace
 
 int RunCaddlestonePackages(const std::vector<std::string>& args, HostStreams& streams, const CommandGroup* group) {
     // args: "packages" SUBCOMMAND ...
     if (args.size() < 3) return Usage(group, streams);
     const std::string& command = args[1];
+    if (command == "body") return PackageBody(args, streams, group);
     std::vector<std::string> files;
     std::string out, footprint, component, package, heightText;
     bool hasFootprint = false, hasComponent = false;
