@@ -45,6 +45,13 @@ public:
     // PlaneFill). Off, the whole outline is one piece.
     bool isPouredApart() const { return pouredApart_; }
     void setPouredApart(bool flag) { pouredApart_ = flag; }
+    // On, the pour loses the necks narrower than the host's minimum copper
+    // width, as the host pours it. Off (the default), a neck of any width
+    // joins: the routing passes and the optimiser look at the pour so, and
+    // the closing plane passes route what the dropped necks leave apart (see
+    // RoutingPassJob::closePlanes).
+    bool dropsNarrowNecks() const { return dropsNarrowNecks_; }
+    void setDropsNarrowNecks(bool flag) { dropsNarrowNecks_ = flag; }
     // The pieces an item of the net touches, ascending; none for an item
     // the pour leaves out.
     std::vector<int> piecesTouching(const BoardItem& item) const;
@@ -65,11 +72,12 @@ protected:
 private:
     CopperArea(const CopperArea& other, int id)
         : KeepoutArea(other, id), isObstacle_(other.isObstacle_), isPlane_(other.isPlane_),
-          pouredApart_(other.pouredApart_) {}
+          pouredApart_(other.pouredApart_), dropsNarrowNecks_(other.dropsNarrowNecks_) {}
 
     bool isObstacle_;
     bool isPlane_ = false;
     bool pouredApart_ = true;
+    bool dropsNarrowNecks_ = false;
     // Shared by nothing: a copy pours its own.
     mutable std::shared_ptr<PlaneFill> fill_ = std::make_shared<PlaneFill>();
 };

@@ -144,6 +144,27 @@ double thermalGap(double clearance) {
     return clearance * PlaneFill::THERMAL_GAP_FACTOR;
 }
 
+// Half the minimum copper width: how far the pour is shrunk.
+double neckMargin(double clearance) {
+    return clearance * PlaneFill::MIN_WIDTH_FACTOR / 2.0;
+}
+
+// A band of the width inside the area's border and round its holes: the
+// outline shrunk by the width is the outline minus these.
+void addBorderBand(const BgMulti& outline, double width, std::vector<BgPolygon>& out) {
+    if (width <= 0.0) return;
+    const auto addRing = [&](const auto& ring) {
+        for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+            out.push_back(grownHull({geometry::RealPoint(ring[i].x(), ring[i].y()),
+                                     geometry::RealPoint(ring[i + 1].x(), ring[i + 1].y())},
+                                    width));
+    };
+    for (const BgPolygon& polygon : outline) {
+        addRing(polygon.outer());
+        for (const auto& inner : polygon.inners()) addRing(inner);
+    }
+}
+
 } // namespace
 
 struct PlaneFill::Pieces {
@@ -163,7 +184,11 @@ void PlaneFill::refresh(const CopperArea& area) {
     // The first fill starts the board's change record; fills computed
     // before it began count as stale.
     if (board) board->searchTrees().startChangeRecord();
-    if (pieces_ && board && box == areaBox_) {
+    const double margin =
+        board && area.dropsNarrowNecks()
+            ? neckMargin(board->clearanceValue(area.getClearanceClass(), area.getClearanceClass(), layer))
+            : 0.0;
+    if (pieces_ && board && box == areaBox_ && margin == margin_) {
         const SearchTreeSet::LayerChanges changes = board->searchTrees().changesSince(serial_, layer, box, net);
         serial_ = board->searchTrees().changeSerial();
         if (changes.any) touching_.clear();
@@ -174,6 +199,7 @@ void PlaneFill::refresh(const CopperArea& area) {
     pieces_ = std::make_unique<Pieces>();
     if (!board) return;
     serial_ = board->searchTrees().changeSerial();
+    margin_ = margin;
     std::vector<BgPolygon> foreign;
     std::vector<geometry::TreeSearchHit> hits;
     board->searchTrees().defaultTree().hitsAt(box, layer, hits);
@@ -186,13 +212,14 @@ void PlaneFill::refresh(const CopperArea& area) {
         const double clearance = board->clearanceValue(area.getClearanceClass(), item->getClearanceClass(), layer);
         if (item->isNetMember() && item->sharesNetWith(area)) {
             // A pin of the net sits in a ring of its own, joined only by spokes.
-            if (item->isPin()) addCopper(*item, layer, thermalGap(clearance), foreign);
+            if (item->isPin()) addCopper(*item, layer, thermalGap(clearance) + margin, foreign);
             continue;
         }
         if (item->isNetMember() || item->type() == ItemType::KEEPOUT)
-            addCopper(*item, layer, pourClearance(clearance), foreign);
+            addCopper(*item, layer, pourClearance(clearance) + margin, foreign);
     }
     BgMulti outline = outlineOf(area);
+    addBorderBand(outline, margin, foreign);
     if (foreign.empty()) {
         pieces_->pour = std::move(outline);
     } else {
@@ -254,9 +281,14 @@ std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer,
         double extent = circle ? circle->radius() : 0.0;
         for (const geometry::RealPoint& c : corners)
             extent = std::max(extent, (c.x - centre.x) * direction.x + (c.y - centre.y) * direction.y);
-        const BgPoint end(centre.x + (extent + gap) * direction.x, centre.y + (extent + gap) * direction.y);
+        const geometry::RealPoint end(centre.x + (extent + gap) * direction.x, centre.y + (extent + gap) * direction.y);
+        // The pour is shrunk by the margin: the spoke joins a piece that
+        // comes within the margin of its end.
+        const BgPolygon tip = grownHull({end}, std::max(margin_, 1.0));
+        BgBox tipBox;
+        bg::envelope(tip, tipBox);
         for (std::size_t i = 0; i < pieces_->pour.size(); ++i) {
-            if (!bg::covered_by(end, pieces_->boxes[i]) || !bg::covered_by(end, pieces_->pour[i])) continue;
+            if (!bg::intersects(tipBox, pieces_->boxes[i]) || !bg::intersects(tip, pieces_->pour[i])) continue;
             if (std::find(reached.begin(), reached.end(), static_cast<int>(i)) == reached.end())
                 reached.push_back(static_cast<int>(i));
         }
@@ -283,7 +315,8 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
         result = piecesAtSpokeEnds(static_cast<const DrilledItem&>(item), area.getLayer(),
                                    thermalGap(clearance) + clearance / 4.0);
     } else {
-        addCopper(item, area.getLayer(), 0.0, copper);
+        // The shrunk pour lies the margin inside the copper the host keeps.
+        addCopper(item, area.getLayer(), margin_, copper);
         result = touchedPieces(copper, pieces_->pour, pieces_->boxes);
     }
     touching_[&item] = {item.getId(), result};
@@ -293,7 +326,7 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
 std::vector<int> PlaneFill::piecesTouchingDisc(const CopperArea& area, const geometry::Point& point, double radius) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    const std::vector<BgPolygon> copper{grownHull({point.toFloat()}, std::max(radius, 1.0))};
+    const std::vector<BgPolygon> copper{grownHull({point.toFloat()}, std::max(radius + margin_, 1.0))};
     return touchedPieces(copper, pieces_->pour, pieces_->boxes);
 }
 

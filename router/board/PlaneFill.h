@@ -18,7 +18,8 @@ class DrilledItem;
 // The copper that a copper area really holds once the host pours it: its
 // outline minus every item of another net on its layer grown by the pour
 // clearance, minus the keepouts, and minus a ring of the thermal gap round
-// each pin of its own net. The pour falls apart where foreign traces cut it;
+// each pin of its own net, without necks narrower than the minimum copper
+// width. The pour falls apart where foreign traces cut it;
 // items of the area's net join only where they touch the same piece, a pin
 // through the spokes across its ring. Computed on first use and again only
 // after a change on the layer near the area (the search trees' change
@@ -34,6 +35,12 @@ public:
     // side: a pin on a piece that may be cut off is routed.
     static constexpr double POUR_CLEARANCE_FACTOR = 2.0;
     static constexpr double THERMAL_GAP_FACTOR = 2.5;
+    // The host also drops every neck of the pour narrower than its minimum
+    // copper width (about the clearance rule, up to 1.2 times it): copper
+    // between two rows of pins of another net often goes so. The pour is
+    // computed shrunk by half that width, which parts the pieces where such
+    // a neck joined them, and items are tested grown by the same.
+    static constexpr double MIN_WIDTH_FACTOR = 1.2;
 
     PlaneFill();
     PlaneFill(const PlaneFill&) = delete;
@@ -59,6 +66,8 @@ private:
     std::unique_ptr<Pieces> pieces_;
     std::uint64_t serial_ = 0;
     geometry::AxisBox areaBox_ = geometry::AxisBox::EMPTY;
+    // How far the pour is shrunk (half the minimum copper width).
+    double margin_ = 0.0;
     // By item (looked up only, never walked): the pieces it touched when
     // last asked, and the item's id, which tells a new item at the address.
     struct Touching {

@@ -102,6 +102,7 @@ void RoutingWorkerThread::runTask() {
         publish(nullptr, nullptr);
         optimized = true;
     }
+    if (job_.autoroute) outcome_.passes += routing::RoutingPassJob::closePlanes(*this, job_);
     outcome_.stopped = RoutingHost::isStopRequested();
     const std::string ending = text(outcome_.stopped ? "stopped" : "completed");
 

@@ -73,6 +73,36 @@ bool RoutingPassJob::pollStop() {
     return stopRequested_;
 }
 
+void RoutingPassJob::setPlanesDropNarrowNecks(board::RouterBoard& board, bool flag) {
+    // Painters read the pieces while a worker routes.
+    const auto lock = board.writeLock();
+    board.forEachItem([flag](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setDropsNarrowNecks(flag);
+    });
+}
+
+int RoutingPassJob::closePlanes(RoutingHost& host, JobSettings& settings) {
+    setPlanesDropNarrowNecks(host.board(), true);
+    RoutingPassJob job(host, settings, true, true, settings.startRipupCost);
+    if (job.planeNets_.empty() || host.isStopRequested()) return 0;
+    job.runClosingPlanePasses(std::max(settings.maxPasses, 1));
+    return job.passesRun();
+}
+
+void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
+    if (openConnections(*board_, routeOnly_, &planeNets_).empty()) return;
+    // Only the plane nets (of those the job routes) and what their routes
+    // rip up.
+    const std::optional<std::set<int>> before = onlyNets_;
+    std::set<int> nets;
+    for (const int net : planeNets_)
+        if (!before || before->contains(net)) nets.insert(net);
+    onlyNets_ = std::move(nets);
+    for (int n = 1; n <= maxPasses && !stopRequested_; ++n)
+        if (!runPass(n, maxPasses, true)) break;
+    onlyNets_ = before;
+}
+
 bool RoutingPassJob::run() {
     const int maxPass = settings_->maxPasses;
     bool lastResult = true;

@@ -120,6 +120,15 @@ public:
     // Rounds over the plane nets at the end of a pass.
     static constexpr int MAX_PLANE_ROUNDS = 3;
 
+    // Every copper area of the board drops the necks narrower than the
+    // host's minimum copper width (flag) or keeps them.
+    static void setPlanesDropNarrowNecks(board::RouterBoard& board, bool flag);
+    // After the passes and the optimiser: the planes as the host pours them,
+    // necks narrower than its minimum copper width dropped (they stay so);
+    // the plane pins that leaves apart are routed in passes over the plane
+    // nets. The passes run.
+    static int closePlanes(RoutingHost& host, JobSettings& settings);
+
     // 100 s in pass 1, doubling per pass, at most 2^31 - 1 ms.
     static int connectionTimeLimitMs(int passNumber);
     // startRipupCost x pass, saturated to the int range.
@@ -138,6 +147,9 @@ private:
     bool pollStop();
     // The tightening after a routed connection and after the tidy-up.
     board::TightenOptions tightenOptions() const;
+    // Passes over the plane nets alone while the planes leave some of their
+    // pins apart.
+    void runClosingPlanePasses(int maxPasses);
 
     RoutingHost* host_;
     JobSettings* settings_;

@@ -201,6 +201,8 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
         optimizer.run();
         figures.optimizerBudgetUsedUp = optimizer.budgetUsedUp();
     }
+    // Also after a stop: the count below is then that of the planes as poured.
+    if (job.autoroute) figures.passes += routing::RoutingPassJob::closePlanes(host, job);
     figures.optimizeSeconds = clock() - routed;
     // The next run of the same design starts where this one ended.
     settings.setStartPassNumber(job.currentPass);

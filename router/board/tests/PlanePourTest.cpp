@@ -63,13 +63,16 @@ TEST(PlanePour, ForeignTraceThatStopsShortLeavesItWhole) {
 TEST(PlanePour, GapNarrowerThanTwiceTheClearanceCuts) {
     // A wall of net 2 across the plane with a gap between two trace ends:
     // the rule's clearance of 200 leaves copper through a gap of 700, the
-    // host's wider pour clearance does not; a gap of 1,200 stays open.
+    // host's wider pour clearance does not; a gap of 1,200 stays open. A gap
+    // of 1,000 leaves 200 of copper between the pour clearances, less than
+    // the host's minimum copper width (240 here): the host drops that neck.
     struct Case {
         int endY;
         std::size_t groups;
     };
-    for (const Case c : {Case{450, 2}, Case{700, 1}}) {
+    for (const Case c : {Case{450, 2}, Case{600, 2}, Case{700, 1}}) {
         PlaneBoard f;
+        f.plane->setDropsNarrowNecks(true);
         f.b.trace({{0, -20000}, {0, -c.endY}}, 1, 100, {2});
         f.b.trace({{0, c.endY}, {0, 20000}}, 1, 100, {2});
         EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), c.groups) << "trace ends at +-" << c.endY;
@@ -109,6 +112,29 @@ TEST(PlanePour, PinWhoseSpokesFindNoCopperIsOpen) {
     f.b.trace({{3600, -1400}, {6400, -1400}, {6400, 1400}, {3600, 1400}, {3600, -1400}}, 1, 100, {2});
     EXPECT_TRUE(f.plane->piecesTouching(*f.right).empty());
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 2u);
+}
+
+TEST(PlanePour, RowsOfForeignPinsFenceOffThePourBetweenThem) {
+    // Two rows of net 2 pins (half size 500, pitch 1,900) round the right
+    // pin: between neighbours 900 of board, 100 of it left by the pour
+    // clearances, too narrow a neck for the host. The pin inside is cut off,
+    // whatever that thin copper would do; the routing passes, which look at
+    // the pour with every neck joining, see one piece.
+    PlaneBoard f;
+    for (int y = -3800; y <= 3800; y += 1900) {
+        f.b.pin({1200, y}, 500, {2}, 0, 1);
+        f.b.pin({8800, y}, 500, {2}, 0, 1);
+    }
+    for (int x = 1200 + 1900; x < 8800; x += 1900) {
+        f.b.pin({x, -3800}, 500, {2}, 0, 1);
+        f.b.pin({x, 3800}, 500, {2}, 0, 1);
+    }
+    EXPECT_EQ(f.plane->pieceCount(), 1);
+    EXPECT_TRUE(f.left->connectedItems(1).contains(f.right));
+    f.plane->setDropsNarrowNecks(true);
+    EXPECT_EQ(f.plane->pieceCount(), 2);
+    EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 2u);
+    EXPECT_FALSE(f.left->connectedItems(1).contains(f.right));
 }
 
 TEST(PlanePour, SwitchedOffTheOutlineIsOnePiece) {

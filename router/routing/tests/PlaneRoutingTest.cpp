@@ -86,6 +86,31 @@ TEST_P(PlaneRouting, PadsOnThePlaneLayerOnlyAreJoinedRoundTheCut) {
     EXPECT_EQ(clearanceBreaches(jb.b.board()), 0);
 }
 
+// A fence of pins without net round the right pin leaves necks of the pour
+// between them narrower than the host's minimum copper width: the passes,
+// which let every neck join, leave it alone, the closing plane passes route
+// it.
+TEST_P(PlaneRouting, PinBehindNarrowNecksIsRoutedInTheClosingPasses) {
+    PlaneFixture f(GetParam().rule, false);
+    const int pitch = 1900;
+    for (int k = -2; k <= 2; ++k) {
+        f.jb.b.pin({20000 - 2 * pitch, k * pitch}, 500, {}, 0, 1);
+        f.jb.b.pin({20000 + 2 * pitch, k * pitch}, 500, {}, 0, 1);
+    }
+    for (const int k : {-1, 0, 1}) {
+        f.jb.b.pin({20000 + k * pitch, -2 * pitch}, 500, {}, 0, 1);
+        f.jb.b.pin({20000 + k * pitch, 2 * pitch}, 500, {}, 0, 1);
+    }
+    f.run();
+    EXPECT_TRUE(f.jb.b->allTraces().empty());
+    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
+    EXPECT_GT(RoutingPassJob::closePlanes(*f.jb.host, f.jb.settings), 0);
+    EXPECT_TRUE(f.plane->dropsNarrowNecks());
+    EXPECT_EQ(f.plane->pieceCount(), 2);
+    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
+    EXPECT_EQ(clearanceBreaches(f.jb.b.board()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Angles, PlaneRouting, testing::angleCases(), testing::angleCaseName);
 
 } // namespace
