@@ -33,6 +33,8 @@ public:
     // Null when no item is left.
     board::BoardItemPtr next();
     geometry::RealPoint currentPosition() const { return {last_.x, last_.y}; }
+    // The key of the item last returned.
+    const SweepKey& lastKey() const { return last_; }
 
     static SweepKey keyOf(const board::Via& via);
     static SweepKey keyOf(const board::Trace& trace);

@@ -1,5 +1,7 @@
 #include "router/routing/tests/JobTestBoards.h"
 
+#include "router/board/Component.h"
+#include "router/board/ComponentTable.h"
 #include "router/board/NetClass.h"
 #include "router/board/NetTable.h"
 #include "router/board/PathTrace.h"
@@ -9,6 +11,8 @@
 #include "router/board/ViaType.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/LineChain.h"
+#include "router/designfile/records/Packages.h"
+#include "router/designfile/records/PartLibrary.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,6 +41,22 @@ board::ComponentPinPtr JobBoard::pin(geometry::IntegerPoint centre, std::vector<
 void JobBoard::pinPair(int net, int y) {
     pin({-20000, y}, {net});
     pin({20000, y}, {net});
+}
+
+board::ComponentPinPtr JobBoard::libraryPin(geometry::IntegerPoint centre, std::vector<int> nets) {
+    designfile::PartLibrary& library = b->library();
+    if (!library.packages()) library.setPackages(std::make_shared<designfile::Packages>(library.padstacks()));
+    designfile::Packages& packages = *library.packages();
+    const designfile::PadstackPtr stack = b.padstack(500, 0, 0);
+    const designfile::PackagePtr package = packages.add({designfile::PackagePin("1", stack->number(), {0, 0}, 0.0)});
+    const std::string name = "L" + std::to_string(packages.count());
+    auto component = b->components().add(name, centre, 0.0, true, package, package, false);
+    return b->createPin(component->no(), 0, nets, 1, board::LockLevel::NOT_LOCKED);
+}
+
+void JobBoard::libraryPinPair(int net, int y) {
+    libraryPin({-20000, y}, {net});
+    libraryPin({20000, y}, {net});
 }
 
 void JobBoard::wall(int layer) { b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), layer); }
