@@ -1,7 +1,5 @@
 #include "router/routing/tests/JobTestBoards.h"
 
-#include "router/board/Component.h"
-#include "router/board/ComponentTable.h"
 #include "router/board/NetClass.h"
 #include "router/board/NetTable.h"
 #include "router/board/PathTrace.h"
@@ -11,8 +9,6 @@
 #include "router/board/ViaType.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/LineChain.h"
-#include "router/designfile/records/Packages.h"
-#include "router/designfile/records/PartLibrary.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,14 +40,7 @@ void JobBoard::pinPair(int net, int y) {
 }
 
 board::ComponentPinPtr JobBoard::libraryPin(geometry::IntegerPoint centre, std::vector<int> nets) {
-    designfile::PartLibrary& library = b->library();
-    if (!library.packages()) library.setPackages(std::make_shared<designfile::Packages>(library.padstacks()));
-    designfile::Packages& packages = *library.packages();
-    const designfile::PadstackPtr stack = b.padstack(500, 0, 0);
-    const designfile::PackagePtr package = packages.add({designfile::PackagePin("1", stack->number(), {0, 0}, 0.0)});
-    const std::string name = "L" + std::to_string(packages.count());
-    auto component = b->components().add(name, centre, 0.0, true, package, package, false);
-    return b->createPin(component->no(), 0, nets, 1, board::LockLevel::NOT_LOCKED);
+    return b.libraryPin(centre, 500, std::move(nets));
 }
 
 void JobBoard::libraryPinPair(int net, int y) {
