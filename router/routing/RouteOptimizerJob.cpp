@@ -164,6 +164,7 @@ bool RouteOptimizerJob::sweepOn(OptimizeTrials& trials, int passNumber, int maxP
         setPosition(cursor_->lastKey());
         const auto lock = board_->writeLock();
         if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
+        cursor_->boardChanged();
         return true;
     }
     const RerouteBasis basis = basisNow(useSettingsLayerCosts);
@@ -209,6 +210,7 @@ bool RouteOptimizerJob::sweepOn(OptimizeTrials& trials, int passNumber, int maxP
         // One item is one step: painters wait for its end.
         const auto lock = board_->writeLock();
         if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
+        cursor_->boardChanged();
     }
     return true;
 }
