@@ -95,7 +95,7 @@ void BM_WholeRunGrid(benchmark::State& state) {
         state.counters["growth_vs_half"] = perConnection / half->second;
 }
 
-// One optimiser pass over the routed board of 512 nets on 1, 2 and 8
+// One optimiser pass over the routed board of 256 nets on 1, 2 and 8
 // threads: the same trace length on each; the wall time falls with the
 // thread count only where the processors are free.
 void BM_OptimizerPassThreads(benchmark::State& state) {
@@ -104,7 +104,7 @@ void BM_OptimizerPassThreads(benchmark::State& state) {
     double length = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TestBoard> b = gridBoard(512);
+        std::unique_ptr<TestBoard> b = gridBoard(256);
         routing::HeadlessRoutingHost host(b->board());
         routing::JobSettings settings;
         routing::RoutingPassJob(host, settings, true, true, settings.startRipupCost).run();
