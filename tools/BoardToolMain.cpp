@@ -12,7 +12,7 @@
 //                                                     routed on the controller's worker thread, written to OUT
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
 //                  [--planes-as-poured | --planes-whole]
-//                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS]
+//                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS] [--threads N]
 //                                                     IN routed, written to OUT
 //
 // Every subcommand prints one line of JSON; the messages go to standard
@@ -102,6 +102,6 @@ int main(int argc, char** argv) {
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
                  "                       [--planes-as-poured | --planes-whole]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
-                 "                       [--optimize-time-limit SECONDS] [--result RESULT_FILE]\n";
+                 "                       [--optimize-time-limit SECONDS] [--threads N] [--result RESULT_FILE]\n";
     return 2;
 }

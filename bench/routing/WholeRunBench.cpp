@@ -52,8 +52,10 @@ std::unique_ptr<TestBoard> gridBoard(int nets) {
         return geometry::IntegerPoint((place % side - side / 2) * PITCH, (place / side - side / 2) * PITCH);
     };
     for (int k = 0; k < nets; ++k) {
-        b->pin(at(places[static_cast<std::size_t>(2 * k)]), 500, {k + 1});
-        b->pin(at(places[static_cast<std::size_t>(2 * k + 1)]), 500, {k + 1});
+        // Packages in the library, as on a read design: the optimiser then
+        // tries its reroutings on board copies.
+        b->libraryPin(at(places[static_cast<std::size_t>(2 * k)]), 500, {k + 1});
+        b->libraryPin(at(places[static_cast<std::size_t>(2 * k + 1)]), 500, {k + 1});
     }
     return b;
 }
@@ -71,6 +73,7 @@ void BM_WholeRunGrid(benchmark::State& state) {
         routing::HeadlessRoutingHost host(b->board());
         routing::JobSettings settings;
         settings.optimizerPasses = 1;
+        settings.optimizerThreads = 1;
         const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
         routing::RoutingPassJob(host, settings, true, true, settings.startRipupCost).run();
@@ -92,6 +95,32 @@ void BM_WholeRunGrid(benchmark::State& state) {
         state.counters["growth_vs_half"] = perConnection / half->second;
 }
 
+// One optimiser pass over the routed board of 256 nets on 1, 2 and 8
+// threads: the same trace length on each; the wall time falls with the
+// thread count only where the processors are free.
+void BM_OptimizerPassThreads(benchmark::State& state) {
+    geometry::DiagnosticsCapture quiet;
+    const int threads = static_cast<int>(state.range(0));
+    double length = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TestBoard> b = gridBoard(256);
+        routing::HeadlessRoutingHost host(b->board());
+        routing::JobSettings settings;
+        routing::RoutingPassJob(host, settings, true, true, settings.startRipupCost).run();
+        settings.optimizerPasses = 1;
+        settings.optimizerThreads = threads;
+        state.ResumeTiming();
+        routing::RouteOptimizerJob(host, settings).run();
+        state.PauseTiming();
+        length = b->board().totalTraceLength();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["trace_length"] = length;
+}
+
 } // namespace
 
+BENCHMARK(BM_OptimizerPassThreads)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WholeRunGrid)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond)->Iterations(1);

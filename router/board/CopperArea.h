@@ -58,6 +58,10 @@ public:
     // The pieces a trace end of the half width at the point touches.
     std::vector<int> piecesAtTraceEnd(const geometry::Point& point, int halfWidth) const;
     int pieceCount() const;
+    // The pour as it stands, and an equal area on a board copy taking it
+    // over (PlaneFill).
+    PlaneFill::Poured poured() const { return fill_->poured(*this); }
+    void adoptPoured(const PlaneFill::Poured& poured) const { fill_->adopt(*this, poured); }
     // The contacts that touch one of the pieces.
     ItemSet contactsInPieces(const std::vector<int>& pieces) const;
     ItemColourTable::ColoursPtr drawColours(const DrawingContext& context) const override;

@@ -196,7 +196,8 @@ void PlaneFill::refresh(const CopperArea& area) {
     }
     touching_.clear();
     areaBox_ = box;
-    pieces_ = std::make_unique<Pieces>();
+    auto pieces = std::make_shared<Pieces>();
+    pieces_ = pieces;
     if (!board) return;
     serial_ = board->searchTrees().changeSerial();
     margin_ = margin;
@@ -221,23 +222,23 @@ void PlaneFill::refresh(const CopperArea& area) {
     BgMulti outline = outlineOf(area);
     addBorderBand(outline, margin, foreign);
     if (foreign.empty()) {
-        pieces_->pour = std::move(outline);
+        pieces->pour = std::move(outline);
     } else {
-        bg::difference(outline, unionOf(std::move(foreign)), pieces_->pour);
+        bg::difference(outline, unionOf(std::move(foreign)), pieces->pour);
     }
     // Pieces in a fixed order, whatever order the difference left them in.
-    std::sort(pieces_->pour.begin(), pieces_->pour.end(), [](const BgPolygon& a, const BgPolygon& b) {
+    std::sort(pieces->pour.begin(), pieces->pour.end(), [](const BgPolygon& a, const BgPolygon& b) {
         BgBox ba, bb;
         bg::envelope(a, ba);
         bg::envelope(b, bb);
         if (ba.min_corner().x() != bb.min_corner().x()) return ba.min_corner().x() < bb.min_corner().x();
         return ba.min_corner().y() < bb.min_corner().y();
     });
-    for (const BgPolygon& piece : pieces_->pour) {
+    for (const BgPolygon& piece : pieces->pour) {
         BgBox b;
         bg::envelope(piece, b);
-        pieces_->boxes.push_back(b);
-        pieces_->areas.push_back(bg::area(piece));
+        pieces->boxes.push_back(b);
+        pieces->areas.push_back(bg::area(piece));
     }
 }
 
@@ -328,6 +329,23 @@ std::vector<int> PlaneFill::piecesTouchingDisc(const CopperArea& area, const geo
     refresh(area);
     const std::vector<BgPolygon> copper{grownHull({point.toFloat()}, std::max(radius + margin_, 1.0))};
     return touchedPieces(copper, pieces_->pour, pieces_->boxes);
+}
+
+PlaneFill::Poured PlaneFill::poured(const CopperArea& area) {
+    std::lock_guard lock(mutex_);
+    refresh(area);
+    return {pieces_, areaBox_};
+}
+
+void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
+    std::lock_guard lock(mutex_);
+    BoardContainer* board = area.getBoard();
+    if (!board || !poured.pieces) return;
+    board->searchTrees().startChangeRecord();
+    pieces_ = poured.pieces;
+    areaBox_ = poured.box;
+    serial_ = board->searchTrees().changeSerial();
+    touching_.clear();
 }
 
 int PlaneFill::pieceCount(const CopperArea& area) {

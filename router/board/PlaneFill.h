@@ -54,8 +54,19 @@ public:
     std::vector<int> piecesTouchingDisc(const CopperArea& area, const geometry::Point& point, double radius);
     int pieceCount(const CopperArea& area);
 
-private:
+    // The fill as it stands now (computed first if stale), for an equal area
+    // on a copy of the board, which then need not pour it again.
     struct Pieces;
+    struct Poured {
+        std::shared_ptr<const Pieces> pieces;
+        geometry::AxisBox box = geometry::AxisBox::EMPTY;
+    };
+    Poured poured(const CopperArea& area);
+    // Takes the fill of an equal area (same outline, net and board
+    // contents) as this area's fill now.
+    void adopt(const CopperArea& area, const Poured& poured);
+
+private:
 
     void refresh(const CopperArea& area);
     // A pin of the net joins the pour through spokes across its ring: the
@@ -63,7 +74,8 @@ private:
     std::vector<int> piecesAtSpokeEnds(const DrilledItem& pin, int layer, double gap) const;
 
     std::mutex mutex_;
-    std::unique_ptr<Pieces> pieces_;
+    // Never changed once computed: board copies share it.
+    std::shared_ptr<const Pieces> pieces_;
     std::uint64_t serial_ = 0;
     geometry::AxisBox areaBox_ = geometry::AxisBox::EMPTY;
     // How far the pour is shrunk (half the minimum copper width).

@@ -25,6 +25,9 @@ struct JobSettings {
     // The optimiser's own time budget; it stops at the next item once the
     // budget is used up, keeping the best board so far. 0: no budget.
     int optimizerTimeLimitSeconds = 120;
+    // Threads that try the optimiser's reroutings; 0: one per processor.
+    // The result is the same for any number.
+    int optimizerThreads = 0;
     int fanoutPasses = 5;
     bool fanout = false;
     bool autoroute = true;

@@ -5,6 +5,8 @@
 #include "router/board/Via.h"
 #include "router/geometry/Point.h"
 
+#include <algorithm>
+
 namespace marrowick::routing {
 
 namespace {
@@ -37,29 +39,42 @@ OptimizeSweepCursor::SweepKey OptimizeSweepCursor::keyOf(const board::Trace& tra
     return {p.x, p.y, trace.getLayer()};
 }
 
-board::BoardItemPtr OptimizeSweepCursor::next() {
-    SweepKey best{NONE, NONE, NO_LAYER};
-    board::BoardItemPtr bestItem;
+void OptimizeSweepCursor::sortItems() {
+    const SweepKey none{NONE, NONE, NO_LAYER};
+    std::vector<Entry> entries;
+    // Vias first, each group in board order: the stable sort keeps the
+    // first of equal keys in front, the one the sweep takes.
     board_->forEachItem([&](const board::BoardItemPtr& item) {
         if (!item->isVia() || item->isUserLocked()) return;
         const SweepKey k = keyOf(static_cast<const board::Via&>(*item));
-        if (k > last_ && k < best) {
-            best = k;
-            bestItem = item;
-        }
+        if (k < none) entries.push_back({k, item});
     });
     board_->forEachItem([&](const board::BoardItemPtr& item) {
         if (!item->isTrace() || item->isPushLocked()) return;
         const SweepKey k = keyOf(static_cast<const board::Trace&>(*item));
-        if (!(k > last_ && k < best)) return;
+        if (!(k < none)) return;
         // Rerouted together with that via.
         for (const board::BoardItemPtr& contact : item->normalContacts())
             if (contact->isVia() && !contact->isUserLocked()) return;
-        best = k;
-        bestItem = item;
+        entries.push_back({k, item});
     });
-    last_ = best;
-    return bestItem;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    sorted_.clear();
+    for (Entry& entry : entries)
+        if (sorted_.empty() || sorted_.back().key < entry.key) sorted_.push_back(std::move(entry));
+    sortedValid_ = true;
+}
+
+board::BoardItemPtr OptimizeSweepCursor::next() {
+    if (!sortedValid_) sortItems();
+    const auto found = std::upper_bound(sorted_.begin(), sorted_.end(), last_,
+                                        [](const SweepKey& key, const Entry& entry) { return key < entry.key; });
+    if (found == sorted_.end()) {
+        last_ = {NONE, NONE, NO_LAYER};
+        return nullptr;
+    }
+    last_ = found->key;
+    return found->item;
 }
 
 } // namespace marrowick::routing

@@ -1,5 +1,6 @@
 #include "router/routing/RouteOptimizerJob.h"
 
+#include "router/routing/BoardCopy.h"
 #include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/OptimizeSweepCursor.h"
 #include "router/routing/RatsNest.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -114,54 +116,115 @@ void RouteOptimizerJob::showCounts(int vias) {
     host_->statusBar().showOptimizerProgress(vias, toUserUnits(*board_, board_->totalTraceLength()));
 }
 
-void RouteOptimizerJob::setCursor(std::unique_ptr<OptimizeSweepCursor> cursor) {
-    std::lock_guard lock(cursorMutex_);
-    cursor_ = std::move(cursor);
+void RouteOptimizerJob::setPosition(const std::optional<OptimizeSweepCursor::SweepKey>& key) {
+    std::lock_guard lock(positionMutex_);
+    position_ = key;
 }
 
 std::optional<geometry::RealPoint> RouteOptimizerJob::currentPosition() const {
-    std::lock_guard lock(cursorMutex_);
-    if (!cursor_) return std::nullopt;
-    return cursor_->currentPosition();
+    std::lock_guard lock(positionMutex_);
+    if (!position_) return std::nullopt;
+    return geometry::RealPoint{position_->x, position_->y};
 }
 
 bool RouteOptimizerJob::runOptimizePass(int passNumber, bool useSettingsLayerCosts, int maxPasses) {
     ++passesRun_;
     showCounts(viaCount(*board_));
-    setCursor(std::make_unique<OptimizeSweepCursor>(*board_));
+    cursor_ = std::make_unique<OptimizeSweepCursor>(*board_);
+    setPosition(cursor_->lastKey());
     currentMetric_ = routeCostMetric(*board_);
     forgetBoardState();
     bool improved = false;
-    const geometry::Clock& clock = board_->clock();
-    std::int64_t t0 = clock.nowMilliseconds();
-    for (;;) {
-        // A stop leaves the cursor where it is.
-        if (host_->isStopRequested()) return improved;
-        board::BoardItemPtr item;
-        {
-            std::lock_guard lock(cursorMutex_);
-            item = cursor_->next();
-        }
-        if (!item) break;
-        {
-            // One item is one step: painters wait for its end.
-            const auto lock = board_->writeLock();
-            if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
-        }
-        const std::int64_t now = clock.nowMilliseconds();
-        const float elapsed = static_cast<float>(now - t0) / 1000.0F;
-        if (elapsed >= REPORT_INTERVAL_SECONDS) {
-            reportPass(passNumber, maxPasses);
-            t0 = now;
-        }
+    const int threads =
+        settings_->optimizerThreads > 0 ? settings_->optimizerThreads : OptimizeTrials::machineThreads();
+    OptimizeTrials trials(*host_, threads);
+    reportStart_ = board_->clock().nowMilliseconds();
+    while (sweepOn(trials, passNumber, maxPasses, useSettingsLayerCosts, improved)) {
     }
-    setCursor(nullptr);
+    // A stop leaves the position where it is.
+    if (host_->isStopRequested()) return improved;
+    cursor_.reset();
+    setPosition(std::nullopt);
     if (highCostPhase_ && !improved) {
         // One more pass with the normal rip-up cost.
         highCostPhase_ = false;
         return true;
     }
     return improved;
+}
+
+bool RouteOptimizerJob::sweepOn(OptimizeTrials& trials, int passNumber, int maxPasses, bool useSettingsLayerCosts,
+                                bool& improved) {
+    if (host_->isStopRequested()) return false;
+    std::optional<BoardCopy> copy = BoardCopy::take(*board_);
+    if (!copy) {
+        // A board that cannot be copied is optimised in place, item by item.
+        const board::BoardItemPtr item = cursor_->next();
+        if (!item) return false;
+        setPosition(cursor_->lastKey());
+        const auto lock = board_->writeLock();
+        if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
+        cursor_->boardChanged();
+        return true;
+    }
+    const RerouteBasis basis = basisNow(useSettingsLayerCosts);
+    trials.setState(std::make_shared<const BoardCopy>(std::move(*copy)),
+                    [settings = *settings_, count = incompleteCount_, basis](RoutingHost& host, int itemId) {
+                        const board::BoardItemPtr item = host.board().getItemById(itemId);
+                        if (!item) return OptimizeTrials::Outcome{};
+                        JobSettings own = settings;
+                        return rerouteItem(host, own, count, *item, basis);
+                    });
+    host_->statusBar().setMessage("Optimizing route, pass " + std::to_string(passNumber));
+    std::vector<std::pair<int, OptimizeSweepCursor::SweepKey>> batch;
+    while (static_cast<int>(batch.size()) < TRIAL_BATCH) {
+        const board::BoardItemPtr item = cursor_->next();
+        if (!item) break;
+        batch.emplace_back(item->getId(), cursor_->lastKey());
+        trials.submit(item->getId());
+    }
+    if (batch.empty()) return false;
+    std::vector<int> accepted;
+    for (const auto& [itemId, key] : batch) {
+        const OptimizeTrials::Outcome outcome = trials.takeNext();
+        setPosition(key);
+        if (outcome.accepted) accepted.push_back(itemId);
+        const std::int64_t now = board_->clock().nowMilliseconds();
+        if (static_cast<float>(now - reportStart_) / 1000.0F >= REPORT_INTERVAL_SECONDS) {
+            reportPass(passNumber, maxPasses);
+            reportStart_ = now;
+        }
+        if (host_->isStopRequested()) {
+            trials.cancelAll();
+            return false;
+        }
+    }
+    // What the trials accepted is rerouted on the real board, in sweep
+    // order: the first on the very board of its trial, the others on the
+    // board the ones before them changed, each kept only if it is still
+    // better there. An item an earlier rerouting took away is passed over.
+    for (const int itemId : accepted) {
+        if (host_->isStopRequested()) return false;
+        const board::BoardItemPtr item = board_->getItemById(itemId);
+        if (!item) continue;
+        // One item is one step: painters wait for its end.
+        const auto lock = board_->writeLock();
+        if (optimizeItem(*item, passNumber, useSettingsLayerCosts)) improved = true;
+        cursor_->boardChanged();
+    }
+    return true;
+}
+
+RouteOptimizerJob::RerouteBasis RouteOptimizerJob::basisNow(bool useSettingsLayerCosts) {
+    if (!knownOpen_) knownOpen_ = incompleteCount_(*board_);
+    RerouteBasis basis;
+    basis.openBefore = *knownOpen_;
+    basis.currentMetric = currentMetric_;
+    basis.openGroups = openGroups();
+    basis.startRipupCost = settings_->startRipupCost;
+    basis.highCostPhase = highCostPhase_;
+    basis.useSettingsLayerCosts = useSettingsLayerCosts;
+    return basis;
 }
 
 int RouteOptimizerJob::ripupCostFor(int startRipupCost, bool highCostPhase, bool trace) {
@@ -180,9 +243,21 @@ bool RouteOptimizerJob::accepts(int openBefore, int openAfter, int viasBefore, i
 
 bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, bool useSettingsLayerCosts) {
     host_->statusBar().setMessage("Optimizing route, pass " + std::to_string(passNumber));
-    if (!knownOpen_) knownOpen_ = incompleteCount_(*board_);
-    const int openBefore = *knownOpen_;
-    const int viasBefore = viaCount(*board_);
+    const OptimizeTrials::Outcome outcome =
+        rerouteItem(*host_, *settings_, incompleteCount_, item, basisNow(useSettingsLayerCosts));
+    if (!outcome.accepted) return false;
+    forgetBoardState();
+    knownOpen_ = outcome.openAfter;
+    currentMetric_ = outcome.metric;
+    showCounts(outcome.viasAfter);
+    return true;
+}
+
+OptimizeTrials::Outcome RouteOptimizerJob::rerouteItem(RoutingHost& host, JobSettings& settings,
+                                                       const IncompleteCount& incompleteCount, board::BoardItem& item,
+                                                       const RerouteBasis& basis) {
+    board::RouterBoard& board = host.board();
+    const int viasBefore = viaCount(board);
 
     board::ItemSet group{item.sharedItem()};
     if (item.isTrace()) {
@@ -196,52 +271,52 @@ bool RouteOptimizerJob::optimizeItem(board::BoardItem& item, int passNumber, boo
         ripSet.insert(connected.begin(), connected.end());
     }
     for (const board::BoardItemPtr& member : ripSet)
-        if (member->isUserLocked()) return false;
+        if (member->isUserLocked()) return {};
 
     // The connections left open by the routing passes are not rerouted for
     // every item: only those whose groups the rip-up (or the rerouting) has
     // changed. Retrying the others at every step cost minutes per board and
     // closed none of them.
-    const OpenGroups& openAlready = openGroups();
+    const OpenGroups& openAlready = *basis.openGroups;
     const RoutingPassJob::ConnectionFilter opened = [&openAlready](const board::BoardItem& candidate, int net) {
         const auto found = openAlready.find(std::pair(candidate.getId(), net));
         return found == openAlready.end() || found->second != terminalsOfGroup(candidate, net);
     };
 
-    board_->newSnapshot();
-    board_->removeItems(ripSet, false);
-    for (const int net : item.nets()) board_->combineTraces(net);
-    const int ripupCost = ripupCostFor(settings_->startRipupCost, highCostPhase_, item.isTrace());
+    board.newSnapshot();
+    board.removeItems(ripSet, false);
+    for (const int net : item.nets()) board.combineTraces(net);
+    const int ripupCost = ripupCostFor(basis.startRipupCost, basis.highCostPhase, item.isTrace());
     // Only the nets that the rip-up opened can have new open connections;
     // the passes add the nets of what they rip up on the way.
     RoutingPassJob::QuietScope scope{opened, std::set<int>{}};
     for (const board::BoardItemPtr& member : ripSet) scope.nets->insert(member->nets().begin(), member->nets().end());
-    RoutingPassJob::runPasses(*host_, *settings_, MAX_PASSES_PER_ITEM, ripupCost, useSettingsLayerCosts, scope);
+    RoutingPassJob::runPasses(host, settings, MAX_PASSES_PER_ITEM, ripupCost, basis.useSettingsLayerCosts, scope);
 
-    const int openAfter = incompleteCount_(*board_);
-    const int viasAfter = viaCount(*board_);
-    const double metric = routeCostMetric(*board_);
-    const board::StopHandle* stop = host_->stopHandle();
+    OptimizeTrials::Outcome outcome;
+    outcome.openAfter = incompleteCount(board);
+    outcome.viasAfter = viaCount(board);
+    outcome.metric = routeCostMetric(board);
+    const board::StopHandle* stop = host.stopHandle();
     if ((stop != nullptr && stop->isStopRequested()) ||
-        !accepts(openBefore, openAfter, viasBefore, viasAfter, metric, currentMetric_)) {
-        board_->undo(nullptr);
-        return false;
+        !accepts(basis.openBefore, outcome.openAfter, viasBefore, outcome.viasAfter, outcome.metric,
+                 basis.currentMetric)) {
+        board.undo(nullptr);
+        return outcome;
     }
-    forgetBoardState();
-    knownOpen_ = openAfter;
-    currentMetric_ = metric;
-    board_->popSnapshot();
-    showCounts(viasAfter);
-    return true;
+    board.popSnapshot();
+    outcome.accepted = true;
+    return outcome;
 }
 
-const RouteOptimizerJob::OpenGroups& RouteOptimizerJob::openGroups() {
+std::shared_ptr<const RouteOptimizerJob::OpenGroups> RouteOptimizerJob::openGroups() {
     if (!openGroups_) {
-        openGroups_.emplace();
+        auto groups = std::make_shared<OpenGroups>();
         for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::incompleteGroups(*board_))
-            openGroups_->emplace(std::pair(open.item->getId(), open.net), terminalsOfGroup(*open.item, open.net));
+            groups->emplace(std::pair(open.item->getId(), open.net), terminalsOfGroup(*open.item, open.net));
+        openGroups_ = std::move(groups);
     }
-    return *openGroups_;
+    return openGroups_;
 }
 
 void RouteOptimizerJob::forgetBoardState() {

@@ -94,7 +94,7 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             continue;
         }
         if (option != "--passes" && option != "--optimize-passes" && option != "--angle" &&
-            option != "--time-limit" && option != "--optimize-time-limit" && option != "--result") {
+            option != "--time-limit" && option != "--optimize-time-limit" && option != "--result" && option != "--threads") {
             error = "unknown option " + option;
             return false;
         }
@@ -108,6 +108,9 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
         if (option == "--passes") {
             good = parseInt(value, 0, number);
             if (good) options.passes = number;
+        } else if (option == "--threads") {
+            good = parseInt(value, 1, number);
+            if (good) options.threads = number;
         } else if (option == "--optimize-time-limit") {
             good = parseInt(value, 0, number);
             if (good) options.optimizeTimeLimitSeconds = number;
@@ -187,6 +190,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     routing::DeadlineRoutingHost host(headless, runClock, deadline);
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
+    if (options.threads) job.optimizerThreads = *options.threads;
 
     if (job.fanout && !host.isStopRequested()) routing::PinFanoutJob::run(host, job);
     if (job.autoroute && !host.isStopRequested()) {

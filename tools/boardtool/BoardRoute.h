@@ -35,6 +35,8 @@ public:
         // The optimiser's own budget (0: none); the settings' default
         // otherwise.
         std::optional<int> optimizeTimeLimitSeconds;
+        // Threads of the optimiser; the result is the same for any number.
+        std::optional<int> threads;
         // Where the routing result file goes, if anywhere.
         std::optional<std::string> resultPath;
     };

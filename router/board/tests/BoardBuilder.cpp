@@ -4,6 +4,7 @@
 #include "router/board/DesignContext.h"
 #include "router/board/RuleBook.h"
 #include "router/designfile/records/Package.h"
+#include "router/designfile/records/Packages.h"
 #include "router/designfile/records/Padstacks.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/LineChain.h"
@@ -129,6 +130,18 @@ ComponentPinPtr TestBoard::pin(geometry::IntegerPoint centre, int halfSize, std:
     return component(centre, {PinPlacement{{0, 0}, halfSize, firstLayer, lastLayer, std::move(nets)}}, onFront, 0.0,
                      clearanceClass)
         .front();
+}
+
+ComponentPinPtr TestBoard::libraryPin(geometry::IntegerPoint centre, int halfSize, std::vector<int> nets) {
+    designfile::PartLibrary& library = board_->library();
+    if (!library.packages()) library.setPackages(std::make_shared<designfile::Packages>(library.padstacks()));
+    const designfile::PadstackPtr stack = padstack(halfSize, 0, 0);
+    const designfile::PackagePtr package =
+        library.packages()->add({designfile::PackagePin("1", stack->number(), {0, 0}, 0.0)});
+    ++componentCount_;
+    auto component =
+        board_->components().add(named("C", componentCount_), centre, 0.0, true, package, package, false);
+    return board_->createPin(component->no(), 0, nets, 1, LockLevel::NOT_LOCKED);
 }
 
 std::vector<ComponentPinPtr> TestBoard::component(geometry::IntegerPoint location,

@@ -61,6 +61,9 @@ public:
     // A one-pin component at the point and its pin.
     ComponentPinPtr pin(geometry::IntegerPoint centre, int halfSize, std::vector<int> nets = {}, int firstLayer = 0,
                         int lastLayer = 0, bool onFront = true, int clearanceClass = 1);
+    // The same with its package kept in the board's library, so that the
+    // board can be written as a snapshot or copied.
+    ComponentPinPtr libraryPin(geometry::IntegerPoint centre, int halfSize, std::vector<int> nets = {});
     // A component with these pins; returns the pins in the order given.
     std::vector<ComponentPinPtr> component(geometry::IntegerPoint location, const std::vector<PinPlacement>& pins,
                                            bool onFront = true, double rotation = 0.0, int clearanceClass = 1);

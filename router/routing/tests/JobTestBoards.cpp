@@ -39,6 +39,15 @@ void JobBoard::pinPair(int net, int y) {
     pin({20000, y}, {net});
 }
 
+board::ComponentPinPtr JobBoard::libraryPin(geometry::IntegerPoint centre, std::vector<int> nets) {
+    return b.libraryPin(centre, 500, std::move(nets));
+}
+
+void JobBoard::libraryPinPair(int net, int y) {
+    libraryPin({-20000, y}, {net});
+    libraryPin({20000, y}, {net});
+}
+
 void JobBoard::wall(int layer) { b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), layer); }
 
 int JobBoard::openConnections(const board::RouterBoard& board) {

@@ -31,6 +31,11 @@ struct JobBoard {
     board::ComponentPinPtr pin(geometry::IntegerPoint centre, std::vector<int> nets);
     // Net n's two pins at (-20000, y) and (20000, y).
     void pinPair(int net, int y);
+    // The same with packages kept in the board's library, so that the board
+    // can be copied (BoardCopy) and the optimiser tries its reroutings on
+    // copies.
+    board::ComponentPinPtr libraryPin(geometry::IntegerPoint centre, std::vector<int> nets);
+    void libraryPinPair(int net, int y);
     // A keepout wall across x = 0 on the layer.
     void wall(int layer);
     // The sum over the nets of their connected groups less one: the

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,46 @@ TEST(OptimizerSnapshots, AcceptedStepsJoinTheUserUndoLevel) {
     EXPECT_EQ(*jb.b->components().get(component)->getLocation(), IntegerPoint(100, 0));
 }
 
+// Four detours, some in the same batch of trials: the optimised board, its
+// item ids and the passes run are the same for any number of threads.
+TEST(OptimizerThreads, SameBoardForAnyNumberOfThreads) {
+    struct Result {
+        std::vector<std::string> dump;
+        std::vector<int> ids;
+        int passes;
+        double metric;
+    };
+    std::vector<Result> results;
+    double metricBefore = 0.0;
+    for (const int threads : {1, 2, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        JobBoard jb;
+        for (int net = 1; net <= 4; ++net) {
+            const int y = 40000 * (net - 3);
+            jb.libraryPinPair(net, y);
+            jb.b.trace({{-20000, y}, {-20000, y + 15000}, {20000, y + 15000}, {20000, y}}, 0,
+                       JobBoard::HALF_WIDTH, {net});
+        }
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        metricBefore = RouteOptimizerJob::routeCostMetric(jb.b.board());
+        jb.settings.optimizerThreads = threads;
+        RouteOptimizerJob job(*jb.host, jb.settings, counter());
+        job.run();
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
+        Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), job.currentMetric()};
+        jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
+        results.push_back(std::move(result));
+    }
+    EXPECT_LT(results.front().metric, metricBefore);
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].dump, results.front().dump);
+        EXPECT_EQ(results[i].ids, results.front().ids);
+        EXPECT_EQ(results[i].passes, results.front().passes);
+        EXPECT_EQ(results[i].metric, results.front().metric);
+    }
+}
+
 // ---- time budget
 
 // A clock that the test moves, and a status bar that moves it when the
@@ -223,10 +264,11 @@ TEST(OptimizerSnapshots, AcceptedStepsJoinTheUserUndoLevel) {
 // (at the start of a pass and after each accepted rerouting).
 class BudgetProbe final : public board::BoardStatusBar {
 public:
+    // Trial threads read it while the optimiser's thread moves it.
     class ManualClock final : public geometry::Clock {
     public:
-        std::int64_t nowMilliseconds() const override { return now; }
-        std::int64_t now = 0;
+        std::int64_t nowMilliseconds() const override { return now.load(); }
+        std::atomic<std::int64_t> now{0};
     };
 
     ManualClock clock;

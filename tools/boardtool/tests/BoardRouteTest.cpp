@@ -372,6 +372,29 @@ INSTANTIATE_TEST_SUITE_P(ExampleBoards, BoardRouteEndToEndBoards,
                              return name;
                          });
 
+// The optimiser tries its reroutings on as many threads as it is given; the
+// written board is the same byte for byte.
+TEST(BoardRouteEndToEnd, ThreadCountDoesNotChangeTheWrittenBoard) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
+    std::vector<std::string> written;
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::filesystem::path out = scratchFile("sonde_xilinx_threads.dsn");
+        BoardRoute::Options options;
+        options.threads = threads;
+        std::string json;
+        std::ostringstream messages;
+        ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [] { return 0.0; })) << json;
+        std::ifstream file(out, std::ios::binary);
+        written.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        file.close();
+        std::filesystem::remove(out);
+        EXPECT_NE(json.find("\"unrouted\":0,"), std::string::npos) << json;
+    }
+    EXPECT_FALSE(written.front().empty());
+    EXPECT_TRUE(written.front() == written.back());
+}
+
 // The checker itself: a via of another net on a pin and copper of another
 // net that is an obstacle count as breaches; a plane that is no obstacle
 // is poured round them and does not.
@@ -554,6 +577,8 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
         {{"--colour", "red"}, false},
         {{"--result", "out.ses"}, true},
         {{"--result"}, false},
+        {{"--threads", "4"}, true},
+        {{"--threads", "0"}, false},
     };
     for (const auto& c : cases) {
         BoardRoute::Options options;
@@ -571,6 +596,8 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
     EXPECT_EQ(options.passes, 3);
     EXPECT_EQ(options.angle, board::AngleRule::ORTHOGONAL_90);
     EXPECT_EQ(options.timeLimitSeconds, 2.5);
+    ASSERT_TRUE(BoardRoute::parseOptions({"--threads", "3"}, options, error));
+    EXPECT_EQ(options.threads, 3);
 }
 
 } // namespace
