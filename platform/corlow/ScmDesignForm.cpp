@@ -107,6 +107,23 @@ struct ScmSheetReader : HostFormReader {
         });
     }
 
+    // The styles of a name and a width under the key, into the sheet's list
+    // and the map by name.
+    template <typename List, typename Map>
+    bool WidthStyles(const ScmJson& root, const char* key, const std::string& what, List& list, Map& byName) {
+        using Style = typename List::value_type::element_type;
+        return Each(root, key, [&](const ScmJson& item) {
+            CString name;
+            int width = 0;
+            if (!Object(item, ("a " + what).c_str(), {"name", "width"}) || !Name(item, "name", name) ||
+                !Number(item, "width", width, true, 0) || !Unique(item, byName.count(name), what.c_str(), name))
+                return false;
+            list.push_back(std::make_unique<Style>(name, width));
+            byName[name] = list.back().get();
+            return true;
+        });
+    }
+
     bool Styles(const ScmJson& root);
     bool Symbols(const ScmJson& root);
     bool PartTypes(const ScmJson& root);
@@ -136,26 +153,8 @@ bool ScmSheetReader::Styles(const ScmJson& root) {
                textStyles[name] = items.AddTextStyle(name, height, width, false, font);
                return true;
            }) &&
-           Each(root, "lineStyles", [&](const ScmJson& item) {
-               CString name;
-               int width = 0;
-               if (!Object(item, "a line style", {"name", "width"}) || !Name(item, "name", name) ||
-                   !Number(item, "width", width, true, 0) || !Unique(item, lineStyles.count(name), "line style", name))
-                   return false;
-               sheet.LineStyles().push_back(std::make_unique<CLineStyle>(name, width));
-               lineStyles[name] = sheet.LineStyles().back().get();
-               return true;
-           }) &&
-           Each(root, "wireStyles", [&](const ScmJson& item) {
-               CString name;
-               int width = 0;
-               if (!Object(item, "a wire style", {"name", "width"}) || !Name(item, "name", name) ||
-                   !Number(item, "width", width, true, 0) || !Unique(item, wireStyles.count(name), "wire style", name))
-                   return false;
-               sheet.WireStyles().push_back(std::make_unique<CTrackStyle>(name, width));
-               wireStyles[name] = sheet.WireStyles().back().get();
-               return true;
-           }) &&
+           WidthStyles(root, "lineStyles", "line style", sheet.LineStyles(), lineStyles) &&
+           WidthStyles(root, "wireStyles", "wire style", sheet.WireStyles(), wireStyles) &&
            Each(root, "padStyles", [&](const ScmJson& item) {
                CString name;
                CPadShapeValues v;

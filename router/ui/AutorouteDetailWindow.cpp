@@ -38,7 +38,6 @@ int autorouteDetailStartPass(std::optional<double> typed, int old) {
 
 AutorouteDetailWindow::AutorouteDetailWindow(BoardWindow& boardWindow)
     : SettingsWindowBase(boardWindow, SecondaryWindowIndex::ROUTING_JOB_SETTINGS) {
-    followBoardWindowIconify();
     setWindowTitle(text("detail_title"));
     const board::Locale& locale = boardWindow.getLocale();
     auto* grid = new QGridLayout(this);

@@ -273,4 +273,16 @@ QWidget* ManualRouteSettingsWindow::subordinateWindow(int number) const {
     }
 }
 
+void ManualRouteSettingsWindow::hideRememberingVisibility() {
+    manualRuleWindow_->hideRememberingVisibility();
+    routeDetailWindow_->hideRememberingVisibility();
+    SettingsWindowBase::hideRememberingVisibility();
+}
+
+void ManualRouteSettingsWindow::showIfWasVisible() {
+    manualRuleWindow_->showIfWasVisible();
+    routeDetailWindow_->showIfWasVisible();
+    SettingsWindowBase::showIfWasVisible();
+}
+
 } // namespace marrowick::ui

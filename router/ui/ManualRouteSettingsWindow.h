@@ -29,6 +29,10 @@ public:
     void readState(interaction::SnapshotInput& in) override;
     void writeState(interaction::SnapshotOutput& out) const override;
     QWidget* subordinateWindow(int number) const override;
+    // The manual rule and route detail windows hide and come back with
+    // this one.
+    void hideRememberingVisibility() override;
+    void showIfWasVisible() override;
 
     // Slider position and tightening radius, both ways.
     static int radiusOfPosition(int position);

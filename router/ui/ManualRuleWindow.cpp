@@ -20,7 +20,6 @@ namespace marrowick::ui {
 
 ManualRuleWindow::ManualRuleWindow(BoardWindow& boardWindow)
     : SettingsWindowBase(boardWindow, SecondaryWindowIndex::MANUAL_ROUTE_SETTINGS) {
-    followBoardWindowIconify();
     setWindowTitle(text("manual_rule_title"));
     board::RouterBoard& b = *controller().getBoard();
     auto* grid = new QGridLayout(this);

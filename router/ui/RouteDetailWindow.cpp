@@ -18,7 +18,6 @@ namespace marrowick::ui {
 
 RouteDetailWindow::RouteDetailWindow(BoardWindow& boardWindow)
     : SettingsWindowBase(boardWindow, SecondaryWindowIndex::MANUAL_ROUTE_SETTINGS) {
-    followBoardWindowIconify();
     setWindowTitle(text("route_detail_title"));
     auto* column = new QVBoxLayout(this);
     auto heading = [&](std::string_view key) {

@@ -114,4 +114,14 @@ void RoutingJobSettingsWindow::refresh() {
     detailWindow_->refresh();
 }
 
+void RoutingJobSettingsWindow::hideRememberingVisibility() {
+    detailWindow_->hideRememberingVisibility();
+    SettingsWindowBase::hideRememberingVisibility();
+}
+
+void RoutingJobSettingsWindow::showIfWasVisible() {
+    detailWindow_->showIfWasVisible();
+    SettingsWindowBase::showIfWasVisible();
+}
+
 } // namespace marrowick::ui

@@ -24,6 +24,9 @@ public:
     explicit RoutingJobSettingsWindow(BoardWindow& boardWindow);
 
     void refresh() override;
+    // The detail window hides and comes back with this one.
+    void hideRememberingVisibility() override;
+    void showIfWasVisible() override;
 
     AutorouteDetailWindow& detailWindow() const { return *detailWindow_; }
     int signalLayerRows() const { return static_cast<int>(layerActiveBoxes_.size()); }

@@ -11,7 +11,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QEvent>
 #include <QTimer>
 
 #include <climits>
@@ -134,22 +133,6 @@ void SettingsWindowBase::watchBusy() {
     connect(busyTimer_, &QTimer::timeout, this, [this] { checkBusy(); });
     busyTimer_->start();
     checkBusy();
-}
-
-void SettingsWindowBase::followBoardWindowIconify() { boardWindow().installEventFilter(this); }
-
-bool SettingsWindowBase::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &boardWindow() && event->type() == QEvent::WindowStateChange) {
-        const bool minimized = boardWindow().isMinimized();
-        if (minimized != iconified_) {
-            iconified_ = minimized;
-            if (minimized)
-                hideRememberingVisibility();
-            else
-                showIfWasVisible();
-        }
-    }
-    return SecondaryWindow::eventFilter(watched, event);
 }
 
 void SettingsWindowBase::checkBusy() {

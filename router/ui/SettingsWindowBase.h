@@ -75,15 +75,10 @@ public:
 protected:
     // Makes the window a rule window: polled by a timer of its own.
     void watchBusy();
-    // A subordinate window, which the board window does not know: it hides
-    // and comes back with the board window's iconifying by itself.
-    void followBoardWindowIconify();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTimer* busyTimer_ = nullptr;
     bool seenBusy_ = false;
-    bool iconified_ = false;
 };
 
 // Rounds halves up, as the rule windows store board units.
