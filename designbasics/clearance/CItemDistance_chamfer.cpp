@@ -19,10 +19,6 @@ bool CloseTo(const CPoint& p, const CPoint& q, long width) {
     return p == q || RoundedDistance(p, q) < width;
 }
 
-bool IsAxisParallel(const CSegment& s) {
-    return s.Start().x == s.End().x || s.Start().y == s.End().y;
-}
-
 // The corrected outline of the track at p (null: the plain one holds).
 std::unique_ptr<CBoundaryShape> CorrectionOutline(CDesignItem* item, const CPoint& p) {
     CTrack* track = dynamic_cast<CTrack*>(item);

@@ -205,7 +205,7 @@ TEST(DrcAreaPieces, PiecesCoverEachSegmentAndCarryTheAreasAtTheirMiddle) {
         CPoint reached;
         for (const DrcPiece& p : pieces) {
             if (p.segment != segment) {
-                if (segment) EXPECT_EQ(reached, segment->End()) << "round " << round;
+                if (segment) { EXPECT_EQ(reached, segment->End()) << "round " << round; }
                 segment = p.segment;
                 EXPECT_EQ(p.start, segment->Start()) << "round " << round;
             } else {
@@ -225,8 +225,8 @@ TEST(DrcAreaPieces, PiecesCoverEachSegmentAndCarryTheAreasAtTheirMiddle) {
                 if (a->Shape().CShape::NearPoint(middle, q, at) < 3) onEdge = true;
                 if (a->Shape().Contains(middle, true)) expected.push_back(a);
             }
-            if (!onEdge) EXPECT_EQ(p.areas, expected) << "round " << round << " piece at " << p.start.x << "," << p.start.y;
+            if (!onEdge) { EXPECT_EQ(p.areas, expected) << "round " << round << " piece at " << p.start.x << "," << p.start.y; }
         }
-        if (segment) EXPECT_EQ(reached, segment->End());
+        if (segment) { EXPECT_EQ(reached, segment->End()); }
     }
 }

@@ -209,7 +209,7 @@ TEST(NearPointsBetweenOutlines, AgreeWithBoostGeometry) {
             const NearResult r = swapped ? Measure(&item, &copper) : Measure(&copper, &item);
             ASSERT_NEAR(static_cast<double>(r.distance), expected, 2.0 + oracle::kFlatten)
                 << "item " << i << (swapped ? " (item first)" : "") << " at " << x << "," << y << " size " << s;
-            if (expected == 0.0) EXPECT_EQ(r.distance, 0) << "item " << i;
+            if (expected == 0.0) { EXPECT_EQ(r.distance, 0) << "item " << i; }
         }
     }
     // The cases reach every kind of answer.

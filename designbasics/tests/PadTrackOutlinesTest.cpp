@@ -218,7 +218,7 @@ TEST(TrackOutline, AreasAndPieces) {
         if (c.segments == 2) length = 0;
         const double expected = 2 * h * length + std::numbers::pi * h * h;
         EXPECT_NEAR(std::fabs(shape.Area()), expected, expected * 0.002) << c.name << " " << oracle::Describe(shape);
-        if (c.segments == 2) EXPECT_TRUE(shape.IsCircle()) << c.name;
+        if (c.segments == 2) { EXPECT_TRUE(shape.IsCircle()) << c.name; }
     }
 }
 
@@ -322,8 +322,8 @@ TEST(ConnectPointOutline, LayersExceptionsOversizeAndOwnership) {
         EXPECT_EQ(centre, c.pad->GetPosition()) << c.name;
         // The design's own outline has an owner; new ones have none.
         EXPECT_EQ(shape->GetOwner() != nullptr, std::string(c.expect) == "own") << c.name;
-        if (std::string(c.expect) == "own") EXPECT_EQ(shape, c.pad->GetShape(nullptr, false)) << c.name;
-        if (std::string(c.expect) == "drill") EXPECT_TRUE(dynamic_cast<CDrill*>(shape)) << c.name;
+        if (std::string(c.expect) == "own") { EXPECT_EQ(shape, c.pad->GetShape(nullptr, false)) << c.name; }
+        if (std::string(c.expect) == "drill") { EXPECT_TRUE(dynamic_cast<CDrill*>(shape)) << c.name; }
         FreeConnectPtShape(shape);
     }
     // The layer's exception is the style's own object, kept by it; one

@@ -123,7 +123,7 @@ TEST(ThermalGaps, SpokeWidthsAndCounts) {
         std::unique_ptr<CBoundaryShape> gap(
             CreateShape(kCircle, 1000, 1000, 0, CAngle(), CPoint(), 200, c.spoke, 0, CAngle(), c.count, false));
         EXPECT_EQ(gap != nullptr, c.made) << c.name;
-        if (gap && c.area > 0) EXPECT_NEAR(gap->RegionArea(), c.area, c.area * 0.005) << c.name;
+        if (gap && c.area > 0) { EXPECT_NEAR(gap->RegionArea(), c.area, c.area * 0.005) << c.name; }
     }
     // One spoke of width 100: the ring less one band.
     std::unique_ptr<CBoundaryShape> all(CreateShape(kCircle, 1000, 1000, 0, CAngle(), CPoint(), 200, 100, 0, CAngle(), 1, false));

@@ -318,9 +318,10 @@ int CheckNormalisedPieces(unsigned seed, int spacing, Pieces pieces) {
                 // A vertex only sees the shapes passing through it, so a piece
                 // covered by a shape neither end touches may stay visible;
                 // but a hidden piece is always covered.
-                if (IsSuppressed(*out))
+                if (IsSuppressed(*out)) {
                     EXPECT_TRUE(covered(key.first, midX, midY)) << "piece from " << v->GetPoint().x << "," << v->GetPoint().y << " to " << w->GetPoint().x
                     << "," << w->GetPoint().y;
+                }
                 ++checked;
                 EXPECT_EQ(IsSuppressed(*out), IsSuppressed(*in))
                     << "from " << v->GetPoint().x << "," << v->GetPoint().y << " to " << w->GetPoint().x << ","

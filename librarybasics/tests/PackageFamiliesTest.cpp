@@ -350,7 +350,7 @@ TEST_F(PackageFamilies, PinsStandOnPadsAndBodiesStayOverTheFootprint) {
                 continue;
             }
             EXPECT_TRUE(reach.Contains(at)) << p->GetTypeName().str() << " at " << at.x << "," << at.y;
-            if (p->GetType() == CCompDefPrim::eBox) EXPECT_TRUE(reach.Contains(CPoint(n[3], n[4])));
+            if (p->GetType() == CCompDefPrim::eBox) { EXPECT_TRUE(reach.Contains(CPoint(n[3], n[4]))); }
             const bool metal = p->GetMaterial() == 0 && std::equal(pinColour, pinColour + 3, p->GetColour());
             const bool standing = p->GetType() == CCompDefPrim::eStack || p->GetType() == CCompDefPrim::eSphere ||
                                   p->GetType() == CCompDefPrim::eElbow;

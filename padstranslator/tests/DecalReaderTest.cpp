@@ -33,7 +33,7 @@ TEST(DecalReader, HeaderWordsSelectTheKind) {
         CTypedDocTemplate* docTemplate = nullptr;
         void* handle = nullptr;
         EXPECT_EQ(reader.IsValidFile(CString(path), 0, docTemplate, handle), c.accepted);
-        if (c.accepted) EXPECT_EQ(reader.GetKind(), c.kind);
+        if (c.accepted) { EXPECT_EQ(reader.GetKind(), c.kind); }
     }
 }
 
@@ -260,7 +260,7 @@ TEST(DecalReader, WriterOutputReadsBackUnchanged) {
         // renumbered by the writer (a shared number keeps the later pad).
         bool numbered = true;
         for (int i = 0; i < want->CountPads(); ++i) numbered = numbered && want->GetPad(i)->GetNumber() == i + 1;
-        if (numbered) ASSERT_EQ(got.CountPads(), want->CountPads());
+        if (numbered) { ASSERT_EQ(got.CountPads(), want->CountPads()); }
         for (int i = 0; numbered && i < got.CountPads(); ++i) {
             const CFreePad& g = *got.GetPad(i);
             const CFreePad& w = *want->GetPad(i);

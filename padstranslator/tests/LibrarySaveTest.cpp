@@ -31,8 +31,9 @@ TEST(LibrarySave, SymbolLibrariesOpenWithTheSameSymbols) {
             for (int i = 0; i < got->CountPads(); ++i) {
                 EXPECT_EQ(got->GetPad(i)->GetPosition(), want.GetPad(i)->GetPosition());
                 EXPECT_EQ(got->GetPad(i)->GetAngle().Value(), want.GetPad(i)->GetAngle().Value());
-                if (want.GetPad(i)->GetStyle())
+                if (want.GetPad(i)->GetStyle()) {
                     EXPECT_EQ(got->GetPad(i)->GetStyle()->GetName(), want.GetPad(i)->GetStyle()->GetName());
+                }
             }
             ASSERT_EQ(got->CountCoppers(), want.CountCoppers());
             for (int i = 0; i < got->CountCoppers(); ++i) {

@@ -34,8 +34,9 @@ TEST(ReaderRobustness, DamagedFilesEndCleanly) {
             }
             SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
             auto run = ImportText(std::string("damaged") + (name + 4), text);
-            if (run->result != MerrowbyComplete && run->reader->GetKind() != CImportPads::Kind::None)
+            if (run->result != MerrowbyComplete && run->reader->GetKind() != CImportPads::Kind::None) {
                 EXPECT_FALSE(run->reader->GetMessages().empty());
+            }
         }
     }
 }

@@ -83,7 +83,7 @@ TEST_F(ExportJobTest, OutputWritesStepAndIgesThatReadBack) {
         const SolidFacts f = FactsOf(iges ? ReadIGES(out) : ReadSTEP(out));
         const double hole = 3.14159265358979323846 * 0.25 * 1.6;
         // IGES carries faces; its read-back is a shell, not a solid.
-        if (!iges) EXPECT_NEAR(f.volume, 20 * 10 * 1.6 - hole, 1e-3);
+        if (!iges) { EXPECT_NEAR(f.volume, 20 * 10 * 1.6 - hole, 1e-3); }
         EXPECT_EQ(f.faces, 7);
         EXPECT_NEAR(f.box[2], -1.6, 1e-6);
     }

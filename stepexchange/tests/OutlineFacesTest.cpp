@@ -75,7 +75,7 @@ TEST_F(OutlineFacesTest, OutlinesBecomeEdgesOfTheirKind) {
         const EdgeKinds kinds = EdgesOf(face);
         EXPECT_EQ(kinds.lines, c.lines);
         EXPECT_EQ(kinds.circles, c.circles);
-        if (c.circles) EXPECT_NEAR(kinds.radius, c.radius, 1e-3 * c.radius);
+        if (c.circles) { EXPECT_NEAR(kinds.radius, c.radius, 1e-3 * c.radius); }
     }
 }
 

@@ -174,7 +174,7 @@ TEST(ShapeGeometry, RandomOutlinesAgreeWithBoostGeometry) {
             POSITION segment = nullptr;
             const double distance = shape.NearPoint(CLargePoint(p), nearest, segment);
             EXPECT_NEAR(distance, bg::distance(q, edge), 0.05);
-            if (distance > 1.0) EXPECT_EQ(shape.Contains(p, true), bg::within(q, polygon)) << p.x << "," << p.y;
+            if (distance > 1.0) { EXPECT_EQ(shape.Contains(p, true), bg::within(q, polygon)) << p.x << "," << p.y; }
         }
         const CShape other = RandomOutline(rng, coordinate(rng) / 2, coordinate(rng) / 2, 12000);
         std::vector<CLargePoint> ours;
@@ -304,7 +304,7 @@ TEST(ShapeGeometry, SelfIntersectionsAreCutIntoLoopsOfTheRightWay) {
         std::vector<CShape> others;
         EXPECT_EQ(c.shape.RemoveSelfIntersections(true, &others), c.kept) << c.name;
         EXPECT_EQ(others.size(), c.others) << c.name;
-        if (c.area > 0) EXPECT_NEAR(c.shape.Area(), c.area, 1.0) << c.name;
+        if (c.area > 0) { EXPECT_NEAR(c.shape.Area(), c.area, 1.0) << c.name; }
         EXPECT_TRUE(c.shape.IsAntiClockwise()) << c.name;
         std::vector<CLargePoint> selfCrossings;
         for (POSITION p = c.shape.FirstPosn(); p; p = c.shape.NextPosn(p, false)) {

@@ -25,7 +25,7 @@ TEST(PcbFields, LengthsByUnit) {
     for (const Case& c : cases) {
         int units = 0;
         EXPECT_EQ(PcbFields::ToLength(c.value, units), c.ok) << c.value;
-        if (c.ok) EXPECT_EQ(units, c.units) << c.value;
+        if (c.ok) { EXPECT_EQ(units, c.units) << c.value; }
     }
 }
 

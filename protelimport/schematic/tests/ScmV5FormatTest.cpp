@@ -171,7 +171,7 @@ TEST_F(ScmV5Format, IndexAndSizeNumbersOutOfRangeAreIllegalData) {
 TEST_F(ScmV5Format, FilesOfOtherWritersRead) {
     ASSERT_EQ(Read({"|RECORD=1|LIBREFERENCE=LED|DISPLAYMODE=LED-0805|CURRENTPARTID=1|%UTF8%LIBREFERENCE=LED",
                     Pin(0, "1", 0, 0, 10, 24, "|%UTF8%NAME=A"), Designator(0, "D1"),
-                    "|RECORD=4|LOCATION.X=5|LOCATION.Y=5|TEXT=\xc2\xb5F caf\xc3\xa9",
+                    "|RECORD=4|LOCATION.X=5|LOCATION.Y=5|TEXT=\xc2\xb5" "F caf\xc3\xa9",
                     "|RECORD=41|OWNERINDEX=99|NAME=ModelParam|TEXT=x|UNIQUEID=C",
                     "|HEADER=Protel for Windows - Schematic Capture Ascii File Version 5.0"}),
               MerrowbyComplete);

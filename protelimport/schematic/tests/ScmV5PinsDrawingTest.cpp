@@ -71,7 +71,7 @@ TEST_F(ScmV5Pins, ConglomerateTurnsAndShowsThePin) {
         const auto numbers = PadTexts(Items(), symbol, 6);
         const auto names = PadTexts(Items(), symbol, 7);
         EXPECT_EQ(static_cast<int>(numbers.size() + names.size()), c.texts) << c.conglomerate;
-        if (!numbers.empty()) EXPECT_EQ(numbers[0]->angle, c.numberAngle * 100000) << c.conglomerate;
+        if (!numbers.empty()) { EXPECT_EQ(numbers[0]->angle, c.numberAngle * 100000) << c.conglomerate; }
         if (!names.empty()) {
             EXPECT_EQ(names[0]->position, CPoint((c.nameAt.x - 100) * kScmUnit, (c.nameAt.y - 100) * kScmUnit))
                 << c.conglomerate;
@@ -194,7 +194,7 @@ TEST_F(ScmV5Drawing, RoundRectangleRadiusShrinksToFitAndStopsAtZero) {
         EXPECT_TRUE(shapes[0]->IsClosed()) << c.name;
         EXPECT_EQ(shapes[0]->CountSegments(), c.segments) << c.name;
         EXPECT_EQ(shapes[0]->IsCircle(), c.circle) << c.name;
-        if (c.firstLength >= 0) EXPECT_NEAR(FirstSegmentOf(*shapes[0]).Length(), c.firstLength, 1) << c.name;
+        if (c.firstLength >= 0) { EXPECT_NEAR(FirstSegmentOf(*shapes[0]).Length(), c.firstLength, 1) << c.name; }
         const CBox box = shapes[0]->Box();
         EXPECT_LE(std::max(std::abs(box.left), std::abs(box.right)), 20 * kScmUnit) << c.name;
     }

@@ -37,7 +37,7 @@ std::vector<bool> checkedCandidates(const TestBoard& b, int net) {
     std::vector<bool> result;
     for (const auto& trace : tracesOf(b)) {
         const bool candidate = finder.mayCloseLoop(*trace);
-        if (!candidate) EXPECT_FALSE(trace->closesLoop()) << "trace " << trace->getId();
+        if (!candidate) { EXPECT_FALSE(trace->closesLoop()) << "trace " << trace->getId(); }
         result.push_back(candidate);
     }
     return result;
@@ -199,8 +199,9 @@ TEST(LoopTraceFinder, RandomBoardsAgreeWithTheTraceWalk) {
             const LoopTraceFinder finder(b.board(), net);
             for (const auto& trace : tracesOf(b)) {
                 if (!trace->containsNet(net)) continue;
-                if (trace->closesLoop())
+                if (trace->closesLoop()) {
                     EXPECT_TRUE(finder.mayCloseLoop(*trace)) << "trace " << trace->getId() << " net " << net;
+                }
             }
         }
     }

@@ -29,7 +29,7 @@ void expectNeighboursComplete(const RouteCell& cell) {
         const RouteCell* other = portal->otherCell(cell);
         ASSERT_NE(other, nullptr);
         EXPECT_FALSE(other->isGrowing());
-        if (other->isObstacle()) EXPECT_TRUE(static_cast<const ObstacleCell*>(other)->portalsComplete());
+        if (other->isObstacle()) { EXPECT_TRUE(static_cast<const ObstacleCell*>(other)->portalsComplete()); }
     }
 }
 

@@ -150,7 +150,7 @@ TEST_F(BoardWindowTest, KeysWheelAndDragReachTheView) {
         QWheelEvent wheel(QPointF(300, 300), surface->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, 60),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(surface, &wheel);
-        if (i == 0) EXPECT_EQ(canvas.panelSize(), fitted);
+        if (i == 0) { EXPECT_EQ(canvas.panelSize(), fitted); }
     }
     EXPECT_EQ(canvas.panelSize().width, static_cast<int>(std::floor(fitted.width * 1.1 + 0.5)));
 
