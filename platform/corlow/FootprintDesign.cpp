@@ -62,28 +62,14 @@ struct FootprintReader : HostFormReader {
             if (!Object(entry, "a pad", {"name", "at", "kind", "size", "corner", "rotation", "offset", "drill"}))
                 return false;
             std::string name;
-            CPoint at, offset;
+            CPoint at;
             if (!entry.contains("name") || !entry.contains("at") || !entry.contains("kind") || !entry.contains("size"))
                 return Fail(entry, "a pad needs \"name\", \"at\", \"kind\" and \"size\"");
-            int kind = 0, first = 0, second = 0, corner = 0, rotation = 0, drill = 0;
-            const Json& size = entry["size"];
-            if (!Text(entry["name"], "a pad's name", name) || !Point(entry["at"], at) ||
-                !Int(entry["kind"], "kind", kCircle, kRing, kind))
-                return false;
-            if (!size.is_array() || size.size() != 2) return Fail(size, "\"size\" must be [first, second]");
-            if (!Int(size[0], "size", 0, INT_MAX, first) || !Int(size[1], "size", 0, INT_MAX, second) ||
-                !Length(entry, "corner", corner) || !Length(entry, "drill", drill) ||
-                (entry.contains("rotation") &&
-                 !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation)) ||
-                (entry.contains("offset") && !Point(entry["offset"], offset)))
-                return false;
             CPadShapeGeometry g;
-            g.kind = static_cast<EPredefinedShape>(kind);
-            g.first = first;
-            g.second = second;
-            g.corner = corner;
-            g.rotation = CAngle(CAngle::Normalized(rotation));
-            g.offset = offset;
+            int drill = 0;
+            if (!Text(entry["name"], "a pad's name", name) || !Point(entry["at"], at) ||
+                !PadShape(entry, kCircle, g, drill))
+                return false;
             CPad* pad = symbol->AddPad(CString(name.c_str()));
             pad->SetStyle(FootprintDesign::PadStyle(design.PcbItems(), g, drill));
             pad->SetPosition(at);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CHostJsonDocument.h"
+#include "platform/corlow/CPadShape.h"
 #include "platform/pellan/CPoint.h"
 
 #include <climits>
@@ -64,6 +65,33 @@ struct HostFormReader {
         if (!object.contains(key)) return true;
         if (!object[key].is_boolean()) return Fail(object[key], std::string("\"") + key + "\" must be true or false");
         out = object[key].get<bool>();
+        return true;
+    }
+
+    // The shape keys every pad form shares: "kind" (lowestKind to a ring),
+    // "size" [first, second], and the optional "corner", "drill", "rotation"
+    // and "offset".
+    bool PadShape(const Json& entry, int lowestKind, CPadShapeGeometry& g, int& drill) {
+        int kind = 0, corner = 0, rotation = 0, first = 0, second = 0;
+        drill = 0;
+        if (!entry.contains("kind")) return Fail(entry, "a pad needs its \"kind\"");
+        if (!Int(entry["kind"], "kind", lowestKind, kRing, kind)) return false;
+        if (!entry.contains("size")) return Fail(entry, "a pad needs its \"size\"");
+        const Json& size = entry["size"];
+        if (!size.is_array() || size.size() != 2) return Fail(size, "\"size\" must be [first, second]");
+        if (!Int(size[0], "size", 0, INT_MAX, first) || !Int(size[1], "size", 0, INT_MAX, second)) return false;
+        if (!Length(entry, "corner", corner) || !Length(entry, "drill", drill)) return false;
+        if (entry.contains("rotation") &&
+            !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
+            return false;
+        CPoint offset;
+        if (entry.contains("offset") && !Point(entry["offset"], offset)) return false;
+        g.kind = static_cast<EPredefinedShape>(kind);
+        g.first = first;
+        g.second = second;
+        g.corner = corner;
+        g.rotation = CAngle(CAngle::Normalized(rotation));
+        g.offset = offset;
         return true;
     }
 

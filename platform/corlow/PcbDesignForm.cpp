@@ -501,31 +501,11 @@ struct DesignReader : HostFormReader {
 
     // The pad geometry keys that board pads and footprint pads share.
     bool PadGeometry(const Json& entry, CPadShapeGeometry& g, int& drill, CBoundaryShape& outline) {
-        int kind = 0, corner = 0, rotation = 0, first = 0, second = 0;
-        drill = 0;
-        if (!entry.contains("kind")) return Fail(entry, "a pad needs its \"kind\"");
-        if (!Int(entry["kind"], "kind", 0, kRing, kind)) return false;
-        if (!entry.contains("size")) return Fail(entry, "a pad needs its \"size\"");
-        const Json& size = entry["size"];
-        if (!size.is_array() || size.size() != 2) return Fail(size, "\"size\" must be [first, second]");
-        if (!Int(size[0], "size", 0, INT_MAX, first) || !Int(size[1], "size", 0, INT_MAX, second)) return false;
-        if (!Length(entry, "corner", corner) || !Length(entry, "drill", drill)) return false;
-        if (entry.contains("rotation") &&
-            !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
-            return false;
-        CPoint offset;
-        if (entry.contains("offset") && !Point(entry["offset"], offset)) return false;
-        const bool free = kind == kFreeOutline;
+        if (!PadShape(entry, kFreeOutline, g, drill)) return false;
+        const bool free = g.kind == kFreeOutline;
         if (free != entry.contains("outline"))
             return Fail(entry, free ? "a pad of kind 0 needs its \"outline\"" : "only pads of kind 0 have an \"outline\"");
-        if (free && !Outline(entry["outline"], outline)) return false;
-        g.kind = static_cast<EPredefinedShape>(kind);
-        g.first = first;
-        g.second = second;
-        g.corner = corner;
-        g.rotation = CAngle(CAngle::Normalized(rotation));
-        g.offset = offset;
-        return true;
+        return !free || Outline(entry["outline"], outline);
     }
 
     // Footprints: their pads (numbered, in footprint coordinates, with the

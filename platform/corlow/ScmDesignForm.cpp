@@ -107,6 +107,16 @@ struct ScmSheetReader : HostFormReader {
         });
     }
 
+    // A drawn line of a symbol or of the sheet: its style, whether it is
+    // filled, and its outline.
+    bool Line(const ScmJson& l, const CLineStyle*& lineStyle, bool& filled, HostOutline& outline) {
+        if (!Object(l, "a line", {"lineStyle", "filled", "outline"}) ||
+            !Ref(l, "lineStyle", lineStyles, lineStyle, false) || !Flag(l, "filled", filled))
+            return false;
+        if (!l.contains("outline")) return Fail(l, "\"outline\" is missing");
+        return HostOutlineForm::ReadOutline(document, l["outline"], outline, error);
+    }
+
     // The styles of a name and a width under the key, into the sheet's list
     // and the map by name.
     template <typename List, typename Map>
@@ -224,11 +234,7 @@ bool ScmSheetReader::Symbols(const ScmJson& root) {
                    const CLineStyle* lineStyle = nullptr;
                    bool filled = false;
                    HostOutline outline;
-                   if (!Object(l, "a line", {"lineStyle", "filled", "outline"}) ||
-                       !Ref(l, "lineStyle", lineStyles, lineStyle, false) || !Flag(l, "filled", filled))
-                       return false;
-                   if (!l.contains("outline")) return Fail(l, "\"outline\" is missing");
-                   if (!HostOutlineForm::ReadOutline(document, l["outline"], outline, error)) return false;
+                   if (!Line(l, lineStyle, filled, outline)) return false;
                    symbol->AddCopper(std::make_unique<CFreeCopper>(outline.shape, nullptr, lineStyle, filled));
                    return true;
                }) &&
@@ -541,11 +547,7 @@ bool ScmSheetReader::Drawing(const ScmJson& object, std::map<CString, CDesignIte
                const CLineStyle* lineStyle = nullptr;
                bool filled = false;
                HostOutline outline;
-               if (!Object(l, "a line", {"lineStyle", "filled", "outline"}) ||
-                   !Ref(l, "lineStyle", lineStyles, lineStyle, false) || !Flag(l, "filled", filled))
-                   return false;
-               if (!l.contains("outline")) return Fail(l, "\"outline\" is missing");
-               if (!HostOutlineForm::ReadOutline(document, l["outline"], outline, error)) return false;
+               if (!Line(l, lineStyle, filled, outline)) return false;
                CDesignShape* shape = items.AddShape(nullptr, nullptr);
                static_cast<CShape&>(*shape) = outline.shape;
                shape->lineStyle = lineStyle;
