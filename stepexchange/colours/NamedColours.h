@@ -4,7 +4,7 @@
 
 #include <Quantity_Color.hxx>
 
-// The named-colour table of the plug-in: 141 colour names, looked up
+// The named-colour table of the plug-in: Caddlestone's 141 colour names, looked up
 // exactly (case-sensitive), each giving the colour of the same name in
 // Caddlestone's named-colour table as an sRGB colour. The table is filled
 // on first use and never changes afterwards.
