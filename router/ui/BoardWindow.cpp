@@ -45,10 +45,6 @@ namespace marrowick::ui {
 
 namespace {
 
-// Bytes of one secondary window record inside the window section, as older
-// snapshots wrote them: index, bounds, visible flag.
-constexpr std::size_t WINDOW_RECORD_BYTES = 5 * 4 + 1;
-
 // Each secondary window's state is a section of its own after the window
 // section, tagged "SW" and its two-digit index, so that a window whose state
 // cannot be read keeps its own and the others still read theirs.
@@ -272,13 +268,9 @@ bool BoardWindow::readWindowSection(const std::string& bytes, std::size_t offset
             const int y = in.readInt();
             const int width = in.readInt();
             const int height = in.readInt();
-            const int records = in.readCount(WINDOW_RECORD_BYTES);
-            for (int i = 0; i < records; ++i) {
-                const int index = in.readInt();
-                if (index < 0 || index >= SECONDARY_WINDOW_COUNT) in.fail("no secondary window of that index");
-                for (int k = 0; k < 4; ++k) in.readInt();
-                in.readBool();
-            }
+            // The count of window records inside the section: none, the
+            // windows' states are sections of their own.
+            if (in.readInt() != 0) in.fail("window records inside the window section");
             in.expectSectionEnd();
             pendingViewPosition_ = geometry::IntegerPoint(std::max(viewX, 0), std::max(viewY, 0));
             move(locationX, locationY);
