@@ -2,6 +2,7 @@
 
 #include "router/board/ItemKindFilter.h"
 #include "router/board/output/DrawingContext.h"
+#include "router/designfile/NumberText.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/ScopedTextWriter.h"
 #include "router/interaction/BoardController.h"
@@ -17,11 +18,7 @@ namespace marrowick::ui {
 namespace guisettings {
 namespace {
 
-std::string integerText(int value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string integerText(int value) { return std::string(designfile::NumberText::integer(value).view()); }
 
 // Narrowed to single precision, the shortest text that reads back to it,
 // with a decimal point whatever the locale.
