@@ -61,7 +61,10 @@ public:
     // The pour as it stands, and an equal area on a board copy taking it
     // over (PlaneFill).
     PlaneFill::Poured poured() const { return fill_->poured(*this); }
-    void adoptPoured(const PlaneFill::Poured& poured) const { fill_->adopt(*this, poured); }
+    void adoptPoured(const PlaneFill::Poured& poured) {
+        dropsNarrowNecks_ = poured.dropsNarrowNecks;
+        fill_->adopt(*this, poured);
+    }
     // The contacts that touch one of the pieces.
     ItemSet contactsInPieces(const std::vector<int>& pieces) const;
     ItemColourTable::ColoursPtr drawColours(const DrawingContext& context) const override;

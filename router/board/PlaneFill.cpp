@@ -334,7 +334,7 @@ std::vector<int> PlaneFill::piecesTouchingDisc(const CopperArea& area, const geo
 PlaneFill::Poured PlaneFill::poured(const CopperArea& area) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    return {pieces_, areaBox_};
+    return {pieces_, areaBox_, margin_, area.dropsNarrowNecks()};
 }
 
 void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
@@ -344,6 +344,7 @@ void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
     board->searchTrees().startChangeRecord();
     pieces_ = poured.pieces;
     areaBox_ = poured.box;
+    margin_ = poured.margin;
     serial_ = board->searchTrees().changeSerial();
     touching_.clear();
 }

@@ -60,6 +60,10 @@ public:
     struct Poured {
         std::shared_ptr<const Pieces> pieces;
         geometry::AxisBox box = geometry::AxisBox::EMPTY;
+        // How far the pieces are shrunk, and whether the area drops narrow
+        // necks: the copy's area takes both over with the pieces.
+        double margin = 0.0;
+        bool dropsNarrowNecks = false;
     };
     Poured poured(const CopperArea& area);
     // Takes the fill of an equal area (same outline, net and board

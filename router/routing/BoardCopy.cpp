@@ -122,7 +122,7 @@ std::shared_ptr<board::RouterBoard> BoardCopy::build(board::DiagnosticsLevel lev
     board->setClock(*clock_);
     for (const auto& [id, poured] : pours_)
         if (const board::BoardItemPtr item = board->getItemById(id); item && item->isCopperArea())
-            static_cast<const board::CopperArea&>(*item).adoptPoured(poured);
+            static_cast<board::CopperArea&>(*item).adoptPoured(poured);
     return board;
 }
 

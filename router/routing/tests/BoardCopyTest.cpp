@@ -67,6 +67,25 @@ TEST(BoardCopy, BuildsAnEqualBoardThatGoesItsOwnWay) {
     EXPECT_EQ(JobBoard::dump(original), dumpBefore);
 }
 
+// A plane that drops narrow necks (after the closing plane passes) stays so
+// on a copy, which then tests items against the pour as the original does.
+TEST(BoardCopy, PlaneDroppingNarrowNecksStaysSo) {
+    CopyBoard cb;
+    board::RouterBoard& original = cb.jb.b.board();
+    cb.plane->setDropsNarrowNecks(true);
+    const int pieces = cb.plane->pieceCount();
+    const std::optional<BoardCopy> copy = BoardCopy::take(original);
+    ASSERT_TRUE(copy.has_value());
+    const std::shared_ptr<board::RouterBoard> board = copy->build(original.getTestLevel());
+    const auto area = std::dynamic_pointer_cast<board::CopperArea>(board->getItemById(cb.plane->getId()));
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->dropsNarrowNecks());
+    EXPECT_EQ(area->pieceCount(), pieces);
+    const geometry::Point inside(geometry::IntegerPoint(-30000, 60000));
+    EXPECT_EQ(area->piecesAtTraceEnd(inside, JobBoard::HALF_WIDTH),
+              cb.plane->piecesAtTraceEnd(inside, JobBoard::HALF_WIDTH));
+}
+
 // The trials come back in the order they went in, whatever the number of
 // threads; a trial's failure reaches the caller; a stop of the caller's
 // host reaches the trials.
