@@ -257,4 +257,15 @@ public:
     // Takes over the messages of a reader this one ran (a sub-sheet's),
     // without reporting them again.
     void TakeMessages(const CImport& child);
+
+public:
+    // Netlist helpers of the framework (CImport_netlist.cpp).
+    // The pad of the component's instances named pin (exactly, else without
+    // regard to case); null when none.
+    static CPad* FindCompPin(CComponent* component, const CString& pin);
+    // The pad of the instance named by the number, else its number-th pad
+    // (from 1); null when none.
+    static CPad* FindSymPin(CSymbolInstance* instance, int number);
+    // Warns of each board net that holds one pin only; the number warned.
+    int ReportSinglePinNets();
 };

@@ -1,10 +1,13 @@
 // The project file reader: which lines name sheets, one page per sheet, a
 // sheet that fails, and a three-sheet project whose nets across the pages
 // are spelt out by hand.
+#include "protelimport/entry/EntryPoints.h"
 #include "protelimport/schematic/CImportProjectConfig.h"
 #include "protelimport/schematic/tests/ScmV5Fixture.h"
 
 #include "platform/corlow/CBlockInstance.h"
+#include "platform/corlow/DesignDocuments.h"
+#include "platform/wistram/CTypedDocument.h"
 
 #include <filesystem>
 
@@ -48,6 +51,25 @@ protected:
     // The design goes after the reader.
     std::unique_ptr<CImportProjectConfig> m_project;
 };
+
+TEST_F(ProjectRead, DetectedByItsFirstLine) {
+    if (!CTypedDocTemplate::Find(RUNTIME_CLASS(CScmDocument)))
+        CTypedDocTemplate::Add(RUNTIME_CLASS(CScmDocument), "\nSchematic Design\n\nSchematic Designs (*.sch)\n.sch");
+    struct Case {
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {{" [DESIGN] \r\nDocumentPath=a.SchDoc\r\n", 6}, {"[Designs]\r\n", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        const std::string path = m_folder / "p.PrjPcb";
+        ScratchFolder::WriteFile(path, c.text);
+        CTypedDocTemplate* docTemplate = nullptr;
+        void* handle = nullptr;
+        const bool taken = IsValidImportFile(CString(path), 0x8000, docTemplate, handle);
+        EXPECT_EQ(taken ? *static_cast<int*>(handle) : 0, c.code) << c.text;
+        if (taken) delete static_cast<int*>(handle);
+    }
+}
 
 TEST_F(ProjectRead, OnlyDocumentPathsOfSheetsCount) {
     struct Case {
