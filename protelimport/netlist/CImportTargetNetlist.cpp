@@ -9,7 +9,9 @@
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CLibraryList.h"
+#include "platform/corlow/CPart.h"
 #include "platform/corlow/CPcbItems.h"
+#include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/corlow/Libraries.h"
@@ -31,6 +33,11 @@ constexpr UINT kPartNotFound = 21653;
 constexpr UINT kIllegalNode = 21655;
 constexpr UINT kComponentNotFound = 21656;
 constexpr UINT kNodeNotFound = 21657;
+
+const CDesign*& LibrarySet() {
+    static const CDesign* library = nullptr;
+    return library;
+}
 
 CString TrimmedText(const CString& text) {
     CString copy = text;
@@ -92,9 +99,34 @@ CString CImportTargetNetlist::Trimmed() const {
     return TrimmedText(GetReader()->GetLine());
 }
 
+void CImportTargetNetlist::SetLibrarySet(const CDesign* library) {
+    LibrarySet() = library;
+}
+
+bool CImportTargetNetlist::AddLibrarySetPart(const CString& name) {
+    const CDesign* library = LibrarySet();
+    const CPart* part = library ? library->FindPart(name) : nullptr;
+    return part && m_Design->AddPart(part);
+}
+
+bool CImportTargetNetlist::AddLibrarySetFootprint(const CString& name) {
+    const CDesign* library = LibrarySet();
+    const CSymbol* found = library ? library->FindSymbol(name) : nullptr;
+    if (!found) return false;
+    // The footprint's pads by name and place; their styles and layers
+    // belong to the library's design and stay there.
+    CSymbol* symbol = m_Design->NewSymbol(found->GetName(), found->GetSymbolType());
+    for (const CPad* pad : found->Pads()) {
+        CPad* copy = symbol->AddPad(nullptr, pad->GetPosition(), nullptr);
+        copy->SetName(pad->GetName());
+        copy->SetRotation(pad->GetRotation());
+    }
+    return true;
+}
+
 CComponent* CImportTargetNetlist::AddComponent(const CString& partName, const CString& name,
                                               const CString& footprint) {
-    if (!m_Design->FindPart(partName)) {
+    if (!m_Design->FindPart(partName) && !AddLibrarySetPart(partName)) {
         CLibraryList* parts = CLibraryInfo::GetLibraryList(RUNTIME_CLASS(CPartLibrary));
         for (CString file = parts ? parts->First() : CString(); !file.IsEmpty(); file = parts->Next()) {
             CPartLibrary* library = CPartLibrary::OpenReadOnly(file);
@@ -105,7 +137,7 @@ CComponent* CImportTargetNetlist::AddComponent(const CString& partName, const CS
         }
     }
     if (!m_Design->FindPart(partName)) return nullptr;
-    if (!footprint.IsEmpty() && !m_Design->FindSymbol(footprint)) {
+    if (!footprint.IsEmpty() && !m_Design->FindSymbol(footprint) && !AddLibrarySetFootprint(footprint)) {
         CLibraryList* footprints = CLibraryInfo::GetLibraryList(RUNTIME_CLASS(CPcbSymbolLibrary));
         for (CString file = footprints ? footprints->First() : CString(); !file.IsEmpty(); file = footprints->Next()) {
             CSymbolLibrary* library = CSymbolLibrary::OpenReadOnly(file);

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class CComponent;
+class CDesign;
 class CNet;
 class CPartMapList;
 
@@ -56,6 +58,12 @@ public:
 
     bool IsImportPass() const { return m_ImportPass; }
 
+    // A design whose parts and footprints stand in for the library set of
+    // the host (the host tool's --library-from); null for none. Borrowed:
+    // it must outlive the imports that use it. Process-wide, set on the
+    // thread that runs the imports.
+    static void SetLibrarySet(const CDesign* library);
+
 private:
     bool ReadNetlist();
     // The current line trimmed.
@@ -63,6 +71,9 @@ private:
     bool ReadComponentBlock();
     bool ReadNodeLine(CNet* net);
     CNet* FindOrAddNet(const CString& name);
+    // Parts and footprints from the library set design.
+    bool AddLibrarySetPart(const CString& name);
+    bool AddLibrarySetFootprint(const CString& name);
 
     CString m_Version;
     CString m_Format;

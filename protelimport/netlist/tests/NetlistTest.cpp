@@ -210,6 +210,20 @@ TEST_F(NetlistRead, MappingPassReadsThePairsOnly) {
     EXPECT_EQ(m_design->FindComponent("U3")->FirstSymbolInstance()->GetSymbol()->GetName(), "AXIAL");
 }
 
+TEST_F(NetlistRead, PartsAndFootprintsComeFromTheLibrarySet) {
+    CPcbDesign library;
+    library.NewPart("NPN");
+    CSymbol* to92 = library.NewSymbol("TO92");
+    for (const char* pad : {"1", "2", "3"}) to92->AddPad(nullptr, CPoint(), nullptr)->SetName(pad);
+    CImportTargetNetlist::SetLibrarySet(&library);
+    const MerrowbyResult result = Read(Join({Block("Q1", "TO92", "NPN"), {"(", "B", "Q1-2", ")"}}));
+    CImportTargetNetlist::SetLibrarySet(nullptr);
+    ASSERT_EQ(result, MerrowbyComplete);
+    ASSERT_NE(m_design->FindPart("NPN"), nullptr);
+    ASSERT_NE(m_design->FindSymbol("TO92"), nullptr);
+    EXPECT_EQ(Nodes("B"), (std::set<std::string>{"Q1.2"}));
+}
+
 TEST_F(NetlistRead, DetectedAndImportedIntoAnOpenBoard) {
     MakeBoard();
     const std::string path = Write(Join({Block("R1", "AXIAL", "RES"), {"(", "N1", "R1-1", ")"}}));
