@@ -15,6 +15,8 @@
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/corlow/Libraries.h"
+#include "platform/dovecrest/CCreateAlienPcbNetlistDialog.h"
+#include "platform/dovecrest/CImportAlienNetlistDialog.h"
 #include "platform/dovecrest/CPartMapList.h"
 #include "platform/mfc/CException.h"
 #include "platform/wistram/CTypedDocument.h"
@@ -68,6 +70,14 @@ bool CImportTargetNetlist::IsMyFile(const CString& path, UINT /*mask*/, CTypedDo
     m_Version = "1";
     m_Format = "Protel Target";
     return true;
+}
+
+CImportDialog* CImportTargetNetlist::GetImportDialog() {
+    return new CImportAlienNetlistDialog(m_TypeStringId, this);
+}
+
+CImportDialog* CImportTargetNetlist::GetCreateDesignDialog(const CString& name) {
+    return new CCreateAlienPcbNetlistDialog(name, m_TypeStringId, this);
 }
 
 CPartMapList* CImportTargetNetlist::GetPartMappings() {

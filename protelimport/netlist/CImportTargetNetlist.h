@@ -43,6 +43,10 @@ public:
     CString GetProduct() override { return "Altium/Protel"; }
     CString GetFormat() override { return m_Format; }
     CString GetVersion() override { return m_Version; }
+    // The part mapping dialog and the new board's dialog (owned by the
+    // caller).
+    CImportDialog* GetImportDialog() override;
+    CImportDialog* GetCreateDesignDialog(const CString& name) override;
 
     // The first call runs the mapping pass over the file; later calls give
     // the same list (owned here).

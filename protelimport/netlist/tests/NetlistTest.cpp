@@ -10,6 +10,8 @@
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignDocuments.h"
+#include "platform/dovecrest/CCreateAlienPcbNetlistDialog.h"
+#include "platform/dovecrest/CImportAlienNetlistDialog.h"
 #include "platform/dovecrest/CPartMapList.h"
 #include "platform/dovecrest/ImportMessage.h"
 #include "platform/dovecrest/MerrowbyResult.h"
@@ -222,6 +224,25 @@ TEST_F(NetlistRead, PartsAndFootprintsComeFromTheLibrarySet) {
     ASSERT_NE(m_design->FindPart("NPN"), nullptr);
     ASSERT_NE(m_design->FindSymbol("TO92"), nullptr);
     EXPECT_EQ(Nodes("B"), (std::set<std::string>{"Q1.2"}));
+}
+
+TEST_F(NetlistRead, DialogsShowTheMappingAndTheBoardName) {
+    MakeBoard();
+    const std::string path = Write(Join({Block("R1", "AXIAL", "RES"), Block("U3", "DIP14", "IC")}));
+    CImportTargetNetlist reader;
+    CTypedDocTemplate* docTemplate = nullptr;
+    void* handle = nullptr;
+    ASSERT_TRUE(reader.IsValidFile(CString(path), 0x8, docTemplate, handle));
+    std::unique_ptr<CImportDialog> create(reader.GetCreateDesignDialog("board"));
+    auto* createBoard = dynamic_cast<CCreateAlienPcbNetlistDialog*>(create.get());
+    ASSERT_NE(createBoard, nullptr);
+    EXPECT_EQ(createBoard->GetDesignName(), "board");
+    EXPECT_EQ(createBoard->GetTitleId(), 21651u);
+    std::unique_ptr<CImportDialog> import(reader.GetImportDialog());
+    auto* mapping = dynamic_cast<CImportAlienNetlistDialog*>(import.get());
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_NE(mapping->GetPartMappings(), nullptr);
+    EXPECT_EQ(mapping->GetPartMappings()->GetCount(), 2);
 }
 
 TEST_F(NetlistRead, DetectedAndImportedIntoAnOpenBoard) {

@@ -31,17 +31,6 @@ protected:
         void* handle = nullptr;
         return m_project->OpenDesign(CString(path), m_design.get(), 0, handle, nullptr);
     }
-    void WriteSheet(const std::string& name, const std::vector<std::string>& records) {
-        std::string text = kScmHeader + "\r\n";
-        for (const std::string& r : records) text += r + "\r\n";
-        ScratchFolder::WriteFile(m_folder / name, text);
-    }
-    std::vector<std::string> PageNames() const {
-        std::vector<std::string> names;
-        POSITION pos = nullptr;
-        for (CPage* p = m_design->FirstPage(pos); p; p = m_design->NextPage(pos)) names.push_back(p->GetName().str());
-        return names;
-    }
     std::vector<const ImportMessage*> ProjectMessagesOf(UINT id) const {
         std::vector<const ImportMessage*> found;
         for (const ImportMessage& m : m_project->GetMessages())

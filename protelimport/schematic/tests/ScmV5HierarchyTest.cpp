@@ -14,12 +14,6 @@ using PinSet = std::set<std::string>;
 
 class ScmV5Hierarchy : public ScmV5Read {
 protected:
-    // A sheet file beside the one Read writes.
-    void WriteSheet(const std::string& name, const std::vector<std::string>& records) {
-        std::string text = kScmHeader + "\r\n";
-        for (const std::string& r : records) text += r + "\r\n";
-        ScratchFolder::WriteFile(m_folder / name, text);
-    }
     static std::string SheetSymbol(int x, int y, int xs, int ys, const std::string& more = "") {
         return "|RECORD=15|LOCATION.X=" + std::to_string(x) + "|LOCATION.Y=" + std::to_string(y) +
                "|XSIZE=" + std::to_string(xs) + "|YSIZE=" + std::to_string(ys) + "|ISSOLID=T" + more;
@@ -67,12 +61,6 @@ protected:
         for (CBlockInstance* b = m_design->FirstBlockInstance(pos); b; b = m_design->NextBlockInstance(pos))
             blocks.push_back(b);
         return blocks;
-    }
-    std::vector<std::string> PageNames() const {
-        std::vector<std::string> names;
-        POSITION pos = nullptr;
-        for (CPage* p = m_design->FirstPage(pos); p; p = m_design->NextPage(pos)) names.push_back(p->GetName().str());
-        return names;
     }
 };
 
