@@ -5,6 +5,8 @@
 
 #include "ModelFixture.h"
 
+#include "stepexchange/occ/OCAFApp.h"
+
 #include "librarybasics/libraries/CLibraryInfo.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/LibraryDesigns.h"
@@ -16,7 +18,6 @@
 #include <STEPCAFControl_Reader.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
-#include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <gp_Trsf.hxx>
 
@@ -137,8 +138,7 @@ protected:
     // component's body (its assembly's only component); false when the
     // file has no such assembly.
     static bool WrittenPlacement(const std::string& path, const std::string& name, gp_Trsf& placement) {
-        Handle(TDocStd_Document) document;
-        XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+        Handle(TDocStd_Document) document = NewXCAFDocument();
         STEPCAFControl_Reader reader;
         reader.SetNameMode(Standard_True);
         if (!reader.Perform(path.c_str(), document)) return false;
@@ -157,7 +157,7 @@ protected:
             placement = XCAFDoc_ShapeTool::GetLocation(components.Value(1)).Transformation();
             found = true;
         }
-        XCAFApp_Application::GetApplication()->Close(document);
+        GetOCAFApplication()->Close(document);
         return found;
     }
     static void ExpectSameTransform(const gp_Trsf& a, const gp_Trsf& b) {
