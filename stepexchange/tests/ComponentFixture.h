@@ -62,12 +62,18 @@ struct ComponentDesign : DesignBuilder {
     }
 };
 
-// Every test starts without model folders and package libraries.
+// Every test starts without model folders and package libraries, on a
+// board 1.6 mm thick.
 class ComponentFixture : public ModelFixture {
 protected:
+    static constexpr double kThicknessMm = 1.6;
+    // A body's base stands 200 database units off the board.
+    static constexpr double kStandOffMm = 0.002;
+
     void SetUp() override {
         ModelFixture::SetUp();
         ClearSections();
+        StoreThickness(static_cast<int>(kThicknessMm * kMm));
         if (!CTypedDocTemplate::Find(RUNTIME_CLASS(CPackageLibrary)))
             CTypedDocTemplate::Add(RUNTIME_CLASS(CPackageLibrary), "\n\n\nPackage Libraries (*.pkl)\n.pkl");
     }

@@ -18,14 +18,10 @@
 
 namespace {
 
-constexpr double kModelStandOffMm = 0.002;
-constexpr double kModelThicknessMm = 1.6;
-
 class ComponentModelTest : public ComponentFixture {
 protected:
     void SetUp() override {
         ComponentFixture::SetUp();
-        StoreThickness(static_cast<int>(kModelThicknessMm * kMm));
         ModelFolders({"models"});
         WriteBlockModel(m_folder / "models/block.stp", 10, 4, 2);
     }
@@ -51,8 +47,8 @@ protected:
 };
 
 TEST_F(ComponentModelTest, ModelsAreCentredOnTheFootprintBox) {
-    const double t = kModelThicknessMm;
-    const double s = kModelStandOffMm;
+    const double t = kThicknessMm;
+    const double s = kStandOffMm;
     struct Case {
         const char* name;
         double w, h;
@@ -102,7 +98,7 @@ TEST_F(ComponentModelTest, IgnoringTransformationsPutsTheModelOriginOnThePositio
     b.root["origin"] = ComponentDesign::Json::array({10 * kMm, 0});
     std::unique_ptr<CGenerateOCC> generator;
     auto design = Run(b, generator);
-    ExpectBox(PlacedFacts(*generator, "U1"), 40, 20, kModelStandOffMm, 50, 24, kModelStandOffMm + 2);
+    ExpectBox(PlacedFacts(*generator, "U1"), 40, 20, kStandOffMm, 50, 24, kStandOffMm + 2);
     EXPECT_FALSE(generator->WasAutoRotated());
     EXPECT_EQ(generator->GetLastSTEPOffsets(), (std::array<long, 3>{0, 0, 0}));
 }
@@ -145,8 +141,8 @@ TEST_F(ComponentModelTest, TwoComponentsShareOneReadOfTheFile) {
     ASSERT_TRUE(XCAFDoc_ShapeTool::GetReferredShape(PlacedLabel(*generator, "U1"), first));
     ASSERT_TRUE(XCAFDoc_ShapeTool::GetReferredShape(PlacedLabel(*generator, "U2"), second));
     EXPECT_EQ(first, second);
-    ExpectBox(PlacedFacts(*generator, "U1"), 15, 18, kModelStandOffMm, 25, 22, kModelStandOffMm + 2);
-    ExpectBox(PlacedFacts(*generator, "U2"), 48, 15, kModelStandOffMm, 52, 25, kModelStandOffMm + 2);
+    ExpectBox(PlacedFacts(*generator, "U1"), 15, 18, kStandOffMm, 25, 22, kStandOffMm + 2);
+    ExpectBox(PlacedFacts(*generator, "U2"), 48, 15, kStandOffMm, 52, 25, kStandOffMm + 2);
 }
 
 TEST_F(ComponentModelTest, FilesThatGiveNoModel) {

@@ -9,15 +9,10 @@
 
 namespace {
 
-constexpr double kPassThicknessMm = 1.6;
-// A body's base stands 200 database units off the board.
-constexpr double kStandOffMm = 0.002;
-
 class ComponentPassTest : public ComponentFixture {
 protected:
     void SetUp() override {
         ComponentFixture::SetUp();
-        StoreThickness(static_cast<int>(kPassThicknessMm * kMm));
         PackageLibrary("VER=3\nNAME=BLOCKFP\nSTYLE=User\nHEIGHT=1.2\nBOX=#282828,-2,-1,0,2,1,1.2,body\n");
     }
 };
@@ -57,7 +52,7 @@ TEST_F(ComponentPassTest, BodiesStandOnTheirSideAtTheirLevel) {
     auto design = b.Build();
     CGenerateOCC generator(design.get());
     ASSERT_EQ(Generate(generator), IDOK);
-    const double t = kPassThicknessMm;
+    const double t = kThicknessMm;
     // Turned a quarter: the 4 x 2 body stands 2 wide and 4 tall.
     ExpectBox(PlacedFacts(generator, "TOP"), 19, 18, kStandOffMm, 21, 22, kStandOffMm + 1.2);
     // Turned over: it hangs from -(thickness) - 200.
