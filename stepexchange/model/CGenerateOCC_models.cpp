@@ -38,12 +38,12 @@ namespace {
 // Area flag of the outline a footprint is placed by.
 constexpr unsigned kFootprintBoxArea = 0x100000;
 
-int ModelToDesign(double millimetres) {
+int ModelMmToDesign(double millimetres) {
     const double units = millimetres * 100000.0;
     return static_cast<int>(units >= 0 ? std::floor(units + 0.5) : std::ceil(units - 0.5));
 }
 
-void SetLabelName(const TDF_Label& label, const CString& name) {
+void SetModelLabelName(const TDF_Label& label, const CString& name) {
     TDataStd_Name::Set(label, TCollection_ExtendedString(name.GetString(), Standard_True));
 }
 
@@ -142,7 +142,7 @@ bool CGenerateOCC::ModelLabelOf(const CString& path, const CString& labelName, T
     if (bounds.IsVoid()) return false;
     bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
     label = m_shapeTool->AddShape(compound, Standard_True, Standard_True);
-    SetLabelName(label, labelName);
+    SetModelLabelName(label, labelName);
     m_modelLabels.emplace(key, label);
     m_modelExtents.emplace(key, box);
     return true;
@@ -171,8 +171,8 @@ bool CGenerateOCC::PlaceSTEPModel(const CString& fileName, const ModelPlacementI
     TDF_Label model;
     std::array<double, 6> box{};
     if (!ModelLabelOf(path, input.modelName, model, box)) return false;
-    const long long dx = std::llabs(static_cast<long long>(ModelToDesign(box[3] - box[0])));
-    const long long dy = std::llabs(static_cast<long long>(ModelToDesign(box[4] - box[1])));
+    const long long dx = std::llabs(static_cast<long long>(ModelMmToDesign(box[3] - box[0])));
+    const long long dy = std::llabs(static_cast<long long>(ModelMmToDesign(box[4] - box[1])));
 
     const bool ignore = m_ignoreSTEPTransformations;
     const CPoint origin = symbol ? symbol->GetOrigin() : CPoint();
@@ -231,7 +231,7 @@ bool CGenerateOCC::PlaceSTEPModel(const CString& fileName, const ModelPlacementI
         }
     }
 
-    CPoint centre(ModelToDesign((box[0] + box[3]) / 2), ModelToDesign((box[1] + box[4]) / 2));
+    CPoint centre(ModelMmToDesign((box[0] + box[3]) / 2), ModelMmToDesign((box[1] + box[4]) / 2));
     const CPoint& position = instance->GetPosition();
     const CPoint& designOrigin = m_design->GetCoordinateOriginPosition();
     CPoint target(position.x - designOrigin.x, position.y - designOrigin.y);
@@ -262,7 +262,7 @@ bool CGenerateOCC::PlaceSTEPModel(const CString& fileName, const ModelPlacementI
     if (placement) *placement = transform;
 
     const TDF_Label assembly = m_shapeTool->NewShape();
-    SetLabelName(assembly, input.instanceName);
+    SetModelLabelName(assembly, input.instanceName);
     const TDF_Label component = m_shapeTool->AddComponent(assembly, model, TopLoc_Location(transform));
     m_labels.Append(component);
     return true;

@@ -38,12 +38,12 @@ namespace {
 // Thickness of the thin solids of flat faces (SolidWorks form), model units.
 constexpr double kPrimitiveThinSolid = 0.001;
 
-long long RoundHalfAway(double value) {
+long long PrimitiveRound(double value) {
     return static_cast<long long>(value >= 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5));
 }
 
 // The outline closed and running anticlockwise.
-CShape AntiClockwise(CShape shape) {
+CShape PrimitiveAntiClockwise(CShape shape) {
     shape.Close();
     if (!shape.IsAntiClockwise()) shape.Reverse();
     return shape;
@@ -89,7 +89,7 @@ void CGenerateOCC::AddBoxPrimitive(CComponent*, const CCompDefPrim* primitive) {
     const int* n = primitive->GetNumbers();
     const CBox box(CPoint(n[0], n[1]), CPoint(n[3], n[4]));
     if (box.IsZeroSize() || n[2] == n[5]) return;
-    CShape outline = AntiClockwise(CShape(box));
+    CShape outline = PrimitiveAntiClockwise(CShape(box));
     const CPoint shift = PackagePoint(0, 0);
     outline.ShiftBy(shift);
     // Bottom and top given the wrong way round span the same slab.
@@ -112,7 +112,7 @@ void CGenerateOCC::AddPrismPrimitive(CComponent*, const CCompDefPrim* primitive)
     triangle.Start(CPoint(n[0], n[1]));
     triangle.LineTo(CPoint(n[3], n[4]));
     triangle.LineTo(CPoint(n[0], n[4]));
-    triangle = AntiClockwise(triangle);
+    triangle = PrimitiveAntiClockwise(triangle);
     const CAngle turn = CAngle(CAngle::Normalized(CAngle::ThouDegrees(n[6]).Value()));
     if (turn.Value() != 0) triangle.RotateBy(turn, CPoint());
     triangle.ShiftBy(PackagePoint(0, 0));
@@ -183,7 +183,7 @@ void CGenerateOCC::AddElbowPrimitive(CComponent*, const CCompDefPrim* primitive)
 }
 
 void CGenerateOCC::AddElbowLegs(int radius, int x, int y, int z, int dx, int dy, int dz, double angle, bool direction) {
-    const long long across = RoundHalfAway(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+    const long long across = PrimitiveRound(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
     TopoDS_Shape leg;
     const int bottom = dz < 0 ? z + dz - radius : z + radius;
     MakePinCylinder(leg, radius, std::abs(dz), x, y, bottom, true, 0, false, false, true);
@@ -201,7 +201,7 @@ void CGenerateOCC::AddHexPrimitive(CComponent*, const CCompDefPrim* primitive) {
     const int height = n[4];
     if (corner <= 0 || height <= 0) return;
     const int top = bottom + height;
-    const int flats = static_cast<int>(RoundHalfAway(corner * 0.866));
+    const int flats = static_cast<int>(PrimitiveRound(corner * 0.866));
     const int half = corner / 2;
     CShape hexagon;
     hexagon.Start(CPoint(c.x, c.y + corner));
@@ -213,7 +213,7 @@ void CGenerateOCC::AddHexPrimitive(CComponent*, const CCompDefPrim* primitive) {
     hexagon.Close();
     AddToCompound(MakeShapePrism(hexagon, top, height));
 
-    const int inner = static_cast<int>(RoundHalfAway(flats / std::sqrt(1.5)));
+    const int inner = static_cast<int>(PrimitiveRound(flats / std::sqrt(1.5)));
     const int saved = m_currentLevel;
     for (const int level : {top, bottom}) {
         m_currentLevel = level;

@@ -39,7 +39,7 @@ bool ModelNameParts(const CString& name, bool nameOnly, std::vector<std::string>
 // The entry of the folder with that name: the exact spelling when it
 // exists, else the first entry in name order whose name matches without
 // regard to case; empty when none does.
-std::filesystem::path EntryOf(const std::filesystem::path& folder, const std::string& name) {
+std::filesystem::path ModelFolderEntry(const std::filesystem::path& folder, const std::string& name) {
     std::error_code error;
     const std::filesystem::path exact = folder / name;
     if (std::filesystem::exists(exact, error)) return exact;
@@ -64,7 +64,7 @@ CString FindSTEPModelFile(const CString& name, bool nameOnly) {
     for (CString folder = list->FirstEnabledDir(pos); !folder.IsEmpty(); folder = list->NextEnabledDir(pos)) {
         std::filesystem::path path(CAutoFileList::NormaliseFolder(folder).str());
         for (const std::string& part : parts) {
-            path = EntryOf(path, part);
+            path = ModelFolderEntry(path, part);
             if (path.empty()) break;
         }
         std::error_code error;
