@@ -5,6 +5,7 @@
 
 #include "ModelFixture.h"
 
+#include "stepexchange/export/ModelWriters.h"
 #include "stepexchange/occ/OCAFApp.h"
 
 #include "librarybasics/libraries/CLibraryInfo.h"
@@ -22,6 +23,7 @@
 #include <gp_Trsf.hxx>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,24 @@ protected:
         for (int row = 1; row <= 3; ++row)
             for (int column = 1; column <= 4; ++column)
                 EXPECT_NEAR(a.Value(row, column), b.Value(row, column), 1e-9) << row << "," << column;
+    }
+    // Writes the run's model and checks that GetComponentPlacement, asked
+    // of a new generator, gives each named component the location the file
+    // places it with; reads: the model files each of those reads.
+    void ExpectWrittenPlacements(CDesign& design, CGenerateOCC& generator, std::initializer_list<const char*> names,
+                                 int reads) {
+        const std::string path = m_folder / "placements.stp";
+        ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            gp_Trsf written;
+            ASSERT_TRUE(WrittenPlacement(path, name, written));
+            CGenerateOCC asked(&design);
+            gp_Trsf placement;
+            asked.GetComponentPlacement(&placement, design.FindComponent(name));
+            ExpectSameTransform(placement, written);
+            EXPECT_EQ(asked.GetModelReadCount(), reads);
+        }
     }
     static void ExpectBox(const SolidFacts& f, double x0, double y0, double z0, double x1, double y1, double z1) {
         const double expected[6] = {x0, y0, z0, x1, y1, z1};

@@ -188,18 +188,8 @@ TEST_F(ComponentModelTest, PlacementAskedForIsTheOneWritten) {
     b.root["origin"] = ComponentDesign::Json::array({3 * kMm, -2 * kMm});
     std::unique_ptr<CGenerateOCC> generator;
     auto design = Run(b, generator);
-    const std::string path = m_folder / "models.stp";
-    ASSERT_TRUE(WriteSTEPModel(*generator, CString(path.c_str())));
-    for (const char* name : {"U1", "U2"}) {
-        SCOPED_TRACE(name);
-        gp_Trsf written;
-        ASSERT_TRUE(WrittenPlacement(path, name, written));
-        CGenerateOCC asked(design.get());
-        gp_Trsf placement;
-        asked.GetComponentPlacement(&placement, design->FindComponent(name));
-        ExpectSameTransform(placement, written);
-        EXPECT_EQ(asked.GetModelReadCount(), 1);
-    }
+    // The model file is read once by each generator that asks.
+    ExpectWrittenPlacements(*design, *generator, {"U1", "U2"}, 1);
 }
 
 } // namespace

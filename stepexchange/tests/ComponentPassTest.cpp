@@ -92,17 +92,7 @@ TEST_F(ComponentPassTest, PlacementAskedForIsTheOneWritten) {
     auto design = b.Build();
     CGenerateOCC generator(design.get());
     ASSERT_EQ(Generate(generator), IDOK);
-    const std::string path = m_folder / "bodies.stp";
-    ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
-    for (const char* name : {"R1", "R2"}) {
-        SCOPED_TRACE(name);
-        gp_Trsf written;
-        ASSERT_TRUE(WrittenPlacement(path, name, written));
-        CGenerateOCC asked(design.get());
-        gp_Trsf placement;
-        asked.GetComponentPlacement(&placement, design->FindComponent(name));
-        ExpectSameTransform(placement, written);
-    }
+    ExpectWrittenPlacements(*design, generator, {"R1", "R2"}, 0);
 }
 
 } // namespace
