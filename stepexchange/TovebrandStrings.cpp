@@ -15,6 +15,7 @@ const StringResource kStrings[] = {
     {IDS_DESIGN_SHAPES, "Design Shapes"},
     {IDS_WRITING_STEP, "Writing STEP"},
     {IDS_WRITING_IGES, "Writing IGES"},
+    {IDS_PROBLEM_READING_STEP, "Problem reading STEP file %1."},
     {IDS_TRANSFER_FAILED, "The 3D model could not be transferred for %1."},
     {IDS_WRITE_FAILED, "The file %1 could not be written: %2"},
     {IDS_MODEL_FAILED, "The 3D model could not be built (%1): %2"},

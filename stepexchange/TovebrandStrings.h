@@ -21,6 +21,7 @@ enum : UINT {
     IDS_DESIGN_SHAPES = 24924,
     IDS_WRITING_STEP = 24925,
     IDS_WRITING_IGES = 24926,
+    IDS_PROBLEM_READING_STEP = 24927,
     // A writer's failures and a model run that raised an error.
     IDS_TRANSFER_FAILED = 24930,
     IDS_WRITE_FAILED = 24931,
