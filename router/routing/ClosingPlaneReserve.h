@@ -18,7 +18,7 @@ namespace marrowick::routing {
 class ClosingPlaneReserve {
 public:
     // The share of the time left at the start that the closing passes keep.
-    static constexpr double SHARE = 0.25;
+    static constexpr double SHARE = 0.1;
 
     // The deadline for everything before the closing passes: the run's own
     // on a board without a plane poured apart (no closing passes), none
