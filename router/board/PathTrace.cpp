@@ -78,9 +78,10 @@ void PathTrace::changePolyline(geometry::LineChainPtr polyline) {
     // When one line array is a prefix of the other the front run covers the
     // shorter one, and the new line is taken all the same.
     const auto [keepFront, keepBack] = unchangedShapes(*polyline_, *polyline);
+    const geometry::AxisBox before = boundingBox();
     polyline_ = std::move(polyline);
     clearConnectionCache();
-    board->searchTrees().updateTraceEntries(*this, keepFront, keepBack);
+    board->searchTrees().updateTraceEntries(*this, keepFront, keepBack, before);
     board->designContext().observer().notifyChanged(*this);
     const std::optional<geometry::OctagonBox> area = board->changedRegionOf(getLayer());
     normalize(area ? &*area : nullptr);

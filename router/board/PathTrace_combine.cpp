@@ -90,9 +90,10 @@ void PathTrace::replaceJoinedPolyline(geometry::LineChainPtr polyline, bool line
         return;
     }
     const auto [keepFront, keepBack] = unchangedShapes(*polyline_, *polyline);
+    const geometry::AxisBox before = boundingBox();
     polyline_ = std::move(polyline);
     clearConnectionCache();
-    board->searchTrees().updateTraceEntries(*this, keepFront, keepBack);
+    board->searchTrees().updateTraceEntries(*this, keepFront, keepBack, before);
 }
 
 bool PathTrace::normalize(const geometry::OctagonBox* area) {

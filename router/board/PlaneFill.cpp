@@ -1,10 +1,12 @@
 #include "router/board/PlaneFill.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/ClearanceTable.h"
 #include "router/board/CopperArea.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/PathTrace.h"
+#include "router/board/RuleBook.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/geometry/Area.h"
 #include "router/geometry/Circle.h"
@@ -165,16 +167,287 @@ void addBorderBand(const BgMulti& outline, double width, std::vector<BgPolygon>&
     }
 }
 
+// The area of the part of a ring inside the box: the ring clipped against
+// each side in turn. Where the clipped ring runs along a side forth and back
+// it adds no area.
+double ringAreaInBox(const std::vector<BgPoint>& ring, const BgBox& box) {
+    std::vector<BgPoint> current(ring.begin(), ring.end());
+    std::vector<BgPoint> next;
+    const auto clip = [&](auto inside, auto crossing) {
+        next.clear();
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            const BgPoint& a = current[i];
+            const BgPoint& b = current[(i + 1) % current.size()];
+            const bool inA = inside(a);
+            const bool inB = inside(b);
+            if (inA) next.push_back(a);
+            if (inA != inB) next.push_back(crossing(a, b));
+        }
+        current.swap(next);
+    };
+    const double x1 = box.min_corner().x(), y1 = box.min_corner().y();
+    const double x2 = box.max_corner().x(), y2 = box.max_corner().y();
+    const auto atX = [](double x) {
+        return [x](const BgPoint& a, const BgPoint& b) {
+            return BgPoint(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](const BgPoint& a, const BgPoint& b) {
+            return BgPoint(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+        };
+    };
+    clip([x1](const BgPoint& p) { return p.x() >= x1; }, atX(x1));
+    clip([x2](const BgPoint& p) { return p.x() <= x2; }, atX(x2));
+    clip([y1](const BgPoint& p) { return p.y() >= y1; }, atY(y1));
+    clip([y2](const BgPoint& p) { return p.y() <= y2; }, atY(y2));
+    double twice = 0.0;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const BgPoint& a = current[i];
+        const BgPoint& b = current[(i + 1) % current.size()];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return std::abs(twice) / 2.0;
+}
+
+double areaInBox(const BgPolygon& polygon, const BgBox& box) {
+    double result = ringAreaInBox(polygon.outer(), box);
+    for (const auto& inner : polygon.inners()) result -= ringAreaInBox(inner, box);
+    return result;
+}
+
+BgBox toBgBox(const geometry::AxisBox& box) {
+    return BgBox(BgPoint(box.lowerLeft().x, box.lowerLeft().y), BgPoint(box.upperRight().x, box.upperRight().y));
+}
+
 } // namespace
 
-struct PlaneFill::Pieces {
+// The pour of one tile: its polygons with their boxes, and the area of each
+// inside the cell (the cells part the area's box without overlap).
+struct PlaneFill::Tile {
+    geometry::AxisBox reach; // the cell grown by the overlap: where the tile pours
     BgMulti pour;
     std::vector<BgBox> boxes;
-    std::vector<double> areas; // of each piece
+    std::vector<double> cellAreas;
 };
 
-PlaneFill::PlaneFill() = default;
+struct PlaneFill::TileInput {
+    const CopperArea& area;
+    BoardContainer& board;
+    const BgMulti& outline;
+    // The band the shrinking takes off along the outline, as hulls.
+    const std::vector<BgPolygon>& borderBand;
+};
+
+// Never changed once joined: board copies share it.
+struct PlaneFill::Pieces {
+    // The tiles row by row; a tile a fill keeps after a change is shared by
+    // the old pieces and the new.
+    std::vector<std::shared_ptr<const Tile>> tiles;
+    std::vector<geometry::AxisBox> cells;
+    int columns = 0;
+    int rows = 0;
+    // Every tile's polygons, tile by tile, with the piece each belongs to.
+    struct Polygon {
+        const BgPolygon* polygon;
+        BgBox box;
+        int piece;
+    };
+    std::vector<Polygon> polygons;
+    std::vector<std::size_t> firstOfTile; // index into polygons, and one past the last
+    std::vector<double> areas;            // of each piece
+    int count = 0;
+};
+
+PlaneFill::PlaneFill(int tilesPerSide) : tilesPerSide_(std::max(tilesPerSide, 1)) {}
 PlaneFill::~PlaneFill() = default;
+
+std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& input, const geometry::AxisBox& cell,
+                                                           const geometry::AxisBox& reach) {
+    ++tilesPoured_;
+    auto tile = std::make_shared<Tile>();
+    tile->reach = reach;
+    const CopperArea& area = input.area;
+    const int layer = area.getLayer();
+    const geometry::AxisBox areaBox = area.boundingBox();
+    // The items whose grown copper may reach the tile, by id: the same
+    // items in the same order whatever the search tree's history.
+    const geometry::AxisBox near = reach.enlarged(growth_);
+    std::vector<geometry::TreeSearchHit> hits;
+    input.board.searchTrees().defaultTree().hitsAt(near, layer, hits);
+    std::vector<const BoardItem*> items;
+    items.reserve(hits.size());
+    for (const geometry::TreeSearchHit& hit : hits) {
+        auto* item = dynamic_cast<const BoardItem*>(hit.object);
+        if (!item || item == &area || item->isCopperArea()) continue;
+        if (!item->boundingBox().overlaps(areaBox)) continue;
+        items.push_back(item);
+    }
+    std::sort(items.begin(), items.end(), [](const BoardItem* a, const BoardItem* b) { return a->getId() < b->getId(); });
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    const BgBox reachBox = toBgBox(reach);
+    std::vector<BgPolygon> copper;
+    std::vector<BgPolygon> foreign;
+    const auto keepNear = [&] {
+        for (BgPolygon& polygon : copper) {
+            BgBox b;
+            bg::envelope(polygon, b);
+            if (bg::intersects(b, reachBox)) foreign.push_back(std::move(polygon));
+        }
+        copper.clear();
+    };
+    for (const BoardItem* item : items) {
+        const double clearance =
+            input.board.clearanceValue(area.getClearanceClass(), item->getClearanceClass(), layer);
+        if (item->isNetMember() && item->sharesNetWith(area)) {
+            // A pin of the net sits in a ring of its own, joined only by spokes.
+            if (item->isPin()) addCopper(*item, layer, thermalGap(clearance) + margin_, copper);
+        } else if (item->isNetMember() || item->type() == ItemType::KEEPOUT) {
+            addCopper(*item, layer, pourClearance(clearance) + margin_, copper);
+        }
+        keepNear();
+    }
+    copper = input.borderBand;
+    keepNear();
+    BgMulti outline;
+    bg::intersection(reachBox, input.outline, outline);
+    if (foreign.empty() || outline.empty()) {
+        tile->pour = std::move(outline);
+    } else {
+        bg::difference(outline, unionOf(std::move(foreign)), tile->pour);
+    }
+    const BgBox cellBox = toBgBox(cell);
+    for (const BgPolygon& polygon : tile->pour) {
+        BgBox b;
+        bg::envelope(polygon, b);
+        tile->boxes.push_back(b);
+        tile->cellAreas.push_back(areaInBox(polygon, cellBox));
+    }
+    return tile;
+}
+
+void PlaneFill::joinTiles(Pieces& pieces) {
+    pieces.polygons.clear();
+    pieces.firstOfTile.clear();
+    for (const std::shared_ptr<const Tile>& tile : pieces.tiles) {
+        pieces.firstOfTile.push_back(pieces.polygons.size());
+        for (std::size_t i = 0; i < tile->pour.size(); ++i)
+            pieces.polygons.push_back({&tile->pour[i], tile->boxes[i], -1});
+    }
+    pieces.firstOfTile.push_back(pieces.polygons.size());
+    // Union-find over the polygons; a tile overlaps only its eight
+    // neighbours in the grid.
+    std::vector<std::size_t> parent(pieces.polygons.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    const auto find = [&parent](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    const auto joinPair = [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = pieces.firstOfTile[a]; i < pieces.firstOfTile[a + 1]; ++i) {
+            for (std::size_t j = pieces.firstOfTile[b]; j < pieces.firstOfTile[b + 1]; ++j) {
+                const Pieces::Polygon& p = pieces.polygons[i];
+                const Pieces::Polygon& q = pieces.polygons[j];
+                if (find(i) == find(j) || !bg::intersects(p.box, q.box)) continue;
+                if (bg::intersects(*p.polygon, *q.polygon)) parent[find(i)] = find(j);
+            }
+        }
+    };
+    for (int row = 0; row < pieces.rows; ++row) {
+        for (int column = 0; column < pieces.columns; ++column) {
+            const auto index = static_cast<std::size_t>(row * pieces.columns + column);
+            if (column + 1 < pieces.columns) joinPair(index, index + 1);
+            if (row + 1 >= pieces.rows) continue;
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (column + dc < 0 || column + dc >= pieces.columns) continue;
+                joinPair(index, static_cast<std::size_t>((row + 1) * pieces.columns + column + dc));
+            }
+        }
+    }
+    // Pieces in the order a pour in one go gives them: by the lower left
+    // corner of their box, the first polygon breaking ties.
+    struct Root {
+        std::size_t root;
+        double x, y;
+        std::size_t first;
+    };
+    std::vector<Root> roots;
+    std::vector<int> rootIndex(parent.size(), -1);
+    for (std::size_t i = 0; i < parent.size(); ++i) {
+        const std::size_t r = find(i);
+        const BgBox& b = pieces.polygons[i].box;
+        if (rootIndex[r] < 0) {
+            rootIndex[r] = static_cast<int>(roots.size());
+            roots.push_back({r, b.min_corner().x(), b.min_corner().y(), i});
+        } else {
+            Root& root = roots[static_cast<std::size_t>(rootIndex[r])];
+            root.x = std::min(root.x, b.min_corner().x());
+            root.y = std::min(root.y, b.min_corner().y());
+        }
+    }
+    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.first < b.first;
+    });
+    std::vector<int> pieceOfRoot(parent.size(), -1);
+    for (std::size_t k = 0; k < roots.size(); ++k) pieceOfRoot[roots[k].root] = static_cast<int>(k);
+    pieces.count = static_cast<int>(roots.size());
+    pieces.areas.assign(roots.size(), 0.0);
+    for (std::size_t t = 0; t < pieces.tiles.size(); ++t) {
+        for (std::size_t i = pieces.firstOfTile[t]; i < pieces.firstOfTile[t + 1]; ++i) {
+            const int piece = pieceOfRoot[find(i)];
+            pieces.polygons[i].piece = piece;
+            pieces.areas[static_cast<std::size_t>(piece)] += pieces.tiles[t]->cellAreas[i - pieces.firstOfTile[t]];
+        }
+    }
+}
+
+namespace {
+
+// The widest reach of an item's grown copper beyond its box: the larger of
+// the ring and the pour clearance at the class's largest clearance, with the
+// margin, as the hulls circumscribe it.
+double growthOf(const BoardContainer& board, const CopperArea& area, double margin) {
+    const int layer = area.getLayer();
+    const double widest =
+        layer >= 0 ? board.rules().clearanceTable().maxOfClassOnLayer(area.getClearanceClass(), layer) : 0.0;
+    const double grow = std::max(PlaneFill::THERMAL_GAP_FACTOR, PlaneFill::POUR_CLEARANCE_FACTOR) * widest + margin;
+    return grow * 1.05 + 2.0;
+}
+
+// The cells of a grid of about the count per side over the box, row by row.
+std::vector<geometry::AxisBox> gridCells(const geometry::AxisBox& box, int perSide, int& columns, int& rows) {
+    std::vector<geometry::AxisBox> cells;
+    columns = rows = 0;
+    if (box.isEmpty()) return cells;
+    const std::int64_t width = std::max<std::int64_t>(box.width(), 1);
+    const std::int64_t height = std::max<std::int64_t>(box.height(), 1);
+    const std::int64_t side = std::max<std::int64_t>((std::max(width, height) + perSide - 1) / perSide, 1);
+    columns = static_cast<int>((width + side - 1) / side);
+    rows = static_cast<int>((height + side - 1) / side);
+    const geometry::IntegerPoint low = box.lowerLeft();
+    const geometry::IntegerPoint high = box.upperRight();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto x1 = static_cast<std::int32_t>(low.x + column * side);
+            const auto y1 = static_cast<std::int32_t>(low.y + row * side);
+            const auto x2 = static_cast<std::int32_t>(column + 1 == columns ? high.x : low.x + (column + 1) * side);
+            const auto y2 = static_cast<std::int32_t>(row + 1 == rows ? high.y : low.y + (row + 1) * side);
+            cells.emplace_back(x1, y1, x2, y2);
+        }
+    }
+    return cells;
+}
+
+// Neighbouring tiles overlap by twice this: a piece running from one cell
+// into the next covers a strip common to both tiles.
+geometry::AxisBox tileReach(const geometry::AxisBox& cell, const geometry::AxisBox& box, int perSide) {
+    const std::int64_t side = std::max<std::int64_t>(std::max<std::int64_t>(box.width(), box.height()) / perSide, 1);
+    return cell.enlarged(static_cast<double>(std::max<std::int64_t>(side / 8, 1)));
+}
+
+} // namespace
 
 void PlaneFill::refresh(const CopperArea& area) {
     BoardContainer* board = area.getBoard();
@@ -188,76 +461,68 @@ void PlaneFill::refresh(const CopperArea& area) {
         board && area.dropsNarrowNecks()
             ? neckMargin(board->clearanceValue(area.getClearanceClass(), area.getClearanceClass(), layer))
             : 0.0;
-    if (pieces_ && board && box == areaBox_ && margin == margin_) {
+    const double growth = board ? growthOf(*board, area, margin) : 0.0;
+    std::vector<std::size_t> stale;
+    const bool keep = pieces_ && board && box == areaBox_ && margin == margin_ && growth == growth_;
+    if (keep) {
         const SearchTreeSet::LayerChanges changes = board->searchTrees().changesSince(serial_, layer, box, net);
         serial_ = board->searchTrees().changeSerial();
         if (changes.any) touching_.clear();
         if (!changes.foreign) return;
-    }
-    touching_.clear();
-    areaBox_ = box;
-    auto pieces = std::make_shared<Pieces>();
-    pieces_ = pieces;
-    if (!board) return;
-    serial_ = board->searchTrees().changeSerial();
-    margin_ = margin;
-    std::vector<BgPolygon> foreign;
-    std::vector<geometry::TreeSearchHit> hits;
-    board->searchTrees().defaultTree().hitsAt(box, layer, hits);
-    const BoardItem* previous = nullptr;
-    for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<const BoardItem*>(hit.object);
-        if (!item || item == previous || item == &area) continue;
-        previous = item;
-        if (item->isCopperArea()) continue;
-        const double clearance = board->clearanceValue(area.getClearanceClass(), item->getClearanceClass(), layer);
-        if (item->isNetMember() && item->sharesNetWith(area)) {
-            // A pin of the net sits in a ring of its own, joined only by spokes.
-            if (item->isPin()) addCopper(*item, layer, thermalGap(clearance) + margin, foreign);
-            continue;
+        for (std::size_t t = 0; t < pieces_->tiles.size(); ++t) {
+            const geometry::AxisBox near = pieces_->tiles[t]->reach.enlarged(growth_);
+            if (changes.foreignAnywhere ||
+                std::any_of(changes.foreignBoxes.begin(), changes.foreignBoxes.end(),
+                            [&near](const geometry::AxisBox& b) { return b.overlaps(near); }))
+                stale.push_back(t);
         }
-        if (item->isNetMember() || item->type() == ItemType::KEEPOUT)
-            addCopper(*item, layer, pourClearance(clearance) + margin, foreign);
-    }
-    BgMulti outline = outlineOf(area);
-    addBorderBand(outline, margin, foreign);
-    if (foreign.empty()) {
-        pieces->pour = std::move(outline);
+        if (stale.empty()) return;
     } else {
-        bg::difference(outline, unionOf(std::move(foreign)), pieces->pour);
+        touching_.clear();
+        areaBox_ = box;
+        margin_ = margin;
+        growth_ = growth;
     }
-    // Pieces in a fixed order, whatever order the difference left them in.
-    std::sort(pieces->pour.begin(), pieces->pour.end(), [](const BgPolygon& a, const BgPolygon& b) {
-        BgBox ba, bb;
-        bg::envelope(a, ba);
-        bg::envelope(b, bb);
-        if (ba.min_corner().x() != bb.min_corner().x()) return ba.min_corner().x() < bb.min_corner().x();
-        return ba.min_corner().y() < bb.min_corner().y();
-    });
-    for (const BgPolygon& piece : pieces->pour) {
-        BgBox b;
-        bg::envelope(piece, b);
-        pieces->boxes.push_back(b);
-        pieces->areas.push_back(bg::area(piece));
+    auto pieces = std::make_shared<Pieces>();
+    if (!board) {
+        pieces_ = pieces;
+        return;
     }
+    serial_ = board->searchTrees().changeSerial();
+    const BgMulti outline = outlineOf(area);
+    std::vector<BgPolygon> band;
+    addBorderBand(outline, margin_, band);
+    const TileInput input{area, *board, outline, band};
+    if (keep) {
+        *pieces = *pieces_;
+        for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->cells[t], pieces->tiles[t]->reach);
+    } else {
+        pieces->cells = gridCells(box, tilesPerSide_, pieces->columns, pieces->rows);
+        for (const geometry::AxisBox& cell : pieces->cells)
+            pieces->tiles.push_back(pourTile(input, cell, tileReach(cell, box, tilesPerSide_)));
+    }
+    joinTiles(*pieces);
+    pieces_ = pieces;
 }
 
 namespace {
 
-std::vector<int> touchedPieces(const std::vector<BgPolygon>& copper, const BgMulti& pour,
-                               const std::vector<BgBox>& boxes) {
+// The pieces the copper touches, ascending. Polygons: the pieces' polygons
+// with their boxes and piece numbers.
+template <class Polygons>
+std::vector<int> touchedPieces(const std::vector<BgPolygon>& copper, const Polygons& polygons) {
+    std::vector<BgBox> copperBoxes(copper.size());
+    for (std::size_t k = 0; k < copper.size(); ++k) bg::envelope(copper[k], copperBoxes[k]);
     std::vector<int> result;
-    for (std::size_t i = 0; i < pour.size(); ++i) {
-        for (const BgPolygon& c : copper) {
-            BgBox cb;
-            bg::envelope(c, cb);
-            if (!bg::intersects(cb, boxes[i])) continue;
-            if (bg::intersects(c, pour[i])) {
-                result.push_back(static_cast<int>(i));
-                break;
-            }
+    for (const auto& p : polygons) {
+        if (std::find(result.begin(), result.end(), p.piece) != result.end()) continue;
+        for (std::size_t k = 0; k < copper.size(); ++k) {
+            if (!bg::intersects(copperBoxes[k], p.box) || !bg::intersects(copper[k], *p.polygon)) continue;
+            result.push_back(p.piece);
+            break;
         }
     }
+    std::sort(result.begin(), result.end());
     return result;
 }
 
@@ -285,14 +550,8 @@ std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer,
         const geometry::RealPoint end(centre.x + (extent + gap) * direction.x, centre.y + (extent + gap) * direction.y);
         // The pour is shrunk by the margin: the spoke joins a piece that
         // comes within the margin of its end.
-        const BgPolygon tip = grownHull({end}, std::max(margin_, 1.0));
-        BgBox tipBox;
-        bg::envelope(tip, tipBox);
-        for (std::size_t i = 0; i < pieces_->pour.size(); ++i) {
-            if (!bg::intersects(tipBox, pieces_->boxes[i]) || !bg::intersects(tip, pieces_->pour[i])) continue;
-            if (std::find(reached.begin(), reached.end(), static_cast<int>(i)) == reached.end())
-                reached.push_back(static_cast<int>(i));
-        }
+        for (const int piece : touchedPieces({grownHull({end}, std::max(margin_, 1.0))}, pieces_->polygons))
+            if (std::find(reached.begin(), reached.end(), piece) == reached.end()) reached.push_back(piece);
     }
     if (reached.size() <= 1) return reached;
     // One piece only, the largest reached: the host may leave out spokes
@@ -318,7 +577,7 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
     } else {
         // The shrunk pour lies the margin inside the copper the host keeps.
         addCopper(item, area.getLayer(), margin_, copper);
-        result = touchedPieces(copper, pieces_->pour, pieces_->boxes);
+        result = touchedPieces(copper, pieces_->polygons);
     }
     touching_[&item] = {item.getId(), result};
     return result;
@@ -327,14 +586,13 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
 std::vector<int> PlaneFill::piecesTouchingDisc(const CopperArea& area, const geometry::Point& point, double radius) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    const std::vector<BgPolygon> copper{grownHull({point.toFloat()}, std::max(radius + margin_, 1.0))};
-    return touchedPieces(copper, pieces_->pour, pieces_->boxes);
+    return touchedPieces({grownHull({point.toFloat()}, std::max(radius + margin_, 1.0))}, pieces_->polygons);
 }
 
 PlaneFill::Poured PlaneFill::poured(const CopperArea& area) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    return {pieces_, areaBox_, margin_, area.dropsNarrowNecks()};
+    return {pieces_, areaBox_, margin_, growth_, area.dropsNarrowNecks()};
 }
 
 void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
@@ -345,6 +603,7 @@ void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
     pieces_ = poured.pieces;
     areaBox_ = poured.box;
     margin_ = poured.margin;
+    growth_ = poured.growth;
     serial_ = board->searchTrees().changeSerial();
     touching_.clear();
 }
@@ -352,7 +611,7 @@ void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
 int PlaneFill::pieceCount(const CopperArea& area) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    return static_cast<int>(pieces_->pour.size());
+    return pieces_->count;
 }
 
 } // namespace marrowick::board

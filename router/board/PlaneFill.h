@@ -21,9 +21,15 @@ class DrilledItem;
 // each pin of its own net, without necks narrower than the minimum copper
 // width. The pour falls apart where foreign traces cut it;
 // items of the area's net join only where they touch the same piece, a pin
-// through the spokes across its ring. Computed on first use and again only
-// after a change on the layer near the area (the search trees' change
-// record).
+// through the spokes across its ring.
+//
+// The pour is computed tile by tile over a fixed grid of the area's box,
+// each tile a little larger than its cell so that neighbours overlap; the
+// pieces are the groups of tile polygons that overlap, numbered as a pour in
+// one go numbers them (by the lower left corner of their box). A tile's
+// polygons depend only on the items near it, taken in id order, so after a
+// change (the search trees' change record) only the tiles near it are
+// poured again, and the fill is the one a new fill computes.
 //
 // Queried from const board code on several reader threads: every use holds
 // the mutex.
@@ -42,7 +48,12 @@ public:
     // a neck joined them, and items are tested grown by the same.
     static constexpr double MIN_WIDTH_FACTOR = 1.2;
 
-    PlaneFill();
+    // Tiles per side of the area's box: small tiles make a change cheap to
+    // pour again, many tiles make joining them dearer.
+    static constexpr int TILES_PER_SIDE = 12;
+
+    // One tile per side pours the area in one go.
+    explicit PlaneFill(int tilesPerSide = TILES_PER_SIDE);
     PlaneFill(const PlaneFill&) = delete;
     PlaneFill& operator=(const PlaneFill&) = delete;
     ~PlaneFill();
@@ -63,6 +74,7 @@ public:
         // How far the pieces are shrunk, and whether the area drops narrow
         // necks: the copy's area takes both over with the pieces.
         double margin = 0.0;
+        double growth = 0.0;
         bool dropsNarrowNecks = false;
     };
     Poured poured(const CopperArea& area);
@@ -70,9 +82,19 @@ public:
     // contents) as this area's fill now.
     void adopt(const CopperArea& area, const Poured& poured);
 
+    // How many tiles this fill has poured since it was made.
+    std::uint64_t tilesPoured() const { return tilesPoured_; }
+
 private:
+    struct Tile;
+    // What a tile's pour depends on besides the items near it.
+    struct TileInput;
 
     void refresh(const CopperArea& area);
+    std::shared_ptr<const Tile> pourTile(const TileInput& input, const geometry::AxisBox& cell,
+                                         const geometry::AxisBox& reach);
+    // Groups the tile polygons that overlap into pieces.
+    static void joinTiles(Pieces& pieces);
     // A pin of the net joins the pour through spokes across its ring: the
     // pieces that hold a spoke's far end, the largest of them only.
     std::vector<int> piecesAtSpokeEnds(const DrilledItem& pin, int layer, double gap) const;
@@ -84,6 +106,11 @@ private:
     geometry::AxisBox areaBox_ = geometry::AxisBox::EMPTY;
     // How far the pour is shrunk (half the minimum copper width).
     double margin_ = 0.0;
+    // How far a foreign item's grown copper reaches beyond its box: a change
+    // makes the tiles within that of it stale.
+    double growth_ = 0.0;
+    int tilesPerSide_;
+    std::uint64_t tilesPoured_ = 0;
     // By item (looked up only, never walked): the pieces it touched when
     // last asked, and the item's id, which tells a new item at the address.
     struct Touching {

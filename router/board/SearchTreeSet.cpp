@@ -106,12 +106,12 @@ void SearchTreeSet::insertItem(BoardItem& item) {
     }
     for (const auto& tree : trees_) tree->insertObject(item);
     item.setOnBoard(true);
-    recordChange(item, false);
+    recordChange(item, item.boundingBox());
 }
 
 void SearchTreeSet::removeItem(BoardItem& item) {
     if (!item.isOnBoard()) return;
-    recordChange(item, false);
+    recordChange(item, item.boundingBox());
     for (const auto& tree : trees_) {
         const std::optional<std::vector<geometry::ShapeTreeLeaf*>> leaves = item.treeEntries(*tree);
         if (leaves) tree->removeLeaves(*leaves);
@@ -120,11 +120,13 @@ void SearchTreeSet::removeItem(BoardItem& item) {
     item.setOnBoard(false);
 }
 
-void SearchTreeSet::updateTraceEntries(PathTrace& trace, int keepFront, int keepBack) {
+void SearchTreeSet::updateTraceEntries(PathTrace& trace, int keepFront, int keepBack,
+                                       const geometry::AxisBox& before) {
     if (!trace.isOnBoard()) return;
     for (const auto& tree : trees_) tree->updateTraceEntries(trace, keepFront, keepBack);
-    // Where the old middle lay is gone: the whole layer counts as changed.
-    recordChange(trace, true);
+    // Where the old middle lay is gone: the box before and after, or the
+    // whole layer when the box before is not known.
+    recordChange(trace, before.isEmpty() ? before : before.unionWith(trace.boundingBox()));
 }
 
 void SearchTreeSet::rebuildAll() {
@@ -151,13 +153,12 @@ void SearchTreeSet::startChangeRecord() {
     recordingSince_ = ++changeSerial_;
 }
 
-void SearchTreeSet::recordChange(const BoardItem& item, bool anywhere) {
+void SearchTreeSet::recordChange(const BoardItem& item, const geometry::AxisBox& box) {
     if (recordingSince_ == 0) return;
     if (item.isCopperArea() || item.firstLayer() < 0) return; // a fill never depends on another area
     ++changeSerial_;
     const int last = item.lastLayer();
     if (static_cast<int>(changes_.size()) <= last) changes_.resize(static_cast<std::size_t>(last) + 1);
-    const geometry::AxisBox box = anywhere ? geometry::AxisBox::EMPTY : item.boundingBox();
     // A pin changes the pour whatever its net: pins of the plane's net sit
     // in rings of their own.
     const int net = item.isPin() ? -1 : item.netCount() > 0 ? item.getNet(0) : 0;
@@ -171,18 +172,22 @@ void SearchTreeSet::recordChange(const BoardItem& item, bool anywhere) {
 SearchTreeSet::LayerChanges SearchTreeSet::changesSince(std::uint64_t serial, int layer, const geometry::AxisBox& box,
                                                         int net) const {
     LayerChanges result;
-    if (recordingSince_ == 0 || serial < recordingSince_) return {true, true};
+    if (recordingSince_ == 0 || serial < recordingSince_) return {true, true, true, {}};
     if (serial >= changeSerial_ || layer < 0 || layer >= static_cast<int>(changes_.size())) return result;
     const std::deque<ChangeRecord>& records = changes_[static_cast<std::size_t>(layer)];
     // Records dropped after the serial: anything may have changed.
-    if (records.size() == KEPT_CHANGES && records.front().serial > serial + 1) return {true, true};
+    if (records.size() == KEPT_CHANGES && records.front().serial > serial + 1) return {true, true, true, {}};
     for (auto it = records.rbegin(); it != records.rend() && it->serial > serial; ++it) {
         if (!it->box.isEmpty() && !it->box.overlaps(box)) continue;
         result.any = true;
-        if (it->net != net) {
-            result.foreign = true;
+        if (it->net == net) continue;
+        result.foreign = true;
+        if (it->box.isEmpty()) {
+            result.foreignAnywhere = true;
+            result.foreignBoxes.clear();
             break;
         }
+        result.foreignBoxes.push_back(it->box);
     }
     return result;
 }

@@ -60,8 +60,10 @@ public:
     void removeItem(BoardItem& item);
     // After a trace on the board took a new centre line: in every tree the
     // first keepFront and the last keepBack entries stay, the middle ones are
-    // built from the new line.
-    void updateTraceEntries(PathTrace& trace, int keepFront, int keepBack);
+    // built from the new line. before: the trace's box before the change
+    // (empty: not known, the change counts as anywhere on its layer).
+    void updateTraceEntries(PathTrace& trace, int keepFront, int keepBack,
+                            const geometry::AxisBox& before = geometry::AxisBox::EMPTY);
     // Every item of the board out of all trees, its cached shapes dropped,
     // and in again (after clearance values changed).
     void rebuildAll();
@@ -79,6 +81,10 @@ public:
     struct LayerChanges {
         bool any = false;     // some change in the box
         bool foreign = false; // some change in the box of an item without the net
+        // Where the foreign changes lay (the boxes of the items, before and
+        // after), unless some lay anywhere on the layer.
+        bool foreignAnywhere = false;
+        std::vector<geometry::AxisBox> foreignBoxes;
     };
     std::uint64_t changeSerial() const { return changeSerial_; }
     // Everything for serials from before the record began, and while none is
@@ -99,7 +105,8 @@ private:
     // The records kept per layer; older changes count as changes anywhere.
     static constexpr std::size_t KEPT_CHANGES = 2048;
 
-    void recordChange(const BoardItem& item, bool anywhere);
+    // An empty box: anywhere on the item's layers.
+    void recordChange(const BoardItem& item, const geometry::AxisBox& box);
 
     std::unique_ptr<ItemSearchTree> makeTree(int clearanceClass) const;
 

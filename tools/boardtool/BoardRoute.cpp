@@ -10,6 +10,7 @@
 #include "router/board/Trace.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/routing/BoardJobSettings.h"
+#include "router/routing/ClosingPlaneReserve.h"
 #include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/PinFanoutJob.h"
 #include "router/routing/RatsNest.h"
@@ -188,25 +189,32 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     // The stop at the deadline reaches every loop through the host's stop
     // handle: searches, tightening and tidy-ups end at their next check.
     routing::DeadlineRoutingHost host(headless, runClock, deadline);
+    // Fanout, passes and optimiser stop earlier: the closing plane passes
+    // keep their share of the limit.
+    routing::DeadlineRoutingHost mainHost(
+        host, runClock, routing::ClosingPlaneReserve::deadlineBeforeClosing(board, runClock.nowMilliseconds(), deadline));
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
     if (options.threads) job.optimizerThreads = *options.threads;
 
-    if (job.fanout && !host.isStopRequested()) routing::PinFanoutJob::run(host, job);
-    if (job.autoroute && !host.isStopRequested()) {
-        routing::RoutingPassJob passes(host, job, !job.fanout, true, job.startRipupCost);
+    if (job.fanout && !mainHost.isStopRequested()) routing::PinFanoutJob::run(mainHost, job);
+    if (job.autoroute && !mainHost.isStopRequested()) {
+        routing::RoutingPassJob passes(mainHost, job, !job.fanout, true, job.startRipupCost);
         passes.run();
         figures.passes = passes.passesRun();
     }
     const double routed = clock();
     figures.routeSeconds = routed - start;
-    if (job.optimize && job.optimizerPasses >= 0 && !host.isStopRequested()) {
-        routing::RouteOptimizerJob optimizer(host, job);
+    if (job.optimize && job.optimizerPasses >= 0 && !mainHost.isStopRequested()) {
+        routing::RouteOptimizerJob optimizer(mainHost, job);
         optimizer.run();
         figures.optimizerBudgetUsedUp = optimizer.budgetUsedUp();
     }
     // Also after a stop: the count below is then that of the planes as poured.
-    if (job.autoroute) figures.passes += routing::RoutingPassJob::closePlanes(host, job);
+    if (job.autoroute) {
+        figures.passes += routing::RoutingPassJob::closePlanes(host, job);
+        figures.planesClosed = !host.isStopRequested();
+    }
     figures.optimizeSeconds = clock() - routed;
     // The next run of the same design starts where this one ended.
     settings.setStartPassNumber(job.currentPass);
@@ -215,7 +223,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     figures.vias = static_cast<int>(board.allVias().size());
     figures.traceLength = traceLengthInDesignUnit(board);
     figures.clearanceViolations = clearanceViolations(board);
-    figures.timedOut = host.deadlineSeen();
+    figures.timedOut = host.deadlineSeen() || mainHost.deadlineSeen();
     return figures;
 }
 

@@ -53,6 +53,8 @@ public:
         double optimizeSeconds = 0.0;
         bool timedOut = false;
         bool optimizerBudgetUsedUp = false;
+        // The closing plane passes ran to their end, unstopped.
+        bool planesClosed = false;
     };
 
     // Seconds from any fixed origin, never decreasing.

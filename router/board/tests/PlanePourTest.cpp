@@ -1,14 +1,19 @@
 #include "router/board/CopperArea.h"
+#include "router/board/PathTrace.h"
+#include "router/board/PlaneFill.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AxisBox.h"
+#include "router/geometry/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace marrowick::board {
@@ -195,6 +200,83 @@ TEST(PlanePour, ChangesAreRecordedOnlyOnceAFillIsPoured) {
     b.trace({{3000, -20000}, {3000, 20000}}, 1, 200, {2});
     EXPECT_GT(trees.changeSerial(), serial);
     EXPECT_EQ(plane->pieceCount(), 3);
+}
+
+// What a fill says of the board: its piece count, the pieces every item of
+// the plane's net touches and those of discs on a grid over the plane.
+struct FillAnswers {
+    int count = 0;
+    std::vector<std::vector<int>> items;
+    std::vector<std::vector<int>> discs;
+    friend bool operator==(const FillAnswers&, const FillAnswers&) = default;
+};
+
+FillAnswers answersOf(PlaneFill& fill, const CopperArea& plane, const RouterBoard& board) {
+    FillAnswers answers;
+    answers.count = fill.pieceCount(plane);
+    for (const BoardItemPtr& item : board.allItems())
+        if (!item->isCopperArea() && item->containsNet(1)) answers.items.push_back(fill.piecesTouching(plane, *item));
+    for (int x = -9500; x <= 9500; x += 1000)
+        for (int y = -9500; y <= 9500; y += 1000)
+            answers.discs.push_back(fill.piecesTouchingDisc(plane, geometry::Point(geometry::IntegerPoint(x, y)), 100));
+    return answers;
+}
+
+// A fill kept across random changes pours again only the tiles near each
+// change, and answers every question as a new tiled fill and a pour in one
+// go do.
+TEST(PlanePour, PourAfterRandomChangesEqualsAPourInOneGo) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        std::printf("pour after random changes: seed %llu\n", static_cast<unsigned long long>(seed));
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::Random random(seed);
+        const auto coordinate = [&random](int range) {
+            return static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(2 * range + 1))) - range;
+        };
+        PlaneBoard f;
+        PlaneFill kept;
+        std::uint64_t tilesPerPour = 0;
+        {
+            PlaneFill once;
+            once.pieceCount(*f.plane);
+            tilesPerPour = once.tilesPoured();
+        }
+        ASSERT_GT(tilesPerPour, 1u);
+        kept.pieceCount(*f.plane);
+        const std::uint64_t tilesAtStart = kept.tilesPoured();
+        std::vector<BoardItemPtr> added;
+        constexpr int STEPS = 30;
+        for (int step = 0; step < STEPS; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const std::uint64_t kind = random.below(6);
+            if (kind == 0 && !added.empty()) {
+                const std::size_t index = random.below(added.size());
+                f.b->removeItem(*added[index]);
+                added.erase(added.begin() + static_cast<std::ptrdiff_t>(index));
+            } else if (kind == 1 && !added.empty() && added.back()->isTrace()) {
+                // A trace takes a new line: its tree entries change in place.
+                auto& trace = static_cast<PathTrace&>(*added.back());
+                const geometry::IntegerPoint a(coordinate(9000), coordinate(9000));
+                trace.changePolyline(testing::chain({a, {a.x + coordinate(4000), a.y + coordinate(4000)}}));
+            } else if (kind == 2) {
+                added.push_back(f.b.via({coordinate(9000), coordinate(9000)}, 300, {2 + static_cast<int>(random.below(2))}));
+            } else if (kind == 3) {
+                added.push_back(f.b.pin({coordinate(9000), coordinate(9000)}, 300, {1}, 0, 1));
+            } else {
+                // Mostly foreign traces, some of the plane's own net.
+                const geometry::IntegerPoint a(coordinate(9000), coordinate(9000));
+                const geometry::IntegerPoint b(a.x + coordinate(6000), a.y + coordinate(6000));
+                added.push_back(f.b.trace({a, b}, 1, 100, {random.below(4) == 0 ? 1 : 2}));
+            }
+            PlaneFill fresh;
+            PlaneFill inOneGo(1);
+            const FillAnswers answers = answersOf(kept, *f.plane, f.b.board());
+            ASSERT_EQ(answers, answersOf(fresh, *f.plane, f.b.board()));
+            ASSERT_EQ(answers, answersOf(inOneGo, *f.plane, f.b.board()));
+        }
+        // Far fewer tiles than a whole pour per change.
+        EXPECT_LT(kept.tilesPoured() - tilesAtStart, STEPS * tilesPerPour / 3);
+    }
 }
 
 } // namespace

@@ -561,6 +561,46 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
     }
 }
 
+// With a plane poured apart, a time limit that falls in the passes or the
+// optimiser still leaves the closing plane passes their share of it: they
+// run to their end and the run ends within the limit.
+TEST(BoardRouteTimeLimit, ClosingPlanePassesKeepTheirShare) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
+    const auto route = [&](std::optional<double> limitSeconds, long& readings, double& endSeconds) {
+        designfile::BoardReadTarget target;
+        std::string error;
+        std::ostringstream messages;
+        EXPECT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
+        board::RoutingJobSettings settings = routing::BoardJobSettings::defaultsFor(*target.board());
+        BoardRoute::Options options;
+        options.timeLimitSeconds = limitSeconds;
+        options.optimizePasses = 1;
+        double now = 0.0;
+        const BoardRoute::Clock clock = [&] {
+            ++readings;
+            now += 0.001;
+            return now;
+        };
+        const BoardRoute::Figures figures = BoardRoute::routeBoard(*target.board(), settings, options, clock);
+        endSeconds = now;
+        return figures;
+    };
+    long wholeReadings = 0;
+    double wholeEnd = 0.0;
+    const BoardRoute::Figures whole = route(std::nullopt, wholeReadings, wholeEnd);
+    ASSERT_TRUE(whole.planesClosed);
+    for (const double fraction : {0.3, 0.6, 0.9}) {
+        const double limit = fraction * wholeEnd;
+        SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(wholeEnd));
+        long readings = 0;
+        double end = 0.0;
+        const BoardRoute::Figures figures = route(limit, readings, end);
+        EXPECT_TRUE(figures.timedOut);
+        EXPECT_TRUE(figures.planesClosed);
+        EXPECT_LE(end, limit + 0.05);
+    }
+}
+
 TEST(BoardRouteOptions, ParsedOrRefused) {
     const struct {
         std::vector<std::string> args;
