@@ -243,4 +243,21 @@ public:
 
 private:
     std::shared_ptr<CBoardStack> m_stack;
+
+public:
+    // The design's own thermal rules (those of nets without a class of
+    // their own).
+    CThermalRules& ThermalRules() { return m_thermalRules; }
+    const CThermalRules& ThermalRules() const { return m_thermalRules; }
+    // Takes the class off every net that has it and deletes it.
+    void DeleteNetClass(CNetClass* netClass);
+    // Takes the nodes off their nets and off every track that ends at them,
+    // and deletes them (nodes the design does not hold, such as pads of
+    // symbol instances, are left alone).
+    void DeleteNodes(const std::vector<CConnectPoint*>& nodes);
+    // Takes the track off its net and deletes it.
+    void DeleteTrack(CTrack* track);
+
+private:
+    CThermalRules m_thermalRules;
 };
