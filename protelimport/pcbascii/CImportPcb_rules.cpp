@@ -369,13 +369,19 @@ bool CImportPcb::ReadClearanceRule(bool phase1) {
 void CImportPcb::ApplyClearance(const RuleScope& scope, int count1, int count2, int gap) {
     CDesignSpacingRules& rules = Items().SpacingRules();
     auto classScope = [](int kind) { return kind == kScopeNet || kind == kScopeNetClass; };
+    // Each pair of item classes both ways round: (pad of the first class,
+    // track of the second) is not (track of the first, pad of the second).
     auto setPairs = [&](const CNetClass* first, const CNetClass* second) {
         for (const auto& [a, b] : CDesignSpacingRules::SpacingPairs()) {
             CSpacingRule key;
-            key.first = a;
-            key.second = b;
             key.firstNetClass = first;
             key.secondNetClass = second;
+            key.first = a;
+            key.second = b;
+            rules.SetSpacing(key, gap);
+            if (a == b || first == second) continue;
+            key.first = b;
+            key.second = a;
             rules.SetSpacing(key, gap);
         }
     };
