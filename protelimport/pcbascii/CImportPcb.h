@@ -60,6 +60,11 @@ public:
     bool ReadLength(int& value) override;
     bool ReadRotation(CAngle& angle) override;
 
+    // Stacked vias of the net merged: of two vias of one span where one
+    // covers the other, the one with fewer tracks hands them over and goes;
+    // unconnected vias under another go.
+    void TidyNet(CNet* net);
+
     // Footprint libraries are read in library mode (set before the read).
     void SetLibraryMode(bool library) { m_libraryMode = library; }
     bool IsLibraryMode() const { return m_libraryMode; }
@@ -217,9 +222,6 @@ private:
     void GiveNetClassesStyles();
     // Net tidying after the passes (CImportPcb_tidy.cpp).
     void TidyNets();
-    // Stacked vias of the net merged: the one with fewer tracks hands them
-    // to the other and goes, and unconnected vias under another go.
-    void TidyNet(CNet* net);
     void DeleteNodes(const std::vector<CConnectPoint*>& nodes);
     std::vector<CComponent*> PlacedComponents() const;
     void SplitNoNetNet();
