@@ -2,7 +2,10 @@
 
 #include "protelimport/QuillsbyApi.h"
 
+#include "librarybasics/controls/CLibNameClosedCombo.h"
 #include "platform/dovecrest/CCreateAlienPcbDialog.h"
+
+#include "platform/corlow/CDesign.h"
 
 #include <memory>
 
@@ -30,6 +33,14 @@ public:
 
     const std::shared_ptr<ProtelPcbOptions>& Options() const { return m_options; }
 
+    // The technology files of PCB designs, filled when the dialog is shown;
+    // the choice becomes the technology file when it is accepted.
+    void FillLists() {
+        m_technology.Fill(RUNTIME_CLASS(CPcbDesign), CTechFileComboBox::eTechnologyFile, GetTechnologyFile(), true);
+    }
+    CTechFileComboBox& GetTechnologyCombo() { return m_technology; }
+
 private:
+    CTechFileComboBox m_technology;
     std::shared_ptr<ProtelPcbOptions> m_options = std::make_shared<ProtelPcbOptions>();
 };

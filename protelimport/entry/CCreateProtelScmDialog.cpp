@@ -1,5 +1,6 @@
 #include "protelimport/entry/CCreateProtelScmDialog.h"
 
+#include "platform/corlow/CDesign.h"
 #include "platform/wistram/CRegistry.h"
 
 #include <cerrno>
@@ -26,6 +27,11 @@ void CCreateProtelScmDialog::SaveSettings() {
     CAppRegistry section(kScmSection);
     section.SetValue("PinLogicOffset", m_pinLogicOffset);
     section.SetValue("PinNumberOffset", m_pinNumberOffset);
+}
+
+void CCreateProtelScmDialog::FillLists() {
+    m_technology.Fill(RUNTIME_CLASS(CScmDesign), CTechFileComboBox::eTechnologyFile, m_technologyFile, true);
+    m_profile.Fill(RUNTIME_CLASS(CScmDesign), CTechFileComboBox::eProfileFile, m_profileFile, true);
 }
 
 bool CCreateProtelScmDialog::ParseOffset(const CString& text, int& value) {

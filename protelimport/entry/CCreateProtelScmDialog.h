@@ -2,6 +2,7 @@
 
 #include "protelimport/QuillsbyApi.h"
 
+#include "librarybasics/controls/CLibNameClosedCombo.h"
 #include "platform/dovecrest/CImportDialog.h"
 #include "platform/mfc/CString.h"
 
@@ -30,6 +31,12 @@ public:
     int GetPinLogicOffset() const { return m_pinLogicOffset; }
     int GetPinNumberOffset() const { return m_pinNumberOffset; }
 
+    // The technology and profile files of schematic designs, filled when
+    // the dialog is shown.
+    void FillLists();
+    CTechFileComboBox& GetTechnologyCombo() { return m_technology; }
+    CTechFileComboBox& GetProfileCombo() { return m_profile; }
+
     // Takes the offsets as the user typed them; false (nothing taken, the
     // dialog stays open) when either is not a whole number.
     bool Accept(const CString& pinLogicText, const CString& pinNumberText);
@@ -37,6 +44,8 @@ public:
     static bool ParseOffset(const CString& text, int& value);
 
 private:
+    CTechFileComboBox m_technology;
+    CTechFileComboBox m_profile;
     CString m_designName;
     CString m_technologyFile;
     CString m_profileFile;
