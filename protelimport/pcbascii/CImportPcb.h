@@ -228,6 +228,7 @@ private:
     bool FindNodeOnLayer(const CConnectPoint* node, const CLayer* layer) const;
     void MergeInto(CNet* target, CNet* piece, const std::unordered_map<long long, std::vector<CConnectPoint*>>& at);
     void RemoveLooseJunctions(std::vector<CConnectPoint*>& junctions);
+    class TrackGrid;
     void ConnectFreePads();
     // Joins the pad into the track's net at a free end standing on it, or
     // splits the track where it runs over the pad (the new second track
@@ -309,6 +310,11 @@ private:
     std::map<int, CSymbol*> m_footprintOf;
     std::map<const CSymbol*, int> m_componentOf;
     std::map<int, CComponent*> m_placed;
+    // Nodes the tidying deletes at the end of a step, and junctions merges
+    // left that may have lost their tracks.
+    bool m_deferDeletes = false;
+    std::vector<CConnectPoint*> m_deferredNodes;
+    std::vector<CConnectPoint*> m_mergedJunctions;
     // The options of the create-design dialog; null when none was made.
     std::shared_ptr<const ProtelPcbOptions> m_options;
     // Library mode: the footprint of the last Pattern record.

@@ -12,6 +12,7 @@
 #include "platform/corlow/CSymbolInstance.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -60,7 +61,10 @@ long long PointKey(const CPoint& p) {
 void CImportPcb::TidyNets() {
     std::vector<CNet*> nets;
     for (const auto& net : Items().Nets()) nets.push_back(net.get());
+    m_deferDeletes = true;
     for (CNet* net : nets) TidyNet(net);
+    m_deferDeletes = false;
+    DeleteNodes(std::exchange(m_deferredNodes, {}));
 }
 
 void CImportPcb::TidyNet(CNet* net) {
@@ -128,6 +132,11 @@ void CImportPcb::TidyNet(CNet* net) {
 }
 
 void CImportPcb::DeleteNodes(const std::vector<CConnectPoint*>& nodes) {
+    if (m_deferDeletes) {
+        // Deleting walks every node of the design: once for a whole step.
+        m_deferredNodes.insert(m_deferredNodes.end(), nodes.begin(), nodes.end());
+        return;
+    }
     // The passes' node index is not used after them; it goes before nodes do.
     m_nodeIndex.clear();
     Items().DeleteNodes(nodes);
@@ -200,6 +209,8 @@ void CImportPcb::SplitNoNetNet() {
         MergeInto(target, piece, at);
         targets.insert(target);
     }
+    RemoveLooseJunctions(m_mergedJunctions);
+    m_mergedJunctions.clear();
 }
 
 bool CImportPcb::FindNodeOnLayer(const CConnectPoint* node, const CLayer* layer) const {
@@ -214,7 +225,7 @@ void CImportPcb::MergeInto(CNet* target, CNet* piece,
                            const std::unordered_map<long long, std::vector<CConnectPoint*>>& at) {
     const std::vector<CTrack*> moved = NetTracks(*piece);
     target->MergeNet(piece);
-    std::vector<CConnectPoint*> junctions;
+    std::vector<CConnectPoint*>& junctions = m_mergedJunctions;
     auto nodeOfTarget = [&](const CPoint& p, const CLayer* layer) -> CConnectPoint* {
         const auto it = at.find(PointKey(p));
         if (it == at.end()) return nullptr;
@@ -232,7 +243,6 @@ void CImportPcb::MergeInto(CNet* target, CNet* piece,
             }
         }
     }
-    RemoveLooseJunctions(junctions);
     Items().DeleteNet(piece);
 }
 
@@ -249,8 +259,58 @@ void CImportPcb::RemoveLooseJunctions(std::vector<CConnectPoint*>& junctions) {
 
 // ---- free pads ---------------------------------------------------------------
 
+// The tracks of the board in cells of a grid, so that a pad only looks at
+// the tracks whose box holds it.
+class CImportPcb::TrackGrid {
+public:
+    static constexpr int kCellShift = 20;
+
+    void Add(CTrack* track, long long order) {
+        CBox box = track->shape.Box();
+        box.Inflate(1, 1, 1, 1);
+        const int index = static_cast<int>(m_entries.size());
+        m_entries.push_back({box, track, order});
+        for (long long cx = box.left >> kCellShift; cx <= box.right >> kCellShift; ++cx)
+            for (long long cy = box.bottom >> kCellShift; cy <= box.top >> kCellShift; ++cy)
+                m_cells[Key(cx, cy)].push_back(index);
+    }
+    // The tracks whose box holds p, in walk order (nets in design order,
+    // each net's tracks in its order).
+    std::vector<CTrack*> At(const CPoint& p) const {
+        std::vector<const Entry*> found;
+        const auto it = m_cells.find(Key(p.x >> kCellShift, p.y >> kCellShift));
+        if (it != m_cells.end())
+            for (int index : it->second)
+                if (m_entries[index].box.Contains(p)) found.push_back(&m_entries[index]);
+        std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+        std::vector<CTrack*> tracks;
+        for (const Entry* e : found) tracks.push_back(e->track);
+        return tracks;
+    }
+
+private:
+    struct Entry {
+        CBox box;
+        CTrack* track;
+        long long order;
+    };
+    static long long Key(long long cx, long long cy) { return (cx << 32) ^ (cy & 0xffffffffLL); }
+    std::vector<Entry> m_entries;
+    std::unordered_map<long long, std::vector<int>> m_cells;
+};
+
 void CImportPcb::ConnectFreePads() {
     CPcbItems& items = Items();
+    TrackGrid grid;
+    std::unordered_map<const CNet*, long long> netOrder;
+    long long netIndex = 0;
+    for (const auto& net : items.Nets()) {
+        netOrder[net.get()] = netIndex;
+        long long trackIndex = 0;
+        for (CDesignItem* t : net->Items(CNet::kTrack)) grid.Add(static_cast<CTrack*>(t), (netIndex << 32) + trackIndex++);
+        ++netIndex;
+    }
+    long long added = 0;
     std::vector<CConnectPoint*> junctions;
     for (CComponent* c : PlacedComponents()) {
         CSymbolInstance* instance = c->FirstSymbolInstance();
@@ -258,16 +318,11 @@ void CImportPcb::ConnectFreePads() {
         for (CPad* pad : instance->Pads()) {
             if (pad->GetNet()) continue;
             const CPoint p = TidyBoardPosition(pad);
-            for (const auto& net : items.Nets()) {
+            for (CTrack* t : grid.At(p)) {
                 if (pad->GetNet()) break;
-                const std::vector<CTrack*> tracks = NetTracks(*net);
-                for (CTrack* t : tracks) {
-                    if (pad->GetNet()) break;
-                    CBox box = t->shape.Box();
-                    box.Inflate(1, 1, 1, 1);
-                    if (!box.Contains(p)) continue;
-                    ConnectTrackToPad(t, pad, p, junctions);
-                }
+                // A track split off comes after the tracks its net had.
+                if (CTrack* made = ConnectTrackToPad(t, pad, p, junctions))
+                    grid.Add(made, (netOrder[made->net] << 32) + (1LL << 31) + added++);
             }
         }
     }
