@@ -27,12 +27,6 @@ CShape PourStadium(const CPoint& a, const CPoint& b, int half) {
     return s;
 }
 
-CPoint PourNodePosition(const CConnectPoint& node) {
-    const auto* pad = dynamic_cast<const CPad*>(&node);
-    const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
-    return instance ? instance->ToBoard(node.GetPosition()) : node.GetPosition();
-}
-
 } // namespace
 
 bool CPourTemplate::Pour(CTemplate* tmpl, int /*percent*/) {
@@ -50,7 +44,7 @@ bool CPourTemplate::Pour(CTemplate* tmpl, int /*percent*/) {
         if (node.GetNet() == tmpl->net || !node.OnLayer(tmpl->layer)) return;
         const CPadStyle* style = node.GetStyle();
         const int half = style ? std::max(style->GetSize(), style->GetSecondDimension()) / 2 : 0;
-        cut(CShape::Circle(PourNodePosition(node), half + static_cast<int>(gap)));
+        cut(CShape::Circle(NodeBoardPosition(node), half + static_cast<int>(gap)));
     };
     for (const auto& node : m_items.Nodes()) cutNode(*node);
     for (const auto& net : m_items.Nets()) {

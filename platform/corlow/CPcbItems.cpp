@@ -1,5 +1,7 @@
 #include "platform/corlow/CPcbItems.h"
 
+#include "platform/corlow/CSymbolInstance.h"
+
 #include <algorithm>
 #include <unordered_set>
 #include <cmath>
@@ -231,4 +233,10 @@ void CPcbItems::DeleteNodes(const std::vector<CConnectPoint*>& nodes) {
 void CPcbItems::DeleteTrack(CTrack* track) {
     if (track->net) track->net->RemoveItem(track);
     std::erase_if(m_tracks, [track](const auto& t) { return t.get() == track; });
+}
+
+CPoint NodeBoardPosition(const CConnectPoint& point) {
+    const auto* pad = dynamic_cast<const CPad*>(&point);
+    const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
+    return instance ? instance->ToBoard(point.GetPosition()) : point.GetPosition();
 }

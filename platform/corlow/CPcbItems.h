@@ -83,6 +83,9 @@ public:
 
 // The tracks of the point's net that start or end at it, in net order.
 std::vector<CTrack*> NodeTracks(const CConnectPoint& point);
+// Where the point stands on the board: a pad of a placed symbol instance
+// where the instance puts it, any other point at its own position.
+CPoint NodeBoardPosition(const CConnectPoint& point);
 
 class CDocShape : public CLayerShape {};
 class CBoardOutline : public CLayerShape {};

@@ -289,36 +289,16 @@ CNet* CImportPcb::NetOf(int id) const {
     return it == m_nets.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// Where a node stands on the board: a placed component's pads stand where
-// its instance puts them.
-CPoint BoardPosition(const CConnectPoint* node) {
-    const auto* pad = dynamic_cast<const CPad*>(node);
-    const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
-    return instance ? instance->ToBoard(node->GetPosition()) : node->GetPosition();
-}
-
-} // namespace
-
 void CImportPcb::AddToNet(CNet* net, CConnectPoint* node) {
     Items().AddNodeToNet(net, node);
-    const CPoint at = BoardPosition(node);
+    const CPoint at = NodeBoardPosition(*node);
     m_nodeIndex[NodeKey{net, at.x, at.y}].push_back(node);
 }
 
 CConnectPoint* CImportPcb::FindNode(CNet* net, const CPoint& point, const CLayer* layer) const {
     const auto it = m_nodeIndex.find(NodeKey{net, point.x, point.y});
     if (it == m_nodeIndex.end()) return nullptr;
-    for (CConnectPoint* n : it->second) {
-        // A mirrored instance's pads stand on the other side's layers.
-        const auto* pad = dynamic_cast<const CPad*>(n);
-        const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
-        if (instance && instance->IsMirrored() && n->GetLayer() && !n->GetLayer()->allLayers) {
-            if (SwapLayer(n->GetLayer()) == layer) return n;
-            continue;
-        }
-        if (n->OnLayer(layer)) return n;
-    }
+    for (CConnectPoint* n : it->second)
+        if (FindNodeOnLayer(n, layer)) return n;
     return nullptr;
 }

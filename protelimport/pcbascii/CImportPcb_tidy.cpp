@@ -20,17 +20,10 @@ namespace {
 
 constexpr int kUnderTemplate = 26;
 
-// Where a node stands on the board (a placed pad where its instance puts it).
-CPoint TidyBoardPosition(const CConnectPoint* node) {
-    const auto* pad = dynamic_cast<const CPad*>(node);
-    const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
-    return instance ? instance->ToBoard(node->GetPosition()) : node->GetPosition();
-}
-
 // The box a via or pad takes on the board: its style's larger extent round
 // its position.
 CBox TidyNodeBox(const CConnectPoint* node) {
-    const CPoint at = TidyBoardPosition(node);
+    const CPoint at = NodeBoardPosition(*node);
     const CPadStyle* style = node->GetStyle();
     const int half = style ? std::max(style->GetSize(), style->GetSecondDimension()) / 2 : 0;
     return CBox(at.x - half, at.y - half, at.x + half, at.y + half);
@@ -177,7 +170,7 @@ void CImportPcb::SplitNoNetNet() {
     // Nodes of the board by position, for the touch test.
     std::unordered_map<long long, std::vector<CConnectPoint*>> at;
     auto index = [&](CConnectPoint* n) {
-        if (!FreeEnd(n)) at[PointKey(TidyBoardPosition(n))].push_back(n);
+        if (!FreeEnd(n)) at[PointKey(NodeBoardPosition(*n))].push_back(n);
     };
     for (const auto& n : items.Nodes()) index(n.get());
     for (CComponent* c : PlacedComponents())
@@ -214,6 +207,7 @@ void CImportPcb::SplitNoNetNet() {
 }
 
 bool CImportPcb::FindNodeOnLayer(const CConnectPoint* node, const CLayer* layer) const {
+    // A mirrored instance's pads stand on the other side's layers.
     const auto* pad = dynamic_cast<const CPad*>(node);
     const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
     if (instance && instance->IsMirrored() && node->GetLayer() && !node->GetLayer()->allLayers)
@@ -317,7 +311,7 @@ void CImportPcb::ConnectFreePads() {
         if (!instance) continue;
         for (CPad* pad : instance->Pads()) {
             if (pad->GetNet()) continue;
-            const CPoint p = TidyBoardPosition(pad);
+            const CPoint p = NodeBoardPosition(*pad);
             for (CTrack* t : grid.At(p)) {
                 if (pad->GetNet()) break;
                 // A track split off comes after the tracks its net had.
@@ -394,8 +388,11 @@ void CImportPcb::RepourTemplates() {
     for (const auto& t : items.Templates()) templates.push_back(t.get());
     for (CTemplate* t : templates) {
         if (!t->net || t->keepout || !t->layer) continue;
-        // Planes and layers marked not to be poured keep what the file gave.
-        if (t->layer->bias == 5 || (t->layer->flags & CLayer::kNoPourFlag)) continue;
+        // Planes (the Protel internal planes, or layers made as planes) and
+        // layers marked not to be poured keep what the file gave.
+        const long number = t->layer->Workspace().GetValue(m_wsLayerNumber);
+        const bool plane = t->layer->bias == 5 || (number >= 39 && number <= 54);
+        if (plane || (t->layer->flags & CLayer::kNoPourFlag)) continue;
         CPourTemplate pour(1, items);
         pour.SetSilent();
         pour.Pour(t, 100);

@@ -181,4 +181,16 @@ TEST_F(Tidy, TemplatesAreRepouredUnlessTurnedOff) {
     EXPECT_TRUE(Items().Templates()[0]->coppers.empty());
 }
 
+TEST_F(Tidy, PlanesAreNotRepoured) {
+    std::string polygon = SquarePolygon(3);
+    polygon.replace(polygon.find("TOPLAYER"), 8, "PLANE1");
+    ASSERT_EQ(Read({"|RECORD=Board|PLANE1NETNAME=N3|LAYER1NAME=Top|LAYER1NEXT=39|LAYER39NAME=P1|LAYER39PREV=1"
+                    "|LAYER39NEXT=32|LAYER32NAME=Bot|LAYER32PREV=39",
+                    "|RECORD=Net|ID=3|NAME=N3", polygon}),
+              MerrowbyComplete);
+    ASSERT_EQ(Items().Templates().size(), 1u);
+    EXPECT_EQ(Items().Templates()[0]->layer, Layer("P1"));
+    EXPECT_TRUE(Items().Templates()[0]->coppers.empty());
+}
+
 } // namespace
