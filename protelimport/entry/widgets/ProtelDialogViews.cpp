@@ -53,6 +53,17 @@ struct DialogWindow {
         form = new QFormLayout;
         layout->addLayout(form);
     }
+    QLineEdit* AddDesignName(const CString& text) {
+        auto* name = new QLineEdit(ToQt(text));
+        name->setObjectName(QStringLiteral("DesignName"));
+        form->addRow(QObject::tr("&Design:"), name);
+        return name;
+    }
+    QComboBox* AddCombo(const QString& label, CTechFileComboBox& list, const char* objectName) {
+        QComboBox* combo = TechnologyCombo(list, objectName);
+        form->addRow(label, combo);
+        return combo;
+    }
     template <typename Accept>
     int Run(Accept accept) {
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
@@ -82,11 +93,8 @@ int RunProtelPcbDialog(CCreateProtelPcbDialog& dialog, QWidget* parent) {
     dialog.FillLists();
     HelpTopic help(921);
     DialogWindow view(dialog.GetTitleId(), parent);
-    auto* name = new QLineEdit(ToQt(dialog.GetDesignName()));
-    name->setObjectName(QStringLiteral("DesignName"));
-    view.form->addRow(QObject::tr("&Design:"), name);
-    QComboBox* technology = TechnologyCombo(dialog.GetTechnologyCombo(), "Technology");
-    view.form->addRow(QObject::tr("&Technology:"), technology);
+    QLineEdit* name = view.AddDesignName(dialog.GetDesignName());
+    QComboBox* technology = view.AddCombo(QObject::tr("&Technology:"), dialog.GetTechnologyCombo(), "Technology");
     ProtelPcbOptions& options = *dialog.Options();
     auto check = [&](const char* objectName, const QString& text, bool on) {
         auto* box = new QCheckBox(text);
@@ -116,13 +124,9 @@ int RunProtelScmDialog(CCreateProtelScmDialog& dialog, QWidget* parent) {
     dialog.FillLists();
     HelpTopic help(932);
     DialogWindow view(dialog.GetTitleId(), parent);
-    auto* name = new QLineEdit(ToQt(dialog.GetDesignName()));
-    name->setObjectName(QStringLiteral("DesignName"));
-    view.form->addRow(QObject::tr("&Design:"), name);
-    QComboBox* technology = TechnologyCombo(dialog.GetTechnologyCombo(), "Technology");
-    view.form->addRow(QObject::tr("&Technology:"), technology);
-    QComboBox* profile = TechnologyCombo(dialog.GetProfileCombo(), "Profile");
-    view.form->addRow(QObject::tr("&Profile File:"), profile);
+    QLineEdit* name = view.AddDesignName(dialog.GetDesignName());
+    QComboBox* technology = view.AddCombo(QObject::tr("&Technology:"), dialog.GetTechnologyCombo(), "Technology");
+    QComboBox* profile = view.AddCombo(QObject::tr("&Profile File:"), dialog.GetProfileCombo(), "Profile");
     auto* offsets = new QGroupBox(QObject::tr("Name Offsets"));
     auto* offsetForm = new QFormLayout(offsets);
     auto* logic = new QLineEdit(QString::number(dialog.GetPinLogicOffset()));
