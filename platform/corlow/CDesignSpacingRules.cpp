@@ -74,3 +74,28 @@ EItemClass CDesignSpacingRules::AdjustClass(EItemClass itemClass) {
     default: return itemClass;
     }
 }
+
+void CDesignSpacingRules::SetSpacing(const CSpacingRule& key, long spacing) {
+    for (CSpacingRule& rule : m_rules) {
+        if (rule.first == key.first && rule.second == key.second && rule.firstNetClass == key.firstNetClass &&
+            rule.secondNetClass == key.secondNetClass && rule.layerKey == key.layerKey &&
+            rule.firstName == key.firstName && rule.secondName == key.secondName) {
+            rule.spacing = spacing;
+            return;
+        }
+    }
+    CSpacingRule added = key;
+    added.spacing = spacing;
+    m_rules.push_back(added);
+}
+
+const std::vector<std::pair<EItemClass, EItemClass>>& CDesignSpacingRules::SpacingPairs() {
+    static const std::vector<std::pair<EItemClass, EItemClass>> pairs = [] {
+        const EItemClass classes[] = {kPadItem, kViaItem, kTrackItem, kCopperItem};
+        std::vector<std::pair<EItemClass, EItemClass>> made;
+        for (int i = 0; i < 4; ++i)
+            for (int j = i; j < 4; ++j) made.emplace_back(classes[i], classes[j]);
+        return made;
+    }();
+    return pairs;
+}

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/corlow/CNetClassRules.h"
 #include "platform/mfc/CString.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CNet;
 class CPadStyle;
+class CTrackStyle;
 
 // A class of nets: its name and the values its nets are routed with
 // (clearance, track width, and for differential pairs the gap and the
@@ -29,6 +33,20 @@ public:
     long minimumWidth = 0;
     const CPadStyle* viaStyle = nullptr;
     CString typeText = "Normal";
+
+    // The class's own track styles (normal and necked; null where the class
+    // has none) and its own rule sets (none where not set); a copy of a
+    // class takes them all, the name included.
+    void SetName(const CString& name) { m_name = name; }
+    void SetTrackStyles(const CTrackStyle* normal, const CTrackStyle* necked) {
+        trackStyle = normal;
+        neckedTrackStyle = necked;
+    }
+    const CTrackStyle* trackStyle = nullptr;
+    const CTrackStyle* neckedTrackStyle = nullptr;
+    std::optional<CTrackLayerRules> trackLayerRules;
+    std::optional<CTrackRules> trackRules;
+    std::optional<CThermalRules> thermalRules;
 };
 
 // The classes of item that spacing rules tell apart. kAnyItem in a rule
@@ -85,6 +103,15 @@ public:
 
 private:
     std::vector<CSpacingRule> m_rules;
+
+public:
+    // Sets the spacing of the rule that names exactly what the key names
+    // (its spacing aside), adding the rule when there is none.
+    void SetSpacing(const CSpacingRule& key, long spacing);
+    // The pairs of item classes that rules are kept for: pads, vias, tracks
+    // and coppers with each other, each pair once (a rule holds either way
+    // round).
+    static const std::vector<std::pair<EItemClass, EItemClass>>& SpacingPairs();
 };
 
 // A gap record of a differential pair: the gap its two tracks keep; -2

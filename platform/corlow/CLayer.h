@@ -86,6 +86,8 @@ public:
     // and a word of flags the host keeps with it.
     int key = 0;
     unsigned flags = 0;
+    // The flag of a layer whose copper pours are not poured again.
+    static constexpr unsigned kNoPourFlag = 0x100;
     CLayerClass* GetLayerClass() const { return layerClass; }
     // Whether an item on the given layer stands on this one: an item of no
     // layer, or on the layer for all layers, stands on every layer; the

@@ -1,6 +1,9 @@
 #include "platform/corlow/CPcbItems.h"
 
+#include "platform/corlow/CSymbolInstance.h"
+
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 
 bool SamePadStyle(const CPadStyle& a, const CPadStyle& b) {
@@ -201,4 +204,39 @@ void CPcbItems::SetCopperNet(CCopper* copper, CNet* net) {
     if (copper->GetNet()) copper->GetNet()->RemoveItem(copper);
     copper->SetNet(net);
     if (net) net->AddItem(CNet::kCopper, copper);
+}
+
+void CPcbItems::DeleteNetClass(CNetClass* netClass) {
+    for (const auto& net : m_nets)
+        if (net->GetNetClass() == netClass) net->SetNetClass(nullptr);
+    std::erase_if(m_netClasses, [netClass](const auto& c) { return c.get() == netClass; });
+}
+
+void CPcbItems::DeleteNodes(const std::vector<CConnectPoint*>& nodes) {
+    if (nodes.empty()) return;
+    const std::unordered_set<const CConnectPoint*> asked(nodes.begin(), nodes.end());
+    std::unordered_set<const CConnectPoint*> doomed;
+    for (const auto& n : m_nodes)
+        if (asked.count(n.get())) doomed.insert(n.get());
+    std::unordered_set<CNet*> nets;
+    for (const CConnectPoint* node : doomed)
+        if (node->GetNet()) nets.insert(node->GetNet());
+    for (CNet* net : nets)
+        for (CDesignItem* item : net->Items(CNet::kTrack)) {
+            auto* t = static_cast<CTrack*>(item);
+            if (doomed.count(t->start)) t->start = nullptr;
+            if (doomed.count(t->end)) t->end = nullptr;
+        }
+    std::erase_if(m_nodes, [&](const auto& n) { return doomed.count(n.get()) != 0; });
+}
+
+void CPcbItems::DeleteTrack(CTrack* track) {
+    if (track->net) track->net->RemoveItem(track);
+    std::erase_if(m_tracks, [track](const auto& t) { return t.get() == track; });
+}
+
+CPoint NodeBoardPosition(const CConnectPoint& point) {
+    const auto* pad = dynamic_cast<const CPad*>(&point);
+    const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
+    return instance ? instance->ToBoard(point.GetPosition()) : point.GetPosition();
 }

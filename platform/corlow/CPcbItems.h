@@ -83,6 +83,9 @@ public:
 
 // The tracks of the point's net that start or end at it, in net order.
 std::vector<CTrack*> NodeTracks(const CConnectPoint& point);
+// Where the point stands on the board: a pad of a placed symbol instance
+// where the instance puts it, any other point at its own position.
+CPoint NodeBoardPosition(const CConnectPoint& point);
 
 class CDocShape : public CLayerShape {};
 class CBoardOutline : public CLayerShape {};
@@ -243,4 +246,21 @@ public:
 
 private:
     std::shared_ptr<CBoardStack> m_stack;
+
+public:
+    // The design's own thermal rules (those of nets without a class of
+    // their own).
+    CThermalRules& ThermalRules() { return m_thermalRules; }
+    const CThermalRules& ThermalRules() const { return m_thermalRules; }
+    // Takes the class off every net that has it and deletes it.
+    void DeleteNetClass(CNetClass* netClass);
+    // Takes the nodes off their nets and off every track that ends at them,
+    // and deletes them (nodes the design does not hold, such as pads of
+    // symbol instances, are left alone).
+    void DeleteNodes(const std::vector<CConnectPoint*>& nodes);
+    // Takes the track off its net and deletes it.
+    void DeleteTrack(CTrack* track);
+
+private:
+    CThermalRules m_thermalRules;
 };

@@ -1,6 +1,7 @@
 #include "protelimport/pcbascii/CImportPcb.h"
 
 #include "protelimport/entry/CComponentInfo.h"
+#include "protelimport/entry/CCreateProtelPcbDialog.h"
 #include "protelimport/entry/CReaderTable.h"
 #include "protelimport/pcbascii/PcbFields.h"
 
@@ -19,6 +20,7 @@ IMPLEMENT_DYNAMIC(CImportPcb, CSectionImport)
 namespace {
 
 constexpr UINT kPcbSymLib = 0x4;
+constexpr UINT kCompLib = 0x1;
 
 void DeleteHeapText(int slot, CDesignItem* item) {
     delete reinterpret_cast<CString*>(item->Workspace().GetValue(slot));
@@ -167,6 +169,9 @@ bool CImportPcb::ReadRecord(Pass pass, std::string_view kind, bool& handled) {
         if (EqualNoCase(kind, "Track") && component) return ReadComponentTrack(false);
         if (EqualNoCase(kind, "Arc") && component) return ReadComponentTrack(true);
         if (EqualNoCase(kind, "Net")) return ReadNet();
+        if (EqualNoCase(kind, "Rule")) return ReadRule(true);
+        if (EqualNoCase(kind, "DXPRule")) return ReadDxpRule();
+        if (EqualNoCase(kind, "Class")) return ReadClass();
         if (EqualNoCase(kind, "Dimension")) return ReadDimension();
         if (EqualNoCase(kind, "PrinterOptions")) return ReadPrinterOptions(pass);
         break;
@@ -179,6 +184,8 @@ bool CImportPcb::ReadRecord(Pass pass, std::string_view kind, bool& handled) {
         if (EqualNoCase(kind, "Fill") && !component) return ReadFill();
         if (EqualNoCase(kind, "Pad")) return ReadPadNet();
         if (EqualNoCase(kind, "Via")) return ReadVia();
+        if (EqualNoCase(kind, "Rule")) return ReadRule(false);
+        if (EqualNoCase(kind, "DXPRule")) return ReadDxpRule();
         break;
     case Pass::kLibrary:
         if (EqualNoCase(kind, "Pattern")) return ReadPattern();
@@ -203,6 +210,7 @@ void CImportPcb::ReadImport() {
         return;
     }
     CPcbItems& items = Items();
+    if (m_options) m_noNetTracksAsCopper = m_options->importNoNetAsCopper;
     if (!m_libraryMode) {
         m_noNet = items.AddNet(CString(), true);
         if (!board) return;
@@ -238,8 +246,20 @@ void CImportPcb::ReadImport() {
             items.DeleteNet(m_noNet);
             m_noNet = nullptr;
         }
+        if (!(m_Mask & (kCompLib | kPcbSymLib)) && (!m_options || m_options->repourTemplates)) RepourTemplates();
     }
     SetMessage(21643);
+    GiveNetClassesStyles();
+    TidyNets();
+    if (!m_libraryMode) {
+        SplitNoNetNet();
+        ConnectFreePads();
+        MarkNodesUnderTemplates();
+        if (m_noNet && IsEmptyNet(*m_noNet)) {
+            items.DeleteNet(m_noNet);
+            m_noNet = nullptr;
+        }
+    }
     m_Result = MerrowbyComplete;
 }
 
@@ -254,6 +274,12 @@ bool CImportPcb::ReadNet() {
         else if (EqualNoCase(key, "NAME")) name = CString(Value());
         else Value();
     }
+    const auto early = m_classNets.find(name.str());
+    if (early != m_classNets.end()) {
+        m_nets[id] = early->second;
+        m_classNets.erase(early);
+        return true;
+    }
     m_nets[id] = Items().AddNet(name, true);
     return true;
 }
@@ -263,36 +289,16 @@ CNet* CImportPcb::NetOf(int id) const {
     return it == m_nets.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// Where a node stands on the board: a placed component's pads stand where
-// its instance puts them.
-CPoint BoardPosition(const CConnectPoint* node) {
-    const auto* pad = dynamic_cast<const CPad*>(node);
-    const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
-    return instance ? instance->ToBoard(node->GetPosition()) : node->GetPosition();
-}
-
-} // namespace
-
 void CImportPcb::AddToNet(CNet* net, CConnectPoint* node) {
     Items().AddNodeToNet(net, node);
-    const CPoint at = BoardPosition(node);
+    const CPoint at = NodeBoardPosition(*node);
     m_nodeIndex[NodeKey{net, at.x, at.y}].push_back(node);
 }
 
 CConnectPoint* CImportPcb::FindNode(CNet* net, const CPoint& point, const CLayer* layer) const {
     const auto it = m_nodeIndex.find(NodeKey{net, point.x, point.y});
     if (it == m_nodeIndex.end()) return nullptr;
-    for (CConnectPoint* n : it->second) {
-        // A mirrored instance's pads stand on the other side's layers.
-        const auto* pad = dynamic_cast<const CPad*>(n);
-        const CSymbolInstance* instance = pad ? pad->GetSymbolInstance() : nullptr;
-        if (instance && instance->IsMirrored() && n->GetLayer() && !n->GetLayer()->allLayers) {
-            if (SwapLayer(n->GetLayer()) == layer) return n;
-            continue;
-        }
-        if (n->OnLayer(layer)) return n;
-    }
+    for (CConnectPoint* n : it->second)
+        if (FindNodeOnLayer(n, layer)) return n;
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/pellan/CAngle.h"
 #include "platform/pellan/CPoint.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -21,7 +22,11 @@ class CLayerClass;
 class CPart;
 class CSymbol;
 class CNet;
+class CNetClass;
 class CNode;
+class CTrack;
+class CTrackStyle;
+struct ProtelPcbOptions;
 class CConnectPoint;
 class CPad;
 class CPadStyle;
@@ -54,6 +59,11 @@ public:
     CImportDialog* GetCreateDesignDialog(const CString& name) override;
     bool ReadLength(int& value) override;
     bool ReadRotation(CAngle& angle) override;
+
+    // Stacked vias of the net merged: of two vias of one span where one
+    // covers the other, the one with fewer tracks hands them over and goes;
+    // unconnected vias under another go.
+    void TidyNet(CNet* net);
 
     // Footprint libraries are read in library mode (set before the read).
     void SetLibraryMode(bool library) { m_libraryMode = library; }
@@ -181,6 +191,56 @@ private:
 
     bool ReadNet();
     CNet* NetOf(int id) const;
+
+    // Design rules and net classes (CImportPcb_rules.cpp).
+    static constexpr int kScopeBoard = 1;
+    static constexpr int kScopeNet = 2;
+    static constexpr int kScopeNetClass = 3;
+    struct RuleScope;
+    static int ScopeKind(std::string_view value, bool phase1);
+    bool ReadScopeField(std::string_view key, RuleScope& scope, bool phase1, bool clearance);
+    CNetClass* NetClassForScope(const CString& name, int kind);
+    CNet* FindNetByName(const CString& name) const;
+    // Every class that wants the rule gets it, then the nets without a class
+    // go into a new class "NetClass<n>" made by addClass that gets it too.
+    void ApplyBoardWide(const std::function<bool(CNetClass&)>& wanted, const std::function<void(CNetClass&)>& apply,
+                        const std::function<CNetClass*(const CString&)>& addClass);
+    bool ReadRule(bool phase1);
+    bool ReadWidthRule(bool phase1);
+    bool ReadRoutingViasRule(bool phase1);
+    const CPadStyle* RoutingViaStyle(const CString& name, int width, int hole);
+    bool ReadTrackLimitRule(bool phase1, bool length);
+    bool ReadThermalRule(bool phase1, bool spokes);
+    bool ReadMaskRule(const char* layerClass);
+    bool ReadRoutingLayersRule(bool phase1);
+    bool ReadClearanceRule(bool phase1);
+    void ApplyClearance(const RuleScope& scope, int count1, int count2, int gap);
+    bool ReadDxpRule();
+    bool ReadClass();
+    // After the passes: classes without styles take those of their nets'
+    // first track and via, else the design's defaults.
+    void GiveNetClassesStyles();
+    // Net tidying after the passes (CImportPcb_tidy.cpp).
+    void TidyNets();
+    void DeleteNodes(const std::vector<CConnectPoint*>& nodes);
+    std::vector<CComponent*> PlacedComponents() const;
+    void SplitNoNetNet();
+    bool FindNodeOnLayer(const CConnectPoint* node, const CLayer* layer) const;
+    void MergeInto(CNet* target, CNet* piece, const std::unordered_map<long long, std::vector<CConnectPoint*>>& at);
+    void RemoveLooseJunctions(std::vector<CConnectPoint*>& junctions);
+    class TrackGrid;
+    void ConnectFreePads();
+    // Joins the pad into the track's net at a free end standing on it, or
+    // splits the track where it runs over the pad (the new second track
+    // given back).
+    CTrack* ConnectTrackToPad(CTrack* track, CPad* pad, const CPoint& at, std::vector<CConnectPoint*>& junctions);
+    void MarkNodesUnderTemplates();
+    void RepourTemplates();
+
+    // The board's track style of the width, made when missing.
+    const CTrackStyle* FindTrackStyle(int width);
+    // A name for a new pad style of the shape that no style bears yet.
+    CString GetPadStyleName(int kind) const;
     // Nodes of the nets by position, so that routed tracks find the nodes
     // at their ends without a walk over the net.
     void AddToNet(CNet* net, CConnectPoint* node);
@@ -203,6 +263,12 @@ private:
     CString m_version;
 
     std::map<int, CNet*> m_nets;
+    // Nets that Class records named before their Net record came.
+    std::map<std::string, CNet*> m_classNets;
+    // Set by the last Clearance DXPRule whose scopes are both "All".
+    bool m_boardClearance = false;
+    // The smallest board-wide clearance applied so far; -1 none.
+    int m_smallestGap = -1;
     struct NodeKey {
         const CNet* net;
         int x;
@@ -244,6 +310,13 @@ private:
     std::map<int, CSymbol*> m_footprintOf;
     std::map<const CSymbol*, int> m_componentOf;
     std::map<int, CComponent*> m_placed;
+    // Nodes the tidying deletes at the end of a step, and junctions merges
+    // left that may have lost their tracks.
+    bool m_deferDeletes = false;
+    std::vector<CConnectPoint*> m_deferredNodes;
+    std::vector<CConnectPoint*> m_mergedJunctions;
+    // The options of the create-design dialog; null when none was made.
+    std::shared_ptr<const ProtelPcbOptions> m_options;
     // Library mode: the footprint of the last Pattern record.
     CSymbol* m_currentFootprint = nullptr;
 };

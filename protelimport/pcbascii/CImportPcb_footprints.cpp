@@ -4,6 +4,8 @@
 // records).
 #include "protelimport/entry/CComponentInfo.h"
 #include "protelimport/pcbascii/CImportPcb.h"
+
+#include "protelimport/entry/CCreateProtelPcbDialog.h"
 #include "protelimport/pcbascii/PcbFields.h"
 
 #include "platform/corlow/CDesign.h"
@@ -283,7 +285,11 @@ CImportDialog* CImportPcb::GetCreateDesignDialog(const CString& name) {
         return dialog;
     }
     if (m_Mask & 0x1) return new CCreateAlienPartsDialog(name, 21622, nullptr);
-    return nullptr;
+    auto* dialog = new CCreateProtelPcbDialog(name, 21601, m_Path, nullptr);
+    dialog->SetImportClass(GetRuntimeClass());
+    // The framework deletes the dialog after it ran; the options stay here.
+    m_options = dialog->Options();
+    return dialog;
 }
 
 bool CImportPcb::ReadPattern() {

@@ -168,6 +168,7 @@ bool CImportPcb::ReadTrack(Pass /*pass*/, bool arc) {
     track->layer = layer;
     track->shape = outline;
     track->shape.SetWidth(f.width);
+    track->style = FindTrackStyle(f.width);
     m_ImportFlags[0] |= 1;
     return true;
 }

@@ -65,6 +65,10 @@ bool CImportPcb::IsAlphanumericPadName(std::string_view name) {
     return std::any_of(name.begin(), name.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+CString CImportPcb::GetPadStyleName(int kind) const {
+    return PadStyleName(m_Design->PcbItems(), kind);
+}
+
 CImportPcb::StyleResult CImportPcb::SimplePadStyle(const CString& shape, int x, int y, int drill, bool plated) {
     const ShapeKind k = KindOf(shape, x, y);
     StyleResult result;

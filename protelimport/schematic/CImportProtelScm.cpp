@@ -1,6 +1,7 @@
 #include "protelimport/schematic/CImportProtelScm.h"
 
 #include "protelimport/entry/CBusTerminalInfo.h"
+#include "protelimport/entry/CCreateProtelScmDialog.h"
 #include "protelimport/schematic/ScmPageIndex.h"
 
 #include "platform/corlow/CDesign.h"
@@ -44,12 +45,14 @@ void CImportProtelScm::SetPartMap(PartMap* map) {
     m_PartMap = map;
 }
 
-CImportDialog* CImportProtelScm::GetCreateDesignDialog(const CString& /*name*/) {
+CImportDialog* CImportProtelScm::GetCreateDesignDialog(const CString& name) {
     // The dialogs differ only in their title here: the headless form of the
     // framework carries the choice.
     if (m_Mask & kScmSymLib) return new CImportDialog(21626);
     if (m_Mask & kCompLib) return new CImportDialog(21622);
-    return new CImportDialog(21615);
+    // The pin offsets the user accepts are saved in the settings, where the
+    // reader takes them from.
+    return new CCreateProtelScmDialog(name, 21615);
 }
 
 CScmItems& CImportProtelScm::Items() {

@@ -19,6 +19,8 @@
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignDocuments.h"
+#include "platform/corlow/DesignStyles.h"
+#include "platform/corlow/ScmItems.h"
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/dovecrest/CPartMapList.h"
@@ -234,6 +236,30 @@ Json NetPins(const CNet& net) {
     return pins;
 }
 
+// The net classes of a board with their styles and width limits (mil;
+// null where none is set).
+Json NetClassesSummary(const CPcbItems& items) {
+    Json classes = Json::array();
+    for (const auto& c : items.NetClasses()) {
+        const CTrackLayerRules* limits = c->trackLayerRules ? &*c->trackLayerRules : nullptr;
+        auto width = [](long w) { return w > 0 ? Json(Mil(static_cast<int>(w))) : Json(nullptr); };
+        classes.push_back({{"name", c->GetName().str()},
+                           {"track_style", c->trackStyle ? Json(c->trackStyle->GetName().str()) : Json(nullptr)},
+                           {"via_style", c->viaStyle ? Json(c->viaStyle->GetName().str()) : Json(nullptr)},
+                           {"min_width", limits ? width(limits->minimumTrackWidth) : Json(nullptr)},
+                           {"max_width", limits ? width(limits->maximumTrackWidth) : Json(nullptr)}});
+    }
+    return classes;
+}
+
+// Pads and vias that lie under a template of their net.
+int UnderTemplateCount(const CPcbItems& items) {
+    int count = 0;
+    for (const auto& n : items.Nets())
+        for (const CNode* node : n->Nodes()) count += node->FindAttribute(26) ? 1 : 0;
+    return count;
+}
+
 // The canonical summary of the imported design, in design order. Parts of
 // the design model that do not exist yet are empty.
 Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::vector<ImportMessage>& messages,
@@ -249,7 +275,9 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
     for (int i = 0; i < design.GetComponentCount(); ++i) components.push_back(ComponentSummary(*design.GetComponentAt(i)));
     Json layers = Json::array();
     Json nets = Json::array();
-    int vias = 0, tracks = 0, coppers = 0, areas = 0, templates = 0, texts = 0;
+    int vias = 0, tracks = 0, coppers = 0, areas = 0, templates = 0, texts = 0, underTemplate = 0;
+    Json netClasses = Json::array();
+    Json spacing = nullptr;
     if (design.HasPcbItems()) {
         CPcbItems& items = const_cast<CDesign&>(design).PcbItems();
         for (const CLayer* l : items.OrderedLayers())
@@ -272,6 +300,10 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
         areas = static_cast<int>(items.Areas().size());
         templates = static_cast<int>(items.Templates().size());
         texts = static_cast<int>(items.Texts().size());
+        netClasses = NetClassesSummary(items);
+        underTemplate = UnderTemplateCount(items);
+        const long gap = items.SpacingRules().GetSpacing(kTrackItem, nullptr, kTrackItem, nullptr, -1, CString(), CString());
+        if (gap >= 0) spacing = Mil(static_cast<int>(gap));
     }
     Json footprints = Json::array();
     for (const LibraryEntry& e : library) footprints.push_back({{"name", e.name}, {"pads", e.pads}});
@@ -282,6 +314,8 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
             {"components", components},
             {"parts", PartsSummary(design)},
             {"nets", nets},
+            {"net_classes", netClasses},
+            {"spacing", spacing},
             {"pages", Json::array()},
             {"library", {{"footprints", footprints}, {"parts", Json::array()}, {"symbols", Json::array()}}},
             {"counts",
@@ -290,7 +324,7 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
               {"coppers", coppers},
               {"areas", areas},
               {"templates", templates},
-              {"under_template", 0},
+              {"under_template", underTemplate},
               {"texts", texts},
               {"buses", 0},
               {"blocks", 0}}}};

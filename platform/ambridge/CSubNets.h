@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/mfc/CString.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CConnectPoint;
+class CDesignItem;
+class CNet;
+class CPcbItems;
+class CTrack;
+
+// Hands every track of from's net that starts or ends at from over to to,
+// which joins the net when it is on none. Nothing for a null node or the
+// same node twice.
+void ChangeNode(CConnectPoint* from, CConnectPoint* to);
+
+// The connected pieces of a board net: what a node or track reaches through
+// the start and end nodes of the net's tracks. A piece is generated from
+// one item and can then be split off into a net of its own.
+//
+// The links of a net are gathered once, on the first piece of that net,
+// and kept while pieces are split off it (the rest of the net is untouched
+// by a split); a net changed otherwise in between needs a new CSubNets.
+class CSubNets {
+public:
+    explicit CSubNets(CPcbItems& items) : m_items(items) {}
+
+    // The piece of net that holds item (a node or a track of the net).
+    // False when the item is not on the net. keepTracks is the host's.
+    bool GenerateSubNetFromItem(CNet* net, CDesignItem* item, bool keepTracks);
+    // Moves the piece last generated into a new net of that name (empty: a
+    // name of the program's) and gives the new net; null when no piece was
+    // generated. owner and netClass are the host's (null and -1 here).
+    CNet* SplitSubNet(CNet* net, const CString& name, void* owner, int netClass);
+
+    // The piece last generated.
+    const std::vector<CConnectPoint*>& PieceNodes() const { return m_nodes; }
+    const std::vector<CTrack*>& PieceTracks() const { return m_tracks; }
+
+private:
+    void Gather(CNet* net);
+
+    CPcbItems& m_items;
+    CNet* m_gathered = nullptr;
+    std::unordered_map<const CConnectPoint*, std::vector<CTrack*>> m_links;
+    std::vector<CConnectPoint*> m_nodes;
+    std::vector<CTrack*> m_tracks;
+    CNet* m_pieceOf = nullptr;
+};
