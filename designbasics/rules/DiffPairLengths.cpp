@@ -32,6 +32,7 @@ struct RouteSegment {
     CLargePoint centre;
     double sweep = 0;
     long halfWidth = 0;
+    int angle = 0; // direction of a line from start to end
 
     double Length() const {
         if (!arc) return PointLargeDistance(start, end);
@@ -47,6 +48,7 @@ RouteSegment FromSegment(const CSegment& s, long width) {
     r.centre = s.Centre();
     r.sweep = s.Sweep();
     r.halfWidth = width / 2;
+    r.angle = PointAngle(r.end, r.start).Value();
     return r;
 }
 
@@ -58,6 +60,7 @@ RouteSegment FromPiece(const tag_SEG_INFO& info, long width) {
     r.centre = CLargePoint(info.centre);
     r.sweep = info.direction ? std::abs(info.sweep.Value()) : -std::abs(info.sweep.Value());
     r.halfWidth = width / 2;
+    r.angle = PointAngle(r.end, r.start).Value();
     return r;
 }
 
@@ -111,8 +114,7 @@ double Couple(const RouteSegment& a, const RouteSegment& b, double required, Car
     if (b.arc) return 0;
     const double length = PointLargeDistance(a.start, a.end);
     if (length <= 0) return 0;
-    const int angleA = PointAngle(a.end, a.start).Value();
-    const int difference = CAngle::Normalized(static_cast<long long>(PointAngle(b.end, b.start).Value()) - angleA);
+    const int difference = CAngle::Normalized(static_cast<long long>(b.angle) - a.angle);
     CPoint bStart = b.start, bEnd = b.end;
     if (std::abs(difference - CAngle::kHalfTurn) <= kParallelTolerance) std::swap(bStart, bEnd);
     const bool parallel = difference <= kParallelTolerance || difference >= CAngle::kFullTurn - kParallelTolerance ||
@@ -180,12 +182,11 @@ long WithGuard(long spacing, long guard) {
 }
 
 // The gap of two pieces governed by the area lists a and b.
-long PieceGap(const PairRules& rules, const CLayer* layer, const std::vector<CDesignItem*>& a,
+long PieceGap(const PairRules& rules, const CLayer* layer, long general, const std::vector<CDesignItem*>& a,
               const std::vector<CDesignItem*>& b) {
+    if (a.empty() && b.empty()) return general;
     const int key = LayerKey(layer);
     const CString name = OwnLayerName(layer);
-    const long general = rules.pair->GetMinimumGap(key, name, CString());
-    if (a.empty() && b.empty()) return general;
     if (a.empty() || b.empty() || a.size() != b.size()) return -1;
     long best = -1;
     const CDesignSpacingRules& spacing = rules.design->PcbItems().SpacingRules();
@@ -262,21 +263,49 @@ struct SideLengths {
     double cross = 0;
 };
 
-// One segment of x after another against the pieces of y: a rest carried
-// from the previous segment is settled first.
-template <typename EachOfX, typename EachOfY>
-double MeasurePair(EachOfX eachOfX, EachOfY eachOfY, bool sameLayer, long trackGap) {
+// A piece of a route to measure: a whole segment, or a piece between rule
+// check area changes with the areas that govern it.
+struct Piece {
+    RouteSegment segment;
+    const std::vector<CDesignItem*>* areas = nullptr;
+};
+
+std::vector<Piece> SegmentsOf(const CTrack* track) {
+    std::vector<Piece> pieces;
+    POSITION pos = nullptr;
+    for (const CSegment* s = track->shape.FirstSegment(pos); s; s = track->shape.NextSegment(pos))
+        pieces.push_back(Piece{FromSegment(*s, track->width), nullptr});
+    return pieces;
+}
+
+// The valid pieces of a track set up against the areas; the area lists
+// stay the change points' (alive as long as the area track).
+std::vector<Piece> PiecesOf(const AreaTrack& area, const CTrack* track) {
+    std::vector<Piece> pieces;
+    PieceWalk walk(area.outline.get(), area.list.get());
+    for (bool more = walk.First(); more; more = walk.Next())
+        if (walk.Info().valid) pieces.push_back(Piece{FromPiece(walk.Info(), track->width), &walk.Areas()});
+    return pieces;
+}
+
+// One piece of x after another against the pieces of y: a rest carried
+// from the previous piece of x is settled first. gapOf gives the gap of two
+// pieces (negative: the pair is skipped).
+template <typename GapOf>
+double MeasurePair(const std::vector<Piece>& xs, const std::vector<Piece>& ys, bool sameLayer, long trackGap,
+                   GapOf gapOf) {
     double coupled = 0;
     Carry carry;
-    eachOfX([&](const RouteSegment& a, const std::vector<CDesignItem*>* areasA) {
-        coupled += Settle(carry, a, sameLayer, trackGap);
+    for (const Piece& a : xs) {
+        coupled += Settle(carry, a.segment, sameLayer, trackGap);
         Carry produced;
-        eachOfY([&](const RouteSegment& b, long gap) {
-            if (gap < 0) return;
-            coupled += Couple(a, b, RequiredSeparation(a, b, sameLayer, gap), produced);
-        }, areasA);
+        for (const Piece& b : ys) {
+            const long gap = gapOf(a, b);
+            if (gap < 0) continue;
+            coupled += Couple(a.segment, b.segment, RequiredSeparation(a.segment, b.segment, sameLayer, gap), produced);
+        }
         carry = produced;
-    });
+    }
     return coupled;
 }
 
@@ -288,8 +317,20 @@ std::vector<CTrack*> MarkedTracks(const CNet* net, int slot) {
     return tracks;
 }
 
+// The other net's tracks with their segments, and their pieces against the
+// areas once a measured track on their layer needed them; all freed when
+// the side has been measured.
+struct OtherTrack {
+    CTrack* track;
+    std::vector<Piece> segments;
+    std::unique_ptr<AreaTrack> area;
+    std::vector<Piece> pieces;
+};
+
 SideLengths MeasureSide(const PairRules& rules, const std::vector<CTrack*>& xs, const std::vector<CTrack*>& ys) {
     SideLengths side;
+    std::vector<OtherTrack> others;
+    for (CTrack* y : ys) others.push_back(OtherTrack{y, SegmentsOf(y), nullptr, {}});
     long g = -1;
     const CLayer* previous = nullptr;
     bool first = true;
@@ -305,44 +346,28 @@ SideLengths MeasureSide(const PairRules& rules, const std::vector<CTrack*>& xs, 
         }
         first = false;
         previous = x->layer;
+        // x's change points live while x is measured.
         AreaTrack xArea;
         if (rules.areas) xArea.Setup(rules.design, x);
-        for (CTrack* y : ys) {
-            const bool sameLayer = x->layer == y->layer;
+        const std::vector<Piece> xSegments = SegmentsOf(x);
+        const std::vector<Piece> xPieces = xArea.list ? PiecesOf(xArea, x) : std::vector<Piece>();
+        const long general = rules.pair->GetMinimumGap(LayerKey(x->layer), OwnLayerName(x->layer), CString());
+        for (OtherTrack& y : others) {
+            const bool sameLayer = x->layer == y.track->layer;
             if (sameLayer ? !rules.pair->IsSameLayerCoupled() : !rules.pair->IsCrossLayerCoupled()) continue;
-            AreaTrack yArea;
-            if (xArea.list && sameLayer) yArea.Setup(rules.design, y);
+            if (xArea.list && sameLayer && !y.area) {
+                y.area = std::make_unique<AreaTrack>();
+                y.area->Setup(rules.design, y.track);
+                if (y.area->list) y.pieces = PiecesOf(*y.area, y.track);
+            }
             double coupled = 0;
-            if (xArea.list && yArea.list) {
-                PieceWalk xWalk(xArea.outline.get(), xArea.list.get());
-                PieceWalk yWalk(yArea.outline.get(), yArea.list.get());
-                coupled = MeasurePair(
-                    [&](auto visit) {
-                        for (bool more = xWalk.First(); more; more = xWalk.Next())
-                            if (xWalk.Info().valid) visit(FromPiece(xWalk.Info(), x->width), &xWalk.Areas());
-                    },
-                    [&](auto visit, const std::vector<CDesignItem*>* areasA) {
-                        for (bool more = yWalk.First(); more; more = yWalk.Next()) {
-                            if (!yWalk.Info().valid) continue;
-                            long gap = PieceGap(rules, x->layer, *areasA, yWalk.Areas());
-                            if (gap < 0) gap = g;
-                            visit(FromPiece(yWalk.Info(), y->width), gap);
-                        }
-                    },
-                    sameLayer, g);
+            if (xArea.list && sameLayer && y.area->list) {
+                coupled = MeasurePair(xPieces, y.pieces, sameLayer, g, [&](const Piece& a, const Piece& b) {
+                    const long gap = PieceGap(rules, x->layer, general, *a.areas, *b.areas);
+                    return gap < 0 ? g : gap;
+                });
             } else {
-                coupled = MeasurePair(
-                    [&](auto visit) {
-                        POSITION pos = nullptr;
-                        for (const CSegment* s = x->shape.FirstSegment(pos); s; s = x->shape.NextSegment(pos))
-                            visit(FromSegment(*s, x->width), nullptr);
-                    },
-                    [&](auto visit, const std::vector<CDesignItem*>*) {
-                        POSITION pos = nullptr;
-                        for (const CSegment* s = y->shape.FirstSegment(pos); s; s = y->shape.NextSegment(pos))
-                            visit(FromSegment(*s, y->width), g);
-                    },
-                    sameLayer, g);
+                coupled = MeasurePair(xSegments, y.segments, sameLayer, g, [&](const Piece&, const Piece&) { return g; });
             }
             (sameLayer ? side.same : side.cross) += coupled;
         }
