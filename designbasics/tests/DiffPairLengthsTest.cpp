@@ -213,3 +213,57 @@ TEST(DiffPairLengths, CouplingEqualsTheOverlapOfParallelRoutes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DiffPairLengths, Arcs) {
+    // Quarter arcs about the origin: radius 1000 for P, 1100 for N, 100
+    // apart as the gap of 90 and the half widths ask.
+    struct Case {
+        const char* name;
+        int secondRadius;
+        int secondSweep; // 1/100000 degree
+        long firstCoupled, secondCoupled;
+    } const cases[] = {
+        {"concentric at the separation", 1100, 9000000, 1571, 1728},
+        {"concentric, half the angle beside", 1100, 4500000, 785, 864},
+        {"concentric 3 off", 1103, 9000000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CoupledPair b;
+        auto arc = [&](CNet* net, int radius, int sweep, std::pair<CPad*, CPad*>& pads) {
+            const double turn = sweep / 36000000.0 * 2 * 3.14159265358979;
+            const CPoint end(static_cast<int>(std::lround(radius * std::cos(turn))),
+                             static_cast<int>(std::lround(radius * std::sin(turn))));
+            pads = {b.Pad(net, radius, 0), b.Pad(net, end.x, end.y)};
+            CTrack* t = b.items.AddTrack(net, pads.first, pads.second, 10);
+            t->layer = b.top;
+            t->shape.Start(CPoint(radius, 0));
+            t->shape.ArcTo(end, sweep);
+        };
+        arc(b.p, 1000, 9000000, b.firstPads);
+        arc(b.n, c.secondRadius, c.secondSweep, b.secondPads);
+        const CoupledPair::Lengths l = b.Measure();
+        EXPECT_EQ(l.firstCoupled, c.firstCoupled) << c.name;
+        EXPECT_EQ(l.secondCoupled, c.secondCoupled) << c.name;
+        EXPECT_EQ(l.first, 1571) << c.name;
+    }
+}
+
+TEST(DiffPairLengths, AnArcBesideALineFromItsCentre) {
+    // An arc of P about (0, 0) with radius 100 (the separation) beside a
+    // line of N that starts at the centre: the whole arc counts for P; a
+    // line beside an arc counts nothing for N.
+    CoupledPair b;
+    b.firstPads = {b.Pad(b.p, 100, 0), b.Pad(b.p, 0, 100)};
+    CTrack* arc = b.items.AddTrack(b.p, b.firstPads.first, b.firstPads.second, 10);
+    arc->layer = b.top;
+    arc->shape.Start(CPoint(100, 0));
+    arc->shape.ArcTo(CPoint(0, 100), 9000000);
+    b.Route(b.n, {{0, 0}, {0, -500}});
+    const CoupledPair::Lengths l = b.Measure();
+    EXPECT_EQ(l.firstCoupled, 157);
+    EXPECT_EQ(l.secondCoupled, 0);
+}
+
+} // namespace
