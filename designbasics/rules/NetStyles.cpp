@@ -131,6 +131,17 @@ bool HaveAreaChanges(CDesign* design, Match match, Fits fits, bool placeGiven, c
     return false;
 }
 
+// The via-style and via-protection twins: entries matched for the span.
+using SpanMatch = bool (CNetStyles::*)(const CString&, int, const CLayerSpan*) const;
+template <SpanMatch Matched>
+bool HaveSpanAreaChanges(CDesign* design, CNetClass* netClass, CLayerSpan* span, CPoint* point) {
+    const CString name = NetClassName(netClass);
+    const int id = NetClassId(netClass);
+    return HaveAreaChanges(
+        design, [&](const CNetStyles& e, const CString&) { return (e.*Matched)(name, id, span); }, FitsSpan(span),
+        span != nullptr, point);
+}
+
 } // namespace
 
 bool UsingNetStyles(CDesign* design) {
@@ -253,19 +264,11 @@ bool HaveDrcAreaTrackStyleChanges(CDesign* design, CNetClass* netClass, CLayer* 
 }
 
 bool HaveDrcAreaViaStyleChanges(CDesign* design, CNetClass* netClass, CLayerSpan* span, CPoint* point) {
-    const CString name = NetClassName(netClass);
-    const int id = NetClassId(netClass);
-    return HaveAreaChanges(
-        design, [&](const CNetStyles& e, const CString&) { return e.IsMatchedForViaStyle(name, id, span); },
-        FitsSpan(span), span != nullptr, point);
+    return HaveSpanAreaChanges<&CNetStyles::IsMatchedForViaStyle>(design, netClass, span, point);
 }
 
 bool HaveDrcAreaViaProtectionChanges(CDesign* design, CNetClass* netClass, CLayerSpan* span, CPoint* point) {
-    const CString name = NetClassName(netClass);
-    const int id = NetClassId(netClass);
-    return HaveAreaChanges(
-        design, [&](const CNetStyles& e, const CString&) { return e.IsMatchedForViaProtection(name, id, span); },
-        FitsSpan(span), span != nullptr, point);
+    return HaveSpanAreaChanges<&CNetStyles::IsMatchedForViaProtection>(design, netClass, span, point);
 }
 
 bool IsAreaChangeTrackStyleArea(CArea* area, CDesign* design, CNetClass* netClass, CLayer* layer) {

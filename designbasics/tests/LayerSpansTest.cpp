@@ -43,6 +43,13 @@ TEST(LayerSpans, SpanKinds) {
         EXPECT_EQ(c.span->IsBuriedHoleSpan(), c.buried) << c.name;
         EXPECT_EQ(c.span->GetNumberOfLayers(), c.layers) << c.name;
     }
+    POSITION pos = nullptr;
+    EXPECT_EQ(b.stack->FirstLayerSpan(pos), b.topIn1);
+    EXPECT_EQ(b.stack->NextLayerSpan(pos), b.in1In2);
+    EXPECT_EQ(b.stack->NextLayerSpan(pos), b.in2Bottom);
+    EXPECT_EQ(b.stack->PrevLayerSpan(pos), b.in1In2);
+    EXPECT_EQ(b.stack->PrevLayerSpan(pos), b.topIn1);
+    EXPECT_EQ(b.stack->PrevLayerSpan(pos), nullptr);
     EXPECT_TRUE(b.stack->ContainsLayerSpan(b.in1In2));
     EXPECT_FALSE(b.in1In2->ContainsLayerSpan(b.topIn1));
     EXPECT_EQ(b.items.GetThroughHoleSpan(), b.through);

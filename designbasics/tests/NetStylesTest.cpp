@@ -82,17 +82,28 @@ TEST(NetStyles, GeneralLookupReportsAreaEntriesFirst) {
     EXPECT_TRUE(first) << "no match at all: any area entry counts";
 }
 
+// A track moved onto a layer from another with its style, and the style
+// it must take.
+struct LayerMove {
+    const char* name;
+    CLayer* layer;
+    CLayer* from;
+    CTrackStyle* style;
+    CTrackStyle* expected;
+};
+
+template <std::size_t N>
+void ExpectMoves(StyledBoard& b, const LayerMove (&moves)[N]) {
+    for (const LayerMove& c : moves)
+        EXPECT_EQ(GetRequiredTrackStyle(&b.design, b.fast, c.layer, c.from, c.style, nullptr, nullptr), c.expected)
+            << c.name;
+}
+
 TEST(NetStyles, RequiredTrackStyleWithTheAlternateSwitch) {
     StyledBoard b;
     b.General();
     b.fast->useAlternateStyle = true;
-    struct Case {
-        const char* name;
-        CLayer* layer;
-        CLayer* from;
-        CTrackStyle* style;
-        CTrackStyle* expected;
-    } const cases[] = {
+    const LayerMove cases[] = {
         {"key 2 to key 0 with the alternate style: the default", b.bottom, b.inner1, b.w8, b.w10},
         {"key 0 to key 2 with the default style: the alternate", b.inner1, b.bottom, b.w10, b.w8},
         {"onto key 2 from nowhere without a style: the alternate", b.inner1, nullptr, nullptr, b.w8},
@@ -101,9 +112,7 @@ TEST(NetStyles, RequiredTrackStyleWithTheAlternateSwitch) {
         {"no layer: the style itself", nullptr, nullptr, b.w30, b.w30},
         {"no layer, no style: the default", nullptr, nullptr, nullptr, b.w10},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetRequiredTrackStyle(&b.design, b.fast, c.layer, c.from, c.style, nullptr, nullptr), c.expected)
-            << c.name;
+    ExpectMoves(b, cases);
     b.fast->useAlternateStyle = false;
     EXPECT_EQ(GetRequiredTrackStyle(&b.design, b.fast, b.inner1, b.bottom, b.w10, nullptr, nullptr), b.w10)
         << "switch off: the default stays";
@@ -116,22 +125,14 @@ TEST(NetStyles, RequiredTrackStyleWithoutNetStyles) {
     b.Styles().SetUsingNetStyles(false);
     b.fast->SetLocalStyles(b.w10, b.w8, b.v1);
     b.fast->useAlternateStyle = true;
-    struct Case {
-        const char* name;
-        CLayer* layer;
-        CLayer* from;
-        CTrackStyle* style;
-        CTrackStyle* expected;
-    } const cases[] = {
+    const LayerMove cases[] = {
         {"onto key 2 the default turns alternate", b.inner1, b.top, b.w10, b.w8},
         {"off key 2 the alternate turns default", b.top, b.inner1, b.w8, b.w10},
         {"onto key 2 from nowhere without a style", b.inner1, nullptr, nullptr, b.w8},
         {"a user's style is kept", b.inner1, b.top, b.w30, b.w30},
         {"between two key-2 layers nothing changes", b.inner2, b.inner1, b.w10, b.w10},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetRequiredTrackStyle(&b.design, b.fast, c.layer, c.from, c.style, nullptr, nullptr), c.expected)
-            << c.name;
+    ExpectMoves(b, cases);
     EXPECT_EQ(GetRequiredTrackStyle(&b.design, nullptr, b.top, nullptr, b.w30, nullptr, nullptr), b.w30);
     EXPECT_EQ(GetRequiredTrackStyle(&b.design, nullptr, b.top, nullptr, nullptr, nullptr, nullptr), b.w5);
 }

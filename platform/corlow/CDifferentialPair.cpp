@@ -1,5 +1,6 @@
 #include "platform/corlow/CDesignSpacingRules.h"
 #include "platform/corlow/CPcbItems.h"
+#include "platform/corlow/VectorPositions.h"
 
 #include <algorithm>
 
@@ -53,33 +54,23 @@ void CDifferentialPair::AddTrack(CTrack* track) {
 }
 
 CTrack* CDifferentialPair::FirstTrack(POSITION& pos) const {
-    pos = nullptr;
+    pos = vector_positions::Head();
     return NextTrack(pos);
 }
 
 CTrack* CDifferentialPair::NextTrack(POSITION& pos) const {
-    const auto index = reinterpret_cast<std::size_t>(pos);
-    if (index >= m_tracks.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return m_tracks[index];
+    CTrack* const* track = vector_positions::NextIn(m_tracks, pos);
+    return track ? *track : nullptr;
 }
 
 CDifferentialPair* CPad::FirstDifferentialPair(POSITION& pos) const {
-    pos = nullptr;
+    pos = vector_positions::Head();
     return NextDifferentialPair(pos);
 }
 
 CDifferentialPair* CPad::NextDifferentialPair(POSITION& pos) const {
-    const auto index = reinterpret_cast<std::size_t>(pos);
-    if (index >= m_pairs.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return m_pairs[index];
+    CDifferentialPair* const* pair = vector_positions::NextIn(m_pairs, pos);
+    return pair ? *pair : nullptr;
 }
 
 void CPad::AddDifferentialPair(CDifferentialPair* pair) {

@@ -1,5 +1,6 @@
 #include "platform/corlow/CLayer.h"
 #include "platform/corlow/CPcbItems.h"
+#include "platform/corlow/VectorPositions.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,29 +15,24 @@ bool IsOuterSide(const CLayer* layer) {
 } // namespace
 
 CLayerSpan* CLayerSpan::FirstLayerSpan(POSITION& pos) const {
-    pos = nullptr;
+    pos = vector_positions::Head();
     return NextLayerSpan(pos);
 }
 
-// pos holds the index of the member plus one.
 CLayerSpan* CLayerSpan::NextLayerSpan(POSITION& pos) const {
-    const auto index = reinterpret_cast<std::size_t>(pos);
-    if (index >= members.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return members[index];
+    CLayerSpan* const* member = vector_positions::NextIn(members, pos);
+    return member ? *member : nullptr;
 }
 
+// pos holds the one-based index of the member after the one last given.
 CLayerSpan* CLayerSpan::PrevLayerSpan(POSITION& pos) const {
     const auto index = reinterpret_cast<std::size_t>(pos);
-    if (index < 2 || index > members.size()) {
+    if (index < 3 || index > members.size() + 1) {
         pos = nullptr;
         return nullptr;
     }
     pos = reinterpret_cast<POSITION>(index - 1);
-    return members[index - 2];
+    return members[index - 3];
 }
 
 bool CLayerSpan::IsThroughHoleSpan() const {

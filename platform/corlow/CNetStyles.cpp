@@ -1,24 +1,19 @@
 #include "platform/corlow/CNetStyles.h"
 
 #include "platform/corlow/CDesign.h"
+#include "platform/corlow/VectorPositions.h"
 
 #include <algorithm>
 #include <climits>
 
 CPadStyle* CNetStyles::FirstNetViaStyle(POSITION& pos) const {
-    pos = nullptr;
+    pos = vector_positions::Head();
     return NextNetViaStyle(pos);
 }
 
 CPadStyle* CNetStyles::NextNetViaStyle(POSITION& pos) const {
-    // pos holds the number of styles passed so far.
-    const auto index = reinterpret_cast<std::size_t>(pos);
-    if (index >= netViaStyles.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return netViaStyles[index];
+    CPadStyle* const* style = vector_positions::NextIn(netViaStyles, pos);
+    return style ? *style : nullptr;
 }
 
 bool CNetStyles::MatchNetClassName(const CString& name) const {
@@ -64,18 +59,12 @@ bool CNetStyles::IsMatchedForViaProtection(const CString& name, int id, const CL
 }
 
 CNetStyles* CNetStylesTable::FirstNetStyles(POSITION& pos) const {
-    pos = nullptr;
+    pos = vector_positions::Head();
     return NextNetStyles(pos);
 }
 
 CNetStyles* CNetStylesTable::NextNetStyles(POSITION& pos) const {
-    const auto index = reinterpret_cast<std::size_t>(pos);
-    if (index >= m_entries.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = reinterpret_cast<POSITION>(index + 1);
-    return m_entries[index].get();
+    return vector_positions::NextOwned(m_entries, pos);
 }
 
 int CNetStylesTable::GetNetStylesOrder(const CNetStyles* entry) const {
