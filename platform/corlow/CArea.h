@@ -45,4 +45,14 @@ public:
 
 private:
     CLayerSpan* m_span = nullptr;
+
+public:
+    // The name by which rules bound to a rule check area know it, and the
+    // flag of an area that changes the track style inside it.
+    static constexpr unsigned kChangeTrackStyle = 0x40000;
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+
+private:
+    CString m_name;
 };

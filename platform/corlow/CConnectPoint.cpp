@@ -42,6 +42,7 @@ std::vector<CTrack*> NodeTracks(const CConnectPoint& point) {
 
 CNetClass* CPcbItems::AddNetClass(const CString& name) {
     m_netClasses.push_back(std::make_unique<CNetClass>(name));
+    m_netClasses.back()->id = static_cast<int>(m_netClasses.size()) - 1;
     return m_netClasses.back().get();
 }
 

@@ -60,6 +60,7 @@ class CBlock;
 class CStringList;
 class CScmItems;
 class CDesignBitmaps;
+class CNetStylesTable;
 
 // A design of the host: a board, a schematic, a symbol or a part, held by a
 // document of the host (or by none while it is being built).
@@ -379,6 +380,13 @@ public:
     // Frees every net without a node, connection or other member; the
     // number freed.
     int DeleteEmptyNets();
+    // The net styles of a board (CNetStyles.h): the entries, the switch
+    // that puts them in use and the defaults, made on first use.
+    CNetStylesTable& NetStyles();
+    bool HasNetStyles() const { return m_netStyles != nullptr; }
+
+private:
+    std::shared_ptr<CNetStylesTable> m_netStyles;
 };
 
 class CPcbDesign : public CDesign {

@@ -27,25 +27,61 @@ bool SideMatches(EItemClass ruleClass, const CNetClass* ruleNetClass, const CStr
 
 } // namespace
 
-long CDesignSpacingRules::GetSpacing(EItemClass first, const CNetClass* firstNetClass, EItemClass second,
-                                     const CNetClass* secondNetClass, int layerKey, const CString& firstName,
-                                     const CString& secondName) const {
+namespace {
+
+// Of the rules that match the pair those that name most hold, of those the
+// largest spacing. Folded one rule at a time.
+struct SpacingLookup {
+    EItemClass first;
+    const CNetClass* firstNetClass;
+    EItemClass second;
+    const CNetClass* secondNetClass;
+    int layerKey;
+    const CString& firstName;
+    const CString& secondName;
     long best = -1;
     int bestWeight = -1;
-    for (const CSpacingRule& r : m_rules) {
-        if (r.layerKey >= 0 && r.layerKey != layerKey) continue;
+
+    void Take(const CSpacingRule& r) {
+        if (r.layerKey >= 0 && r.layerKey != layerKey) return;
         const bool forwards = SideMatches(r.first, r.firstNetClass, r.firstName, first, firstNetClass, firstName) &&
                               SideMatches(r.second, r.secondNetClass, r.secondName, second, secondNetClass, secondName);
         const bool backwards = SideMatches(r.first, r.firstNetClass, r.firstName, second, secondNetClass, secondName) &&
                                SideMatches(r.second, r.secondNetClass, r.secondName, first, firstNetClass, firstName);
-        if (!forwards && !backwards) continue;
+        if (!forwards && !backwards) return;
         const int w = Weight(r);
         if (w > bestWeight || (w == bestWeight && r.spacing > best)) {
             bestWeight = w;
             best = r.spacing;
         }
     }
-    return best;
+};
+
+} // namespace
+
+long CDesignSpacingRules::GetSpacing(EItemClass first, const CNetClass* firstNetClass, EItemClass second,
+                                     const CNetClass* secondNetClass, int layerKey, const CString& firstName,
+                                     const CString& secondName) const {
+    SpacingLookup lookup{first, firstNetClass, second, secondNetClass, layerKey, firstName, secondName};
+    for (const CSpacingRule& r : m_rules) lookup.Take(r);
+    return lookup.best;
+}
+
+long CDesignSpacingRules::GetSpacingInArea(EItemClass first, const CNetClass* firstNetClass, EItemClass second,
+                                           const CNetClass* secondNetClass, int layerKey, const CString& layerName,
+                                           const CString& areaName) const {
+    // The general rules and those bound to the area (or, for a general
+    // lookup, limited to the layer's name); rules for named items aside.
+    const CString none;
+    SpacingLookup lookup{first, firstNetClass, second, secondNetClass, layerKey, none, none};
+    if (areaName.IsEmpty())
+        for (const CSpacingRule& r : m_rules)
+            if (r.firstName.IsEmpty() && r.secondName.IsEmpty()) lookup.Take(r);
+    for (const AreaRule& a : m_areaRules)
+        if (a.areaName.CompareNoCase(areaName) == 0 &&
+            (a.layerName.IsEmpty() || a.layerName.CompareNoCase(layerName) == 0))
+            lookup.Take(a.rule);
+    return lookup.best;
 }
 
 long CDesignSpacingRules::GetWorstSpacing(EItemClass itemClass) const {

@@ -8,6 +8,7 @@
 
 class CPadShape;
 class CTemplateShape;
+struct CLayerSpan;
 
 // A layer definition of a board: a kind of layer (copper, silk, paste...)
 // whose type says what its layers carry (CLayer::kElectricalType: copper).
@@ -131,6 +132,17 @@ public:
 
 private:
     long m_thickness = 0;
+
+public:
+    // The layer of a rule check area asked about another layer: the layer
+    // for all layers and a composite layer resolve the layers they stand
+    // for (a member, or the layer itself), a layer itself; null when the
+    // area's layer does not stand on it. A null layer resolves to this one.
+    virtual CLayer* ResolveLayer(CLayer* layer);
+    // Whether an area on this layer concerns vias of the span: the layer
+    // for all layers concerns every span, another layer (or one of a
+    // composite layer's members) one that runs through it.
+    virtual bool CoversSpan(const CLayerSpan* span) const;
 };
 
 // The layers a via or hole runs through, from start to end.
@@ -138,5 +150,28 @@ struct CLayerSpan {
     CLayer* start = nullptr;
     CLayer* end = nullptr;
     CString name;
+
+    // A composite span (a stack of vias joined by zero-length connections):
+    // its member spans in stack order, top first; not owned. Empty for an
+    // ordinary span. CLayerSpan.cpp.
+    std::vector<CLayerSpan*> members;
+    bool IsComposite() const { return !members.empty(); }
+    CLayerSpan* FirstLayerSpan(POSITION& pos) const;
+    CLayerSpan* NextLayerSpan(POSITION& pos) const;
+    CLayerSpan* PrevLayerSpan(POSITION& pos) const;
+    // Kinds by the sides of the end layers (side 0 the top copper layer,
+    // 1 the bottom one): through both outer layers (also a span without
+    // ends, the span of every layer), blind one of them, buried neither.
+    bool IsThroughHoleSpan() const;
+    bool IsBlindHoleSpan() const;
+    bool IsBuriedHoleSpan() const;
+    // Whether the layer lies between the ends (by layer order, ends
+    // included); a span without ends holds every layer.
+    bool Contains(const CLayer* layer) const;
+    // Whether every layer of the other span lies in this one.
+    bool ContainsLayerSpan(const CLayerSpan* other) const;
+    // The number of layers from end to end (by layer order); a span
+    // without ends counts as more than any other.
+    int GetNumberOfLayers() const;
 };
 

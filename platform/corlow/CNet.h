@@ -223,4 +223,11 @@ public:
     // left empty (its owner deletes it); merging a net with itself does
     // nothing.
     void MergeNet(CNet* other);
+
+    // Marks the net's route between two of its nodes: the tracks of the
+    // shortest way along the net's tracks (by length; the first found on a
+    // tie) get the value in the slot. The flags are the host's and are not
+    // looked at. False, nothing marked, when the tracks do not join them.
+    // CNet_follow.cpp.
+    bool FollowNodeToNode(CNode* from, CNode* to, int slot, INT_PTR value, int flags) const;
 };

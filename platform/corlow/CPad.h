@@ -14,6 +14,7 @@
 class CBaseDesign;
 class CLayer;
 class CSymbolInstance;
+class CDifferentialPair;
 
 // The net a pad joins inside its symbol instance: the nodes, breakouts,
 // wires and coppers with which the instance routes the pad. They stand on
@@ -117,6 +118,16 @@ public:
 
 private:
     CString m_pinName;
+
+public:
+    // The differential pairs that start or end at the pad, in the order
+    // they were told; null after the last.
+    CDifferentialPair* FirstDifferentialPair(POSITION& pos) const;
+    CDifferentialPair* NextDifferentialPair(POSITION& pos) const;
+    void AddDifferentialPair(CDifferentialPair* pair);
+
+private:
+    std::vector<CDifferentialPair*> m_pairs;
 };
 
 // A bond pad of a symbol instance (a wire bond's landing).

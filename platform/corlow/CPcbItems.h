@@ -36,6 +36,8 @@ public:
     CLayerSpan* span = nullptr;
     int lock = 0;
     bool OnLayer(const CLayer*) const override { return true; }
+    // Null for a via through every layer.
+    CLayerSpan* GetLayerSpan() const { return span; }
 };
 
 // Where tracks of a net meet away from pads and vias.
@@ -67,6 +69,20 @@ public:
     double chamferFactor = 1.0;
     bool backedOff = false;
     bool squareEnds = false;
+
+    // The style of each segment in shape order (CDifferentialPair.cpp): a
+    // segment without one of its own has the track's style.
+    const CTrackStyle* GetSegmentStyle(int index) const;
+    void SetSegmentStyle(int index, const CTrackStyle* segmentStyle);
+    void SetDefaultStyle(const CTrackStyle* trackStyle) { style = trackStyle; }
+    // The differential pair whose trunk route holds the track; null for none.
+    CDifferentialPair* GetDifferentialPair() const { return pair; }
+    CDifferentialPair* pair = nullptr;
+    // The track's length along its segments.
+    double Length() const;
+
+private:
+    std::vector<const CTrackStyle*> m_segmentStyles;
 };
 
 // A bus terminal, a node of a net that keeps its own outline on every
@@ -263,4 +279,14 @@ public:
 
 private:
     CThermalRules m_thermalRules;
+
+public:
+    // Layer spans for vias (CLayerSpan.cpp): a composite span of the member
+    // spans in stack order (owned here like the others); the span from the
+    // top copper layer to the bottom one (the span of every layer when the
+    // board has no such span); the span with the fewest layers that holds
+    // both layers (the first on a tie; null when none).
+    CLayerSpan* AddCompositeSpan(const CString& name, const std::vector<CLayerSpan*>& members);
+    CLayerSpan* GetThroughHoleSpan();
+    CLayerSpan* BestFitLayerSpan(const CLayer* first, const CLayer* second) const;
 };

@@ -46,6 +46,8 @@ int CWorkspace::Allocate() {
 void CWorkspace::Free(int slot) {
     Slot* s = FindSlot(slot);
     if (!s) return;
+    // The walk order goes first, so that freeing many values stays linear.
+    s->order.clear();
     // Each holder drops its value; the delete function may look at it first.
     while (!s->holders.empty()) {
         CWorkspace* holder = *s->holders.begin();
@@ -113,7 +115,8 @@ void CWorkspace::Reset(int slot) {
     m_entries.erase(it);
     if (Slot* s = FindSlot(slot)) {
         s->holders.erase(this);
-        s->order.erase(std::find(s->order.begin(), s->order.end(), this));
+        auto o = std::find(s->order.begin(), s->order.end(), this);
+        if (o != s->order.end()) s->order.erase(o);
     }
 }
 

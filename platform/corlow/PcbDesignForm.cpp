@@ -407,9 +407,44 @@ struct DesignReader : HostFormReader {
             int gap = 0;
             if (!entry.contains("gap")) return Fail(entry, "a pair needs its \"gap\"");
             if (!Int(entry["gap"], "gap", 0, INT_MAX, gap)) return false;
-            items.AddDifferentialPair(two[0], two[1])->AddGap(gap);
+            CDifferentialPair* pair = items.AddDifferentialPair(two[0], two[1]);
+            pair->AddGap(gap);
+            SetPairPads(*pair);
             return true;
         });
+    }
+
+    // A pair runs between the pads of its nets that lie farthest apart:
+    // the first net from its first pad to its pad farthest from it, the
+    // second net from its pad nearest the first start to its pad nearest
+    // the first end. A net with fewer than two pads leaves the pair
+    // without pads.
+    static void SetPairPads(CDifferentialPair& pair) {
+        auto padsOf = [](const CNet* net) {
+            std::vector<CPad*> pads;
+            for (CNode* n : net->Nodes())
+                if (auto* pad = dynamic_cast<CPad*>(n)) pads.push_back(pad);
+            return pads;
+        };
+        auto distance = [](const CPad* a, const CPad* b) {
+            const double dx = double(a->GetPosition().x) - b->GetPosition().x, dy = double(a->GetPosition().y) - b->GetPosition().y;
+            return dx * dx + dy * dy;
+        };
+        auto pick = [&](const std::vector<CPad*>& pads, const CPad* from, const CPad* except, bool farthest) {
+            CPad* best = nullptr;
+            for (CPad* pad : pads)
+                if (pad != except && (!best || (farthest ? distance(pad, from) > distance(best, from)
+                                                          : distance(pad, from) < distance(best, from))))
+                    best = pad;
+            return best;
+        };
+        const std::vector<CPad*> first = padsOf(pair.GetFirstNet()), second = padsOf(pair.GetSecondNet());
+        if (first.size() < 2 || second.size() < 2) return;
+        CPad* p1 = first.front();
+        CPad* q1 = pick(first, p1, p1, true);
+        CPad* p2 = pick(second, p1, nullptr, false);
+        CPad* q2 = pick(second, q1, p2, false);
+        pair.SetPads(p1, q1, p2, q2);
     }
 
     // --- Keys of the board beside its copper ------------------------------

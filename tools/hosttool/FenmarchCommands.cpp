@@ -23,11 +23,14 @@
 //   pad-outline, track-outline, thermal-gaps
 //                                  clearance outlines of a board
 //                                  (FenmarchClearanceCommands.cpp)
+//   diff-pairs                     differential pair routes and lengths
+//                                  (FenmarchRulesCommands.cpp)
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/FenmarchClearanceCommands.h"
 #include "tools/hosttool/FenmarchHelperCommands.h"
 #include "tools/hosttool/FenmarchNearPointsCommands.h"
+#include "tools/hosttool/FenmarchRulesCommands.h"
 #include "tools/hosttool/HostLibrary.h"
 
 #include "designbasics/outlines/CComplexShape.h"
@@ -58,7 +61,8 @@ const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n
                                         "fenmarch track-outline DESIGN\n"
                                         "fenmarch thermal-gaps DESIGN --gap G --spoke W --count N --angle A [--follow]\n"
                                         "fenmarch near-points DESIGN [--layer L] [--within D]\n"
-                                        "fenmarch drc-areas DESIGN";
+                                        "fenmarch drc-areas DESIGN\n"
+                                        "fenmarch diff-pairs DESIGN";
 
 const CommandGroup* FenmarchGroup() {
     for (const CommandGroup& g : CommandGroups())
@@ -472,6 +476,7 @@ int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& strea
         if (command == "thermal-gaps") return RunThermalGaps(rest, streams);
         if (command == "near-points") return RunNearPoints(rest, streams);
         if (command == "drc-areas") return RunDrcAreas(rest, streams);
+        if (command == "diff-pairs") return RunDiffPairs(rest, streams);
     } catch (const std::bad_alloc&) {
         streams.err << "hosttool fenmarch: out of memory\n";
         return kFailed;

@@ -145,8 +145,17 @@ def main(path, out):
                          "filled": polygons(z.GetFilledPolysList(layer))})
             zones.append(zone)
 
+    # Differential pairs as KiCad names them: nets "X+" and "X-" (or "X_P"
+    # and "X_N"), at the gap of the first net's class.
+    names = {n["name"]: n["class"] for n in nets}
+    pairs = []
+    for name in sorted(names):
+        for plus, minus in (("+", "-"), ("_P", "_N")):
+            if name.endswith(plus) and name[:-len(plus)] + minus in names:
+                pairs.append({"nets": [name, name[:-len(plus)] + minus], "gap": classes[names[name]]["pair_gap"]})
+
     design = {"layers": [{"name": n} for n in copper], "classes": classes, "nets": nets, "pads": pads,
-              "vias": vias, "tracks": tracks, "zones": zones}
+              "vias": vias, "tracks": tracks, "zones": zones, "pairs": pairs}
     with open(out, "w") as f:
         json.dump(design, f, indent=1)
 
