@@ -1,6 +1,11 @@
 #include "platform/ambridge/CSubNets.h"
 
+#include "platform/corlow/CBlock.h"
+#include "platform/corlow/CBlockInstance.h"
+#include "platform/corlow/CDesign.h"
 #include "platform/corlow/CNet.h"
+#include "platform/corlow/CPage.h"
+#include "platform/corlow/ScmItems.h"
 #include "platform/corlow/CPcbItems.h"
 
 #include <unordered_set>
@@ -63,7 +68,7 @@ bool CSubNets::GenerateSubNetFromItem(CNet* net, CDesignItem* item, bool /*keepT
 
 CNet* CSubNets::SplitSubNet(CNet* net, const CString& name, void* /*owner*/, int /*netClass*/) {
     if (!net || net != m_pieceOf) return nullptr;
-    CNet* piece = m_items.AddNet(name, !name.IsEmpty());
+    CNet* piece = m_items->AddNet(name, !name.IsEmpty());
     for (CConnectPoint* n : m_nodes) {
         piece->AddNode(n);
         m_links.erase(n);
@@ -77,4 +82,24 @@ CNet* CSubNets::SplitSubNet(CNet* net, const CString& name, void* /*owner*/, int
     m_nodes.clear();
     m_tracks.clear();
     return piece;
+}
+
+void CSubNets::GenerateSubNetsFromBlockInstance(CNet* net, CBlockInstance* instance, bool, int) {
+    m_blockNet = net;
+    m_blockNodes.clear();
+    if (!net || !instance || !instance->GetBlock() || !m_design) return;
+    const CString& sheet = instance->GetBlock()->GetName();
+    for (CNode* node : net->Nodes()) {
+        const CPage* page = PageOfItem(node);
+        if (page && page->GetSheetName().CompareNoCase(sheet) == 0) m_blockNodes.push_back(node);
+    }
+}
+
+CNet* CSubNets::SplitBlockInstanceSubNet(CNet* net, const CString& name, CDesignItem* owner, int) {
+    if (!net || net != m_blockNet || m_blockNodes.empty() || m_blockNodes.size() == net->Nodes().size() || !m_design) return net;
+    CNet* split = m_design->NewNet(name, !name.IsEmpty());
+    split->SetOwner(owner);
+    for (CNode* node : m_blockNodes) split->AddNode(node);
+    m_blockNodes.clear();
+    return split;
 }

@@ -5,9 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
+class CBlockInstance;
 class CConnectPoint;
+class CDesign;
 class CDesignItem;
 class CNet;
+class CNode;
 class CPcbItems;
 class CTrack;
 
@@ -16,16 +19,21 @@ class CTrack;
 // same node twice.
 void ChangeNode(CConnectPoint* from, CConnectPoint* to);
 
-// The connected pieces of a board net: what a node or track reaches through
-// the start and end nodes of the net's tracks. A piece is generated from
-// one item and can then be split off into a net of its own.
+// Pieces of a net split off into nets of their own.
 //
-// The links of a net are gathered once, on the first piece of that net,
-// and kept while pieces are split off it (the rest of the net is untouched
-// by a split); a net changed otherwise in between needs a new CSubNets.
+// On a board (made with the board's items): what a node or track reaches
+// through the start and end nodes of the net's tracks, generated from one
+// item. The links of a net are gathered once, on the first piece of that
+// net, and kept while pieces are split off it (the rest of the net is
+// untouched by a split); a net changed otherwise in between needs a new
+// CSubNets.
+//
+// In a schematic hierarchy (made with the design): the part of a net that
+// lies inside one block instance.
 class CSubNets {
 public:
-    explicit CSubNets(CPcbItems& items) : m_items(items) {}
+    explicit CSubNets(CPcbItems& items) : m_items(&items) {}
+    explicit CSubNets(CDesign* design) : m_design(design) {}
 
     // The piece of net that holds item (a node or a track of the net).
     // False when the item is not on the net. keepTracks is the host's.
@@ -39,10 +47,22 @@ public:
     const std::vector<CConnectPoint*>& PieceNodes() const { return m_nodes; }
     const std::vector<CTrack*>& PieceTracks() const { return m_tracks; }
 
+    // Collects the nodes of the net that lie on the page of the instance's
+    // block (the page whose sheet name is the block's name). The flag and
+    // the number are the host's.
+    void GenerateSubNetsFromBlockInstance(CNet* net, CBlockInstance* instance, bool, int);
+    // Moves the collected nodes to a new net named name (a made-up name when
+    // empty) owned by owner; the new net, or the net itself when nothing was
+    // collected or every node was.
+    CNet* SplitBlockInstanceSubNet(CNet* net, const CString& name, CDesignItem* owner, int);
+
 private:
     void Gather(CNet* net);
 
-    CPcbItems& m_items;
+    CPcbItems* m_items = nullptr;
+    CDesign* m_design = nullptr;
+    CNet* m_blockNet = nullptr;
+    std::vector<CNode*> m_blockNodes;
     CNet* m_gathered = nullptr;
     std::unordered_map<const CConnectPoint*, std::vector<CTrack*>> m_links;
     std::vector<CConnectPoint*> m_nodes;

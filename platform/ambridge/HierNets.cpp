@@ -32,23 +32,3 @@ void JoinHierBuses(CDesign* /*design*/, CBus* a, CBus* b, bool) {
     for (const CString& name : std::vector<CString>(a->NetNames()))
         if (!b->FindNetName(name)) b->AddNetName(name, -1);
 }
-
-void CSubNets::GenerateSubNetsFromBlockInstance(CNet* net, CBlockInstance* instance, bool, int) {
-    m_net = net;
-    m_nodes.clear();
-    if (!net || !instance || !instance->GetBlock() || !m_design) return;
-    const CString& sheet = instance->GetBlock()->GetName();
-    for (CNode* node : net->Nodes()) {
-        const CPage* page = PageOfItem(node);
-        if (page && page->GetSheetName().CompareNoCase(sheet) == 0) m_nodes.push_back(node);
-    }
-}
-
-CNet* CSubNets::SplitBlockInstanceSubNet(CNet* net, const CString& name, CDesignItem* owner, int) {
-    if (!net || net != m_net || m_nodes.empty() || m_nodes.size() == net->Nodes().size() || !m_design) return net;
-    CNet* split = m_design->NewNet(name, !name.IsEmpty());
-    split->SetOwner(owner);
-    for (CNode* node : m_nodes) split->AddNode(node);
-    m_nodes.clear();
-    return split;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ambridge/CSubNets.h"
 #include "platform/mfc/CString.h"
 
 #include <vector>
@@ -27,23 +28,3 @@ CNet* JoinNets(CDesign* design, CNet* a, CNet* b, CNet* survivor, bool, bool, bo
 // Joins two buses across a block's boundary: each carries the net names of
 // the other too. The flag is the host's.
 void JoinHierBuses(CDesign* design, CBus* a, CBus* b, bool);
-
-// The part of a net that lies inside one block instance, split off as a
-// net of its own.
-class CSubNets {
-public:
-    explicit CSubNets(CDesign* design) : m_design(design) {}
-    // Collects the nodes of the net that lie on the page of the instance's
-    // block (the page whose sheet name is the block's name). The flag and
-    // the number are the host's.
-    void GenerateSubNetsFromBlockInstance(CNet* net, CBlockInstance* instance, bool, int);
-    // Moves the collected nodes to a new net named name (a made-up name when
-    // empty) owned by owner; the new net, or the net itself when nothing was
-    // collected or every node was.
-    CNet* SplitBlockInstanceSubNet(CNet* net, const CString& name, CDesignItem* owner, int);
-
-private:
-    CDesign* m_design;
-    CNet* m_net = nullptr;
-    std::vector<CNode*> m_nodes;
-};
