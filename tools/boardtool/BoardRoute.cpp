@@ -190,7 +190,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     routing::DeadlineRoutingHost host(headless, runClock, deadline);
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
-    if (options.threads) job.optimizerThreads = *options.threads;
+    if (options.threads) job.threads = *options.threads;
 
     if (job.fanout && !host.isStopRequested()) routing::PinFanoutJob::run(host, job);
     if (job.autoroute && !host.isStopRequested()) {
