@@ -211,15 +211,7 @@ public:
         std::lock_guard lock(mutex_);
         if (static_cast<std::size_t>(level_) >= levels_.size()) return false;
         ++level_;
-        const Level& current = levels_[level_ - 1];
-        for (const Record* record : liveByKey(current.touched)) {
-            const std::size_t at = indexAt(*record, level_);
-            if (at > 0 && record->history[at - 1].object) add(cancelled, record->history[at - 1].object);
-            add(restored, record->history[at].object);
-        }
-        forEachRemoved(current, [&](const Record& record, std::size_t at) {
-            if (at > 0 && record.history[at - 1].object) add(cancelled, record.history[at - 1].object);
-        });
+        reportLevel(restored, cancelled);
         return true;
     }
 

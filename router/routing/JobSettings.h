@@ -31,8 +31,10 @@ struct JobSettings {
     int threads = 0;
     // The routing passes route their connections in batches on copies of the
     // board (on the threads above), or one at a time on the board itself.
-    // The two give different boards.
-    bool passBatches = true;
+    // The two give different boards; batches take more processor time in
+    // all (copies, and connections tried again), so they are for machines
+    // with cores to spare.
+    bool passBatches = false;
     int fanoutPasses = 5;
     bool fanout = false;
     bool autoroute = true;

@@ -39,6 +39,18 @@ void addToRegion(const board::RouterBoard& board, const board::ItemList& items,
     }
 }
 
+// A copy of a trace or via of another board, with that id, on the board:
+// a via takes the board's own padstack of the same number.
+void insertCopy(board::RouterBoard& board, const board::BoardItem& item, int id) {
+    board::BoardItemPtr copy = item.copy(id);
+    const designfile::Padstacks* padstacks = board.library().padstacks().get();
+    if (copy->isVia() && padstacks != nullptr) {
+        auto& via = static_cast<board::Via&>(*copy);
+        via.setPadstack(padstacks->get(via.getPadstack()->number()));
+    }
+    board.insertItem(copy);
+}
+
 } // namespace
 
 // What a connection changed on its copy: the ids of the items it removed
@@ -69,6 +81,8 @@ RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int t
     const board::RouterBoard& board = host.board();
     for (int layer = 0; layer < board.layerCount(); ++layer)
         estimateMargin_ = std::max(estimateMargin_, 2.0 * board.rules().clearanceTable().maxOnLayer(layer));
+    replicas_.resize(BATCH_SIZE);
+    beginPass();
 }
 
 RoutingPassBatch::~RoutingPassBatch() = default;
@@ -119,14 +133,20 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::vector<Connec
     const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
     claimed_.clear();
 
-    std::optional<BoardCopy> copy;
-    if (copyable_) {
+    // Replicas missing (at the start of a pass, or after changes they cannot
+    // follow) are built from a copy of the board as it stands.
+    std::shared_ptr<const BoardCopy> copy;
+    const std::size_t wanted = std::min(queue.size(), BATCH_SIZE);
+    const bool missing = std::any_of(replicas_.begin(), replicas_.begin() + static_cast<std::ptrdiff_t>(wanted),
+                                     [](const std::shared_ptr<Replica>& r) { return !r->board; });
+    if (copyable_ && missing) {
         const auto lock = board.readLock();
-        copy = BoardCopy::take(board);
+        std::optional<BoardCopy> taken = BoardCopy::take(board);
         // What the copy could not hold stays on the board: no more tries.
-        copyable_ = copy.has_value();
+        copyable_ = taken.has_value();
+        if (taken) copy = std::make_shared<const BoardCopy>(std::move(*taken));
     }
-    if (!copy) {
+    if (!copyable_) {
         // A board that cannot be copied is routed in place, one connection
         // at a time.
         std::vector<geometry::AxisBox> region(layers, geometry::AxisBox::EMPTY);
@@ -158,12 +178,29 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::vector<Connec
     auto outcomes = std::make_shared<std::vector<Trial>>(picked.size());
     std::vector<std::pair<int, int>> keys;
     for (const std::size_t i : picked) keys.emplace_back(queue[i].item->getId(), queue[i].net);
-    trials_->setState(std::make_shared<const BoardCopy>(std::move(*copy)),
-                      [basis, outcomes, keys, passNumber, layers](RoutingHost& trialHost, int index) {
-                          routeOnCopy(trialHost, *basis, keys[static_cast<std::size_t>(index)], passNumber, layers,
-                                      (*outcomes)[static_cast<std::size_t>(index)]);
-                          return OptimizeTrials::Outcome{};
-                      });
+    // Trial k runs on replica k: what each replica went through depends on
+    // the batches alone, never on which thread ran it.
+    ReplicaSync sync{copy, changes_, board.designContext().idSource().lastId(), board.getTestLevel()};
+    trials_->setState(
+        [replicas = replicas_, sync](int index) -> board::RouterBoard& {
+            return replicas[static_cast<std::size_t>(index)]->prepare(sync);
+        },
+        [basis, outcomes, keys, passNumber, layers, replicas = replicas_](RoutingHost& trialHost, int index) {
+            const auto k = static_cast<std::size_t>(index);
+            try {
+                routeOnReplica(trialHost, *basis, keys[k], passNumber, layers, outcomes->at(k));
+            } catch (...) {
+                // Left half changed: built again for the next batch.
+                replicas[k]->board.reset();
+                throw;
+            }
+            return OptimizeTrials::Outcome{};
+        });
+    {
+        // The batch's changes of the real board, for the replicas to follow.
+        const auto lock = board.writeLock();
+        board.newSnapshot();
+    }
     for (std::size_t k = 0; k < picked.size(); ++k) trials_->submit(static_cast<int>(k));
 
     std::vector<bool> handled(queue.size(), false);
@@ -203,16 +240,67 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::vector<Connec
     for (std::size_t i = 0; i < queue.size(); ++i)
         if (!handled[i]) queue[kept++] = std::move(queue[i]);
     queue.resize(kept);
+    recordBatchChanges();
     return results;
 }
 
-void RoutingPassBatch::routeOnCopy(RoutingHost& host, const JobState& basis,
+void RoutingPassBatch::recordBatchChanges() {
+    board::RouterBoard& board = host_->board();
+    const auto lock = board.writeLock();
+    board::ItemList added;
+    board::ItemList removed;
+    board.itemStore().levelChanges(&added, &removed);
+    board.popSnapshot();
+    if (added.empty() && removed.empty()) return;
+    auto change = std::make_shared<Change>();
+    for (const board::BoardItemPtr& item : removed) change->removedIds.push_back(item->getId());
+    for (const board::BoardItemPtr& item : added) {
+        if (!item->isTrace() && !item->isVia()) {
+            // Replicas follow traces and vias only: built again instead.
+            beginPass();
+            return;
+        }
+        board::BoardItemPtr detached = item->copy(item->getId());
+        detached->setBoard(nullptr);
+        change->added.push_back(std::move(detached));
+    }
+    changes_.push_back(std::move(change));
+}
+
+void RoutingPassBatch::beginPass() {
+    for (std::shared_ptr<Replica>& replica : replicas_) replica = std::make_shared<Replica>();
+    changes_.clear();
+}
+
+board::RouterBoard& RoutingPassBatch::Replica::prepare(const ReplicaSync& sync) {
+    if (!board) {
+        board = sync.copy->build(sync.level);
+        synced = sync.changes.size();
+    }
+    for (; synced < sync.changes.size(); ++synced) {
+        const Change& change = *sync.changes[synced];
+        for (const int id : change.removedIds)
+            if (const board::BoardItemPtr item = board->getItemById(id)) board->removeItem(item);
+        for (const board::BoardItemPtr& item : change.added) insertCopy(*board, *item, item->getId());
+    }
+    // New items of the trial take ids above every id the board may hold.
+    board::ItemIdSource& ids = board->designContext().idSource();
+    while (ids.lastId() < sync.lastId) ids.nextId();
+    return *board;
+}
+
+void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
                                    std::pair<int, int> key, int passNumber, std::size_t layers, Trial& trial) {
     board::RouterBoard& board = host.board();
     const auto [itemId, net] = key;
     const board::BoardItemPtr item = board.getItemById(itemId);
     if (!item) return;
     board.newSnapshot();
+    // The replica goes back to where it was, whatever the trial did.
+    struct Undo {
+        board::RouterBoard& board;
+        ~Undo() { board.undo(nullptr); }
+    } undo{board};
     JobState own = basis;
     RoutingPassJob job(host, own);
     board::ItemSet ripped;
@@ -274,15 +362,8 @@ RoutingPassBatch::Result RoutingPassBatch::apply(const Connection& connection, c
     const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);
     for (const int id : trial.change.removedIds)
         if (const board::BoardItemPtr item = board.getItemById(id)) board.removeItem(item);
-    const designfile::Padstacks* padstacks = board.library().padstacks().get();
-    for (const board::BoardItemPtr& item : trial.change.added) {
-        board::BoardItemPtr fresh = item->copy(board.designContext().idSource().nextId());
-        if (fresh->isVia() && padstacks != nullptr) {
-            auto& via = static_cast<board::Via&>(*fresh);
-            via.setPadstack(padstacks->get(via.getPadstack()->number()));
-        }
-        board.insertItem(fresh);
-    }
+    for (const board::BoardItemPtr& item : trial.change.added)
+        insertCopy(board, *item, board.designContext().idSource().nextId());
     if (trial.planeMiss) job_->planeMissNets_.insert(connection.net);
     // Routed when the real board joins the item to what it was apart from.
     if (unconnected.empty() || !connection.item->isOnBoard()) {

@@ -206,6 +206,7 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(cons
 
 bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
+    if (batch_) batch_->beginPass();
     const std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
     lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};

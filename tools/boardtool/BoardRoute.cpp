@@ -89,6 +89,10 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             options.noOptimize = true;
             continue;
         }
+        if (option == "--pass-batches") {
+            options.passBatches = true;
+            continue;
+        }
         if (option == "--planes-as-poured" || option == "--planes-whole") {
             options.planesAsPoured = option == "--planes-as-poured";
             continue;
@@ -191,6 +195,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
     if (options.threads) job.threads = *options.threads;
+    if (options.passBatches) job.passBatches = true;
 
     if (job.fanout && !host.isStopRequested()) routing::PinFanoutJob::run(host, job);
     if (job.autoroute && !host.isStopRequested()) {

@@ -44,6 +44,7 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
         crossingNets(jb);
         ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 16);
         jb.settings.threads = threads;
+        jb.settings.passBatches = true;
         RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
         EXPECT_TRUE(job.run());
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
@@ -52,7 +53,6 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
         // routed on the board itself.
         EXPECT_GT(job.batchCounters().applied, 8);
         EXPECT_EQ(job.batchCounters().routedInPlace, 0);
-        std::printf("DEBUG applied %d deferred %d passes %d\n", job.batchCounters().applied, job.batchCounters().deferred, job.passesRun());
         Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress()};
         jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
         results.push_back(std::move(result));
@@ -65,12 +65,11 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
     }
 }
 
-// Off: the passes route one connection at a time on the board itself and
-// still connect everything.
+// Off (the default): the passes route one connection at a time on the
+// board itself and still connect everything.
 TEST(RoutingPassBatchThreads, OffRoutesInPlace) {
     JobBoard jb(board::AngleRule::DIAGONAL_45, 16);
     crossingNets(jb);
-    jb.settings.passBatches = false;
     RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
     EXPECT_TRUE(job.run());
     EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
@@ -83,6 +82,7 @@ TEST(RoutingPassBatchStop, StopAfterABatchKeepsWhatWentIn) {
     JobBoard jb(board::AngleRule::DIAGONAL_45, 16);
     crossingNets(jb);
     jb.settings.threads = 4;
+    jb.settings.passBatches = true;
     HookStatusBar bar;
     HeadlessRoutingHost host(jb.b.board(), &bar);
     int routedSeen = 0;

@@ -383,6 +383,7 @@ TEST(BoardRouteEndToEnd, ThreadCountDoesNotChangeTheWrittenBoard) {
         const std::filesystem::path out = scratchFile("sonde_xilinx_threads.dsn");
         BoardRoute::Options options;
         options.threads = threads;
+        options.passBatches = true;
         std::string json;
         std::ostringstream messages;
         ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [] { return 0.0; })) << json;
@@ -580,6 +581,7 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
         {{"--result"}, false},
         {{"--threads", "4"}, true},
         {{"--threads", "0"}, false},
+        {{"--pass-batches"}, true},
     };
     for (const auto& c : cases) {
         BoardRoute::Options options;
@@ -599,6 +601,9 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
     EXPECT_EQ(options.timeLimitSeconds, 2.5);
     ASSERT_TRUE(BoardRoute::parseOptions({"--threads", "3"}, options, error));
     EXPECT_EQ(options.threads, 3);
+    EXPECT_FALSE(options.passBatches);
+    ASSERT_TRUE(BoardRoute::parseOptions({"--pass-batches"}, options, error));
+    EXPECT_TRUE(options.passBatches);
 }
 
 } // namespace
