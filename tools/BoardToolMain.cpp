@@ -13,6 +13,7 @@
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
 //                  [--planes-as-poured | --planes-whole]
 //                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS] [--threads N]
+//                   [--pass-batches]
 //                                                     IN routed, written to OUT
 //
 // Every subcommand prints one line of JSON; the messages go to standard
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
                  "                       [--planes-as-poured | --planes-whole]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
-                 "                       [--optimize-time-limit SECONDS] [--threads N] [--result RESULT_FILE]\n";
+                 "                       [--optimize-time-limit SECONDS] [--threads N] [--pass-batches]\n"
+                 "                       [--result RESULT_FILE]\n";
     return 2;
 }

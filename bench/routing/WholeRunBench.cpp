@@ -73,7 +73,7 @@ void BM_WholeRunGrid(benchmark::State& state) {
         routing::HeadlessRoutingHost host(b->board());
         routing::JobSettings settings;
         settings.optimizerPasses = 1;
-        settings.optimizerThreads = 1;
+        settings.threads = 1;
         const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
         routing::RoutingPassJob(host, settings, true, true, settings.startRipupCost).run();
@@ -109,7 +109,7 @@ void BM_OptimizerPassThreads(benchmark::State& state) {
         routing::JobSettings settings;
         routing::RoutingPassJob(host, settings, true, true, settings.startRipupCost).run();
         settings.optimizerPasses = 1;
-        settings.optimizerThreads = threads;
+        settings.threads = threads;
         state.ResumeTiming();
         routing::RouteOptimizerJob(host, settings).run();
         state.PauseTiming();

@@ -211,15 +211,7 @@ public:
         std::lock_guard lock(mutex_);
         if (static_cast<std::size_t>(level_) >= levels_.size()) return false;
         ++level_;
-        const Level& current = levels_[level_ - 1];
-        for (const Record* record : liveByKey(current.touched)) {
-            const std::size_t at = indexAt(*record, level_);
-            if (at > 0 && record->history[at - 1].object) add(cancelled, record->history[at - 1].object);
-            add(restored, record->history[at].object);
-        }
-        forEachRemoved(current, [&](const Record& record, std::size_t at) {
-            if (at > 0 && record.history[at - 1].object) add(cancelled, record.history[at - 1].object);
-        });
+        reportLevel(restored, cancelled);
         return true;
     }
 
@@ -250,15 +242,7 @@ public:
     bool undo(ItemList* cancelled, ItemList* restored) {
         std::lock_guard lock(mutex_);
         if (level_ == 0) return false;
-        const Level& current = levels_[level_ - 1];
-        for (const Record* record : liveByKey(current.touched)) {
-            const std::size_t at = indexAt(*record, level_);
-            if (at > 0 && record->history[at - 1].object) add(restored, record->history[at - 1].object);
-            add(cancelled, record->history[at].object);
-        }
-        forEachRemoved(current, [&](const Record& record, std::size_t at) {
-            if (at > 0 && record.history[at - 1].object) add(restored, record.history[at - 1].object);
-        });
+        reportLevel(cancelled, restored);
         --level_;
         redoPossible_ = true;
         return true;
@@ -269,11 +253,35 @@ public:
         return level_;
     }
 
+    // What the current level changed, reported as undo would report it but
+    // staying at the level: added receives the objects visible now that were
+    // not before it (new ones and the new state of changed ones), removed
+    // those visible before it that are not now. False at level 0.
+    bool levelChanges(ItemList* added, ItemList* removed) {
+        std::lock_guard lock(mutex_);
+        if (level_ == 0) return false;
+        reportLevel(added, removed);
+        return true;
+    }
+
 private:
     struct Level {
         std::vector<RecordPtr> touched; // objects with a version at this level
         std::vector<RecordPtr> removed; // in the order of their removal
     };
+
+    // The current level's objects as undo reports them; under the lock.
+    void reportLevel(ItemList* now, ItemList* before) {
+        const Level& current = levels_[level_ - 1];
+        for (const Record* record : liveByKey(current.touched)) {
+            const std::size_t at = indexAt(*record, level_);
+            if (at > 0 && record->history[at - 1].object) add(before, record->history[at - 1].object);
+            add(now, record->history[at].object);
+        }
+        forEachRemoved(current, [&](const Record& record, std::size_t at) {
+            if (at > 0 && record.history[at - 1].object) add(before, record.history[at - 1].object);
+        });
+    }
 
     static void add(ItemList* list, const ItemPtr& object) {
         if (list) list->push_back(object);

@@ -25,9 +25,16 @@ struct JobSettings {
     // The optimiser's own time budget; it stops at the next item once the
     // budget is used up, keeping the best board so far. 0: no budget.
     int optimizerTimeLimitSeconds = 120;
-    // Threads that try the optimiser's reroutings; 0: one per processor.
-    // The result is the same for any number.
-    int optimizerThreads = 0;
+    // Threads that try the optimiser's reroutings and route the batches of
+    // the routing passes; 0: one per processor. The result is the same for
+    // any number.
+    int threads = 0;
+    // The routing passes route their connections in batches on copies of the
+    // board (on the threads above), or one at a time on the board itself.
+    // The two give different boards; batches take more processor time in
+    // all (copies, and connections tried again), so they are for machines
+    // with cores to spare.
+    bool passBatches = false;
     int fanoutPasses = 5;
     bool fanout = false;
     bool autoroute = true;

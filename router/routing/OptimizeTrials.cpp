@@ -13,6 +13,7 @@ namespace marrowick::routing {
 struct OptimizeTrials::Slot {
     int itemId = 0;
     std::shared_ptr<const BoardCopy> copy;
+    std::shared_ptr<const BoardSource> boards;
     std::shared_ptr<const Work> work;
     std::atomic<bool> cancelled{false};
     // Under the owner's mutex.
@@ -92,6 +93,13 @@ OptimizeTrials::~OptimizeTrials() {
 
 void OptimizeTrials::setState(std::shared_ptr<const BoardCopy> copy, Work work) {
     copy_ = std::move(copy);
+    boards_.reset();
+    work_ = std::make_shared<const Work>(std::move(work));
+}
+
+void OptimizeTrials::setState(BoardSource boards, Work work) {
+    copy_.reset();
+    boards_ = std::make_shared<const BoardSource>(std::move(boards));
     work_ = std::make_shared<const Work>(std::move(work));
 }
 
@@ -99,6 +107,7 @@ void OptimizeTrials::submit(int itemId) {
     auto slot = std::make_shared<Slot>();
     slot->itemId = itemId;
     slot->copy = copy_;
+    slot->boards = boards_;
     slot->work = work_;
     {
         const std::lock_guard lock(mutex_);
@@ -109,8 +118,8 @@ void OptimizeTrials::submit(int itemId) {
 
 void OptimizeTrials::runSlot(Slot& slot, bool ownerThread) {
     try {
-        const std::shared_ptr<board::RouterBoard> board = slot.copy->build(level_);
-        TrialHost host(*this, slot, *board, ownerThread);
+        const std::shared_ptr<board::RouterBoard> copy = slot.copy ? slot.copy->build(level_) : nullptr;
+        TrialHost host(*this, slot, copy ? *copy : (*slot.boards)(slot.itemId), ownerThread);
         slot.outcome = (*slot.work)(host, slot.itemId);
     } catch (...) {
         slot.error = std::current_exception();

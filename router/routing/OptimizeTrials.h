@@ -15,8 +15,9 @@
 #include <vector>
 
 namespace marrowick::board {
+class RouterBoard;
 class StopHandle;
-}
+} // namespace marrowick::board
 
 namespace marrowick::routing {
 
@@ -24,9 +25,9 @@ class BoardCopy;
 class RoutingHost;
 
 // The optimiser's trials: reroutings of single items, each on a fresh copy
-// of the board as it stood when the trial was submitted, run on worker
-// threads while the caller takes the outcomes in the order it submitted
-// them. A trial sees nothing of the other trials nor of the real board, so
+// of the board as it stood when the trial was submitted (or on a board the
+// caller keeps for the trial, see BoardSource), run on worker threads while
+// the caller takes the outcomes in the order it submitted them. A trial sees nothing of the other trials nor of the real board, so
 // its outcome depends only on the board state and the item, never on the
 // number of threads or on timing (bar a stop).
 //
@@ -63,6 +64,11 @@ public:
     // The board state and the work of the trials submitted from now on; only
     // while no trial is pending.
     void setState(std::shared_ptr<const BoardCopy> copy, Work work);
+    // The board of a trial: one the caller keeps, handed out for the trial's
+    // key on the worker thread. The work must leave it as it found it.
+    using BoardSource = std::function<board::RouterBoard&(int key)>;
+    // The same with boards from the source instead of fresh copies.
+    void setState(BoardSource boards, Work work);
     void submit(int itemId);
     int pending() const { return static_cast<int>(slots_.size()); }
     // The outcome of the oldest pending trial; waits for it. Rethrows what
@@ -91,6 +97,7 @@ private:
     int tighteningParameter_;
     board::DiagnosticsLevel level_;
     std::shared_ptr<const BoardCopy> copy_;
+    std::shared_ptr<const BoardSource> boards_;
     std::shared_ptr<const Work> work_;
     // Set once the caller's host asks for a stop in a way the workers cannot
     // read themselves.

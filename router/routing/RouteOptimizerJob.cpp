@@ -136,7 +136,7 @@ bool RouteOptimizerJob::runOptimizePass(int passNumber, bool useSettingsLayerCos
     forgetBoardState();
     bool improved = false;
     const int threads =
-        settings_->optimizerThreads > 0 ? settings_->optimizerThreads : OptimizeTrials::machineThreads();
+        settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
     OptimizeTrials trials(*host_, threads);
     reportStart_ = board_->clock().nowMilliseconds();
     while (sweepOn(trials, passNumber, maxPasses, useSettingsLayerCosts, improved)) {

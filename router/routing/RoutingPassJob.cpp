@@ -2,6 +2,7 @@
 
 #include "router/routing/BoardRouting.h"
 #include "router/routing/ConnectionRouter.h"
+#include "router/routing/OptimizeTrials.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RoutingHost.h"
 #include "router/board/BoardItem.h"
@@ -57,6 +58,19 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, JobSettings& settings, bool no
     for (const std::set<int>& nets : pouredPlaneNets_) planeNets_.insert(nets.begin(), nets.end());
 }
 
+RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& basis)
+    : RoutingPassJob(host, basis.settings, basis.noFanout, false, basis.startRipupCost) {
+    layerTraceCosts_ = basis.layerTraceCosts;
+    stopRule_ = basis.stopRule;
+    planeMissNets_ = basis.planeMissNets;
+}
+
+RoutingPassJob::~RoutingPassJob() = default;
+
+RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
+    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_};
+}
+
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
     const double ms = 100000.0 * std::pow(2.0, static_cast<double>(passNumber) - 1.0);
     return static_cast<int>(std::min(ms, static_cast<double>(INT_LIMIT)));
@@ -105,6 +119,10 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
 
 bool RoutingPassJob::run() {
     const int maxPass = settings_->maxPasses;
+    if (settings_->passBatches) {
+        const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
+        batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
+    }
     bool lastResult = true;
     do {
         if (stopRequested_) break;
@@ -119,6 +137,10 @@ bool RoutingPassJob::run() {
             if (settings_->writeResultAfterPass) host_->exportPassResult();
         }
     } while (lastResult);
+    // The workers end before the run: later passes (the optimiser's, the
+    // closing ones) route one connection at a time.
+    if (batch_) batchCounters_ = batch_->counters();
+    batch_.reset();
     if (!noFanout_ && !lastResult && !stopRequested_) tidyUp(board::ConnectionScope::THROUGH_VIAS);
     return !stopRequested_;
 }
@@ -184,6 +206,7 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(cons
 
 bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
+    if (batch_) batch_->beginPass();
     const std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
     lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};
@@ -202,47 +225,40 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     // Routes of other nets may cut a plane poured apart into pieces: the
     // plane nets' open connections are routed again at the end of the pass,
     // until none is left, a round joins nothing or the rounds run out.
-    std::vector<OpenConnection> work = pending;
-    std::size_t roundEnd = work.size();
+    // The round's connections not yet routed, in the pass's order.
+    std::vector<OpenConnection> queue = pending;
     int routedBeforeRound = -1;
     int planeRounds = 0;
-    for (std::size_t k = 0;; ++k) {
-        if (k == roundEnd) {
+    for (;;) {
+        if (queue.empty()) {
             if (planeNets_.empty() || routed == routedBeforeRound || planeRounds == MAX_PLANE_ROUNDS) break;
             routedBeforeRound = routed;
             ++planeRounds;
-            const std::vector<OpenConnection> again = openConnections(*board_, routeOnly_, &planeNets_);
-            if (again.empty()) break;
-            remaining += static_cast<int>(again.size());
-            work.insert(work.end(), again.begin(), again.end());
-            roundEnd = work.size();
+            queue = openConnections(*board_, routeOnly_, &planeNets_);
+            if (queue.empty()) break;
+            remaining += static_cast<int>(queue.size());
         }
-        const OpenConnection& open = work[k];
         if (stopRequested_ || pollStop()) break;
-        board::ItemSet rippedItems;
-        bool connected = false;
-        {
-            // One connection is one step: painters wait for its end.
-            const auto lock = board_->writeLock();
-            board_->openChangedArea();
-            connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+        const std::vector<RoutingPassBatch::Result> results = routeNext(queue, passNumber);
+        for (const RoutingPassBatch::Result& result : results) {
+            if (result.connected) {
+                ++routed;
+                host_->repaint();
+            } else {
+                ++failed;
+            }
+            --remaining;
+            ripped += result.ripped;
+            // What was ripped up is open now and rerouted in the next pass.
+            if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
+            lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
+            if (reportProgress) {
+                host_->statusBar().showRoutingProgress(remaining, routed, ripped, failed);
+                host_->reportRoutingProgress(0, passNumber, maxPasses, routed, remaining + routed, ripped, failed);
+            }
         }
-        if (connected) {
-            ++routed;
-            host_->repaint();
-        } else {
-            ++failed;
-        }
-        --remaining;
-        ripped += static_cast<int>(rippedItems.size());
-        // What was ripped up is open now and rerouted in the next pass.
-        if (onlyNets_)
-            for (const board::BoardItemPtr& item : rippedItems) onlyNets_->insert(item->nets().begin(), item->nets().end());
-        lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
-        if (reportProgress) {
-            host_->statusBar().showRoutingProgress(remaining, routed, ripped, failed);
-            host_->reportRoutingProgress(0, passNumber, maxPasses, routed, remaining + routed, ripped, failed);
-        }
+        // Nothing routed: a stop came first.
+        if (results.empty()) break;
     }
     if (stopRequested_) {
         // Ends at once: what went in stays, no stop-rule bookkeeping.
@@ -257,6 +273,23 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
         tidyUp(noFanout_ ? board::ConnectionScope::THROUGH_VIAS : board::ConnectionScope::STOP_AT_FANOUT_VIAS);
     setAirLine(std::nullopt);
     return true;
+}
+
+std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::vector<OpenConnection>& queue, int passNumber) {
+    if (batch_) return batch_->route(queue, passNumber);
+    const OpenConnection open = queue.front();
+    queue.erase(queue.begin());
+    RoutingPassBatch::Result result;
+    board::ItemSet rippedItems;
+    {
+        // One connection is one step: painters wait for its end.
+        const auto lock = board_->writeLock();
+        board_->openChangedArea();
+        result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+    }
+    result.ripped = static_cast<int>(rippedItems.size());
+    for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
+    return {std::move(result)};
 }
 
 RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/routing/JobSettings.h"
+#include "router/routing/RoutingPassBatch.h"
 #include "router/routing/StopRule.h"
 #include "router/board/ConnectionScope.h"
 #include "router/board/ItemCollections.h"
@@ -9,6 +10,7 @@
 #include "router/geometry/RealLine.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -45,10 +47,7 @@ public:
     };
 
     // An item whose connected group on the net does not hold the whole net.
-    struct OpenConnection {
-        board::BoardItemPtr item;
-        int net;
-    };
+    using OpenConnection = RoutingPassBatch::Connection;
     // Which open connections the passes route (all when empty).
     using ConnectionFilter = std::function<bool(const board::BoardItem& item, int net)>;
 
@@ -57,6 +56,7 @@ public:
     // layer's first trace cost for both directions.
     RoutingPassJob(RoutingHost& host, JobSettings& settings, bool noFanout, bool useSettingsLayerCosts,
                    int startRipupCost);
+    ~RoutingPassJob();
 
     // Passes from the settings' current pass number on; raises it after every
     // completed pass. False when a stop was requested.
@@ -140,8 +140,23 @@ public:
     const PassCounters& lastPassCounters() const { return lastPass_; }
     // Passes that run() and runPass() ran so far.
     int passesRun() const { return passesRun_; }
+    // How the batches of the last run() reached the board.
+    const RoutingPassBatch::Counters& batchCounters() const { return batchCounters_; }
 
 private:
+    friend class RoutingPassBatch;
+
+    // What routing one connection reads of the job, for a connection routed
+    // on a copy of the board.
+    RoutingPassBatch::JobState trialBasis() const;
+    // The job as the state describes it, on the host's board (a copy); the
+    // state outlives it.
+    RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& state);
+
+    // The queue's first connection, or a batch of its connections, routed
+    // and taken out of the queue; what each did (none after a stop).
+    std::vector<RoutingPassBatch::Result> routeNext(std::vector<OpenConnection>& queue, int passNumber);
+
     void setAirLine(std::optional<geometry::RealLine> line);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
@@ -171,6 +186,11 @@ private:
     // those nets.
     std::vector<std::set<int>> pouredPlaneNets_;
     std::set<int> planeNets_;
+
+    // The passes of run() route their connections in batches on worker
+    // threads (null: one at a time).
+    std::unique_ptr<RoutingPassBatch> batch_;
+    RoutingPassBatch::Counters batchCounters_;
 
     mutable std::mutex airLineMutex_;
     std::optional<geometry::RealLine> currentAirLine_;

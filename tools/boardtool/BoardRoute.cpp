@@ -90,6 +90,10 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             options.noOptimize = true;
             continue;
         }
+        if (option == "--pass-batches") {
+            options.passBatches = true;
+            continue;
+        }
         if (option == "--planes-as-poured" || option == "--planes-whole") {
             options.planesAsPoured = option == "--planes-as-poured";
             continue;
@@ -195,7 +199,8 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
         host, runClock, routing::ClosingPlaneReserve::deadlineBeforeClosing(board, runClock.nowMilliseconds(), deadline));
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
-    if (options.threads) job.optimizerThreads = *options.threads;
+    if (options.threads) job.threads = *options.threads;
+    if (options.passBatches) job.passBatches = true;
 
     if (job.fanout && !mainHost.isStopRequested()) routing::PinFanoutJob::run(mainHost, job);
     if (job.autoroute && !mainHost.isStopRequested()) {

@@ -35,8 +35,12 @@ public:
         // The optimiser's own budget (0: none); the settings' default
         // otherwise.
         std::optional<int> optimizeTimeLimitSeconds;
-        // Threads of the optimiser; the result is the same for any number.
+        // Threads of the optimiser and of the routing passes' batches; the
+        // result is the same for any number.
         std::optional<int> threads;
+        // The routing passes route their connections in batches on worker
+        // threads (a different board from the one at a time routing).
+        bool passBatches = false;
         // Where the routing result file goes, if anywhere.
         std::optional<std::string> resultPath;
     };

@@ -310,6 +310,38 @@ TEST(UndoStore, ReportsChangedObjectsInKeyOrderThenRemovedOnesInRemovalOrder) {
     EXPECT_EQ(keysOf(restored), (std::vector<int>{2, 4, 5, 1}));
 }
 
+// What a level changed, as undo would report it, while the level stays: an
+// object added and removed within the level is in neither list.
+TEST(UndoStore, LevelChangesReportLikeUndoWithoutLeavingTheLevel) {
+    Store store;
+    std::vector<ItemPtr> items;
+    for (int key = 1; key <= 4; ++key) {
+        items.push_back(item(key));
+        store.insert(items.back());
+    }
+    std::vector<ItemPtr> added, removed;
+    EXPECT_FALSE(store.levelChanges(&added, &removed));
+    store.newSnapshot();
+    store.remove(*items[2]);
+    store.saveForChange(*items[0]);
+    items[0]->value = 7;
+    store.insert(item(5));
+    auto passing = item(6);
+    store.insert(passing);
+    store.remove(*passing);
+    ASSERT_TRUE(store.levelChanges(&added, &removed));
+    EXPECT_EQ(keysOf(added), (std::vector<int>{1, 5}));
+    EXPECT_EQ(keysOf(removed), (std::vector<int>{1, 3}));
+    EXPECT_EQ(added.front()->value, 7);
+    EXPECT_EQ(removed.front()->value, 0);
+    EXPECT_EQ(store.level(), 1);
+    EXPECT_EQ(visibleKeys(store), (std::vector<int>{1, 2, 4, 5}));
+    std::vector<ItemPtr> cancelled, restored;
+    ASSERT_TRUE(store.undo(&cancelled, &restored));
+    EXPECT_EQ(keysOf(cancelled), keysOf(added));
+    EXPECT_EQ(keysOf(restored), keysOf(removed));
+}
+
 TEST(UndoStore, CursorWalksOnWhileEntriesAreRemovedAndInserted) {
     Store store;
     std::vector<ItemPtr> items;

@@ -239,7 +239,7 @@ TEST(OptimizerThreads, SameBoardForAnyNumberOfThreads) {
         }
         ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
         metricBefore = RouteOptimizerJob::routeCostMetric(jb.b.board());
-        jb.settings.optimizerThreads = threads;
+        jb.settings.threads = threads;
         RouteOptimizerJob job(*jb.host, jb.settings, counter());
         job.run();
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);

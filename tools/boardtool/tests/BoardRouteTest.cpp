@@ -372,16 +372,18 @@ INSTANTIATE_TEST_SUITE_P(ExampleBoards, BoardRouteEndToEndBoards,
                              return name;
                          });
 
-// The optimiser tries its reroutings on as many threads as it is given; the
-// written board is the same byte for byte.
+// The routing passes route their batches and the optimiser tries its
+// reroutings on as many threads as they are given; the written board is the
+// same byte for byte.
 TEST(BoardRouteEndToEnd, ThreadCountDoesNotChangeTheWrittenBoard) {
     const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
     std::vector<std::string> written;
-    for (const int threads : {1, 8}) {
+    for (const int threads : {1, 2, 8}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         const std::filesystem::path out = scratchFile("sonde_xilinx_threads.dsn");
         BoardRoute::Options options;
         options.threads = threads;
+        options.passBatches = true;
         std::string json;
         std::ostringstream messages;
         ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [] { return 0.0; })) << json;
@@ -392,7 +394,7 @@ TEST(BoardRouteEndToEnd, ThreadCountDoesNotChangeTheWrittenBoard) {
         EXPECT_NE(json.find("\"unrouted\":0,"), std::string::npos) << json;
     }
     EXPECT_FALSE(written.front().empty());
-    EXPECT_TRUE(written.front() == written.back());
+    for (std::size_t i = 1; i < written.size(); ++i) EXPECT_TRUE(written[i] == written.front()) << "run " << i;
 }
 
 // The checker itself: a via of another net on a pin and copper of another
@@ -619,6 +621,7 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
         {{"--result"}, false},
         {{"--threads", "4"}, true},
         {{"--threads", "0"}, false},
+        {{"--pass-batches"}, true},
     };
     for (const auto& c : cases) {
         BoardRoute::Options options;
@@ -638,6 +641,9 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
     EXPECT_EQ(options.timeLimitSeconds, 2.5);
     ASSERT_TRUE(BoardRoute::parseOptions({"--threads", "3"}, options, error));
     EXPECT_EQ(options.threads, 3);
+    EXPECT_FALSE(options.passBatches);
+    ASSERT_TRUE(BoardRoute::parseOptions({"--pass-batches"}, options, error));
+    EXPECT_TRUE(options.passBatches);
 }
 
 } // namespace
