@@ -102,7 +102,12 @@ bool CExportPads::WriteProjectSheets(CProject& project, const CString& projectPa
 }
 
 bool CExportPads::ExportProjectDirect(const CString& projectPath, const CString& targetPath) {
-    if (!IsProjectFile(projectPath)) return false;
+    if (!IsProjectFile(projectPath)) {
+        // Validate answers silently; an export that writes nothing says why.
+        if (!m_validateOnly)
+            merrowby::ReportError(IDS_SOURCE_OPEN_FAILED, projectPath, {projectPath, "it is not a project file"});
+        return false;
+    }
     CProject* project = OpenProject(projectPath);
     if (!project) return false;
     bool result = true;

@@ -188,11 +188,13 @@ TEST(ProjectExport, ExportThisOfAMissingSheetReportsItAndKeepsTheOldTarget) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.Path()), {}), 1);
 }
 
-TEST(ProjectExport, ExportThisOfAFileThatIsNoProjectWritesNothing) {
+TEST(ProjectExport, ExportThisOfAFileThatIsNoProjectWritesNothingAndSaysWhy) {
     ScratchFolder out;
     const ProjectRun run = ExportThisProject(OrliskTestData("two_gates.json"), out / "x.txt");
     EXPECT_FALSE(run.result);
-    EXPECT_TRUE(run.messages.empty());
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0].id, 11214u);
+    EXPECT_NE(run.messages[0].text.Find("not a project file"), -1);
     EXPECT_FALSE(std::filesystem::exists(out / "x.txt"));
 }
 
