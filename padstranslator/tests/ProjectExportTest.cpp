@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -72,13 +73,20 @@ struct ProjectRun {
     std::vector<merrowby::JobMessage> messages;
 };
 
-ProjectRun WithDialog(const std::string& project, const std::string& targetText) {
+// One run of a fresh export with the messages it reported.
+ProjectRun CapturedRun(const std::function<bool(CExportPads&)>& body) {
     ReportedMessages messages;
     CExportPads exporter;
     ProjectRun run;
-    run.result = exporter.ExportProjectWithDialog(CString(project), CString(targetText));
+    run.result = body(exporter);
     run.messages = messages.All();
     return run;
+}
+
+ProjectRun WithDialog(const std::string& project, const std::string& targetText) {
+    return CapturedRun([&](CExportPads& exporter) {
+        return exporter.ExportProjectWithDialog(CString(project), CString(targetText));
+    });
 }
 
 TEST(ProjectExport, TheDialogFormWritesAFilePerBoardAndOneOfEverySheet) {
@@ -152,13 +160,10 @@ TEST(ProjectExport, AMissingDesignFailsTheRunOnceAndTheOthersAreStillWritten) {
 }
 
 ProjectRun ExportThisProject(const std::string& project, const std::string& target) {
-    ReportedMessages messages;
-    CExportPads exporter;
-    exporter.SetSource(ExportProject, CString(project), false);
-    ProjectRun run;
-    run.result = exporter.Start(CString(target), nullptr) == 2;
-    run.messages = messages.All();
-    return run;
+    return CapturedRun([&](CExportPads& exporter) {
+        exporter.SetSource(ExportProject, CString(project), false);
+        return exporter.Start(CString(target), nullptr) == 2;
+    });
 }
 
 TEST(ProjectExport, ExportThisWritesOnlyTheSheetsIntoTheTargetAsGiven) {

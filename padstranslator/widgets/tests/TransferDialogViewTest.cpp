@@ -6,8 +6,7 @@
 #include "padstranslator/dialog/CTransferDialog.h"
 #include "padstranslator/tests/TransferPickers.h"
 #include "padstranslator/widgets/QtTransferPickers.h"
-#include "platform/mfc/widgets/QtDialogView.h"
-#include "platform/testing/OffscreenApplication.h"
+#include "platform/testing/QtDialogPlay.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,27 +22,6 @@
 
 namespace {
 
-// Runs the dialog as a modal Qt dialog and plays the actions on its view.
-INT_PTR RunWithView(CDialog& dialog, const std::function<void(QtDialogView&)>& actions, bool& shown) {
-    OffscreenApplication();
-    RegisterOrliskStrings();
-    CDialog::Runner previous = CDialog::SetRunner(nullptr);
-    InstallQtDialogRunner();
-    QTimer::singleShot(0, [&] {
-        auto* view = dynamic_cast<QtDialogView*>(QApplication::activeModalWidget());
-        if (!view) return;
-        shown = true;
-        actions(*view);
-    });
-    // Should an action miss, the dialog is cancelled rather than left open.
-    QTimer::singleShot(5000, [] {
-        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
-    });
-    const INT_PTR result = dialog.DoModal();
-    CDialog::SetRunner(std::move(previous));
-    return result;
-}
-
 template <typename Widget>
 Widget* Control(QtDialogView& view, int id) {
     return qobject_cast<Widget*>(view.ControlWidget(id));
@@ -55,7 +33,8 @@ TEST(TransferDialogView, RadiosSetTheLabelsBrowseAsksAndOkFollowsTheSources) {
     bool shown = false;
     QString labelBefore, labelAfter, targetAfter;
     bool okBefore = true, okAfter = false, projectsChecked = false, firstChecked = true;
-    const INT_PTR result = RunWithView(dialog, [&](QtDialogView& view) {
+    RegisterOrliskStrings();
+    const INT_PTR result = PlayDialogInQtView(dialog, [&](QtDialogView& view) {
         auto* projects = Control<QRadioButton>(view, CTransferDialog::kProjects);
         auto* first = Control<QRadioButton>(view, CTransferDialog::kComponentLibraries);
         auto* label = Control<QLabel>(view, CTransferDialog::kSourceLabel);
