@@ -5,7 +5,11 @@
 #include "padstranslator/OrliskStrings.h"
 #include "padstranslator/export/CExportPads.h"
 #include "padstranslator/import/CImportPads.h"
+#include "platform/corlow/CDesign.h"
 #include "platform/merrowby/ErrorReport.h"
+#ifdef ORLISK_WITH_WIDGETS
+#include "padstranslator/widgets/QtTransferPickers.h"
+#endif
 
 #include <exception>
 #include <new>
@@ -54,6 +58,30 @@ extern "C" ORLISK_API int ExportThis(int exportType, const CString& sourcePath, 
         merrowby::ReportError(IDS_TARGET_WRITE_FAILED, targetPath, {targetPath, e.what()});
     } catch (...) {
         merrowby::ReportError(IDS_TARGET_WRITE_FAILED, targetPath, {targetPath, "an unexpected error"});
+    }
+    return 0;
+}
+
+// The interactive export: the transfer dialog, then one job per chosen
+// file. Only a PCB design of the host starts it; the design serves the
+// report of the jobs. Answers 2 when every job wrote its file, 0 when the
+// user cancelled, nothing was chosen or a job failed (each failure has
+// been reported once). The dialog shows through the installed dialog
+// runner (a window front end); without one it is cancelled.
+extern "C" ORLISK_API int Export(const CString& path, CObject* document) {
+    if (!document || !document->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return 0;
+    try {
+#ifdef ORLISK_WITH_WIDGETS
+        QtTransferWindows windows;
+#endif
+        CExportPads exporter;
+        return exporter.Start(path, static_cast<CPcbDesign*>(document));
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(path);
+    } catch (const std::exception& e) {
+        merrowby::ReportError(IDS_TARGET_WRITE_FAILED, path, {path, e.what()});
+    } catch (...) {
+        merrowby::ReportError(IDS_TARGET_WRITE_FAILED, path, {path, "an unexpected error"});
     }
     return 0;
 }

@@ -23,13 +23,6 @@ void CExportPads::SetSource(int exportType, const CString& sourcePath, bool inte
     m_interactive = interactive;
 }
 
-void CExportPads::Run() {
-    // The transfer dialog of an interactive run is not part of this build:
-    // such a run writes nothing.
-    if (m_interactive) return;
-    ProcessWithoutDialog();
-}
-
 bool CExportPads::WriteDocument() {
     SetMessage(m_sourcePath);
     // Libraries are written in mils until a design writer picks its own units.
@@ -44,6 +37,9 @@ bool CExportPads::WriteOfType(int exportType) {
     case ExportScmSymbolLibrary: return WriteCaeDecalLibrary();
     case ExportPcbDesign: return WritePcbDesign();
     case ExportScmDesign: return WriteSchematicDesign();
+    case ExportProject:
+        if (m_validateOnly) return ExportProjectDirect(m_sourcePath, CString());
+        [[fallthrough]];
     default:
         if (!m_validateOnly)
             merrowby::ReportError(IDS_EXPORT_TYPE_UNKNOWN, m_sourcePath, {CString::Formatted("%d", exportType)});

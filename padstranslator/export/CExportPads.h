@@ -49,6 +49,7 @@ class CBus;
 class CBusTerminal;
 class CTrack;
 class CProject;
+class CTransferChoices;
 class CValuePositions;
 struct CValuePosition;
 
@@ -303,6 +304,23 @@ public:
     // process.
     static int s_viaStyleCounter;
 
+    // --- Interactive runs and projects (CExportPads_batch.cpp, _project) -----
+    // The jobs of the transfer dialog's choices: one per chosen source, a
+    // project as its designs. The run answers 2 only when every job wrote
+    // its file; each failure has been reported once.
+    void RunBatch(const CTransferChoices& choices);
+    // The project's PCB designs, one file each, and its sheets in one file,
+    // each through a progress job; false when any of them failed.
+    bool ExportProjectWithDialog(const CString& projectPath, const CString& targetText);
+    // The project's sheets into one file without a window (with validate
+    // only: whether every sheet's file exists); false on any failure.
+    bool ExportProjectDirect(const CString& projectPath, const CString& targetPath);
+    // Whether the file starts with a project's record head.
+    static bool IsProjectFile(const CString& path);
+    // The design file of a project item: the project's folder with the
+    // item's name and extension.
+    static CString ProjectItemPath(const CString& projectPath, const CString& itemName);
+
     int GetExportType() const { return m_exportType; }
     void SetExportType(int type) { m_exportType = type; }
     void SetValidateOnly(bool validateOnly) { m_validateOnly = validateOnly; }
@@ -320,6 +338,18 @@ protected:
 private:
     // The writer of one export type; false when the source does not open.
     bool WriteOfType(int exportType);
+    // One progress job to m_targetPath; true when it wrote its file.
+    bool RunJob();
+    // The project, open in the host or read for the export; null (reported)
+    // when it does not open.
+    CProject* OpenProject(const CString& path);
+    void CloseProject(CProject* project);
+    // Writes the sheets of the open project into the kept-open output.
+    bool WriteProjectSheets(CProject& project, const CString& projectPath, bool withDialog);
+    // The design the entry point was given: it serves the report until a
+    // design writer has run.
+    CDesign* m_hostDesign = nullptr;
+    bool m_designWriterRan = false;
     // Opens the source library; reports once when it does not open.
     bool OpenSource(CLibraryFile& library) const;
     // The decal (.d) or CAE decal (.c) library from the symbol library.

@@ -4,6 +4,8 @@
 #include "padstranslator/export/CExportPads.h"
 
 #include "padstranslator/OrliskStrings.h"
+#include "padstranslator/export/CMyOpenMenu.h"
+#include "platform/corlow/DesignDocuments.h"
 #include "platform/corlow/CBoardItems.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
@@ -13,6 +15,16 @@
 #include "platform/merrowby/ErrorReport.h"
 
 bool CExportPads::WritePcbDesign() {
+    // A design the host has open is written as it stands; it stays open
+    // while the user has it on screen.
+    CMyOpenMenu opener;
+    if (auto* shown = dynamic_cast<CDesignDocument*>(opener.FindOpenDocument(m_sourcePath))) {
+        if (auto* open = dynamic_cast<CPcbDesign*>(shown->GetDesign())) {
+            if (!m_validateOnly) WritePcbDesignBody(*open);
+            opener.CloseIfHidden(shown);
+            return true;
+        }
+    }
     CPcbDesign design;
     std::string error;
     if (!PcbDesignForm::ReadFile(std::string(m_sourcePath.str()), design, error)) {

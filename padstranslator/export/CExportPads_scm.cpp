@@ -3,6 +3,9 @@
 // drawing lines, texts and net classes of a sheet.
 
 #include "padstranslator/export/CExportPads.h"
+#include "padstranslator/export/CMyOpenMenu.h"
+
+#include "platform/corlow/DesignDocuments.h"
 
 #include "platform/corlow/CBoardItems.h"
 #include "platform/corlow/CComponent.h"
@@ -10,6 +13,14 @@
 #include "platform/corlow/ScmSheetDesign.h"
 
 bool CExportPads::WriteSchematicDesign() {
+    CMyOpenMenu opener;
+    if (auto* shown = dynamic_cast<CDesignDocument*>(opener.FindOpenDocument(m_sourcePath))) {
+        if (auto* open = dynamic_cast<CScmSheetDesign*>(shown->GetDesign())) {
+            if (!m_validateOnly) WriteSchematicBody(*open);
+            opener.CloseIfHidden(shown);
+            return true;
+        }
+    }
     CScmSheetDesign sheet;
     std::string error;
     if (!ScmDesignForm::ReadFile(std::string(m_sourcePath.str()), sheet, error)) {
@@ -24,6 +35,8 @@ bool CExportPads::WriteSchematicDesign() {
 void CExportPads::WriteSchematicBody(CScmSheetDesign& sheet) {
     m_design = &sheet;
     m_sheet = &sheet;
+    // The project is the export's; a sheet the host keeps open gets its own back.
+    CProject* const previousProject = sheet.GetProject();
     if (m_project) sheet.SetProject(m_project);
     const int previousType = m_exportType;
     m_exportType = ExportScmDesign;
@@ -77,6 +90,7 @@ void CExportPads::WriteSchematicBody(CScmSheetDesign& sheet) {
     m_typeInstances.clear();
     m_scmOnlyTypes.clear();
     m_exportType = previousType;
+    sheet.SetProject(previousProject);
     m_sheet = nullptr;
     m_design = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "platform/merrowby/ErrorReport.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/SystemError.h"
+#include "platform/mfc/CWnd.h"
 #include "platform/wistram/CTypedDocument.h"
 
 CMyOpenMenu::CMyOpenMenu() {
@@ -25,8 +26,22 @@ CDocument* CMyOpenMenu::Open(const CString& path, bool first, bool second) {
 
 bool CMyOpenMenu::CloseIfHidden(CDocument* document) {
     if (!document || merrowby::CImportDocument::IsShown(document)) return false;
+    POSITION position = document->GetFirstViewPosition();
+    while (position)
+        if (CView* view = document->GetNextView(position); view && view->IsWindowVisible()) return false;
     document->OnCloseDocument();
     return true;
+}
+
+CDocument* CMyOpenMenu::FindOpenDocument(const CString& path) {
+    if (path.IsEmpty()) return nullptr;
+    for (const CTypedDocTemplate* docTemplate : CTypedDocTemplate::All()) {
+        POSITION position = nullptr;
+        for (CTypedDocument* document = docTemplate->FirstDocument(position); document;
+             document = docTemplate->NextDocument(position))
+            if (document->GetPathName().CompareNoCase(path) == 0) return document;
+    }
+    return nullptr;
 }
 
 void CMyOpenMenu::ReportOpenError(const CString& path) {

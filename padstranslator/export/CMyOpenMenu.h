@@ -15,8 +15,11 @@ public:
 
     // Null when no document type takes the path or it cannot be read.
     CDocument* Open(const CString& path, bool, bool);
-    // True when it closed the document; a document the host shows stays.
+    // True when it closed the document: one none of whose views has a
+    // visible window. A document the host shows stays open.
     bool CloseIfHidden(CDocument* document);
+    // The document of the path that the host has open already, or null.
+    static CDocument* FindOpenDocument(const CString& path);
     // Reports once that the source does not open, with the system's reason.
     static void ReportOpenError(const CString& path);
 

@@ -118,13 +118,17 @@ TEST(ExportDriver, AFullDeviceFailsTheExportWithOneMessage) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-TEST(ExportDriver, AKindThatIsNotWrittenYetFailsWithoutOutput) {
+TEST(ExportDriver, AnUnknownKindOrAProjectOfAnotherFileFailsWithoutOutput) {
     ScratchFolder folder;
-    for (int type : {5, 7}) {
+    const struct {
+        int type;
+        UINT message;
+    } cases[] = {{ExportProject, 11214u}, {7, 11216u}, {-1, 11216u}};
+    for (const auto& [type, message] : cases) {
         const ExportRun run = ExportThis(type, Data("demo.cml"), folder / "out");
         EXPECT_EQ(run.result, 0) << type;
         ASSERT_EQ(run.messages.size(), 1u) << type;
-        EXPECT_EQ(run.messages[0].id, 11216u) << type;
+        EXPECT_EQ(run.messages[0].id, message) << type;
         EXPECT_EQ(FilesIn(folder), 0u) << type;
     }
 }

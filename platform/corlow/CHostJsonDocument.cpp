@@ -134,6 +134,10 @@ bool CHostJsonDocument::Write(const std::string& path, const Json& document, std
         error = path + ": " + e.what();
         return false;
     }
+    return WriteText(path, text, error);
+}
+
+bool CHostJsonDocument::WriteText(const std::string& path, const std::string& text, std::string& error) {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {

@@ -30,6 +30,8 @@ public:
     // temporary file beside the target, renamed onto it only when all was
     // written; false with "file: reason" in error, the target untouched.
     static bool Write(const std::string& path, const Json& document, std::string& error);
+    // The same for a text as it stands (a document with a head of its own).
+    static bool WriteText(const std::string& path, const std::string& text, std::string& error);
 
 private:
     std::string m_name;

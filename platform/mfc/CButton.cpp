@@ -6,6 +6,7 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 bool CButton::Click() {
     if (!IsWindowVisible() || !IsWindowEnabled()) return false;
     if (IsCheckBox()) SetCheck(m_check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    else if (IsRadioButton()) SetCheck(BST_CHECKED);
     NotifyParent(BN_CLICKED);
     return true;
 }

@@ -11,6 +11,7 @@ public:
     int GetCheck() const { return m_check; }
     void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
     bool IsCheckBox() const { return (GetStyle() & 0xF) == BS_AUTOCHECKBOX; }
+    bool IsRadioButton() const { return (GetStyle() & 0xF) == BS_AUTORADIOBUTTON; }
     // The user's click: false when the button is hidden or greyed.
     bool Click();
 

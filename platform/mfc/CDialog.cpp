@@ -26,6 +26,7 @@ std::unique_ptr<CWnd> MakeControl(const DialogItemTemplate& item) {
     case DialogItemKind::kDefaultButton:
     case DialogItemKind::kCheckBox:
     case DialogItemKind::kGroupBox:
+    case DialogItemKind::kRadioButton:
         return std::make_unique<CButton>();
     case DialogItemKind::kEdit:
         return std::make_unique<CEdit>();
@@ -46,6 +47,7 @@ DWORD KindStyle(DialogItemKind kind) {
     case DialogItemKind::kDefaultButton: return BS_DEFPUSHBUTTON;
     case DialogItemKind::kCheckBox: return BS_AUTOCHECKBOX;
     case DialogItemKind::kGroupBox: return BS_GROUPBOX;
+    case DialogItemKind::kRadioButton: return BS_AUTORADIOBUTTON;
     default: return 0;
     }
 }
@@ -225,6 +227,10 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 void CDialog::OnCommand(WPARAM wParam, LPARAM) {
     const int id = static_cast<int>(static_cast<short>(LOWORD(wParam)));
     const UINT code = HIWORD(wParam);
+    // An auto radio button clicked clears the others of its group.
+    if (code == BN_CLICKED && IsDlgButtonChecked(id) == BST_CHECKED)
+        for (int other : GetRadioGroup(id))
+            if (other != id) CheckDlgButton(other, BST_UNCHECKED);
     if (OnControlNotify(id, code)) return;
     if (code != BN_CLICKED) return;
     if (id == IDOK) OnOK();
@@ -242,4 +248,16 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+std::vector<int> CDialog::GetRadioGroup(int id) const {
+    std::size_t at = 0;
+    while (at < m_slots.size() && m_slots[at].item.id != id) ++at;
+    if (at == m_slots.size() || m_slots[at].item.kind != DialogItemKind::kRadioButton) return {};
+    std::size_t first = at, last = at;
+    while (first > 0 && m_slots[first - 1].item.kind == DialogItemKind::kRadioButton) --first;
+    while (last + 1 < m_slots.size() && m_slots[last + 1].item.kind == DialogItemKind::kRadioButton) ++last;
+    std::vector<int> group;
+    for (std::size_t i = first; i <= last; ++i) group.push_back(m_slots[i].item.id);
+    return group;
 }

@@ -114,4 +114,9 @@ private:
     INT_PTR m_result = IDCANCEL;
     int m_width = 0;
     int m_height = 0;
+
+public:
+    // The ids of the radio buttons in the group of the control: the run of
+    // radio buttons around it in tab order; empty for any other control.
+    std::vector<int> GetRadioGroup(int id) const;
 };

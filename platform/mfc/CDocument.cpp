@@ -1,6 +1,7 @@
 #include "platform/mfc/CDocument.h"
 
 #include <algorithm>
+#include <cstdint>
 
 IMPLEMENT_DYNAMIC(CDocument, CObject)
 IMPLEMENT_DYNAMIC(COleDocument, CDocument)
@@ -13,4 +14,27 @@ void CDocument::SetPathName(const CString& path, bool) {
 
 void CDocument::OnCloseDocument() {
     if (m_bAutoDelete) delete this;
+}
+
+void CDocument::AddView(CView* view) {
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
+}
+
+void CDocument::RemoveView(CView* view) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+// Positions are the index of the next view plus one.
+POSITION CDocument::GetFirstViewPosition() const {
+    return m_views.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
+}
+
+CView* CDocument::GetNextView(POSITION& position) const {
+    const auto index = reinterpret_cast<std::uintptr_t>(position);
+    if (index == 0 || index > m_views.size()) {
+        position = nullptr;
+        return nullptr;
+    }
+    position = index < m_views.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
+    return m_views[index - 1];
 }

@@ -2,6 +2,11 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/WinTypes.h"
+
+#include <vector>
+
+class CView;
 
 // A document of the host: data with a path and a title.
 class CDocument : public CObject {
@@ -23,6 +28,17 @@ public:
 protected:
     CString m_strPathName;
     CString m_strTitle;
+
+public:
+    // The views that show the document, in the order they were added; a
+    // view's window may be shown or hidden. The document does not own them.
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    POSITION GetFirstViewPosition() const;
+    CView* GetNextView(POSITION& position) const;
+
+private:
+    std::vector<CView*> m_views;
 };
 
 // A document that may hold embedded items.

@@ -26,3 +26,6 @@ void DDX_Text(CDataExchange* exchange, int id, CString& value);
 // A combo's text: saving reads the edit field; loading selects the first
 // entry that begins with the value, or only sets the text when none does.
 void DDX_CBString(CDataExchange* exchange, int id, CString& value);
+// The index of the checked button in the radio group that begins with the
+// control (-1 when none is checked); loading checks that button only.
+void DDX_Radio(CDataExchange* exchange, int firstId, int& value);

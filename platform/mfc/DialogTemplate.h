@@ -7,7 +7,7 @@
 // A dialog's template, as a resource script describes it: the dialog's id,
 // caption, size in dialog units and font, and its controls in tab order.
 // Templates are registered by id; a library registers its own while loaded.
-enum class DialogItemKind { kButton, kDefaultButton, kCheckBox, kLabel, kEdit, kComboBox, kListBox, kUpDown, kGroupBox };
+enum class DialogItemKind { kButton, kDefaultButton, kCheckBox, kLabel, kEdit, kComboBox, kListBox, kUpDown, kGroupBox, kRadioButton };
 
 struct DialogItemTemplate {
     int id = -1;

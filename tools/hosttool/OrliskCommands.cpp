@@ -3,6 +3,10 @@
 //   export-this TYPE SOURCE TARGET   writes the source as a PADS ASCII file
 //   validate TYPE PATH               whether the source of the type opens
 //   import FILE --save OUT [--json]  reads a PADS library into a host library
+//   export [--offscreen] --type T --source FILE... [--target TEXT]
+//                                    the interactive export: the transfer
+//                                    dialog shown, its choices made by a
+//                                    script fed by the options, and accepted
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/HostLibrary.h"
@@ -15,15 +19,27 @@
 #include "platform/corlow/Libraries.h"
 #include "platform/merrowby/ErrorReport.h"
 #include "platform/wistram/CTypedDocument.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/wistram/SelectDirectory.h"
+
+#ifdef HOSTTOOL_WITH_QT
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#endif
 
 #include <charconv>
+#include <cstdlib>
 #include <ostream>
 
 namespace marrowick::hosttool {
 
 const std::string_view kOrliskUsage = "orlisk export-this TYPE SOURCE TARGET\n"
                                       "orlisk validate TYPE PATH\n"
-                                      "orlisk import FILE --save OUT [--json]";
+                                      "orlisk import FILE --save OUT [--json]\n"
+                                      "orlisk export [--offscreen] --type T --source FILE... [--target TEXT]";
 
 namespace {
 
@@ -157,6 +173,128 @@ int RunImport(const std::vector<std::string>& args, HostStreams& streams) {
     return result == MerrowbyComplete ? kDone : kFailed;
 }
 
+struct ExportOptions {
+    bool offscreen = false;
+    int type = -1;
+    std::vector<std::string> sources;
+    std::string target;
+};
+
+bool ParseExportOptions(const std::vector<std::string>& args, ExportOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--offscreen") {
+            options.offscreen = true;
+        } else if (args[i] == "--type" && i + 1 < args.size()) {
+            if (!ParseType(args[++i], options.type) || options.type < 0 || options.type > 5) return false;
+        } else if (args[i] == "--target" && i + 1 < args.size()) {
+            options.target = args[++i];
+        } else if (args[i] == "--source") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.sources.push_back(args[++i]);
+        } else {
+            return false;
+        }
+    }
+    return options.type >= 0 && !options.sources.empty();
+}
+
+// The pickers of the transfer dialog answer from the options: the open
+// dialog with the sources, the save dialog with the target, the folder
+// chooser with the target's folder.
+class ScriptedTransferPickers {
+public:
+    explicit ScriptedTransferPickers(const ExportOptions& options) {
+        m_files = CFileDialog::SetRunner([&options](CFileDialog& dialog) -> INT_PTR {
+            std::vector<CString> paths;
+            if (dialog.IsOpenDialog())
+                for (const std::string& source : options.sources) paths.emplace_back(source);
+            else if (!options.target.empty())
+                paths.emplace_back(options.target);
+            if (paths.empty()) return IDCANCEL;
+            dialog.SetSelection(std::move(paths), 1);
+            return IDOK;
+        });
+        m_folders = SetDirectoryChooser([&options](const CString&, CString& chosen, const CString&) {
+            const std::string& target = options.target;
+            const std::size_t slash = target.find_last_of("/\\");
+            chosen = CString(slash == std::string::npos ? target : target.substr(0, slash + 1));
+            return !chosen.IsEmpty();
+        });
+    }
+    ~ScriptedTransferPickers() {
+        CFileDialog::SetRunner(std::move(m_files));
+        SetDirectoryChooser(std::move(m_folders));
+    }
+    ScriptedTransferPickers(const ScriptedTransferPickers&) = delete;
+    ScriptedTransferPickers& operator=(const ScriptedTransferPickers&) = delete;
+
+private:
+    CFileDialog::Runner m_files;
+    DirectoryChooser m_folders;
+};
+
+#ifdef HOSTTOOL_WITH_QT
+// The one GUI application of the process, made at first use.
+bool EnsureGuiApplication(bool offscreen) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+    if (QCoreApplication::instance()) return false;
+    if (offscreen) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "hosttool";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return application != nullptr;
+}
+
+// Clicks a control of the open transfer dialog; false when it is missing.
+bool ClickControl(QWidget& dialog, int id) {
+    auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("control_%1").arg(id));
+    if (!button || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+int RunExport(const std::vector<std::string>& args, HostStreams& streams) {
+    ExportOptions options;
+    if (!ParseExportOptions(args, options)) return Usage(Group(), streams);
+    RegisterDocumentTemplates();
+    HostLibrary library("orlisk", streams.err);
+    auto exportFunction = library.Export<int (*)(const CString&, CObject*)>("Export");
+    if (!exportFunction) return kFailed;
+    if (!EnsureGuiApplication(options.offscreen)) {
+        streams.err << "orlisk export: needs a GUI application\n";
+        return kFailed;
+    }
+    PrintedMessages messages(streams.err);
+    ScriptedTransferPickers pickers(options);
+    // The user's part, played once the dialog shows: the item type, the
+    // sources, the target, OK.
+    bool played = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        const int typeButton = options.type == 5 ? 1011 : 1000 + options.type;
+        played = ClickControl(*dialog, typeButton) && ClickControl(*dialog, 1009) &&
+                 (options.target.empty() || ClickControl(*dialog, 1010)) && ClickControl(*dialog, 1);
+        if (!played) {
+            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+        }
+    });
+    CPcbDesign design;
+    design.SetPathName("host.pcb");
+    const int result = exportFunction(CString("host.pcb"), &design);
+    if (!played) streams.err << "orlisk export: the transfer dialog could not be played\n";
+    streams.out << "{\"result\": " << result << "}\n";
+    return result == 2 ? kDone : kFailed;
+}
+#else
+int RunExport(const std::vector<std::string>& args, HostStreams& streams) {
+    ExportOptions options;
+    if (!ParseExportOptions(args, options)) return Usage(Group(), streams);
+    streams.err << "orlisk export: this build has no Qt Widgets for the transfer dialog\n";
+    return kFailed;
+}
+#endif
+
 } // namespace
 
 int RunOrliskCommands(const std::vector<std::string>& args, HostStreams& streams) {
@@ -164,6 +302,7 @@ int RunOrliskCommands(const std::vector<std::string>& args, HostStreams& streams
     if (!args.empty() && args[0] == "export-this") return RunExportThis(rest, streams);
     if (!args.empty() && args[0] == "validate") return RunValidate(rest, streams);
     if (!args.empty() && args[0] == "import") return RunImport(rest, streams);
+    if (!args.empty() && args[0] == "export") return RunExport(rest, streams);
     return Usage(Group(), streams);
 }
 

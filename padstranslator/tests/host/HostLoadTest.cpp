@@ -85,3 +85,31 @@ TEST(OrliskHost, ValidateAnswersWhetherTheSourceOpens) {
 }
 
 } // namespace
+
+#include "platform/corlow/CDesign.h"
+#include "platform/mfc/CDialog.h"
+
+namespace {
+
+using ExportFunction = int (*)(const CString&, CObject*);
+
+TEST(OrliskHost, ExportStartsOnlyForAPcbDesignAndShowsNothingOtherwise) {
+    auto exportFunction = ExportOf<ExportFunction>(Library(), "Export");
+    ASSERT_NE(exportFunction, nullptr);
+    int shown = 0;
+    CDialog::Runner previous = CDialog::SetRunner([&shown](CDialog& dialog) -> INT_PTR {
+        ++shown;
+        return IDCANCEL;
+    });
+    CScmDesign sheet;
+    EXPECT_EQ(exportFunction("sheet.sch", &sheet), 0);
+    EXPECT_EQ(exportFunction("none", nullptr), 0);
+    EXPECT_EQ(shown, 0);
+    // A PCB design opens the transfer dialog; cancelled, nothing is written.
+    CPcbDesign board;
+    EXPECT_EQ(exportFunction("board.pcb", &board), 0);
+    EXPECT_EQ(shown, 1);
+    CDialog::SetRunner(std::move(previous));
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,6 +55,8 @@ private:
         case WindowChange::kSelection:
             if (auto* box = qobject_cast<QCheckBox*>(m_widget))
                 box->setChecked(m_window.SendMessage(BM_GETCHECK) == BST_CHECKED);
+            else if (auto* radio = qobject_cast<QRadioButton*>(m_widget))
+                radio->setChecked(m_window.SendMessage(BM_GETCHECK) == BST_CHECKED);
             break;
         case WindowChange::kStyle:
             if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) edit->setReadOnly(m_window.GetStyle() & ES_READONLY);
@@ -157,6 +160,19 @@ QWidget* QtDialogView::MakeWidget(const CDialog::Item& item) {
             if (control) control->Click();
         });
         widget = box;
+        new QtWindowMirror(*window, widget);
+        break;
+    }
+    case DialogItemKind::kRadioButton: {
+        // The control keeps its group's checks; the widget only mirrors them.
+        auto* radio = new QRadioButton(ToQString(window->GetWindowTextValue()), this);
+        radio->setAutoExclusive(false);
+        auto* control = dynamic_cast<CButton*>(window);
+        connect(radio, &QRadioButton::clicked, this, [radio, control] {
+            if (control) control->Click();
+            if (control) radio->setChecked(control->GetCheck() == BST_CHECKED);
+        });
+        widget = radio;
         new QtWindowMirror(*window, widget);
         break;
     }

@@ -116,3 +116,52 @@ TEST(OrliskCommands, ACommandLineItDoesNotTakeShowsTheUsage) {
 
 } // namespace
 } // namespace marrowick::hosttool
+
+namespace marrowick::hosttool {
+namespace {
+
+TEST(OrliskCommands, ExportShowsTheTransferDialogOffscreenAndRunsItsChoices) {
+    ScratchFolder folder;
+    const std::string source = folder / "board.pcb";
+    ScratchFolder::WriteFile(source, ScratchFolder::ReadFile(Data("ecc83_board.json")));
+    std::filesystem::create_directories(folder / "out");
+    // One source: the target as given.
+    const ToolRun one = RunTool({"orlisk", "export", "--offscreen", "--type", "3", "--source", source, "--target",
+                                 folder / "out/x.asc"});
+    EXPECT_EQ(one.code, kDone) << one.err;
+    EXPECT_EQ(one.out, "{\"result\": 2}\n");
+    EXPECT_EQ(ScratchFolder::ReadFile(folder / "out/x.asc"), ScratchFolder::ReadFile(Data("ecc83_board.asc")));
+    // Two sources: each named like itself in the target's folder.
+    const ToolRun two = RunTool({"orlisk", "export", "--offscreen", "--type", "2", "--source", Data("demo.ssl"),
+                                 folder / "missing.ssl", "--target", folder / "out/"});
+    EXPECT_EQ(two.code, kFailed);
+    EXPECT_EQ(two.out, "{\"result\": 0}\n");
+    EXPECT_NE(two.err.find("error 11214"), std::string::npos) << two.err;
+    EXPECT_EQ(ScratchFolder::ReadFile(folder / "out/demo.c"), ScratchFolder::ReadFile(Data("demo.c")));
+    // Options it does not take.
+    EXPECT_EQ(RunTool({"orlisk", "export", "--type", "9", "--source", source}).code, kBadInput);
+    EXPECT_EQ(RunTool({"orlisk", "export", "--type", "3"}).code, kBadInput);
+}
+
+TEST(OrliskCommands, ProjectsExportAndValidateWithoutAWindow) {
+    ScratchFolder folder;
+    ScratchFolder::WriteFile(folder / "s1.sch", ScratchFolder::ReadFile(Data("two_gates.json")));
+    // The project document of the host form: its record head, then JSON.
+    std::string head("HOSTPRJ", 7);
+    head.append(11, '\0');
+    head += "CProjectItem\n";
+    ScratchFolder::WriteFile(folder / "job.prj", head + "{\"project\": {\"items\": [{\"name\": \"s1.sch\", \"kind\": "
+                                                        "\"scm\"}, {\"name\": \"s2.sch\", \"kind\": \"scm\"}]}}\n");
+    const ToolRun invalid = RunTool({"orlisk", "validate", "5", folder / "job.prj"});
+    EXPECT_EQ(invalid.code, kFailed);
+    EXPECT_NE(invalid.err.find("error 11213: File " + (folder / "s2.sch")), std::string::npos) << invalid.err;
+    ScratchFolder::WriteFile(folder / "s2.sch", ScratchFolder::ReadFile(Data("two_gates.json")));
+    EXPECT_EQ(RunTool({"orlisk", "validate", "5", folder / "job.prj"}).code, kDone);
+    const ToolRun run = RunTool({"orlisk", "export-this", "5", folder / "job.prj", folder / "sheets.txt"});
+    EXPECT_EQ(run.code, kDone) << run.err;
+    const std::string sheets = ScratchFolder::ReadFile(folder / "sheets.txt");
+    EXPECT_NE(sheets.find("*SHT* 2 s2.sch"), std::string::npos);
+}
+
+} // namespace
+} // namespace marrowick::hosttool
