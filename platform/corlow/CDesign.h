@@ -9,6 +9,7 @@
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CDesignStyles.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -363,6 +364,27 @@ public:
 private:
     std::unique_ptr<CDesignBitmaps> m_bitmaps;
     CString m_summaryTitle;
+
+public:
+    // Undo levels (CDesign_undo.cpp): the changes recorded between
+    // StartUndoLevel and EndUndoLevel (an inner pair joins the outer one)
+    // are one undoable step, described by the string id; Undo takes the
+    // last step back, its last change first. Code that changes the design
+    // inside a level records how to take each change back; outside a level
+    // nothing is recorded.
+    void StartUndoLevel(UINT descriptionId, int type);
+    void EndUndoLevel(UINT descriptionId);
+    bool IsRecordingUndo() const;
+    void RecordUndo(std::function<void()> undo);
+    int CountUndoSteps() const;
+    // The description of the last step; 0 when there is none.
+    UINT GetUndoDescription() const;
+    // False when there is no step.
+    bool Undo();
+
+private:
+    struct UndoSteps;
+    std::shared_ptr<UndoSteps> m_undo;
 };
 
 class CPcbDesign : public CDesign {
