@@ -49,3 +49,21 @@ const StringResource kStrings[] = {
 void RegisterTovebrandStrings() {
     static const StringTableRegistration registration(kStrings);
 }
+
+CString FormatTovebrandString(UINT id, std::initializer_list<CString> inserts) {
+    RegisterTovebrandStrings();
+    const std::string pattern = LoadStringResource(id).str();
+    std::string plain;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        plain += pattern[i];
+        const bool insert = pattern[i] == '%' && i + 2 < pattern.size() && pattern[i + 1] >= '1' &&
+                            pattern[i + 1] <= '9' && pattern[i + 2] == '!';
+        if (!insert) continue;
+        plain += pattern[++i];
+        const std::size_t close = pattern.find('!', i + 2);
+        if (close != std::string::npos) i = close;
+    }
+    CString text;
+    text.FormatMessage(plain, inserts);
+    return text;
+}

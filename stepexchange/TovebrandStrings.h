@@ -3,6 +3,7 @@
 #include "platform/mfc/StringTable.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 // The plug-in's string table (24900 to 24939), registered while it is
 // loaded.
@@ -58,3 +59,7 @@ enum : UINT {
 // Registers the table on the first call; it stays registered while the
 // plug-in (or the program holding the core) is loaded.
 void RegisterTovebrandStrings();
+
+// The text of a string id with its %1 .. %9 inserts; a printf form after
+// an insert's number ("%1!d!") is dropped, the inserts being texts already.
+CString FormatTovebrandString(UINT id, std::initializer_list<CString> inserts);

@@ -5,14 +5,20 @@
 #include "stepexchange/TovebrandStrings.h"
 #include "stepexchange/entry/PreviewTemplate.h"
 #include "stepexchange/export/CExportSTEP.h"
+#include "stepexchange/import/CGenerateHeights.h"
+#include "stepexchange/import/CImportSTEPBoard.h"
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/DesignDocuments.h"
 #include "platform/wistram/CAppError.h"
 
 #include <exception>
 #include <new>
 
-class CDesign;
-
 namespace {
+
+// The host's texts of the undo steps.
+constexpr UINT kUndoGenerateHeights = 19761;
+constexpr UINT kUndoBackAnnotate = 19748;
 
 template <typename Job>
 void RunExport(CDesign* design) {
@@ -41,4 +47,54 @@ extern "C" TOVEBRAND_API void ExportSTEP(CDesign* design) {
 // The same as an IGES file.
 extern "C" TOVEBRAND_API void ExportIGES(CDesign* design) {
     RunExport<CExportIGES>(design);
+}
+
+// Sets the Height attribute of the design's components from their STEP
+// models, as one undoable step, and shows the report.
+extern "C" TOVEBRAND_API void GenerateHeights(CDesign* design) {
+    RegisterTovebrandStrings();
+    if (!design) return;
+    design->StartUndoLevel(kUndoGenerateHeights, 0);
+    try {
+        RegisterPreviewTemplate();
+        CGenerateHeights job(design);
+        job.DoModal(100);
+    } catch (const std::bad_alloc&) {
+        CAppError::ReportError(IDS_OUT_OF_MEMORY, CString("generating heights"));
+    } catch (...) {
+        CAppError::ReportError(IDS_MODEL_FAILED, CString("heights"), CString("an unexpected error"));
+    }
+    design->EndUndoLevel(kUndoGenerateHeights);
+}
+
+// Whether the board import takes the file (with the content check: a file
+// the kernel reads as STEP).
+extern "C" TOVEBRAND_API bool IsValidImportFile(const CString& path, UINT mask, CTypedDocTemplate*& docTemplate,
+                                                void*& handle) {
+    RegisterTovebrandStrings();
+    try {
+        CImportSTEPBoard importer;
+        return importer.IsValidFile(path, mask, docTemplate, handle);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Imports a board outline from the STEP file into the document's design.
+// Without a design there is nothing to import into: an error, not done.
+extern "C" TOVEBRAND_API MerrowbyResult Import(const CString& path, CDesignDocument* document, UINT mask,
+                                               CReportFile* report) {
+    RegisterTovebrandStrings();
+    try {
+        CImportSTEPBoard importer;
+        CDesign* design = document ? document->GetDesign() : nullptr;
+        if (!design) {
+            importer.m_Path = path;
+            importer.ErrorText("There is no design to import the board into.");
+            return MerrowbyNone;
+        }
+        return importer.Import(path, design, mask, report);
+    } catch (...) {
+        return MerrowbyNone;
+    }
 }

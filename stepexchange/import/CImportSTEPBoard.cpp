@@ -37,10 +37,10 @@ IMPLEMENT_DYNAMIC(CImportSTEPBoard, CSectionImport)
 namespace {
 
 // Design units per millimetre.
-constexpr double kDesignUnitsPerMm = 100000.0;
+constexpr double kBoardUnitsPerMm = 100000.0;
 
 int ToDesignUnits(double mm) {
-    const double value = std::round(mm * kDesignUnitsPerMm);
+    const double value = std::round(mm * kBoardUnitsPerMm);
     if (!(std::abs(value) < 2147483647.0)) return 0;
     return static_cast<int>(value);
 }
