@@ -22,6 +22,7 @@ enum : UINT {
     IDS_DESIGN_SHAPES = 24924,
     IDS_WRITING_STEP = 24925,
     IDS_WRITING_IGES = 24926,
+    IDS_PROBLEM_READING_STEP = 24927,
     // A writer's failures and a model run that raised an error (ids the
     // host's texts of the plug-in leave free).
     IDS_TRANSFER_FAILED = 24930,
@@ -36,7 +37,6 @@ enum : UINT {
     IDS_HEIGHTS_REPORT = 24913,
     IDS_HEIGHT_CHANGED = 24914,
     IDS_NO_HEIGHTS_CHANGED = 24916,
-    IDS_READING_STEP_FAILED = 24927,
     IDS_CHECKING_POSITIONS = 24929,
     IDS_POSITIONAL_CHANGES_FOUND = 24931,
     IDS_NO_POSITIONAL_CHANGES = 24932,

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CComponent;
+class CLayer;
 class CPage;
 class CSymbol;
 
@@ -103,4 +104,13 @@ private:
     bool m_deviant = false;
     bool m_nameDisplayed = true;
     bool m_pinValuesDisplayed = false;
+
+public:
+    // The layer a board instance stands on: null for an ordinary component;
+    // a copper layer inside the stack for an embedded one.
+    CLayer* GetLayer() const { return m_layer; }
+    void SetLayer(CLayer* layer) { m_layer = layer; }
+
+private:
+    CLayer* m_layer = nullptr;
 };

@@ -24,9 +24,6 @@ const StringResource kStrings[] = {
     {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 42, "SPICE Gates"},
     {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 57, "Symbol Type"},
     {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 19, "Height"},
-    {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 85, "STEP Model"},
-    {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 86, "STEP Offsets"},
-    {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 87, "STEP Rotations"},
 };
 
 const StringTableRegistration kCorlowStringsRegistration(kStrings);

@@ -561,7 +561,7 @@ struct DesignReader : HostFormReader {
     bool ReadComponents(const Json& root) {
         return Each(root, "components", [&](const Json& entry) {
             if (!Object(entry, "a component",
-                        {"name", "footprint", "reference", "at", "rotation", "mirrored", "placed", "attributes"}))
+                        {"name", "footprint", "reference", "at", "rotation", "mirrored", "placed", "attributes", "layer"}))
                 return false;
             std::string name, footprint, reference;
             if (!entry.contains("name") || !entry.contains("footprint"))
@@ -580,6 +580,9 @@ struct DesignReader : HostFormReader {
                 !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
                 return false;
             if (!Flag(entry, "mirrored", mirrored) || !Flag(entry, "placed", placed)) return false;
+            // An embedded component stands on a copper layer inside the stack.
+            CLayer* layer = nullptr;
+            if (entry.contains("layer") && !Layer(entry["layer"], layer)) return false;
             CComponent* component = design->NewComponent(CString(name.c_str()));
             component->SetFootprintName(CString(footprint.c_str()));
             component->SetDefaultReference(CString(reference.c_str()));
@@ -588,6 +591,7 @@ struct DesignReader : HostFormReader {
             instance->SetRotation(CAngle::Normalized(rotation));
             if (mirrored) instance->Mirror(true, at);
             instance->SetPlaced(placed);
+            instance->SetLayer(layer);
             if (entry.contains("attributes")) {
                 const Json& attributes = entry["attributes"];
                 if (!attributes.is_object()) return Fail(attributes, "\"attributes\" must be an object of texts");
@@ -794,7 +798,7 @@ bool PcbDesignForm::Read(const CHostJsonDocument& document, CDesign& design, std
     if (!r.Object(root, "a PCB design",
                   {"layers", "classes", "nets", "pads", "vias", "tracks", "zones", "pairs", "otherLayers", "footprints",
                    "components", "outlines", "drawing", "texts", "settings", "bitmaps", "dimensions", "callouts",
-                   "drillTables", "stack", "boards", "areas", "mountingHoles", "origin", "designFlags"}))
+                   "drillTables", "stack", "boards", "areas", "mountingHoles", "origin", "designFlags", "attributeNames"}))
         return false;
     r.design = &design;
     return r.ReadLayers(root) && r.ReadOtherLayers(root) && r.ReadClasses(root) && r.ReadNets(root) &&

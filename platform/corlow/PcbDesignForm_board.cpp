@@ -95,6 +95,7 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
         entry["rotation"] = i->GetRotation();
         entry["mirrored"] = i->IsMirrored();
         entry["placed"] = i->IsPlaced();
+        if (i->GetLayer()) entry["layer"] = BoardKeyName(i->GetLayer()->GetName());
         if (i->CountAttributes() > 0) {
             Json attributes = Json::object();
             for (const CAttribute& a : i->GetAttributes()) attributes[BoardKeyName(a.name)] = BoardKeyName(a.GetValue());

@@ -1,5 +1,6 @@
 #include "platform/corlow/PcbSolidForm.h"
 
+#include "platform/corlow/AttributeNames.h"
 #include "platform/corlow/CBoardStack.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
@@ -156,6 +157,19 @@ struct SolidReader : HostFormReader {
         return true;
     }
 
+    // The attribute names the design defines, each with the fixed meaning
+    // the data model's table gives its name (0 for the user's own).
+    bool ReadAttributeNames(const Json& root) {
+        return Each(root, "attributeNames", [&](const Json& entry) {
+            if (!entry.is_string() || entry.get<std::string>().empty())
+                return Fail(entry, "an attribute name must be a text that is not empty");
+            const CString name(entry.get<std::string>().c_str());
+            if (design.FindAttributeName(name)) return Fail(entry, "an attribute name stands in the list once");
+            design.AddAttributeName(name, 0, AttributeIdOfName(name));
+            return true;
+        });
+    }
+
     bool ReadFlags(const Json& root) {
         if (!root.contains("designFlags")) return true;
         int flags = 0;
@@ -195,7 +209,7 @@ bool PcbSolidForm::Read(const CHostJsonDocument& document, CDesign& design, std:
     SolidReader r(document, error, design);
     const Json& root = document.Root();
     return r.ReadStack(root) && r.ReadBoards(root) && r.ReadAreas(root) && r.ReadMountingHoles(root) &&
-           r.ReadOrigin(root) && r.ReadFlags(root);
+           r.ReadOrigin(root) && r.ReadFlags(root) && r.ReadAttributeNames(root);
 }
 
 void PcbSolidForm::Write(CDesign& design, Json& root) {
@@ -241,4 +255,7 @@ void PcbSolidForm::Write(CDesign& design, Json& root) {
     const CPoint& origin = design.GetCoordinateOriginPosition();
     if (origin.x != 0 || origin.y != 0) root["origin"] = Json::array({origin.x, origin.y});
     if (stack.GetDesignFlags() != 0) root["designFlags"] = stack.GetDesignFlags();
+    Json names = Json::array();
+    for (const CString& name : design.AttributeNamesInOrder()) names.push_back(SolidName(name));
+    if (!names.empty()) root["attributeNames"] = std::move(names);
 }

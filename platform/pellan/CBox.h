@@ -40,4 +40,7 @@ public:
     // of the two turned corners, exact for quarter turns. An empty box stays
     // empty.
     void Rotate(int angle, const CPoint& about);
+
+    // A box that encloses no area: empty, or no wider or no taller than 0.
+    bool IsZeroSize() const { return IsEmpty() || Width() == 0 || Height() == 0; }
 };

@@ -1,15 +1,15 @@
 #include "stepexchange/import/CGenerateHeights.h"
 
 #include "stepexchange/TovebrandStrings.h"
-#include "stepexchange/import/ComponentAttributes.h"
+#include "stepexchange/model/STEPModelFiles.h"
 #include "stepexchange/occ/OCAFApp.h"
 #include "designbasics/reports/CReportFile.h"
-#include "librarybasics/libraries/CLibraryInfo.h"
-#include "platform/ambridge/STEPTransformTexts.h"
+#include "platform/ambridge/STEPModelTexts.h"
+#include "platform/corlow/STEPModelAttributes.h"
 #include "platform/corlow/AttributeNames.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
-#include "platform/corlow/CLibraryList.h"
+#include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignAttributeIds.h"
 
 #include <BRepBndLib.hxx>
@@ -23,7 +23,6 @@
 #include <gp_Trsf.hxx>
 
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -31,11 +30,26 @@ namespace {
 constexpr double kHeightUnitsPerMm = 100000.0;
 constexpr double kHeightPi = 3.14159265358979323846;
 
-bool ComponentValue(CComponent& component, int id, CString& value) {
-    const CAttribute* attribute = ComponentAttributes::Find(component, id);
-    if (!attribute) return false;
-    value = attribute->GetValue();
-    return true;
+// Where the component's Height goes: its own attribute, else its footprint
+// instance's (designs in the host form keep a component's attributes
+// there), by meaning or by name; a new one beside the model's name.
+CAttribute* FindHeight(CComponent& component, CDesignItem*& holder) {
+    CDesignItem* items[2] = {&component, component.FirstSymbolInstance()};
+    const CString name = AttributeNameOfId(DesignAttributeId::kHeight);
+    for (CDesignItem* item : items) {
+        if (!item) continue;
+        CAttribute* height = item->FindAttribute(DesignAttributeId::kHeight);
+        if (!height) height = item->FindAttribute(name);
+        if (height) {
+            holder = item;
+            return height;
+        }
+    }
+    holder = &component;
+    CSymbolInstance* instance = component.FirstSymbolInstance();
+    const CString model = AttributeNameOfId(STEPModelAttribute::kModel);
+    if (instance && !component.FindAttribute(model) && instance->FindAttribute(model)) holder = instance;
+    return nullptr;
 }
 
 // The placement of the component's model: R = Rx * Ry * Rz (a point is
@@ -43,9 +57,9 @@ bool ComponentValue(CComponent& component, int id, CString& value) {
 gp_Trsf ModelPlacement(const CDesign& design, CComponent& component) {
     long x = 0, y = 0, z = 0;
     CString text;
-    if (ComponentValue(component, ComponentAttributes::kSTEPOffsets, text)) GetSTEPOffsets(&design, text, x, y, z);
+    if (GetInheritedAttributeValue(design, component, STEPModelAttribute::kOffsets, text)) GetSTEPOffsets(&design, text, x, y, z);
     double rx = 0, ry = 0, rz = 0;
-    if (ComponentValue(component, ComponentAttributes::kSTEPRotations, text)) GetSTEPRotations(text, rx, ry, rz);
+    if (GetInheritedAttributeValue(design, component, STEPModelAttribute::kRotations, text)) GetSTEPRotations(text, rx, ry, rz);
     gp_Trsf placement;
     const double angles[3] = {rx, ry, rz};
     const gp_Dir axes[3] = {gp::DX(), gp::DY(), gp::DZ()};
@@ -58,12 +72,6 @@ gp_Trsf ModelPlacement(const CDesign& design, CComponent& component) {
     placement.SetTranslationPart(
         gp_Vec(x / kHeightUnitsPerMm, y / kHeightUnitsPerMm, z / kHeightUnitsPerMm));
     return placement;
-}
-
-CString FileNameOf(const CString& name) {
-    const std::string s = name.str();
-    const std::size_t slash = s.find_last_of("/\\");
-    return CString(slash == std::string::npos ? s.c_str() : s.c_str() + slash + 1);
 }
 
 } // namespace
@@ -79,22 +87,6 @@ CGenerateHeights::CGenerateHeights(CDesign* design) : CProgressDialog(nullptr, 1
 }
 
 CGenerateHeights::~CGenerateHeights() = default;
-
-CString CGenerateHeights::FindModelFile(const CString& modelName) {
-    const CString fileName = FileNameOf(modelName);
-    if (fileName.IsEmpty()) return CString();
-    CLibraryList* list = CLibraryInfo::GetSTEPModelList();
-    if (!list) return CString();
-    int pos = 0;
-    for (CString folder = list->FirstEnabledDir(pos); !folder.IsEmpty(); folder = list->NextEnabledDir(pos)) {
-        const std::filesystem::path candidate = std::filesystem::path(folder.str()) / fileName.str();
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(candidate, ec)) continue;
-        const CString path(candidate.string().c_str());
-        if (CLibraryInfo::IsFileEnabled(path)) return path;
-    }
-    return CString();
-}
 
 const CGenerateHeights::Model& CGenerateHeights::ReadModel(const CString& path) {
     auto found = m_models.find(path);
@@ -116,10 +108,10 @@ const CGenerateHeights::Model& CGenerateHeights::ReadModel(const CString& path) 
 }
 
 CGenerateHeights::Step CGenerateHeights::SetHeight(CComponent& component, CString& modelFile) {
-    CDesignItem* holder = nullptr;
-    const CAttribute* name = ComponentAttributes::Find(component, ComponentAttributes::kSTEPModel, &holder);
-    if (!name || name->GetValue().IsEmpty()) return Step::kSkipped;
-    modelFile = FindModelFile(name->GetValue());
+    CString name;
+    if (!GetInheritedAttributeValue(*m_design, component, STEPModelAttribute::kModel, name) || name.IsEmpty())
+        return Step::kSkipped;
+    modelFile = FindSTEPModelFile(name, true);
     if (modelFile.IsEmpty()) return Step::kSkipped;
     const Model& model = ReadModel(modelFile);
     if (!model.read) return Step::kUnreadable;
@@ -139,7 +131,8 @@ CGenerateHeights::Step CGenerateHeights::SetHeight(CComponent& component, CStrin
 
     // The height goes beside the model's name.
     CDesign* design = m_design;
-    if (CAttribute* height = ComponentAttributes::Find(component, DesignAttributeId::kHeight, &holder)) {
+    CDesignItem* holder = nullptr;
+    if (CAttribute* height = FindHeight(component, holder)) {
         const CString before = height->GetValue();
         height->SetValue(CString(text));
         design->RecordUndo([holder, before] {

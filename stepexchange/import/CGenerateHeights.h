@@ -35,11 +35,6 @@ public:
     // The number of model files read by the last run.
     int GetFilesRead() const { return m_filesRead; }
 
-    // The model file of a component's model name: the first enabled folder
-    // of the STEP model list that holds an enabled file of that name and
-    // extension (any folder part of the name is ignored); empty when none.
-    static CString FindModelFile(const CString& modelName);
-
 private:
     struct Model;
     enum class Step { kSkipped, kChanged, kUnreadable, kNoFace };

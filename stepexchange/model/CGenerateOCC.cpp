@@ -104,7 +104,14 @@ void CGenerateOCC::OnProcess() {
     if (!m_options.noComponents) {
         SetMessage2(IDS_COMPONENT_PACKAGES);
         m_currentColour = m_colours.GetColourValue(CPreviewColours::kComponents);
-        // Component bodies are not built yet: the pass is empty.
+        m_packageLibrary = packages.get();
+        try {
+            GenerateComponents();
+        } catch (...) {
+            m_packageLibrary = nullptr;
+            throw;
+        }
+        m_packageLibrary = nullptr;
     }
     StepIt2();
 

@@ -3,6 +3,7 @@
 #include "stepexchange/colours/CPreviewColours.h"
 #include "platform/stannard/CProgressDialog.h"
 #include "platform/mfc/CString.h"
+#include "platform/pellan/CPoint.h"
 
 #include <Message_ProgressRange.hxx>
 #include <TDF_Label.hxx>
@@ -14,9 +15,22 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class BRepBuilderAPI_MakeWire;
+class Bnd_Box;
+class CAngle;
+class CCompDefPrim;
+class CCompPackageDef;
+class CCompPackageLibrary;
+class CComponent;
+class CDesignItem;
+class CSymbolInstance;
+class gp_Trsf;
 class CBox;
 class CArea;
 class CBoard;
@@ -170,4 +184,104 @@ private:
     int m_originY = 0;
     int m_blindSpanSlot = -1;
     CBoardStack* m_stack = nullptr;
+
+public:
+    // Component bodies (CGenerateOCC_bodies.cpp, _primitives.cpp): every
+    // placed, fitted component as an instance of its body, which is built
+    // once per footprint name and height from the package definition, or is
+    // the component's STEP model (CGenerateOCC_models.cpp). Bodies are built
+    // in the package's own frame (coordinate origin (0, 0)); the placement
+    // moves them onto the board.
+    bool GenerateComponents();
+    void AddComponentBody(CComponent* component, gp_Trsf* placement);
+    // The transform the component's body is placed with (adds it to the
+    // document as the pass does). Outside a run it prepares a document and
+    // a package library of its own.
+    gp_Trsf& GetComponentPlacement(gp_Trsf* placement, CComponent* component);
+    void BuildPackageBody(CComponent* component, const CCompPackageDef* definition);
+    // The primitive builders; a primitive the kernel cannot build (a zero or
+    // negative radius or height) adds nothing.
+    void AddBoxPrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddPipePrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddSpherePrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddHexPrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddDiskPrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddElbowPrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddShapePrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddScrewPrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddPrismPrimitive(CComponent* component, const CCompDefPrim* primitive);
+    void AddCylinderPrimitive(CComponent* component, const CCompDefPrim* primitive, bool cone);
+    void AddPinPrimitive(CComponent* component, int x, int y, int z, int height, int radius, bool rounded, bool cone);
+    void AddConeBody(int radius, int height, int x, int y, int z, bool ball);
+    void AddSphereBody(int radius, int x, int y, int z);
+    void AddElbowLegs(int radius, int x, int y, int z, int dx, int dy, int dz, double angle, bool direction);
+    // A flat ring between the outer and the inner outline at the current
+    // level.
+    void AddShapeFaceWithHole(const CShape& outer, const CShape& inner, bool intoCompound);
+
+    // Body helpers. A model point is moved by the model transform (with the
+    // extra rotations, degrees), mirrored about Y when asked, then turned
+    // by the angle.
+    void MakePlacement(gp_Trsf& result, bool mirror, const CAngle& angle, double rx, double ry, double rz,
+                       gp_Trsf& model) const;
+    // Lengths in design units, used without the coordinate origin; a
+    // horizontal cylinder is centred on (x, y) and lies along angle + 270
+    // degrees unless the angle is as given. Null for a radius or length of
+    // 0 or less.
+    void MakePinCylinder(TopoDS_Shape& shape, int radius, int length, int x, int y, int z, bool vertical, double angle,
+                         bool rounded, bool angleAsGiven, bool intoCompound);
+    // Minus the depth of the bottom of the instance's layer below the top
+    // of the stack; 0 for an instance on no layer of the stack.
+    int GetLayerDepth(const CSymbolInstance* instance) const;
+    bool IsOnBottom(const CSymbolInstance* instance) const;
+    // The base level of a component's body (design units).
+    int GetComponentLevel(const CSymbolInstance* instance) const;
+    bool GetModelOffsets(const CString& text, long& x, long& y, long& z) const;
+
+    // STEP models (CGenerateOCC_models.cpp).
+    bool AddComponentModel(CComponent* component, gp_Trsf* placement);
+    bool AddSTEPModel(const CString& fileName, CComponent* component, gp_Trsf* placement);
+    bool AddSTEPModel(const CString& fileName, CSymbolInstance* instance, gp_Trsf* placement);
+    // The exact box of every face of the shape.
+    static void AddFacesToBox(const TopoDS_Shape& shape, Bnd_Box& box);
+    // What the last placed model used.
+    const std::array<long, 3>& GetLastSTEPOffsets() const { return m_stepOffsets; }
+    const std::array<double, 3>& GetLastSTEPRotations() const { return m_stepRotations; }
+    bool WasAutoRotated() const { return m_autoRotated; }
+    // Model files read by this generator (each at most once).
+    int GetModelReadCount() const { return m_modelReads; }
+
+    // The label of a body built from a package definition, by its key.
+    const std::map<std::string, TDF_Label>& BodyLabels() const { return m_bodyLabels; }
+    const std::map<std::string, TDF_Label>& ModelLabels() const { return m_modelLabels; }
+
+private:
+    struct ModelPlacementInput;
+    bool PlaceSTEPModel(const CString& fileName, const ModelPlacementInput& input, gp_Trsf* placement);
+    // The model file's label and box, read on first use; false when the file
+    // cannot be read or holds no shape.
+    bool ModelLabelOf(const CString& path, const CString& labelName, TDF_Label& label, std::array<double, 6>& box);
+    void AddToCompound(const TopoDS_Shape& shape);
+    // Moves a point of a primitive from the symbol's coordinates into the
+    // package's own (generated definitions), or leaves it (User).
+    CPoint PackagePoint(int x, int y) const;
+    void ForgetComponentLabelsOfOtherDocuments();
+    // Begins what GetComponentPlacement needs outside a run.
+    void PrepareStandAlone(std::unique_ptr<CCompPackageLibrary>& packages);
+
+    CCompPackageLibrary* m_packageLibrary = nullptr; // of the run, not owned
+    const TDocStd_Document* m_componentDocument = nullptr;
+    std::map<std::string, TDF_Label> m_bodyLabels;
+    std::map<std::string, TDF_Label> m_modelLabels;
+    std::map<std::string, std::array<double, 6>> m_modelExtents;
+    bool m_userPackage = false;
+    CPoint m_symbolOrigin;
+    std::array<long, 3> m_stepOffsets{0, 0, 0};
+    std::array<double, 3> m_stepRotations{0, 0, 0};
+    bool m_autoRotated = false;
+    CString m_modelNameBuffer;
+    // Model names already looked up in this run, with the file each found
+    // (empty: none).
+    std::map<std::string, CString> m_modelPaths;
+    int m_modelReads = 0;
 };

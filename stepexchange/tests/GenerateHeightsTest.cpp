@@ -24,6 +24,12 @@ protected:
         m_library = std::make_unique<StepModelFolder>(m_models);
         WriteShapeSTEP(Block(0, 0, 0, 10, 5, 3), m_models + "/block.step");
         m_footprint = m_design.NewSymbol("FP");
+        DefineModelAttributes(m_design);
+    }
+    static void DefineModelAttributes(CDesign& design) {
+        design.AddAttributeName("STEP Model", 0, 85);
+        design.AddAttributeName("STEP Offsets", 0, 86);
+        design.AddAttributeName("STEP Rotations", 0, 87);
     }
     void TearDown() override {
         m_library.reset();
@@ -68,7 +74,7 @@ TEST_F(GenerateHeightsTest, TopOfThePlacedModel) {
     const PlacementCase cases[] = {
         {"as it is", nullptr, nullptr, "3mm"},
         {"1 mm lower", "0,0,-1mm", nullptr, "2mm"},
-        {"raised in design units", "0 0 0.5", nullptr, "3.5mm"},
+        {"raised in the design's unit", "0, 0, 0.5", nullptr, "3.5mm"},
         {"turned about X: y becomes up", nullptr, "90,0,0", "5mm"},
         {"turned about Y the other way: x becomes up", nullptr, "0,-90,0", "10mm"},
         {"turned about Z first, then about X", nullptr, "90,0,90", "10mm"},
@@ -77,6 +83,7 @@ TEST_F(GenerateHeightsTest, TopOfThePlacedModel) {
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
         CPcbDesign design;
+        DefineModelAttributes(design);
         CComponent* component = design.NewComponent("U1");
         component->AddSymbolInstance(design.NewSymbol("FP"));
         component->AddAttribute(85, "block.step");
