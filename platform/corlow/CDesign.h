@@ -385,6 +385,14 @@ public:
 private:
     struct UndoSteps;
     std::shared_ptr<UndoSteps> m_undo;
+
+public:
+    // A coordinate as the user reads it (CDesign_units.cpp): measured from
+    // the coordinate origin, in the design's unit with its precision
+    // ("12.50"), the unit's name after it when withUnits ("12.50mm"). An
+    // unknown unit name reads as millimetres.
+    CString DsuXToString(int x, bool withUnits) const;
+    CString DsuYToString(int y, bool withUnits) const;
 };
 
 class CPcbDesign : public CDesign {

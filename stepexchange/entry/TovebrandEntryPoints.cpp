@@ -5,6 +5,7 @@
 #include "stepexchange/TovebrandStrings.h"
 #include "stepexchange/entry/PreviewTemplate.h"
 #include "stepexchange/export/CExportSTEP.h"
+#include "stepexchange/import/CBackAnnotateComponentPositions.h"
 #include "stepexchange/import/CGenerateHeights.h"
 #include "stepexchange/import/CImportSTEPBoard.h"
 #include "platform/corlow/CDesign.h"
@@ -65,6 +66,24 @@ extern "C" TOVEBRAND_API void GenerateHeights(CDesign* design) {
         CAppError::ReportError(IDS_MODEL_FAILED, CString("heights"), CString("an unexpected error"));
     }
     design->EndUndoLevel(kUndoGenerateHeights);
+}
+
+// Asks for a STEP file of the board and moves and turns the components a
+// mechanical engineer moved there, once the user has seen the list; the
+// question and the changes are one undoable step.
+extern "C" TOVEBRAND_API void BackAnnotateFromSTEP(CDesign* design) {
+    RegisterTovebrandStrings();
+    if (!design) return;
+    design->StartUndoLevel(kUndoBackAnnotate, 0);
+    try {
+        RegisterPreviewTemplate();
+        CBackAnnotateComponentPositions::AskAndRun(design);
+    } catch (const std::bad_alloc&) {
+        CAppError::ReportError(IDS_OUT_OF_MEMORY, CString("reading component positions"));
+    } catch (...) {
+        CAppError::ReportError(IDS_MODEL_FAILED, CString("component positions"), CString("an unexpected error"));
+    }
+    design->EndUndoLevel(kUndoBackAnnotate);
 }
 
 // Whether the board import takes the file (with the content check: a file
