@@ -37,6 +37,24 @@ void RunExport(CDesign* design) {
     if (result == CExportJob::kFailed) CAppError::ReportLastError();
 }
 
+// Runs a job that changes the design inside one undo level, which is
+// closed whatever happens; a failure is shown.
+template <typename Work>
+void RunInUndoLevel(CDesign* design, UINT undoId, const char* what, Work work) {
+    RegisterTovebrandStrings();
+    if (!design) return;
+    design->StartUndoLevel(undoId, 0);
+    try {
+        RegisterPreviewTemplate();
+        work();
+    } catch (const std::bad_alloc&) {
+        CAppError::ReportError(IDS_OUT_OF_MEMORY, CString(what));
+    } catch (...) {
+        CAppError::ReportError(IDS_MODEL_FAILED, CString(what), CString("an unexpected error"));
+    }
+    design->EndUndoLevel(undoId);
+}
+
 } // namespace
 
 // Exports the design's board as a STEP file: the options dialog, the model
@@ -53,37 +71,18 @@ extern "C" TOVEBRAND_API void ExportIGES(CDesign* design) {
 // Sets the Height attribute of the design's components from their STEP
 // models, as one undoable step, and shows the report.
 extern "C" TOVEBRAND_API void GenerateHeights(CDesign* design) {
-    RegisterTovebrandStrings();
-    if (!design) return;
-    design->StartUndoLevel(kUndoGenerateHeights, 0);
-    try {
-        RegisterPreviewTemplate();
+    RunInUndoLevel(design, kUndoGenerateHeights, "heights", [design] {
         CGenerateHeights job(design);
         job.DoModal(100);
-    } catch (const std::bad_alloc&) {
-        CAppError::ReportError(IDS_OUT_OF_MEMORY, CString("generating heights"));
-    } catch (...) {
-        CAppError::ReportError(IDS_MODEL_FAILED, CString("heights"), CString("an unexpected error"));
-    }
-    design->EndUndoLevel(kUndoGenerateHeights);
+    });
 }
 
 // Asks for a STEP file of the board and moves and turns the components a
 // mechanical engineer moved there, once the user has seen the list; the
 // question and the changes are one undoable step.
 extern "C" TOVEBRAND_API void BackAnnotateFromSTEP(CDesign* design) {
-    RegisterTovebrandStrings();
-    if (!design) return;
-    design->StartUndoLevel(kUndoBackAnnotate, 0);
-    try {
-        RegisterPreviewTemplate();
-        CBackAnnotateComponentPositions::AskAndRun(design);
-    } catch (const std::bad_alloc&) {
-        CAppError::ReportError(IDS_OUT_OF_MEMORY, CString("reading component positions"));
-    } catch (...) {
-        CAppError::ReportError(IDS_MODEL_FAILED, CString("component positions"), CString("an unexpected error"));
-    }
-    design->EndUndoLevel(kUndoBackAnnotate);
+    RunInUndoLevel(design, kUndoBackAnnotate, "component positions",
+                   [design] { CBackAnnotateComponentPositions::AskAndRun(design); });
 }
 
 // Whether the board import takes the file (with the content check: a file
