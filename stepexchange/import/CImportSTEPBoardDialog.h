@@ -24,6 +24,12 @@ public:
     void LoadSettings() override;
     void SaveSettings() override;
 
+    // The radio group "Board Face Direction": XY, XZ, YZ.
+    CString GetChoiceGroupTitle() const override { return CString("Board Face Direction"); }
+    std::vector<CString> GetChoiceLabels() const override { return {CString("XY"), CString("XZ"), CString("YZ")}; }
+    int GetChoice() const override { return m_faceChoice; }
+    void SetChoice(int index) override { SetFaceChoice(index); }
+
 private:
     int m_faceChoice = kXY;
     int* m_result;
