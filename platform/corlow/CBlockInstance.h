@@ -2,7 +2,9 @@
 
 #include "platform/corlow/CBaseDesign.h"
 
+class CBlock;
 class CDesign;
+class CSymbol;
 class CPage;
 
 // A sheet of a hierarchical schematic used as a block: its pads are the
@@ -23,4 +25,23 @@ private:
     CDesign* m_design;
     CBlockInstance* m_parent;
     CPage* m_page = nullptr;
+
+public:
+    // The instance's reference name, the block it places, the document
+    // symbol it is drawn with and where it stands on its page.
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+    CBlock* GetBlock() const { return m_block; }
+    void SetBlock(CBlock* block) { m_block = block; }
+    CSymbol* GetSymbol() const { return m_symbol; }
+    void SetSymbol(CSymbol* symbol) { m_symbol = symbol; }
+    const CPoint& GetPosition() const { return m_position; }
+    // Moves the instance and its pads by the offset.
+    void MoveBy(const CPoint& offset);
+
+private:
+    CString m_name;
+    CBlock* m_block = nullptr;
+    CSymbol* m_symbol = nullptr;
+    CPoint m_position;
 };

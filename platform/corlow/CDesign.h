@@ -366,6 +366,22 @@ private:
     CString m_summaryTitle;
 
 public:
+    // Pages by name (CDesign_hierarchy.cpp): the first page of that name,
+    // compared without regard to case; null when none.
+    CPage* FindPage(const CString& name) const;
+    // A new page of that name; the second argument is the host's (a page
+    // instance) and is not used.
+    CPage* AddPage(const CString& name, void* = nullptr);
+    // A block instance of the block drawn with the symbol, named name.
+    CBlockInstance* AddBlockInstance(const CString& name, CBlock* block, CSymbol* symbol);
+    CBlockInstance* FindBlockInstance(const CString& name) const;
+    // Frees a net of the design: its nodes leave it first.
+    bool DeleteNet(CNet* net);
+    // Frees every net without a node, connection or other member; the
+    // number freed.
+    int DeleteEmptyNets();
+
+public:
     // Undo levels (CDesign_undo.cpp): the changes recorded between
     // StartUndoLevel and EndUndoLevel (an inner pair joins the outer one)
     // are one undoable step, described by the string id; Undo takes the

@@ -17,12 +17,6 @@ std::map<std::string, CacheEntry>& Cache() {
     return cache;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
 } // namespace
 
 FileStamp FileStamp::Of(const std::string& path) {
@@ -68,7 +62,7 @@ std::shared_ptr<const CLibraryContent> CLibraryContent::Load(const std::string& 
             if (item.value("scmOnly", false)) entry.attributes[3] = "s";
             else if (item.value("pcbOnly", false)) entry.attributes[3] = "p";
         }
-        content->m_byName.emplace(Lower(entry.name.str()), content->m_entries.size());
+        content->m_byName.emplace(LibraryForm::NameKey(entry.name.str()), content->m_entries.size());
         content->m_entries.push_back(entry);
     }
     if (stamp.size >= 0) cache[path] = CacheEntry{stamp, content};
@@ -89,6 +83,6 @@ void CLibraryContent::ClearCache() {
 }
 
 const CLibraryContent::Entry* CLibraryContent::Find(const CString& name) const {
-    auto it = m_byName.find(Lower(name.str()));
+    auto it = m_byName.find(LibraryForm::NameKey(name.str()));
     return it == m_byName.end() ? nullptr : &m_entries[it->second];
 }

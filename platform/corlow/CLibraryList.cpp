@@ -8,16 +8,6 @@ IMPLEMENT_DYNAMIC(CLibraryList, CAutoFileList)
 
 int CLibraryList::m_IsSpeedupEnabled = -1;
 
-namespace {
-
-std::string LowerName(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
-} // namespace
-
 void CLibraryList::CheckSpeedupEnabled() {
     CAppRegistry registry("Libraries");
     int enabled = 1;
@@ -44,13 +34,13 @@ void CLibraryList::RebuildIndex() {
         auto content = CLibraryContent::Load(file.str(), error);
         if (!content) continue;
         // The earlier file keeps a name both hold.
-        for (const CLibraryContent::Entry& entry : content->Entries()) m_nameIndex.emplace(LowerName(entry.name.str()), place);
+        for (const CLibraryContent::Entry& entry : content->Entries()) m_nameIndex.emplace(LibraryForm::NameKey(entry.name.str()), place);
     }
     m_indexBuilt = true;
 }
 
 CString CLibraryList::FindLibraryForNamedItem(const CString& name) {
     if (!IndexIsCurrent()) RebuildIndex();
-    auto it = m_nameIndex.find(LowerName(name.str()));
+    auto it = m_nameIndex.find(LibraryForm::NameKey(name.str()));
     return it == m_nameIndex.end() ? CString() : m_indexedFiles[it->second].path;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/SymbolItems.h"
+#include "platform/mfc/CString.h"
 
 // A page (sheet) of a schematic design. Owned by the design
 // (CDesign::NewPage).
@@ -22,4 +23,21 @@ public:
 
 private:
     CValuePositions m_valuePositions;
+
+public:
+    // The page's name (a sheet name); empty for a page that has none.
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+
+private:
+    CString m_name;
+
+public:
+    // The sheet the page holds, by which block instances find it (their
+    // block's name); the page's name when none was set.
+    const CString& GetSheetName() const { return m_sheetName.IsEmpty() ? m_name : m_sheetName; }
+    void SetSheetName(const CString& name) { m_sheetName = name; }
+
+private:
+    CString m_sheetName;
 };

@@ -154,12 +154,6 @@ struct Checker {
     }
 };
 
-std::string Lower(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
 void ReadAttributes(const Json& item, CDesignItem& target) {
     if (auto it = item.find("attributes"); it != item.end())
         for (auto a = it->begin(); a != it->end(); ++a) {
@@ -199,6 +193,12 @@ CString Text(const Json& item, const char* key) {
 }
 
 } // namespace
+
+std::string LibraryForm::NameKey(std::string_view name) {
+    std::string key(name);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return key;
+}
 
 const char* LibraryForm::KindName(LibraryKind kind) {
     for (const KindEntry& entry : kKinds)
@@ -256,7 +256,7 @@ bool LibraryForm::Check(const CHostJsonDocument& document, std::string& error) {
         for (const Json& item : *it) {
             if (!(IsSymbolKind(kind) ? check.Symbol(item) : check.Part(item))) return false;
             const std::string name = item["name"].get<std::string>();
-            if (!names.insert(Lower(name)).second)
+            if (!names.insert(LibraryForm::NameKey(name)).second)
                 return check.Fail(item["name"], "a second item named \"" + name + "\"");
         }
     return true;

@@ -34,6 +34,8 @@ public:
     // Checks a whole library document; false with "file:line: message" for
     // the first fault. Item names are unique without regard to case.
     static bool Check(const CHostJsonDocument& document, std::string& error);
+    // The key item and library names are compared by: lower case.
+    static std::string NameKey(std::string_view name);
 
     // Items of a checked document. The caller owns what they return.
     static CPart* ReadPart(const Json& item, bool withBody);

@@ -348,6 +348,7 @@ void CScmItems::PlaceInstance(CSymbolInstance* instance, const CPoint& position,
             copy->text = text->text;
             copy->alignment = text->alignment;
             copy->verticalAlignment = text->verticalAlignment;
+            copy->displayed = text->displayed;
         }
     }
 }

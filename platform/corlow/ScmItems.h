@@ -64,6 +64,9 @@ public:
     // Its extents: the position to one character cell per letter wide and a
     // text height tall, turned with the text by quarter turns.
     CBox GetBasicExtents() const;
+    // Whether the text is shown: a value an item carries may be kept but not
+    // shown (a pin number the pin hides).
+    bool displayed = true;
 };
 
 // A drawn outline of a page or of a symbol, with its line style and its

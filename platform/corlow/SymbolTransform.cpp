@@ -69,6 +69,7 @@ void PlaceInstancePads(CScmItems& items, CSymbolInstance& instance) {
             copy->text = text->text;
             copy->alignment = text->alignment;
             copy->verticalAlignment = text->verticalAlignment;
+            copy->displayed = text->displayed;
         }
     }
     instance.ValuePositions().Values().clear();

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBus;
+class CPad;
 class CPage;
 class CPart;
 class CSymbolInstance;
@@ -240,4 +241,31 @@ public:
 
 private:
     std::vector<CString> m_LibraryParts;
+
+public:
+    // Hierarchy of a schematic (CImport_hierarchy.cpp). ResolveHierarchy
+    // forgets the links of block instances' pads; ResolveHierarchical-
+    // Connectivity links each pad of a block instance that has a pin name
+    // to the block port of that name (attribute 47, without regard to case)
+    // on the page whose sheet name is the block's name
+    // (CPad::GetHierConnectedPad).
+    void ResolveHierarchy();
+    void ResolveHierarchicalConnectivity();
+    // Joins the nets of a block terminal and its port unless both carry
+    // names of their own (those are the reader's to reconcile).
+    void JoinHierarchicalNets(CPad* terminal, CPad* port);
+    // Takes over the messages of a reader this one ran (a sub-sheet's),
+    // without reporting them again.
+    void TakeMessages(const CImport& child);
+
+public:
+    // Netlist helpers of the framework (CImport_netlist.cpp).
+    // The pad of the component's instances named pin (exactly, else without
+    // regard to case); null when none.
+    static CPad* FindCompPin(CComponent* component, const CString& pin);
+    // The pad of the instance named by the number, else its number-th pad
+    // (from 1); null when none.
+    static CPad* FindSymPin(CSymbolInstance* instance, int number);
+    // Warns of each board net that holds one pin only; the number warned.
+    int ReportSinglePinNets();
 };

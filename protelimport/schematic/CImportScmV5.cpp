@@ -394,6 +394,10 @@ bool CImportScmV5::Dispatch(int kind) {
         case 27: return ReadWire();
         case 29: return ReadJunction();
         case 37: return ReadBusEntry();
+        case 15: return ReadSheetSymbol();
+        case 16: return ReadSheetEntry();
+        case 32: return ReadSheetName();
+        case 33: return ReadSheetFileName();
         default: break;
         }
     }
@@ -410,8 +414,7 @@ bool CImportScmV5::Dispatch(int kind) {
     case 30: return ReadImage();
     default: break;
     }
-    // Sheet symbols and their entries, names and file names, and kinds the
-    // reader does not know: the rest of the line is skipped.
+    // Kinds the reader does not know: the rest of the line is skipped.
     m_LinePos = -1;
     return true;
 }
@@ -480,11 +483,21 @@ void CImportScmV5::ReadImport() {
         m_Page = m_Design->FirstPage(pos);
         if (!m_Page) m_Page = m_Design->NewPage();
     }
-    if (!m_SubSheet || !m_Shared) m_Shared = std::make_shared<SharedState>();
+    if (!m_Shared) m_Shared = std::make_shared<SharedState>();
     if (!RunPass(true)) return;
     if (!RunPass(false)) return;
     AttachNetLabels();
     FinishSheet(m_SystemFont);
-    if (!m_SubSheet) ShiftIfNeccessary();
+    if (m_Page) NoteSheetFile(m_Path, m_Page);
+    ImportSubSheets();
+    // A sheet of a project or of a sheet symbol leaves the design-wide steps
+    // to its caller.
+    if (!m_SheetMode) {
+        ResolveHierarchy();
+        ResolveHierarchicalConnectivity();
+        CheckBlockConnectivity();
+        ShiftIfNeccessary();
+        m_Design->DeleteEmptyNets();
+    }
     m_Result = MerrowbyComplete;
 }

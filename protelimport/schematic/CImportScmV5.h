@@ -12,7 +12,10 @@
 #include <set>
 #include <vector>
 
+class CBlock;
+class CBlockInstance;
 class CComponent;
+class CPage;
 class CComponentInfo;
 class CGate;
 class CPart;
@@ -83,7 +86,28 @@ public:
         std::map<const CPart*, int> gateCounts;
         std::set<const CPart*> doneParts;
         std::set<const CGate*> doneGates;
+        // The instances of each block name (CImportScmV5_sheets.cpp).
+        std::map<CString, int> blockUses;
+        // The page each sheet file (full path, lower case) was read onto,
+        // so that no file is read twice in one import.
+        std::map<CString, CPage*> sheetPages;
     };
+    std::shared_ptr<SharedState> GetSharedState() const { return m_Shared; }
+
+    // --- Sheet symbols and sub-sheets (CImportScmV5_sheets.cpp) ---
+    // Reads the queued sheet files onto pages of their own, depth first.
+    void ImportSubSheets();
+    // Checks (and repairs) that each block terminal and the port inside its
+    // sheet are on one net or bus.
+    void CheckBlockConnectivity();
+    static CString BlockDescription(const CBlockInstance* instance);
+    // The page whose sheet name is the name; null when none.
+    CPage* FindSheetPage(const CString& name) const;
+    // Where the sheet file of a sub-sheet is looked for: beside this
+    // reader's file, under the file name of the path given.
+    CString SubSheetPath(const CString& file) const;
+    // Remembers that the file was read onto the page.
+    void NoteSheetFile(const CString& path, CPage* page);
     void SetSharedState(std::shared_ptr<SharedState> shared) { m_Shared = std::move(shared); }
 
 protected:
@@ -250,6 +274,13 @@ protected:
     bool ReadNetLabel();
     bool ReadPowerPort();
     bool ReadPort();
+
+    // --- Sheet symbols (CImportScmV5_sheets.cpp) ---
+    bool ReadSheetSymbol();
+    bool ReadSheetEntry();
+    bool ReadSheetName();
+    bool ReadSheetFileName();
+
     // The outline through the listed points; false when there are none.
     static bool PointsShape(const PointList& points, CShape& shape);
 
@@ -272,4 +303,10 @@ protected:
     // The record kind being read, for its error message.
     int m_RecordKind = -1;
     bool m_EmptyLinesWarned = false;
+    // The sheet symbol being read: its block, document symbol, top-left
+    // corner and size.
+    CBlock* m_Block = nullptr;
+    CSymbol* m_BlockSymbol = nullptr;
+    CPoint m_BlockOrigin;
+    CPoint m_BlockSize;
 };

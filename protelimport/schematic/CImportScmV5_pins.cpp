@@ -151,12 +151,11 @@ void CImportScmV5::DrawPin(CSymbol* symbol, const CString& padName, const PinLoo
     pad->SetName(padName);
     CTextStyle* style = GetTextStyle(m_SystemFont);
     const int textAngle = (o == 1 || o == 3) ? CAngle::kQuarterTurn : 0;
-    // A number the pin does not show stays with the part's pin only.
-    if (pin.conglomerate & kNumberShownBit) {
-        CScmText* text = items.AddItemText(pad, kPinNumberText, numberAt, style, textAngle);
-        text->text = pin.number;
-        if (o == 2 || o == 3) text->alignment = 1;
-    }
+    // A number the pin does not show is kept, not displayed.
+    CScmText* number = items.AddItemText(pad, kPinNumberText, numberAt, style, textAngle);
+    number->text = pin.number;
+    if (o == 2 || o == 3) number->alignment = 1;
+    number->displayed = (pin.conglomerate & kNumberShownBit) != 0;
     if (pin.conglomerate & kNameShownBit) {
         CScmText* text = items.AddItemText(pad, kPinNameText, nameAt, style, textAngle);
         text->text = ConvertProtelText(pin.name);

@@ -30,7 +30,7 @@ bool tracesMeetAtPin(const Trace& trace, const BoardItemPtr& other) {
 
 geometry::ConvexPolygonShapePtr enlarged(const geometry::ConvexPolygonShape& shape, double distance) {
     if (distance == 0.0) return shape.sharedConvex();
-    return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(shape.enlarge(distance));
+    return shape.enlargeConvex(distance);
 }
 
 // Whether two shapes may come closer than the clearance: true when they

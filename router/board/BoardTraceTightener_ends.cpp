@@ -71,7 +71,6 @@ geometry::LineChainPtr BoardTraceTightener::improveAtJunction(const PathTrace& t
     const int n = own->lineCount();
     if (n < 3) return nullptr;
     const std::vector<geometry::Line>& lines = own->lines();
-    const auto line = [&lines](int k) -> const geometry::Line& { return lines[static_cast<std::size_t>(k)]; };
     const geometry::Point end = own->lastCorner();
     const geometry::RealPoint endFloat = end.toFloat();
     if (!insideClip(endFloat)) return nullptr;
@@ -84,8 +83,8 @@ geometry::LineChainPtr BoardTraceTightener::improveAtJunction(const PathTrace& t
         keep = n - 2;
         before = own->corner(n - 4);
     }
-    const geometry::Direction inward(line(keep - 1).direction().negate());
-    const geometry::Direction further(line(keep - 2).direction().negate());
+    const geometry::Direction inward(lineAt(lines, keep - 1).direction().negate());
+    const geometry::Direction further(lineAt(lines, keep - 2).direction().negate());
     const Junctions junctions = findJunctions(atStart ? trace.contactsAtStart() : trace.contactsAtEnd(), end, inward,
                                               further, before, own->cornerCount() > 2);
     if (junctions.blocked) return nullptr;

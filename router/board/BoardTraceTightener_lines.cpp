@@ -21,17 +21,17 @@ constexpr double TINY_LINE_DISTANCE_SQUARE = 0.9;
 std::optional<geometry::Line> BoardTraceTightener::moveLine(std::vector<geometry::Line>& lines, int i) {
     const int n = static_cast<int>(lines.size());
     if (n - i < 3 || i < 2) return std::nullopt;
-    const geometry::Line line = lines[static_cast<std::size_t>(i)];
-    const geometry::Line& before = lines[static_cast<std::size_t>(i - 1)];
-    const geometry::Line& after = lines[static_cast<std::size_t>(i + 1)];
+    const geometry::Line line = lineAt(lines, i);
+    const geometry::Line& before = lineAt(lines, i - 1);
+    const geometry::Line& after = lineAt(lines, i + 1);
     const geometry::RealPoint oldStart = before.intersectionApprox(line);
     const geometry::RealPoint oldEnd = line.intersectionApprox(after);
     if (!insideClip(oldStart) || !insideClip(oldEnd)) return std::nullopt;
 
     // The corners beyond the two neighbours; the line moves towards the
     // nearer one when both lie on the same side.
-    const geometry::Point cornerA = lines[static_cast<std::size_t>(i - 2)].intersection(before);
-    const geometry::Point cornerB = after.intersection(lines[static_cast<std::size_t>(i + 2)]);
+    const geometry::Point cornerA = lineAt(lines, i - 2).intersection(before);
+    const geometry::Point cornerB = after.intersection(lineAt(lines, i + 2));
     const double dA = line.signedDistance(cornerA.toFloat());
     const double dB = line.signedDistance(cornerB.toFloat());
     if (geometry::signOf(dA) != geometry::signOf(dB)) return std::nullopt;
@@ -105,21 +105,20 @@ geometry::LineChainPtr BoardTraceTightener::removeTinyLines(const geometry::Line
     int i = 1;
     while (i < static_cast<int>(lines.size()) - 1) {
         const int n = static_cast<int>(lines.size());
-        const auto at = [&lines](int k) -> const geometry::Line& { return lines[static_cast<std::size_t>(k)]; };
         bool candidate;
         if (i != 1 && i != n - 2) {
-            const geometry::RealPoint a = at(i - 1).intersectionApprox(at(i));
-            const geometry::RealPoint b = at(i).intersectionApprox(at(i + 1));
+            const geometry::RealPoint a = lineAt(lines, i - 1).intersectionApprox(lineAt(lines, i));
+            const geometry::RealPoint b = lineAt(lines, i).intersectionApprox(lineAt(lines, i + 1));
             candidate = a.distanceSquare(b) < TINY_LINE_DISTANCE_SQUARE;
         } else {
-            candidate = at(i - 1).intersection(at(i)) == at(i).intersection(at(i + 1));
+            candidate = lineAt(lines, i - 1).intersection(lineAt(lines, i)) == lineAt(lines, i).intersection(lineAt(lines, i + 1));
         }
         if (candidate) {
             std::vector<geometry::Line> shorter = lines;
             shorter.erase(shorter.begin() + i);
             const geometry::LineChain chain(shorter);
             bool accepted = chain.lineCount() == n - 1;
-            if (accepted && !at(i).isOctilinear()) {
+            if (accepted && !lineAt(lines, i).isOctilinear()) {
                 accepted = (i <= 1 || canPlaceSegment(chain, i - 2)) && (i >= n - 2 || canPlaceSegment(chain, i - 1));
             }
             if (accepted) {

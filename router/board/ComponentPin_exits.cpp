@@ -68,7 +68,7 @@ geometry::ConvexPolygonShapePtr ComponentPin::grownPad(int layer, int halfWidth)
     if (ruleSetting < 0.0) return nullptr;
     const auto pad = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(shapeOnLayer(layer - firstLayer()));
     if (!pad) return nullptr;
-    return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(pad->enlarge(ruleSetting + halfWidth));
+    return pad->enlargeConvex(ruleSetting + halfWidth);
 }
 
 std::vector<geometry::Direction> ComponentPin::exitDirectionsOf(const std::vector<AngledValue>& exits) {

@@ -14,10 +14,6 @@ namespace {
 
 constexpr int MAX_DIAGONAL_SEARCH_STEPS = 200;
 
-const geometry::Line& lineOf(const std::vector<geometry::Line>& lines, int i) {
-    return lines[static_cast<std::size_t>(i)];
-}
-
 // The direction halfway between the two lines' directions (their sum); null
 // for opposite lines.
 geometry::IntegerDirection cutDirection(const geometry::Line& first, const geometry::Line& second) {
@@ -130,8 +126,8 @@ geometry::LineChainPtr DiagonalTightener::chamferCorners(const geometry::LineCha
         bool inserted = false;
         int i = 1;
         while (i <= static_cast<int>(lines.size()) - 3) {
-            const geometry::IntegerDirection d1 = lineOf(lines, i).direction();
-            const geometry::IntegerDirection d2 = lineOf(lines, i + 1).direction();
+            const geometry::IntegerDirection d1 = lineAt(lines, i).direction();
+            const geometry::IntegerDirection d2 = lineAt(lines, i + 1).direction();
             // Only turns by 90 degrees or more are cut.
             if (d1.isOctilinear() && d2.isOctilinear() && d1.projectionSign(d2) != geometry::SignValue::POSITIVE) {
                 std::optional<geometry::Line> cut = chamferCorner(i, lines);
@@ -156,11 +152,11 @@ geometry::LineChainPtr DiagonalTightener::chamferCorners(const geometry::LineCha
 std::optional<geometry::Line> DiagonalTightener::chamferCorner(int i, const std::vector<geometry::Line>& lines) {
     const int n = static_cast<int>(lines.size());
     if (i < 1 || i + 2 >= n) return std::nullopt;
-    const geometry::RealPoint p0 = lineOf(lines, i - 1).intersectionApprox(lineOf(lines, i));
-    const geometry::RealPoint p1 = lineOf(lines, i).intersectionApprox(lineOf(lines, i + 1));
-    const geometry::RealPoint p2 = lineOf(lines, i + 1).intersectionApprox(lineOf(lines, i + 2));
+    const geometry::RealPoint p0 = lineAt(lines, i - 1).intersectionApprox(lineAt(lines, i));
+    const geometry::RealPoint p1 = lineAt(lines, i).intersectionApprox(lineAt(lines, i + 1));
+    const geometry::RealPoint p2 = lineAt(lines, i + 1).intersectionApprox(lineAt(lines, i + 2));
     if (!insideClip(p1)) return std::nullopt;
-    const geometry::IntegerDirection direction = cutDirection(lineOf(lines, i), lineOf(lines, i + 1));
+    const geometry::IntegerDirection direction = cutDirection(lineAt(lines, i), lineAt(lines, i + 1));
     if (direction.isNull()) return std::nullopt;
     const geometry::Line cut(p1.round(), geometry::Direction(direction));
     const double dA = cut.signedDistance(p0);
@@ -176,10 +172,10 @@ std::optional<geometry::Line> DiagonalTightener::integerChamferPoint(int i,
                                                                     const std::vector<geometry::Line>& lines) const {
     const int n = static_cast<int>(lines.size());
     if (i < 1 || i + 2 >= n) return std::nullopt;
-    const geometry::IntegerDirection direction = cutDirection(lineOf(lines, i), lineOf(lines, i + 1));
+    const geometry::IntegerDirection direction = cutDirection(lineAt(lines, i), lineAt(lines, i + 1));
     if (direction.isNull()) return std::nullopt;
-    const geometry::Point corner = lineOf(lines, i).intersection(lineOf(lines, i + 1));
-    const geometry::Point inner = lineOf(lines, i - 1).intersection(lineOf(lines, i));
+    const geometry::Point corner = lineAt(lines, i).intersection(lineAt(lines, i + 1));
+    const geometry::Point inner = lineAt(lines, i - 1).intersection(lineAt(lines, i));
     const geometry::RealPoint at = corner.toFloat();
     const auto x0 = static_cast<std::int32_t>(std::floor(at.x));
     const auto y0 = static_cast<std::int32_t>(std::floor(at.y));
@@ -209,19 +205,19 @@ std::optional<geometry::Line> DiagonalTightener::chamferCornerAtIntegerPoint(int
                                                                             const std::vector<geometry::Line>& lines) {
     const int n = static_cast<int>(lines.size());
     if (i < 1 || i + 2 >= n) return std::nullopt;
-    const geometry::Point corner = lineOf(lines, i).intersection(lineOf(lines, i + 1));
+    const geometry::Point corner = lineAt(lines, i).intersection(lineAt(lines, i + 1));
     if (!insideClip(corner.toFloat())) return std::nullopt;
     std::optional<geometry::Line> cut;
     if (const geometry::IntegerPoint* point = corner.asInteger()) {
-        const geometry::IntegerDirection direction = cutDirection(lineOf(lines, i), lineOf(lines, i + 1));
+        const geometry::IntegerDirection direction = cutDirection(lineAt(lines, i), lineAt(lines, i + 1));
         if (direction.isNull()) return std::nullopt;
         cut = geometry::Line(*point, geometry::Direction(direction));
     } else {
         cut = integerChamferPoint(i, lines);
     }
     if (!cut) return std::nullopt;
-    const geometry::RealPoint p0 = lineOf(lines, i - 1).intersectionApprox(lineOf(lines, i));
-    const geometry::RealPoint p2 = lineOf(lines, i + 1).intersectionApprox(lineOf(lines, i + 2));
+    const geometry::RealPoint p0 = lineAt(lines, i - 1).intersectionApprox(lineAt(lines, i));
+    const geometry::RealPoint p2 = lineAt(lines, i + 1).intersectionApprox(lineAt(lines, i + 2));
     const double dA = cut->signedDistance(p0);
     const double dB = cut->signedDistance(p2);
     if (geometry::signOf(dA) != geometry::signOf(dB)) return std::nullopt;
@@ -234,11 +230,11 @@ std::optional<geometry::Line> DiagonalTightener::chamferCornerAtIntegerPoint(int
 
 std::optional<geometry::Line> DiagonalTightener::searchChamfer(int i, const std::vector<geometry::Line>& lines,
                                                                const geometry::Line& cut, double offset) {
-    const geometry::Line& before = lineOf(lines, i);
-    const geometry::Line& after = lineOf(lines, i + 1);
+    const geometry::Line& before = lineAt(lines, i);
+    const geometry::Line& after = lineAt(lines, i + 1);
     // The corners next to the cut corner must stay on the side they start on.
-    const geometry::RealPoint p0 = lineOf(lines, i - 1).intersectionApprox(before);
-    const geometry::RealPoint p2 = after.intersectionApprox(lineOf(lines, i + 2));
+    const geometry::RealPoint p0 = lineAt(lines, i - 1).intersectionApprox(before);
+    const geometry::RealPoint p2 = after.intersectionApprox(lineAt(lines, i + 2));
     const geometry::LineSide side = cut.sideOf(p0);
     const double half = geometry::signOf(offset) * 0.5;
     double x = offset;

@@ -35,7 +35,7 @@ ItemSet itemsWithout(ItemSet items, const ItemSet* movedList) {
 BorderPosition DrillItemPushHelper::findExitPosition(const geometry::ConvexPolygonShape& padShape,
                                                      geometry::IntegerPoint centre, int layer, int distance,
                                                      std::span<const int> nets, int clearanceClass) const {
-    auto grown = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(padShape.enlarge(distance));
+    auto grown = padShape.enlargeConvex(distance);
     if (!grown) return BorderPosition::NONE;
     for (int cls : {clearanceClass, 0}) {
         for (int i = 0; i < grown->borderLineCount(); ++i) {

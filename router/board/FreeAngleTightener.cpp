@@ -20,10 +20,6 @@ constexpr double ON_LINE_DISTANCE = 0.001;
 // Lines whose angle has a cosine above this make no corner worth cutting.
 constexpr double STRAIGHT_COSINE = 0.999;
 
-const geometry::Line& lineAt(const std::vector<geometry::Line>& lines, int i) {
-    return lines[static_cast<std::size_t>(i)];
-}
-
 // Corner i: the meeting point of lines i and i+1.
 geometry::RealPoint cornerAt(const std::vector<geometry::Line>& lines, int i) {
     return lineAt(lines, i).intersectionApprox(lineAt(lines, i + 1));

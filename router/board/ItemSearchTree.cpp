@@ -67,7 +67,7 @@ ConvexPolygonShapePtr ItemSearchTree::reduceByAngleRule(const geometry::Shape& s
 
 ConvexPolygonShapePtr ItemSearchTree::grown(const ConvexPolygonShapePtr& shape, int growth) {
     if (!shape || growth <= 0) return shape;
-    return std::dynamic_pointer_cast<const ConvexPolygonShape>(shape->enlarge(growth));
+    return shape->enlargeConvex(growth);
 }
 
 ConvexPolygonShapePtr ItemSearchTree::reducedShape(const geometry::Shape& shape, int growth, bool pad) const {

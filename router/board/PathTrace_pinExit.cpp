@@ -124,7 +124,7 @@ bool PathTrace::smoothEndAtPin(AngleRule rule, bool atStart) {
 
     const double margin =
         std::max(ruleSetting, board->clearanceValue(getClearanceClass(), pin->getClearanceClass(), layer) + 1.0);
-    auto grown = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(pad->enlarge(margin + getHalfWidth()));
+    auto grown = pad->enlargeConvex(margin + getHalfWidth());
     if (!grown) return false;
     if (rule == AngleRule::ORTHOGONAL_90 || grown->isOrthogonal())
         grown = std::make_shared<const geometry::AxisBox>(grown->boundingBox());

@@ -75,7 +75,7 @@ geometry::ConvexPolygonShapePtr PushRegion::regionForTrace(const geometry::Conve
         distance = trace.getHalfWidth() +
                    board.clearanceValue(trace.getClearanceClass(), clearanceClass, trace.getLayer()) + 1.0;
     }
-    auto grown = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(region.enlarge(distance));
+    auto grown = region.enlargeConvex(distance);
     // Crossings of different traces are compared by border index: the grown
     // border must keep the region's lines.
     if (!grown || grown->borderLineCount() != region.borderLineCount()) return nullptr;

@@ -78,7 +78,7 @@ double RouterBoard::shoveTraceLine(const geometry::LinePiece& piece, int layer, 
             testShape = traceShape;
         } else {
             clearance = table.getValue(item->getClearanceClass(), clearanceClass, layer);
-            testShape = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(traceShape->enlarge(clearance));
+            testShape = traceShape->enlargeConvex(clearance);
             if (!testShape) continue;
         }
         const geometry::ConvexPolygonShapePtr region = itemShape->intersection(*testShape);

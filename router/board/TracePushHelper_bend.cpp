@@ -109,7 +109,7 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
         double distance = halfWidth + 1.0;
         if (!tree.isCompensated())
             distance += board_->clearanceValue(obstacle->getClearanceClass(), clearanceClass, layer);
-        auto grown = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(kept->enlarge(distance));
+        auto grown = kept->enlargeConvex(distance);
         if (!grown || !grown->isBounded()) return fail();
         if (!grown->isOutside(current->firstCorner()) || !grown->isOutside(current->lastCorner())) return fail();
 

@@ -3,7 +3,9 @@
 #include "router/board/ItemCollections.h"
 #include "router/geometry/LineChain.h"
 
+#include <cstddef>
 #include <span>
+#include <vector>
 
 namespace marrowick::board {
 
@@ -27,5 +29,11 @@ protected:
     TraceTightener(const TraceTightener&) = default;
     TraceTightener& operator=(const TraceTightener&) = default;
 };
+
+// Line i of a trace's lines; the tighteners count corners with signed
+// indices.
+inline const geometry::Line& lineAt(const std::vector<geometry::Line>& lines, int i) {
+    return lines[static_cast<std::size_t>(i)];
+}
 
 } // namespace marrowick::board

@@ -185,9 +185,9 @@ std::vector<geometry::IntegerPoint> ViaPushHelper::candidatePositions(const geom
         return result;
     }
     const double d = 2.0 + (compensated ? 0.0 : 0.5 * c);
-    auto grown = std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(pushingShape.enlarge(d));
+    auto grown = pushingShape.enlargeConvex(d);
     auto moving = compensated ? viaShape
-                              : std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(viaShape->enlarge(0.5 * c));
+                              : viaShape->enlargeConvex(0.5 * c);
     if (!grown || !moving) return result;
     const std::size_t count = several ? 4 : 1;
     for (const geometry::IntegerVector& v : displacementsOutOf(*grown, *moving)) {

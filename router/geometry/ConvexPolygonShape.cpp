@@ -42,6 +42,14 @@ double twoExtremeDistances(const ConvexPolygonShape& shape, const RealPoint& p, 
 
 } // namespace
 
+ConvexPolygonShapePtr ConvexPolygonShape::enlargeConvex(double distance) const {
+    return asConvexPolygon(enlarge(distance));
+}
+
+ConvexPolygonShapePtr asConvexPolygon(const ConvexOutlinePtr& outline) {
+    return std::dynamic_pointer_cast<const ConvexPolygonShape>(outline);
+}
+
 ConvexPolygonShapePtr ConvexPolygonShape::fromBorderLines(std::vector<Line> lines) {
     return LineBoundedShape::fromBorderLines(std::move(lines));
 }

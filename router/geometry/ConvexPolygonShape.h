@@ -91,6 +91,8 @@ public:
     virtual LineBoundedShapePtr toLineBoundedShape() const = 0;
     // The receiver as a shared pointer (a copy for a value outside one).
     virtual ConvexPolygonShapePtr sharedConvex() const = 0;
+    // enlarge as the convex polygon that it is for every polygon shape.
+    ConvexPolygonShapePtr enlargeConvex(double distance) const;
 
     // Area
     bool contains(const Point& p) const override;
@@ -132,5 +134,8 @@ protected:
     template <typename Transform>
     ConvexPolygonShapePtr rebuildTransformed(Transform transform) const;
 };
+
+// The outline as a convex polygon; null for a circle.
+ConvexPolygonShapePtr asConvexPolygon(const ConvexOutlinePtr& outline);
 
 } // namespace marrowick::geometry

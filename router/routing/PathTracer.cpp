@@ -63,10 +63,6 @@ void addRippedItems(Portal& portal, RouteCell* cell, board::ItemSet& ripped) {
     if (cell != nullptr && cell->isObstacle()) ripped.insert(static_cast<ObstacleCell*>(cell)->sharedItem());
 }
 
-geometry::ConvexPolygonShapePtr asConvex(const geometry::ConvexOutlinePtr& outline) {
-    return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(outline);
-}
-
 // The centre of a pin or via when it lies in the door piece: the board
 // counts a trace as connected to a drilled item only at its centre.
 std::optional<geometry::IntegerPoint> drilledCentreIn(const board::BoardItem& item,
@@ -322,7 +318,7 @@ geometry::ConvexPolygonShapePtr PathTracer::startTarget() const {
     if (const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(*startItem_, target))
         return geometry::ConvexPolygonShape::fromPoint(*centre);
     if (target && target->dimension() == 2) {
-        geometry::ConvexPolygonShapePtr shrunk = asConvex(target->enlarge(-compensatedHalfWidth()));
+        geometry::ConvexPolygonShapePtr shrunk = target->enlargeConvex(-compensatedHalfWidth());
         if (shrunk && !shrunk->isEmpty()) target = shrunk;
     }
     return target;
@@ -371,7 +367,7 @@ void PathTracer::legToCentre(std::vector<geometry::IntegerPoint>& corners, const
 geometry::RealPoint PathTracer::partStartPoint() const {
     const geometry::ConvexPolygonShapePtr shape = steps_[static_cast<std::size_t>(partFirst_)].portal->shape();
     if (!shape || shape->isEmpty()) return currentPoint_;
-    const geometry::ConvexPolygonShapePtr shrunk = asConvex(shape->enlarge(-compensatedHalfWidth()));
+    const geometry::ConvexPolygonShapePtr shrunk = shape->enlargeConvex(-compensatedHalfWidth());
     if (!shrunk || shrunk->isEmpty()) return currentPoint_;
     return geometry::RealPoint(shrunk->centreOfGravity().round());
 }

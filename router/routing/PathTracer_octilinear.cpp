@@ -14,10 +14,6 @@ namespace {
 
 geometry::RealPoint snapped(const geometry::RealPoint& p) { return geometry::RealPoint(p.round()); }
 
-geometry::ConvexPolygonShapePtr asConvexShape(const geometry::ConvexOutlinePtr& outline) {
-    return std::dynamic_pointer_cast<const geometry::ConvexPolygonShape>(outline);
-}
-
 } // namespace
 
 std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
@@ -36,7 +32,7 @@ std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
     const double w = prev.cell->isObstacle() ? hw : hw + 2.0;
     geometry::RealPoint cur = currentPoint_;
     geometry::ConvexPolygonShapePtr cellShape = prev.cell->shape();
-    const geometry::ConvexPolygonShapePtr shrunk = asConvexShape(cellShape->enlarge(-w));
+    const geometry::ConvexPolygonShapePtr shrunk = cellShape->enlargeConvex(-w);
     if (shrunk && !shrunk->isEmpty()) {
         const geometry::RealPoint p = shrunk->nearestPoint(cur).value_or(cur);
         const bool flag = legOrder(p, cur, *prev.portal, false);
@@ -71,7 +67,7 @@ std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
         const geometry::ConvexPolygonShapePtr overlap = portal.shape();
         if (overlap && !overlap->isEmpty()) {
             const geometry::ConvexOutlinePtr inner = overlap->shrinkKeepingCentre(w);
-            const geometry::ConvexPolygonShapePtr innerShape = asConvexShape(inner);
+            const geometry::ConvexPolygonShapePtr innerShape = geometry::asConvexPolygon(inner);
             if (innerShape && !innerShape->isEmpty()) p = innerShape->nearestPoint(cur).value_or(cur);
             else p = overlap->nearestPoint(cur).value_or(cur);
         }

@@ -4,6 +4,11 @@
 //   readers                            the type codes that have a reader
 //   detect FILE [--mask M]             the code of the reader that takes the file
 //   open FILE [--mask M] [--json]      detection, then the import headless
+//     [--into DESIGN]                  a netlist read into the board of a host
+//                                      design file (the Import entry point)
+//     [--library-from FILE]            the parts and footprints of a PCB ASCII
+//                                      board or library as the library set
+//   mappings NETLIST                   the (part, footprint) pairs of a netlist
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/HostLibrary.h"
@@ -15,6 +20,8 @@
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/corlow/CPcbItems.h"
+#include "platform/corlow/PcbDesignForm.h"
+#include "platform/dovecrest/CPartMapList.h"
 #include "platform/corlow/Libraries.h"
 #include "platform/dovecrest/CImport.h"
 #include "platform/dovecrest/ImportMessage.h"
@@ -37,7 +44,8 @@ namespace marrowick::hosttool {
 
 const std::string_view kImportUsage = "import readers\n"
                                       "import detect FILE [--mask M]\n"
-                                      "import open FILE [--mask M] [--json]";
+                                      "import open FILE [--mask M] [--json] [--into DESIGN] [--library-from FILE]\n"
+                                      "import mappings NETLIST";
 
 namespace {
 
@@ -59,23 +67,36 @@ struct Exports {
     using IsValidImportFileFn = bool (*)(const CString&, UINT, CTypedDocTemplate*&, void*&);
     using OpenDesignFn = MerrowbyResult (*)(const CString&, CDesignDocument*, UINT, CReportFile*, void*&);
     using CodesFn = std::vector<int> (*)();
+    using ImportFn = MerrowbyResult (*)(const CString&, CObject*, UINT, CReportFile*);
+    using CreateFn = CImport* (*)(int, bool);
+    using LibrarySetFn = void (*)(const CDesign*);
 
     explicit Exports(const HostLibrary& l)
         : isValidImportFile(l.Export<IsValidImportFileFn>("IsValidImportFile")),
           openDesign(l.Export<OpenDesignFn>("OpenDesign")),
-          codes(l.Export<CodesFn>("_ZN12CReaderTable5CodesEv")) {}
+          codes(l.Export<CodesFn>("_ZN12CReaderTable5CodesEv")),
+          import(l.Export<ImportFn>("Import")),
+          create(l.Export<CreateFn>("_ZN12CReaderTable6CreateEib")),
+          librarySet(l.Export<LibrarySetFn>("_ZN20CImportTargetNetlist13SetLibrarySetEPK7CDesign")) {}
 
-    bool Complete() const { return isValidImportFile && openDesign && codes; }
+    bool Complete() const { return isValidImportFile && openDesign && codes && import && create && librarySet; }
 
     IsValidImportFileFn isValidImportFile;
     OpenDesignFn openDesign;
     CodesFn codes;
+    ImportFn import;
+    CreateFn create;
+    LibrarySetFn librarySet;
 };
 
 struct Options {
     std::string file;
     UINT mask = kDefaultMask;
     bool json = false;
+    // A host design file whose board a netlist is read into.
+    std::string into;
+    // A PCB ASCII board or library that serves as the library set.
+    std::string libraryFrom;
 };
 
 // FILE [--mask M] [--json]; false for anything else.
@@ -92,6 +113,10 @@ bool ParseOptions(const std::vector<std::string>& args, bool jsonAllowed, Option
             options.mask = static_cast<UINT>(mask);
         } else if (args[i] == "--json" && jsonAllowed) {
             options.json = true;
+        } else if (args[i] == "--into" && jsonAllowed && i + 1 < args.size()) {
+            options.into = args[++i];
+        } else if (args[i] == "--library-from" && jsonAllowed && i + 1 < args.size()) {
+            options.libraryFrom = args[++i];
         } else if (options.file.empty() && args[i].rfind("--", 0) != 0) {
             options.file = args[i];
         } else {
@@ -290,7 +315,88 @@ int Detect(const Exports& e, const Options& o, HostStreams& streams) {
     return kDone;
 }
 
+// A netlist read into the board of a host design file through the Import
+// entry point, as the host reads one into an open board.
+int OpenInto(const Exports& e, const Options& o, HostStreams& streams) {
+    MessageSink sink(streams.err);
+    LibraryRecorder library;
+    CPcbDesign design;
+    std::string error;
+    if (!PcbDesignForm::ReadFile(o.into, design, error)) {
+        streams.err << error << '\n';
+        return kBadInput;
+    }
+    CPcbDocument document;
+    document.SetDesign(&design);
+    const MerrowbyResult result = e.import(CString(o.file), &document, o.mask, nullptr);
+    document.SetDesign(nullptr);
+    if (o.json) streams.out << Summary(result, 5, design, sink.Messages(), library.Entries()).dump() << '\n';
+    if (result == MerrowbyComplete) return kDone;
+    if (sink.Messages().empty()) streams.err << o.file << ": the import did not finish\n";
+    return kFailed;
+}
+
+// The mapping pass of the netlist reader: the pairs it collects.
+int Mappings(const Exports& e, const Options& o, HostStreams& streams) {
+    MessageSink sink(streams.err);
+    std::unique_ptr<CImport> reader(e.create(5, false));
+    CTypedDocTemplate* docTemplate = nullptr;
+    void* handle = nullptr;
+    if (!reader || !reader->IsValidFile(CString(o.file), 0x8, docTemplate, handle)) {
+        streams.err << o.file << ": not a netlist\n";
+        return kDeclined;
+    }
+    const CPartMapList* maps = reader->GetPartMappings();
+    Json pairs = Json::array();
+    for (int i = 0; maps && i < maps->GetCount(); ++i)
+        pairs.push_back({maps->GetAt(i).part.str(), maps->GetAt(i).footprint.str()});
+    streams.out << Json{{"mappings", pairs}}.dump() << '\n';
+    return kDone;
+}
+
+// The library set of a run: a scratch design read from a file, offered to
+// the netlist reader while the run lasts.
+class LibrarySet {
+public:
+    explicit LibrarySet(const Exports& e) : m_exports(e) {}
+    ~LibrarySet() {
+        if (m_design) m_exports.librarySet(nullptr);
+    }
+    LibrarySet(const LibrarySet&) = delete;
+    LibrarySet& operator=(const LibrarySet&) = delete;
+
+    bool Load(const std::string& file, HostStreams& streams) {
+        CTypedDocTemplate* docTemplate = nullptr;
+        void* handle = nullptr;
+        constexpr UINT kBoardsAndLibraries = 0x4000 | 0x10005;
+        if (!m_exports.isValidImportFile(CString(file), kBoardsAndLibraries, docTemplate, handle)) {
+            streams.err << file << ": not a board or library the plug-in reads\n";
+            return false;
+        }
+        m_design = std::make_unique<CPcbDesign>();
+        CPcbDocument document;
+        document.SetDesign(m_design.get());
+        const MerrowbyResult result =
+            m_exports.openDesign(CString(file), &document, kBoardsAndLibraries, nullptr, handle);
+        document.SetDesign(nullptr);
+        if (result != MerrowbyComplete) {
+            streams.err << file << ": the library did not load\n";
+            m_design.reset();
+            return false;
+        }
+        m_exports.librarySet(m_design.get());
+        return true;
+    }
+
+private:
+    const Exports& m_exports;
+    std::unique_ptr<CPcbDesign> m_design;
+};
+
 int Open(const Exports& e, const Options& o, HostStreams& streams) {
+    LibrarySet librarySet(e);
+    if (!o.libraryFrom.empty() && !librarySet.Load(o.libraryFrom, streams)) return kBadInput;
+    if (!o.into.empty()) return OpenInto(e, o, streams);
     MessageSink sink(streams.err);
     LibraryRecorder library;
     CTypedDocTemplate* docTemplate = nullptr;
@@ -323,7 +429,7 @@ int RunImportCommands(const std::vector<std::string>& args, HostStreams& streams
     Options options;
     if (command == "readers") {
         if (args.size() != 1) return Usage(Group(), streams);
-    } else if (command == "detect" || command == "open") {
+    } else if (command == "detect" || command == "open" || command == "mappings") {
         if (!ParseOptions(args, command == "open", options, streams.err)) return Usage(Group(), streams);
     } else {
         return Usage(Group(), streams);
@@ -342,6 +448,7 @@ int RunImportCommands(const std::vector<std::string>& args, HostStreams& streams
     RegisterTemplates();
     if (command == "readers") return Readers(exports, streams);
     if (command == "detect") return Detect(exports, options, streams);
+    if (command == "mappings") return Mappings(exports, options, streams);
     return Open(exports, options, streams);
 }
 

@@ -1,10 +1,13 @@
 #include "tools/hosttool/QuillsbySchematicSummary.h"
 
+#include "platform/corlow/CBlock.h"
+#include "platform/corlow/CBlockInstance.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CSymbolInstance.h"
+#include "platform/corlow/CPage.h"
 #include "platform/corlow/DesignBitmaps.h"
 #include "platform/corlow/ScmItems.h"
 
@@ -138,7 +141,7 @@ void AddSchematicSummary(Json& summary, const CDesign& constDesign) {
     for (const CPage* page = design.FirstPage(pos); page; page = design.NextPage(pos)) {
         const int number = static_cast<int>(pages.size()) + 1;
         pages[page] = number;
-        pageList.push_back({{"number", number}});
+        pageList.push_back({{"number", number}, {"name", page->GetName().str()}, {"sheet", page->GetSheetName().str()}});
     }
     summary["pages"] = pageList;
     summary["components"] = Components(design, pages);
@@ -178,6 +181,23 @@ void AddSchematicSummary(Json& summary, const CDesign& constDesign) {
                                {"instances", uses}});
         }
     }
+    // Block instances with the net of each pin.
+    Json blocks = Json::array();
+    POSITION bpos = nullptr;
+    for (const CBlockInstance* b = design.FirstBlockInstance(bpos); b; b = design.NextBlockInstance(bpos)) {
+        Json pins = Json::array();
+        for (const CPad* pad : b->Pads())
+            pins.push_back({{"name", pad->GetPinName().str()},
+                            {"net", pad->GetNet() ? Json(pad->GetNet()->GetName().str()) : Json(nullptr)},
+                            {"port", pad->GetHierConnectedPad() != nullptr}});
+        auto page = pages.find(b->GetPage());
+        blocks.push_back({{"name", b->GetName().str()},
+                          {"block", b->GetBlock() ? Json(b->GetBlock()->GetName().str()) : Json(nullptr)},
+                          {"page", page != pages.end() ? Json(page->second) : Json(nullptr)},
+                          {"pins", pins}});
+    }
+    summary["blocks"] = blocks;
+    summary["counts"]["blocks"] = blocks.size();
     summary["buses"] = buses;
     summary["doc_symbols"] = docSymbols;
     summary["bitmaps"] = bitmaps;

@@ -147,6 +147,20 @@ protected:
                "|X2=" + std::to_string(x2) + "|Y2=" + std::to_string(y2);
     }
 
+    // A sheet file beside the one Read writes.
+    void WriteSheet(const std::string& name, const std::vector<std::string>& records) {
+        std::string text = kScmHeader + "\r\n";
+        for (const std::string& r : records) text += r + "\r\n";
+        ScratchFolder::WriteFile(m_folder / name, text);
+    }
+    // The names of the design's pages in order.
+    std::vector<std::string> PageNames() const {
+        std::vector<std::string> names;
+        POSITION pos = nullptr;
+        for (CPage* p = m_design->FirstPage(pos); p; p = m_design->NextPage(pos)) names.push_back(p->GetName().str());
+        return names;
+    }
+
     // Called with the new reader before the read.
     std::function<void(ScmV5Reader&)> m_prepare;
     ScratchFolder m_folder;

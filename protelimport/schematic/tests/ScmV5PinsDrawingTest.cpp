@@ -55,7 +55,7 @@ TEST_F(ScmV5Pins, ConglomerateTurnsAndShowsThePin) {
     const int logic = 6, number = 15;
     (void)number;
     const Case cases[] = {
-        {3, {100, 90}, 0, 0, {}},
+        {3, {100, 90}, 0, 90, {}},
         {25, {100, 110}, 2, 90, {100 - logic, 100}},
         {26, {90, 100}, 2, 0, {100 + logic, 100}},
         {16, {110, 100}, 1, 0, {}},
@@ -70,14 +70,29 @@ TEST_F(ScmV5Pins, ConglomerateTurnsAndShowsThePin) {
             << c.conglomerate;
         const auto numbers = PadTexts(Items(), symbol, 6);
         const auto names = PadTexts(Items(), symbol, 7);
-        EXPECT_EQ(static_cast<int>(numbers.size() + names.size()), c.texts) << c.conglomerate;
-        if (!numbers.empty()) { EXPECT_EQ(numbers[0]->angle, c.numberAngle * 100000) << c.conglomerate; }
+        // The number is kept either way; shown when the pin shows it.
+        ASSERT_EQ(numbers.size(), 1u) << c.conglomerate;
+        EXPECT_EQ(numbers[0]->displayed, (c.conglomerate & 16) != 0) << c.conglomerate;
+        EXPECT_EQ(static_cast<int>(numbers[0]->displayed + names.size()), c.texts) << c.conglomerate;
+        EXPECT_EQ(numbers[0]->angle, c.numberAngle * 100000) << c.conglomerate;
         if (!names.empty()) {
             EXPECT_EQ(names[0]->position, CPoint((c.nameAt.x - 100) * kScmUnit, (c.nameAt.y - 100) * kScmUnit))
                 << c.conglomerate;
             EXPECT_EQ(names[0]->angle, c.numberAngle * 100000) << c.conglomerate;
         }
     }
+}
+
+TEST_F(ScmV5Pins, HiddenNumberStaysHiddenOnThePlacedInstance) {
+    ASSERT_EQ(Read({Comp("X", 100, 100, "|CURRENTPARTID=1"), Pin(0, "1", 100, 100, 10, 0),
+                    Pin(0, "2", 100, 120, 10, 16), Designator(0, "X1")}),
+              MerrowbyComplete);
+    CSymbolInstance* instance = Instance("X1");
+    ASSERT_NE(instance, nullptr);
+    std::vector<bool> shown;
+    for (const CPad* pad : instance->Pads())
+        if (const CScmText* number = Items().FindItemText(pad, 6)) shown.push_back(number->displayed);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 
 TEST_F(ScmV5Pins, DotShortensTheLineAndPadsAreNumberedInDrawingOrder) {

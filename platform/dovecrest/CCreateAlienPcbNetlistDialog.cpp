@@ -1,0 +1,3 @@
+#include "platform/dovecrest/CCreateAlienPcbNetlistDialog.h"
+
+IMPLEMENT_DYNAMIC(CCreateAlienPcbNetlistDialog, CImportDialog)

@@ -1,0 +1,5 @@
+#include "platform/testing/TestSandbox.h"
+
+namespace {
+const auto* const kSandbox = ::testing::AddGlobalTestEnvironment(new TestSandbox);
+}

@@ -1,0 +1,338 @@
+// Sheet symbols of the record schematic reader: blocks, their document
+// symbols and block instances; the sub-sheets they name, read by child
+// readers onto pages of their own; and the check that each block terminal
+// and the port inside its sheet agree.
+#include "protelimport/schematic/CImportScmV5.h"
+
+#include "protelimport/schematic/ScmPageIndex.h"
+
+#include "platform/ambridge/HierNets.h"
+#include "platform/corlow/CBlock.h"
+#include "platform/corlow/CBlockInstance.h"
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/CPage.h"
+#include "platform/corlow/CSymbol.h"
+#include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/ScmItems.h"
+#include "platform/mfc/WindowsPath.h"
+#include "platform/pellan/PointFunctions.h"
+#include "platform/stannard/BlockNames.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Value texts and attribute positions of the sheet symbols.
+constexpr int kPadNameKind = 6;
+constexpr int kSheetNameKind = 49;
+constexpr int kDocumentSymbolType = 2;
+
+// Messages.
+constexpr UINT kSheetFileMissing = 21632;
+constexpr UINT kNoSheetFileName = 21670;
+
+int RoundSheetLength(double v) {
+    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+// The bus whose line starts or ends at the node; null when none.
+CBus* BusAtNode(CDesign* design, CNode* node) {
+    for (CBus* bus : design->ScmItems().BusesOn(PageOfItem(node)))
+        if (bus->startNode == node || bus->endNode == node) return bus;
+    return nullptr;
+}
+
+// The name a message gives a terminal or port: its port name, else its own.
+CString PadReference(const CPad* pad) {
+    if (const CAttribute* port = pad->FindAttribute(DesignAttributeId::kPortName))
+        if (!port->GetValue().IsEmpty()) return port->GetValue();
+    return pad->GetName();
+}
+
+CString LowerCase(CString text) {
+    return text.MakeLower();
+}
+
+} // namespace
+
+bool CImportScmV5::ReadSheetSymbol() {
+    m_SkipOwnedParameters = true;
+    CPoint location;
+    int xSize = 0, ySize = 0, colour = 0, area = 0;
+    bool solid = true, failed = false;
+    CString key, ignored;
+    while (NextKey(key)) {
+        if (ReadLocationKey(key, location)) continue;
+        if (key.CompareNoCase("XSIZE") == 0) ReadLength(xSize);
+        else if (key.CompareNoCase("XSIZE_FRAC") == 0) AddFraction(xSize);
+        else if (key.CompareNoCase("YSIZE") == 0) ReadLength(ySize);
+        else if (key.CompareNoCase("YSIZE_FRAC") == 0) AddFraction(ySize);
+        else if (key.CompareNoCase("COLOR") == 0) ReadInt(colour);
+        else if (key.CompareNoCase("AREACOLOR") == 0) ReadInt(area);
+        else if (key.CompareNoCase("ISSOLID") == 0) failed |= !ReadBool(solid);
+        else ReadString(ignored);
+    }
+    if (failed) return Fail();
+    m_BlockSymbol = m_Design->NewSymbol("XXX", kDocumentSymbolType);
+    m_BlockSymbol->SetDocSymbol(true);
+    SetSymbolType(m_BlockSymbol, kDocumentSymbolType);
+    m_BlockSymbol->SetOrigin(location);
+    // The symbol is drawn about its origin, the box's top-left corner.
+    CDesignShape* box = Items().AddShape(m_BlockSymbol, nullptr);
+    box->Start(CPoint(0, 0));
+    box->LineTo(CPoint(xSize, 0));
+    box->LineTo(CPoint(xSize, -ySize));
+    box->LineTo(CPoint(0, -ySize));
+    box->Close();
+    box->lineStyle = m_LineStyles[0];
+    if (m_LineStyles[0]) box->SetWidth(m_LineStyles[0]->GetWidth());
+    box->filled = solid;
+    box->SetVisibility(static_cast<unsigned>(colour));
+    box->fillColour = static_cast<unsigned>(area) & 0xffffff;
+    box->fillVisible = solid;
+    m_Block = m_Design->NewBlock(CString());
+    m_BlockOrigin = location;
+    m_BlockSize = CPoint(xSize, ySize);
+    return true;
+}
+
+bool CImportScmV5::ReadSheetEntry() {
+    CString name, key, ignored;
+    int side = 0, distance = 0, fraction = 0, style = 0, colour = 0, area = 0, textColour = 0;
+    while (NextKey(key)) {
+        if (key.CompareNoCase("NAME") == 0) ReadString(name);
+        else if (key.CompareNoCase("SIDE") == 0) ReadInt(side);
+        else if (key.CompareNoCase("DISTANCEFROMTOP") == 0) ReadInt(distance);
+        else if (key.CompareNoCase("DISTANCEFROMTOP_FRAC1") == 0) ReadInt(fraction);
+        else if (key.CompareNoCase("STYLE") == 0) ReadInt(style);
+        else if (key.CompareNoCase("COLOR") == 0) ReadInt(colour);
+        else if (key.CompareNoCase("AREACOLOR") == 0) ReadInt(area);
+        else if (key.CompareNoCase("TEXTCOLOR") == 0) ReadInt(textColour);
+        else ReadString(ignored);
+    }
+    // An entry without its sheet symbol has nothing to stand on.
+    if (!m_BlockSymbol || !m_Block) return true;
+    name = ConvertProtelText(name);
+    const double steps = distance + std::atof(CString::Formatted("0.%d", std::abs(fraction)).GetString());
+    const int dist = RoundSheetLength(ScaleLength(10) * steps);
+    const int len = ScaleLength(15);
+    const int off = ScaleLength(20);
+    // Everything is placed about the symbol's origin (the box's top-left
+    // corner, bx = by = 0).
+    const int xs = m_BlockSize.x;
+    const int ys = m_BlockSize.y;
+    CPoint shapeAt, padAt, textAt;
+    int alignment = 0;
+    int turn = 0;
+    switch (side) {
+    case 0: shapeAt = padAt = CPoint(0, -dist); textAt = CPoint(off, -dist); break;
+    case 1:
+        shapeAt = CPoint(xs - len, -dist);
+        padAt = CPoint(xs, -dist);
+        textAt = CPoint(xs - off, -dist);
+        alignment = 1;
+        break;
+    case 2: shapeAt = padAt = CPoint(dist, 0); textAt = CPoint(dist, -off); turn = 3; break;
+    // The bottom edge in the manner of the other three: the outline turned
+    // up into the box, the name inside it.
+    case 3: shapeAt = padAt = CPoint(dist, -ys); textAt = CPoint(dist, -ys + off); turn = 1; break;
+    default: break;
+    }
+    CScmItems& items = Items();
+    CDesignShape* outline = items.AddShape(m_BlockSymbol, nullptr);
+    AddPortOutline(outline, style, len, ScaleLength(8));
+    outline->filled = true;
+    outline->SetVisibility(static_cast<unsigned>(colour));
+    outline->SetFillVisibility(static_cast<unsigned>(area));
+    if (turn) outline->RotateBy(CAngle(turn * CAngle::kQuarterTurn));
+    outline->ShiftBy(shapeAt);
+
+    CPad* pad = m_BlockSymbol->AddPad(m_CrossStyle, padAt, nullptr);
+    pad->SetName(name);
+    m_Block->AddPin(name, name);
+    items.DeleteItemText(pad, kPadNameKind);
+    CScmText* text = items.AddItemText(pad, kPadNameKind, textAt, GetTextStyle(m_SystemFont),
+                                       side > 1 ? CAngle::kQuarterTurn : 0);
+    text->text = name;
+    text->alignment = alignment;
+    text->verticalAlignment = 5;
+    (void)textColour; // the colour of block port names is the design's colour set
+    return true;
+}
+
+bool CImportScmV5::ReadSheetName() {
+    CPoint location;
+    CString text, key, ignored;
+    int orientation = 0, colour = 0, fontId = m_SystemFont;
+    bool hidden = false, failed = false;
+    while (NextKey(key)) {
+        if (ReadLocationKey(key, location)) continue;
+        if (key.CompareNoCase("TEXT") == 0) ReadString(text);
+        else if (key.CompareNoCase("ORIENTATION") == 0) ReadInt(orientation);
+        else if (key.CompareNoCase("COLOR") == 0) ReadInt(colour);
+        else if (key.CompareNoCase("FONTID") == 0) ReadInt(fontId);
+        else if (key.CompareNoCase("ISHIDDEN") == 0) failed |= !ReadBool(hidden);
+        else ReadString(ignored);
+    }
+    if (failed || fontId < 0 || fontId > kMaxNumber) return Fail();
+    if (!m_BlockSymbol || !m_Block) return true;
+    m_Block->SetName(text);
+    m_BlockSymbol->SetName(text);
+    CValuePosition position;
+    position.kind = kSheetNameKind;
+    position.position = location - m_BlockOrigin;
+    position.style = GetTextStyle(fontId);
+    position.angle = CAngle(CAngle::Normalized(static_cast<long long>(orientation) * CAngle::kQuarterTurn));
+    position.displayed = !hidden;
+    m_BlockSymbol->ValuePositions().Add(position);
+    (void)colour; // the colour of sheet names is the design's colour set
+    return true;
+}
+
+bool CImportScmV5::ReadSheetFileName() {
+    CString file, key, ignored;
+    while (NextKey(key)) {
+        if (key.CompareNoCase("TEXT") == 0) ReadString(file);
+        else ReadString(ignored);
+    }
+    if (!m_BlockSymbol || !m_Block) return true;
+    const CString sheet = m_Block->GetName();
+    CBlockInstance* instance =
+        m_Design->AddBlockInstance(FirstFreeBlockInstName(m_Design, "Block"), m_Block, m_BlockSymbol);
+    instance->SetPage(m_Page);
+    for (const CPad* symbolPad : m_BlockSymbol->Pads()) {
+        CPad* pad = instance->AddPad(symbolPad->GetStyle(), symbolPad->GetPosition(), nullptr);
+        pad->SetName(symbolPad->GetName());
+        pad->SetPinName(m_Block->PinOfPad(symbolPad->GetName()));
+    }
+    instance->MoveBy(m_BlockOrigin);
+    ++m_Shared->blockUses[sheet];
+
+    if (!FindSheetPage(sheet)) {
+        if (file.IsEmpty())
+            Warning(kNoSheetFileName, sheet);
+        else
+            m_SubSheetFiles[file] = sheet;
+    }
+    for (CPad* pad : instance->Pads()) {
+        CNet* net = FindNetAtItem(pad);
+        // A net without a name yet: whatever it meets names it.
+        if (!net) net = AddNet(CString(), false);
+        net->AddNode(pad);
+        if (m_Index) m_Index->AddNode(pad);
+    }
+    return true;
+}
+
+CPage* CImportScmV5::FindSheetPage(const CString& name) const {
+    if (name.IsEmpty()) return nullptr;
+    POSITION pos = nullptr;
+    for (CPage* page = m_Design->FirstPage(pos); page; page = m_Design->NextPage(pos))
+        if (page->GetSheetName().CompareNoCase(name) == 0) return page;
+    return nullptr;
+}
+
+CString CImportScmV5::SubSheetPath(const CString& file) const {
+    // The file's own folder is not used: a sheet is looked for beside the
+    // file that names it, so no name reaches elsewhere.
+    const std::string native = ToNativePath(file.str());
+    const std::string name = std::filesystem::path(native).filename().string();
+    if (name.empty() || name == "." || name == "..") return CString();
+    const std::filesystem::path parent = std::filesystem::path(ToNativePath(m_Path.str())).parent_path();
+    return CString(ResolvePathCase((parent / name).string()));
+}
+
+void CImportScmV5::NoteSheetFile(const CString& path, CPage* page) {
+    if (!m_Shared || path.IsEmpty()) return;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(ResolvePathCase(path.str()), ec);
+    m_Shared->sheetPages.emplace(LowerCase(CString(full.lexically_normal().string())), page);
+}
+
+void CImportScmV5::ImportSubSheets() {
+    // Child readers queue their own sub-sheets; the map is copied so that
+    // this walk does not change under it.
+    const std::map<CString, CString> queued = m_SubSheetFiles;
+    for (const auto& [file, sheet] : queued) {
+        if (FindSheetPage(sheet)) continue;
+        const CString path = SubSheetPath(file);
+        std::error_code ec;
+        if (path.IsEmpty() || !std::filesystem::is_regular_file(path.str(), ec)) {
+            Warning(kSheetFileMissing, path.IsEmpty() ? file : path);
+            continue;
+        }
+        // A file read already in this import (a project lists it too) is not
+        // read again: its page answers to the sheet's name as well.
+        std::filesystem::path full = std::filesystem::absolute(path.str(), ec);
+        const CString key = LowerCase(CString(full.lexically_normal().string()));
+        if (auto it = m_Shared->sheetPages.find(key); it != m_Shared->sheetPages.end()) {
+            if (it->second) it->second->SetSheetName(sheet);
+            continue;
+        }
+        CPage* page = m_Design->AddPage(sheet);
+        page->SetSheetName(sheet);
+        m_Shared->sheetPages.emplace(key, page);
+        CImportScmV5 child;
+        child.SetSubSheetOfSymbol();
+        child.SetPage(page);
+        child.SetPartMap(m_PartMap);
+        child.SetSharedState(m_Shared);
+        child.SetDoPostImportTidy(false);
+        m_Result = child.Import(path, m_Design, m_Mask, m_Report);
+        m_ImportFlags[0] |= child.m_ImportFlags[0];
+        m_ImportFlags[1] |= child.m_ImportFlags[1];
+        TakeMessages(child);
+    }
+}
+
+CString CImportScmV5::BlockDescription(const CBlockInstance* instance) {
+    const CBlock* block = instance ? instance->GetBlock() : nullptr;
+    return CString::Formatted("%s (%s)", instance ? instance->GetName().GetString() : "",
+                              block ? block->GetName().GetString() : "");
+}
+
+void CImportScmV5::CheckBlockConnectivity() {
+    POSITION pos = nullptr;
+    for (CBlockInstance* block = m_Design->FirstBlockInstance(pos); block; block = m_Design->NextBlockInstance(pos)) {
+        const CString description = BlockDescription(block);
+        for (CPad* terminal : block->Pads()) {
+            CPad* port = terminal->GetHierConnectedPad();
+            if (!port) continue;
+            CNet* terminalNet = terminal->GetNet();
+            CNet* portNet = port->GetNet();
+            CBus* terminalBus = BusAtNode(m_Design, terminal);
+            CBus* portBus = BusAtNode(m_Design, port);
+            const CString reference = PadReference(terminal);
+            if (terminalNet && portBus) {
+                Warning(21681, terminalNet->GetName(), reference, description);
+                RemoveNodeFromNet(m_Design, terminal);
+            } else if (terminalBus && portNet) {
+                Warning(21682, portNet->GetName(), reference, description);
+                if (terminalBus->startNode == terminal) terminalBus->startNode = nullptr;
+                if (terminalBus->endNode == terminal) terminalBus->endNode = nullptr;
+            } else if (terminalNet != portNet) {
+                if (!terminalNet) {
+                    Warning(21685, reference, description);
+                    AddNodeToNet(m_Design, terminal, portNet);
+                } else if (!portNet) {
+                    Warning(21684, PadReference(port), description);
+                    AddNodeToNet(m_Design, port, terminalNet);
+                } else {
+                    Warning(21683, terminalNet->GetName(), portNet->GetName(), reference, description);
+                    if (portNet->IsUserDefinedName() && portNet->GetOwner() != block &&
+                        terminalNet->GetOwner() != portNet->GetOwner()) {
+                        CSubNets subNets(m_Design);
+                        subNets.GenerateSubNetsFromBlockInstance(portNet, block, false, -1);
+                        portNet = subNets.SplitBlockInstanceSubNet(portNet, CString(), nullptr, -1);
+                    }
+                    JoinNets(m_Design, terminalNet, portNet, terminalNet, true, false, true);
+                }
+            } else if (terminalBus && portBus && terminalBus != portBus) {
+                Warning(21686, reference, block->GetName());
+                JoinHierBuses(m_Design, terminalBus, portBus, true);
+            }
+        }
+    }
+}
