@@ -191,7 +191,14 @@ TEST_F(ImportSTEPBoardTest, ContentCheckDeclinesTextAndTheCheckWithoutContentTak
     EXPECT_FALSE(importer.IsValidFile(CString(path.c_str()), 0, docTemplate, handle));
     EXPECT_TRUE(importer.IsMyFile(CString(path.c_str()), 0, docTemplate, handle, false));
     EXPECT_TRUE(importer.IsMyFile(CString((m_folder / "missing.step").c_str()), 0, docTemplate, handle, false));
-    EXPECT_THROW(importer.IsMyFile(CString(path.c_str()), 0, docTemplate, handle, true), CFileException*);
+    bool declined = false;
+    try {
+        importer.IsMyFile(CString(path.c_str()), 0, docTemplate, handle, true);
+    } catch (CFileException* e) {
+        declined = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(declined);
 }
 
 TEST(ImportSTEPBoardDialogTest, FaceChoiceComesFromTheSettingsAndOnlyThreePlanesAreTaken) {
