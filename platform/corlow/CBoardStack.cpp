@@ -59,3 +59,25 @@ CBoard* CBoardStack::AddBoard(const CBoundaryShape& outline) {
     m_boards.push_back(std::make_unique<CBoard>(outline));
     return m_boards.back().get();
 }
+
+bool CBoardStack::DeleteBoard(CBoard* board) {
+    std::size_t index = 0;
+    return DetachBoard(board, index) != nullptr;
+}
+
+std::unique_ptr<CBoard> CBoardStack::DetachBoard(CBoard* board, std::size_t& index) {
+    for (std::size_t i = 0; i < m_boards.size(); ++i)
+        if (m_boards[i].get() == board) {
+            std::unique_ptr<CBoard> taken = std::move(m_boards[i]);
+            m_boards.erase(m_boards.begin() + static_cast<std::ptrdiff_t>(i));
+            index = i;
+            return taken;
+        }
+    return nullptr;
+}
+
+void CBoardStack::RestoreBoard(std::unique_ptr<CBoard> board, std::size_t index) {
+    if (!board) return;
+    if (index > m_boards.size()) index = m_boards.size();
+    m_boards.insert(m_boards.begin() + static_cast<std::ptrdiff_t>(index), std::move(board));
+}

@@ -74,4 +74,13 @@ private:
     std::vector<std::unique_ptr<CLayer>> m_dielectrics;
     std::vector<std::unique_ptr<CBoard>> m_boards;
     unsigned m_designFlags = 0;
+
+public:
+    // Takes the board out of the design and frees it; false when the design
+    // does not hold it.
+    bool DeleteBoard(CBoard* board);
+    // Takes the board out without freeing it (undo keeps it), and puts such
+    // a board back at its place in the order.
+    std::unique_ptr<CBoard> DetachBoard(CBoard* board, std::size_t& index);
+    void RestoreBoard(std::unique_ptr<CBoard> board, std::size_t index);
 };

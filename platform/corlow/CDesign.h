@@ -9,6 +9,7 @@
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CDesignStyles.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -387,6 +388,35 @@ public:
 
 private:
     std::shared_ptr<CNetStylesTable> m_netStyles;
+
+public:
+    // Undo levels (CDesign_undo.cpp): the changes recorded between
+    // StartUndoLevel and EndUndoLevel (an inner pair joins the outer one)
+    // are one undoable step, described by the string id; Undo takes the
+    // last step back, its last change first. Code that changes the design
+    // inside a level records how to take each change back; outside a level
+    // nothing is recorded.
+    void StartUndoLevel(UINT descriptionId, int type);
+    void EndUndoLevel(UINT descriptionId);
+    bool IsRecordingUndo() const;
+    void RecordUndo(std::function<void()> undo);
+    int CountUndoSteps() const;
+    // The description of the last step; 0 when there is none.
+    UINT GetUndoDescription() const;
+    // False when there is no step.
+    bool Undo();
+
+private:
+    struct UndoSteps;
+    std::shared_ptr<UndoSteps> m_undo;
+
+public:
+    // A coordinate as the user reads it (CDesign_units.cpp): measured from
+    // the coordinate origin, in the design's unit with its precision
+    // ("12.50"), the unit's name after it when withUnits ("12.50mm"). An
+    // unknown unit name reads as millimetres.
+    CString DsuXToString(int x, bool withUnits) const;
+    CString DsuYToString(int y, bool withUnits) const;
 };
 
 class CPcbDesign : public CDesign {

@@ -149,4 +149,13 @@ public:
 
 private:
     const CShape* m_cutoutOwner = nullptr;
+
+public:
+    // Checks of an outline (CShape_valid.cpp), as bits: kValidClosed the
+    // outline is closed, kValidSegments it has a segment and none without
+    // length (a circle aside), kValidArea it encloses some area,
+    // kValidSimple no two of its segments cross away from their shared
+    // ends. False with the first failure named in error.
+    enum : UINT { kValidClosed = 1, kValidSegments = 4, kValidArea = 8, kValidSimple = 16 };
+    bool IsValid(UINT checks, CString& error) const;
 };

@@ -113,4 +113,9 @@ public:
 
 private:
     CLayer* m_layer = nullptr;
+
+public:
+    // Puts the instance at the position with the rotation and side, its
+    // areas (kept in board coordinates) carried along (CSymbolInstance_move.cpp).
+    void MoveTo(const CPoint& position, int rotation, bool mirrored);
 };

@@ -23,6 +23,7 @@ const StringResource kStrings[] = {
     {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 41, "<SPICE Pins>"},
     {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 42, "SPICE Gates"},
     {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 57, "Symbol Type"},
+    {IDS_CORLOW_ATTRIBUTE_NAME_BASE + 19, "Height"},
 };
 
 const StringTableRegistration kCorlowStringsRegistration(kStrings);

@@ -5,14 +5,21 @@
 #include "stepexchange/TovebrandStrings.h"
 #include "stepexchange/entry/PreviewTemplate.h"
 #include "stepexchange/export/CExportSTEP.h"
+#include "stepexchange/import/CBackAnnotateComponentPositions.h"
+#include "stepexchange/import/CGenerateHeights.h"
+#include "stepexchange/import/CImportSTEPBoard.h"
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/DesignDocuments.h"
 #include "platform/wistram/CAppError.h"
 
 #include <exception>
 #include <new>
 
-class CDesign;
-
 namespace {
+
+// The host's texts of the undo steps.
+constexpr UINT kUndoGenerateHeights = 19761;
+constexpr UINT kUndoBackAnnotate = 19748;
 
 template <typename Job>
 void RunExport(CDesign* design) {
@@ -30,6 +37,24 @@ void RunExport(CDesign* design) {
     if (result == CExportJob::kFailed) CAppError::ReportLastError();
 }
 
+// Runs a job that changes the design inside one undo level, which is
+// closed whatever happens; a failure is shown.
+template <typename Work>
+void RunInUndoLevel(CDesign* design, UINT undoId, const char* what, Work work) {
+    RegisterTovebrandStrings();
+    if (!design) return;
+    design->StartUndoLevel(undoId, 0);
+    try {
+        RegisterPreviewTemplate();
+        work();
+    } catch (const std::bad_alloc&) {
+        CAppError::ReportError(IDS_OUT_OF_MEMORY, CString(what));
+    } catch (...) {
+        CAppError::ReportError(IDS_MODEL_FAILED, CString(what), CString("an unexpected error"));
+    }
+    design->EndUndoLevel(undoId);
+}
+
 } // namespace
 
 // Exports the design's board as a STEP file: the options dialog, the model
@@ -41,4 +66,53 @@ extern "C" TOVEBRAND_API void ExportSTEP(CDesign* design) {
 // The same as an IGES file.
 extern "C" TOVEBRAND_API void ExportIGES(CDesign* design) {
     RunExport<CExportIGES>(design);
+}
+
+// Sets the Height attribute of the design's components from their STEP
+// models, as one undoable step, and shows the report.
+extern "C" TOVEBRAND_API void GenerateHeights(CDesign* design) {
+    RunInUndoLevel(design, kUndoGenerateHeights, "heights", [design] {
+        CGenerateHeights job(design);
+        job.DoModal(100);
+    });
+}
+
+// Asks for a STEP file of the board and moves and turns the components a
+// mechanical engineer moved there, once the user has seen the list; the
+// question and the changes are one undoable step.
+extern "C" TOVEBRAND_API void BackAnnotateFromSTEP(CDesign* design) {
+    RunInUndoLevel(design, kUndoBackAnnotate, "component positions",
+                   [design] { CBackAnnotateComponentPositions::AskAndRun(design); });
+}
+
+// Whether the board import takes the file (with the content check: a file
+// the kernel reads as STEP).
+extern "C" TOVEBRAND_API bool IsValidImportFile(const CString& path, UINT mask, CTypedDocTemplate*& docTemplate,
+                                                void*& handle) {
+    RegisterTovebrandStrings();
+    try {
+        CImportSTEPBoard importer;
+        return importer.IsValidFile(path, mask, docTemplate, handle);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Imports a board outline from the STEP file into the document's design.
+// Without a design there is nothing to import into: an error, not done.
+extern "C" TOVEBRAND_API MerrowbyResult Import(const CString& path, CDesignDocument* document, UINT mask,
+                                               CReportFile* report) {
+    RegisterTovebrandStrings();
+    try {
+        CImportSTEPBoard importer;
+        CDesign* design = document ? document->GetDesign() : nullptr;
+        if (!design) {
+            importer.m_Path = path;
+            importer.ErrorText("There is no design to import the board into.");
+            return MerrowbyNone;
+        }
+        return importer.Import(path, design, mask, report);
+    } catch (...) {
+        return MerrowbyNone;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/HostLibrary.h"
+#include "tools/hosttool/TovebrandReadBackCommands.h"
 
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/PcbDesignForm.h"
@@ -22,7 +23,10 @@
 namespace marrowick::hosttool {
 
 const std::string_view kTovebrandUsage = "tovebrand export-step HOSTFILE OUT [--set Name=Value ...]\n"
-                                         "tovebrand export-iges HOSTFILE OUT [--set Name=Value ...]";
+                                         "tovebrand export-iges HOSTFILE OUT [--set Name=Value ...]\n"
+                                         "tovebrand import-board HOSTFILE FILE --face xy|xz|yz --save OUT\n"
+                                         "tovebrand heights HOSTFILE --save OUT\n"
+                                         "tovebrand backannotate HOSTFILE FILE [--apply|--cancel] [--report] --save OUT";
 
 namespace {
 
@@ -160,6 +164,9 @@ int RunTovebrandCommands(const std::vector<std::string>& args, HostStreams& stre
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "export-step") return RunExport("ExportSTEP", rest, streams);
     if (args[0] == "export-iges") return RunExport("ExportIGES", rest, streams);
+    if (args[0] == "import-board") return RunTovebrandImportBoard(rest, streams, TovebrandGroup());
+    if (args[0] == "heights") return RunTovebrandHeights(rest, streams, TovebrandGroup());
+    if (args[0] == "backannotate") return RunTovebrandBackAnnotate(rest, streams, TovebrandGroup());
     return Usage(TovebrandGroup(), streams);
 }
 

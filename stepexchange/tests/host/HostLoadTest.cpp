@@ -4,6 +4,9 @@
 
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/PcbDesignForm.h"
+#include "platform/corlow/DesignDocuments.h"
+#include "platform/dovecrest/ImportMessage.h"
+#include "platform/dovecrest/MerrowbyResult.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/MessageBox.h"
@@ -21,6 +24,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+class CReportFile;
 
 namespace {
 
@@ -103,6 +109,37 @@ TEST(TovebrandHost, AFailedExportShowsOneMessage) {
     exportIges(&design);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_NE(messages.Texts()[0].find(out), std::string::npos) << messages.Texts()[0];
+}
+
+
+// The read-back entry points: each job that changes the design is one undo
+// step, also when it changes nothing; an import without a document is an
+// error and not done.
+TEST(TovebrandHost, ReadBackEntryPointsKeepTheirUndoLevelsAndRefuseANullDocument) {
+    CPcbDesign design;
+    ExportOf<ExportFunction>(Library(), "GenerateHeights")(&design);
+    EXPECT_EQ(design.CountUndoSteps(), 1);
+    EXPECT_EQ(design.GetUndoDescription(), 19761u);
+    // A cancelled file question still leaves its (empty) step.
+    ExportOf<ExportFunction>(Library(), "BackAnnotateFromSTEP")(&design);
+    EXPECT_EQ(design.CountUndoSteps(), 2);
+    EXPECT_EQ(design.GetUndoDescription(), 19748u);
+    EXPECT_FALSE(design.IsRecordingUndo());
+
+    using ImportFunction = MerrowbyResult (*)(const CString&, CDesignDocument*, UINT, CReportFile*);
+    std::vector<ImportMessage> messages;
+    ImportMessageListener previous = SetImportMessageListener([&](const ImportMessage& m) { messages.push_back(m); });
+    const MerrowbyResult result = ExportOf<ImportFunction>(Library(), "Import")(CString("board.step"), nullptr, 0, nullptr);
+    SetImportMessageListener(std::move(previous));
+    EXPECT_NE(result, MerrowbyComplete);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, ImportMessage::kError);
+    EXPECT_EQ(messages[0].file, CString("board.step"));
+
+    using ValidFunction = bool (*)(const CString&, UINT, CTypedDocTemplate*&, void*&);
+    CTypedDocTemplate* docTemplate = nullptr;
+    void* handle = nullptr;
+    EXPECT_FALSE(ExportOf<ValidFunction>(Library(), "IsValidImportFile")(CString("missing.step"), 0, docTemplate, handle));
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "platform/dovecrest/CImportDesignDataDialog.h"
+
+IMPLEMENT_DYNAMIC(CImportDesignDataDialog, CImportDialog)
