@@ -18,6 +18,10 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <XCAFDoc_Location.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopLoc_Location.hxx>
 #include <gp_Ax1.hxx>
 
