@@ -8,10 +8,10 @@
 #include "platform/mfc/widgets/QtControlViews.h"
 #include "platform/mfc/widgets/QtDialogView.h"
 #include "platform/testing/OffscreenApplication.h"
+#include "platform/testing/QtDialogPlay.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -66,22 +66,11 @@ TEST_F(DialogViewsTest, TheSelectPartDialogFollowsTheUsersTyping) {
 TEST_F(DialogViewsTest, TheQtRunnerShowsTheDialogModallyUntilOk) {
     StoreFolders("Libraries\\Directories", {Folder("libs/a")});
     ScratchFolder::WriteFile(Path("libs/a/mech.plb"), R"({"kind": "parts", "items": []})");
-    CDialog::Runner previous = CDialog::SetRunner(nullptr);
-    InstallQtDialogRunner();
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto* view = dynamic_cast<QtDialogView*>(QApplication::activeModalWidget());
-        if (!view) return;
-        shown = true;
-        QTest::mouseClick(qobject_cast<QPushButton*>(view->ControlWidget(IDOK)), Qt::LeftButton);
-    });
-    // Should the click miss, the dialog is cancelled rather than left open.
-    QTimer::singleShot(5000, [] {
-        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
-    });
     CChooseLibDlg dialog(RUNTIME_CLASS(CPartLibrary));
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    CDialog::SetRunner(previous);
+    bool shown = false;
+    EXPECT_EQ(PlayDialogInQtView(dialog, [](QtDialogView& view) {
+        QTest::mouseClick(qobject_cast<QPushButton*>(view.ControlWidget(IDOK)), Qt::LeftButton);
+    }, shown), IDOK);
     EXPECT_TRUE(shown);
     EXPECT_EQ(dialog.m_Library.str(), Path("libs/a/mech.plb"));
     EXPECT_FALSE(dialog.IsOpen());

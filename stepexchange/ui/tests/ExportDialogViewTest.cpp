@@ -3,7 +3,7 @@
 #include "stepexchange/export/CExportSTEPDialog.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/mfc/widgets/QtDialogView.h"
-#include "platform/testing/OffscreenApplication.h"
+#include "platform/testing/QtDialogPlay.h"
 #include "platform/testing/TestSandbox.h"
 #include "platform/wistram/CRegistry.h"
 
@@ -12,33 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const auto* const kUiSandbox = ::testing::AddGlobalTestEnvironment(new TestSandbox);
-
-// Runs the dialog as a modal Qt dialog and plays the actions on its view.
-INT_PTR RunWithView(CDialog& dialog, const std::function<void(QtDialogView&)>& actions, bool& shown) {
-    OffscreenApplication();
-    CDialog::Runner previous = CDialog::SetRunner(nullptr);
-    InstallQtDialogRunner();
-    QTimer::singleShot(0, [&] {
-        auto* view = dynamic_cast<QtDialogView*>(QApplication::activeModalWidget());
-        if (!view) return;
-        shown = true;
-        actions(*view);
-    });
-    // Should an action miss, the dialog is cancelled rather than left open.
-    QTimer::singleShot(5000, [] {
-        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
-    });
-    const INT_PTR result = dialog.DoModal();
-    CDialog::SetRunner(previous);
-    return result;
-}
 
 TEST(ExportDialogView, AdvancedOutputsAreDisabledUntilAdvancedIsTicked) {
     CAppRegistry("STEP").DeleteKey();
@@ -47,7 +26,7 @@ TEST(ExportDialogView, AdvancedOutputsAreDisabledUntilAdvancedIsTicked) {
     dialog.SetIGES(true);
     bool shown = false;
     bool padsEnabledBefore = true, padsEnabledAfter = false;
-    const INT_PTR result = RunWithView(dialog, [&](QtDialogView& view) {
+    const INT_PTR result = PlayDialogInQtView(dialog, [&](QtDialogView& view) {
         auto* pads = qobject_cast<QCheckBox*>(view.ControlWidget(CExportSTEPDialog::kPads));
         auto* advanced = qobject_cast<QCheckBox*>(view.ControlWidget(CExportSTEPDialog::kAdvanced));
         if (!pads || !advanced) return;
@@ -69,7 +48,7 @@ TEST(ExportDialogView, OutputStoresTheOptionsAndCloses) {
     CPcbDesign design;
     CExportSTEPDialog dialog(&design);
     bool shown = false;
-    const INT_PTR result = RunWithView(dialog, [&](QtDialogView& view) {
+    const INT_PTR result = PlayDialogInQtView(dialog, [&](QtDialogView& view) {
         auto* file = qobject_cast<QLineEdit*>(view.ControlWidget(CExportSTEPDialog::kFileName));
         auto* thickness = qobject_cast<QLineEdit*>(view.ControlWidget(CExportSTEPDialog::kThickness));
         if (!file || !thickness) return;

@@ -2,38 +2,23 @@
 
 #include "stepexchange/import/CPositionalChangesDialog.h"
 #include "platform/mfc/widgets/QtDialogView.h"
-#include "platform/testing/OffscreenApplication.h"
+#include "platform/testing/QtDialogPlay.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-INT_PTR RunChangesView(CDialog& dialog, const std::function<void(QtDialogView&)>& actions) {
-    OffscreenApplication();
-    CDialog::Runner previous = CDialog::SetRunner(nullptr);
-    InstallQtDialogRunner();
-    QTimer::singleShot(0, [&] {
-        if (auto* view = dynamic_cast<QtDialogView*>(QApplication::activeModalWidget())) actions(*view);
-    });
-    QTimer::singleShot(5000, [] {
-        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
-    });
-    const INT_PTR result = dialog.DoModal();
-    CDialog::SetRunner(previous);
-    return result;
-}
-
 TEST(PositionalChangesView, ShowsTheCountViewsTheReportTwiceAndApplies) {
     int reports = 0;
     CPositionalChangesDialog dialog(3, [&reports] { ++reports; });
     QString shownText;
-    const INT_PTR result = RunChangesView(dialog, [&](QtDialogView& view) {
+    bool shown = false;
+    const INT_PTR result = PlayDialogInQtView(dialog, [&](QtDialogView& view) {
         if (auto* label = qobject_cast<QLabel*>(view.ControlWidget(CPositionalChangesDialog::kMessage)))
             shownText = label->text();
         auto* report = qobject_cast<QPushButton*>(view.ControlWidget(CPositionalChangesDialog::kViewReport));
@@ -42,7 +27,8 @@ TEST(PositionalChangesView, ShowsTheCountViewsTheReportTwiceAndApplies) {
         QTest::mouseClick(report, Qt::LeftButton);
         QTest::mouseClick(report, Qt::LeftButton);
         QTest::mouseClick(apply, Qt::LeftButton);
-    });
+    }, shown);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(reports, 2);
     EXPECT_EQ(shownText.toStdString(), "3 Positional Changes have been found");
@@ -51,10 +37,12 @@ TEST(PositionalChangesView, ShowsTheCountViewsTheReportTwiceAndApplies) {
 TEST(PositionalChangesView, CancelEndsWithoutAReport) {
     int reports = 0;
     CPositionalChangesDialog dialog(1, [&reports] { ++reports; });
-    const INT_PTR result = RunChangesView(dialog, [&](QtDialogView& view) {
+    bool shown = false;
+    const INT_PTR result = PlayDialogInQtView(dialog, [&](QtDialogView& view) {
         if (auto* cancel = qobject_cast<QPushButton*>(view.ControlWidget(IDCANCEL)))
             QTest::mouseClick(cancel, Qt::LeftButton);
-    });
+    }, shown);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(reports, 0);
 }
