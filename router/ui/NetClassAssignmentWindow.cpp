@@ -109,8 +109,10 @@ QStringList NetClassAssignmentWindow::classNames() const {
 }
 
 void NetClassAssignmentWindow::refresh() {
-    // The class editor asks for the names each time it opens.
-    model_->refreshClasses();
+    // The board may be another one by now (a design read, a snapshot
+    // restored): the nets are looked up again. The class editor asks for
+    // the names each time it opens.
+    model_->reload();
 }
 
 } // namespace marrowick::ui

@@ -131,8 +131,22 @@ void SettingsWindowBase::watchBusy() {
     busyTimer_ = new QTimer(this);
     busyTimer_->setInterval(BUSY_POLL_MS);
     connect(busyTimer_, &QTimer::timeout, this, [this] { checkBusy(); });
-    busyTimer_->start();
+    if (isVisible()) busyTimer_->start();
     checkBusy();
+}
+
+void SettingsWindowBase::showEvent(QShowEvent* event) {
+    SecondaryWindow::showEvent(event);
+    if (busyTimer_ == nullptr) return;
+    busyTimer_->start();
+    // The rules may have changed while the window was hidden.
+    seenBusy_ = !controller().isBusy();
+    checkBusy();
+}
+
+void SettingsWindowBase::hideEvent(QHideEvent* event) {
+    if (busyTimer_ != nullptr) busyTimer_->stop();
+    SecondaryWindow::hideEvent(event);
 }
 
 void SettingsWindowBase::checkBusy() {

@@ -73,8 +73,12 @@ public:
     bool rulesEditable() const;
 
 protected:
-    // Makes the window a rule window: polled by a timer of its own.
+    // Makes the window a rule window: polled by a timer of its own while it
+    // is shown. A hidden window is not polled (the board it shows may be gone
+    // once the board window is disposed) and looks again when it shows.
     void watchBusy();
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QTimer* busyTimer_ = nullptr;
