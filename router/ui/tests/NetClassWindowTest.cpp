@@ -8,6 +8,7 @@
 #include "router/ui/tests/SettingsWindowFixture.h"
 
 #include <QItemSelectionModel>
+#include <QTest>
 #include <QTableView>
 
 #include <sstream>
@@ -243,6 +244,29 @@ TEST_F(NetClassWindowTest, BusyControllerDisablesEveryRuleEdit) {
     assignment.checkBusy();
     EXPECT_TRUE(w.isEnabled());
     EXPECT_TRUE(w.model().setData(netClassCell(w, row, NetClassColumn::NAME), "after"));
+}
+
+// A rule window is polled only while shown: it looks again when it shows,
+// and its timer does not outlive the board the board window frees on
+// closing (the sanitizer build catches a refresh from freed nets).
+TEST_F(NetClassWindowTest, RuleWindowsArePolledOnlyWhileShown) {
+    ScratchFolder folder("net_class_polling");
+    std::unique_ptr<BoardWindow> window = openDesign(folder, settingsTestDesign(2));
+    ASSERT_TRUE(window);
+    NetClassAssignmentWindow& assignment = assignmentWindow(*window);
+    assignment.hide();
+    window->controller().setBusy(true);
+    QTest::qWait(250);
+    EXPECT_TRUE(assignment.isEnabled());
+    assignment.show();
+    EXPECT_FALSE(assignment.isEnabled());
+    window->controller().setBusy(false);
+    QTest::qWait(250);
+    EXPECT_TRUE(assignment.isEnabled());
+
+    window->dispose();
+    QTest::qWait(250);
+    EXPECT_FALSE(assignment.isVisible());
 }
 
 } // namespace
