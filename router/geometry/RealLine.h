@@ -28,6 +28,7 @@ public:
     std::optional<RealPoint> intersection(const RealLine& other) const;
     RealPoint nearestPoint(const RealPoint& p) const;
     constexpr RealLine opposite() const { return {b, a}; }
+    RealPoint midpoint() const { return a.midpoint(b); }
     RealPoint projection(const RealPoint& p) const;
     double segmentDistance(const RealPoint& p) const;
     // The part of other between the perpendiculars through this line's ends.

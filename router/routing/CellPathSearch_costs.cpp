@@ -25,8 +25,6 @@ namespace marrowick::routing {
 
 namespace {
 
-geometry::RealPoint midpoint(const geometry::RealLine& line) { return line.a.midpoint(line.b); }
-
 double weightedDistance(const geometry::RealPoint& p, const geometry::RealPoint& q, const board::LayerTraceCosts& costs) {
     return p.weightedDistance(q, costs.horizontalCost, costs.verticalCost);
 }
@@ -53,7 +51,7 @@ bool CellPathSearch::addFrontierEntry(Portal& portal, int section, const std::op
     // The far side of a portal is complete once the near cell is expanded.
     if (next != nullptr && !next->isFixedShape()) return false;
     const int layer = previous.nextCell->layer();
-    const geometry::RealPoint p1 = midpoint(*entryLine), p0 = midpoint(previous.entryLine);
+    const geometry::RealPoint p1 = entryLine->midpoint(), p0 = previous.entryLine.midpoint();
     FrontierEntry entry = following(previous, portal, section);
     entry.expansionValue =
         previous.expansionValue + extraCost + weightedDistance(p1, p0, parameters_->layerTraceCosts(layer));
@@ -68,7 +66,7 @@ bool CellPathSearch::addFrontierEntry(Portal& portal, int section, const std::op
 
 void CellPathSearch::addViaSiteTileEntry(ViaSiteTile& tile, const FrontierEntry& previous) {
     const int layer = previous.nextCell->layer();
-    const geometry::RealPoint q = midpoint(previous.entryLine);
+    const geometry::RealPoint q = previous.entryLine.midpoint();
     const geometry::RealPoint p = tile.box().nearestPointTo(q);
     FrontierEntry entry = following(previous, tile, layer);
     entry.expansionValue =
@@ -103,7 +101,7 @@ void CellPathSearch::addViaSiteEntry(ViaSite& site, const FrontierEntry& previou
         if (!before || !siteShape->overlaps(*before)) return;
     }
 
-    geometry::RealPoint target = midpoint(previous.entryLine);
+    geometry::RealPoint target = previous.entryLine.midpoint();
     if (previous.portal->isViaSiteTile() && previous.backtrackPortal != nullptr &&
         previous.backtrackPortal->isItemPortal()) {
         const board::BoardItem& item = static_cast<ItemPortal*>(previous.backtrackPortal)->item();
@@ -194,7 +192,7 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
         if (lo > site.firstLayer() || hi < site.lastLayer()) return;
     }
 
-    const geometry::RealPoint entryPoint = midpoint(viaSiteEntry.entryLine);
+    const geometry::RealPoint entryPoint = viaSiteEntry.entryLine.midpoint();
     for (int t = lo; t <= hi; ++t) {
         if (t == from) continue;
         const int low = std::min(from, t), high = std::max(from, t);

@@ -29,8 +29,6 @@ namespace marrowick::routing {
 
 namespace {
 
-geometry::RealPoint lineMidpoint(const geometry::RealLine& line) { return line.a.midpoint(line.b); }
-
 bool verbose(const board::RouterBoard& board) {
     return board::ordinal(board.getTestLevel()) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
 }
@@ -59,7 +57,7 @@ bool CellPathSearch::expandCell(const FrontierEntry& e) {
 
     host_->completeNeighbours(next);
 
-    const geometry::RealPoint q = lineMidpoint(e.entryLine);
+    const geometry::RealPoint q = e.entryLine.midpoint();
     if (parameters_->neckDown() && e.portal->isItemPortal()) {
         const board::BoardItem& item = static_cast<ItemPortal*>(e.portal)->item();
         if (item.isPin()) {
@@ -210,7 +208,7 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
                 // The passage must leave room in the cell being left too.
                 if (cell.shape()->minExtent() < 2.0 * w) return false;
                 const std::optional<double> second =
-                    SearchGeometry::secondNearestBorderDistance(*cell.shape(), lineMidpoint(section));
+                    SearchGeometry::secondNearestBorderDistance(*cell.shape(), section.midpoint());
                 if (!second || !(*second > 2.0 * w)) return false;
             }
         }
