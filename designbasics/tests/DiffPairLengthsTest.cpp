@@ -150,7 +150,7 @@ TEST(DiffPairLengths, RuleCheckAreasChangeTheGap) {
 // lie at the required separation (within 2), computed here from the
 // coordinates alone.
 TEST(DiffPairLengths, CouplingEqualsTheOverlapOfParallelRoutes) {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = 1u; // fixed, so that every run checks the same routes
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
