@@ -12,7 +12,9 @@
 #include <vector>
 
 class CBaseDesign;
+class CBlock;
 class CBox;
+class CComponent;
 class ScmPageIndex;
 class CBlockInstance;
 class CBus;
@@ -51,6 +53,20 @@ struct CPortLook {
     bool isPort = true;
     int fontIndex = 0;
     int textOffset = 0;
+};
+
+// A sheet entry of a sheet symbol (AddSheetEntry): the edge it stands on
+// (0 left, 1 right, 2 top, 3 bottom; others at the corner), its distance
+// along the edge in design units, the port style code of its outline, its
+// colours, its name (converted already) and the style of the name.
+struct CSheetEntryLook {
+    int side = 0;
+    int distance = 0;
+    int style = 0;
+    unsigned colour = 0;
+    unsigned fillColour = 0;
+    CString name;
+    CTextStyle* textStyle = nullptr;
 };
 
 // The base of the Protel schematic readers (text schematic, record
@@ -198,6 +214,20 @@ public:
     // Steps 1 to 10 of the finishing sequence; fontIndex is the font of the
     // names of port symbols made again.
     void FinishSheet(int fontIndex = 0);
+
+    // --- Components and sheets (CImportProtelScm_sheets.cpp) ---
+    // A component of the part with one unplaced instance per gate; null
+    // when the name is empty or taken.
+    CComponent* AddComponent(const CString& part, const CString& name, const CString& footprint) override;
+    // The page whose sheet name is the name; null when none.
+    CPage* FindSheetPage(const CString& name) const;
+    // Where the sheet file of a sub-sheet is looked for: beside this
+    // reader's file, under the file name of the path given (empty for a
+    // name that is no file name).
+    CString SubSheetPath(const CString& file) const;
+    // The outline, pad, block pin and name text of a sheet entry, drawn
+    // into the sheet symbol about its origin (the box's top-left corner).
+    void AddSheetEntry(CSymbol* symbol, CBlock* block, const CPoint& size, const CSheetEntryLook& entry);
 
     // --- Footprints and pad names (CImportProtelScm_footprints.cpp) ---
     // The footprint's design from the first PCB symbol library that holds

@@ -61,8 +61,6 @@ public:
     CString GetVersion() override { return m_Version; }
     bool ReadLength(int& value) override;
     bool ReadRotation(CAngle& angle) override;
-    // A component of the part with one unplaced instance per gate.
-    CComponent* AddComponent(const CString& part, const CString& name, const CString& footprint) override;
 
     // --- Tokenizer and values (CImportScmV5.cpp) ---
     bool NextKey(CString& key);
@@ -101,11 +99,6 @@ public:
     // sheet are on one net or bus.
     void CheckBlockConnectivity();
     static CString BlockDescription(const CBlockInstance* instance);
-    // The page whose sheet name is the name; null when none.
-    CPage* FindSheetPage(const CString& name) const;
-    // Where the sheet file of a sub-sheet is looked for: beside this
-    // reader's file, under the file name of the path given.
-    CString SubSheetPath(const CString& file) const;
     // Remembers that the file was read onto the page.
     void NoteSheetFile(const CString& path, CPage* page);
     void SetSharedState(std::shared_ptr<SharedState> shared) { m_Shared = std::move(shared); }

@@ -53,18 +53,6 @@ CSymbolInstance* CImportScmV5::NthInstance(const CComponent* component, int n) {
     return n < 0 ? nullptr : instance;
 }
 
-CComponent* CImportScmV5::AddComponent(const CString& partName, const CString& name, const CString& /*footprint*/) {
-    if (name.IsEmpty() || m_Design->FindComponent(name)) return nullptr;
-    CPart* part = partName.IsEmpty() ? nullptr : m_Design->FindPart(partName);
-    CComponent* component = m_Design->NewComponent(name);
-    component->SetPart(part);
-    if (const CPartBody* body = part ? part->GetBody() : nullptr)
-        for (int g = 0; g < body->GetGateCount(); ++g)
-            if (CSymbol* symbol = m_Design->FindSymbol(body->GetGate(g)->GetDefaultSymbolName()))
-                component->AddSymbolInstance(symbol)->SetPlaced(false);
-    return component;
-}
-
 void CImportScmV5::RebuildGate(CPart* part, int partId, int displayMode) {
     CScmItems& items = Items();
     POSITION pos = nullptr;

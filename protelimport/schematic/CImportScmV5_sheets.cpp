@@ -117,47 +117,15 @@ bool CImportScmV5::ReadSheetEntry() {
     name = ConvertProtelText(name);
     const double steps = distance + std::atof(CString::Formatted("0.%d", std::abs(fraction)).GetString());
     const int dist = RoundSheetLength(ScaleLength(10) * steps);
-    const int len = ScaleLength(15);
-    const int off = ScaleLength(20);
-    // Everything is placed about the symbol's origin (the box's top-left
-    // corner, bx = by = 0).
-    const int xs = m_BlockSize.x;
-    const int ys = m_BlockSize.y;
-    CPoint shapeAt, padAt, textAt;
-    int alignment = 0;
-    int turn = 0;
-    switch (side) {
-    case 0: shapeAt = padAt = CPoint(0, -dist); textAt = CPoint(off, -dist); break;
-    case 1:
-        shapeAt = CPoint(xs - len, -dist);
-        padAt = CPoint(xs, -dist);
-        textAt = CPoint(xs - off, -dist);
-        alignment = 1;
-        break;
-    case 2: shapeAt = padAt = CPoint(dist, 0); textAt = CPoint(dist, -off); turn = 3; break;
-    // The bottom edge in the manner of the other three: the outline turned
-    // up into the box, the name inside it.
-    case 3: shapeAt = padAt = CPoint(dist, -ys); textAt = CPoint(dist, -ys + off); turn = 1; break;
-    default: break;
-    }
-    CScmItems& items = Items();
-    CDesignShape* outline = items.AddShape(m_BlockSymbol, nullptr);
-    AddPortOutline(outline, style, len, ScaleLength(8));
-    outline->filled = true;
-    outline->SetVisibility(static_cast<unsigned>(colour));
-    outline->SetFillVisibility(static_cast<unsigned>(area));
-    if (turn) outline->RotateBy(CAngle(turn * CAngle::kQuarterTurn));
-    outline->ShiftBy(shapeAt);
-
-    CPad* pad = m_BlockSymbol->AddPad(m_CrossStyle, padAt, nullptr);
-    pad->SetName(name);
-    m_Block->AddPin(name, name);
-    items.DeleteItemText(pad, kPadNameKind);
-    CScmText* text = items.AddItemText(pad, kPadNameKind, textAt, GetTextStyle(m_SystemFont),
-                                       side > 1 ? CAngle::kQuarterTurn : 0);
-    text->text = name;
-    text->alignment = alignment;
-    text->verticalAlignment = 5;
+    CSheetEntryLook look;
+    look.side = side;
+    look.distance = dist;
+    look.style = style;
+    look.colour = static_cast<unsigned>(colour);
+    look.fillColour = static_cast<unsigned>(area);
+    look.name = name;
+    look.textStyle = GetTextStyle(m_SystemFont);
+    AddSheetEntry(m_BlockSymbol, m_Block, m_BlockSize, look);
     (void)textColour; // the colour of block port names is the design's colour set
     return true;
 }
@@ -224,24 +192,6 @@ bool CImportScmV5::ReadSheetFileName() {
         if (m_Index) m_Index->AddNode(pad);
     }
     return true;
-}
-
-CPage* CImportScmV5::FindSheetPage(const CString& name) const {
-    if (name.IsEmpty()) return nullptr;
-    POSITION pos = nullptr;
-    for (CPage* page = m_Design->FirstPage(pos); page; page = m_Design->NextPage(pos))
-        if (page->GetSheetName().CompareNoCase(name) == 0) return page;
-    return nullptr;
-}
-
-CString CImportScmV5::SubSheetPath(const CString& file) const {
-    // The file's own folder is not used: a sheet is looked for beside the
-    // file that names it, so no name reaches elsewhere.
-    const std::string native = ToNativePath(file.str());
-    const std::string name = std::filesystem::path(native).filename().string();
-    if (name.empty() || name == "." || name == "..") return CString();
-    const std::filesystem::path parent = std::filesystem::path(ToNativePath(m_Path.str())).parent_path();
-    return CString(ResolvePathCase((parent / name).string()));
 }
 
 void CImportScmV5::NoteSheetFile(const CString& path, CPage* page) {

@@ -1,0 +1,144 @@
+// The text schematic reader: buses, wires, bus entries, junctions, net
+// labels, ports and power objects of a sheet. Each adds its object to the
+// page and, where it can, to a net; the finishing sequence does the rest.
+#include "protelimport/schematic/CImportScm.h"
+#include "protelimport/schematic/ScmPageIndex.h"
+
+#include "platform/corlow/CDesign.h"
+#include "platform/corlow/CSymbol.h"
+#include "platform/corlow/CSymbolInstance.h"
+#include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/ScmItems.h"
+
+CNet* CImportScm::NamedNet(const CString& name) {
+    CNet* net = FindNet(name);
+    return net ? net : AddNet(name, true);
+}
+
+void CImportScm::IndexPads(CSymbolInstance* instance) {
+    if (m_Index)
+        for (CPad* placed : instance->Pads()) m_Index->AddNode(placed);
+}
+
+bool CImportScm::ReadBus() {
+    int width = 0;
+    unsigned colour = 0;
+    std::vector<CPoint> points;
+    if (!ReadWidthCode(width) || !ReadColour(colour) || !Skip() || !ReadPoints(points)) return false;
+    if (points.empty()) return true;
+    CShape shape;
+    shape.Start(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) shape.LineTo(points[i]);
+    ConnectBusEnds(Items().AddBus(shape, m_BusLineStyles[width], m_Page));
+    return true;
+}
+
+bool CImportScm::ReadWire() {
+    int width = 0;
+    unsigned colour = 0;
+    std::vector<CPoint> points;
+    if (!ReadWidthCode(width) || !ReadColour(colour) || !Skip() || !ReadPoints(points)) return false;
+    if (points.empty()) return true;
+    CShape shape;
+    shape.Start(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) shape.LineTo(points[i]);
+    CTrack* track = AddWire(points.front(), points.back(), m_WireStyles[width]);
+    if (track && points.size() > 2) track->shape = shape;
+    return true;
+}
+
+bool CImportScm::ReadBusEntry() {
+    CPoint a, b;
+    if (!ReadPoint(a) || !ReadPoint(b) || !Skip()) return false;
+    AddBusEntry(a, b);
+    return true;
+}
+
+bool CImportScm::ReadJunction() {
+    CPoint at;
+    if (!ReadPoint(at) || !Skip()) return false;
+    CJunction* junction = Items().AddJunction(AddNet(CString(), false), at, m_JunctionStyle, m_Page);
+    MarkJunction(junction);
+    if (m_Index) m_Index->AddNode(junction);
+    return true;
+}
+
+bool CImportScm::ReadNetLabel() {
+    CPoint at;
+    int orientation = 0;
+    unsigned colour = 0;
+    CTextStyle* style = nullptr;
+    CString text;
+    if (!ReadPoint(at) || !ReadOrientation(orientation) || !ReadColour(colour) || !ReadFontStyle(style) || !Skip() ||
+        !ReadText(text))
+        return false;
+    if (text.GetLength() > 2 && text[0] == '(' && text[text.GetLength() - 1] == ')')
+        text = text.Mid(1, text.GetLength() - 2);
+    if (text.GetLength() > 1 && text[text.GetLength() - 1] == '\'') text = text.Left(text.GetLength() - 1);
+    if (text.IsEmpty()) return true;
+    CScmText* label = Items().AddText(text, at, style, m_Page);
+    label->angle = Quarters(orientation).Value();
+    // A bus range ("D[0..7]") is shown and names nothing.
+    const int bracket = text.Find('[');
+    if (bracket < 0 || text.Find("..", bracket) < 0) MarkLabel(label);
+    return true;
+}
+
+bool CImportScm::ReadPort() {
+    CPortLook look;
+    CPoint at;
+    CString name;
+    if (!ReadInt(look.style) || !ReadInt(look.io) || !Skip() || !ReadInt(look.length) || !ReadPoint(at) ||
+        !ReadColour(look.colour) || !ReadColour(look.fillColour) || !Skip(2) || !ReadText(name))
+        return false;
+    look.isPort = !m_PortsAsBlockPorts;
+    look.fontIndex = 0;
+    look.textOffset = 1;
+    CSymbolInstance* instance = m_Design->AddSymbolInstance(GetPortSymbol(look), nullptr);
+    if (!instance) return true;
+    Items().PlaceInstance(instance, at, 0, m_Page);
+    IndexPads(instance);
+    CPad* pad = instance->Pads().empty() ? nullptr : instance->Pads().front();
+    if (!pad) return true;
+    name = ConvertProtelText(name);
+    if (m_PortsAsBlockPorts) pad->AddAttribute(DesignAttributeId::kPortName, name);
+    CNet* net = FindNetAtItem(pad);
+    if (!net) net = NamedNet(name);
+    net->AddNode(pad);
+    return true;
+}
+
+bool CImportScm::ReadPowerObject() {
+    int style = 0, orientation = 0;
+    CPoint at;
+    unsigned colour = 0;
+    CString name;
+    if (!ReadInt(style) || !ReadPoint(at) || !ReadOrientation(orientation) || !ReadColour(colour) || !Skip() ||
+        !ReadText(name))
+        return false;
+    CSymbolInstance* instance = m_Design->AddSymbolInstance(GetPowerSymbol(style, colour), nullptr);
+    if (!instance) return true;
+    Items().PlaceInstance(instance, at, Quarters(orientation).Value(), m_Page);
+    IndexPads(instance);
+    CPad* pad = instance->Pads().empty() ? nullptr : instance->Pads().front();
+    if (!pad) return true;
+    if (style >= 0 && style <= 3) {
+        CPoint anchor = at;
+        int alignment = 0, vertical = 5;
+        const int d = ScaleLength(10);
+        switch (((orientation % 4) + 4) % 4) {
+        case 0: anchor.x += d; break;
+        case 1: anchor.y += d; alignment = 2; vertical = 3; break;
+        case 2: anchor.x -= d; alignment = 1; break;
+        default: anchor.y -= d; alignment = 2; vertical = 4; break;
+        }
+        CScmText* text = Items().AddItemText(pad, DesignAttributeId::kNetName, anchor, GetTextStyle(0), 0);
+        text->alignment = alignment;
+        text->verticalAlignment = vertical;
+    }
+    if (!name.IsEmpty()) {
+        NamedNet(name)->AddNode(pad);
+        MarkPower(instance);
+    }
+    return true;
+}
