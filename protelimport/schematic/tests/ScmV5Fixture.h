@@ -35,17 +35,22 @@ public:
     using CImportScmV5::m_LineOffset;
 };
 
-class ScmV5Read : public ::testing::Test {
+// The fixture of a schematic reader R: writes the sheet lines beside each
+// other in a scratch folder, reads them into a new design and gives access
+// to what the reader made.
+template <typename R>
+class ScmReadFixture : public ::testing::Test {
 protected:
     // The header line, then the records, one a line.
-    MerrowbyResult Read(const std::vector<std::string>& records, const std::string& header = kScmHeader) {
+    MerrowbyResult Read(const std::vector<std::string>& records) { return Read(records, m_header); }
+    MerrowbyResult Read(const std::vector<std::string>& records, const std::string& header) {
         std::string text = header + "\r\n";
         for (const std::string& r : records) text += r + "\r\n";
         m_path = m_folder / "sheet.sch";
         ScratchFolder::WriteFile(m_path, text);
         m_reader.reset();
         m_design = std::make_unique<CScmDesign>();
-        m_reader = std::make_unique<ScmV5Reader>();
+        m_reader = std::make_unique<R>();
         if (m_prepare) m_prepare(*m_reader);
         void* handle = nullptr;
         return m_reader->OpenDesign(CString(m_path), m_design.get(), 0, handle, nullptr);
@@ -149,7 +154,7 @@ protected:
 
     // A sheet file beside the one Read writes.
     void WriteSheet(const std::string& name, const std::vector<std::string>& records) {
-        std::string text = kScmHeader + "\r\n";
+        std::string text = m_header + "\r\n";
         for (const std::string& r : records) text += r + "\r\n";
         ScratchFolder::WriteFile(m_folder / name, text);
     }
@@ -161,11 +166,15 @@ protected:
         return names;
     }
 
+    // The first line of the files written.
+    std::string m_header = kScmHeader;
     // Called with the new reader before the read.
-    std::function<void(ScmV5Reader&)> m_prepare;
+    std::function<void(R&)> m_prepare;
     ScratchFolder m_folder;
     std::string m_path;
     // The design goes after the reader.
     std::unique_ptr<CScmDesign> m_design;
-    std::unique_ptr<ScmV5Reader> m_reader;
+    std::unique_ptr<R> m_reader;
 };
+
+using ScmV5Read = ScmReadFixture<ScmV5Reader>;
