@@ -30,6 +30,8 @@ protected:
     // A pin record: visible, showing name and number, at (x, y) of the
     // given length and orientation; more fields through the flags.
     struct PinSpec {
+        PinSpec(std::string n, std::string nm, int px, int py, int len = 10, int o = 0)
+            : number(std::move(n)), name(std::move(nm)), x(px), y(py), length(len), orientation(o) {}
         std::string number;
         std::string name;
         int x = 0;
@@ -55,6 +57,8 @@ protected:
         Lines ieee;
     };
     struct ComponentSpec {
+        ComponentSpec(std::string type, std::vector<SubPart> subs, std::string stem = "U?", std::string fp = "")
+            : partType(std::move(type)), subParts(std::move(subs)), prefix(std::move(stem)), footprint(std::move(fp)) {}
         std::string partType;
         std::vector<SubPart> subParts;
         std::string prefix = "U?";
@@ -62,7 +66,7 @@ protected:
         std::vector<std::string> aliases;
         std::string description = "a part";
     };
-    static Lines Component(const ComponentSpec& c) {
+    static Lines ComponentLines(const ComponentSpec& c) {
         Lines lines = {"Component", std::to_string(c.subParts.size()), std::to_string(1 + c.aliases.size()), "x",
                        c.description, c.footprint, "", "", ""};
         for (int i = 0; i < 8; ++i) lines.push_back("0");
@@ -84,7 +88,7 @@ protected:
     }
     static Lines Library(const std::vector<ComponentSpec>& components) {
         Lines lines = {"Library", std::to_string(components.size())};
-        for (const ComponentSpec& c : components) Append(lines, Component(c));
+        for (const ComponentSpec& c : components) Append(lines, ComponentLines(c));
         return lines;
     }
     // A two-pin resistor drawing: pin 1 at (-20, 0) pointing left, pin 2 at
@@ -95,7 +99,7 @@ protected:
         return s;
     }
     static ComponentSpec Resistor(const std::string& type = "RES") {
-        return ComponentSpec{type, {TwoPins()}, "R?", "AXIAL0.4"};
+        return ComponentSpec(type, {TwoPins()}, "R?", "AXIAL0.4");
     }
     // The three lines of a part instance.
     static Lines PartAt(const std::string& type, const std::string& name, int x, int y, int subPart = 1,

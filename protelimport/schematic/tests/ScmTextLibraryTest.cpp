@@ -34,7 +34,7 @@ struct AliasProcLog {
 };
 
 TEST_F(ScmTextLibrary, TwoSubPartsGiveTwoGatesAndTheirSymbols) {
-    ComponentSpec gates{"NAND", {TwoPins(), TwoPins()}, "U?", "DIP14"};
+    ComponentSpec gates("NAND", {TwoPins(), TwoPins()}, "U?", "DIP14");
     gates.subParts[1].deMorgan = {"Line 0 0 10 0 0 0 0", PinLine({"3", "Y", 10, 0})};
     ASSERT_EQ(ReadLibrary({gates}), MerrowbyComplete);
     CPart* part = Part("NAND");
@@ -61,7 +61,7 @@ TEST_F(ScmTextLibrary, TwoSubPartsGiveTwoGatesAndTheirSymbols) {
 TEST_F(ScmTextLibrary, PadsAreNumberedInFileOrderAndPinsKeepTheirNumbers) {
     SubPart drawing;
     drawing.normal = {PinLine({"5", "A", 0, 0}), PinLine({"3", "B", 0, 10}), PinLine({"9", "R\\S\\T\\", 0, 20})};
-    ASSERT_EQ(ReadLibrary({{"CHIP", {drawing}}}), MerrowbyComplete);
+    ASSERT_EQ(ReadLibrary({ComponentSpec("CHIP", {drawing})}), MerrowbyComplete);
     CSymbol* symbol = Symbol("CHIP_1_n");
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(PadNames(symbol), (std::vector<std::string>{"1", "2", "3"}));
@@ -81,7 +81,7 @@ TEST_F(ScmTextLibrary, PinDrawingFollowsDotClockAndOrientation) {
     up.dot = true;
     up.clock = true;
     drawing.normal = {PinLine(up)};
-    ASSERT_EQ(ReadLibrary({{"ONE", {drawing}}}), MerrowbyComplete);
+    ASSERT_EQ(ReadLibrary({ComponentSpec("ONE", {drawing})}), MerrowbyComplete);
     CSymbol* symbol = Symbol("ONE_1_n");
     ASSERT_NE(symbol, nullptr);
     ASSERT_EQ(symbol->Pads().size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(ScmTextLibrary, ElectricalTypesGivePinTypes) {
     PinSpec odd{"3", "X", 0, 20};
     odd.electrical = 12;
     drawing.normal = {PinLine(out), PinLine(hiZ), PinLine(odd)};
-    ASSERT_EQ(ReadLibrary({{"TYPES", {drawing}}}), MerrowbyComplete);
+    ASSERT_EQ(ReadLibrary({ComponentSpec("TYPES", {drawing})}), MerrowbyComplete);
     const std::vector<CPartPin>& pins = Part("TYPES")->GetBody()->GetGate(0)->Pins();
     ASSERT_EQ(pins.size(), 3u);
     EXPECT_EQ(pins[0].GetPinType(), 1);
@@ -125,8 +125,8 @@ TEST_F(ScmTextLibrary, HiddenPins) {
     PinSpec supply{"14", "VDD", 0, 0};
     supply.hidden = true;
     gate.normal.push_back(PinLine(supply));
-    ComponentSpec powerPart{"VCCPOWER", {power}, ""};
-    ComponentSpec logic{"LOGIC", {gate}};
+    ComponentSpec powerPart("VCCPOWER", {power}, "");
+    ComponentSpec logic("LOGIC", {gate});
     ASSERT_EQ(ReadLibrary({powerPart, logic}, PartAt("VCCPOWER", "", 100, 100)), MerrowbyComplete);
 
     CSymbol* powerSymbol = Symbol("VCCPOWER_1_n");
@@ -155,7 +155,7 @@ TEST_F(ScmTextLibrary, PartTypeClashingInCaseIsRenamed) {
 }
 
 TEST_F(ScmTextLibrary, LinesBeforePartNameThePartType) {
-    Lines lines = Component(Resistor("FIRST"));
+    Lines lines = ComponentLines(Resistor("FIRST"));
     // A line between the header and "Part" names the part type.
     auto part = std::find(lines.begin(), lines.end(), "Part");
     lines.insert(part, "SECOND extra words");
@@ -172,13 +172,13 @@ TEST_F(ScmTextLibrary, DamagedComponentsFailNamingTheLine) {
         Lines file;
         UINT error;
     };
-    Lines endBeforePart = Component(Resistor());
+    Lines endBeforePart = ComponentLines(Resistor());
     endBeforePart.insert(std::find(endBeforePart.begin(), endBeforePart.end(), "Part"), "EndComponent");
-    Lines badPin = Component({"BAD", {SubPart{{"Pin 0 0 0 0 1 1 x"}}}});
-    Lines badFlag = Component({"BAD", {SubPart{{"Pin 2 0 0 0 1 1 10 0 0 0 0 'A' '1'"}}}});
+    Lines badPin = ComponentLines(ComponentSpec("BAD", {SubPart{{"Pin 0 0 0 0 1 1 x"}, {}, {}}}));
+    Lines badFlag = ComponentLines(ComponentSpec("BAD", {SubPart{{"Pin 2 0 0 0 1 1 10 0 0 0 0 'A' '1'"}, {}, {}}}));
     // A sub-part count far beyond the blocks that follow: the file ends
     // inside a block.
-    Lines cutOff = Component(Resistor());
+    Lines cutOff = ComponentLines(Resistor());
     cutOff[1] = "100000000";
     Lines header = {"Component", "1", "1", "x", "d"};
     const Case cases[] = {

@@ -123,10 +123,11 @@ protected:
         return pins;
     }
     // Every net that holds component pins, as sets of pins.
-    std::set<std::set<std::string>> PinSets() const {
+    std::set<std::set<std::string>> PinSets() const { return PinSetsOf(*m_design); }
+    static std::set<std::set<std::string>> PinSetsOf(const CDesign& design) {
         std::set<std::set<std::string>> sets;
         POSITION pos = nullptr;
-        for (CNet* net = m_design->FirstNet(pos); net; net = m_design->NextNet(pos))
+        for (CNet* net = design.FirstNet(pos); net; net = design.NextNet(pos))
             if (std::set<std::string> pins = PinsOf(net); !pins.empty()) sets.insert(pins);
         return sets;
     }
