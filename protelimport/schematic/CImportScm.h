@@ -14,6 +14,7 @@
 
 class CBaseDesign;
 class CBlock;
+class CDesignShape;
 class CGate;
 class CPad;
 class CPart;
