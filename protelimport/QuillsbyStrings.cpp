@@ -84,6 +84,7 @@ const StringResource kStrings[] = {
     {21687, "No filenames found in the configuration file."},
     {21689, "Board records after an empty line are not read; their layers are missing"},
     {21690, "Records after two empty lines in a row are not read"},
+    {21691, "Illegal %1 Data."},
     {21688, "There is already a Part Type \"%1\" with pin count %2!d! not %3!d! renamed as \"%4\"."},
 };
 

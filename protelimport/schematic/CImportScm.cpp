@@ -31,6 +31,8 @@ constexpr UINT kFontMissing = 21620;
 constexpr UINT kIllegalOrganisation = 21637;
 constexpr UINT kAttributeDiffers = 21638;
 constexpr UINT kImagesUnsupported = 21641;
+// A record or section that fails without a message of its own.
+constexpr UINT kIllegalData = 21691;
 
 // The most fonts a font table may list: beyond any real table, and a bound
 // on what a damaged count makes.
@@ -134,6 +136,14 @@ bool CImportScm::Next() {
     return GetReader()->NextLine();
 }
 
+void CImportScm::ReportFailure(const CString& keyword, std::size_t messagesBefore) {
+    const std::vector<ImportMessage>& messages = GetMessages();
+    for (std::size_t i = messagesBefore; i < messages.size(); ++i)
+        if (messages[i].kind == ImportMessage::kError) return;
+    // Only the innermost failure is named: the sections it ends add none.
+    Error(kIllegalData, keyword);
+}
+
 // ---- the read ----------------------------------------------------------------
 
 void CImportScm::ReadImport() {
@@ -144,6 +154,7 @@ void CImportScm::ReadImport() {
     bool ok = true;
     while (ok && Next()) {
         const CString keyword = Keyword();
+        const std::size_t before = GetMessages().size();
         if (Is(keyword, "Library")) {
             if (!m_LibraryRead) {
                 m_LibraryRead = true;
@@ -156,6 +167,7 @@ void CImportScm::ReadImport() {
         } else if (Is(keyword, "Organization")) {
             ok = ReadOrganization();
         }
+        if (!ok) ReportFailure(keyword, before);
         SetPos();
     }
     if (!ok) return;
@@ -276,7 +288,9 @@ bool CImportScm::ReadSheet() {
     while (ok && Next()) {
         const CString keyword = Keyword();
         if (Is(keyword, "EndSheet")) break;
+        const std::size_t before = GetMessages().size();
         ok = ReadSheetRecord(keyword);
+        if (!ok) ReportFailure(keyword, before);
         SetPos();
     }
     AttachNetLabels();

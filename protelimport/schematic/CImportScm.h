@@ -89,6 +89,9 @@ protected:
     static bool Is(const CString& keyword, const char* word) { return keyword.CompareNoCase(word) == 0; }
     static CAngle Quarters(int quarters);
 
+    // The error of a record or section that failed without one of its own.
+    void ReportFailure(const CString& keyword, std::size_t messagesBefore);
+
     // --- Sections (CImportScm.cpp) ---
     bool ReadFontTable();
     bool ReadOrganization();

@@ -80,6 +80,16 @@ TEST_F(ScmTextSheet, FontTableMakesStylesAndWarnsOfAMissingFont) {
     EXPECT_EQ(MessagesOf(21620).size(), 1u);
 }
 
+TEST_F(ScmTextSheet, UnreadableFontTableStopsTheImportWithAnError) {
+    TextLines lines = {"[Font_Table]", "1", "big 0 0 0 0 0 Arial"};
+    Append(lines, Sheet({WireLine(0, 0, 10, 0)}));
+    EXPECT_NE(Read(lines), MerrowbyComplete);
+    const auto errors = MessagesOf(21691);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]->text, "Illegal [Font_Table] Data.");
+    EXPECT_TRUE(Items().Wires().empty());
+}
+
 TEST_F(ScmTextSheet, OrganizationSetsDesignAttributesAndTitle) {
     TextLines lines = {"Organization", "Acme", "Street 1", "", "", "", "Amplifier", "D-17", "B", "x", "End"};
     Append(lines, Sheet({}));
@@ -174,6 +184,9 @@ TEST_F(ScmTextSheet, BadFieldsGiveTheRecordsErrorAndEndTheSheet) {
         {"Arc 50 50 x", 21608},       {"Line 0 0 100", 21617},          {"Rectangle 0 0 1 1 0 0 0 0 2", 21617},
         {"Polygon 0 0 0 1 0 3 0 0", 21625}, {"Ellipse 1 1", 21608},     {"Label 0 0 0 0", 21628},
         {"TextFrame 0 0", 21628},
+        // Records whose failures have no message of their own are named by
+        // their keyword.
+        {"Wire 0 0 0 2 0 0", 21691}, {"Junction x", 21691}, {"PowerObject 0 0", 21691},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Read(Sheet({c.record, WireLine(0, 0, 10, 0)})), MerrowbyComplete) << c.record;
