@@ -225,6 +225,13 @@ public:
     // reader's file, under the file name of the path given (empty for a
     // name that is no file name).
     CString SubSheetPath(const CString& file) const;
+    // SubSheetPath of a file that exists there; empty, after warning that
+    // the sheet file does not exist, otherwise.
+    CString ExistingSubSheetPath(const CString& file);
+    // Reads the sheet file onto the page with the child reader (as the
+    // inside of a sheet symbol, sharing this reader's part map); its
+    // result, flags and messages become this reader's.
+    void RunSubSheetReader(CImportProtelScm& child, const CString& path, CPage* page);
     // The outline, pad, block pin and name text of a sheet entry, drawn
     // into the sheet symbol about its origin (the box's top-left corner).
     void AddSheetEntry(CSymbol* symbol, CBlock* block, const CPoint& size, const CSheetEntryLook& entry);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kEntryNameKind = 6;
+constexpr UINT kMissingSheetFile = 21632;
 
 } // namespace
 
@@ -49,6 +50,27 @@ CString CImportProtelScm::SubSheetPath(const CString& file) const {
     if (name.empty() || name == "." || name == "..") return CString();
     const std::filesystem::path parent = std::filesystem::path(ToNativePath(m_Path.str())).parent_path();
     return CString(ResolvePathCase((parent / name).string()));
+}
+
+CString CImportProtelScm::ExistingSubSheetPath(const CString& file) {
+    const CString path = SubSheetPath(file);
+    std::error_code ec;
+    if (path.IsEmpty() || !std::filesystem::is_regular_file(path.str(), ec)) {
+        Warning(kMissingSheetFile, path.IsEmpty() ? file : path);
+        return CString();
+    }
+    return path;
+}
+
+void CImportProtelScm::RunSubSheetReader(CImportProtelScm& child, const CString& path, CPage* page) {
+    child.SetSubSheetOfSymbol();
+    child.SetPage(page);
+    child.SetPartMap(m_PartMap);
+    child.SetDoPostImportTidy(false);
+    m_Result = child.Import(path, m_Design, m_Mask, m_Report);
+    m_ImportFlags[0] |= child.m_ImportFlags[0];
+    m_ImportFlags[1] |= child.m_ImportFlags[1];
+    TakeMessages(child);
 }
 
 void CImportProtelScm::AddSheetEntry(CSymbol* symbol, CBlock* block, const CPoint& size, const CSheetEntryLook& entry) {

@@ -114,6 +114,18 @@ protected:
     bool ReadLabel(CBaseDesign* target);
     bool ReadTextFrame();
     bool ReadPoints(std::vector<CPoint>& points);
+    // The points joined in order (closed when asked); empty for none.
+    static CShape PointsOutline(const std::vector<CPoint>& points, bool closed);
+    // The fields a label and a net label share: point, orientation, colour,
+    // font index, one ignored field and the text.
+    struct TextFields {
+        CPoint at;
+        int orientation = 0;
+        unsigned colour = 0;
+        CTextStyle* style = nullptr;
+        CString text;
+    };
+    bool ReadTextFields(TextFields& fields);
     void AddShape(CBaseDesign* target, const CShape& shape, const CLineStyle* style, unsigned colour);
     CDesignShape* AddFilledShape(CBaseDesign* target, const CShape& shape, const CLineStyle* style, unsigned colour,
                                  unsigned fillColour, bool filled);

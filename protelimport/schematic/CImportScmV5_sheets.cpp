@@ -30,7 +30,6 @@ constexpr int kSheetNameKind = 49;
 constexpr int kDocumentSymbolType = 2;
 
 // Messages.
-constexpr UINT kSheetFileMissing = 21632;
 constexpr UINT kNoSheetFileName = 21670;
 
 int RoundSheetLength(double v) {
@@ -207,12 +206,9 @@ void CImportScmV5::ImportSubSheets() {
     const std::map<CString, CString> queued = m_SubSheetFiles;
     for (const auto& [file, sheet] : queued) {
         if (FindSheetPage(sheet)) continue;
-        const CString path = SubSheetPath(file);
+        const CString path = ExistingSubSheetPath(file);
+        if (path.IsEmpty()) continue;
         std::error_code ec;
-        if (path.IsEmpty() || !std::filesystem::is_regular_file(path.str(), ec)) {
-            Warning(kSheetFileMissing, path.IsEmpty() ? file : path);
-            continue;
-        }
         // A file read already in this import (a project lists it too) is not
         // read again: its page answers to the sheet's name as well.
         std::filesystem::path full = std::filesystem::absolute(path.str(), ec);
@@ -225,15 +221,8 @@ void CImportScmV5::ImportSubSheets() {
         page->SetSheetName(sheet);
         m_Shared->sheetPages.emplace(key, page);
         CImportScmV5 child;
-        child.SetSubSheetOfSymbol();
-        child.SetPage(page);
-        child.SetPartMap(m_PartMap);
         child.SetSharedState(m_Shared);
-        child.SetDoPostImportTidy(false);
-        m_Result = child.Import(path, m_Design, m_Mask, m_Report);
-        m_ImportFlags[0] |= child.m_ImportFlags[0];
-        m_ImportFlags[1] |= child.m_ImportFlags[1];
-        TakeMessages(child);
+        RunSubSheetReader(child, path, page);
     }
 }
 

@@ -4,6 +4,8 @@
 // text frames of a sheet.
 #include "protelimport/schematic/CImportScm.h"
 
+#include "protelimport/entry/ImportHelpers.h"
+
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPage.h"
 #include "platform/corlow/CPredefinedShape.h"
@@ -22,10 +24,6 @@ constexpr UINT kIllegalText = 21628;
 
 // The most points a polygon, polyline, wire or bus may list.
 constexpr int kMaxPoints = 100000;
-
-int RoundHalfAway(double v) {
-    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 // Label texts that stand for a value of the sheet: an attribute by kind, or
 // (kind 0) by the design attribute name.
@@ -87,6 +85,20 @@ bool CImportScm::ReadPoints(std::vector<CPoint>& points) {
     for (CPoint& p : points)
         if (!ReadPoint(p)) return false;
     return true;
+}
+
+CShape CImportScm::PointsOutline(const std::vector<CPoint>& points, bool closed) {
+    CShape shape;
+    if (points.empty()) return shape;
+    shape.Start(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) shape.LineTo(points[i]);
+    if (closed) shape.Close();
+    return shape;
+}
+
+bool CImportScm::ReadTextFields(TextFields& fields) {
+    return ReadPoint(fields.at) && ReadOrientation(fields.orientation) && ReadColour(fields.colour) &&
+           ReadFontStyle(fields.style) && Skip() && ReadText(fields.text);
 }
 
 bool CImportScm::ReadArc(CBaseDesign* target) {
@@ -156,11 +168,7 @@ bool CImportScm::ReadPolygon(CBaseDesign* target) {
         return false;
     }
     if (points.empty()) return true;
-    CShape shape;
-    shape.Start(points[0]);
-    for (std::size_t i = 1; i < points.size(); ++i) shape.LineTo(points[i]);
-    shape.Close();
-    AddFilledShape(target, shape, m_LineStyles[width], colour, fill, filled);
+    AddFilledShape(target, PointsOutline(points, true), m_LineStyles[width], colour, fill, filled);
     return true;
 }
 
@@ -173,11 +181,9 @@ bool CImportScm::ReadPolyline(CBaseDesign* target) {
         return false;
     }
     if (points.empty()) return true;
-    CShape shape;
-    shape.Start(points[0]);
-    for (std::size_t i = 1; i < points.size(); ++i) shape.LineTo(points[i]);
     // A style code the file format does not know draws solid.
-    AddShape(target, shape, FindLineStyleByCodes(width, style >= 0 && style <= 2 ? style : 0), colour);
+    AddShape(target, PointsOutline(points, false), FindLineStyleByCodes(width, style >= 0 && style <= 2 ? style : 0),
+             colour);
     return true;
 }
 
@@ -226,7 +232,7 @@ bool CImportScm::ReadEllipticalArc(CBaseDesign* target) {
         // an axis without dividing by it.
         auto onEllipse = [&](const CAngle& t) {
             const double u = std::atan2(a * std::sin(t.Radians()), b * std::cos(t.Radians()));
-            return CPoint(c.x + RoundHalfAway(a * std::cos(u)), c.y + RoundHalfAway(b * std::sin(u)));
+            return CPoint(c.x + protel::Round(a * std::cos(u)), c.y + protel::Round(b * std::sin(u)));
         };
         const CPoint p = onEllipse(start);
         const CPoint q = onEllipse(end);
@@ -238,18 +244,16 @@ bool CImportScm::ReadEllipticalArc(CBaseDesign* target) {
 }
 
 bool CImportScm::ReadLabel(CBaseDesign* target) {
-    CPoint at;
-    int orientation = 0;
-    unsigned colour = 0;
-    CTextStyle* style = nullptr;
-    CString text;
-    if (!ReadPoint(at) || !ReadOrientation(orientation) || !ReadColour(colour) || !ReadFontStyle(style) || !Skip() ||
-        !ReadText(text)) {
+    TextFields fields;
+    if (!ReadTextFields(fields)) {
         Error(kIllegalText);
         return false;
     }
+    const CString& text = fields.text;
+    const CPoint& at = fields.at;
+    CTextStyle* style = fields.style;
     if (text.IsEmpty()) return true;
-    const CAngle angle = Quarters(orientation);
+    const CAngle angle = Quarters(fields.orientation);
     if (text[0] == '.') {
         for (const SpecialName& special : kSpecialNames) {
             if (text.CompareNoCase(special.text) != 0) continue;

@@ -13,6 +13,7 @@
 #include "platform/corlow/ScmItems.h"
 #include "platform/pellan/PointFunctions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -22,11 +23,11 @@ constexpr UINT kIllegalPin = 21618;
 constexpr UINT kPartRenamed = 21650;
 constexpr UINT kLibraryCancelled = 21662;
 
-constexpr int kPinNumberText = 6;
-constexpr int kPinNameText = 7;
-constexpr int kByPinName = 1;
+constexpr int kTextPinNumberText = 6;
+constexpr int kTextPinNameText = 7;
+constexpr int kTextByPinName = 1;
 // The pin type of an electrical type outside 0 to 7: passive.
-constexpr int kPassiveElectrical = 3;
+constexpr int kTextPassiveElectrical = 3;
 // Lines of a component header after the name count: one ignored, the
 // description, four footprints, eight ignored, the designator prefix, one
 // ignored and the part type name.
@@ -226,7 +227,7 @@ bool CImportScm::ReadPin(CSymbol* symbol, CGate* gate, int& counter) {
         Error(kIllegalPin);
         return false;
     }
-    const int pinType = PinTypeFromElectrical(electrical >= 0 && electrical <= 7 ? electrical : kPassiveElectrical);
+    const int pinType = PinTypeFromElectrical(electrical >= 0 && electrical <= 7 ? electrical : kTextPassiveElectrical);
     const CString logicName = name.IsEmpty() ? CString() : ConvertProtelText(name);
     if (hidden) {
         CPartBody* body = m_CurrentPart ? m_CurrentPart->GetBody() : nullptr;
@@ -235,7 +236,7 @@ bool CImportScm::ReadPin(CSymbol* symbol, CGate* gate, int& counter) {
             length = 0;
             m_Shared->powerParts.insert(body);
         } else {
-            if (gate && body && !body->FindPin(kByPinName, number)) {
+            if (gate && body && !body->FindPin(kTextByPinName, number)) {
                 CPartPin* pin = m_CurrentPart->AddPin(CString(), number, number);
                 pin->SetLogicName(name);
                 pin->SetPinType(pinType);
@@ -283,14 +284,14 @@ bool CImportScm::ReadPin(CSymbol* symbol, CGate* gate, int& counter) {
     const int textAngle = (o == 1 || o == 3) ? CAngle::kQuarterTurn : 0;
     CScmItems& items = Items();
     CTextStyle* style = GetTextStyle(0);
-    CScmText* numberText = items.AddItemText(pad, kPinNumberText, numberAt, style, textAngle);
+    CScmText* numberText = items.AddItemText(pad, kTextPinNumberText, numberAt, style, textAngle);
     numberText->text = number;
     if (o == 2 || o == 3) numberText->alignment = 1;
     numberText->displayed = showNumber;
     if (logicName.IsEmpty()) return true;
     if (partPin) partPin->SetLogicName(logicName);
     if (showName) {
-        CScmText* nameText = items.AddItemText(pad, kPinNameText, nameAt, style, textAngle);
+        CScmText* nameText = items.AddItemText(pad, kTextPinNameText, nameAt, style, textAngle);
         nameText->text = logicName;
         if (o == 0 || o == 1) nameText->alignment = 1;
         nameText->verticalAlignment = 5;
@@ -320,44 +321,20 @@ bool CImportScm::TextsEqual(const CScmText* a, const CScmText* b) {
 }
 
 bool CImportScm::SymbolsEqual(CSymbol* a, CSymbol* b) {
-    const std::vector<CPad*> padsA = a->Pads();
-    const std::vector<CPad*> padsB = b->Pads();
-    if (padsA.size() != padsB.size()) return false;
-    for (const CPad* pad : padsA) {
-        bool found = false;
-        for (const CPad* other : padsB)
-            if (other->GetName() == pad->GetName() && PadsEqual(pad, other)) {
-                found = true;
-                break;
-            }
-        if (!found) return false;
-    }
+    // Both lists equally long and each item of the first matched in the
+    // second; the scan stops at the first item without a match.
+    auto allMatched = [](const auto& first, const auto& second, auto equal) {
+        if (first.size() != second.size()) return false;
+        for (const auto* item : first)
+            if (std::none_of(second.begin(), second.end(), [&](const auto* other) { return equal(item, other); }))
+                return false;
+        return true;
+    };
     CScmItems& items = Items();
-    const std::vector<CDesignShape*> shapesA = items.ShapesOf(a);
-    const std::vector<CDesignShape*> shapesB = items.ShapesOf(b);
-    if (shapesA.size() != shapesB.size()) return false;
-    for (const CDesignShape* shape : shapesA) {
-        bool found = false;
-        for (const CDesignShape* other : shapesB)
-            if (ShapesEqual(shape, other)) {
-                found = true;
-                break;
-            }
-        if (!found) return false;
-    }
-    const std::vector<CScmText*> textsA = items.ItemTexts(a);
-    const std::vector<CScmText*> textsB = items.ItemTexts(b);
-    if (textsA.size() != textsB.size()) return false;
-    for (const CScmText* text : textsA) {
-        bool found = false;
-        for (const CScmText* other : textsB)
-            if (TextsEqual(text, other)) {
-                found = true;
-                break;
-            }
-        if (!found) return false;
-    }
-    return true;
+    return allMatched(a->Pads(), b->Pads(),
+                      [](const CPad* p, const CPad* q) { return p->GetName() == q->GetName() && PadsEqual(p, q); }) &&
+           allMatched(items.ShapesOf(a), items.ShapesOf(b), ShapesEqual) &&
+           allMatched(items.ItemTexts(a), items.ItemTexts(b), TextsEqual);
 }
 
 bool CImportScm::AddAliasPartToLibrary(CPart* alias, CPart* source) {

@@ -19,7 +19,6 @@
 #include "platform/stannard/BlockNames.h"
 #include "platform/wistram/IncrementString.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -27,17 +26,16 @@ constexpr UINT kIllegalComponent = 21604;
 constexpr UINT kUnexpectedKeyword = 21619;
 constexpr UINT kIllegalSheetSymbol = 21629;
 constexpr UINT kIllegalSheetReference = 21630;
-constexpr UINT kSheetFileMissing = 21632;
 constexpr UINT kCannotAddComponent = 21646;
 constexpr UINT kUnallocatedNames = 21659;
 constexpr UINT kNameUsedTwice = 21660;
 constexpr UINT kPinCountClash = 21688;
 
-constexpr int kFirstFreeNumber = 5000;
-constexpr int kDesignatorKind = 1;
+constexpr int kTextFirstFreeNumber = 5000;
+constexpr int kTextDesignatorKind = 1;
 constexpr int kPartTypeKind = 5;
-constexpr int kSheetNameKind = 49;
-constexpr int kDocumentSymbolType = 2;
+constexpr int kTextSheetNameKind = 49;
+constexpr int kTextDocumentSymbolType = 2;
 constexpr const char* kStandInPrefix = "XYXYXY ";
 
 // The component's instance of the sub-part (from 1); null when none.
@@ -87,7 +85,7 @@ void PlaceValue(CSymbolInstance* instance, int kind, const InstanceText& text, c
 } // namespace
 
 CString CImportScm::FreeComponentName(const CString& stem, const CString& partName, int subPart) const {
-    for (int n = kFirstFreeNumber;; ++n) {
+    for (int n = kTextFirstFreeNumber;; ++n) {
         const CString name = CString::Formatted("%s%d", stem.GetString(), n);
         const CComponent* component = m_Design->FindComponent(name);
         if (!component) return name;
@@ -181,7 +179,7 @@ bool CImportScm::ReadPartInstance() {
     if (!name.IsEmpty() && name[name.GetLength() - 1] == '?') {
         if (!m_UnallocatedWarned) {
             m_UnallocatedWarned = true;
-            Warning(kUnallocatedNames, kFirstFreeNumber);
+            Warning(kUnallocatedNames, kTextFirstFreeNumber);
         }
         name = FreeComponentName(name.Left(name.Find('?')), known ? known->GetName() : partTypeName, subPart);
     }
@@ -257,7 +255,7 @@ bool CImportScm::ReadPartInstance() {
     if (mirrored) instance->Mirror(!instance->IsMirrored(), CPoint());
     PlaceSymbolInstance(instance, at, m_Page);
     IndexPads(instance);
-    PlaceValue(instance, kDesignatorKind, designator, Quarters(designator.orientation));
+    PlaceValue(instance, kTextDesignatorKind, designator, Quarters(designator.orientation));
     PlaceValue(instance, kPartTypeKind, partType, Quarters(partType.orientation));
     return true;
 }
@@ -289,9 +287,9 @@ bool CImportScm::ReadSheetSymbol() {
         return false;
     }
     CBlock* block = m_Design->NewBlock(CString());
-    CSymbol* symbol = m_Design->NewSymbol("XXX", kDocumentSymbolType);
+    CSymbol* symbol = m_Design->NewSymbol("XXX", kTextDocumentSymbolType);
     symbol->SetDocSymbol(true);
-    SetSymbolType(symbol, kDocumentSymbolType);
+    SetSymbolType(symbol, kTextDocumentSymbolType);
     symbol->SetOrigin(origin);
     // The symbol is drawn about its origin, the box's top-left corner.
     AddFilledShape(symbol, CShape(CBox(CPoint(0, 0), CPoint(width, -height))), Items().FindLineStyle(lineWidth),
@@ -320,7 +318,7 @@ bool CImportScm::ReadSheetSymbol() {
                 continue;
             }
             CValuePosition v;
-            v.kind = kSheetNameKind;
+            v.kind = kTextSheetNameKind;
             v.position = at - origin;
             v.style = style;
             v.angle = Quarters(orientation);
@@ -377,24 +375,13 @@ void CImportScm::ImportSubSheets() {
     const std::map<CString, CString> queued = m_SubSheetFiles;
     for (const auto& [file, sheet] : queued) {
         if (FindSheetPage(sheet)) continue;
-        const CString path = SubSheetPath(file);
-        std::error_code ec;
-        if (path.IsEmpty() || !std::filesystem::is_regular_file(path.str(), ec)) {
-            Warning(kSheetFileMissing, path.IsEmpty() ? file : path);
-            continue;
-        }
+        const CString path = ExistingSubSheetPath(file);
+        if (path.IsEmpty()) continue;
         CPage* page = m_Design->AddPage(sheet);
         page->SetSheetName(sheet);
         CImportScm child;
-        child.SetSubSheetOfSymbol();
-        child.SetPage(page);
-        child.SetPartMap(m_PartMap);
         child.m_Shared = m_Shared;
-        child.SetDoPostImportTidy(false);
-        m_Result = child.Import(path, m_Design, m_Mask, m_Report);
-        m_ImportFlags[0] |= child.m_ImportFlags[0];
-        m_ImportFlags[1] |= child.m_ImportFlags[1];
-        TakeMessages(child);
+        RunSubSheetReader(child, path, page);
     }
 }
 

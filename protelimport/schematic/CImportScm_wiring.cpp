@@ -26,10 +26,7 @@ bool CImportScm::ReadBus() {
     std::vector<CPoint> points;
     if (!ReadWidthCode(width) || !ReadColour(colour) || !Skip() || !ReadPoints(points)) return false;
     if (points.empty()) return true;
-    CShape shape;
-    shape.Start(points[0]);
-    for (std::size_t i = 1; i < points.size(); ++i) shape.LineTo(points[i]);
-    ConnectBusEnds(Items().AddBus(shape, m_BusLineStyles[width], m_Page));
+    ConnectBusEnds(Items().AddBus(PointsOutline(points, false), m_BusLineStyles[width], m_Page));
     return true;
 }
 
@@ -39,11 +36,8 @@ bool CImportScm::ReadWire() {
     std::vector<CPoint> points;
     if (!ReadWidthCode(width) || !ReadColour(colour) || !Skip() || !ReadPoints(points)) return false;
     if (points.empty()) return true;
-    CShape shape;
-    shape.Start(points[0]);
-    for (std::size_t i = 1; i < points.size(); ++i) shape.LineTo(points[i]);
     CTrack* track = AddWire(points.front(), points.back(), m_WireStyles[width]);
-    if (track && points.size() > 2) track->shape = shape;
+    if (track && points.size() > 2) track->shape = PointsOutline(points, false);
     return true;
 }
 
@@ -64,20 +58,15 @@ bool CImportScm::ReadJunction() {
 }
 
 bool CImportScm::ReadNetLabel() {
-    CPoint at;
-    int orientation = 0;
-    unsigned colour = 0;
-    CTextStyle* style = nullptr;
-    CString text;
-    if (!ReadPoint(at) || !ReadOrientation(orientation) || !ReadColour(colour) || !ReadFontStyle(style) || !Skip() ||
-        !ReadText(text))
-        return false;
+    TextFields fields;
+    if (!ReadTextFields(fields)) return false;
+    CString& text = fields.text;
     if (text.GetLength() > 2 && text[0] == '(' && text[text.GetLength() - 1] == ')')
         text = text.Mid(1, text.GetLength() - 2);
     if (text.GetLength() > 1 && text[text.GetLength() - 1] == '\'') text = text.Left(text.GetLength() - 1);
     if (text.IsEmpty()) return true;
-    CScmText* label = Items().AddText(text, at, style, m_Page);
-    label->angle = Quarters(orientation).Value();
+    CScmText* label = Items().AddText(text, fields.at, fields.style, m_Page);
+    label->angle = Quarters(fields.orientation).Value();
     // A bus range ("D[0..7]") is shown and names nothing.
     const int bracket = text.Find('[');
     if (bracket < 0 || text.Find("..", bracket) < 0) MarkLabel(label);
