@@ -3,6 +3,8 @@
 // both Protel schematic readers.
 #include "protelimport/schematic/tests/ScmTextFixture.h"
 
+#include "protelimport/entry/EntryPoints.h"
+
 #include "platform/corlow/CBlock.h"
 #include "platform/corlow/CBlockInstance.h"
 
@@ -233,6 +235,28 @@ TEST_F(ScmTextHierarchy, BothProtelFormatsOfOneSheetGiveTheSameComponentsAndNets
     EXPECT_EQ(PinSets(), PinSetsOf(recordDesign));
     EXPECT_EQ(PinsOf(Net("MID")), (PinSet{"R1.2", "R2.1"}));
     EXPECT_EQ(PinsOf(Net("VCC")), (PinSet{"R2.2"}));
+}
+
+TEST_F(ScmTextHierarchy, EntryPointsTakeTextSheetsAndReadDotFilesAsTemplates) {
+    const Lines frame = Sheet({"Template", "x", "Rectangle 0 0 100 100 0 0 0 0 0", "EndTemplate"});
+    WriteTextSheet("frame.dot", frame);
+    WriteTextSheet("frame.sch", frame);
+    for (const char* name : {"frame.dot", "frame.sch"}) {
+        const std::string path = m_folder / name;
+        CTypedDocTemplate* docTemplate = nullptr;
+        void* handle = nullptr;
+        ASSERT_TRUE(IsValidImportFile(CString(path), 0x8000, docTemplate, handle)) << name;
+        EXPECT_EQ(*static_cast<int*>(handle), 3) << name;
+        CScmDesign owned;
+        CScmDocument document;
+        document.SetDesign(&owned);
+        EXPECT_EQ(OpenDesign(CString(path), &document, 0x8000, nullptr, handle), MerrowbyComplete) << name;
+        CDesign* design = &owned;
+        EXPECT_NE(design->FindDocSymbol("Template1"), nullptr) << name;
+        // A template is read without a page; a sheet onto its first page.
+        POSITION pos = nullptr;
+        EXPECT_EQ(design->FirstPage(pos) == nullptr, std::string(name) == "frame.dot") << name;
+    }
 }
 
 } // namespace
