@@ -148,6 +148,12 @@ TEST_F(ScmTextLibrary, HiddenPins) {
     EXPECT_TRUE(hidden->GetGate().IsEmpty());
 }
 
+TEST_F(ScmTextLibrary, FileOfALibraryAloneReadsItsParts) {
+    ASSERT_EQ(Read(Library({Resistor()})), MerrowbyComplete);
+    EXPECT_NE(Part("RES"), nullptr);
+    EXPECT_TRUE(ComponentNames().empty());
+}
+
 TEST_F(ScmTextLibrary, PartTypeClashingInCaseIsRenamed) {
     ASSERT_EQ(ReadLibrary({Resistor("RES"), Resistor("res")}), MerrowbyComplete);
     EXPECT_NE(Part("res_Renamed1"), nullptr);
