@@ -225,6 +225,10 @@ public:
     // reader's file, under the file name of the path given (empty for a
     // name that is no file name).
     CString SubSheetPath(const CString& file) const;
+    // The pad of a port joins the net it meets, which takes the port's name
+    // unless it has a name of its own; else the net of that name (made when
+    // missing).
+    CNet* JoinPortNet(CPad* pad, const CString& name);
     // SubSheetPath of a file that exists there; empty, after warning that
     // the sheet file does not exist, otherwise.
     CString ExistingSubSheetPath(const CString& file);

@@ -52,6 +52,23 @@ CString CImportProtelScm::SubSheetPath(const CString& file) const {
     return CString(ResolvePathCase((parent / name).string()));
 }
 
+CNet* CImportProtelScm::JoinPortNet(CPad* pad, const CString& name) {
+    CNet* net = FindNetAtItem(pad);
+    if (!net) {
+        net = FindNet(name);
+        if (!net) net = AddNet(name, true);
+    } else if (!net->IsUserDefinedName()) {
+        if (CNet* named = FindNet(name); named && named != net) {
+            Merge(named, net);
+            net = named;
+        } else {
+            net->SetName(name, true);
+        }
+    }
+    net->AddNode(pad);
+    return net;
+}
+
 CString CImportProtelScm::ExistingSubSheetPath(const CString& file) {
     const CString path = SubSheetPath(file);
     std::error_code ec;

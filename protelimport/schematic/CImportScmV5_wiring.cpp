@@ -160,18 +160,6 @@ bool CImportScmV5::ReadPort() {
     CPad* pad = instance->FirstPad(pos);
     if (!pad) return true;
     if (m_PortsAsBlockPorts) pad->AddAttribute(DesignAttributeId::kPortName, name);
-    CNet* net = FindNetAtItem(pad);
-    if (!net) {
-        net = FindNet(name);
-        if (!net) net = AddNet(name, true);
-    } else if (!net->IsUserDefinedName()) {
-        if (CNet* named = FindNet(name); named && named != net) {
-            Merge(named, net);
-            net = named;
-        } else {
-            net->SetName(name, true);
-        }
-    }
-    net->AddNode(pad);
+    JoinPortNet(pad, name);
     return true;
 }

@@ -91,9 +91,8 @@ bool CImportScm::ReadPort() {
     if (!pad) return true;
     name = ConvertProtelText(name);
     if (m_PortsAsBlockPorts) pad->AddAttribute(DesignAttributeId::kPortName, name);
-    CNet* net = FindNetAtItem(pad);
-    if (!net) net = NamedNet(name);
-    net->AddNode(pad);
+    // A port names the wire it stands on.
+    JoinPortNet(pad, name);
     return true;
 }
 

@@ -253,6 +253,14 @@ TEST_F(ScmTextSheet, PortsPowerObjectsAndJunctionsJoinNets) {
     EXPECT_TRUE(nameText);
 }
 
+TEST_F(ScmTextSheet, PortNamesTheWireItStandsOn) {
+    // The wire is read first: its net has no name until the port gives it.
+    ASSERT_EQ(Read(Sheet({WireLine(60, 0, 100, 0), PortLine("IN", 30, 0)})), MerrowbyComplete);
+    CNet* in = Net("IN");
+    ASSERT_NE(in, nullptr);
+    EXPECT_FALSE(in->Items(CNet::kTrack).empty());
+}
+
 TEST_F(ScmTextSheet, BusesAndBusEntriesConnect) {
     ASSERT_EQ(Read(Sheet({"Bus 0 0 0 2 0 0 0 100", "BusEntry 0 50 10 60 0", WireLine(10, 60, 50, 60),
                           NetLabelLine("D[0..7]", 0, 80)})),

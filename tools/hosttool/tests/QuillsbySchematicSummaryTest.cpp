@@ -1,12 +1,17 @@
 // hosttool import open --json on a record schematic: pages, components with
-// their sub-part instances, parts with gates and pins, and the nets.
+// their sub-part instances, parts with gates and pins, and the nets; and
+// the same sheet in the text schematic format.
 #include "tools/hosttool/tests/ToolRun.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace marrowick::hosttool {
 namespace {
@@ -48,6 +53,39 @@ TEST(ImportSchematicSummary, RecordSchematicSheetIsReportedWhole) {
     EXPECT_EQ(nets, expected);
     EXPECT_EQ(summary["title"], "Two stage buffer");
     EXPECT_TRUE(summary["bitmaps"].empty());
+}
+
+// Components (name, part, instances where they stand) and nets (name and
+// pins) of a summary.
+struct SheetContent {
+    std::vector<std::tuple<std::string, std::string, double, double, double>> instances;
+    std::map<std::string, std::set<std::string>> nets;
+    bool operator==(const SheetContent&) const = default;
+};
+
+SheetContent ContentOf(const SummaryJson& summary) {
+    SheetContent content;
+    for (const SummaryJson& c : summary["components"])
+        for (const SummaryJson& i : c["instances"])
+            content.instances.emplace_back(c["name"], c["part"], i["x"], i["y"], i["rotation"]);
+    for (const SummaryJson& net : summary["nets"])
+        for (const SummaryJson& pin : net["pins"]) content.nets[net["name"]].insert(pin.get<std::string>());
+    return content;
+}
+
+TEST(ImportSchematicSummary, TextAndRecordFormatsOfOneSheetAgree) {
+    const std::string data = std::string(QUILLSBY_TEST_DATA) + "/../../schematic/tests/data/";
+    ToolRun text = RunTool({"import", "open", data + "two_stage_text.sch", "--json"});
+    ToolRun record = RunTool({"import", "open", data + "two_stage.sch", "--json"});
+    ASSERT_EQ(text.code, kDone) << text.err;
+    ASSERT_EQ(record.code, kDone) << record.err;
+    const SummaryJson textSummary = SummaryJson::parse(text.out);
+    EXPECT_EQ(textSummary["reader"], 3);
+    EXPECT_TRUE(textSummary["messages"].empty());
+    EXPECT_EQ(textSummary["title"], "Two stage buffer");
+    const SheetContent fromText = ContentOf(textSummary);
+    EXPECT_EQ(fromText, ContentOf(SummaryJson::parse(record.out)));
+    EXPECT_EQ(fromText.nets.at("IN"), std::set<std::string>{"U1.1"});
 }
 
 } // namespace
