@@ -229,6 +229,12 @@ public:
     // unless it has a name of its own; else the net of that name (made when
     // missing).
     CNet* JoinPortNet(CPad* pad, const CString& name);
+    // A block instance of the block drawn with the symbol, on the page,
+    // with a pad for each of the symbol's, moved to the point.
+    CBlockInstance* AddBlockInstanceAt(CBlock* block, CSymbol* symbol, const CPoint& at);
+    // Each pad of the instance joins the net it meets, else a new net
+    // without a name.
+    void JoinBlockPadNets(CBlockInstance* instance);
     // SubSheetPath of a file that exists there; empty, after warning that
     // the sheet file does not exist, otherwise.
     CString ExistingSubSheetPath(const CString& file);

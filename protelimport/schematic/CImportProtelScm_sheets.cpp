@@ -3,7 +3,10 @@
 // looked for, and the sheet entries drawn into a sheet symbol.
 #include "protelimport/schematic/CImportProtelScm.h"
 
+#include "protelimport/schematic/ScmPageIndex.h"
+
 #include "platform/corlow/CBlock.h"
+#include "platform/corlow/CBlockInstance.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPage.h"
@@ -12,6 +15,7 @@
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/ScmItems.h"
 #include "platform/mfc/WindowsPath.h"
+#include "platform/stannard/BlockNames.h"
 
 #include <filesystem>
 
@@ -67,6 +71,28 @@ CNet* CImportProtelScm::JoinPortNet(CPad* pad, const CString& name) {
     }
     net->AddNode(pad);
     return net;
+}
+
+CBlockInstance* CImportProtelScm::AddBlockInstanceAt(CBlock* block, CSymbol* symbol, const CPoint& at) {
+    CBlockInstance* instance = m_Design->AddBlockInstance(FirstFreeBlockInstName(m_Design, "Block"), block, symbol);
+    instance->SetPage(m_Page);
+    for (const CPad* symbolPad : symbol->Pads()) {
+        CPad* pad = instance->AddPad(symbolPad->GetStyle(), symbolPad->GetPosition(), nullptr);
+        pad->SetName(symbolPad->GetName());
+        pad->SetPinName(block->PinOfPad(symbolPad->GetName()));
+    }
+    instance->MoveBy(at);
+    return instance;
+}
+
+void CImportProtelScm::JoinBlockPadNets(CBlockInstance* instance) {
+    for (CPad* pad : instance->Pads()) {
+        CNet* net = FindNetAtItem(pad);
+        // A net without a name yet: whatever it meets names it.
+        if (!net) net = AddNet(CString(), false);
+        net->AddNode(pad);
+        if (m_Index) m_Index->AddNode(pad);
+    }
 }
 
 CString CImportProtelScm::ExistingSubSheetPath(const CString& file) {

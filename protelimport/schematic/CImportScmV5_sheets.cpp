@@ -166,15 +166,7 @@ bool CImportScmV5::ReadSheetFileName() {
     }
     if (!m_BlockSymbol || !m_Block) return true;
     const CString sheet = m_Block->GetName();
-    CBlockInstance* instance =
-        m_Design->AddBlockInstance(FirstFreeBlockInstName(m_Design, "Block"), m_Block, m_BlockSymbol);
-    instance->SetPage(m_Page);
-    for (const CPad* symbolPad : m_BlockSymbol->Pads()) {
-        CPad* pad = instance->AddPad(symbolPad->GetStyle(), symbolPad->GetPosition(), nullptr);
-        pad->SetName(symbolPad->GetName());
-        pad->SetPinName(m_Block->PinOfPad(symbolPad->GetName()));
-    }
-    instance->MoveBy(m_BlockOrigin);
+    CBlockInstance* instance = AddBlockInstanceAt(m_Block, m_BlockSymbol, m_BlockOrigin);
     ++m_Shared->blockUses[sheet];
 
     if (!FindSheetPage(sheet)) {
@@ -183,13 +175,7 @@ bool CImportScmV5::ReadSheetFileName() {
         else
             m_SubSheetFiles[file] = sheet;
     }
-    for (CPad* pad : instance->Pads()) {
-        CNet* net = FindNetAtItem(pad);
-        // A net without a name yet: whatever it meets names it.
-        if (!net) net = AddNet(CString(), false);
-        net->AddNode(pad);
-        if (m_Index) m_Index->AddNode(pad);
-    }
+    JoinBlockPadNets(instance);
     return true;
 }
 

@@ -3,8 +3,6 @@
 // of their own) and the final names of parts made under a stand-in name.
 #include "protelimport/schematic/CImportScm.h"
 
-#include "protelimport/schematic/ScmPageIndex.h"
-
 #include "platform/ambridge/CReplace.h"
 #include "platform/corlow/CBlock.h"
 #include "platform/corlow/CBlockInstance.h"
@@ -16,7 +14,6 @@
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignAttributeIds.h"
 #include "platform/corlow/ScmItems.h"
-#include "platform/stannard/BlockNames.h"
 #include "platform/wistram/IncrementString.h"
 
 
@@ -346,26 +343,12 @@ bool CImportScm::ReadSheetSymbol() {
     }
     block->SetName(sheet);
     symbol->SetName(sheet);
-    CBlockInstance* instance =
-        m_Design->AddBlockInstance(FirstFreeBlockInstName(m_Design, "Block"), block, symbol);
-    instance->SetPage(m_Page);
-    for (const CPad* symbolPad : symbol->Pads()) {
-        CPad* pad = instance->AddPad(symbolPad->GetStyle(), symbolPad->GetPosition(), nullptr);
-        pad->SetName(symbolPad->GetName());
-        pad->SetPinName(block->PinOfPad(symbolPad->GetName()));
-    }
-    instance->MoveBy(origin);
+    CBlockInstance* instance = AddBlockInstanceAt(block, symbol, origin);
     if (!FindSheetPage(sheet)) {
         m_SubSheetFiles[file] = sheet;
         m_SheetFiles[sheet] = file;
     }
-    for (CPad* pad : instance->Pads()) {
-        CNet* net = FindNetAtItem(pad);
-        // A net without a name yet: whatever it meets names it.
-        if (!net) net = AddNet(CString(), false);
-        net->AddNode(pad);
-        if (m_Index) m_Index->AddNode(pad);
-    }
+    JoinBlockPadNets(instance);
     return true;
 }
 
