@@ -149,6 +149,14 @@ void CImportScm::ReportFailure(const CString& keyword, std::size_t messagesBefor
 void CImportScm::ReadImport() {
     PrepareStyles();
     if (!m_Shared) m_Shared = std::make_shared<Shared>();
+    const CString sheetKey = SheetKey(m_Path);
+    m_Shared->openSheets.insert(sheetKey);
+    // The sheet is open while it and its sub-sheets are read.
+    struct CloseSheet {
+        std::set<CString>& open;
+        const CString& key;
+        ~CloseSheet() { open.erase(key); }
+    } closeSheet{m_Shared->openSheets, sheetKey};
     CImportReader* reader = GetReader();
     if (!reader->FirstLine()) return;
     bool ok = true;

@@ -65,6 +65,10 @@ public:
         std::map<CString, CPart*> renamedParts;
         std::map<CString, CSymbol*> variantSymbols;
         std::set<const CPartBody*> powerParts;
+        // The files being read, the top sheet's and its sub-sheets' down to
+        // the one reading now (full paths in lower case): a sheet symbol
+        // naming one of them would read it into itself without end.
+        std::set<CString> openSheets;
     };
     const std::shared_ptr<Shared>& GetShared() const { return m_Shared; }
 
@@ -175,6 +179,8 @@ protected:
     bool ReadSheetSymbol();
     bool ReadSheetNet(CBlock* block, CSymbol* symbol, const CPoint& size);
     void ImportSubSheets();
+    // The full path of a sheet file in lower case, for openSheets.
+    static CString SheetKey(const CString& path);
     void RenameClashingParts();
     CString FreeComponentName(const CString& stem, const CString& partName, int subPart) const;
     CPart* ChoosePart(CPart* known, const CString& partType);

@@ -16,6 +16,8 @@
 #include "platform/corlow/ScmItems.h"
 #include "platform/wistram/IncrementString.h"
 
+#include <filesystem>
+
 
 namespace {
 
@@ -27,6 +29,8 @@ constexpr UINT kCannotAddComponent = 21646;
 constexpr UINT kUnallocatedNames = 21659;
 constexpr UINT kNameUsedTwice = 21660;
 constexpr UINT kPinCountClash = 21688;
+// A sheet symbol naming a sheet that contains it.
+constexpr UINT kTextLoopedSheet = 21691;
 
 constexpr int kTextFirstFreeNumber = 5000;
 constexpr int kTextDesignatorKind = 1;
@@ -352,6 +356,12 @@ bool CImportScm::ReadSheetSymbol() {
     return true;
 }
 
+CString CImportScm::SheetKey(const CString& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path.str(), ec);
+    return CString(full.lexically_normal().string()).MakeLower();
+}
+
 void CImportScm::ImportSubSheets() {
     // Child readers queue their own sub-sheets; the map is copied so that
     // this walk does not change under it.
@@ -360,6 +370,10 @@ void CImportScm::ImportSubSheets() {
         if (FindSheetPage(sheet)) continue;
         const CString path = ExistingSubSheetPath(file);
         if (path.IsEmpty()) continue;
+        if (m_Shared->openSheets.count(SheetKey(path))) {
+            Warning(kTextLoopedSheet, "SheetSymbol");
+            continue;
+        }
         CPage* page = m_Design->AddPage(sheet);
         page->SetSheetName(sheet);
         CImportScm child;

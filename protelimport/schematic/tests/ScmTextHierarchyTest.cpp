@@ -177,6 +177,16 @@ TEST_F(ScmTextHierarchy, MissingSheetFileIsAWarning) {
     EXPECT_EQ(PageNames().size(), 1u);
 }
 
+TEST_F(ScmTextHierarchy, SheetSymbolNamingItsOwnSheetIsNotReadAgain) {
+    // Without a sheet name no page answers to the symbol: the loop is found
+    // by the file.
+    const Lines loop = File({}, SheetSymbolAt(100, 500, "", "loop.sch"));
+    WriteTextSheet("loop.sch", File({}, SheetSymbolAt(100, 500, "", "sheet.sch")));
+    ASSERT_EQ(Read(loop), MerrowbyComplete);
+    EXPECT_EQ(PageNames().size(), 2u);
+    EXPECT_EQ(MessagesOf(21691).size(), 1u);
+}
+
 TEST_F(ScmTextHierarchy, KnownPartTypeInASubSheetKeepsOnlyADifferentDrawing) {
     // The same drawing adds nothing.
     WriteAmp();
