@@ -51,7 +51,14 @@ std::optional<DesignFileChooser> DesignFileChooser::chooseDesign(const std::opti
 DesignFileChooser::DesignFileChooser(std::string designFile)
     : names_(std::move(designFile)), outputFile_(names_.snapshotFile()) {}
 
+DesignFileChooser DesignFileChooser::forWebContents(std::string name, std::string contents) {
+    DesignFileChooser handle(std::move(name));
+    handle.webContents_ = std::move(contents);
+    return handle;
+}
+
 std::unique_ptr<std::istream> DesignFileChooser::getInputStream() const {
+    if (webContents_) return std::make_unique<std::istringstream>(*webContents_);
     std::error_code error;
     // A folder opens as a stream on some systems but reads nothing.
     if (std::filesystem::is_directory(names_.designPath(), error)) return nullptr;

@@ -39,6 +39,9 @@ public:
                                                          const std::string& title, QWidget* parent = nullptr);
 
     explicit DesignFileChooser(std::string designFile);
+    // A handle for design contents handed over by the web-start road (an
+    // example): the name names the design, the contents are read from memory.
+    static DesignFileChooser forWebContents(std::string name, std::string contents);
 
     // A stream over the design file; none when it cannot be opened.
     std::unique_ptr<std::istream> getInputStream() const;
@@ -49,7 +52,8 @@ public:
     const std::string& getDirectory() const { return names_.directory(); }
     std::string getAbsolutePath() const;
     // False for a snapshot file: the board window then reads a snapshot.
-    bool isDesignText() const { return outputFile_ != names_.designPath(); }
+    bool isDesignText() const { return webContents_ || outputFile_ != names_.designPath(); }
+    bool isWebContents() const { return webContents_.has_value(); }
     const DesignFileNames& names() const { return names_; }
     void setOutputFile(std::string path) { outputFile_ = std::move(path); }
 
@@ -90,6 +94,8 @@ public:
 private:
     DesignFileNames names_;
     std::string outputFile_;
+    // The design's bytes of a web-start handle.
+    std::optional<std::string> webContents_;
     // The folder the user last chose in, for the next dialog.
     std::optional<std::string> lastDirectory_;
 };
