@@ -84,6 +84,13 @@ public:
     // the copy was not written.
     bool writeScriptCopy(BoardWindow& window, const std::function<bool(const std::string& question)>& ask) const;
 
+    // Web contents have no folder of their own: the routing result and the
+    // command-text copy are offered under their names through the save
+    // dialog, which answers the chosen path (none when cancelled). The
+    // platform's dialog unless replaced (tests).
+    using WebSaveDialog = std::function<std::optional<std::string>(const std::string& suggestedName)>;
+    static void setWebSaveDialog(WebSaveDialog dialog);
+
     // Saving under a chosen name: a snapshot for .mrb (which becomes the
     // handle's output file), a design text for .dsn, nothing otherwise.
     enum class SaveOutcome { SNAPSHOT_SAVED, DESIGN_SAVED, FAILED, WRONG_EXTENSION, CANCELLED };
@@ -92,6 +99,10 @@ public:
     SaveOutcome saveAsWithDialog(QWidget* parent, BoardWindow& window);
 
 private:
+    // Where an output file goes: beside the design, or for web contents
+    // where the user saves it; none when the user cancelled.
+    std::optional<std::string> outputPath(const std::string& besideDesign) const;
+
     DesignFileNames names_;
     std::string outputFile_;
     // The design's bytes of a web-start handle.

@@ -174,6 +174,37 @@ TEST_F(ExampleListsTest, ALogReplaysOnItsExampleAndARunStarts) {
     EXPECT_NE(designText(*kept[1]).find("(wire"), std::string::npos);
 }
 
+TEST_F(ExampleListsTest, AnExamplesResultsGoWhereTheUserSavesThem) {
+    const ScratchFolder folder("examples_save");
+    std::vector<std::string> offered;
+    std::optional<std::string> answer;
+    DesignFileChooser::setWebSaveDialog([&](const std::string& suggested) {
+        offered.push_back(suggested);
+        return answer;
+    });
+    ExampleDesignWindow list(board::Locale::english(), keeper());
+    list.list().setCurrentRow(2);
+    list.button().click();
+    ASSERT_EQ(kept.size(), 1u);
+    BoardWindow& window = *kept[0];
+    // Cancelled: nothing written anywhere, and the status says so.
+    EXPECT_FALSE(window.designFile()->writeRoutingResult(window));
+    EXPECT_FALSE(std::filesystem::exists("ecc83-pp.ses"));
+    answer = folder.file("chosen.ses");
+    EXPECT_TRUE(window.designFile()->writeRoutingResult(window));
+    EXPECT_TRUE(std::filesystem::exists(*answer));
+    answer = folder.file("chosen.scr");
+    EXPECT_TRUE(window.designFile()->writeScriptCopy(window, [](const std::string&) {
+        ADD_FAILURE() << "asked for a rule set file of web contents";
+        return true;
+    }));
+    EXPECT_TRUE(std::filesystem::exists(*answer));
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0], "ecc83-pp.ses");
+    EXPECT_EQ(offered[0], offered[1]);
+    DesignFileChooser::setWebSaveDialog({});
+}
+
 TEST_F(ExampleListsTest, AMissingArchiveShowsTheFailureAndOpensNothing) {
     const ScratchFolder empty("examples_missing");
     ExampleSource::setBase(QUrl::fromLocalFile(QString::fromStdString(empty.path().string()) + "/"));
