@@ -25,6 +25,9 @@ enum class BoardCommand {
     // the window menus: argument = the secondary window's index
     OPEN_WINDOW,
     SHOW_ABOUT,
+    // the help menu
+    SHOW_HELP_CONTENTS,
+    CONTEXT_HELP,
     // mode tool bar
     SELECT_MODE,
     ROUTE_MODE,

@@ -9,7 +9,7 @@
 namespace marrowick::ui {
 
 BoardMenuBar::BoardMenuBar(const board::Locale& locale, LaunchVariant variant, BoardCommands& owner,
-                           QWidget* parent)
+                           bool withHelp, QWidget* parent)
     : QMenuBar(parent), locale_(locale), variant_(variant), owner_(owner) {
     const bool host = variant == LaunchVariant::HOST_COMMAND_LINE;
     const bool web = variant == LaunchVariant::WEB_START;
@@ -48,8 +48,12 @@ BoardMenuBar::BoardMenuBar(const board::Locale& locale, LaunchVariant variant, B
                                 {"window_route_stubs", 22}});
     addWindowMenu("other_menu", {{"window_snapshots", 4}});
     QMenu* about = addMenu(menuQText(locale, "about_menu"));
-    about->setObjectName("about_menu");
+    about->setObjectName(withHelp ? "help_menu" : "about_menu");
     addCommandAction(about, locale_, "about", owner_, CommandCall{BoardCommand::SHOW_ABOUT});
+    if (withHelp) {
+        addCommandAction(about, locale_, "help_contents", owner_, CommandCall{BoardCommand::SHOW_HELP_CONTENTS});
+        addCommandAction(about, locale_, "context_help", owner_, CommandCall{BoardCommand::CONTEXT_HELP});
+    }
 }
 
 QMenu* BoardMenuBar::addWindowMenu(const char* titleKey, std::initializer_list<WindowItem> items) {

@@ -13,12 +13,13 @@ namespace marrowick::ui {
 class BoardCommands;
 
 // The menu bar of a board window: file, display, parameter, rules, info,
-// other, and the about menu. Every item makes one command on the owner. The
+// other, and the help menu (about, contents, context help) or, when help
+// cannot be used, the about menu. Every item makes one command on the owner. The
 // launch variant decides the file menu's items; the items that depend on the
 // loaded design are appended once after a successful load.
 class BoardMenuBar final : public QMenuBar {
 public:
-    BoardMenuBar(const board::Locale& locale, LaunchVariant variant, BoardCommands& owner,
+    BoardMenuBar(const board::Locale& locale, LaunchVariant variant, BoardCommands& owner, bool withHelp = false,
                  QWidget* parent = nullptr);
 
     // The routing result item unless a design of the named host program at

@@ -8,6 +8,7 @@
 #include "router/board/RouterBoard.h"
 #include "router/interaction/CircleInputState.h"
 #include "router/interaction/DragModeState.h"
+#include "router/interaction/InteractionState.h"
 #include "router/interaction/InteractiveSettings.h"
 #include "router/interaction/RouteModeState.h"
 #include "router/interaction/SelectModeState.h"
@@ -19,6 +20,8 @@
 #include "router/ui/ColourTableModel.h"
 #include "router/ui/ControllerCommands.h"
 #include "router/ui/GuiSettingsStorage.h"
+#include "router/ui/HelpSystem.h"
+#include "router/ui/HelpTopics.h"
 #include "router/ui/SecondaryWindow.h"
 #include "router/ui/SelectionSettingsWindow.h"
 #include "router/ui/SecondaryWindowFactory.h"
@@ -80,7 +83,10 @@ BoardWindow::BoardWindow(std::optional<DesignFileChooser> designFile, const Opti
     statusBar_ = std::make_unique<interaction::BoardStatusBar>(*statusPanel_, locale);
     canvas_ = new BoardCanvas(*statusBar_, *this, options_.variant == LaunchVariant::WEB_START, locale, centre);
     commands_ = std::make_unique<ControllerCommands>(*this);
-    menuBar_ = new BoardMenuBar(locale, options_.variant, *commands_, this);
+    // Help is opened once per process; a hidden window shows no menus.
+    helpAvailable_ = !options_.hidden && HelpSystem::init(locale);
+    if (!options_.hidden && !helpAvailable_) std::cout << "marrowick: the menu bar is built without help" << std::endl;
+    menuBar_ = new BoardMenuBar(locale, options_.variant, *commands_, helpAvailable_, this);
     setMenuBar(menuBar_);
     modeToolBar_ = new BoardWindowToolBar(
         locale, *commands_,
@@ -196,6 +202,7 @@ bool BoardWindow::loadDesign(std::istream& stream, bool isDesignText, const std:
         modeToolBar_->showUnit(c.getUnitTransformation()->userUnitFactor(), c.getUnitTransformation()->userUnit());
     if (c.getBoard()) menuBar_->addDesignItems(options_.diagnostics, c.getBoard()->designContext().isFromKnownSource());
     buildPopupMenus();
+    refreshHelpTopic();
     if (!options_.hidden) show();
     if (isDesignText) {
         // A settings file that fails says so in the status line; the design
@@ -514,8 +521,32 @@ void BoardWindow::closeOutputWindows() {
 }
 
 void BoardWindow::showAboutWindow() {
-    if (aboutWindow_ == nullptr) aboutWindow_ = new AboutWindow(options_.locale, this);
+    if (aboutWindow_ == nullptr) {
+        aboutWindow_ = new AboutWindow(options_.locale, this);
+        showHelpTopic(secondaryWindowHelpId(SecondaryWindowIndex::ABOUT), *aboutWindow_);
+    }
     if (!options_.hidden) aboutWindow_->show();
+}
+
+void BoardWindow::showHelpTopic(std::string_view helpId, QWidget& widget) {
+    if (!helpAvailable_) return;
+    HelpSystem::registerKey(widget, std::string(HELP_KEY_PREFIX) + std::string(helpId),
+                            options_.variant != LaunchVariant::WEB_START);
+}
+
+void BoardWindow::setHelpTopic(std::string_view helpId) { showHelpTopic(helpId, *this); }
+
+void BoardWindow::refreshHelpTopic() {
+    const auto& state = controller().getState();
+    setHelpTopic(state ? state->getHelpId() : interaction::InteractionState::BOARD_HELP_ID);
+}
+
+void BoardWindow::showHelpContents() {
+    if (helpAvailable_) HelpSystem::showContents();
+}
+
+void BoardWindow::startContextHelp() {
+    if (helpAvailable_) HelpSystem::startContextHelp();
 }
 
 // ---- threads

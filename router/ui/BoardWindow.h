@@ -138,6 +138,15 @@ public:
     // exist.
     void showSecondaryWindow(int index);
     void showAboutWindow();
+    // With help: the help id becomes the widget's topic for context help
+    // (and for F1 over it, except with web start). Without help nothing.
+    void showHelpTopic(std::string_view helpId, QWidget& widget);
+    bool helpAvailable() const { return helpAvailable_; }
+    // The board's topic becomes that of the controller's current state (the
+    // mode buttons change the state without telling the window).
+    void refreshHelpTopic();
+    void showHelpContents();
+    void startContextHelp();
     AboutWindow* aboutWindow() const { return aboutWindow_; }
     // The object information windows register themselves while they live;
     // they are hidden with the secondary windows and closed with the window.
@@ -166,7 +175,7 @@ public:
     void showSelectionToolBar() override;
     void refreshModeToolBar() override;
     void refreshSecondaryWindows() override;
-    void setHelpTopic(std::string_view) override {}
+    void setHelpTopic(std::string_view helpId) override;
     void showObjectInfo(const std::vector<std::shared_ptr<const board::InfoPrintable>>& objects) override;
     void selectPreviousSnapshot() override;
     void selectNextSnapshot() override;
@@ -229,6 +238,8 @@ private:
     void closeOutputWindows();
     // After a load: the popups with what the board decides.
     void buildPopupMenus();
+    // The menu bar has the help menu; help topics are registered.
+    bool helpAvailable_ = false;
     std::atomic<bool> disposed_{false};
     std::atomic<bool> finalResultFailed_{false};
     std::vector<std::function<void()>> closedListeners_;

@@ -45,9 +45,20 @@ void ControllerCommands::perform(const CommandCall& call) {
     case BoardCommand::SHOW_ABOUT:
         window_.showAboutWindow();
         return;
-    case BoardCommand::SELECT_MODE: c.enterSelectMode(); return;
-    case BoardCommand::ROUTE_MODE: c.enterRouteMode(); return;
-    case BoardCommand::DRAG_MODE: c.enterDragMode(); return;
+    case BoardCommand::SHOW_HELP_CONTENTS: window_.showHelpContents(); return;
+    case BoardCommand::CONTEXT_HELP: window_.startContextHelp(); return;
+    case BoardCommand::SELECT_MODE:
+        c.enterSelectMode();
+        window_.refreshHelpTopic();
+        return;
+    case BoardCommand::ROUTE_MODE:
+        c.enterRouteMode();
+        window_.refreshHelpTopic();
+        return;
+    case BoardCommand::DRAG_MODE:
+        c.enterDragMode();
+        window_.refreshHelpTopic();
+        return;
     case BoardCommand::AUTOROUTE: c.autorouteBoard(); return;
     case BoardCommand::UNDO:
         c.cancelState();

@@ -51,7 +51,14 @@ std::optional<DesignFileChooser> DesignFileChooser::chooseDesign(const std::opti
 DesignFileChooser::DesignFileChooser(std::string designFile)
     : names_(std::move(designFile)), outputFile_(names_.snapshotFile()) {}
 
+DesignFileChooser DesignFileChooser::forWebContents(std::string name, std::string contents) {
+    DesignFileChooser handle(std::move(name));
+    handle.webContents_ = std::move(contents);
+    return handle;
+}
+
 std::unique_ptr<std::istream> DesignFileChooser::getInputStream() const {
+    if (webContents_) return std::make_unique<std::istringstream>(*webContents_);
     std::error_code error;
     // A folder opens as a stream on some systems but reads nothing.
     if (std::filesystem::is_directory(names_.designPath(), error)) return nullptr;
@@ -107,9 +114,34 @@ bool DesignFileChooser::writeRulesFile(interaction::BoardController& controller)
     return written;
 }
 
+namespace {
+
+DesignFileChooser::WebSaveDialog& webSaveDialog() {
+    static DesignFileChooser::WebSaveDialog dialog;
+    return dialog;
+}
+
+} // namespace
+
+void DesignFileChooser::setWebSaveDialog(WebSaveDialog dialog) { webSaveDialog() = std::move(dialog); }
+
+std::optional<std::string> DesignFileChooser::outputPath(const std::string& besideDesign) const {
+    if (!webContents_) return besideDesign;
+    const std::string suggested = DesignFileNames::fileName(besideDesign);
+    if (webSaveDialog()) return webSaveDialog()(suggested);
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), QString::fromStdString(suggested));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
 bool DesignFileChooser::writeRoutingResult(BoardWindow& window) const {
     interaction::BoardController& controller = window.controller();
-    const std::string path = names_.resultFile();
+    const std::optional<std::string> chosen = outputPath(names_.resultFile());
+    if (!chosen) {
+        controller.statusBar().setMessage(uiText(controller.getLocale(), "save_cancelled"));
+        return false;
+    }
+    const std::string& path = *chosen;
     const std::string designName = getName();
     const bool written = designfile::ReplacingFileWriter::write(
         path, [&](std::ostream& out) { return controller.writeRoutingResult(designName, &out); });
@@ -124,13 +156,20 @@ bool DesignFileChooser::writeScriptCopy(BoardWindow& window,
     const board::Locale locale = controller.getLocale();
     std::ostringstream result;
     if (!controller.writeRoutingResult(getName(), &result)) return false;
-    const std::string path = names_.scriptFile();
+    const std::optional<std::string> chosen = outputPath(names_.scriptFile());
+    if (!chosen) {
+        controller.statusBar().setMessage(uiText(locale, "save_cancelled"));
+        return false;
+    }
+    const std::string& path = *chosen;
     const bool written = designfile::ReplacingFileWriter::write(path, [&](std::ostream& out) {
         std::istringstream in(result.str());
         return controller.convertResultToScript(&in, &out);
     });
     controller.statusBar().setMessage(uiFormat(locale, written ? "script_written" : "script_failed", {path}));
-    if (ask && ask(uiFormat(locale, "rules_write_question", {names_.rulesFile()}))) writeRulesFile(controller);
+    // Web contents have no folder for a rule set file.
+    if (!webContents_ && ask && ask(uiFormat(locale, "rules_write_question", {names_.rulesFile()})))
+        writeRulesFile(controller);
     return written;
 }
 

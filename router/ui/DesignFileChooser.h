@@ -39,6 +39,9 @@ public:
                                                          const std::string& title, QWidget* parent = nullptr);
 
     explicit DesignFileChooser(std::string designFile);
+    // A handle for design contents handed over by the web-start road (an
+    // example): the name names the design, the contents are read from memory.
+    static DesignFileChooser forWebContents(std::string name, std::string contents);
 
     // A stream over the design file; none when it cannot be opened.
     std::unique_ptr<std::istream> getInputStream() const;
@@ -49,7 +52,8 @@ public:
     const std::string& getDirectory() const { return names_.directory(); }
     std::string getAbsolutePath() const;
     // False for a snapshot file: the board window then reads a snapshot.
-    bool isDesignText() const { return outputFile_ != names_.designPath(); }
+    bool isDesignText() const { return webContents_ || outputFile_ != names_.designPath(); }
+    bool isWebContents() const { return webContents_.has_value(); }
     const DesignFileNames& names() const { return names_; }
     void setOutputFile(std::string path) { outputFile_ = std::move(path); }
 
@@ -80,6 +84,13 @@ public:
     // the copy was not written.
     bool writeScriptCopy(BoardWindow& window, const std::function<bool(const std::string& question)>& ask) const;
 
+    // Web contents have no folder of their own: the routing result and the
+    // command-text copy are offered under their names through the save
+    // dialog, which answers the chosen path (none when cancelled). The
+    // platform's dialog unless replaced (tests).
+    using WebSaveDialog = std::function<std::optional<std::string>(const std::string& suggestedName)>;
+    static void setWebSaveDialog(WebSaveDialog dialog);
+
     // Saving under a chosen name: a snapshot for .mrb (which becomes the
     // handle's output file), a design text for .dsn, nothing otherwise.
     enum class SaveOutcome { SNAPSHOT_SAVED, DESIGN_SAVED, FAILED, WRONG_EXTENSION, CANCELLED };
@@ -88,8 +99,14 @@ public:
     SaveOutcome saveAsWithDialog(QWidget* parent, BoardWindow& window);
 
 private:
+    // Where an output file goes: beside the design, or for web contents
+    // where the user saves it; none when the user cancelled.
+    std::optional<std::string> outputPath(const std::string& besideDesign) const;
+
     DesignFileNames names_;
     std::string outputFile_;
+    // The design's bytes of a web-start handle.
+    std::optional<std::string> webContents_;
     // The folder the user last chose in, for the next dialog.
     std::optional<std::string> lastDirectory_;
 };

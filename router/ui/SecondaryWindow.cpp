@@ -2,6 +2,7 @@
 
 #include "router/interaction/SnapshotFile.h"
 #include "router/ui/BoardWindow.h"
+#include "router/ui/HelpTopics.h"
 
 namespace marrowick::ui {
 
@@ -13,7 +14,9 @@ constexpr int LARGEST_WINDOW_SIDE = 20000;
 } // namespace
 
 SecondaryWindow::SecondaryWindow(BoardWindow& boardWindow, SecondaryWindowIndex index)
-    : AppDialogBase(&boardWindow), boardWindow_(boardWindow), index_(index) {}
+    : AppDialogBase(&boardWindow), boardWindow_(boardWindow), index_(index) {
+    boardWindow.showHelpTopic(secondaryWindowHelpId(index), *this);
+}
 
 void SecondaryWindow::readState(interaction::SnapshotInput& in) { readRecord(*this, in); }
 

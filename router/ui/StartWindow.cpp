@@ -3,6 +3,8 @@
 #include "router/board/output/Messages.h"
 #include "router/ui/BoardOpener.h"
 #include "router/ui/BoardWindow.h"
+#include "router/ui/ExampleDesignWindow.h"
+#include "router/ui/ExampleLogWindow.h"
 #include "router/ui/LoadingWindow.h"
 #include "router/ui/MenuTexts.h"
 #include "router/ui/QuestionBox.h"
@@ -10,6 +12,7 @@
 #include "router/ui/WebStartStore.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -35,6 +38,10 @@ StartWindow::StartWindow(const Options& options) : options_(options) {
         layout->addWidget(b, row++, 0);
         return b;
     };
+    if (options_.webStart) {
+        exampleLogsButton_ = button("example_logs", &StartWindow::showExampleLogs);
+        exampleDesignsButton_ = button("example_designs", &StartWindow::showExampleDesigns);
+    }
     openDesignButton_ = button("open_design", &StartWindow::openDesign);
     if (options_.webStart) clearStoredFilesButton_ = button("clear_stored", &StartWindow::clearStoredFiles);
     messageLine_ = new QLineEdit(menuQText(locale, "start_message"), this);
@@ -43,6 +50,13 @@ StartWindow::StartWindow(const Options& options) : options_(options) {
     messageLine_->setMinimumSize(230, 20);
     layout->addWidget(messageLine_, row++, 0);
     adjustSize();
+
+    // The example lists wait hidden beside the window.
+    const auto keep = [this](std::unique_ptr<BoardWindow> window) { return addBoardWindow(std::move(window)); };
+    exampleLogWindow_ = std::make_unique<ExampleLogWindow>(locale, keep);
+    exampleLogWindow_->move(pos() + QPoint(50, 50));
+    exampleDesignWindow_ = std::make_unique<ExampleDesignWindow>(locale, keep);
+    exampleDesignWindow_->move(pos() + QPoint(90, 90));
 
     question_ = [this](const std::string& text) { return askYesNo(nullptr, QString::fromStdString(text)); };
     exit_ = [](int status) { QCoreApplication::exit(status); };
@@ -59,6 +73,10 @@ StartWindow::~StartWindow() {
     windows.clear();
 }
 
+ExampleLogWindow& StartWindow::exampleLogWindow() const { return *exampleLogWindow_; }
+
+ExampleDesignWindow& StartWindow::exampleDesignWindow() const { return *exampleDesignWindow_; }
+
 std::vector<BoardWindow*> StartWindow::boardWindows() const {
     std::vector<BoardWindow*> windows;
     for (const std::unique_ptr<BoardWindow>& w : boardWindows_) windows.push_back(w.get());
@@ -66,9 +84,25 @@ std::vector<BoardWindow*> StartWindow::boardWindows() const {
 }
 
 std::vector<QPushButton*> StartWindow::buttons() const {
-    std::vector<QPushButton*> shown = {openDesignButton_};
-    if (clearStoredFilesButton_) shown.push_back(clearStoredFilesButton_);
+    std::vector<QPushButton*> shown;
+    for (QPushButton* b : {exampleLogsButton_, exampleDesignsButton_, openDesignButton_, clearStoredFilesButton_})
+        if (b) shown.push_back(b);
     return shown;
+}
+
+void StartWindow::showExampleLogs() { exampleLogWindow_->show(); }
+
+void StartWindow::showExampleDesigns() { exampleDesignWindow_->show(); }
+
+void StartWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // Only the design list follows the window; the log list stays.
+    const bool wasMinimized = (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) != 0;
+    if (isMinimized() && !wasMinimized)
+        exampleDesignWindow_->hideRememberingVisibility();
+    else if (!isMinimized() && wasMinimized)
+        exampleDesignWindow_->showIfWasVisible();
 }
 
 void StartWindow::showMessage(const std::string& text) { messageLine_->setText(QString::fromStdString(text)); }
@@ -98,10 +132,11 @@ void StartWindow::openDesign() {
     addBoardWindow(std::move(opened.window));
 }
 
-void StartWindow::addBoardWindow(std::unique_ptr<BoardWindow> window) {
+BoardWindow* StartWindow::addBoardWindow(std::unique_ptr<BoardWindow> window) {
     BoardWindow* w = window.get();
     w->addClosedListener([this, w] { boardWindowClosed(w); });
     boardWindows_.push_back(std::move(window));
+    return w;
 }
 
 void StartWindow::boardWindowClosed(BoardWindow* window) {

@@ -18,11 +18,14 @@ class QPushButton;
 namespace marrowick::ui {
 
 class BoardWindow;
+class ExampleDesignWindow;
+class ExampleLogWindow;
 
 // The small frame of the interactive road: it opens design files, each into
 // a board window of its own, keeps the board windows it opened until they
 // close, and asks before the program ends while any of them is open. With
-// web start it also offers to delete the program's stored files.
+// web start it also offers the two example lists and to delete the
+// program's stored files.
 //
 // Ending: closing the window with no board open (or with diagnostics) ends
 // the program with status 0; otherwise the exit question decides, and only
@@ -46,6 +49,12 @@ public:
     void openDesign();
     // The handler of the delete button (web start only).
     void clearStoredFiles();
+    // The handlers of the two example buttons (web start only).
+    void showExampleLogs();
+    void showExampleDesigns();
+    // Made hidden with the window.
+    ExampleLogWindow& exampleLogWindow() const;
+    ExampleDesignWindow& exampleDesignWindow() const;
 
     // Board windows opened from here and not closed yet.
     std::vector<BoardWindow*> boardWindows() const;
@@ -67,14 +76,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Iconifying hides the example design list; restoring shows it again
+    // when it was open.
+    void changeEvent(QEvent* event) override;
 
 private:
-    void addBoardWindow(std::unique_ptr<BoardWindow> window);
+    BoardWindow* addBoardWindow(std::unique_ptr<BoardWindow> window);
     void boardWindowClosed(BoardWindow* window);
     void showMessage(const std::string& text);
 
     Options options_;
     QLineEdit* messageLine_ = nullptr;
+    QPushButton* exampleLogsButton_ = nullptr;
+    QPushButton* exampleDesignsButton_ = nullptr;
     QPushButton* openDesignButton_ = nullptr;
     QPushButton* clearStoredFilesButton_ = nullptr;
     std::vector<std::unique_ptr<BoardWindow>> boardWindows_;
@@ -83,6 +97,8 @@ private:
     std::function<void(int)> exit_;
     std::function<bool(const std::string&)> rulesQuestion_;
     WebStartStore store_ = WebStartStore::local();
+    std::unique_ptr<ExampleLogWindow> exampleLogWindow_;
+    std::unique_ptr<ExampleDesignWindow> exampleDesignWindow_;
 };
 
 } // namespace marrowick::ui

@@ -1,4 +1,6 @@
 #include "router/ui/BoardWindow.h"
+#include "router/ui/ExampleDesignWindow.h"
+#include "router/ui/ExampleLogWindow.h"
 #include "router/ui/QuestionBox.h"
 #include "router/ui/StartWindow.h"
 #include "router/ui/WebStartStore.h"
@@ -60,8 +62,37 @@ TEST(StartWindowTest, ButtonsWithAndWithoutWebStart) {
     ASSERT_EQ(plain.window.buttons().size(), 1u);
     EXPECT_EQ(plain.window.buttons()[0]->objectName(), "open_design");
     StartWindowRig web("start_buttons_web", false, true);
-    ASSERT_EQ(web.window.buttons().size(), 2u);
-    EXPECT_EQ(web.window.buttons()[1]->objectName(), "clear_stored");
+    std::vector<std::string> names;
+    for (const QPushButton* b : web.window.buttons()) names.push_back(b->objectName().toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"example_logs", "example_designs", "open_design", "clear_stored"}));
+    // The example buttons show their lists.
+    EXPECT_FALSE(web.window.exampleLogWindow().isVisible());
+    web.window.buttons()[0]->click();
+    EXPECT_TRUE(web.window.exampleLogWindow().isVisible());
+    web.window.buttons()[1]->click();
+    EXPECT_TRUE(web.window.exampleDesignWindow().isVisible());
+}
+
+TEST(StartWindowTest, IconifyingHidesTheExampleDesignListOnlyWhenOpenAndRestoringShowsIt) {
+    application();
+    struct IconifyCase {
+        const char* name;
+        bool designListOpen;
+    };
+    for (const IconifyCase& c : {IconifyCase{"list open", true}, IconifyCase{"list closed", false}}) {
+        StartWindowRig rig("start_iconify", false, true);
+        rig.window.show();
+        rig.window.exampleLogWindow().show();
+        if (c.designListOpen) rig.window.exampleDesignWindow().show();
+        rig.window.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(rig.window.exampleDesignWindow().isVisible()) << c.name;
+        EXPECT_TRUE(rig.window.exampleLogWindow().isVisible()) << c.name << ": the log list is not touched";
+        rig.window.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.window.exampleDesignWindow().isVisible(), c.designListOpen) << c.name;
+        rig.window.hide();
+    }
 }
 
 TEST(StartWindowTest, OpenDesignReportsNothingChosenUnreadableAndOpened) {
@@ -176,12 +207,12 @@ TEST(StartWindowTest, ClearStoredFilesAsksPerFileAndReports) {
         questions.push_back(question);
         return false;
     });
-    rig.window.buttons().at(1)->click();
+    rig.window.buttons().at(3)->click();
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_NE(questions.at(0).find("a.marrowick"), std::string::npos);
     EXPECT_EQ(rig.window.messageLine().text().toStdString(), "No stored file deleted");
     rig.window.setQuestion([](const std::string&) { return true; });
-    rig.window.buttons().at(1)->click();
+    rig.window.buttons().at(3)->click();
     EXPECT_EQ(rig.window.messageLine().text().toStdString(), "Stored files deleted");
     EXPECT_EQ(store.names(), std::vector<std::string>{"keep.rules"});
 }
