@@ -1,8 +1,6 @@
 #pragma once
 
+// The entry points register the 3D preview's document template before
+// their work (RegisterPreviewTemplate).
 #include "stepexchange/preview/COCCSTEPPreviewDoc.h"
-
-// Registers the 3D preview's document template (153: the preview
-// document, its frame and its view) with the application once; the
-// application owns it. Later calls do nothing.
-void RegisterPreviewTemplate();
+#include "stepexchange/preview/PreviewDocuments.h"

@@ -3,6 +3,8 @@
 #include "stepexchange/colours/CPreviewColoursDialog.h"
 #include "stepexchange/preview/COCCSTEPPreviewDoc.h"
 #include "stepexchange/preview/COCCSTEPPreviewView.h"
+#include "stepexchange/preview/CSTEPPreviewFrame.h"
+#include "stepexchange/preview/CSTEPPreviewView.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/kestlow/CPreviewSTEPModel.h"
@@ -12,6 +14,15 @@
 #include <memory>
 
 namespace {
+
+// The host's value of the template's flags; passed through as it is.
+constexpr UINT kTemplateFlags = 0x20000;
+
+// Set once, never reset: the application owns the template.
+CTypedDocTemplate*& PreviewTemplatePointer() {
+    static CTypedDocTemplate* pointer = nullptr;
+    return pointer;
+}
 
 CTypedDocTemplate* PreviewTemplate() {
     return CTypedDocTemplate::Find(kPreviewTemplateId);
@@ -56,6 +67,14 @@ void RedrawNow(CWnd* view) {
 }
 
 } // namespace
+
+void RegisterPreviewTemplate() {
+    if (PreviewTemplatePointer()) return;
+    auto* docTemplate = new CTypedDocTemplate(kTemplateFlags, kPreviewTemplateId, 0, RUNTIME_CLASS(COCCSTEPPreviewDoc),
+                                              RUNTIME_CLASS(CSTEPPreviewFrame), RUNTIME_CLASS(CSTEPPreviewView));
+    PreviewTemplatePointer() = docTemplate;
+    AfxGetApp()->AddDocTemplate(docTemplate);
+}
 
 COCCSTEPPreviewDoc* FindPreviewDocument(const CDesign* design) {
     CTypedDocTemplate* docTemplate = PreviewTemplate();

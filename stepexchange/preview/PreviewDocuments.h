@@ -12,6 +12,10 @@ class CWnd;
 inline constexpr unsigned kPreviewTemplateId = 153;
 inline constexpr unsigned kModelDesignTemplateId = 129;
 
+// Registers the preview's template (153: the preview document, its frame
+// and its view) with the application once; the application owns it.
+void RegisterPreviewTemplate();
+
 COCCSTEPPreviewDoc* FindPreviewDocument(const CDesign* design);
 // An existing preview is brought to the front; else a new one is opened
 // (not shown unless visible). Null when there is no template, no design or
