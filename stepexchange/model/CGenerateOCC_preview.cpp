@@ -87,6 +87,9 @@ void CGenerateOCC::DisplayNewShapes(const std::vector<TDF_Label>& before) {
     // The bodies and models that components refer to are no free shapes:
     // each top-level piece of the run is shown once, where it is placed. A
     // component's STEP model joins the objects that the live offsets move.
+    // The assemblies' shapes are brought up to date first (the writers do
+    // the same before they write).
+    m_shapeTool->UpdateAssemblies();
     for (const TDF_Label& label : FreeShapes()) {
         if (std::find(before.begin(), before.end(), label) != before.end()) continue;
         bool model = false;
