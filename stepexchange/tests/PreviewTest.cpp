@@ -3,6 +3,8 @@
 // callback and the footprint preview. The views draw nothing here; what
 // the kernel shows is tested under Xvfb (tests/x11).
 
+#include "PreviewFixture.h"
+
 #include "stepexchange/colours/CPreviewColours.h"
 #include "stepexchange/colours/CPreviewColoursDialog.h"
 #include "stepexchange/preview/COCCSTEPPreviewDoc.h"
@@ -256,42 +258,6 @@ TEST(OCCViewInput, MouseRules) {
 
 // ---- Preview documents --------------------------------------------------
 
-// A design document of the host that owns its design (the host's template
-// 129 of new designs and the PCB template of the footprint preview).
-class PreviewTestDesignDocument : public CPcbDocument {
-    DECLARE_DYNCREATE(PreviewTestDesignDocument)
-public:
-    PreviewTestDesignDocument() { ++Live(); }
-    ~PreviewTestDesignDocument() override { --Live(); }
-    bool OnNewDocument() override {
-        m_own = std::make_unique<CPcbDesign>();
-        m_own->SetDocument(this);
-        SetDesign(m_own.get());
-        return true;
-    }
-    static int& Live() {
-        static int live = 0;
-        return live;
-    }
-
-private:
-    std::unique_ptr<CDesign> m_own;
-};
-IMPLEMENT_DYNCREATE(PreviewTestDesignDocument, CPcbDocument)
-
-// A PCB document without a design (the host failing half-way).
-class PreviewTestEmptyDocument : public CPcbDocument {
-    DECLARE_DYNCREATE(PreviewTestEmptyDocument)
-public:
-    PreviewTestEmptyDocument() { ++Live(); }
-    ~PreviewTestEmptyDocument() override { --Live(); }
-    static int& Live() {
-        static int live = 0;
-        return live;
-    }
-};
-IMPLEMENT_DYNCREATE(PreviewTestEmptyDocument, CPcbDocument)
-
 int PreviewRuns(CGenerateOCC&) {
     return IDOK;
 }
@@ -317,9 +283,7 @@ protected:
     void SetUp() override {
         unsetenv("DISPLAY");
         RegisterPreviewTemplate();
-        if (!CTypedDocTemplate::Find(kModelDesignTemplateId))
-            AfxGetApp()->AddDocTemplate(new CTypedDocTemplate(0, kModelDesignTemplateId, 0,
-                                                              RUNTIME_CLASS(PreviewTestDesignDocument), nullptr, nullptr));
+        RegisterModelDesignTemplate();
         m_previousRunner = COCCSTEPPreviewView::SetGeneratorRunner(PreviewRuns);
         COCCSTEPPreviewView::CurrentModelPath().Empty();
     }

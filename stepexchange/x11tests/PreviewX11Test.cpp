@@ -3,6 +3,7 @@
 // as pixels.
 
 #include "../tests/ComponentFixture.h"
+#include "../tests/PreviewFixture.h"
 
 #include "stepexchange/preview/COCCSTEPPreviewDoc.h"
 #include "stepexchange/preview/COCCSTEPPreviewView.h"
@@ -15,9 +16,6 @@
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_ListOfInteractive.hxx>
 #include <Image_PixMap.hxx>
-#include <BRepBndLib.hxx>
-#include <TopExp_Explorer.hxx>
-#include <XCAFPrs_AISObject.hxx>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -104,6 +102,7 @@ protected:
         m_host = std::make_unique<QtMdiHost>();
         m_host->show();
         RegisterPreviewTemplate();
+        RegisterModelDesignTemplate();
     }
     void TearDown() override {
         CTypedDocTemplate* docTemplate = CTypedDocTemplate::Find(kPreviewTemplateId);
@@ -114,8 +113,10 @@ protected:
         ComponentFixture::TearDown();
     }
 
-    // A 100 x 60 mm board with one component near a corner.
+    // A 100 x 60 mm board with one component (a package body 20 x 12 x 5
+    // mm) near a corner.
     std::unique_ptr<CPcbDesign> BoardWithComponent() {
+        PackageLibrary("VER=3\nNAME=BLOCK\nSTYLE=User\nHEIGHT=5\nBOX=#282828,-10,-6,0,10,6,5,body\n");
         ComponentDesign builder;
         builder.Component("U1", "BLOCK", 85 * kMm, 50 * kMm);
         builder.FootprintBox("U1", 85 * kMm, 50 * kMm, 16 * kMm, 12 * kMm);
@@ -143,27 +144,6 @@ TEST_F(PreviewX11, TheBoardIsShownInItsColoursAndRecolouredAfterAReset) {
 
     Pixels pixels;
     ASSERT_TRUE(pixels.Read(view->GetV3dView()));
-    if (const char* dump = std::getenv("PREVIEW_DUMP")) {
-        view->GetV3dView()->Dump(dump);
-        AIS_ListOfInteractive objects;
-        document->GetAISContext()->DisplayedObjects(objects);
-        Bnd_Box b = view->GetV3dView()->View()->MinMaxValues();
-        std::printf("viewers %p %p %p\n", (void*)view->GetV3dView()->Viewer().get(), (void*)document->GetViewer().get(), (void*)document->GetAISContext()->CurrentViewer().get());
-        for (AIS_ListOfInteractive::Iterator it(objects); it.More(); it.Next()) { Bnd_Box ob; it.Value()->BoundingBox(ob); std::printf("obj void %d mode %d\n", ob.IsVoid()?1:0, it.Value()->DisplayMode()); }
-        {
-            Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->GetXCAFDocument()->Main());
-            TDF_LabelSequence free; tool->GetFreeShapes(free);
-            for (int i = 1; i <= free.Length(); ++i) { TopoDS_Shape sh = XCAFDoc_ShapeTool::GetShape(free.Value(i)); Bnd_Box bb; if (!sh.IsNull()) BRepBndLib::Add(sh, bb); std::printf("free %d null %d void %d type %d asm %d\n", i, sh.IsNull()?1:0, bb.IsVoid()?1:0, sh.IsNull()?-1:(int)sh.ShapeType(), XCAFDoc_ShapeTool::IsAssembly(free.Value(i))?1:0);
-              TopExp_Explorer ex(sh, TopAbs_VERTEX); int n=0; for(;ex.More();ex.Next()) ++n; std::printf(" vertices %d\n", n); }
-            for (AIS_ListOfInteractive::Iterator it(objects); it.More(); it.Next()) { auto x = Handle(XCAFPrs_AISObject)::DownCast(it.Value()); std::printf("shape null %d\n", x.IsNull() ? -1 : (x->Shape().IsNull()?1:0)); }
-        }
-        std::printf("box void %d scale %g\n", b.IsVoid() ? 1 : 0, view->GetV3dView()->Scale());
-        if (!b.IsVoid()) { double a,bb,c,d,e,f; b.Get(a,bb,c,d,e,f); std::printf("%g %g %g %g %g %g\n",a,bb,c,d,e,f);}
-        view->GetV3dView()->FitAll();
-        view->GetV3dView()->Redraw();
-        view->GetV3dView()->Dump((std::string(dump) + "2.ppm").c_str());
-        std::printf("shown %d displayed %d labels %d\n", view->GetGenerator()->GetShownCount(), objects.Extent(), view->GetGenerator()->Labels().Length());
-    }
     EXPECT_TRUE(Black(pixels.At(1, 1)));
     EXPECT_TRUE(Black(pixels.At(static_cast<int>(pixels.image.SizeX()) - 2, static_cast<int>(pixels.image.SizeY()) - 2)));
     EXPECT_GT(pixels.Share(Greenish), 0.05);
