@@ -21,6 +21,7 @@ void CDocument::OnCloseDocument() {
         CView* view = m_views.front();
         CFrameWnd* frame = view->GetParentFrame();
         view->SetDocument(nullptr);
+        RemoveView(view); // a view added without SetDocument
         if (frame) frame->CloseFrame();
     }
     if (m_bAutoDelete) delete this;

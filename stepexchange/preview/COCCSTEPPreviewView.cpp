@@ -12,6 +12,12 @@ IMPLEMENT_DYNCREATE(COCCSTEPPreviewView, OCC_3dView)
 namespace {
 
 int RunModal(CGenerateOCC& generator) {
+    // Quiet and single-model runs show no progress window.
+    if (!generator.IsQuiet() && generator.GetModelPath().IsEmpty()) return generator.DoModal(100);
+    struct NoWindow {
+        CProgressDialog::WindowFactory previous = CProgressDialog::SetWindowFactory({});
+        ~NoWindow() { CProgressDialog::SetWindowFactory(std::move(previous)); }
+    } noWindow;
     return generator.DoModal(100);
 }
 

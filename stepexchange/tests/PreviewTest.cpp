@@ -416,6 +416,28 @@ TEST_F(PreviewDocuments, TheLibraryPaneCallbackKinds) {
     CPreviewSTEPModel::SetPreviewCallback(nullptr);
 }
 
+TEST_F(PreviewDocuments, ACancelledBuildInAPaneClosesItsDocumentOnce) {
+    // The pane's view owns its document: the cancel closes the document and
+    // the design, and the view (which the pane still holds) closes nothing
+    // again when it goes.
+    CPreviewSTEPModel::SetPreviewCallback(PreviewSTEPModelCallback);
+    COCCSTEPPreviewView::SetGeneratorRunner(CancelledRuns);
+    CWnd paneWindow;
+    const int designsBefore = PreviewTestDesignDocument::Live();
+    {
+        CPreviewSTEPModel pane(&paneWindow);
+        ASSERT_TRUE(pane.ShowModel("/models/a.step"));
+        auto* view = dynamic_cast<COCCSTEPPreviewView*>(pane.GetView());
+        ASSERT_NE(view, nullptr);
+        view->SendMessage(WM_PAINT);
+        EXPECT_EQ(view->GetDocument(), nullptr);
+        EXPECT_EQ(PreviewDocumentCount(), 0);
+        EXPECT_EQ(PreviewTestDesignDocument::Live(), designsBefore);
+    }
+    EXPECT_EQ(PreviewTestDesignDocument::Live(), designsBefore);
+    CPreviewSTEPModel::SetPreviewCallback(nullptr);
+}
+
 TEST_F(PreviewDocuments, TheFootprintPaneRunsQuietlyWithFixedOptions) {
     CPreviewSTEPModel::SetPreviewCallback(PreviewSTEPModelCallback);
     CWnd paneWindow;
