@@ -4,6 +4,7 @@
 
 #include "stepexchange/export/ModelWriters.h"
 #include "stepexchange/model/CGenerateOCC.h"
+#include "stepexchange/occ/OCAFApp.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CHostJsonDocument.h"
 #include "platform/corlow/PcbDesignForm.h"
@@ -83,6 +84,21 @@ void Build(benchmark::State& state) {
     state.counters["holes"] = static_cast<double>(state.range(0));
 }
 
+// The same build as the preview runs it, without a window: into the
+// preview's document, every piece displayed (here: counted, no context).
+void PreviewBuild(benchmark::State& state) {
+    Scratch();
+    auto design = GeneratedBoard(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CGenerateOCC generator(design.get());
+        generator.SetViewContext(Handle(AIS_InteractiveContext)());
+        generator.SetDocument(NewXCAFDocument());
+        generator.DoModal(100);
+        benchmark::DoNotOptimize(generator.GetShownCount());
+    }
+    state.counters["holes"] = static_cast<double>(state.range(0));
+}
+
 void Write(benchmark::State& state) {
     const std::string path = Scratch() + "/board.stp";
     auto design = GeneratedBoard(static_cast<int>(state.range(0)));
@@ -95,6 +111,7 @@ void Write(benchmark::State& state) {
 }
 
 BENCHMARK(Build)->Arg(200)->Arg(1000)->Arg(1700)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PreviewBuild)->Arg(200)->Arg(1000)->Arg(1700)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Write)->Arg(200)->Arg(1000)->Arg(1700)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

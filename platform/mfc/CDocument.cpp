@@ -1,5 +1,7 @@
 #include "platform/mfc/CDocument.h"
 
+#include "platform/mfc/CWnd.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -13,6 +15,15 @@ void CDocument::SetPathName(const CString& path, bool) {
 }
 
 void CDocument::OnCloseDocument() {
+    // The frames of the document's views close with it; a view without a
+    // frame belongs to the window that holds it and only leaves.
+    while (!m_views.empty()) {
+        CView* view = m_views.front();
+        CFrameWnd* frame = view->GetParentFrame();
+        view->SetDocument(nullptr);
+        RemoveView(view); // a view added without SetDocument
+        if (frame) frame->CloseFrame();
+    }
     if (m_bAutoDelete) delete this;
 }
 

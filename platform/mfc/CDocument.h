@@ -22,6 +22,8 @@ public:
     // Closes the document; a document that deletes itself on close is gone
     // when this returns.
     virtual void OnCloseDocument();
+    // A new document: true when it is ready.
+    virtual bool OnNewDocument() { return true; }
 
     bool m_bAutoDelete = true;
 

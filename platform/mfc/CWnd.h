@@ -102,10 +102,77 @@ private:
     bool m_popup = false;
 };
 
+class CDocument;
+class CDC;
+class CFrameWnd;
+
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
+public:
+    // The document/view side (CView.cpp). Mouse, wheel, size and paint
+    // messages (ViewMessages.h) come to the handlers below through
+    // WindowProc; a widget that shows the view sends them.
+    ~CView() override;
+    CDocument* GetDocument() const { return m_document; }
+    // Joins the document's views (and leaves the one before).
+    void SetDocument(CDocument* document);
+    CFrameWnd* GetParentFrame() const;
+
+    virtual void OnInitialUpdate() {}
+    virtual void OnDraw(CDC* dc) {}
+    virtual void OnActivateView(bool activate, CView* activated, CView* deactivated) {}
+    virtual void OnSize(UINT type, int width, int height) {}
+    virtual void OnMouseMove(UINT flags, int x, int y) {}
+    virtual void OnLButtonDown(UINT flags, int x, int y) {}
+    virtual void OnLButtonUp(UINT flags, int x, int y) {}
+    virtual void OnRButtonDown(UINT flags, int x, int y) {}
+    virtual void OnRButtonUp(UINT flags, int x, int y) {}
+    virtual void OnMButtonDown(UINT flags, int x, int y) {}
+    virtual void OnMButtonUp(UINT flags, int x, int y) {}
+    virtual bool OnMouseWheel(UINT flags, short delta, int x, int y) { return false; }
+    // A command by id (menus, tool bars, SendMessage(WM_COMMAND)).
+    virtual bool OnCommandId(UINT id) { return false; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Marks the view for painting; the widget paints it (OnDraw) soon.
+    void Invalidate(bool erase = true);
+    int GetInvalidateCount() const { return m_invalidateCount; }
+    // The size of the view's client area in pixels, kept by its widget.
+    int GetClientWidth() const { return m_clientWidth; }
+    int GetClientHeight() const { return m_clientHeight; }
+    void SetClientSize(int width, int height);
+    // The native window of the widget (an X11 window id), 0 when none.
+    unsigned long GetNativeWindow() const { return m_nativeWindow; }
+    void SetNativeWindow(unsigned long window) { m_nativeWindow = window; }
+    bool HasFocus() const { return m_focus; }
+    void SetFocus();
+
+private:
+    CDocument* m_document = nullptr;
+    int m_invalidateCount = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    unsigned long m_nativeWindow = 0;
+    bool m_focus = false;
 };
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNAMIC(CFrameWnd)
+public:
+    // The frame's view (CFrameWnd.cpp): a frame made by a document
+    // template owns its view.
+    ~CFrameWnd() override;
+    CView* GetActiveView() const { return m_view; }
+    void SetActiveView(CView* view, bool owned);
+    CDocument* GetActiveDocument() const;
+    // Brings the frame to the front (SW_ command).
+    virtual void ActivateFrame(int command = -1);
+    virtual void OnUpdateFrameTitle(bool addToTitle);
+    virtual void OnUpdateFrameMenu(bool active) {}
+    // Destroys the view and the frame's window and frees the frame.
+    void CloseFrame();
+
+private:
+    CView* m_view = nullptr;
+    bool m_ownsView = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/wistram/CHelpContext.h"
 
+#include <algorithm>
+
 namespace {
 std::vector<UINT>& Contexts() {
     static std::vector<UINT> contexts;
@@ -16,3 +18,8 @@ void CHelpContext::Pop() {
 UINT CHelpContext::Current() { return Contexts().empty() ? 0 : Contexts().back(); }
 
 int CHelpContext::Depth() { return static_cast<int>(Contexts().size()); }
+
+void CHelpContext::Remove(UINT context) {
+    auto& contexts = Contexts();
+    contexts.erase(std::remove(contexts.begin(), contexts.end(), context), contexts.end());
+}

@@ -15,4 +15,6 @@ public:
     // The innermost topic, 0 when none is pushed.
     static UINT Current();
     static int Depth();
+    // Takes every pushed copy of the topic off, wherever it stands.
+    static void Remove(UINT context);
 };

@@ -1,4 +1,4 @@
 #include "platform/wistram/CTypedDocument.h"
 
 IMPLEMENT_DYNAMIC(CTypedDocument, COleDocument)
-IMPLEMENT_DYNAMIC(CTypedDocTemplate, CObject)
+IMPLEMENT_DYNAMIC(CTypedDocTemplate, CDocTemplate)

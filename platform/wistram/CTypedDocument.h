@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/wistram/CSummaryInfo.h"
 
 #include <vector>
@@ -40,7 +41,13 @@ public:
     // name, which a save-as may change.
     CString m_strFileName;
 
+    // While locked the host does not delete the document (a document that a
+    // library made for its own use).
+    void LockAgainstDelete(bool lock) { m_lockedAgainstDelete = lock; }
+    bool IsLockedAgainstDelete() const { return m_lockedAgainstDelete; }
+
 private:
+    bool m_lockedAgainstDelete = false;
     friend class CTypedDocTemplate;
     CSummaryInfo m_summaryInfo;
     CTypedDocTemplate* m_docTemplate = nullptr;
@@ -50,7 +57,7 @@ private:
 
 // A kind of document the host can make and open. The host registers one
 // template per document class at start-up (CTypedDocTemplate.cpp).
-class CTypedDocTemplate : public CObject {
+class CTypedDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CTypedDocTemplate)
 public:
     enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
@@ -85,6 +92,19 @@ public:
     CTypedDocument* OpenDocumentFileReadOnly(const CString& path, int, int);
     void RemoveDocument(CTypedDocument* document);
     ~CTypedDocTemplate() override;
+
+    // A template of the application with its frame and view classes
+    // (CTypedDocTemplate_views.cpp); flags and the third number are the
+    // host's and kept as they are.
+    CTypedDocTemplate(UINT flags, UINT resourceId, UINT extra, const CRuntimeClass* documentClass,
+                      const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
+    // The application's template of the resource id; null when none.
+    static CTypedDocTemplate* Find(UINT resourceId);
+    // A new document with its frame and view: OnNewDocument, the frame
+    // (shown when visible), the view's OnInitialUpdate, the frame activated
+    // when activate. A path opens the file instead. Null when the document
+    // cannot be made (nothing stays open then).
+    CTypedDocument* OpenDocument(const char* path, bool visible, bool activate, int);
 
 private:
     std::vector<CTypedDocument*> m_documents;

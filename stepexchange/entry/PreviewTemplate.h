@@ -1,13 +1,6 @@
 #pragma once
 
-#include "platform/wistram/CTypedDocument.h"
-
-// The document of a 3D preview window. The preview itself is not built
-// yet; the entry points register its template as the host expects.
-class COCCSTEPPreviewDoc : public CTypedDocument {
-    DECLARE_DYNCREATE(COCCSTEPPreviewDoc)
-};
-
-// Registers the preview's document template with the application once
-// (the application owns it); later calls do nothing.
-void RegisterPreviewTemplate();
+// The entry points register the 3D preview's document template before
+// their work (RegisterPreviewTemplate).
+#include "stepexchange/preview/COCCSTEPPreviewDoc.h"
+#include "stepexchange/preview/PreviewDocuments.h"

@@ -8,6 +8,9 @@
 #include "stepexchange/import/CBackAnnotateComponentPositions.h"
 #include "stepexchange/import/CGenerateHeights.h"
 #include "stepexchange/import/CImportSTEPBoard.h"
+#include "stepexchange/preview/FootprintPreview.h"
+#include "stepexchange/preview/PreviewDocuments.h"
+#include "platform/kestlow/CPreviewSTEPModel.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/DesignDocuments.h"
 #include "platform/wistram/CAppError.h"
@@ -115,4 +118,42 @@ extern "C" TOVEBRAND_API MerrowbyResult Import(const CString& path, CDesignDocum
     } catch (...) {
         return MerrowbyNone;
     }
+}
+
+// Opens the 3D preview of the design, or brings its window to the front;
+// null when none could be opened.
+extern "C" TOVEBRAND_API CDocument* OpenSTEPView(CDesign* design) {
+    RegisterTovebrandStrings();
+    try {
+        RegisterPreviewTemplate();
+        return OpenPreview(design, false);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// The 3D preview of a library footprint on a temporary design of its own.
+extern "C" TOVEBRAND_API CDocument* CreateFootprintView(CDesign* footprint) {
+    RegisterTovebrandStrings();
+    try {
+        RegisterPreviewTemplate();
+        return CreateFootprintPreview(footprint);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// Closes the design's 3D preview when it has one.
+extern "C" TOVEBRAND_API void CloseView(CDesign* design) {
+    try {
+        ClosePreview(design);
+    } catch (...) {
+    }
+}
+
+// Lets the library windows' 3D panes show STEP models and footprints.
+extern "C" TOVEBRAND_API void SetPreviewStepModelCallbacks() {
+    RegisterTovebrandStrings();
+    RegisterPreviewTemplate();
+    CPreviewSTEPModel::SetPreviewCallback(PreviewSTEPModelCallback);
 }

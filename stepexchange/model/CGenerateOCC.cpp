@@ -65,6 +65,7 @@ double CGenerateOCC::ToModelUnits(double value) const {
 
 void CGenerateOCC::OnProcess() {
     m_ignoreSTEPTransformations = false;
+    if (RunSingleModel()) return;
     if (!m_design) return;
     CPcbItems& items = m_design->PcbItems();
     m_stack = &items.Stack();
@@ -80,7 +81,9 @@ void CGenerateOCC::OnProcess() {
         ReadOptions();
     }
     SetWindowText(IDS_GENERATING_DATA);
-    m_document = NewXCAFDocument();
+    // The preview builds into its own document, which keeps the labels of
+    // earlier runs.
+    if (!m_preview || m_document.IsNull()) m_document = NewXCAFDocument();
     m_shapeTool = XCAFDoc_DocumentTool::ShapeTool(m_document->Main());
     m_colourTool = XCAFDoc_DocumentTool::ColorTool(m_document->Main());
 
@@ -100,6 +103,7 @@ void CGenerateOCC::OnProcess() {
             ++steps;
     }
     SetRange2(steps, 0);
+    const std::vector<TDF_Label> shownBefore = m_preview ? FreeShapes() : std::vector<TDF_Label>();
 
     if (!m_options.noComponents) {
         SetMessage2(IDS_COMPONENT_PACKAGES);
@@ -124,6 +128,7 @@ void CGenerateOCC::OnProcess() {
     SetMessage2(IDS_DESIGN_SHAPES);
     for (int pass = 0; pass < 4; ++pass) StepIt2();
     CheckAbort();
+    if (m_preview) DisplayNewShapes(shownBefore);
 }
 
 void CGenerateOCC::NameAndColourLabel(const TDF_Label& label, const CString& name, bool withColour) {

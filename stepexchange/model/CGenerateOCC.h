@@ -14,6 +14,8 @@
 #include <TopoDS_Shape.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_SequenceOfInteractive.hxx>
 
 #include <array>
 #include <map>
@@ -284,4 +286,53 @@ private:
     // (empty: none).
     std::map<std::string, CString> m_modelPaths;
     int m_modelReads = 0;
+
+public:
+    // The preview side (CGenerateOCC_preview.cpp). A preview generator
+    // displays what it builds in the preview's interactive context, into the
+    // preview's document; a generator made for one model path shows that
+    // STEP file alone with three axis rods.
+    explicit CGenerateOCC(const CString& modelPath);
+    // Sets the preview flag; a null context leaves the run headless.
+    void SetViewContext(const Handle(AIS_InteractiveContext)& context);
+    void SetDocument(const Handle(TDocStd_Document)& document) { m_document = document; }
+    void SetSolidDisplay(bool solid) { m_solidDisplay = solid; }
+    bool IsPreview() const { return m_preview; }
+    bool IsQuiet() const { return m_quiet; }
+    bool GetSolidDisplay() const { return m_solidDisplay; }
+    // Resets the preview and takes the path; the next run builds anew.
+    void SetModelPath(const CString& path);
+    // Forgets the model file that a quiet run found.
+    void ClearModelPath() { m_modelNameBuffer.Empty(); }
+    const CString& GetModelPath() const { return m_modelPath; }
+    const CString& GetModelNameBuffer() const { return m_modelNameBuffer; }
+    // Takes everything off the view and forgets the labels of the last run
+    // (the document keeps them); reloads the colours.
+    void ResetPreview();
+    // Shows the label in the context; keep: the object joins the displayed
+    // objects that the live offsets move.
+    void DisplayLabel(const TDF_Label& label, bool withColour, bool keep);
+    bool ShowSingleModel();
+    void ShowModelAxes(const Bnd_Box& box);
+    // Moves the displayed objects by the change of the STEP offsets text.
+    void MoveModelsByOffsets(const CString& text);
+    const AIS_SequenceOfInteractive& DisplayedObjects() const { return m_displayed; }
+    // Objects shown in the context by this generator (axis rods included).
+    int GetShownCount() const { return m_shownCount; }
+
+private:
+    // The single-model run of OnProcess; false when this is no such run.
+    bool RunSingleModel();
+    // The free shapes of the document before a run, and the display of
+    // those the run added (the preview shows what a run builds).
+    std::vector<TDF_Label> FreeShapes() const;
+    void DisplayNewShapes(const std::vector<TDF_Label>& before);
+    void ShowObject(const Handle(AIS_InteractiveObject)& object);
+
+    Handle(AIS_InteractiveContext) m_context;
+    AIS_SequenceOfInteractive m_displayed;
+    bool m_preview = false;
+    bool m_solidDisplay = false;
+    CString m_modelPath;
+    int m_shownCount = 0;
 };

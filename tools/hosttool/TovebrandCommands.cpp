@@ -5,6 +5,7 @@
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/HostLibrary.h"
+#include "tools/hosttool/TovebrandPreviewCommands.h"
 #include "tools/hosttool/TovebrandReadBackCommands.h"
 
 #include "platform/corlow/CDesign.h"
@@ -26,7 +27,9 @@ const std::string_view kTovebrandUsage = "tovebrand export-step HOSTFILE OUT [--
                                          "tovebrand export-iges HOSTFILE OUT [--set Name=Value ...]\n"
                                          "tovebrand import-board HOSTFILE FILE --face xy|xz|yz --save OUT\n"
                                          "tovebrand heights HOSTFILE --save OUT\n"
-                                         "tovebrand backannotate HOSTFILE FILE [--apply|--cancel] [--report] --save OUT";
+                                         "tovebrand backannotate HOSTFILE FILE [--apply|--cancel] [--report] --save OUT\n"
+                                         "tovebrand view [HOSTFILE] [--footprint SYMBOLFILE] [--screenshot PNG] [--command ID ...]\n"
+                                         "tovebrand model-preview FILE [--offsets TEXT] --screenshot PNG";
 
 namespace {
 
@@ -167,6 +170,8 @@ int RunTovebrandCommands(const std::vector<std::string>& args, HostStreams& stre
     if (args[0] == "import-board") return RunTovebrandImportBoard(rest, streams, TovebrandGroup());
     if (args[0] == "heights") return RunTovebrandHeights(rest, streams, TovebrandGroup());
     if (args[0] == "backannotate") return RunTovebrandBackAnnotate(rest, streams, TovebrandGroup());
+    if (args[0] == "view") return RunTovebrandView(rest, streams, TovebrandGroup());
+    if (args[0] == "model-preview") return RunTovebrandModelPreview(rest, streams, TovebrandGroup());
     return Usage(TovebrandGroup(), streams);
 }
 

@@ -69,8 +69,10 @@ double VolumeOf(const std::string& path) {
 
 int PreviewTemplates() {
     int count = 0;
-    for (const CTypedDocTemplate* t : CTypedDocTemplate::All())
-        if (std::string(t->GetDocumentClass()->m_lpszClassName) == "COCCSTEPPreviewDoc") ++count;
+    for (const auto& t : AfxGetApp()->DocTemplates())
+        if (auto* typed = dynamic_cast<const CTypedDocTemplate*>(t.get());
+            typed && std::string(typed->GetDocumentClass()->m_lpszClassName) == "COCCSTEPPreviewDoc")
+            ++count;
     return count;
 }
 
