@@ -274,6 +274,8 @@ public:
     virtual bool isObstacleFor(const BoardItem* other) const;
     virtual bool isTraceObstacleForNet(int net) const { return !containsNet(net); }
     bool isViaObstacleForNet(int net) const override { return !containsNet(net); }
+    BoardItem* asBoardItem() override { return this; }
+    const BoardItem* asBoardItem() const override { return this; }
     virtual bool isPassableForNet(int net) const { return false; }
     virtual bool isPushable() const { return false; }
     // Components, user-locked items and planes cannot simply be deleted.

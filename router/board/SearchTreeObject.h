@@ -4,6 +4,8 @@
 
 namespace marrowick::board {
 
+class BoardItem;
+
 // What the board's search trees store: board items and the routing engine's
 // free-space rooms. Besides its shapes, a stored object tells the layer of
 // each shape and whether it stands in the way of a net, so that a query can
@@ -14,6 +16,10 @@ public:
     virtual int shapeLayer(int index) const = 0;
     // Whether the object blocks vias (and so anything) of the net.
     virtual bool isViaObstacleForNet(int net) const = 0;
+    // The board item this is, null for a room: query loops ask this of every
+    // hit, where a cast would compare type names.
+    virtual BoardItem* asBoardItem() { return nullptr; }
+    virtual const BoardItem* asBoardItem() const { return nullptr; }
 
     // The trees keep one group per layer, so that a query on one layer walks
     // that layer's shapes only: layer l is group l + 1, a shape without a

@@ -106,12 +106,13 @@ void SearchTreeSet::insertItem(BoardItem& item) {
     }
     for (const auto& tree : trees_) tree->insertObject(item);
     item.setOnBoard(true);
-    recordChange(item, item.boundingBox());
+    // The box costs a walk over the item's shapes: only while recording.
+    if (isRecordingChanges()) recordChange(item, item.boundingBox());
 }
 
 void SearchTreeSet::removeItem(BoardItem& item) {
     if (!item.isOnBoard()) return;
-    recordChange(item, item.boundingBox());
+    if (isRecordingChanges()) recordChange(item, item.boundingBox());
     for (const auto& tree : trees_) {
         const std::optional<std::vector<geometry::ShapeTreeLeaf*>> leaves = item.treeEntries(*tree);
         if (leaves) tree->removeLeaves(*leaves);
@@ -126,7 +127,7 @@ void SearchTreeSet::updateTraceEntries(PathTrace& trace, int keepFront, int keep
     for (const auto& tree : trees_) tree->updateTraceEntries(trace, keepFront, keepBack);
     // Where the old middle lay is gone: the box before and after, or the
     // whole layer when the box before is not known.
-    recordChange(trace, before.isEmpty() ? before : before.unionWith(trace.boundingBox()));
+    if (isRecordingChanges()) recordChange(trace, before.isEmpty() ? before : before.unionWith(trace.boundingBox()));
 }
 
 void SearchTreeSet::rebuildAll() {

@@ -17,8 +17,8 @@ ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const 
     ShapeTreeNode* node = start;
     while (node && !node->isLeaf()) {
         auto* fork = static_cast<ShapeTreeFork*>(node);
-        const TreeBounds& first = fork->first_->bounds_;
-        const TreeBounds& second = fork->second_->bounds_;
+        const TreeBounds& first = fork->childBounds_[0];
+        const TreeBounds& second = fork->childBounds_[1];
         const TreeBounds withFirst = unite(bounds, first);
         const TreeBounds withSecond = unite(bounds, second);
         const double growthFirst = withFirst.area(octagon) - first.area(octagon);
@@ -67,8 +67,7 @@ void AreaGrowthShapeTree::insert(ShapeTreeLeaf& leaf) {
     fork->second_ = &leaf;
     target->parent_ = fork;
     leaf.parent_ = fork;
-    fork->bounds_ = unite(leaf.bounds_, target->bounds_);
-    fork->height_ = 1;
+    update(fork);
     refit(fork->parent_);
 }
 
@@ -108,7 +107,9 @@ void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
 
 void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
     fork->height_ = 1 + std::max(fork->first_->height_, fork->second_->height_);
-    fork->bounds_ = unite(fork->first_->bounds_, fork->second_->bounds_);
+    fork->childBounds_ = {fork->first_->bounds_, fork->second_->bounds_};
+    fork->childIsLeaf_ = {fork->first_->leaf_, fork->second_->leaf_};
+    fork->bounds_ = unite(fork->childBounds_[0], fork->childBounds_[1]);
 }
 
 void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
@@ -133,7 +134,6 @@ ShapeTreeFork* AreaGrowthShapeTree::balance(ShapeTreeFork* a) {
 // its other child and takes the lower grandchild.
 ShapeTreeFork* AreaGrowthShapeTree::lift(ShapeTreeFork* a, bool fromSecond) {
     auto* up = static_cast<ShapeTreeFork*>(fromSecond ? a->second_ : a->first_);
-    ShapeTreeNode* stays = fromSecond ? a->first_ : a->second_;
     ShapeTreeNode* keep = up->first_->height_ > up->second_->height_ ? up->first_ : up->second_;
     ShapeTreeNode* move = keep == up->first_ ? up->second_ : up->first_;
     replaceChild(a->parent_, a, up);
@@ -142,10 +142,8 @@ ShapeTreeFork* AreaGrowthShapeTree::lift(ShapeTreeFork* a, bool fromSecond) {
     a->parent_ = up;
     (fromSecond ? a->second_ : a->first_) = move;
     move->parent_ = a;
-    a->bounds_ = unite(stays->bounds_, move->bounds_);
-    a->height_ = 1 + std::max(stays->height_, move->height_);
-    up->bounds_ = unite(a->bounds_, keep->bounds_);
-    up->height_ = 1 + std::max(a->height_, keep->height_);
+    update(a);
+    update(up);
     return up;
 }
 
@@ -244,17 +242,24 @@ void AreaGrowthShapeTree::overlappingLeavesInGroup(const TreeBounds& query, int 
 
 void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,
                                              std::vector<ShapeTreeLeaf*>& result) {
-    if (!root) return;
+    if (!root || !root->bounds_.overlaps(query)) return;
+    if (root->isLeaf()) {
+        result.push_back(const_cast<ShapeTreeLeaf*>(static_cast<const ShapeTreeLeaf*>(root)));
+        return;
+    }
+    // Only forks go on the stack, each tested already; their children are
+    // tested by the copies of their bounds in the fork.
     nodeStack_.reset();
     nodeStack_.push(root);
     while (const ShapeTreeNode* node = nodeStack_.pop()) {
-        if (!node->bounds_.overlaps(query)) continue;
-        if (node->isLeaf()) {
-            result.push_back(const_cast<ShapeTreeLeaf*>(static_cast<const ShapeTreeLeaf*>(node)));
-        } else {
-            const auto* fork = static_cast<const ShapeTreeFork*>(node);
-            nodeStack_.push(fork->first_);
-            nodeStack_.push(fork->second_);
+        const auto* fork = static_cast<const ShapeTreeFork*>(node);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!fork->childBounds_[i].overlaps(query)) continue;
+            ShapeTreeNode* child = i == 0 ? fork->first_ : fork->second_;
+            if (fork->childIsLeaf_[i])
+                result.push_back(static_cast<ShapeTreeLeaf*>(child));
+            else
+                nodeStack_.push(child);
         }
     }
 }

@@ -22,6 +22,8 @@ public:
     using Shape::containsInside;
     using Area::contains;
 
+    const ConvexPolygonShape* asConvexPolygonShape() const override { return this; }
+
     // A copy of the lines, sorted by the line order and normalised.
     static ConvexPolygonShapePtr fromBorderLines(std::vector<Line> lines);
     static ConvexPolygonShapePtr fromBorderLinesSimplified(std::vector<Line> lines);

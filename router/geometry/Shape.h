@@ -44,6 +44,9 @@ public:
     // Exact: p lies outside the closed shape.
     virtual bool isOutside(const Point& p) const = 0;
     virtual double centreToBorderDistance() const = 0;
+    // This shape as a convex polygon, null when it is none: a cast through
+    // the virtual base compares type names, a hot loop asks this instead.
+    virtual const ConvexPolygonShape* asConvexPolygonShape() const { return nullptr; }
 
 protected:
     Shape() = default;

@@ -3,6 +3,7 @@
 #include "router/geometry/ShapeFwd.h"
 #include "router/geometry/TreeBounds.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,12 @@ private:
 
     ShapeTreeNode* first_ = nullptr;
     ShapeTreeNode* second_ = nullptr;
+    // The children's bounds and whether they are leaves, copied here so that
+    // an overlap walk tests both children without reaching into them (most
+    // of its time went into loading nodes it then skipped). The tree keeps
+    // them whenever it works out the fork's own bounds.
+    std::array<TreeBounds, 2> childBounds_{};
+    std::array<bool, 2> childIsLeaf_{};
 };
 
 class ShapeTreeLeaf final : public ShapeTreeNode {

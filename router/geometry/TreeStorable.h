@@ -54,8 +54,15 @@ protected:
 struct TreeSearchHit {
     TreeStorable* object = nullptr;
     int shapeIndex = 0;
+    // The shape as the tree stored it (null where the query does not say),
+    // valid while the object stays in the tree unchanged: readers of many
+    // hits need not look it up in the object.
+    const Shape* shape = nullptr;
 
-    friend bool operator==(const TreeSearchHit&, const TreeSearchHit&) = default;
+    // The same shape of the same object.
+    friend bool operator==(const TreeSearchHit& a, const TreeSearchHit& b) {
+        return a.object == b.object && a.shapeIndex == b.shapeIndex;
+    }
 };
 
 } // namespace marrowick::geometry

@@ -90,7 +90,10 @@ void CellBook::detachCell(RouteCell& cell) {
 
 void CellBook::removeGrowingCell(GrowingCell& cell) {
     detachCell(cell);
-    pending_.erase(std::remove(pending_.begin(), pending_.end(), &cell), pending_.end());
+    // A cell is pending once at most: the search stops where it is found
+    // (most often near the front), instead of reading the whole list.
+    const auto it = std::find(pending_.begin(), pending_.end(), &cell);
+    if (it != pending_.end()) pending_.erase(it);
 }
 
 MaximalCell* CellBook::completeAndRegister(GrowingCell& cell) {

@@ -102,8 +102,8 @@ bool CellGrower::shouldLink(const RouteCell& newCell, const RouteCell& other, co
 }
 
 board::BoardItem* CellGrower::itemOf(const geometry::TreeSearchHit& hit) {
-    if (!hit.object || MaximalCell::from(hit.object)) return nullptr;
-    return dynamic_cast<board::BoardItem*>(hit.object);
+    // The item tree stores search-tree objects only.
+    return hit.object ? static_cast<board::SearchTreeObject*>(hit.object)->asBoardItem() : nullptr;
 }
 
 bool CellGrower::isObstacle(const geometry::TreeSearchHit& hit, int net) {

@@ -299,12 +299,21 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
     std::vector<std::pair<double, std::size_t>> order;
     for (const geometry::TreeSearchHit& hit : *hits) {
         if (hit.object == static_cast<const geometry::TreeStorable*>(neighbour)) continue;
-        ConvexPolygonShapePtr shape;
-        if (const MaximalCell* cell = MaximalCell::from(hit.object)) {
-            shape = cell->shape();
-        } else if (board::BoardItem* item = CellGrower::itemOf(hit)) {
+        // Items' tree shapes are convex polygons; the hit holds the one the
+        // tree stored, so the item's shape cache is not searched.
+        ConvexPolygonShapePtr kept;
+        const ConvexPolygonShape* shape = nullptr;
+        if (board::BoardItem* item = CellGrower::itemOf(hit)) {
             if (!item->isTraceObstacleForNet(net)) continue;
-            shape = item->treeShapeIn(tree, hit.shapeIndex);
+            if (hit.shape) {
+                shape = hit.shape->asConvexPolygonShape();
+            } else {
+                kept = item->treeShapeIn(tree, hit.shapeIndex);
+                shape = kept.get();
+            }
+        } else if (const MaximalCell* cell = MaximalCell::from(hit.object)) {
+            kept = cell->shape();
+            shape = kept.get();
         }
         if (!shape) continue;
         Region o = P::of(*shape);

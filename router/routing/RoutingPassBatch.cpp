@@ -126,7 +126,7 @@ geometry::AxisBox RoutingPassBatch::estimate(const Connection& connection) const
     return both.enlarged(estimateMargin_);
 }
 
-std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::vector<Connection>& queue, int passNumber) {
+std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connection>& queue, int passNumber) {
     std::vector<Result> results;
     if (queue.empty()) return results;
     board::RouterBoard& board = host_->board();
@@ -151,7 +151,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::vector<Connec
         // at a time.
         std::vector<geometry::AxisBox> region(layers, geometry::AxisBox::EMPTY);
         results.push_back(routeInPlace(queue.front(), passNumber, region));
-        queue.erase(queue.begin());
+        queue.pop_front();
         ++counters_.routedInPlace;
         return results;
     }
@@ -203,7 +203,9 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::vector<Connec
     }
     for (std::size_t k = 0; k < picked.size(); ++k) trials_->submit(static_cast<int>(k));
 
-    std::vector<bool> handled(queue.size(), false);
+    // Only the first LOOKAHEAD connections can be picked.
+    const std::size_t window = std::min(queue.size(), LOOKAHEAD);
+    std::vector<bool> handled(window, false);
     for (std::size_t k = 0; k < picked.size(); ++k) {
         trials_->takeNext();
         if (host_->isStopRequested()) {
@@ -236,10 +238,13 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::vector<Connec
         ++counters_.applied;
         handled[picked[k]] = true;
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < queue.size(); ++i)
-        if (!handled[i]) queue[kept++] = std::move(queue[i]);
-    queue.resize(kept);
+    // The window's waiting connections move up behind the handled ones, in
+    // order, and the handled ones leave at the front: the rest of the queue
+    // is not touched.
+    std::size_t firstKept = window;
+    for (std::size_t i = window; i-- > 0;)
+        if (!handled[i]) queue[--firstKept] = std::move(queue[i]);
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(firstKept));
     recordBatchChanges();
     return results;
 }

@@ -7,6 +7,7 @@
 #include "router/board/LayerTraceCosts.h"
 #include "router/geometry/AxisBox.h"
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <utility>
@@ -87,7 +88,7 @@ public:
     // for each, in the queue's order. Those whose copy's changes met an
     // earlier one's stay in the queue for a later batch; the queue's first
     // connection is always routed, unless a stop came first.
-    std::vector<Result> route(std::vector<Connection>& queue, int passNumber);
+    std::vector<Result> route(std::deque<Connection>& queue, int passNumber);
 
     const Counters& counters() const { return counters_; }
 

@@ -226,7 +226,7 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     // plane nets' open connections are routed again at the end of the pass,
     // until none is left, a round joins nothing or the rounds run out.
     // The round's connections not yet routed, in the pass's order.
-    std::vector<OpenConnection> queue = pending;
+    std::deque<OpenConnection> queue(pending.begin(), pending.end());
     int routedBeforeRound = -1;
     int planeRounds = 0;
     for (;;) {
@@ -234,7 +234,8 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
             if (planeNets_.empty() || routed == routedBeforeRound || planeRounds == MAX_PLANE_ROUNDS) break;
             routedBeforeRound = routed;
             ++planeRounds;
-            queue = openConnections(*board_, routeOnly_, &planeNets_);
+            const std::vector<OpenConnection> planeOpen = openConnections(*board_, routeOnly_, &planeNets_);
+            queue.assign(planeOpen.begin(), planeOpen.end());
             if (queue.empty()) break;
             remaining += static_cast<int>(queue.size());
         }
@@ -275,10 +276,10 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     return true;
 }
 
-std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::vector<OpenConnection>& queue, int passNumber) {
+std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenConnection>& queue, int passNumber) {
     if (batch_) return batch_->route(queue, passNumber);
     const OpenConnection open = queue.front();
-    queue.erase(queue.begin());
+    queue.pop_front();
     RoutingPassBatch::Result result;
     board::ItemSet rippedItems;
     {

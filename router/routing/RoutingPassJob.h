@@ -9,6 +9,7 @@
 #include "router/board/TightenOptions.h"
 #include "router/geometry/RealLine.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -155,7 +156,7 @@ private:
 
     // The queue's first connection, or a batch of its connections, routed
     // and taken out of the queue; what each did (none after a stop).
-    std::vector<RoutingPassBatch::Result> routeNext(std::vector<OpenConnection>& queue, int passNumber);
+    std::vector<RoutingPassBatch::Result> routeNext(std::deque<OpenConnection>& queue, int passNumber);
 
     void setAirLine(std::optional<geometry::RealLine> line);
     // Takes note of a stop request of the worker or the calling program.
