@@ -46,6 +46,10 @@ void SetupDimensionAttachment(CDimension* dimension, CAttachment* attachment, CD
     attachment->SetOffset(CPoint());
     if (CShape* shape = ShapeOf(item)) {
         SnapToShape(point, *attachment, *shape, kind == 8, kind);
+        if ((kind == 1 || kind == 2) && (attachment->GetFlags() & CAttachment::kOnSegment) == 0) {
+            CPoint low, high;
+            attachment->SetExtreme(NearerExtreme(*shape, MeasuringDirection(kind, point, point), point, low, high));
+        }
     } else if (instance) {
         const CPoint own = kind == 8 ? dimension->GetStartPoint() : point;
         attachment->SetOffset(own - instance->GetPosition());

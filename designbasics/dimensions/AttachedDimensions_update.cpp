@@ -47,12 +47,6 @@ CPoint ExtremeBy(const CShape& shape, CAngle direction, const CPoint& reference,
     return aNearer == nearer ? a : b;
 }
 
-CAngle MeasuringDirection(int kind, const CPoint& towards, const CPoint& from) {
-    if (kind == 1) return CAngle(0);
-    if (kind == 2) return CAngle(CAngle::kQuarterTurn);
-    return PointAngle(towards, from);
-}
-
 // The linear dimension's end on a shape.
 CPoint LinearPointOnShape(CDesignItem* item, CShape& shape, CAttachment& attachment, int kind, CPoint current,
                           const CPoint& other) {
@@ -64,11 +58,13 @@ CPoint LinearPointOnShape(CDesignItem* item, CShape& shape, CAttachment& attachm
         const CPoint middle((box.left + box.right) / 2, (box.bottom + box.top) / 2);
         CAngle direction = MeasuringDirection(kind, other, middle);
         if (kind != 1 && kind != 2) current = other;
-        CLargePoint low, high;
-        shape.Extremes(direction, low, high);
-        const CPoint a = RoundPoint(low), b = RoundPoint(high);
-        const bool lowNearer = RoundedDistance(a, current) <= RoundedDistance(b, current);
-        CPoint point = lowNearer ? a : b;
+        CPoint low, high;
+        int extreme = NearerExtreme(shape, direction, current, low, high);
+        // A horizontal or vertical end keeps the extreme it was tied to, so
+        // that it stays on its side however far the outline moves.
+        if ((kind == 1 || kind == 2) && attachment.GetExtreme() != 0) extreme = attachment.GetExtreme();
+        const bool lowNearer = extreme < 0;
+        CPoint point = lowNearer ? low : high;
         if (!edge) return point;
         // The edge is to lie outside: turn the direction round when the
         // other extreme lies on the side the winding would move towards.

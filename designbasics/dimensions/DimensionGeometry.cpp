@@ -109,6 +109,20 @@ CPoint RecordedPoint(const CPoint& point, CAttachment& attachment, const CShape&
                              attachment.GetDistance());
 }
 
+CAngle MeasuringDirection(int kind, const CPoint& towards, const CPoint& from) {
+    if (kind == 1) return CAngle(0);
+    if (kind == 2) return CAngle(CAngle::kQuarterTurn);
+    return PointAngle(towards, from);
+}
+
+int NearerExtreme(const CShape& shape, CAngle direction, const CPoint& point, CPoint& low, CPoint& high) {
+    CLargePoint lowest, highest;
+    shape.Extremes(direction, lowest, highest);
+    low = RoundPoint(lowest);
+    high = RoundPoint(highest);
+    return RoundedDistance(low, point) <= RoundedDistance(high, point) ? -1 : 1;
+}
+
 CPoint ItemPosition(const CDesignItem* item) {
     if (const auto* instance = dynamic_cast<const CSymbolInstance*>(item)) return instance->GetPosition();
     if (const auto* point = dynamic_cast<const CConnectPoint*>(item)) return point->GetPosition();

@@ -33,6 +33,12 @@ CPoint SnapToShape(const CPoint& point, CAttachment& attachment, const CShape& s
 // The recorded place on the shape, snapped again first when the recorded
 // segment is no longer the shape's.
 CPoint RecordedPoint(const CPoint& point, CAttachment& attachment, const CShape& shape, int kind);
+// The direction a linear dimension measures along: kind 1 horizontal, 2
+// vertical, else from the point `from` towards `towards`.
+CAngle MeasuringDirection(int kind, const CPoint& towards, const CPoint& from);
+// Of the outline's two extremes along the direction, -1 when the lower is
+// nearer to the point (or as near), else 1; the extremes themselves too.
+int NearerExtreme(const CShape& shape, CAngle direction, const CPoint& point, CPoint& low, CPoint& high);
 // Where an item without an outline stands (its position), else (0, 0).
 CPoint ItemPosition(const CDesignItem* item);
 

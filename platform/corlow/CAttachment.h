@@ -44,6 +44,12 @@ public:
     CDesignItem* GetDesignItem() const { return m_item; }
     void SetDesignItem(CDesignItem* item) { m_item = item; }
 
+    // For an end tied to an outline but to none of its segments: which of
+    // the outline's two extremes along the measuring direction it takes,
+    // -1 the lower, 1 the higher, 0 not recorded.
+    int GetExtreme() const { return m_extreme; }
+    void SetExtreme(int extreme) { m_extreme = extreme; }
+
 private:
     UINT m_type = 0;
     POSITION m_segment = nullptr;
@@ -51,4 +57,5 @@ private:
     int m_distance = 0;
     CPoint m_offset;
     CDesignItem* m_item = nullptr;
+    int m_extreme = 0;
 };
