@@ -120,7 +120,14 @@ int NearerExtreme(const CShape& shape, CAngle direction, const CPoint& point, CP
     shape.Extremes(direction, lowest, highest);
     low = RoundPoint(lowest);
     high = RoundPoint(highest);
-    return RoundedDistance(low, point) <= RoundedDistance(high, point) ? -1 : 1;
+    // Nearness along the direction: an extreme vertex may lie far along a
+    // straight edge from the point that sits on that edge.
+    const double a = direction.Radians();
+    const auto along = [&](const CPoint& q) {
+        return std::fabs((q.x - static_cast<double>(point.x)) * std::cos(a) +
+                         (q.y - static_cast<double>(point.y)) * std::sin(a));
+    };
+    return Round(along(low)) <= Round(along(high)) ? -1 : 1;
 }
 
 CPoint ItemPosition(const CDesignItem* item) {

@@ -37,7 +37,8 @@ CPoint RecordedPoint(const CPoint& point, CAttachment& attachment, const CShape&
 // vertical, else from the point `from` towards `towards`.
 CAngle MeasuringDirection(int kind, const CPoint& towards, const CPoint& from);
 // Of the outline's two extremes along the direction, -1 when the lower is
-// nearer to the point (or as near), else 1; the extremes themselves too.
+// nearer to the point along the direction (or as near), else 1; the
+// extremes themselves too.
 int NearerExtreme(const CShape& shape, CAngle direction, const CPoint& point, CPoint& low, CPoint& high);
 // Where an item without an outline stands (its position), else (0, 0).
 CPoint ItemPosition(const CDesignItem* item);
