@@ -373,6 +373,16 @@ TEST(AttachedDimensionsTest, RadialFollowsCirclesAndPads) {
         EXPECT_EQ((d.GetAppearance() & 0x100) != 0, c.outside) << c.name;
     }
 
+    // An edited circle: the dimension takes its new radius.
+    auto circle = Circle({0, 0}, 500, 0, true);
+    CRadialDimension edited;
+    edited.AttachEnd()->SetType(3);
+    SetupDimensionAttachment(&edited, edited.GetEndAttachment(), circle.get(), false);
+    static_cast<CShape&>(*circle) = CShape::Circle(CPoint(10, 20), 750);
+    UpdateAttachedDimension(&edited, false);
+    EXPECT_EQ(edited.GetStartPoint(), CPoint(10, 20));
+    EXPECT_EQ(edited.GetRadius(), 750);
+
     CPadStyle style("P", CPadShapeValues{CPadStyle::kRound, 600, 0, 0, 0}, 250, true);
     CMountingHole hole;
     hole.SetStyle(&style);
