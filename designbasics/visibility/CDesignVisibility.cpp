@@ -267,12 +267,20 @@ int CDesignVisibility::GetVisibilityState() {
     return 0;
 }
 
-void CDesignVisibility::ToggleElecShapes(bool cat1, bool cat2) {
-    const bool on = GetElecShapesOn(cat1, cat2, true) == 0;
+namespace {
+
+bool IsElecOrSetLayer(const CLayer* layer, const CRuntimeClass*) {
+    const int type = LayerType(layer);
+    return type == 1 || type == 2;
+}
+
+} // namespace
+
+void CDesignVisibility::ToggleShapes(bool (*takesLayer)(const CLayer*, const CRuntimeClass*), bool on, bool cat1,
+                                     bool cat2) {
     POSITION pos = nullptr;
     for (CLayer* layer = m_design->FirstLayer(pos); layer; layer = m_design->NextLayer(pos)) {
-        const int type = LayerType(layer);
-        if (type != 1 && type != 2) continue;
+        if (!takesLayer(layer, m_itemClass)) continue;
         CColourSet* colours = layer->GetColourSet(true);
         Set(colours, m_itemClass, on, 0);
         if (cat1) Set(colours, m_itemClass, on, 1);
@@ -280,16 +288,12 @@ void CDesignVisibility::ToggleElecShapes(bool cat1, bool cat2) {
     }
 }
 
+void CDesignVisibility::ToggleElecShapes(bool cat1, bool cat2) {
+    ToggleShapes(&IsElecOrSetLayer, GetElecShapesOn(cat1, cat2, true) == 0, cat1, cat2);
+}
+
 void CDesignVisibility::ToggleDocShapes(bool cat1, bool cat2) {
-    const bool on = GetDocShapesOn(cat1, cat2, true) == 0;
-    POSITION pos = nullptr;
-    for (CLayer* layer = m_design->FirstLayer(pos); layer; layer = m_design->NextLayer(pos)) {
-        if (!IsDocLayer(layer, m_itemClass)) continue;
-        CColourSet* colours = layer->GetColourSet(true);
-        Set(colours, m_itemClass, on, 0);
-        if (cat1) Set(colours, m_itemClass, on, 1);
-        if (cat2) Set(colours, m_itemClass, on, 2);
-    }
+    ToggleShapes(&IsDocLayer, GetDocShapesOn(cat1, cat2, true) == 0, cat1, cat2);
 }
 
 void CDesignVisibility::TogglePads() {

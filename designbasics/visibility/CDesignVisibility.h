@@ -59,6 +59,7 @@ private:
 
     // Shared by the layer-walking reads and writes.
     int ShapesOn(bool (*takesLayer)(const CLayer*, const CRuntimeClass*), bool cat1, bool cat2, bool forToggle);
+    void ToggleShapes(bool (*takesLayer)(const CLayer*, const CRuntimeClass*), bool on, bool cat1, bool cat2);
     void SetGeneral(CColourSet* colourSet, DWORD word);
     DWORD DeriveSetWord(const CLayer* set, const CLayerSpan* span, DWORD word);
     void SendChange(bool picking, void* eventValue);

@@ -5,38 +5,29 @@
 // Class records of design item kinds, by which colour sets and the display
 // services name a kind of item (design items are not CObjects, so they have
 // no RUNTIME_CLASS of their own). One record per class in the process;
-// ItemClass<T>() is defined for the classes listed in ItemClasses.cpp only.
+// ItemClass<T>() is defined for the classes of CORLOW_ITEM_CLASSES only.
 template <class T>
 CRuntimeClass* ItemClass();
 
-class CArea;
-class CBondPad;
-class CBreakout;
-class CConnection;
-class CConstructionLine;
-class CCopper;
-class CLayer;
-class CMountingHole;
-class CPad;
-class CPadShape;
-class CTemplate;
-class CTrack;
-class CVia;
+// The classes that have a record.
+#define CORLOW_ITEM_CLASSES(X) \
+    X(CArea)                   \
+    X(CBondPad)                \
+    X(CBreakout)               \
+    X(CConnection)             \
+    X(CConstructionLine)       \
+    X(CCopper)                 \
+    X(CLayer)                  \
+    X(CMountingHole)           \
+    X(CPad)                    \
+    X(CPadShape)               \
+    X(CTemplate)               \
+    X(CTrack)                  \
+    X(CVia)
 
-#define CORLOW_ITEM_CLASS(T) \
-    template <>               \
+#define CORLOW_DECLARE_ITEM_CLASS(T) \
+    class T;                         \
+    template <>                      \
     CRuntimeClass* ItemClass<T>();
-CORLOW_ITEM_CLASS(CArea)
-CORLOW_ITEM_CLASS(CBondPad)
-CORLOW_ITEM_CLASS(CBreakout)
-CORLOW_ITEM_CLASS(CConnection)
-CORLOW_ITEM_CLASS(CConstructionLine)
-CORLOW_ITEM_CLASS(CCopper)
-CORLOW_ITEM_CLASS(CLayer)
-CORLOW_ITEM_CLASS(CMountingHole)
-CORLOW_ITEM_CLASS(CPad)
-CORLOW_ITEM_CLASS(CPadShape)
-CORLOW_ITEM_CLASS(CTemplate)
-CORLOW_ITEM_CLASS(CTrack)
-CORLOW_ITEM_CLASS(CVia)
-#undef CORLOW_ITEM_CLASS
+CORLOW_ITEM_CLASSES(CORLOW_DECLARE_ITEM_CLASS)
+#undef CORLOW_DECLARE_ITEM_CLASS
