@@ -55,7 +55,8 @@ CPoint LinearPointOnShape(CDesignItem* item, CShape& shape, CAttachment& attachm
     if (!HasFlag(attachment, CAttachment::kOnSegment)) {
         if (type == 3 && shape.IsCircle()) return RoundPoint(shape.GetSegment(shape.FirstPosn()).Centre());
         const CBox box = shape.Box();
-        const CPoint middle((box.left + box.right) / 2, (box.bottom + box.top) / 2);
+        const CPoint middle(static_cast<int>((static_cast<long long>(box.left) + box.right) / 2),
+                            static_cast<int>((static_cast<long long>(box.bottom) + box.top) / 2));
         CAngle direction = MeasuringDirection(kind, other, middle);
         if (kind != 1 && kind != 2) current = other;
         CPoint low, high;
@@ -141,7 +142,8 @@ bool IsFilled(const CDesignItem* item) {
     return false;
 }
 
-bool ArcFromShape(CDesignItem* item, CShape& shape, CAttachment& attachment, const CRadialDimension& dimension,
+// The arc the outline gives (only the width when it gives none).
+void ArcFromShape(CDesignItem* item, CShape& shape, CAttachment& attachment, const CRadialDimension& dimension,
                   RadialArc& arc) {
     arc.halfWidth = shape.GetWidth() / 2;
     if (shape.IsCircle()) {
@@ -150,11 +152,11 @@ bool ArcFromShape(CDesignItem* item, CShape& shape, CAttachment& attachment, con
         arc.radius = static_cast<int>(Round(first.Radius()));
         arc.antiClockwise = shape.IsAntiClockwise();
         arc.outsideArc = IsFilled(item);
-        return true;
+        return;
     }
-    if (!HasFlag(attachment, CAttachment::kOnSegment)) return false;
+    if (!HasFlag(attachment, CAttachment::kOnSegment)) return;
     const CSegment* segment = RecordedSegment(attachment, shape, dimension.GetArrowEnd(), 8);
-    if (!segment) return false;
+    if (!segment) return;
     if (segment->IsArc()) {
         arc.centre = RoundPoint(segment->Centre());
         arc.radius = static_cast<int>(Round(segment->Radius()));
@@ -166,21 +168,22 @@ bool ArcFromShape(CDesignItem* item, CShape& shape, CAttachment& attachment, con
     }
     arc.startAngle = PointAngle(segment->Start(), arc.centre);
     arc.endAngle = PointAngle(segment->End(), arc.centre);
-    return true;
 }
 
 void UpdateRadial(CRadialDimension& dimension, CAttachment& attachment) {
     CDesignItem* item = attachment.GetDesignItem();
     RadialArc arc;
+    arc.centre = dimension.GetStartPoint();
     arc.radius = dimension.GetRadius();
     arc.startAngle = dimension.GetStartAngle();
     arc.endAngle = dimension.GetEndAngle();
     arc.antiClockwise = dimension.IsAntiClockwise();
     CShape* shape = ShapeOf(item);
     const auto* connect = dynamic_cast<const CConnectPoint*>(item);
-    const bool fromShape = shape && ArcFromShape(item, *shape, attachment, dimension, arc);
-    if (fromShape) {
-        // The arc is the outline's.
+    if (shape) {
+        // An outline that gives no arc (no circle, no segment) leaves the
+        // dimension's own.
+        ArcFromShape(item, *shape, attachment, dimension, arc);
     } else if (connect && attachment.GetType() == 6) {
         arc.centre = connect->GetDrillPosition();
         const int drill = connect->GetStyle() ? connect->GetStyle()->GetHoleDiameter() : 0;

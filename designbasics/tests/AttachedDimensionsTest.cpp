@@ -373,6 +373,18 @@ TEST(AttachedDimensionsTest, RadialFollowsCirclesAndPads) {
         EXPECT_EQ((d.GetAppearance() & 0x100) != 0, c.outside) << c.name;
     }
 
+    // An outline that is no circle, tied to none of its segments: the
+    // dimension keeps its own arc.
+    auto square = Rectangle({0, 0, 100, 100});
+    CRadialDimension kept;
+    kept.ChangeArc(CPoint(40, 60), 30, CAngle(0), CAngle(0), true);
+    kept.AttachEnd()->SetType(3);
+    SetupDimensionAttachment(&kept, kept.GetEndAttachment(), square.get(), false);
+    square->ShiftBy(CPoint(500, 0));
+    UpdateAttachedDimension(&kept, false);
+    EXPECT_EQ(kept.GetStartPoint(), CPoint(40, 60));
+    EXPECT_EQ(kept.GetRadius(), 30);
+
     // An edited circle: the dimension takes its new radius.
     auto circle = Circle({0, 0}, 500, 0, true);
     CRadialDimension edited;

@@ -77,7 +77,8 @@ bool ParseInt(const std::string& text, int& value) {
 // A linear dimension across the outline's extents, tied to its edges.
 std::unique_ptr<CLinearDimension> TieLinear(const DimensionExports& x, DesignOutline& outline, int kind) {
     const CBox box = outline.shape.Box();
-    const int midX = box.left + (box.right - box.left) / 2, midY = box.bottom + (box.top - box.bottom) / 2;
+    const int midX = static_cast<int>((static_cast<long long>(box.left) + box.right) / 2);
+    const int midY = static_cast<int>((static_cast<long long>(box.bottom) + box.top) / 2);
     auto d = std::make_unique<CLinearDimension>();
     d->dimensionKind = kind;
     d->from = kind == 1 ? CPoint(box.left, midY) : CPoint(midX, box.bottom);
