@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/corlow/CAttachment.h"
 #include "platform/corlow/CBoundaryShape.h"
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/DesignStyles.h"
@@ -8,6 +9,7 @@
 #include "platform/pellan/CPoint.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CLayer;
@@ -64,6 +66,34 @@ public:
     int unitsKind = 0;
     int precision = 0;
     CPoint base[2];
+
+    // The dimension's kind as attached dimensions ask for it: 8 radial, 16
+    // angular, any other value linear (1 horizontal, 2 vertical).
+    virtual int GetKind() const { return dimensionKind; }
+    // The two points of the dimension (a radial one: its centre and its
+    // arrow end).
+    virtual CPoint GetStartPoint() const { return base[0]; }
+    virtual CPoint GetEndPoint() const { return base[1]; }
+    virtual void SetStartPoint(const CPoint& point) { base[0] = point; }
+    virtual void SetEndPoint(const CPoint& point) { base[1] = point; }
+    // The attachments of the two ends; null when the end is free.
+    CAttachment* GetStartAttachment() { return m_startAttachment ? &*m_startAttachment : nullptr; }
+    CAttachment* GetEndAttachment() { return m_endAttachment ? &*m_endAttachment : nullptr; }
+    // Ties an end (a fresh attachment, replacing one it had) or frees it.
+    CAttachment* AttachStart() { return &m_startAttachment.emplace(); }
+    CAttachment* AttachEnd() { return &m_endAttachment.emplace(); }
+    void DetachStart() { m_startAttachment.reset(); }
+    void DetachEnd() { m_endAttachment.reset(); }
+    // Appearance bits: 0x100 the outside of a radial dimension, 0x200 a
+    // directional linear one, 0x4000 its base; 0x10000 and 0x100000 further
+    // choices of the host's.
+    UINT GetAppearance() const { return m_appearance; }
+    void SetAppearance(UINT appearance) { m_appearance = appearance; }
+
+private:
+    std::optional<CAttachment> m_startAttachment;
+    std::optional<CAttachment> m_endAttachment;
+    UINT m_appearance = 0;
 };
 
 // A call-out: a style word (bits 0-11 the shape of its end, 12-19 the way
@@ -74,6 +104,31 @@ public:
     unsigned style = 0;
     int first = 0;
     int second = 0;
+
+    // Where the leader points (the call-out's position) and where its text
+    // stands. SetPosition moves the leader's end alone; ShiftBy moves the
+    // whole call-out and keeps its shape. UpdateCallOut lays the leader out
+    // again after either (counted, for those who watch it).
+    const CPoint& GetPosition() const { return m_position; }
+    void SetPosition(const CPoint& position) { m_position = position; }
+    const CPoint& GetTextPosition() const { return m_textPosition; }
+    void SetTextPosition(const CPoint& position) { m_textPosition = position; }
+    void ShiftBy(const CPoint& offset) {
+        m_position = m_position + offset;
+        m_textPosition = m_textPosition + offset;
+    }
+    void UpdateCallOut() { ++m_updates; }
+    int CountUpdates() const { return m_updates; }
+    // The item the call-out is tied to; null when it is free.
+    CAttachment* GetAttachment() { return m_attachment ? &*m_attachment : nullptr; }
+    CAttachment* Attach() { return &m_attachment.emplace(); }
+    void Detach() { m_attachment.reset(); }
+
+private:
+    CPoint m_position;
+    CPoint m_textPosition;
+    int m_updates = 0;
+    std::optional<CAttachment> m_attachment;
 };
 
 // A drill table, for the holes of one layer span or of all of them (null).

@@ -17,6 +17,11 @@
 #include <vector>
 
 class CDesignDocument;
+class CColourSet;
+class CSelectionOverview;
+struct CDesignDefaults;
+struct CDesignDisplay;
+struct CLayerSpan;
 
 // An assembly variant of a design.
 class CVariant {
@@ -417,6 +422,23 @@ public:
     // unknown unit name reads as millimetres.
     CString DsuXToString(int x, bool withUnits) const;
     CString DsuYToString(int y, bool withUnits) const;
+
+public:
+    // Display (CDesign_display.cpp, CDesignDisplay.h): the design colours,
+    // the selection and the defaults of new items, made on first use.
+    CColourSet* GetDesignColours();
+    CSelectionOverview* GetSelectionOverview();
+    CDesignDefaults* GetDesignDefaults();
+    // The layers in the design's order (a board's layer order, else the
+    // order made), and the board's via spans (composite ones only when
+    // asked).
+    CLayer* FirstLayer(POSITION& pos) const;
+    CLayer* NextLayer(POSITION& pos) const;
+    CLayerSpan* FirstLayerSpan(POSITION& pos, bool composite) const;
+    CLayerSpan* NextLayerSpan(POSITION& pos, bool composite) const;
+
+private:
+    std::shared_ptr<CDesignDisplay> m_display;
 };
 
 class CPcbDesign : public CDesign {

@@ -79,4 +79,10 @@ private:
     CWorkspace m_workspace;
     std::int64_t m_serial;
     CVariantFitting m_fitting;
+
+public:
+    // The workspace slot in which the host keeps lock values of items
+    // (bit 0x4000: a call-out that moves as a whole with its item); -1
+    // while not allocated. DimensionItems.cpp.
+    static int m_LockWorkspace;
 };

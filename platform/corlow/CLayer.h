@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/corlow/CColourSet.h"
 #include "platform/corlow/CDesignItem.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/WinTypes.h"
@@ -143,6 +144,21 @@ public:
     // for all layers concerns every span, another layer (or one of a
     // composite layer's members) one that runs through it.
     virtual bool CoversSpan(const CLayerSpan* span) const;
+
+    // Display (CColourSet.h): the layer's colour set, which holds its own
+    // general word; the layer is shown while that word is not hidden. The
+    // flag is the host's (make the set when missing); every layer has one.
+    CColourSet* GetColourSet(bool = true) { return &m_colourSet; }
+    const CColourSet* GetColourSet(bool = true) const { return &m_colourSet; }
+    bool GetVisible() const { return (m_colourSet.GetGeneralVisibility() & CColourSet::kHidden) == 0; }
+    // The layer of the other side that takes this one's place when the
+    // board is turned over; null for none.
+    CLayer* GetSwapLayer() const { return m_swapLayer; }
+    void SetSwapLayer(CLayer* layer) { m_swapLayer = layer; }
+
+private:
+    CColourSet m_colourSet;
+    CLayer* m_swapLayer = nullptr;
 };
 
 // The layers a via or hole runs through, from start to end.
@@ -173,5 +189,10 @@ struct CLayerSpan {
     // The number of layers from end to end (by layer order); a span
     // without ends counts as more than any other.
     int GetNumberOfLayers() const;
+
+    // Display of the span's vias (CColourSet.h), with the span's general
+    // word.
+    CColourSet colourSet;
+    CColourSet* GetColourSet(bool = true) { return &colourSet; }
 };
 

@@ -25,9 +25,12 @@
 //                                  (FenmarchClearanceCommands.cpp)
 //   diff-pairs                     differential pair routes and lengths
 //                                  (FenmarchRulesCommands.cpp)
+//   dimension                      dimensions tied to outlines, after a move
+//                                  (FenmarchDimensionCommands.cpp)
 
 #include "tools/hosttool/CommandGroups.h"
 #include "tools/hosttool/FenmarchClearanceCommands.h"
+#include "tools/hosttool/FenmarchDimensionCommands.h"
 #include "tools/hosttool/FenmarchHelperCommands.h"
 #include "tools/hosttool/FenmarchNearPointsCommands.h"
 #include "tools/hosttool/FenmarchRulesCommands.h"
@@ -62,7 +65,8 @@ const std::string_view kFenmarchUsage = "fenmarch measure FILE [--points FILE]\n
                                         "fenmarch thermal-gaps DESIGN --gap G --spoke W --count N --angle A [--follow]\n"
                                         "fenmarch near-points DESIGN [--layer L] [--within D]\n"
                                         "fenmarch drc-areas DESIGN\n"
-                                        "fenmarch diff-pairs DESIGN";
+                                        "fenmarch diff-pairs DESIGN\n"
+                                        "fenmarch dimension FILE --kind horizontal|vertical|radial --shift DX DY";
 
 const CommandGroup* FenmarchGroup() {
     for (const CommandGroup& g : CommandGroups())
@@ -477,6 +481,7 @@ int RunFenmarchCommands(const std::vector<std::string>& args, HostStreams& strea
         if (command == "near-points") return RunNearPoints(rest, streams);
         if (command == "drc-areas") return RunDrcAreas(rest, streams);
         if (command == "diff-pairs") return RunDiffPairs(rest, streams);
+        if (command == "dimension") return RunDimension(rest, streams);
     } catch (const std::bad_alloc&) {
         streams.err << "hosttool fenmarch: out of memory\n";
         return kFailed;
