@@ -94,6 +94,13 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
     std::stable_sort(byLeft.begin(), byLeft.end(),
                      [&](std::size_t a, std::size_t b) { return entries[a].extents.left < entries[b].extents.left; });
     std::vector<std::size_t> later;
+    // From an empty graph edges are only added until the normalising below:
+    // the shapes Add gave edges are then exactly those that have one.
+    const bool tracked = graph.IsEmpty();
+    if (tracked) graph.ForgetShapes();
+    auto hasEdges = [&](const CShape* s) {
+        return tracked ? graph.ShapeGivenEdge(s) : CVertex::FindShape(graph, s) != nullptr;
+    };
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         CBoundaryShape* b = entries[i].boundary;
@@ -135,7 +142,7 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
             if (sameSign != (p2 == p)) continue;
             found |= FindBoundIntersections(p, inv, b, p2, CShapeInfo::IsInverted(entries[j].info), b2, graph);
         }
-        if (!found && !CVertex::FindShape(graph, b)) {
+        if (!found && !hasEdges(b)) {
             CVertex* v = nullptr;
             CVertex::Add(v, graph, p, inv, b, b->FirstPosn(), b->StartPoint(), false);
             CVertex::Add(v, graph, p, inv, b, b->LastPosn(), b->StartPoint(), true);

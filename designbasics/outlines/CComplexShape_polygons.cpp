@@ -10,6 +10,9 @@
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -125,12 +128,36 @@ std::vector<int> GroupsOf(const std::vector<CBox>& boxes) {
     return group;
 }
 
-// The group whose boxes hold the point; -1 when none does.
-int GroupAt(const CPoint& p, const std::vector<CBox>& boxes, const std::vector<int>& groups) {
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i].Contains(p)) return groups[i];
-    return -1;
-}
+// The group of the first input outline (in input order) whose box holds a
+// point; -1 when none does. The boxes are indexed once, since every failed
+// trace and every traced outline asks.
+class GroupLocator {
+public:
+    GroupLocator(const std::vector<CBox>& boxes, const std::vector<int>& groups) : m_groups(groups) {
+        std::vector<Value> values;
+        values.reserve(boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (!boxes[i].IsEmpty())
+                values.emplace_back(IndexBox(IndexPoint(boxes[i].left, boxes[i].bottom),
+                                             IndexPoint(boxes[i].right, boxes[i].top)), i);
+        m_tree = Tree(values.begin(), values.end());
+    }
+
+    int At(const CPoint& p) const {
+        std::size_t first = m_groups.size();
+        m_tree.query(bg::index::intersects(IndexPoint(p.x, p.y)),
+                     boost::make_function_output_iterator([&](const Value& v) { first = std::min(first, v.second); }));
+        return first < m_groups.size() ? m_groups[first] : -1;
+    }
+
+private:
+    using IndexPoint = bg::model::point<int, 2, bg::cs::cartesian>;
+    using IndexBox = bg::model::box<IndexPoint>;
+    using Value = std::pair<IndexBox, std::size_t>;
+    using Tree = bg::index::rtree<Value, bg::index::rstar<16>>;
+    const std::vector<int>& m_groups;
+    Tree m_tree;
+};
 
 } // namespace
 
@@ -143,34 +170,47 @@ int CComplexShape::KeepWhatTracingLost(const std::vector<SignedOutline>& input, 
         boxes.back().Inflate(4, 4, 4, 4);
     }
     const std::vector<int> groups = GroupsOf(boxes);
-    std::vector<int> failing;
+    const GroupLocator locate(boxes, groups);
+    // Group ids are indices of input outlines; each failing group gets a
+    // slot, in ascending id.
+    std::vector<int> slotOf(input.size(), -1);
     for (const CPoint& p : failedAt) {
-        const int group = GroupAt(p, boxes, groups);
-        if (group >= 0 && std::find(failing.begin(), failing.end(), group) == failing.end()) failing.push_back(group);
+        const int group = locate.At(p);
+        if (group >= 0) slotOf[static_cast<std::size_t>(group)] = 0;
     }
-    std::sort(failing.begin(), failing.end());
+    std::vector<int> failing;
+    for (std::size_t g = 0; g < slotOf.size(); ++g)
+        if (slotOf[g] == 0) failing.push_back(static_cast<int>(g));
+    for (std::size_t k = 0; k < failing.size(); ++k) slotOf[static_cast<std::size_t>(failing[k])] = static_cast<int>(k);
+    // The inputs and the traced outlines of each failing group, in order.
+    std::vector<std::vector<std::size_t>> inputsOf(failing.size());
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if (const int slot = slotOf[static_cast<std::size_t>(groups[i])]; slot >= 0)
+            inputsOf[static_cast<std::size_t>(slot)].push_back(i);
+    std::vector<std::vector<POSITION>> tracedOf(failing.size());
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
+        const int group = locate.At(b->StartPoint());
+        if (const int slot = group >= 0 ? slotOf[static_cast<std::size_t>(group)] : -1; slot >= 0)
+            tracedOf[static_cast<std::size_t>(slot)].push_back(pos);
+    }
 
     int count = traced;
-    for (const int group : failing) {
+    for (std::size_t slot = 0; slot < failing.size(); ++slot) {
         std::vector<MultiPolygon> positives, negatives;
-        for (std::size_t i = 0; i < input.size(); ++i)
-            if (groups[i] == group)
-                (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
+        for (const std::size_t i : inputsOf[slot])
+            (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
         MultiPolygon sum = UnionOf(std::move(positives));
         if (!negatives.empty()) {
             MultiPolygon rest;
             bg::difference(sum, UnionOf(std::move(negatives)), rest);
             sum.swap(rest);
         }
-        // The traced outlines of the group.
-        std::vector<POSITION> tracedHere;
+        // The traced outlines of the group (the outlines put in for an
+        // earlier group lie within that group's boxes).
+        const std::vector<POSITION>& tracedHere = tracedOf[slot];
         double tracedArea = 0;
-        POSITION pos = nullptr;
-        for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
-            if (GroupAt(b->StartPoint(), boxes, groups) != group) continue;
-            tracedHere.push_back(pos);
-            tracedArea += b->RegionArea();
-        }
+        for (const POSITION at : tracedHere) tracedArea += ThisBoundary(at)->RegionArea();
         // Within the vertex tolerance along the perimeter the traced
         // outlines are as good as the polygons and keep their arcs.
         const double tolerance = 8.0 * bg::perimeter(sum) + 1.0;
