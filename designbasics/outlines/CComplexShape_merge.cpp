@@ -2,6 +2,7 @@
 // disjoint outlines.
 
 #include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/CVertexList.h"
@@ -89,10 +90,12 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         CShapeInfo* info = CShapeInfo::CreateShapeInfo(b);
         entries.push_back({b, info, CShapeInfo::GetExtents(b, info)});
     }
-    std::vector<std::size_t> byLeft(entries.size());
-    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
-    std::stable_sort(byLeft.begin(), byLeft.end(),
-                     [&](std::size_t a, std::size_t b) { return entries[a].extents.left < entries[b].extents.left; });
+    const BoxIndex extentsIndex = [&] {
+        std::vector<CBox> boxes;
+        boxes.reserve(entries.size());
+        for (const Entry& entry : entries) boxes.push_back(entry.extents);
+        return BoxIndex(boxes);
+    }();
     std::vector<std::size_t> later;
     // From an empty graph edges are only added until the normalising below:
     // the shapes Add gave edges are then exactly those that have one.
@@ -129,12 +132,7 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         }
 
         // The later boundaries whose extents meet these.
-        later.clear();
-        for (std::size_t j : byLeft) {
-            if (entries[j].extents.left > e.right) break;
-            if (j > i && entries[j].extents.Covers(e) != 0) later.push_back(j);
-        }
-        std::sort(later.begin(), later.end());
+        extentsIndex.Meeting(e, i + 1, later);
         for (std::size_t j : later) {
             CBoundaryShape* b2 = entries[j].boundary;
             if (!b2->IsClosed() || b2->IsEmpty()) continue;

@@ -7,14 +7,11 @@
 #include "designbasics/outlines/OutlineTrace.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
-
-void Orient(CShape* shape, bool anticlockwise) {
-    if (!shape->IsEmpty() && shape->IsAntiClockwise() != anticlockwise) shape->Reverse();
-}
 
 CBox ExtentsOf(CShape* shape) {
     return CShapeInfo::GetExtents(shape, CShapeInfo::CreateShapeInfo(shape));
@@ -62,9 +59,9 @@ void CComplexShape::Normalise() {
         for (CShape* k : OutlineTrace::Cutouts(b)) k->Tidy(false, false, true);
         const CShapeInfo* r = CShapeInfo::GetShapeInfo(b);
         const bool eq = CShapeInfo::IsPositive(r) == CShapeInfo::IsInverted(r);
-        Orient(b, !eq);
-        if (CShapeInfo::IsCutout(r)) Orient(b, eq);
-        for (CShape* k : OutlineTrace::Cutouts(b)) Orient(k, eq);
+        OutlineTrace::Orient(b, !eq);
+        if (CShapeInfo::IsCutout(r)) OutlineTrace::Orient(b, eq);
+        for (CShape* k : OutlineTrace::Cutouts(b)) OutlineTrace::Orient(k, eq);
     }
 }
 
@@ -134,10 +131,14 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
 
 void CComplexShape::NormaliseBoundaries() {
     CShapeTree tree;
+    // Where each boundary stands, for deleting the holes and the dropped
+    // (looked up by address only, never walked).
+    std::unordered_map<const CBoundaryShape*, POSITION> positions;
     POSITION pos = nullptr;
     for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
         Tick();
         tree.Add(b);
+        positions.emplace(b, pos);
     }
     tree.Flatten();
     CTreeNode* root = tree.Tree();
@@ -145,13 +146,15 @@ void CComplexShape::NormaliseBoundaries() {
         CTreeNode* node = root->GetNextChild(rp);
         CBoundaryShape* outline = CShapeTree::BoundaryOf(node);
         if (CShapeInfo::IsDeleted(CShapeInfo::GetShapeInfo(outline))) {
-            DeleteBoundary(FindBoundary(outline));
+            DeleteBoundary(positions.at(outline));
+            positions.erase(outline);
             continue;
         }
         for (POSITION cp = node->GetFirstChildPosition(); cp;) {
             CBoundaryShape* hole = CShapeTree::BoundaryOf(node->GetNextChild(cp));
             outline->AddCutout(*hole);
-            DeleteBoundary(FindBoundary(hole));
+            DeleteBoundary(positions.at(hole));
+            positions.erase(hole);
         }
     }
 }

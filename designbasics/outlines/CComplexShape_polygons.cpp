@@ -4,15 +4,13 @@
 // lost.
 
 #include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/index/rtree.hpp>
-
-#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -129,34 +127,19 @@ std::vector<int> GroupsOf(const std::vector<CBox>& boxes) {
 }
 
 // The group of the first input outline (in input order) whose box holds a
-// point; -1 when none does. The boxes are indexed once, since every failed
-// trace and every traced outline asks.
+// point; -1 when none does.
 class GroupLocator {
 public:
-    GroupLocator(const std::vector<CBox>& boxes, const std::vector<int>& groups) : m_groups(groups) {
-        std::vector<Value> values;
-        values.reserve(boxes.size());
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            if (!boxes[i].IsEmpty())
-                values.emplace_back(IndexBox(IndexPoint(boxes[i].left, boxes[i].bottom),
-                                             IndexPoint(boxes[i].right, boxes[i].top)), i);
-        m_tree = Tree(values.begin(), values.end());
-    }
+    GroupLocator(const std::vector<CBox>& boxes, const std::vector<int>& groups) : m_boxes(boxes), m_groups(groups) {}
 
     int At(const CPoint& p) const {
-        std::size_t first = m_groups.size();
-        m_tree.query(bg::index::intersects(IndexPoint(p.x, p.y)),
-                     boost::make_function_output_iterator([&](const Value& v) { first = std::min(first, v.second); }));
+        const std::size_t first = m_boxes.FirstHolding(p);
         return first < m_groups.size() ? m_groups[first] : -1;
     }
 
 private:
-    using IndexPoint = bg::model::point<int, 2, bg::cs::cartesian>;
-    using IndexBox = bg::model::box<IndexPoint>;
-    using Value = std::pair<IndexBox, std::size_t>;
-    using Tree = bg::index::rtree<Value, bg::index::rstar<16>>;
+    BoxIndex m_boxes;
     const std::vector<int>& m_groups;
-    Tree m_tree;
 };
 
 } // namespace

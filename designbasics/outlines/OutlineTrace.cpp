@@ -75,6 +75,10 @@ long StepLimit(const CVertexList& graph) {
     return steps + 4;
 }
 
+void Orient(CShape* shape, bool anticlockwise) {
+    if (!shape->IsEmpty() && shape->IsAntiClockwise() != anticlockwise) shape->Reverse();
+}
+
 std::vector<CShape*> Cutouts(CBoundaryShape* boundary) {
     std::vector<CShape*> cutouts;
     for (POSITION pos = boundary->FirstCutoutPosn(); pos;)

@@ -18,6 +18,10 @@ namespace OutlineTrace {
 // circling in an inconsistent graph and fails.
 long StepLimit(const CVertexList& graph);
 
+// Reverses the shape when it does not run the given way; an empty shape
+// stays as it is.
+void Orient(CShape* shape, bool anticlockwise);
+
 // The cut-outs of a boundary, in order.
 std::vector<CShape*> Cutouts(CBoundaryShape* boundary);
 
