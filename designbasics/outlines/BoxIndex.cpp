@@ -1,3 +1,11 @@
+// The polygon operations run on the coordinates as they are: Boost.Geometry's
+// rescaling of every input point to integers, repeated for each union, cost
+// more than the unions themselves. Set before any Boost.Geometry header, in
+// every source of the library that uses it.
+#ifndef BOOST_GEOMETRY_NO_ROBUSTNESS
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#endif
+
 #include "designbasics/outlines/BoxIndex.h"
 
 #include <boost/geometry.hpp>

@@ -3,6 +3,14 @@
 // union is taken again on polygons with the arcs flattened, so no copper is
 // lost.
 
+// The polygon operations run on the coordinates as they are: Boost.Geometry's
+// rescaling of every input point to integers, repeated for each union, cost
+// more than the unions themselves. Set before any Boost.Geometry header, in
+// every source of the library that uses it.
+#ifndef BOOST_GEOMETRY_NO_ROBUSTNESS
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#endif
+
 #include "designbasics/outlines/CComplexShape.h"
 #include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
@@ -52,22 +60,142 @@ MultiPolygon RegionOf(const CBoundaryShape& boundary) {
     return region;
 }
 
-// The union of the regions, pairwise in rounds so that each region takes
-// part in a logarithmic number of unions.
-MultiPolygon UnionOf(std::vector<MultiPolygon> regions) {
-    if (regions.empty()) return {};
-    while (regions.size() > 1) {
-        std::vector<MultiPolygon> next;
-        next.reserve((regions.size() + 1) / 2);
-        for (std::size_t i = 0; i + 1 < regions.size(); i += 2) {
-            MultiPolygon both;
-            bg::union_(regions[i], regions[i + 1], both);
-            next.push_back(std::move(both));
+// A box on the integer grid that holds the ring (one unit wider each way, so
+// that rounding never makes two boxes miss that meet).
+CBox BoxOf(const Ring& ring) {
+    bg::model::box<PolygonPoint> envelope;
+    bg::envelope(ring, envelope);
+    return CBox(static_cast<int>(std::floor(envelope.min_corner().x())) - 1,
+                static_cast<int>(std::floor(envelope.min_corner().y())) - 1,
+                static_cast<int>(std::ceil(envelope.max_corner().x())) + 1,
+                static_cast<int>(std::ceil(envelope.max_corner().y())) + 1);
+}
+
+std::vector<CBox> OuterBoxes(const MultiPolygon& region) {
+    std::vector<CBox> boxes;
+    boxes.reserve(region.size());
+    for (const Polygon& polygon : region) boxes.push_back(BoxOf(polygon.outer()));
+    return boxes;
+}
+
+// The polygons of one side of a union, sorted by whether the other side can
+// reach them. A polygon whose box meets no box of the other side's polygons
+// passes unchanged; so does a hole whose box meets none, since nothing of the
+// other side lies in it: the hole is taken off before the union and put back
+// into the polygon that then holds it. (Boost.Geometry tests every ring that
+// no crossing touches against the whole other side, which made large unions
+// quadratic.)
+struct UnionSide {
+    MultiPolygon apart;
+    MultiPolygon reached;
+    std::vector<Ring> keptHoles;
+};
+
+UnionSide SortForUnion(MultiPolygon region, const BoxIndex& other) {
+    UnionSide side;
+    std::vector<std::size_t> meeting;
+    for (Polygon& polygon : region) {
+        other.Meeting(BoxOf(polygon.outer()), 0, meeting);
+        if (meeting.empty()) {
+            side.apart.push_back(std::move(polygon));
+            continue;
         }
-        if (regions.size() % 2 == 1) next.push_back(std::move(regions.back()));
-        regions.swap(next);
+        Polygon reached;
+        reached.outer() = std::move(polygon.outer());
+        for (Ring& hole : polygon.inners()) {
+            other.Meeting(BoxOf(hole), 0, meeting);
+            if (meeting.empty()) side.keptHoles.push_back(std::move(hole));
+            else reached.inners().push_back(std::move(hole));
+        }
+        side.reached.push_back(std::move(reached));
     }
-    return std::move(regions.front());
+    return side;
+}
+
+// Puts each hole back into the polygon of the union that holds it: the
+// smallest whose outline holds the hole's first point (a larger one holds
+// the holder in a hole of its own). False when none does; the caller then
+// unites without sorting.
+bool PutBackHoles(MultiPolygon& united, std::vector<Ring>& holes) {
+    if (holes.empty()) return true;
+    const std::vector<CBox> boxes = OuterBoxes(united);
+    const BoxIndex outers(boxes);
+    std::vector<std::size_t> candidates;
+    for (Ring& hole : holes) {
+        const PolygonPoint& p = hole.front();
+        const CPoint at(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+        outers.Meeting(CBox(at.x, at.y, at.x, at.y), 0, candidates);
+        std::stable_sort(candidates.begin(), candidates.end(), [&](std::size_t l, std::size_t r) {
+            return boxes[l].Width() * boxes[l].Height() < boxes[r].Width() * boxes[r].Height();
+        });
+        std::size_t holder = united.size();
+        if (candidates.size() == 1) holder = candidates.front();
+        for (std::size_t k = 0; holder == united.size() && k < candidates.size(); ++k)
+            if (bg::covered_by(p, united[candidates[k]].outer())) holder = candidates[k];
+        if (holder == united.size()) return false;
+        united[holder].inners().push_back(std::move(hole));
+    }
+    return true;
+}
+
+MultiPolygon UnionOfTwo(MultiPolygon a, MultiPolygon b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    UnionSide sideA = SortForUnion(a, BoxIndex(OuterBoxes(b)));
+    UnionSide sideB = SortForUnion(b, BoxIndex(OuterBoxes(a)));
+    MultiPolygon united;
+    bg::union_(sideA.reached, sideB.reached, united);
+    if (!PutBackHoles(united, sideA.keptHoles) || !PutBackHoles(united, sideB.keptHoles)) {
+        united.clear();
+        bg::union_(a, b, united);
+        return united;
+    }
+    for (Polygon& polygon : sideA.apart) united.push_back(std::move(polygon));
+    for (Polygon& polygon : sideB.apart) united.push_back(std::move(polygon));
+    return united;
+}
+
+// The union of the regions, halving the set by the position of the regions'
+// boxes (across the wider spread of their centres), so that the two halves
+// of each union lie apart and meet only along the cut.
+MultiPolygon UnionOf(std::vector<MultiPolygon> regions) {
+    struct Placed {
+        double x;
+        double y;
+        std::size_t index;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(regions.size());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (regions[i].empty()) continue;
+        bg::model::box<PolygonPoint> envelope;
+        bg::envelope(regions[i], envelope);
+        placed.push_back({(envelope.min_corner().x() + envelope.max_corner().x()) / 2,
+                          (envelope.min_corner().y() + envelope.max_corner().y()) / 2, i});
+    }
+    auto unite = [&](auto& self, std::size_t begin, std::size_t end) -> MultiPolygon {
+        if (end - begin == 1) return std::move(regions[placed[begin].index]);
+        double minX = placed[begin].x, maxX = minX, minY = placed[begin].y, maxY = minY;
+        for (std::size_t k = begin; k < end; ++k) {
+            minX = std::min(minX, placed[k].x);
+            maxX = std::max(maxX, placed[k].x);
+            minY = std::min(minY, placed[k].y);
+            maxY = std::max(maxY, placed[k].y);
+        }
+        const bool byX = maxX - minX >= maxY - minY;
+        const std::size_t middle = begin + (end - begin) / 2;
+        // Ties go by input order: the same halves on every run.
+        std::nth_element(placed.begin() + static_cast<std::ptrdiff_t>(begin),
+                         placed.begin() + static_cast<std::ptrdiff_t>(middle),
+                         placed.begin() + static_cast<std::ptrdiff_t>(end), [&](const Placed& l, const Placed& r) {
+                             const double lk = byX ? l.x : l.y, rk = byX ? r.x : r.y;
+                             return lk != rk ? lk < rk : l.index < r.index;
+                         });
+        MultiPolygon low = self(self, begin, middle);
+        return UnionOfTwo(std::move(low), self(self, middle, end));
+    };
+    if (placed.empty()) return {};
+    return unite(unite, 0, placed.size());
 }
 
 // The ring on the integer grid, without repeated points.
