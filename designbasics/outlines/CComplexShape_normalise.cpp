@@ -2,6 +2,7 @@
 // redundant negative boundaries and nesting of holes into their outlines.
 
 #include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CShapeTree.h"
 #include "designbasics/outlines/OutlineTrace.h"
@@ -81,6 +82,14 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
         sources.push_back({n, CShapeInfo::IsPositive(rn), CShapeInfo::IsInverted(rn), ExtentsOf(n)});
     }
 
+    // Only the sources whose extents meet a boundary's can change what
+    // happens to it: those are looked up, in source order.
+    std::vector<CBox> sourceBoxes;
+    sourceBoxes.reserve(sources.size());
+    for (const Source& src : sources) sourceBoxes.push_back(src.extents);
+    const BoxIndex sourceIndex(sourceBoxes);
+    std::vector<std::size_t> meeting;
+
     std::vector<POSITION> dropped;
     POSITION pos = nullptr;
     for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
@@ -90,9 +99,16 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
         const bool bPositive = CShapeInfo::IsPositive(rb);
         const bool bInverted = CShapeInfo::IsInverted(rb);
         const CBox eb = ExtentsOf(b);
+        if (eb.IsEmpty()) {
+            meeting.resize(sources.size());
+            for (std::size_t k = 0; k < meeting.size(); ++k) meeting[k] = k;
+        } else {
+            sourceIndex.Meeting(eb, 0, meeting);
+        }
         bool drop = false;
         int i = 0, j = 0;
-        for (const Source& src : sources) {
+        for (const std::size_t m : meeting) {
+            const Source& src = sources[m];
             if (drop) break;
             CBoundaryShape* n = src.n;
             const bool nPositive = src.positive;
