@@ -1,5 +1,6 @@
 #include "designbasics/outlines/OutlineTrace.h"
 
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/CVertexList.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 namespace OutlineTrace {
@@ -95,6 +97,17 @@ int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CV
         whole.Include(second.back().box);
     }
     const bool circles = IsCircle(*s1) && IsCircle(*s2);
+    // Long shapes (plates, grown outlines) meet each segment through an
+    // index of the other's boxes, taken in the other's order as before.
+    constexpr std::size_t kIndexFrom = 48;
+    std::optional<BoxIndex> index;
+    if (second.size() >= kIndexFrom && s1->CountSegments() >= 8) {
+        std::vector<CBox> boxes;
+        boxes.reserve(second.size());
+        for (const SegmentBox& b : second) boxes.push_back(b.box);
+        index.emplace(boxes);
+    }
+    std::vector<std::size_t> meeting;
 
     int n = 0;
     std::vector<CLargePoint> found;
@@ -104,7 +117,14 @@ int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CV
         CBox box = first.Box();
         box.Inflate(2, 2, 2, 2);
         if (box.Covers(whole) == 0) continue;
-        for (const SegmentBox& b : second) {
+        if (index) {
+            index->Meeting(box, 0, meeting);
+        } else {
+            meeting.resize(second.size());
+            for (std::size_t k = 0; k < meeting.size(); ++k) meeting[k] = k;
+        }
+        for (const std::size_t m : meeting) {
+            const SegmentBox& b = second[m];
             if (box.Covers(b.box) == 0) continue;
             const CSegment& seg1 = s1->GetSegment(a);
             const CSegment& seg2 = s2->GetSegment(b.pos);
