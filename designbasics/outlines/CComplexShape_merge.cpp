@@ -97,6 +97,8 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         return BoxIndex(boxes);
     }();
     std::vector<std::size_t> later;
+    // Nothing below changes a shape: each one's segment boxes are found once.
+    OutlineTrace::SegmentCache segments;
     // From an empty graph edges are only added until the normalising below:
     // the shapes Add gave edges are then exactly those that have one.
     const bool tracked = graph.IsEmpty();
@@ -120,9 +122,10 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
             bool foundHere = false;
             if (sameSign) {
                 const CBox ke = k->Box();
-                if (ke.Covers(e) != 0) foundHere = FindIntersections(p, inv, b, p, !inv, k, graph);
+                if (ke.Covers(e) != 0) foundHere = FindIntersections(p, inv, b, p, !inv, k, graph, &segments);
                 for (std::size_t c2 = c + 1; c2 < cutouts.size(); ++c2)
-                    if (cutouts[c2]->Box().Covers(ke) != 0) FindIntersections(p, !inv, k, p, !inv, cutouts[c2], graph);
+                    if (cutouts[c2]->Box().Covers(ke) != 0)
+                        FindIntersections(p, !inv, k, p, !inv, cutouts[c2], graph, &segments);
             }
             if (!foundHere && !k->IsEmpty()) {
                 CVertex* v = nullptr;
@@ -138,7 +141,7 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
             if (!b2->IsClosed() || b2->IsEmpty()) continue;
             const bool p2 = CShapeInfo::IsPositive(entries[j].info);
             if (sameSign != (p2 == p)) continue;
-            found |= FindBoundIntersections(p, inv, b, p2, CShapeInfo::IsInverted(entries[j].info), b2, graph);
+            found |= FindBoundIntersections(p, inv, b, p2, CShapeInfo::IsInverted(entries[j].info), b2, graph, &segments);
         }
         if (!found && !hasEdges(b)) {
             CVertex* v = nullptr;
@@ -150,20 +153,20 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
 }
 
 bool CComplexShape::FindBoundIntersections(bool p1, bool i1, CBoundaryShape* b1, bool p2, bool i2,
-                                           CBoundaryShape* b2, CVertexList& graph) {
-    bool found = FindIntersections(p1, i1, b1, p2, i2, b2, graph);
+                                           CBoundaryShape* b2, CVertexList& graph, OutlineTrace::SegmentCache* cache) {
+    bool found = FindIntersections(p1, i1, b1, p2, i2, b2, graph, cache);
     const std::vector<CShape*> cutouts2 = OutlineTrace::Cutouts(b2);
-    for (CShape* k2 : cutouts2) found |= FindIntersections(p1, i1, b1, p2, !i2, k2, graph);
+    for (CShape* k2 : cutouts2) found |= FindIntersections(p1, i1, b1, p2, !i2, k2, graph, cache);
     for (CShape* k1 : OutlineTrace::Cutouts(b1)) {
-        FindIntersections(p1, !i1, k1, p2, i2, b2, graph);
-        for (CShape* k2 : cutouts2) FindIntersections(p1, !i1, k1, p2, !i2, k2, graph);
+        FindIntersections(p1, !i1, k1, p2, i2, b2, graph, cache);
+        for (CShape* k2 : cutouts2) FindIntersections(p1, !i1, k1, p2, !i2, k2, graph, cache);
     }
     return found;
 }
 
 bool CComplexShape::FindIntersections(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2,
-                                      CVertexList& graph) {
-    return OutlineTrace::IntersectPair(p1, i1, s1, p2, i2, s2, graph) > 0;
+                                      CVertexList& graph, OutlineTrace::SegmentCache* cache) {
+    return OutlineTrace::IntersectPair(p1, i1, s1, p2, i2, s2, graph, cache) > 0;
 }
 
 POSITION CComplexShape::InsertIntPoint(CShape* shape, const CPoint& p, CSegment* segment, POSITION pos) {
