@@ -198,7 +198,9 @@ MultiPolygon UnionOf(std::vector<MultiPolygon> regions) {
     return unite(unite, 0, placed.size());
 }
 
-// The ring on the integer grid, without repeated points.
+// The ring on the integer grid, without repeated points, closed by a line
+// (a triangle then counts its three sides: left open, a triangular hole
+// counted two and was dropped as too small to be one).
 CShape ShapeOf(const Ring& ring) {
     CShape shape;
     CPoint last;
@@ -213,7 +215,7 @@ CShape ShapeOf(const Ring& ring) {
         }
         last = p;
     }
-    shape.SetClosed(true);
+    shape.Close();
     return shape;
 }
 
