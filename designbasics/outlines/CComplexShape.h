@@ -8,6 +8,9 @@
 
 class CEdge;
 class CVertexList;
+namespace OutlineTrace {
+class SegmentCache;
+}
 
 // A set of closed outlines, each with its cut-outs: the unit the outline
 // operations work on. Every boundary added is a copy owned by the complex
@@ -90,9 +93,9 @@ public:
 
 private:
     bool FindBoundIntersections(bool positive1, bool inverted1, CBoundaryShape* b1, bool positive2, bool inverted2,
-                                CBoundaryShape* b2, CVertexList& graph);
+                                CBoundaryShape* b2, CVertexList& graph, OutlineTrace::SegmentCache* cache = nullptr);
     bool FindIntersections(bool positive1, bool inverted1, CShape* s1, bool positive2, bool inverted2, CShape* s2,
-                           CVertexList& graph);
+                           CVertexList& graph, OutlineTrace::SegmentCache* cache = nullptr);
     static bool FollowShape(CVertexList& graph, CBoundaryShape* result, CEdge* start, bool turn);
     static bool FollowEdge(CVertexList& graph, CBoundaryShape* result, CEdge* start);
     // Boundaries whose cut-outs overlap one another or reach past the

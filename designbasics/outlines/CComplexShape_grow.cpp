@@ -14,10 +14,6 @@
 
 namespace {
 
-void Orient(CShape* shape, bool anticlockwise) {
-    if (!shape->IsEmpty() && shape->IsAntiClockwise() != anticlockwise) shape->Reverse();
-}
-
 CPoint ToPoint(const CLargePoint& p) {
     return CPoint(static_cast<int>(Round(p.x)), static_cast<int>(Round(p.y)));
 }
@@ -191,7 +187,7 @@ void AddLoops(CComplexShape& loops, const CShape& shape, bool anticlockwise, boo
             POSITION pos = nullptr;
             for (const CSegment* seg = loop.FirstSegment(pos); seg; seg = loop.NextSegment(pos)) perimeter += seg->Length();
             if (std::fabs(loop.Area()) < CVertex::VertexTolerance / 2.0 * perimeter) continue;
-            Orient(&loop, anticlockwise);
+            OutlineTrace::Orient(&loop, anticlockwise);
             found.push_back(loop);
         }
     }
@@ -225,7 +221,7 @@ void CComplexShape::Grow(CBoundaryShape* shape, long width, bool negative, UINT 
         (void)negative;
         return;
     }
-    Orient(&work, true);
+    OutlineTrace::Orient(&work, true);
     work.Grow(w, style);
     work.Tidy(false, false, true);
     // The grown outline's loops that still run anticlockwise add area; the
@@ -234,7 +230,7 @@ void CComplexShape::Grow(CBoundaryShape* shape, long width, bool negative, UINT 
     AddLoops(loops, work, true, false, true);
     for (CShape* k : OutlineTrace::Cutouts(&work)) {
         CShape cutout(*k);
-        Orient(&cutout, false);
+        OutlineTrace::Orient(&cutout, false);
         cutout.Grow(-w, style);
         cutout.Tidy(false, false, true);
         AddLoops(loops, cutout, false, false, false);

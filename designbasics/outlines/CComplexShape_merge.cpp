@@ -2,6 +2,7 @@
 // disjoint outlines.
 
 #include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/CVertexList.h"
@@ -89,11 +90,22 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         CShapeInfo* info = CShapeInfo::CreateShapeInfo(b);
         entries.push_back({b, info, CShapeInfo::GetExtents(b, info)});
     }
-    std::vector<std::size_t> byLeft(entries.size());
-    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
-    std::stable_sort(byLeft.begin(), byLeft.end(),
-                     [&](std::size_t a, std::size_t b) { return entries[a].extents.left < entries[b].extents.left; });
+    const BoxIndex extentsIndex = [&] {
+        std::vector<CBox> boxes;
+        boxes.reserve(entries.size());
+        for (const Entry& entry : entries) boxes.push_back(entry.extents);
+        return BoxIndex(boxes);
+    }();
     std::vector<std::size_t> later;
+    // Nothing below changes a shape: each one's segment boxes are found once.
+    OutlineTrace::SegmentCache segments;
+    // From an empty graph edges are only added until the normalising below:
+    // the shapes Add gave edges are then exactly those that have one.
+    const bool tracked = graph.IsEmpty();
+    if (tracked) graph.ForgetShapes();
+    auto hasEdges = [&](const CShape* s) {
+        return tracked ? graph.ShapeGivenEdge(s) : CVertex::FindShape(graph, s) != nullptr;
+    };
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         CBoundaryShape* b = entries[i].boundary;
@@ -110,9 +122,10 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
             bool foundHere = false;
             if (sameSign) {
                 const CBox ke = k->Box();
-                if (ke.Covers(e) != 0) foundHere = FindIntersections(p, inv, b, p, !inv, k, graph);
+                if (ke.Covers(e) != 0) foundHere = FindIntersections(p, inv, b, p, !inv, k, graph, &segments);
                 for (std::size_t c2 = c + 1; c2 < cutouts.size(); ++c2)
-                    if (cutouts[c2]->Box().Covers(ke) != 0) FindIntersections(p, !inv, k, p, !inv, cutouts[c2], graph);
+                    if (cutouts[c2]->Box().Covers(ke) != 0)
+                        FindIntersections(p, !inv, k, p, !inv, cutouts[c2], graph, &segments);
             }
             if (!foundHere && !k->IsEmpty()) {
                 CVertex* v = nullptr;
@@ -122,20 +135,15 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         }
 
         // The later boundaries whose extents meet these.
-        later.clear();
-        for (std::size_t j : byLeft) {
-            if (entries[j].extents.left > e.right) break;
-            if (j > i && entries[j].extents.Covers(e) != 0) later.push_back(j);
-        }
-        std::sort(later.begin(), later.end());
+        extentsIndex.Meeting(e, i + 1, later);
         for (std::size_t j : later) {
             CBoundaryShape* b2 = entries[j].boundary;
             if (!b2->IsClosed() || b2->IsEmpty()) continue;
             const bool p2 = CShapeInfo::IsPositive(entries[j].info);
             if (sameSign != (p2 == p)) continue;
-            found |= FindBoundIntersections(p, inv, b, p2, CShapeInfo::IsInverted(entries[j].info), b2, graph);
+            found |= FindBoundIntersections(p, inv, b, p2, CShapeInfo::IsInverted(entries[j].info), b2, graph, &segments);
         }
-        if (!found && !CVertex::FindShape(graph, b)) {
+        if (!found && !hasEdges(b)) {
             CVertex* v = nullptr;
             CVertex::Add(v, graph, p, inv, b, b->FirstPosn(), b->StartPoint(), false);
             CVertex::Add(v, graph, p, inv, b, b->LastPosn(), b->StartPoint(), true);
@@ -145,20 +153,20 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
 }
 
 bool CComplexShape::FindBoundIntersections(bool p1, bool i1, CBoundaryShape* b1, bool p2, bool i2,
-                                           CBoundaryShape* b2, CVertexList& graph) {
-    bool found = FindIntersections(p1, i1, b1, p2, i2, b2, graph);
+                                           CBoundaryShape* b2, CVertexList& graph, OutlineTrace::SegmentCache* cache) {
+    bool found = FindIntersections(p1, i1, b1, p2, i2, b2, graph, cache);
     const std::vector<CShape*> cutouts2 = OutlineTrace::Cutouts(b2);
-    for (CShape* k2 : cutouts2) found |= FindIntersections(p1, i1, b1, p2, !i2, k2, graph);
+    for (CShape* k2 : cutouts2) found |= FindIntersections(p1, i1, b1, p2, !i2, k2, graph, cache);
     for (CShape* k1 : OutlineTrace::Cutouts(b1)) {
-        FindIntersections(p1, !i1, k1, p2, i2, b2, graph);
-        for (CShape* k2 : cutouts2) FindIntersections(p1, !i1, k1, p2, !i2, k2, graph);
+        FindIntersections(p1, !i1, k1, p2, i2, b2, graph, cache);
+        for (CShape* k2 : cutouts2) FindIntersections(p1, !i1, k1, p2, !i2, k2, graph, cache);
     }
     return found;
 }
 
 bool CComplexShape::FindIntersections(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2,
-                                      CVertexList& graph) {
-    return OutlineTrace::IntersectPair(p1, i1, s1, p2, i2, s2, graph) > 0;
+                                      CVertexList& graph, OutlineTrace::SegmentCache* cache) {
+    return OutlineTrace::IntersectPair(p1, i1, s1, p2, i2, s2, graph, cache) > 0;
 }
 
 POSITION CComplexShape::InsertIntPoint(CShape* shape, const CPoint& p, CSegment* segment, POSITION pos) {

@@ -2,19 +2,17 @@
 // redundant negative boundaries and nesting of holes into their outlines.
 
 #include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CShapeTree.h"
 #include "designbasics/outlines/OutlineTrace.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
-
-void Orient(CShape* shape, bool anticlockwise) {
-    if (!shape->IsEmpty() && shape->IsAntiClockwise() != anticlockwise) shape->Reverse();
-}
 
 CBox ExtentsOf(CShape* shape) {
     return CShapeInfo::GetExtents(shape, CShapeInfo::CreateShapeInfo(shape));
@@ -62,9 +60,9 @@ void CComplexShape::Normalise() {
         for (CShape* k : OutlineTrace::Cutouts(b)) k->Tidy(false, false, true);
         const CShapeInfo* r = CShapeInfo::GetShapeInfo(b);
         const bool eq = CShapeInfo::IsPositive(r) == CShapeInfo::IsInverted(r);
-        Orient(b, !eq);
-        if (CShapeInfo::IsCutout(r)) Orient(b, eq);
-        for (CShape* k : OutlineTrace::Cutouts(b)) Orient(k, eq);
+        OutlineTrace::Orient(b, !eq);
+        if (CShapeInfo::IsCutout(r)) OutlineTrace::Orient(b, eq);
+        for (CShape* k : OutlineTrace::Cutouts(b)) OutlineTrace::Orient(k, eq);
     }
 }
 
@@ -84,6 +82,14 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
         sources.push_back({n, CShapeInfo::IsPositive(rn), CShapeInfo::IsInverted(rn), ExtentsOf(n)});
     }
 
+    // Only the sources whose extents meet a boundary's can change what
+    // happens to it: those are looked up, in source order.
+    std::vector<CBox> sourceBoxes;
+    sourceBoxes.reserve(sources.size());
+    for (const Source& src : sources) sourceBoxes.push_back(src.extents);
+    const BoxIndex sourceIndex(sourceBoxes);
+    std::vector<std::size_t> meeting;
+
     std::vector<POSITION> dropped;
     POSITION pos = nullptr;
     for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
@@ -93,9 +99,16 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
         const bool bPositive = CShapeInfo::IsPositive(rb);
         const bool bInverted = CShapeInfo::IsInverted(rb);
         const CBox eb = ExtentsOf(b);
+        if (eb.IsEmpty()) {
+            meeting.resize(sources.size());
+            for (std::size_t k = 0; k < meeting.size(); ++k) meeting[k] = k;
+        } else {
+            sourceIndex.Meeting(eb, 0, meeting);
+        }
         bool drop = false;
         int i = 0, j = 0;
-        for (const Source& src : sources) {
+        for (const std::size_t m : meeting) {
+            const Source& src = sources[m];
             if (drop) break;
             CBoundaryShape* n = src.n;
             const bool nPositive = src.positive;
@@ -134,10 +147,14 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
 
 void CComplexShape::NormaliseBoundaries() {
     CShapeTree tree;
+    // Where each boundary stands, for deleting the holes and the dropped
+    // (looked up by address only, never walked).
+    std::unordered_map<const CBoundaryShape*, POSITION> positions;
     POSITION pos = nullptr;
     for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
         Tick();
         tree.Add(b);
+        positions.emplace(b, pos);
     }
     tree.Flatten();
     CTreeNode* root = tree.Tree();
@@ -145,13 +162,15 @@ void CComplexShape::NormaliseBoundaries() {
         CTreeNode* node = root->GetNextChild(rp);
         CBoundaryShape* outline = CShapeTree::BoundaryOf(node);
         if (CShapeInfo::IsDeleted(CShapeInfo::GetShapeInfo(outline))) {
-            DeleteBoundary(FindBoundary(outline));
+            DeleteBoundary(positions.at(outline));
+            positions.erase(outline);
             continue;
         }
         for (POSITION cp = node->GetFirstChildPosition(); cp;) {
             CBoundaryShape* hole = CShapeTree::BoundaryOf(node->GetNextChild(cp));
             outline->AddCutout(*hole);
-            DeleteBoundary(FindBoundary(hole));
+            DeleteBoundary(positions.at(hole));
+            positions.erase(hole);
         }
     }
 }

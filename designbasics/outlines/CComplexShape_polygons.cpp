@@ -3,7 +3,16 @@
 // union is taken again on polygons with the arcs flattened, so no copper is
 // lost.
 
+// The polygon operations run on the coordinates as they are: Boost.Geometry's
+// rescaling of every input point to integers, repeated for each union, cost
+// more than the unions themselves. Set before any Boost.Geometry header, in
+// every source of the library that uses it.
+#ifndef BOOST_GEOMETRY_NO_ROBUSTNESS
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#endif
+
 #include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 
 #include <boost/geometry.hpp>
@@ -51,25 +60,147 @@ MultiPolygon RegionOf(const CBoundaryShape& boundary) {
     return region;
 }
 
-// The union of the regions, pairwise in rounds so that each region takes
-// part in a logarithmic number of unions.
-MultiPolygon UnionOf(std::vector<MultiPolygon> regions) {
-    if (regions.empty()) return {};
-    while (regions.size() > 1) {
-        std::vector<MultiPolygon> next;
-        next.reserve((regions.size() + 1) / 2);
-        for (std::size_t i = 0; i + 1 < regions.size(); i += 2) {
-            MultiPolygon both;
-            bg::union_(regions[i], regions[i + 1], both);
-            next.push_back(std::move(both));
-        }
-        if (regions.size() % 2 == 1) next.push_back(std::move(regions.back()));
-        regions.swap(next);
-    }
-    return std::move(regions.front());
+// A box on the integer grid that holds the ring (one unit wider each way, so
+// that rounding never makes two boxes miss that meet).
+CBox BoxOf(const Ring& ring) {
+    bg::model::box<PolygonPoint> envelope;
+    bg::envelope(ring, envelope);
+    return CBox(static_cast<int>(std::floor(envelope.min_corner().x())) - 1,
+                static_cast<int>(std::floor(envelope.min_corner().y())) - 1,
+                static_cast<int>(std::ceil(envelope.max_corner().x())) + 1,
+                static_cast<int>(std::ceil(envelope.max_corner().y())) + 1);
 }
 
-// The ring on the integer grid, without repeated points.
+std::vector<CBox> OuterBoxes(const MultiPolygon& region) {
+    std::vector<CBox> boxes;
+    boxes.reserve(region.size());
+    for (const Polygon& polygon : region) boxes.push_back(BoxOf(polygon.outer()));
+    return boxes;
+}
+
+// The polygons of one side of a union, sorted by whether the other side can
+// reach them. A polygon whose box meets no box of the other side's polygons
+// passes unchanged; so does a hole whose box meets none, since nothing of the
+// other side lies in it: the hole is taken off before the union and put back
+// into the polygon that then holds it. (Boost.Geometry tests every ring that
+// no crossing touches against the whole other side, which made large unions
+// quadratic.)
+struct UnionSide {
+    MultiPolygon apart;
+    MultiPolygon reached;
+    std::vector<Ring> keptHoles;
+};
+
+UnionSide SortForUnion(MultiPolygon region, const BoxIndex& other) {
+    UnionSide side;
+    std::vector<std::size_t> meeting;
+    for (Polygon& polygon : region) {
+        other.Meeting(BoxOf(polygon.outer()), 0, meeting);
+        if (meeting.empty()) {
+            side.apart.push_back(std::move(polygon));
+            continue;
+        }
+        Polygon reached;
+        reached.outer() = std::move(polygon.outer());
+        for (Ring& hole : polygon.inners()) {
+            other.Meeting(BoxOf(hole), 0, meeting);
+            if (meeting.empty()) side.keptHoles.push_back(std::move(hole));
+            else reached.inners().push_back(std::move(hole));
+        }
+        side.reached.push_back(std::move(reached));
+    }
+    return side;
+}
+
+// Puts each hole back into the polygon of the union that holds it: the
+// smallest whose outline holds the hole's first point (a larger one holds
+// the holder in a hole of its own). False when none does; the caller then
+// unites without sorting.
+bool PutBackHoles(MultiPolygon& united, std::vector<Ring>& holes) {
+    if (holes.empty()) return true;
+    const std::vector<CBox> boxes = OuterBoxes(united);
+    const BoxIndex outers(boxes);
+    std::vector<std::size_t> candidates;
+    for (Ring& hole : holes) {
+        const PolygonPoint& p = hole.front();
+        const CPoint at(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+        outers.Meeting(CBox(at.x, at.y, at.x, at.y), 0, candidates);
+        std::stable_sort(candidates.begin(), candidates.end(), [&](std::size_t l, std::size_t r) {
+            return boxes[l].Width() * boxes[l].Height() < boxes[r].Width() * boxes[r].Height();
+        });
+        std::size_t holder = united.size();
+        if (candidates.size() == 1) holder = candidates.front();
+        for (std::size_t k = 0; holder == united.size() && k < candidates.size(); ++k)
+            if (bg::covered_by(p, united[candidates[k]].outer())) holder = candidates[k];
+        if (holder == united.size()) return false;
+        united[holder].inners().push_back(std::move(hole));
+    }
+    return true;
+}
+
+MultiPolygon UnionOfTwo(MultiPolygon a, MultiPolygon b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    UnionSide sideA = SortForUnion(a, BoxIndex(OuterBoxes(b)));
+    UnionSide sideB = SortForUnion(b, BoxIndex(OuterBoxes(a)));
+    MultiPolygon united;
+    bg::union_(sideA.reached, sideB.reached, united);
+    if (!PutBackHoles(united, sideA.keptHoles) || !PutBackHoles(united, sideB.keptHoles)) {
+        united.clear();
+        bg::union_(a, b, united);
+        return united;
+    }
+    for (Polygon& polygon : sideA.apart) united.push_back(std::move(polygon));
+    for (Polygon& polygon : sideB.apart) united.push_back(std::move(polygon));
+    return united;
+}
+
+// The union of the regions, halving the set by the position of the regions'
+// boxes (across the wider spread of their centres), so that the two halves
+// of each union lie apart and meet only along the cut.
+MultiPolygon UnionOf(std::vector<MultiPolygon> regions) {
+    struct Placed {
+        double x;
+        double y;
+        std::size_t index;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(regions.size());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (regions[i].empty()) continue;
+        bg::model::box<PolygonPoint> envelope;
+        bg::envelope(regions[i], envelope);
+        placed.push_back({(envelope.min_corner().x() + envelope.max_corner().x()) / 2,
+                          (envelope.min_corner().y() + envelope.max_corner().y()) / 2, i});
+    }
+    auto unite = [&](auto& self, std::size_t begin, std::size_t end) -> MultiPolygon {
+        if (end - begin == 1) return std::move(regions[placed[begin].index]);
+        double minX = placed[begin].x, maxX = minX, minY = placed[begin].y, maxY = minY;
+        for (std::size_t k = begin; k < end; ++k) {
+            minX = std::min(minX, placed[k].x);
+            maxX = std::max(maxX, placed[k].x);
+            minY = std::min(minY, placed[k].y);
+            maxY = std::max(maxY, placed[k].y);
+        }
+        const bool byX = maxX - minX >= maxY - minY;
+        const std::size_t middle = begin + (end - begin) / 2;
+        // Ties go by input order: the same halves on every run.
+        std::nth_element(placed.begin() + static_cast<std::ptrdiff_t>(begin),
+                         placed.begin() + static_cast<std::ptrdiff_t>(middle),
+                         placed.begin() + static_cast<std::ptrdiff_t>(end), [&](const Placed& l, const Placed& r) {
+                             const double lk = byX ? l.x : l.y, rk = byX ? r.x : r.y;
+                             return lk != rk ? lk < rk : l.index < r.index;
+                         });
+        MultiPolygon low = self(self, begin, middle);
+        return UnionOfTwo(std::move(low), self(self, middle, end));
+    };
+    if (placed.empty()) return {};
+    return unite(unite, 0, placed.size());
+}
+
+// The ring on the integer grid, without repeated points, closed by a line
+// (a triangle then counts its three sides: left open, a triangular hole
+// counted two and was dropped as too small to be one).
 CShape ShapeOf(const Ring& ring) {
     CShape shape;
     CPoint last;
@@ -84,7 +215,7 @@ CShape ShapeOf(const Ring& ring) {
         }
         last = p;
     }
-    shape.SetClosed(true);
+    shape.Close();
     return shape;
 }
 
@@ -125,12 +256,21 @@ std::vector<int> GroupsOf(const std::vector<CBox>& boxes) {
     return group;
 }
 
-// The group whose boxes hold the point; -1 when none does.
-int GroupAt(const CPoint& p, const std::vector<CBox>& boxes, const std::vector<int>& groups) {
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i].Contains(p)) return groups[i];
-    return -1;
-}
+// The group of the first input outline (in input order) whose box holds a
+// point; -1 when none does.
+class GroupLocator {
+public:
+    GroupLocator(const std::vector<CBox>& boxes, const std::vector<int>& groups) : m_boxes(boxes), m_groups(groups) {}
+
+    int At(const CPoint& p) const {
+        const std::size_t first = m_boxes.FirstHolding(p);
+        return first < m_groups.size() ? m_groups[first] : -1;
+    }
+
+private:
+    BoxIndex m_boxes;
+    const std::vector<int>& m_groups;
+};
 
 } // namespace
 
@@ -143,34 +283,47 @@ int CComplexShape::KeepWhatTracingLost(const std::vector<SignedOutline>& input, 
         boxes.back().Inflate(4, 4, 4, 4);
     }
     const std::vector<int> groups = GroupsOf(boxes);
-    std::vector<int> failing;
+    const GroupLocator locate(boxes, groups);
+    // Group ids are indices of input outlines; each failing group gets a
+    // slot, in ascending id.
+    std::vector<int> slotOf(input.size(), -1);
     for (const CPoint& p : failedAt) {
-        const int group = GroupAt(p, boxes, groups);
-        if (group >= 0 && std::find(failing.begin(), failing.end(), group) == failing.end()) failing.push_back(group);
+        const int group = locate.At(p);
+        if (group >= 0) slotOf[static_cast<std::size_t>(group)] = 0;
     }
-    std::sort(failing.begin(), failing.end());
+    std::vector<int> failing;
+    for (std::size_t g = 0; g < slotOf.size(); ++g)
+        if (slotOf[g] == 0) failing.push_back(static_cast<int>(g));
+    for (std::size_t k = 0; k < failing.size(); ++k) slotOf[static_cast<std::size_t>(failing[k])] = static_cast<int>(k);
+    // The inputs and the traced outlines of each failing group, in order.
+    std::vector<std::vector<std::size_t>> inputsOf(failing.size());
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if (const int slot = slotOf[static_cast<std::size_t>(groups[i])]; slot >= 0)
+            inputsOf[static_cast<std::size_t>(slot)].push_back(i);
+    std::vector<std::vector<POSITION>> tracedOf(failing.size());
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
+        const int group = locate.At(b->StartPoint());
+        if (const int slot = group >= 0 ? slotOf[static_cast<std::size_t>(group)] : -1; slot >= 0)
+            tracedOf[static_cast<std::size_t>(slot)].push_back(pos);
+    }
 
     int count = traced;
-    for (const int group : failing) {
+    for (std::size_t slot = 0; slot < failing.size(); ++slot) {
         std::vector<MultiPolygon> positives, negatives;
-        for (std::size_t i = 0; i < input.size(); ++i)
-            if (groups[i] == group)
-                (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
+        for (const std::size_t i : inputsOf[slot])
+            (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
         MultiPolygon sum = UnionOf(std::move(positives));
         if (!negatives.empty()) {
             MultiPolygon rest;
             bg::difference(sum, UnionOf(std::move(negatives)), rest);
             sum.swap(rest);
         }
-        // The traced outlines of the group.
-        std::vector<POSITION> tracedHere;
+        // The traced outlines of the group (the outlines put in for an
+        // earlier group lie within that group's boxes).
+        const std::vector<POSITION>& tracedHere = tracedOf[slot];
         double tracedArea = 0;
-        POSITION pos = nullptr;
-        for (CBoundaryShape* b = FirstBoundary(pos); b; b = NextBoundary(pos)) {
-            if (GroupAt(b->StartPoint(), boxes, groups) != group) continue;
-            tracedHere.push_back(pos);
-            tracedArea += b->RegionArea();
-        }
+        for (const POSITION at : tracedHere) tracedArea += ThisBoundary(at)->RegionArea();
         // Within the vertex tolerance along the perimeter the traced
         // outlines are as good as the polygons and keep their arcs.
         const double tolerance = 8.0 * bg::perimeter(sum) + 1.0;

@@ -3,6 +3,8 @@
 #include "designbasics/FenmarchApi.h"
 #include "platform/wistram/CTreeNode.h"
 
+#include <memory>
+
 class CBoundaryShape;
 
 // The boundaries of one complex shape in a tree by containment, flattened
@@ -30,6 +32,11 @@ public:
     static CBoundaryShape* BoundaryOf(const CTreeNode* node) { return static_cast<CBoundaryShape*>(node->GetData()); }
 
 private:
+    // The root's children by extents and by order, so that adding to the
+    // root looks only at the outlines whose extents meet.
+    struct RootIndex;
+
+    void AddToRoot(CBoundaryShape* boundary);
     void Add(CTreeNode* node, CBoundaryShape* boundary);
     void CheckInversion(CTreeNode* node, int& d, int& l);
     void Flatten(CTreeNode* node, int d, int l, CTreeNode* anchor);
@@ -37,4 +44,5 @@ private:
 
     CTreeNode m_root;
     bool m_useShapeInfo = true;
+    std::unique_ptr<RootIndex> m_rootIndex;
 };

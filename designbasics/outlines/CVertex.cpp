@@ -139,9 +139,9 @@ POSITION Choose(const CShape& shape, POSITION s, POSITION neighbour, const CPoin
     return s;
 }
 
-void InsertEdge(CVertex* vertex, bool positive, bool inverted, CShape* shape, POSITION pos, bool reversed) {
+bool InsertEdge(CVertex* vertex, bool positive, bool inverted, CShape* shape, POSITION pos, bool reversed) {
     const CSegment& seg = shape->GetSegment(pos);
-    CEdge::InsertOrdered(vertex->Edges(), vertex->GetPoint(), positive, inverted, shape, pos, reversed,
+    return CEdge::InsertOrdered(vertex->Edges(), vertex->GetPoint(), positive, inverted, shape, pos, reversed,
                          CEdge::DirectionAt(seg, vertex->GetPoint(), reversed), seg.Centre());
 }
 
@@ -172,7 +172,7 @@ void CVertex::Add(CVertex*& vertex, CVertexList& list, bool positive, bool inver
     } else if (PointsWithin(s.Start(), point, tol) && !degenerate) {
         first = Choose(*shape, segmentPos, Neighbour(*shape, segmentPos, false), s.Start(), point);
     }
-    if (first) InsertEdge(vertex, positive, inverted, shape, first, atEnd);
+    if (first && InsertEdge(vertex, positive, inverted, shape, first, atEnd)) list.NoteShape(shape);
 
     // ...and the one against it.
     POSITION second = segmentPos;
@@ -182,7 +182,7 @@ void CVertex::Add(CVertex*& vertex, CVertexList& list, bool positive, bool inver
     } else if (PointsWithin(s.End(), point, tol) && !degenerate) {
         second = Choose(*shape, segmentPos, Neighbour(*shape, segmentPos, true), s.End(), point);
     }
-    if (second) InsertEdge(vertex, positive, inverted, shape, second, !atEnd);
+    if (second && InsertEdge(vertex, positive, inverted, shape, second, !atEnd)) list.NoteShape(shape);
 }
 
 CVertex* CVertex::Copy(CVertexList& list, CVertex* source) {

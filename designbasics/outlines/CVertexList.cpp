@@ -44,6 +44,7 @@ void CVertexList::DeleteVertex(POSITION pos) {
 
 void CVertexList::DeleteAllVertices() {
     DeleteAll();
+    m_shapesGivenEdges.clear();
     m_index.clear();
     m_indexedCount = 0;
     m_indexValid = true;

@@ -4,9 +4,11 @@
 #include "designbasics/outlines/CTypedItemPtrList.h"
 
 #include <map>
+#include <unordered_set>
 
 class CVertex;
 class CPoint;
+class CShape;
 
 // The owning list of the vertices of one operation, kept in ascending x
 // (a new vertex goes after the vertex a search returns as the last before
@@ -35,6 +37,13 @@ public:
     // The list changed behind the index's back.
     void IndexChanged() { m_indexValid = false; }
 
+    // The shapes CVertex::Add gave an edge since the last ForgetShapes (or
+    // DeleteAllVertices): while edges are only added, the shapes that have
+    // one, without a scan of every vertex.
+    void NoteShape(const CShape* shape) { m_shapesGivenEdges.insert(shape); }
+    bool ShapeGivenEdge(const CShape* shape) const { return m_shapesGivenEdges.count(shape) != 0; }
+    void ForgetShapes() { m_shapesGivenEdges.clear(); }
+
 private:
     // How far a vertex may lie left of one before it while searches still
     // start from the index: twice the window the insertion anchors allow.
@@ -47,4 +56,6 @@ private:
     mutable bool m_indexValid = true;
     mutable bool m_sorted = true;
     mutable int m_indexedCount = 0;
+    // Membership only, never iterated: no order hangs on the pointers.
+    std::unordered_set<const CShape*> m_shapesGivenEdges;
 };

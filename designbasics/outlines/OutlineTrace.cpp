@@ -1,5 +1,6 @@
 #include "designbasics/outlines/OutlineTrace.h"
 
+#include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/CVertexList.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 namespace OutlineTrace {
@@ -55,11 +57,6 @@ CBox QuickBox(const CSegment& s) {
     return box;
 }
 
-struct SegmentBox {
-    CBox box;
-    POSITION pos;
-};
-
 } // namespace
 
 long StepLimit(const CVertexList& graph) {
@@ -75,6 +72,10 @@ long StepLimit(const CVertexList& graph) {
     return steps + 4;
 }
 
+void Orient(CShape* shape, bool anticlockwise) {
+    if (!shape->IsEmpty() && shape->IsAntiClockwise() != anticlockwise) shape->Reverse();
+}
+
 std::vector<CShape*> Cutouts(CBoundaryShape* boundary) {
     std::vector<CShape*> cutouts;
     for (POSITION pos = boundary->FirstCutoutPosn(); pos;)
@@ -82,28 +83,61 @@ std::vector<CShape*> Cutouts(CBoundaryShape* boundary) {
     return cutouts;
 }
 
-int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CVertexList& graph) {
-    std::vector<SegmentBox> second;
-    second.reserve(static_cast<std::size_t>(s2->CountSegments()));
-    CBox whole;
-    for (POSITION pos = s2->FirstPosn(); pos; pos = s2->NextPosn(pos, false)) {
-        second.push_back({s2->GetSegment(pos).Box(), pos});
-        whole.Include(second.back().box);
+ShapeSegments::ShapeSegments(const CShape& shape) {
+    for (POSITION pos = shape.FirstPosn(); pos; pos = shape.NextPosn(pos, false)) {
+        positions.push_back(pos);
+        boxes.push_back(shape.GetSegment(pos).Box());
+        whole.Include(boxes.back());
     }
+    if (boxes.size() >= kIndexFrom) index.emplace(boxes);
+}
+
+const ShapeSegments& SegmentCache::Of(const CShape* shape) {
+    std::unique_ptr<ShapeSegments>& entry = m_shapes[shape];
+    if (!entry) entry = std::make_unique<ShapeSegments>(*shape);
+    return *entry;
+}
+
+int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CVertexList& graph,
+                  SegmentCache* cache) {
+    std::optional<ShapeSegments> own2;
+    const ShapeSegments& second = cache ? cache->Of(s2) : own2.emplace(*s2);
+    const CBox& whole = second.whole;
     const bool circles = IsCircle(*s1) && IsCircle(*s2);
+    // The segments of the first shape that can meet the second: with the
+    // cache, those whose box comes within 2 of the second's, through the
+    // index; else all, each tested as it comes. Either way in order.
+    std::vector<POSITION> firstCandidates;
+    if (const ShapeSegments* first = cache ? &cache->Of(s1) : nullptr; first && first->index) {
+        CBox near = whole;
+        near.Inflate(2, 2, 2, 2);
+        std::vector<std::size_t> ordinals;
+        first->index->Meeting(near, 0, ordinals);
+        for (const std::size_t k : ordinals) firstCandidates.push_back(first->positions[k]);
+    } else {
+        for (POSITION a = s1->FirstPosn(); a; a = s1->NextPosn(a, false)) firstCandidates.push_back(a);
+    }
+    std::vector<std::size_t> meeting;
 
     int n = 0;
     std::vector<CLargePoint> found;
-    for (POSITION a = s1->FirstPosn(); a; a = s1->NextPosn(a, false)) {
+    for (const POSITION a : firstCandidates) {
         const CSegment& first = s1->GetSegment(a);
         if (QuickBox(first).Covers(whole) == 0) continue;
         CBox box = first.Box();
         box.Inflate(2, 2, 2, 2);
         if (box.Covers(whole) == 0) continue;
-        for (const SegmentBox& b : second) {
-            if (box.Covers(b.box) == 0) continue;
+        if (second.index) {
+            second.index->Meeting(box, 0, meeting);
+        } else {
+            meeting.resize(second.boxes.size());
+            for (std::size_t k = 0; k < meeting.size(); ++k) meeting[k] = k;
+        }
+        for (const std::size_t m : meeting) {
+            if (box.Covers(second.boxes[m]) == 0) continue;
+            const POSITION b = second.positions[m];
             const CSegment& seg1 = s1->GetSegment(a);
-            const CSegment& seg2 = s2->GetSegment(b.pos);
+            const CSegment& seg2 = s2->GetSegment(b);
             found.clear();
             seg1.Crossings(seg2, found);
             const int k = static_cast<int>(found.size());
@@ -131,7 +165,7 @@ int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CV
             for (int i = k - 1; i >= 0; --i) {
                 CVertex* v = nullptr;
                 CVertex::Add(v, graph, p1, i1, s1, a, points[static_cast<std::size_t>(i)], false);
-                CVertex::Add(v, graph, p2, i2, s2, b.pos, points[static_cast<std::size_t>(i)], false);
+                CVertex::Add(v, graph, p2, i2, s2, b, points[static_cast<std::size_t>(i)], false);
             }
         }
     }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "designbasics/outlines/BoxIndex.h"
 #include "platform/corlow/CBoundaryShape.h"
 
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CEdge;
@@ -18,13 +22,41 @@ namespace OutlineTrace {
 // circling in an inconsistent graph and fails.
 long StepLimit(const CVertexList& graph);
 
+// Reverses the shape when it does not run the given way; an empty shape
+// stays as it is.
+void Orient(CShape* shape, bool anticlockwise);
+
 // The cut-outs of a boundary, in order.
 std::vector<CShape*> Cutouts(CBoundaryShape* boundary);
 
+// The boxes of a shape's segments in order, with their positions and the
+// box of them all; a long shape's are indexed.
+struct ShapeSegments {
+    static constexpr std::size_t kIndexFrom = 48;
+    explicit ShapeSegments(const CShape& shape);
+
+    std::vector<POSITION> positions;
+    std::vector<CBox> boxes;
+    CBox whole;
+    std::optional<BoxIndex> index;
+};
+
+// The segment boxes of the shapes one search intersects, each found once.
+// The shapes must not change while the cache lives (adding crossings to the
+// graph leaves them as they are). Looked up by address only.
+class SegmentCache {
+public:
+    const ShapeSegments& Of(const CShape* shape);
+
+private:
+    std::unordered_map<const CShape*, std::unique_ptr<ShapeSegments>> m_shapes;
+};
+
 // Puts every point where the two shapes meet into the graph, with the two
-// edges each shape gives there. Answers the number of points found.
+// edges each shape gives there. Answers the number of points found. With a
+// cache the segment boxes are taken from it.
 int IntersectPair(bool positive1, bool inverted1, CShape* s1, bool positive2, bool inverted2, CShape* s2,
-                  CVertexList& graph);
+                  CVertexList& graph, SegmentCache* cache = nullptr);
 
 // Appends the segment at pos of shape to result, run backwards when
 // reversed, starting where result ends (at the segment's near end when

@@ -265,4 +265,14 @@ TEST(OutlineMerge, TrackEndsMeetingAtATurn) {
     ExpectLikeOracle(c, shape, c.Run(shape));
 }
 
+TEST(OutlineMerge, RoutedLayerWhereTracesFailKeepsItsHoles) {
+    // Copper of a routed layer, where traces fail and the polygon fallback
+    // takes over: united in input order, Boost.Geometry filled a hole of
+    // 3.8e10 square units near (-0.7, 6.8) mm, and a triangular hole between
+    // three tracks near (1.1, 7.9) mm was dropped on the way back.
+    const MergeCase c{"routed", RoutedLayer(300, 5), {}, 16, 0};
+    CComplexShape shape;
+    ExpectLikeOracle(c, shape, c.Run(shape));
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <vector>
 
 namespace shapes {
 
@@ -51,6 +53,32 @@ inline CBoundaryShape Polygon(std::initializer_list<CPoint> points) {
 inline CBoundaryShape WithCutout(CBoundaryShape outline, const CShape& cutout) {
     outline.AddCutout(cutout);
     return outline;
+}
+
+// Copper as a router leaves it: chains of tracks (capsules of 0.25 mm width
+// joined end to end, turning by 45 degrees now and then) from a pad to a
+// round pad, on a board of 100 x 100 mm. n outlines in all, from the seed.
+inline std::vector<CBoundaryShape> RoutedLayer(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> at(0, 10000000), length(50000, 800000), turn(0, 7), chain(3, 9);
+    std::vector<CBoundaryShape> copper;
+    while (static_cast<int>(copper.size()) < n) {
+        int x = at(rng), y = at(rng);
+        copper.push_back(Box(x - 30000, y - 30000, x + 30000, y + 30000));
+        int direction = turn(rng);
+        for (int k = chain(rng); k > 0 && static_cast<int>(copper.size()) < n; --k) {
+            const double a = direction * std::numbers::pi / 4;
+            const int l = length(rng);
+            const int nx = x + static_cast<int>(std::lround(l * std::cos(a)));
+            const int ny = y + static_cast<int>(std::lround(l * std::sin(a)));
+            copper.push_back(Capsule((x + nx) / 2, (y + ny) / 2, l, 12500, a));
+            x = nx;
+            y = ny;
+            direction = (direction + (turn(rng) % 3) - 1 + 8) % 8;
+        }
+        if (static_cast<int>(copper.size()) < n) copper.push_back(Circle(x, y, 35000));
+    }
+    return copper;
 }
 
 } // namespace shapes
