@@ -144,6 +144,9 @@ public:
     // Mirrors x about the point.
     void Mirror(const CPoint& about);
 
+    // Database units (10 nm) of a length in thousandths of an inch.
+    static int DefaultThouToDsu(int thou) { return thou * 2540; }
+
     // Both flags are raised while an editor fills the design.
     bool m_bFilling = false;
     bool m_bFillingFromLibrary = false;
