@@ -3,6 +3,7 @@
 #include "LibraryUseFixture.h"
 
 #include "designbasics/designhelpers/CIOop.h"
+#include "librarybasics/libraries/ClosingLibrary.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/EditorDocuments.h"
 #include "platform/stannard/CYesNoAllNo.h"
