@@ -23,6 +23,8 @@ void CloseSymbolTarget(CSymbolLibrary*& library) {
 
 } // namespace
 
+CSymbolToLibrary::CSymbolToLibrary(CWnd* parent) : CProgressDialog(parent) {}
+
 CSymbolToLibrary::~CSymbolToLibrary() {
     CloseSymbolTarget(m_target);
 }

@@ -17,7 +17,7 @@ class CSymbolLibrary;
 // reported, naming the symbol and the library, and the job goes on.
 class CADDLESTONE_API CSymbolToLibrary : public CProgressDialog {
 public:
-    explicit CSymbolToLibrary(CWnd* parent = nullptr) : CProgressDialog(parent) {}
+    explicit CSymbolToLibrary(CWnd* parent = nullptr);
     ~CSymbolToLibrary() override;
 
     int AddDesignToLibrary(CDesign* design, CString libraryPath, CRuntimeClass* libraryClass, bool yesToAll);
