@@ -2,6 +2,7 @@
 
 #include "librarybasics/libraries/CPartToLibrary.h"
 #include "librarybasics/libraries/CSymbolToLibrary.h"
+#include "librarybasics/libraries/FootprintLibraryWriter.h"
 #include "platform/corlow/CLibraryContent.h"
 #include "platform/corlow/CPart.h"
 
@@ -244,6 +245,29 @@ TEST_F(LibraryCopyTest, SymbolsOfALibraryAskBeforeReplacing) {
     EXPECT_EQ(m_questions, std::vector<std::string>{"Symbol \"SO8\" already exists in the library.\n\nOverwrite?"});
     EXPECT_EQ(ItemNamed(target, "so8")["version"], 1);
     EXPECT_EQ(ItemsOf(target).size(), 3u);
+}
+
+TEST_F(LibraryCopyTest, ImportedFootprintsGoToTheFirstEnabledFootprintLibraryAndNeverReplaceOne) {
+    CPcbDesign design;
+    CSymbol* dip = design.NewSymbol("DIP8");
+    for (const char* pad : {"1", "2", "3", "4", "5", "6", "7", "8"}) dip->AddPad(pad);
+    FootprintWriteResult none = AddFootprintToLibrarySet(design, *dip);
+    EXPECT_EQ(none.outcome, FootprintWrite::kFailed);
+    EXPECT_EQ(none.reason.str(), "No libraries defined for PCB footprints.");
+
+    Library("libs/a/doc.pdl", "pcb-doc-symbols", Json::array());
+    const std::string first = Library("libs/a/first.psl", "pcb-symbols", {Symbol("SO8", 1, 8)});
+    const std::string second = Library("libs/b/second.psl", "pcb-symbols", Json::array());
+    FootprintWriteResult written = AddFootprintToLibrarySet(design, *dip);
+    EXPECT_EQ(written.outcome, FootprintWrite::kWritten) << written.reason.str();
+    EXPECT_EQ(written.libraryFile.str(), first);
+    EXPECT_EQ(ItemNamed(first, "DIP8")["pads"].size(), 8u);
+    EXPECT_TRUE(ItemsOf(second).empty());
+
+    CSymbol* so8 = design.NewSymbol("so8");
+    FootprintWriteResult kept = AddFootprintToLibrarySet(design, *so8);
+    EXPECT_EQ(kept.outcome, FootprintWrite::kKept);
+    EXPECT_EQ(ItemNamed(first, "SO8")["pads"].size(), 8u) << "the library's footprint stays";
 }
 
 } // namespace
