@@ -160,7 +160,7 @@ TEST(DiffPairLengths, CouplingEqualsTheOverlapOfParallelRoutes) {
         const double required = gap + width;
         const double angle = uniform(0, 2 * 3.14159265358979);
         const double ux = std::cos(angle), uy = std::sin(angle);
-        const double offsets[] = {required, required + 1, required - 1, required + 5, required * 1.5};
+        const double offsets[] = {required, required + 0.5, required - 0.5, required + 5, required * 1.5};
         const double across = offsets[std::uniform_int_distribution<int>(0, 4)(random)];
         // A long route of one segment and a short one of one to three
         // collinear segments; a split route lies within the long one's
@@ -204,9 +204,12 @@ TEST(DiffPairLengths, CouplingEqualsTheOverlapOfParallelRoutes) {
         auto project = [&](const CPoint& q) { return (q.x - a0.x) * dx + (q.y - a0.y) * dy; };
         const double s0 = project(besideRoute.front()), s1 = project(besideRoute.back());
         const double overlap = std::max(0.0, std::min(length, std::max(s0, s1)) - std::max(0.0, std::min(s0, s1)));
-        // The offsets drawn lie 0 or 1 from the separation, or 5 and more
-        // off it; rounding the ends moves them less than a unit.
-        const double expected = std::abs(across - required) <= 1 ? overlap : 0.0;
+        // The offsets drawn lie within half a unit of the separation, or 5
+        // and more off it. Rounding the ends of both routes to whole units
+        // moves their distance by up to 1.5 (seed 3075907615 drew an offset
+        // 1 off that measured 2.04 off), so the measurement's tolerance of 2
+        // holds only for offsets within half a unit.
+        const double expected = std::abs(across - required) <= 0.5 ? overlap : 0.0;
         EXPECT_NEAR(l.firstCoupled, expected, 2.0) << "round " << round << " across " << across;
         EXPECT_NEAR(l.secondCoupled, expected, 2.0) << "round " << round << " across " << across;
     }
