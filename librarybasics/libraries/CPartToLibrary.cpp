@@ -1,6 +1,7 @@
 #include "librarybasics/libraries/CPartToLibrary.h"
 
 #include "librarybasics/CaddlestoneStrings.h"
+#include "librarybasics/libraries/ClosingLibrary.h"
 #include "librarybasics/libraries/OverwriteQuestion.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CLibraryContent.h"
@@ -23,20 +24,6 @@ void ReportLastErrorIfAny() {
     if (CAppError::m_LastError != 0) CAppError::ReportLastError();
 }
 
-// Saves and closes a library the job changed; false when the save failed
-// (reported, naming the library, which keeps what it held).
-bool SaveAndClose(CPartLibrary*& library) {
-    if (!library) return true;
-    const bool saved = library->Save();
-    if (!saved) {
-        CAppError::ReportLastError();
-        library->DiscardChanges();
-    }
-    library->OnCloseDocument();
-    library = nullptr;
-    return saved;
-}
-
 } // namespace
 
 CPartToLibrary::CPartToLibrary(CWnd* parent) : CProgressDialog(parent), m_slot(CWorkspace::Allocate()) {}
@@ -48,22 +35,20 @@ CPartToLibrary::~CPartToLibrary() {
 
 int CPartToLibrary::AddDesignToLibrary(CDesign* design, CString libraryPath, CRuntimeClass* libraryClass,
                                        bool yesToAll) {
-    m_design = design;
-    m_sourceLibrary = nullptr;
-    m_libraryPath = libraryPath;
-    m_libraryClass = libraryClass;
-    m_yesToAll = yesToAll;
-    m_groupMode = true;
-    return DoModal(100);
+    return Start(design, nullptr, CopyTarget{libraryPath, libraryClass, yesToAll});
 }
 
 int CPartToLibrary::AddLibraryToLibrary(CPartLibrary* source, CString libraryPath, CRuntimeClass* libraryClass,
                                         bool yesToAll) {
-    m_design = nullptr;
+    return Start(nullptr, source, CopyTarget{libraryPath, libraryClass, yesToAll});
+}
+
+int CPartToLibrary::Start(CDesign* design, CPartLibrary* source, const CopyTarget& target) {
+    m_design = design;
     m_sourceLibrary = source;
-    m_libraryPath = libraryPath;
-    m_libraryClass = libraryClass;
-    m_yesToAll = yesToAll;
+    m_libraryPath = target.path;
+    m_libraryClass = target.libraryClass;
+    m_yesToAll = target.yesToAll;
     m_groupMode = true;
     return DoModal(100);
 }

@@ -2,6 +2,7 @@
 
 #include "librarybasics/CaddlestoneApi.h"
 #include "platform/mfc/CString.h"
+#include "librarybasics/libraries/OverwriteQuestion.h"
 #include "platform/stannard/CProgressDialog.h"
 
 class CDesign;
@@ -36,6 +37,7 @@ public:
     const std::vector<CString>& GetLog() const { return m_log; }
 
 private:
+    int Start(CDesign* design, CPartLibrary* source, const CopyTarget& target);
     struct Outcome {
         bool stop = false;
         bool failed = false;

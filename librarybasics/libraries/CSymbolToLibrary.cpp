@@ -1,6 +1,7 @@
 #include "librarybasics/libraries/CSymbolToLibrary.h"
 
 #include "librarybasics/CaddlestoneStrings.h"
+#include "librarybasics/libraries/ClosingLibrary.h"
 #include "librarybasics/libraries/OverwriteQuestion.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/LibraryDesigns.h"
@@ -9,43 +10,28 @@
 
 #include <memory>
 
-namespace {
-
-void CloseSymbolTarget(CSymbolLibrary*& library) {
-    if (!library) return;
-    if (!library->Save()) {
-        CAppError::ReportLastError();
-        library->DiscardChanges();
-    }
-    library->OnCloseDocument();
-    library = nullptr;
-}
-
-} // namespace
-
 CSymbolToLibrary::CSymbolToLibrary(CWnd* parent) : CProgressDialog(parent) {}
 
 CSymbolToLibrary::~CSymbolToLibrary() {
-    CloseSymbolTarget(m_target);
+    SaveAndClose(m_target);
 }
 
 int CSymbolToLibrary::AddDesignToLibrary(CDesign* design, CString libraryPath, CRuntimeClass* libraryClass,
                                          bool yesToAll) {
-    m_design = design;
-    m_sourceLibrary = nullptr;
-    m_libraryPath = libraryPath;
-    m_libraryClass = libraryClass;
-    m_yesToAll = yesToAll;
-    return DoModal(100);
+    return Start(design, nullptr, CopyTarget{libraryPath, libraryClass, yesToAll});
 }
 
 int CSymbolToLibrary::AddLibraryToLibrary(CSymbolLibrary* source, CString libraryPath, CRuntimeClass* libraryClass,
                                           bool yesToAll) {
-    m_design = nullptr;
+    return Start(nullptr, source, CopyTarget{libraryPath, libraryClass, yesToAll});
+}
+
+int CSymbolToLibrary::Start(CDesign* design, CSymbolLibrary* source, const CopyTarget& target) {
+    m_design = design;
     m_sourceLibrary = source;
-    m_libraryPath = libraryPath;
-    m_libraryClass = libraryClass;
-    m_yesToAll = yesToAll;
+    m_libraryPath = target.path;
+    m_libraryClass = target.libraryClass;
+    m_yesToAll = target.yesToAll;
     return DoModal(100);
 }
 
@@ -123,7 +109,7 @@ void CSymbolToLibrary::DoDesignToLibrary() {
         if (symbol->GetVersion() == -1) continue;
         if (!AddSymbolToLibrary(m_target, symbol, pcb, m_yesToAll, m_noToAll)) break;
     }
-    CloseSymbolTarget(m_target);
+    SaveAndClose(m_target);
 }
 
 void CSymbolToLibrary::DoLibraryToLibrary() {
@@ -145,5 +131,5 @@ void CSymbolToLibrary::DoLibraryToLibrary() {
         if (!Confirm(*m_target, symbol->GetName(), m_yesToAll, m_noToAll, go)) break;
         if (go) WriteSymbol(*m_target, *symbol);
     }
-    CloseSymbolTarget(m_target);
+    SaveAndClose(m_target);
 }

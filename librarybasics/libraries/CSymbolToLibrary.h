@@ -2,6 +2,7 @@
 
 #include "librarybasics/CaddlestoneApi.h"
 #include "platform/mfc/CString.h"
+#include "librarybasics/libraries/OverwriteQuestion.h"
 #include "platform/stannard/CProgressDialog.h"
 
 #include <vector>
@@ -36,6 +37,7 @@ public:
     const std::vector<CString>& GetLog() const { return m_log; }
 
 private:
+    int Start(CDesign* design, CSymbolLibrary* source, const CopyTarget& target);
     // False when the user cancelled; go tells whether to write the item.
     bool Confirm(CSymbolLibrary& library, const CString& name, bool& yesToAll, bool& noToAll, bool& go);
     void WriteSymbol(CSymbolLibrary& library, CDesign& symbol);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mfc/CDocument.h"
+#include "platform/wistram/CAppError.h"
 
 #include <memory>
 
@@ -13,3 +14,18 @@ struct ClosingLibraryDeleter {
 };
 template <class T>
 using ClosingLibrary = std::unique_ptr<T, ClosingLibraryDeleter>;
+
+// Saves and closes a library a job changed; false when the save failed
+// (reported, naming the library, which keeps what its file held).
+template <class Library>
+bool SaveAndClose(Library*& library) {
+    if (!library) return true;
+    const bool saved = library->Save();
+    if (!saved) {
+        CAppError::ReportLastError();
+        library->DiscardChanges();
+    }
+    library->OnCloseDocument();
+    library = nullptr;
+    return saved;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/WinTypes.h"
 
@@ -9,6 +10,14 @@ struct OverwriteAnswers {
     bool yesToAll = false;
     bool noToAll = false;
     bool cancel = false;
+};
+
+// The library a copy job writes to, its class and whether to overwrite
+// without asking.
+struct CopyTarget {
+    CString path;
+    CRuntimeClass* libraryClass = nullptr;
+    bool yesToAll = false;
 };
 
 // Asks whether the library's item of the name is to be replaced, with the

@@ -10,12 +10,17 @@
 
 namespace {
 
-bool SaveContent(const CLibraryContent& content, const CString& path) {
+// Writes the changes of an edited content; the flag is cleared on success.
+bool SaveContent(const CLibraryContent* content, bool& modified, const CString& path) {
+    if (!content || !modified) return true;
     std::string error;
-    if (CLibraryContent::Write(path.str(), content.CurrentDocument(), error)) return true;
-    CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE,
-                            CString::Formatted("The library '%s' was not saved: %s", path.GetString(), error.c_str()));
-    return false;
+    if (!CLibraryContent::Write(path.str(), content->CurrentDocument(), error)) {
+        CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE,
+                                CString::Formatted("The library '%s' was not saved: %s", path.GetString(), error.c_str()));
+        return false;
+    }
+    modified = false;
+    return true;
 }
 
 bool PutItem(CLibraryContent* edit, const CLibraryContent::Json& item, const CString& path, const CString& name) {
@@ -77,10 +82,7 @@ CString CPartLibrary::NextGroup(int& pos) const {
 }
 
 bool CPartLibrary::Save() {
-    if (!m_edit || !m_modified) return true;
-    if (!SaveContent(*m_edit, GetPathName())) return false;
-    m_modified = false;
-    return true;
+    return SaveContent(m_edit.get(), m_modified, GetPathName());
 }
 
 void CPartLibrary::OnCloseDocument() {
@@ -114,10 +116,7 @@ CString CSymbolLibrary::NextSymbolName(int& pos) const {
 }
 
 bool CSymbolLibrary::Save() {
-    if (!m_edit || !m_modified) return true;
-    if (!SaveContent(*m_edit, GetPathName())) return false;
-    m_modified = false;
-    return true;
+    return SaveContent(m_edit.get(), m_modified, GetPathName());
 }
 
 void CSymbolLibrary::OnCloseDocument() {
