@@ -43,6 +43,8 @@ protected:
         });
     }
     void TearDown() override {
+        // Native designs stay open in the host; here they close with the test.
+        for (CDocument* document : m_nativeDocuments) document->OnCloseDocument();
         CYesNoAllNo::SetAnswerer(m_previousAnswerer);
         CIOop::InitIoopFunctions(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -92,12 +94,15 @@ private:
                 auto* design = new CPartDesign;
                 design->SetPathName(path);
                 design->Frame().AddLayer("Layer of " + path, 2);
-                return new CEditorDocument<CPartTechDocument>(design);
+                auto* document = new CEditorDocument<CPartTechDocument>(design);
+                if (native) s_self->m_nativeDocuments.push_back(document);
+                return document;
             }
         return nullptr;
     }
 
     static inline EditHostFixture* s_self = nullptr;
+    std::vector<CDocument*> m_nativeDocuments;
     std::shared_ptr<CDocumentHost> m_previousHost;
     CYesNoAllNo::Answerer m_previousAnswerer;
 };
