@@ -8,6 +8,7 @@
 #include "platform/corlow/CBlock.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CDesignStyles.h"
+#include "platform/corlow/DesignFrame.h"
 
 #include <functional>
 #include <map>
@@ -439,6 +440,46 @@ public:
 
 private:
     std::shared_ptr<CDesignDisplay> m_display;
+
+public:
+    // The frame an editor shows (origins, grids, layers, units, drawing,
+    // library item summary), made on first use (CDesign_frame.cpp).
+    CDesignFrame& Frame();
+    const CDesignFrame& Frame() const;
+    // The library file an editor design was loaded from, compared without
+    // regard to case; the window title; the name proposed for a first save.
+    const CString& GetLibraryName() const { return m_libraryName; }
+    void SetLibraryName(const CString& name) { m_libraryName = name; }
+    const CString& GetTitle() const { return m_title; }
+    void SetTitle(const CString& title) { m_title = title; }
+    const CString& GetDefaultFileName() const { return m_defaultFileName; }
+    void SetDefaultFileName(const CString& name) { m_defaultFileName = name; }
+    // Technology: the files and designs whose technology the design took, in
+    // order (an empty name for the default technology), and the file it
+    // records as its own.
+    void AddTechnology(const CString& technologyFile);
+    void AddTechnology(const CDesign* technology);
+    const std::vector<CString>& GetTechnologySources() const { return m_technologySources; }
+    void SetTechnologyFile(const CString& path) { m_technologyFile = path; }
+    const CString& GetTechnologyFile() const { return m_technologyFile; }
+    // Empties the frame and the technology; Reset also forgets the file.
+    void DeleteContents();
+    void Reset();
+    // Takes a design symbol's name, type, version, pads, attributes and
+    // associated parts into this symbol design, as a library stores them.
+    void Unpack(const CSymbol* symbol);
+    // Asks the design's views to redraw; the number of times asked.
+    void UpdateAllViews(void*, LPARAM, void*) { ++m_redrawCount; }
+    int GetRedrawCount() const { return m_redrawCount; }
+
+private:
+    std::unique_ptr<CDesignFrame> m_frame;
+    CString m_libraryName;
+    CString m_title;
+    CString m_defaultFileName;
+    std::vector<CString> m_technologySources;
+    CString m_technologyFile;
+    int m_redrawCount = 0;
 };
 
 class CPcbDesign : public CDesign {

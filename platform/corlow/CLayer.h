@@ -39,6 +39,10 @@ struct CLayerClass {
             if (k == key) return false;
         return true;
     }
+
+    // A class a symbol must have a layer of.
+    bool essential = false;
+    void SetEssential(bool value) { essential = value; }
 };
 
 // A layer of a board design (copper, silk screen, ...), of a library or of a

@@ -46,27 +46,30 @@ std::shared_ptr<const CLibraryContent> CLibraryContent::Load(const std::string& 
     content->m_document = document.Root();
     LibraryForm::KindFromName(content->m_document["kind"].get<std::string>(), content->m_kind);
     content->m_items = content->m_document.value("items", Json::array());
-    const bool symbols = LibraryForm::IsSymbolKind(content->m_kind);
     for (std::size_t i = 0; i < content->m_items.size(); ++i) {
-        const Json& item = content->m_items[i];
-        Entry entry;
-        entry.name = CString(item["name"].get<std::string>());
-        entry.item = i;
-        if (symbols) {
-            entry.attributes[0] = CString::Formatted("%d", static_cast<int>(item.value("pads", Json::array()).size()));
-            entry.attributes[2] = CString::Formatted("%d", item.value("type", 0));
-        } else {
-            entry.group = CString(item.value("group", std::string()));
-            if (item.contains("pins")) entry.attributes[1] = CString::Formatted("%d", item["pins"].get<int>());
-            if (item.value("flag", 0) != 0) entry.attributes[2] = "c";
-            if (item.value("scmOnly", false)) entry.attributes[3] = "s";
-            else if (item.value("pcbOnly", false)) entry.attributes[3] = "p";
-        }
+        Entry entry = MakeEntry(content->m_kind, content->m_items[i], i);
         content->m_byName.emplace(LibraryForm::NameKey(entry.name.str()), content->m_entries.size());
         content->m_entries.push_back(entry);
     }
     if (stamp.size >= 0) cache[path] = CacheEntry{stamp, content};
     return content;
+}
+
+CLibraryContent::Entry CLibraryContent::MakeEntry(LibraryKind kind, const Json& item, std::size_t index) {
+    Entry entry;
+    entry.name = CString(item["name"].get<std::string>());
+    entry.item = index;
+    if (LibraryForm::IsSymbolKind(kind)) {
+        entry.attributes[0] = CString::Formatted("%d", static_cast<int>(item.value("pads", Json::array()).size()));
+        entry.attributes[2] = CString::Formatted("%d", item.value("type", 0));
+    } else {
+        entry.group = CString(item.value("group", std::string()));
+        if (item.contains("pins")) entry.attributes[1] = CString::Formatted("%d", item["pins"].get<int>());
+        if (item.value("flag", 0) != 0) entry.attributes[2] = "c";
+        if (item.value("scmOnly", false)) entry.attributes[3] = "s";
+        else if (item.value("pcbOnly", false)) entry.attributes[3] = "p";
+    }
+    return entry;
 }
 
 bool CLibraryContent::Write(const std::string& path, const Json& document, std::string& error) {

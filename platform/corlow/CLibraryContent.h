@@ -52,6 +52,22 @@ private:
     Json m_items;
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::size_t> m_byName; // lower-case name to entry
+
+public:
+    // A content of its own to change (CLibraryContent_edit.cpp), never the
+    // cached one that readers of the file share.
+    std::shared_ptr<CLibraryContent> EditableCopy() const;
+    // Puts the item in place of the item of its name, or after the last;
+    // false, with the reason in error and nothing changed, when the item is
+    // not in the form.
+    bool PutItem(const Json& item, std::string& error);
+    // False when there is no item of that name.
+    bool RemoveItem(const CString& name);
+    // The whole document with the items as they are now.
+    Json CurrentDocument() const;
+
+private:
+    static Entry MakeEntry(LibraryKind kind, const Json& item, std::size_t index);
 };
 
 // A file's identity and state, to tell whether it changed since it was read.

@@ -3,6 +3,7 @@
 #include "platform/corlow/CAssocPart.h"
 #include "platform/corlow/CDesignItem.h"
 #include "platform/corlow/CPartBody.h"
+#include "platform/corlow/DesignFrame.h"
 #include "platform/mfc/CString.h"
 
 #include <memory>
@@ -80,4 +81,13 @@ private:
     CString m_defaultFootprint;
     std::vector<CString> m_footprintNames;
     std::shared_ptr<CPartBody> m_body;
+
+public:
+    // What the library records of the part: author, last saved by,
+    // comments, creation date and version of the save.
+    CLibItemSummary& Summary() { return m_summary; }
+    const CLibItemSummary& Summary() const { return m_summary; }
+
+private:
+    CLibItemSummary m_summary;
 };

@@ -118,4 +118,12 @@ public:
     // Puts the instance at the position with the rotation and side, its
     // areas (kept in board coordinates) carried along (CSymbolInstance_move.cpp).
     void MoveTo(const CPoint& position, int rotation, bool mirrored);
+
+public:
+    // The scale the symbol is drawn at (1 for its own size).
+    double GetScale() const { return m_scale; }
+    void SetScale(double scale) { m_scale = scale; }
+
+private:
+    double m_scale = 1.0;
 };

@@ -60,6 +60,19 @@ class CScmSymDocument : public CDesignDocument {
 
 class CScmDocSymDocument : public CDesignDocument {
     DECLARE_DYNAMIC(CScmDocSymDocument)
+public:
+    // The schematic document a block symbol edited in place belongs to, and
+    // the block instance's name (empty for the schematic's own symbol).
+    void SetOwnerDoc(CDocument* owner, const CString& blockInstance) {
+        m_ownerDoc = owner;
+        m_ownerBlockInstance = blockInstance;
+    }
+    CDocument* GetOwnerDoc() const { return m_ownerDoc; }
+    const CString& GetOwnerBlockInstance() const { return m_ownerBlockInstance; }
+
+private:
+    CDocument* m_ownerDoc = nullptr;
+    CString m_ownerBlockInstance;
 };
 
 class CScmTechDocument : public CDesignDocument {

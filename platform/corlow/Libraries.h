@@ -8,6 +8,7 @@
 class CDesign;
 class CLibraryContent;
 class CPart;
+class CPartBody;
 
 // The kinds of library file of the host: parts and symbols. A library opened
 // read-only answers from the file's index (CLibraryContent) and never writes;
@@ -39,6 +40,37 @@ public:
 
 private:
     std::shared_ptr<const CLibraryContent> m_file;
+
+public:
+    // Opens the file to change it (Libraries_write.cpp). Changes are made in
+    // memory and written whole, through a temporary file, when the library
+    // is saved or closed, so the file is never seen half written. Null, with
+    // the last error set, when the file is no part library.
+    static CPartLibrary* Open(const CString& path);
+    // Puts the part in place of the library's part of its name, or adds it,
+    // in one step. In a group (inGroup) the part is written with the body
+    // given (the group's shared body). False, with the last error set and
+    // the library unchanged, when it cannot be written.
+    bool Write(CPart* part, bool inGroup, CPartBody* body);
+    bool Delete(const CString& name);
+    // The part of the group (the group is the library's index's; the name
+    // alone finds the part).
+    CPart* ReadPart(const CString& group, const CString& name, bool withBody) const { return Read(name, withBody); }
+    // The group names in library order, each once; empty at the end.
+    CString FirstGroup(int& pos) const;
+    CString NextGroup(int& pos) const;
+    // Writes the changes; false, with the last error naming the library,
+    // when it cannot (the file keeps what it held).
+    bool Save();
+    bool IsModified() const { return m_modified; }
+    // Forgets the changes not saved (the file keeps what it holds).
+    void DiscardChanges() { m_modified = false; }
+    // Saves a changed library, reporting a failure, and closes it.
+    void OnCloseDocument() override;
+
+private:
+    std::shared_ptr<CLibraryContent> m_edit;
+    bool m_modified = false;
 };
 
 class CSymbolLibrary : public CLibraryDocument {
@@ -65,6 +97,25 @@ public:
 protected:
     std::shared_ptr<const CLibraryContent> m_file;
     static long s_readCount;
+
+public:
+    // Opens the file to change it, as CPartLibrary::Open does; the library
+    // is of the kind the file holds.
+    static CSymbolLibrary* Open(const CString& path);
+    // Puts the symbol design in place of the library's symbol of its name,
+    // or adds it; false, with the last error set, when it cannot.
+    bool Write(CDesign* symbol);
+    // The symbol names in library order; empty at the end.
+    CString FirstSymbolName(int& pos) const;
+    CString NextSymbolName(int& pos) const;
+    bool Save();
+    bool IsModified() const { return m_modified; }
+    void DiscardChanges() { m_modified = false; }
+    void OnCloseDocument() override;
+
+private:
+    std::shared_ptr<CLibraryContent> m_edit;
+    bool m_modified = false;
 };
 
 class CPcbSymbolLibrary : public CSymbolLibrary {

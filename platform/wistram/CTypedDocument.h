@@ -53,6 +53,17 @@ private:
     CTypedDocTemplate* m_docTemplate = nullptr;
     bool m_readOnly = false;
     int m_openCount = 0;
+
+public:
+    // Shows the document in the host (CDocumentHost.h): a window where the
+    // host has them, a record in a headless host.
+    void Display();
+    // The file name the host proposes when the document is first saved.
+    void SetDefaultFileName(const CString& name) { m_defaultFileName = name; }
+    const CString& GetDefaultFileName() const { return m_defaultFileName; }
+
+private:
+    CString m_defaultFileName;
 };
 
 // A kind of document the host can make and open. The host registers one
@@ -105,6 +116,15 @@ public:
     // when activate. A path opens the file instead. Null when the document
     // cannot be made (nothing stays open then).
     CTypedDocument* OpenDocument(const char* path, bool visible, bool activate, int);
+
+    // A new untitled document of the template, made by the maker registered
+    // for its class (a design document with its design) or, without one, as
+    // CreateNewDocument makes it; null, with the last error set, when it
+    // cannot be made (CTypedDocTemplate_new.cpp). The argument is the
+    // host's (make it visible) and is not looked at.
+    CTypedDocument* NewDocument(bool = true);
+    using DocumentMaker = CTypedDocument* (*)(const CRuntimeClass* documentClass);
+    static void RegisterDocumentMaker(const CRuntimeClass* documentClass, DocumentMaker maker);
 
 private:
     std::vector<CTypedDocument*> m_documents;

@@ -3,6 +3,7 @@
 
 #include "tools/hosttool/CaddlestoneControls.h"
 #include "tools/hosttool/CaddlestoneDialogs.h"
+#include "tools/hosttool/CaddlestoneLibraryEdits.h"
 #include "tools/hosttool/CaddlestoneLibraryUse.h"
 #include "tools/hosttool/CaddlestonePackages.h"
 #include "tools/hosttool/CaddlestoneToolOptions.h"
@@ -43,7 +44,10 @@ const std::string_view kCaddlestoneUsage = "caddlestone folders add KEY FOLDER..
                                            "[--flags N] [--background] [--show-library]\n"
                                            "caddlestone dialog choose-library|select-part|edit-assoc-part [--class KIND] "
                                            "[--part NAME] [--quantity N] [--minimum N] [--pins N] [--allow-buddy] "
-                                           "[--fixed-quantity] --actions ACTIONS.json";
+                                           "[--fixed-quantity] --actions ACTIONS.json\n"
+                                           "caddlestone copy parts|symbols SOURCE... --to LIBRARY "
+                                           "[--answers yes|no|cancel|yes-all|no-all,...]\n"
+                                           "caddlestone edit part|symbol NAME [--class KEY]";
 
 namespace {
 
@@ -303,6 +307,8 @@ int RunCaddlestoneCommands(const std::vector<std::string>& args, HostStreams& st
     if (command == "design") return RunCaddlestoneDesign(args, streams, self);
     if (command == "controls") return RunCaddlestoneControls(args, streams, self);
     if (command == "dialog") return RunCaddlestoneDialog(args, streams, self);
+    if (command == "copy") return RunCaddlestoneCopy(args, streams, self);
+    if (command == "edit") return RunCaddlestoneEdit(args, streams, self);
     if (command != "disable" && command != "enable" && command != "disable-folder" && command != "defaults" &&
         command != "lists")
         return Usage(self, streams);

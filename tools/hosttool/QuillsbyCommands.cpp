@@ -14,6 +14,7 @@
 #include "tools/hosttool/HostLibrary.h"
 #include "tools/hosttool/QuillsbySchematicSummary.h"
 
+#include "librarybasics/libraries/FootprintLibraryWriter.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPart.h"
@@ -38,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 class CReportFile;
@@ -169,26 +171,61 @@ private:
     ImportMessageListener m_previous;
 };
 
-// What the import handed to the library set, in order.
+// What the import handed to the library set, in order: where a footprint
+// library is enabled, the library it went into and how ("written", or
+// "kept" when the library already held one of that name).
 struct LibraryEntry {
     std::string name;
     int pads = 0;
+    std::string library;
+    std::string outcome;
+    std::string reason;
 };
 
-// Takes the footprints an import hands to the library set while it lives.
+// Takes the footprints an import hands to the library set while it lives,
+// writing them into the first enabled footprint library through the
+// library basics library.
 class LibraryRecorder {
 public:
     LibraryRecorder()
-        : m_previous(CImport::SetLibrarySink([this](CDesign&, CSymbol& footprint, bool, CString&) {
-              m_entries.push_back({footprint.GetName().str(), footprint.GetPadCount()});
-              return true;
-          })) {}
+        : m_previous(CImport::SetLibrarySink([this](CDesign& design, CSymbol& footprint, bool, CString& reason) {
+              return Add(design, footprint, reason);
+          })) {
+        m_caddlestone = std::make_unique<HostLibrary>("caddlestone", m_loadErrors);
+        if (m_caddlestone->IsLoaded())
+            m_write = m_caddlestone->Export<WriteFootprint>("_Z24AddFootprintToLibrarySetRK7CDesignRK7CSymbol");
+    }
     ~LibraryRecorder() { CImport::SetLibrarySink(std::move(m_previous)); }
     const std::vector<LibraryEntry>& Entries() const { return m_entries; }
 
 private:
+    using WriteFootprint = FootprintWriteResult (*)(const CDesign&, const CSymbol&);
+
+    bool Add(CDesign& design, CSymbol& footprint, CString& reason) {
+        LibraryEntry entry{footprint.GetName().str(), footprint.GetPadCount(), {}, {}, {}};
+        if (m_write) {
+            const FootprintWriteResult written = m_write(design, footprint);
+            if (!written.libraryFile.IsEmpty()) {
+                entry.library = written.libraryFile.str();
+                entry.outcome = written.outcome == FootprintWrite::kWritten ? "written"
+                                : written.outcome == FootprintWrite::kKept  ? "kept"
+                                                                            : "failed";
+                entry.reason = written.reason.str();
+                if (written.outcome == FootprintWrite::kFailed) {
+                    reason = written.reason;
+                    return false;
+                }
+            }
+        }
+        m_entries.push_back(entry);
+        return true;
+    }
+
     std::vector<LibraryEntry> m_entries;
     CImport::LibrarySink m_previous;
+    std::ostringstream m_loadErrors;
+    std::unique_ptr<HostLibrary> m_caddlestone;
+    WriteFootprint m_write = nullptr;
 };
 
 double Mil(int units) {
@@ -306,7 +343,14 @@ Json Summary(MerrowbyResult result, int code, const CDesign& design, const std::
         if (gap >= 0) spacing = Mil(static_cast<int>(gap));
     }
     Json footprints = Json::array();
-    for (const LibraryEntry& e : library) footprints.push_back({{"name", e.name}, {"pads", e.pads}});
+    for (const LibraryEntry& e : library) {
+        footprints.push_back({{"name", e.name}, {"pads", e.pads}});
+        if (!e.library.empty()) {
+            footprints.back()["library"] = e.library;
+            footprints.back()["outcome"] = e.outcome;
+            if (!e.reason.empty()) footprints.back()["reason"] = e.reason;
+        }
+    }
     return {{"result", static_cast<int>(result)},
             {"reader", code},
             {"messages", list},

@@ -146,6 +146,33 @@ TEST_F(ImportCommands, OpenBinaryFootprintLibraryListsItsFootprints) {
               Json::parse(R"([{"name": "DIP4", "pads": 4}, {"name": "TESTPOINT", "pads": 1}])"));
 }
 
+// With an enabled footprint library in the settings, the footprints go into
+// it; a second import keeps the library's own.
+TEST_F(ImportCommands, OpenBinaryFootprintLibraryWritesIntoTheFirstFootprintLibrary) {
+    ScratchFolder folder;
+    const std::string library = folder / "libs/imported.psl";
+    ScratchFolder::WriteFile(library, R"({"kind": "pcb-symbols", "items": [{"name": "DIP4", "version": 7}]})");
+    const std::vector<std::string> options = {"--settings", folder / "settings.ini", "--extension", "PcbFootprints=.psl"};
+    std::vector<std::string> add = options;
+    add.insert(add.end(), {"caddlestone", "folders", "add", "Libraries", folder / "libs"});
+    ASSERT_EQ(RunTool(add).code, kDone);
+    std::vector<std::string> open = options;
+    open.insert(open.end(), {"import", "open", std::string(QUILLSBY_TEST_DATA) + "/two_footprints.lib", "--mask", "0x4",
+                             "--json"});
+    ToolRun run = RunTool(open);
+    ASSERT_EQ(run.code, kDone) << run.err;
+    const Json footprints = Json::parse(run.out)["library"]["footprints"];
+    ASSERT_EQ(footprints.size(), 2u);
+    EXPECT_EQ(footprints[0]["outcome"], "kept");
+    EXPECT_EQ(footprints[0]["library"], library);
+    EXPECT_EQ(footprints[1]["outcome"], "written");
+    const Json written = Json::parse(ScratchFolder::ReadFile(library));
+    ASSERT_EQ(written["items"].size(), 2u);
+    EXPECT_EQ(written["items"][0]["version"], 7) << "the library's DIP4 stays";
+    EXPECT_EQ(written["items"][1]["name"], "TESTPOINT");
+    EXPECT_EQ(written["items"][1]["pads"].size(), 1u);
+}
+
 TEST_F(ImportCommands, DetectByMask) {
     RegisteredReader registered;
     const std::string netlist = File("NETLIST\n");
