@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CLayer.h"
+#include "platform/corlow/COrigin.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/WinTypes.h"
 #include "platform/pellan/CBox.h"
@@ -8,24 +9,6 @@
 
 #include <memory>
 #include <vector>
-
-// An origin of a design: kind 1 the relative origin, 2 the coordinate
-// origin, 3 the symbol origin. A locked origin cannot be moved by the user.
-class COrigin {
-public:
-    COrigin(int kind, const CPoint& position) : m_kind(kind), m_position(position) {}
-    int GetKind() const { return m_kind; }
-    const CPoint& GetPosition() const { return m_position; }
-    void SetPosition(const CPoint& position) { m_position = position; }
-    // The host's lock kinds; kind 1 is the only one kept.
-    void Lock(int) { m_locked = true; }
-    bool IsLocked(int) const { return m_locked; }
-
-private:
-    int m_kind;
-    CPoint m_position;
-    bool m_locked = false;
-};
 
 // A grid of a design: its kind (5 for named grids), name, visibility word
 // (hidden when bit 24 is set; colour in the low 24 bits), style, draw step

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/corlow/CBoardItems.h"
+#include "platform/corlow/COrigin.h"
 #include "platform/corlow/ScmItems.h"
 #include "platform/pellan/CAngle.h"
 #include "platform/pellan/CPoint.h"
@@ -73,12 +74,8 @@ public:
     CPoint position;
 };
 
-// A teardrop joining a track to a pad, and the origin mark of a design.
+// A teardrop joining a track to a pad (the origin mark is COrigin.h's).
 class CTeardrop : public CDesignItem {};
-class COrigin : public CDesignItem {
-public:
-    CPoint position;
-};
 
 // A hole in a drawn design shape: the outline of the hole, and the shape it
 // cuts (not owned).
