@@ -9,6 +9,7 @@
 #include "platform/corlow/CPcbItems.h"
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CSymbolInstance.h"
+#include "platform/corlow/DesignStyles.h"
 #include "platform/corlow/ShapeTransform.h"
 
 #include <cmath>
@@ -139,7 +140,10 @@ struct CPostProcess::Gatherer {
         settings.mirrored = text.IsMirrored();
         settings.justification = text.GetJustification();
         settings.underline = text.IsUnderlined() ? 1 : 0;
-        run.m_items.push_back(std::make_unique<CPPRTextItem>(&text, settings));
+        auto item = std::make_unique<CPPRTextItem>(&text, settings);
+        // Stroke fonts draw with the style's pen.
+        item->SetLineWidth(text.GetStyle() ? text.GetStyle()->GetLineWidth() : 0);
+        run.m_items.push_back(std::move(item));
     }
 
     void Layer(CLayer* layer) {

@@ -314,7 +314,8 @@ public:
     void AddText(const CPPRTextItem& item);
     const CString& GetTextName() const { return m_textName; }
     bool IsFuseMode() const { return m_fuseMode; }
-    // Called before each layer item is built (tests make a run fail there).
+    // Called before each layer item is built and before each pen run of a
+    // stroke text is united (tests make a run fail there).
     void SetLayerItemHook(std::function<void(const CPPRItem&)> hook) { m_layerItemHook = std::move(hook); }
 
 private:

@@ -76,6 +76,7 @@ void CGenerateOCC::AddStrokeText(CTextManager& text, const CPPRTextItem& item) {
     CComplexShape run;
     const auto flush = [&] {
         if (run.GetCount() == 0) return;
+        if (m_layerItemHook) m_layerItemHook(item);
         run.Merge();
         AddComplexShapeFaces(run, true);
         run.Empty();
@@ -90,7 +91,8 @@ void CGenerateOCC::AddStrokeText(CTextManager& text, const CPPRTextItem& item) {
             hasStroke = true;
             strokeStart = previous;
             strokeEnd = point.point;
-            run.AddBoundary(CSegment(previous, point.point).MakeShape(item.GetLineWidth()));
+            const CBoundaryShape stroke = CSegment(previous, point.point).MakeShape(item.GetLineWidth());
+            if (!stroke.IsEmpty()) run.AddBoundary(stroke);
         } else if (!point.penDown) {
             // A lift that carries on along the stroke's line keeps the run.
             if (!(hasStroke && IsPointOnLine(point.point, strokeStart, strokeEnd, true, kStrokeRunTolerance))) flush();
