@@ -284,3 +284,40 @@ TEST_F(LayerItemsTest, RerunAfterAFailureKeepsTheText) {
 }
 
 } // namespace
+
+namespace {
+
+// A real board held in a host file: its copper and silk screens, text
+// included, at the levels of their sides.
+TEST_F(LayerItemsTest, RealBoardShowsCopperAndSilkScreen) {
+    StoreOption("OutputDrillHoles", true);
+    CPcbDesign design;
+    std::string error;
+    ASSERT_TRUE(PcbDesignForm::ReadFile(std::string(TOVEBRAND_MODEL_DATA) + "/ecc83_layers.json", design, error)) << error;
+    CGenerateOCC generator(&design);
+    const auto labels = Run(generator);
+    const double top = Level(100), bottom = Level(-kLayerThickness - 100);
+    std::map<std::string, int> byLayer;
+    int texts = 0, textFaces = 0;
+    for (const auto& [name, f] : labels) {
+        if (name.rfind("text", 0) == 0) {
+            ++texts;
+            textFaces += f.faces;
+            EXPECT_NEAR(f.zmin, top, 1e-9) << name;
+            continue;
+        }
+        if (f.solids) continue; // the board
+        const std::string layer = name.substr(name.rfind(' ') + 1);
+        ++byLayer[layer];
+        const double level = layer == "bottom_cu" || name.find("Silk Bottom") != std::string::npos ? bottom : top;
+        EXPECT_NEAR(f.zmin, level, 1e-9) << name;
+        EXPECT_NEAR(f.zmax, level, 1e-9) << name;
+    }
+    // Every reference and free text of the silk screen, with faces.
+    EXPECT_EQ(texts, 15);
+    EXPECT_GT(textFaces, 15);
+    EXPECT_GT(byLayer["bottom_cu"], 59);
+    EXPECT_GT(byLayer["Top"], 100); // "Silk Top"
+}
+
+} // namespace
