@@ -319,6 +319,9 @@ public:
     void SetLayerItemHook(std::function<void(const CPPRItem&)> hook) { m_layerItemHook = std::move(hook); }
 
 private:
+    // Stores the plane curve of every edge of the shape's faces (the STEP
+    // writer would work each out again from the bounds of the whole face).
+    static void StorePlaneCurves(const TopoDS_Shape& shape);
     // The outline less the round hole, handed over as its own label.
     void AddPadFaceWithHole(const CShape& outline, const CShape& hole);
     void AddStrokeText(CTextManager& text, const CPPRTextItem& item);
