@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class CBoundaryShape;
+
 // One piece of an outline: a straight line, or a circular arc from its start
 // to its end turning through its sweep (1/100000 degree, positive
 // anticlockwise, at most one turn either way; 0 is a line). The centre of an
@@ -76,4 +78,11 @@ public:
     // The nearest points of the two segments (mine on this one) and their
     // distance; 0 where they cross or touch.
     double NearPoints(const CSegment& other, CLargePoint& mine, CLargePoint& theirs) const;
+
+public:
+    // The closed anticlockwise outline of the stroke the segment draws with
+    // a pen of the width: the band along it with round ends
+    // (CSegment_stroke.cpp). A circle for a segment without length; empty
+    // for a width of 0 or less.
+    CBoundaryShape MakeShape(int width) const;
 };

@@ -10,6 +10,19 @@ public:
 
 private:
     CString m_name;
+
+public:
+    // The font file the font is read from (empty: the system's default
+    // type font), and whether the font draws barcodes (Code 39) instead of
+    // characters.
+    const CString& GetFile() const { return m_file; }
+    void SetFile(const CString& file) { m_file = file; }
+    bool IsBarcode() const { return m_barcode; }
+    void SetBarcode(bool barcode) { m_barcode = barcode; }
+
+private:
+    CString m_file;
+    bool m_barcode = false;
 };
 
 // How texts are drawn: height and stroke width in database units, and a
@@ -30,6 +43,9 @@ private:
     int m_height;
     int m_lineWidth;
     const CTypeFont* m_font;
+
+public:
+    void SetTypeFont(const CTypeFont* font) { m_font = font; }
 };
 
 // How lines are drawn: a width in database units.

@@ -57,6 +57,7 @@ struct DesignReader : HostFormReader {
     std::map<std::string, CNet*> nets;
     std::map<std::string, CPadStyle*> styles;
     std::vector<CJunction*> looseJunctions; // of tracks without a net
+    std::vector<std::pair<std::string, CTypeFont*>> fonts; // by name, file and kind
 
     bool Layer(const Json& value, CLayer*& layer) {
         std::string name;
@@ -714,7 +715,10 @@ struct DesignReader : HostFormReader {
     // A free text of the board, with a text style of its height and stroke
     // width; null after a refusal.
     CFreeText* TextEntry(const Json& entry) {
-        if (!Object(entry, "a text", {"text", "at", "layer", "height", "width", "rotation", "mirrored"})) return nullptr;
+        if (!Object(entry, "a text",
+                    {"text", "at", "layer", "height", "width", "rotation", "mirrored", "justification", "underline",
+                     "font", "fontFile", "barcode"}))
+            return nullptr;
         std::string text;
         CPoint at;
         if (!entry.contains("text") || !entry.contains("at")) {
@@ -731,15 +735,60 @@ struct DesignReader : HostFormReader {
         if (entry.contains("rotation") &&
             !Int(entry["rotation"], "rotation", -(CAngle::kFullTurn - 1), CAngle::kFullTurn - 1, rotation))
             return nullptr;
+        int justification = 0;
+        bool underline = false;
+        if ((entry.contains("justification") && !Int(entry["justification"], "justification", 0, 2, justification)) ||
+            !Flag(entry, "underline", underline))
+            return nullptr;
+        const CTypeFont* font = nullptr;
+        if (!TextFont(entry, font)) return nullptr;
         CDesignStyles& styles = design->Styles();
-        CTextStyle* style = styles.FindTextStyle(height, width);
-        if (!style) style = styles.AddTextStyle(CString::Formatted("Text%d", static_cast<int>(styles.TextStyles().size()) + 1), height, width);
+        CTextStyle* style = nullptr;
+        for (const auto& s : styles.TextStyles())
+            if (s->GetHeight() == height && s->GetLineWidth() == width && s->GetTypeFont() == font) {
+                style = s.get();
+                break;
+            }
+        if (!style) {
+            style = styles.AddTextStyle(CString::Formatted("Text%d", static_cast<int>(styles.TextStyles().size()) + 1), height, width);
+            style->SetTypeFont(font);
+        }
         auto item = std::make_unique<CFreeText>(CString(text.c_str()), at, style);
         item->SetLayer(layer);
         item->SetAngle(CAngle(CAngle::Normalized(rotation)));
         item->SetMirrored(mirrored);
+        item->SetJustification(justification);
+        item->SetUnderlined(underline);
         items.Texts().push_back(std::move(item));
         return items.Texts().back().get();
+    }
+
+    // A text's type or barcode font: "font" names it (none: the stroke
+    // font), "fontFile" the file it is read from, "barcode" makes it a
+    // barcode font. Texts naming one font with one file and kind share it.
+    bool TextFont(const Json& entry, const CTypeFont*& font) {
+        font = nullptr;
+        std::string name, file;
+        bool barcode = false;
+        if ((entry.contains("font") && !Text(entry["font"], "a font's name", name)) ||
+            (entry.contains("fontFile") && !Text(entry["fontFile"], "a font file", file)) ||
+            !Flag(entry, "barcode", barcode))
+            return false;
+        if (name.empty()) {
+            if (!file.empty() || barcode) return Fail(entry, "a text with \"fontFile\" or \"barcode\" needs its \"font\"");
+            return true;
+        }
+        for (const auto& [key, made] : fonts)
+            if (key == name + '\n' + file + (barcode ? "\nb" : "")) {
+                font = made;
+                return true;
+            }
+        CTypeFont* made = items.Board().AddFont(CString(name.c_str()));
+        made->SetFile(CString(file.c_str()));
+        made->SetBarcode(barcode);
+        fonts.emplace_back(name + '\n' + file + (barcode ? "\nb" : ""), made);
+        font = made;
+        return true;
     }
 
     bool ReadTexts(const Json& root) {

@@ -131,6 +131,13 @@ Json PcbDesignForm::WriteBoardKeys(CDesign& design) {
         entry["width"] = t.GetStyle() ? t.GetStyle()->GetLineWidth() : 0;
         entry["rotation"] = t.GetAngle().Value();
         entry["mirrored"] = t.IsMirrored();
+        if (t.GetJustification() != 0) entry["justification"] = t.GetJustification();
+        if (t.IsUnderlined()) entry["underline"] = true;
+        if (const CTypeFont* font = t.GetStyle() ? t.GetStyle()->GetTypeFont() : nullptr) {
+            entry["font"] = BoardKeyName(font->GetName());
+            if (!font->GetFile().IsEmpty()) entry["fontFile"] = BoardKeyName(font->GetFile());
+            if (font->IsBarcode()) entry["barcode"] = true;
+        }
         return entry;
     };
     // Members of groups are written with their group, pads by their index

@@ -138,4 +138,16 @@ private:
     CAngle m_angle;
     const CLayer* m_layer = nullptr;
     bool m_mirrored = false;
+
+public:
+    // How the lines of the text stand to its position (0 left, 1 centre,
+    // 2 right) and whether it is underlined.
+    int GetJustification() const { return m_justification; }
+    void SetJustification(int justification) { m_justification = justification; }
+    bool IsUnderlined() const { return m_underlined; }
+    void SetUnderlined(bool underlined) { m_underlined = underlined; }
+
+private:
+    int m_justification = 0;
+    bool m_underlined = false;
 };

@@ -123,10 +123,8 @@ void CGenerateOCC::OnProcess() {
     m_currentColour = m_colours.GetColourValue(CPreviewColours::kBoard);
     GenerateBoards();
 
-    // The layer passes (top silk, top copper, blind spans, bottom copper,
-    // bottom silk) are not built yet: the bar still steps once each.
     SetMessage2(IDS_DESIGN_SHAPES);
-    for (int pass = 0; pass < 4; ++pass) StepIt2();
+    GenerateLayers();
     CheckAbort();
     if (m_preview) DisplayNewShapes(shownBefore);
 }

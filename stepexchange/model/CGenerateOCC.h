@@ -18,6 +18,7 @@
 #include <AIS_SequenceOfInteractive.hxx>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ class CLayer;
 class CSegment;
 class CShape;
 struct CLayerSpan;
+class CPostProcess;
+class CPPRItem;
+class CPPRTextItem;
+class CTextManager;
+struct CTextString;
 
 // The options of a model run, read from the settings section "STEP" (the
 // options dialog writes them). Lengths in database units.
@@ -335,4 +341,41 @@ private:
     bool m_solidDisplay = false;
     CString m_modelPath;
     int m_shownCount = 0;
+
+public:
+    // Layer items (CGenerateOCC_layers.cpp): the items of one layer, as
+    // post-processing gathers them, each face a label of its own named
+    // "<reference> <layer>"; top layers at +100, bottom ones at
+    // -thickness - 100, an inner layer under a blind-span area 100 above the
+    // bottom of the span's last layer, clipped to the area. A null layer
+    // does nothing. The layer's workspace slot goes back on every way out.
+    // The five passes in order: top silk, top copper, the blind spans,
+    // bottom copper, bottom silk; the overall bar steps after each but the
+    // blind spans.
+    void GenerateLayers();
+    bool GenerateLayer(CLayer* layer, const CLayerSpan* span, const CArea* clip);
+    void GenerateBlindSpanLayers();
+    bool AddLayerItems(CLayer* layer, const CPostProcess& items, const CLayerSpan* span);
+    // One stroke piece per segment of the item's line width; nothing for
+    // width 0.
+    void AddStrokedShape(const CShape& shape, const CPPRItem& item, bool intoCompound);
+    // Text (CGenerateOCC_text.cpp): one label of a compound of the text's
+    // faces, named by the text name, which then counts up. The shape-info
+    // slot and fuse mode are given back on every way out.
+    void AddText(const CPPRTextItem& item);
+    const CString& GetTextName() const { return m_textName; }
+    bool IsFuseMode() const { return m_fuseMode; }
+    // Called before each layer item is built and before each pen run of a
+    // stroke text is united (tests make a run fail there).
+    void SetLayerItemHook(std::function<void(const CPPRItem&)> hook) { m_layerItemHook = std::move(hook); }
+
+private:
+    // Stores the plane curve of every edge of the shape's faces (the STEP
+    // writer would work each out again from the bounds of the whole face).
+    static void StorePlaneCurves(const TopoDS_Shape& shape);
+    // The outline less the round hole, handed over as its own label.
+    void AddPadFaceWithHole(const CShape& outline, const CShape& hole);
+    void AddStrokeText(CTextManager& text, const CPPRTextItem& item);
+    void AddTextBar(CTextManager& text, const CTextString& string, int offset);
+    std::function<void(const CPPRItem&)> m_layerItemHook;
 };

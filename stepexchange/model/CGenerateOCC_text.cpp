@@ -1,0 +1,140 @@
+// Text: one label per text item, a compound of the faces of its
+// characters, underline and overbars.
+
+#include "stepexchange/model/CGenerateOCC.h"
+
+#include "designbasics/outlines/CComplexShape.h"
+#include "designbasics/outlines/CShapeInfo.h"
+#include "platform/corlow/CTextManager.h"
+#include "platform/lindqvale/CPPRItem.h"
+#include "platform/pellan/PointFunctions.h"
+#include "platform/wistram/IncrementString.h"
+
+#include <BRepLib.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Builder.hxx>
+
+#include <vector>
+
+namespace {
+
+// How far a pen lift may stand off the stroke's line and still continue
+// its run (design units).
+constexpr long kStrokeRunTolerance = 2;
+
+// While a stroke string is united: the shape-info slot is held and the
+// generator's fuse mode is on; both go back whatever way the string ends.
+class StrokeFuseScope {
+public:
+    StrokeFuseScope(bool& fuseMode, TopoDS_Shape& fused) : m_fuseMode(fuseMode), m_fused(fused) {
+        CShapeInfo::AllocateShapeInfoWs();
+        m_fuseMode = true;
+    }
+    ~StrokeFuseScope() {
+        m_fuseMode = false;
+        m_fused.Nullify();
+        CShapeInfo::FreeShapeInfoWs();
+    }
+    StrokeFuseScope(const StrokeFuseScope&) = delete;
+    StrokeFuseScope& operator=(const StrokeFuseScope&) = delete;
+
+private:
+    bool& m_fuseMode;
+    TopoDS_Shape& m_fused;
+};
+
+} // namespace
+
+// Gives every edge of the flat faces its curve in the face's plane, kept
+// with the edge: without it the STEP writer works each one out again from
+// the bounds of the whole face, and a character outline of some hundred
+// edges costs it seconds.
+void CGenerateOCC::StorePlaneCurves(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+        TopTools_ListOfShape edges;
+        for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next()) edges.Append(edge.Current());
+        BRepLib::BuildPCurveForEdgesOnPlane(edges, TopoDS::Face(face.Current()));
+    }
+}
+
+void CGenerateOCC::AddText(const CPPRTextItem& item) {
+    CTextManager text(m_design, item.GetString(), item.GetTextStyle(), item.GetOrigin(), item.GetAngle(),
+                      item.IsMirrored(), item.GetJustification(), item.GetUnderline(), false);
+    TopoDS_Builder builder;
+    m_compound.Nullify();
+    builder.MakeCompound(m_compound);
+    CTextString string;
+    for (bool more = text.FirstString(string); more; more = text.NextString(string)) {
+        if (text.IsTypeFont()) {
+            CBoundaryShape outline;
+            for (bool shape = text.FirstShape(outline); shape; shape = text.NextShape(outline))
+                AddClosedShape(outline, true);
+        } else if (text.IsBarcodeFont()) {
+            std::vector<CBox> boxes;
+            text.BarcodeBoxArray(string.index, string.length, string.origin, boxes);
+            for (const CBox& box : boxes) AddClosedShape(CBoundaryShape(text.TransformBox(box)), true);
+        } else {
+            AddStrokeText(text, item);
+        }
+        if (text.GetUnderline()) AddTextBar(text, string, text.GetUnderlineOffset());
+        if (string.overbar) AddTextBar(text, string, text.GetBarOffset());
+    }
+    StorePlaneCurves(m_compound);
+    const TDF_Label label = m_shapeTool->AddShape(m_compound, Standard_True, Standard_True);
+    NameAndColourLabel(label, m_textName, true);
+    IncrementString(m_textName);
+    m_labels.Append(label);
+}
+
+void CGenerateOCC::AddStrokeText(CTextManager& text, const CPPRTextItem& item) {
+    const StrokeFuseScope scope(m_fuseMode, m_fusedShape);
+    CComplexShape run;
+    const auto flush = [&] {
+        if (run.GetCount() == 0) return;
+        if (m_layerItemHook) m_layerItemHook(item);
+        run.Merge();
+        AddComplexShapeFaces(run, true);
+        run.Empty();
+    };
+    bool hasPrevious = false;
+    CPoint previous;
+    bool hasStroke = false;
+    CPoint strokeStart, strokeEnd;
+    CStrokePoint point;
+    for (bool more = text.FirstStringStrokePoint(point); more; more = text.NextStringStrokePoint(point)) {
+        if (point.penDown && hasPrevious) {
+            hasStroke = true;
+            strokeStart = previous;
+            strokeEnd = point.point;
+            const CBoundaryShape stroke = CSegment(previous, point.point).MakeShape(item.GetLineWidth());
+            if (!stroke.IsEmpty()) run.AddBoundary(stroke);
+        } else if (!point.penDown) {
+            // A lift that carries on along the stroke's line keeps the run.
+            if (!(hasStroke && IsPointOnLine(point.point, strokeStart, strokeEnd, true, kStrokeRunTolerance))) flush();
+        }
+        previous = point.point;
+        hasPrevious = true;
+    }
+    flush();
+    if (!m_fusedShape.IsNull()) {
+        TopoDS_Builder builder;
+        builder.Add(m_compound, m_fusedShape);
+        m_fusedShape.Nullify();
+    }
+}
+
+void CGenerateOCC::AddTextBar(CTextManager& text, const CTextString& string, int offset) {
+    const int w = text.GetBarWidth();
+    const int x0 = string.origin.x + w / 2;
+    const int x1 = x0 + text.StringWidth(string.index, string.length) - w;
+    const int y = string.origin.y + offset;
+    CBoundaryShape bar;
+    bar.Start(text.TransformPoint(CPoint(x0, y - w / 2)));
+    bar.LineTo(text.TransformPoint(CPoint(x1, y - w / 2)));
+    bar.LineTo(text.TransformPoint(CPoint(x1, y + w / 2)));
+    bar.LineTo(text.TransformPoint(CPoint(x0, y + w / 2)));
+    bar.Close();
+    AddClosedShape(bar, true);
+}
