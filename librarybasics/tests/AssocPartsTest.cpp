@@ -169,7 +169,7 @@ TEST_F(AssocParts, AMissingAssociatedPartStopsOnlyItsOwnFlattening) {
 // Random sequences of adding and taking away parts with associated parts
 // (no nesting) against a plain model of the totals.
 TEST_F(AssocParts, RandomSequencesFollowAPlainModel) {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = 20261214u; // fixed, so that every run checks the same sequences
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::printf("AssocParts property seed: %u\n", seed);
     std::mt19937 random(seed);

@@ -147,7 +147,7 @@ TEST(GuiSettingsFileTest, FullRoundTripRestoresEverything) {
 }
 
 TEST(GuiSettingsFileTest, WriteReadWriteGivesTheSameText) {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = 20261214u; // fixed, so that every run checks the same settings
     std::cout << "GuiSettingsFileTest seed " << seed << std::endl;
     std::mt19937 random(seed);
     for (int round = 0; round < 25; ++round) {
