@@ -15,30 +15,30 @@
 namespace {
 
 // Builders of the outlines dimensions are tied to.
-struct OutlineSpec {
+struct RectangleOutline {
     int left, bottom, right, top;
     bool anticlockwise = true;
     int width = 20;
     bool filled = true;
 };
 
-void DrawRectangle(CShape& shape, const OutlineSpec& spec) {
+void DrawRectangle(CShape& shape, const RectangleOutline& outline) {
     shape.DeleteAll();
-    std::vector<CPoint> corners = {{spec.left, spec.bottom},
-                                   {spec.right, spec.bottom},
-                                   {spec.right, spec.top},
-                                   {spec.left, spec.top}};
-    if (!spec.anticlockwise) corners = {corners[0], corners[3], corners[2], corners[1]};
+    std::vector<CPoint> corners = {{outline.left, outline.bottom},
+                                   {outline.right, outline.bottom},
+                                   {outline.right, outline.top},
+                                   {outline.left, outline.top}};
+    if (!outline.anticlockwise) corners = {corners[0], corners[3], corners[2], corners[1]};
     shape.Start(corners[0]);
     for (std::size_t i = 1; i < corners.size(); ++i) shape.LineTo(corners[i]);
     shape.Close();
-    shape.SetWidth(spec.width);
+    shape.SetWidth(outline.width);
 }
 
-std::unique_ptr<CDesignShape> Rectangle(const OutlineSpec& spec) {
+std::unique_ptr<CDesignShape> Rectangle(const RectangleOutline& outline) {
     auto shape = std::make_unique<CDesignShape>();
-    DrawRectangle(*shape, spec);
-    shape->filled = spec.filled;
+    DrawRectangle(*shape, outline);
+    shape->filled = outline.filled;
     return shape;
 }
 

@@ -29,8 +29,8 @@ protected:
 
     // A pin record: visible, showing name and number, at (x, y) of the
     // given length and orientation; more fields through the flags.
-    struct PinSpec {
-        PinSpec(std::string n, std::string nm, int px, int py, int len = 10, int o = 0)
+    struct PinDraw {
+        PinDraw(std::string n, std::string nm, int px, int py, int len = 10, int o = 0)
             : number(std::move(n)), name(std::move(nm)), x(px), y(py), length(len), orientation(o) {}
         std::string number;
         std::string name;
@@ -43,7 +43,7 @@ protected:
         bool dot = false;
         bool clock = false;
     };
-    static std::string PinLine(const PinSpec& p) {
+    static std::string PinLine(const PinDraw& p) {
         return "Pin " + std::to_string(p.dot) + " " + std::to_string(p.clock) + " " + std::to_string(p.electrical) +
                " " + std::to_string(p.hidden) + " 1 1 " + std::to_string(p.length) + " " + std::to_string(p.x) + " " +
                std::to_string(p.y) + " " + std::to_string(p.orientation) + " 0 " + Quote(p.name) + " " +
@@ -56,8 +56,8 @@ protected:
         Lines deMorgan;
         Lines ieee;
     };
-    struct ComponentSpec {
-        ComponentSpec(std::string type, std::vector<SubPart> subs, std::string stem = "U?", std::string fp = "")
+    struct ComponentDraw {
+        ComponentDraw(std::string type, std::vector<SubPart> subs, std::string stem = "U?", std::string fp = "")
             : partType(std::move(type)), subParts(std::move(subs)), prefix(std::move(stem)), footprint(std::move(fp)) {}
         std::string partType;
         std::vector<SubPart> subParts;
@@ -66,7 +66,7 @@ protected:
         std::vector<std::string> aliases;
         std::string description = "a part";
     };
-    static Lines ComponentLines(const ComponentSpec& c) {
+    static Lines ComponentLines(const ComponentDraw& c) {
         Lines lines = {"Component", std::to_string(c.subParts.size()), std::to_string(1 + c.aliases.size()), "x",
                        c.description, c.footprint, "", "", ""};
         for (int i = 0; i < 8; ++i) lines.push_back("0");
@@ -86,9 +86,9 @@ protected:
         }
         return lines;
     }
-    static Lines Library(const std::vector<ComponentSpec>& components) {
+    static Lines Library(const std::vector<ComponentDraw>& components) {
         Lines lines = {"Library", std::to_string(components.size())};
-        for (const ComponentSpec& c : components) Append(lines, ComponentLines(c));
+        for (const ComponentDraw& c : components) Append(lines, ComponentLines(c));
         return lines;
     }
     // A two-pin resistor drawing: pin 1 at (-20, 0) pointing left, pin 2 at
@@ -98,8 +98,8 @@ protected:
         s.normal = {"Rectangle -10 -5 10 5 0 0 0 0 0", PinLine({"1", "A", -10, 0, 10, 2}), PinLine({"2", "B", 10, 0, 10, 0})};
         return s;
     }
-    static ComponentSpec Resistor(const std::string& type = "RES") {
-        return ComponentSpec(type, {TwoPins()}, "R?", "AXIAL0.4");
+    static ComponentDraw Resistor(const std::string& type = "RES") {
+        return ComponentDraw(type, {TwoPins()}, "R?", "AXIAL0.4");
     }
     // The three lines of a part instance.
     static Lines PartAt(const std::string& type, const std::string& name, int x, int y, int subPart = 1,

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(ScmTextHierarchy, UnallocatedNamesAreNumberedFrom5000) {
-    ComponentSpec dual("DUAL", {TwoPins(), TwoPins()});
+    ComponentDraw dual("DUAL", {TwoPins(), TwoPins()});
     Lines records = PartAt("RES", "R?", 100, 100);
     Append(records, PartAt("RES", "R?", 200, 100));
     Append(records, PartAt("DUAL", "U?", 100, 300, 1, 1));
@@ -89,13 +89,13 @@ TEST_F(ScmTextHierarchy, PartTypeTextsChooseTheComponentsPart) {
     // no part type of the file).
     SubPart three = TwoPins();
     three.normal.push_back(PinLine({"3", "C", 0, 20}));
-    ComponentSpec resistor = Resistor();
+    ComponentDraw resistor = Resistor();
     resistor.aliases = {"BIG"};
     Lines records = PartAt("RES", "R1", 100, 100, 1, 0, "n.b.");
     Append(records, PartAt("RES", "R2", 200, 100, 1, 0, "10K"));
     Append(records, PartAt("RES", "R3", 300, 100, 1, 0, "CHIP"));
     Append(records, PartAt("CHIP", "U1", 400, 100, 1, 1, "BIG"));
-    ASSERT_EQ(Read(File(Library({resistor, ComponentSpec("CHIP", {three})}), records)), MerrowbyComplete);
+    ASSERT_EQ(Read(File(Library({resistor, ComponentDraw("CHIP", {three})}), records)), MerrowbyComplete);
     // "n.b." keeps the library part.
     EXPECT_EQ(Component("R1")->GetPart()->GetName(), "RES");
     // A new name gives a copy of the part under it.
@@ -196,7 +196,7 @@ TEST_F(ScmTextHierarchy, KnownPartTypeInASubSheetKeepsOnlyADifferentDrawing) {
 
     // Another drawing of the first sub-part is kept beside the known one
     // and draws the sub-sheet's instance.
-    ComponentSpec other = Resistor();
+    ComponentDraw other = Resistor();
     other.subParts[0].normal.push_back("Line 0 0 0 10 0 0 0");
     WriteAmp(Library({other}));
     ASSERT_EQ(Read(Top()), MerrowbyComplete);

@@ -11,7 +11,7 @@ namespace {
 
 class ScmTextLibrary : public ScmTextRead {
 protected:
-    MerrowbyResult ReadLibrary(const std::vector<ComponentSpec>& components, const Lines& records = {}) {
+    MerrowbyResult ReadLibrary(const std::vector<ComponentDraw>& components, const Lines& records = {}) {
         return Read(File(Library(components), records));
     }
     static std::vector<std::string> PadNames(const CSymbol* symbol) {
@@ -34,7 +34,7 @@ struct AliasProcLog {
 };
 
 TEST_F(ScmTextLibrary, TwoSubPartsGiveTwoGatesAndTheirSymbols) {
-    ComponentSpec gates("NAND", {TwoPins(), TwoPins()}, "U?", "DIP14");
+    ComponentDraw gates("NAND", {TwoPins(), TwoPins()}, "U?", "DIP14");
     gates.subParts[1].deMorgan = {"Line 0 0 10 0 0 0 0", PinLine({"3", "Y", 10, 0})};
     ASSERT_EQ(ReadLibrary({gates}), MerrowbyComplete);
     CPart* part = Part("NAND");
@@ -61,7 +61,7 @@ TEST_F(ScmTextLibrary, TwoSubPartsGiveTwoGatesAndTheirSymbols) {
 TEST_F(ScmTextLibrary, PadsAreNumberedInFileOrderAndPinsKeepTheirNumbers) {
     SubPart drawing;
     drawing.normal = {PinLine({"5", "A", 0, 0}), PinLine({"3", "B", 0, 10}), PinLine({"9", "R\\S\\T\\", 0, 20})};
-    ASSERT_EQ(ReadLibrary({ComponentSpec("CHIP", {drawing})}), MerrowbyComplete);
+    ASSERT_EQ(ReadLibrary({ComponentDraw("CHIP", {drawing})}), MerrowbyComplete);
     CSymbol* symbol = Symbol("CHIP_1_n");
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(PadNames(symbol), (std::vector<std::string>{"1", "2", "3"}));
@@ -77,11 +77,11 @@ TEST_F(ScmTextLibrary, PadsAreNumberedInFileOrderAndPinsKeepTheirNumbers) {
 
 TEST_F(ScmTextLibrary, PinDrawingFollowsDotClockAndOrientation) {
     SubPart drawing;
-    PinSpec up{"1", "A", 0, 0, 30, 1};
+    PinDraw up{"1", "A", 0, 0, 30, 1};
     up.dot = true;
     up.clock = true;
     drawing.normal = {PinLine(up)};
-    ASSERT_EQ(ReadLibrary({ComponentSpec("ONE", {drawing})}), MerrowbyComplete);
+    ASSERT_EQ(ReadLibrary({ComponentDraw("ONE", {drawing})}), MerrowbyComplete);
     CSymbol* symbol = Symbol("ONE_1_n");
     ASSERT_NE(symbol, nullptr);
     ASSERT_EQ(symbol->Pads().size(), 1u);
@@ -97,14 +97,14 @@ TEST_F(ScmTextLibrary, PinDrawingFollowsDotClockAndOrientation) {
 
 TEST_F(ScmTextLibrary, ElectricalTypesGivePinTypes) {
     SubPart drawing;
-    PinSpec out{"1", "O", 0, 0};
+    PinDraw out{"1", "O", 0, 0};
     out.electrical = 2;
-    PinSpec hiZ{"2", "Z", 0, 10};
+    PinDraw hiZ{"2", "Z", 0, 10};
     hiZ.electrical = 5;
-    PinSpec odd{"3", "X", 0, 20};
+    PinDraw odd{"3", "X", 0, 20};
     odd.electrical = 12;
     drawing.normal = {PinLine(out), PinLine(hiZ), PinLine(odd)};
-    ASSERT_EQ(ReadLibrary({ComponentSpec("TYPES", {drawing})}), MerrowbyComplete);
+    ASSERT_EQ(ReadLibrary({ComponentDraw("TYPES", {drawing})}), MerrowbyComplete);
     const std::vector<CPartPin>& pins = Part("TYPES")->GetBody()->GetGate(0)->Pins();
     ASSERT_EQ(pins.size(), 3u);
     EXPECT_EQ(pins[0].GetPinType(), 1);
@@ -117,16 +117,16 @@ TEST_F(ScmTextLibrary, HiddenPins) {
     // A lone hidden pin whose name is its number, without footprints: a
     // power part, its pin drawn without length.
     SubPart power;
-    PinSpec vcc{"VCC", "VCC", 0, 0, 20};
+    PinDraw vcc{"VCC", "VCC", 0, 0, 20};
     vcc.hidden = true;
     power.normal = {PinLine(vcc)};
     // A hidden pin beside visible ones: a pin without pad.
     SubPart gate = TwoPins();
-    PinSpec supply{"14", "VDD", 0, 0};
+    PinDraw supply{"14", "VDD", 0, 0};
     supply.hidden = true;
     gate.normal.push_back(PinLine(supply));
-    ComponentSpec powerPart("VCCPOWER", {power}, "");
-    ComponentSpec logic("LOGIC", {gate});
+    ComponentDraw powerPart("VCCPOWER", {power}, "");
+    ComponentDraw logic("LOGIC", {gate});
     ASSERT_EQ(ReadLibrary({powerPart, logic}, PartAt("VCCPOWER", "", 100, 100)), MerrowbyComplete);
 
     CSymbol* powerSymbol = Symbol("VCCPOWER_1_n");
@@ -180,8 +180,8 @@ TEST_F(ScmTextLibrary, DamagedComponentsFailNamingTheLine) {
     };
     Lines endBeforePart = ComponentLines(Resistor());
     endBeforePart.insert(std::find(endBeforePart.begin(), endBeforePart.end(), "Part"), "EndComponent");
-    Lines badPin = ComponentLines(ComponentSpec("BAD", {SubPart{{"Pin 0 0 0 0 1 1 x"}, {}, {}}}));
-    Lines badFlag = ComponentLines(ComponentSpec("BAD", {SubPart{{"Pin 2 0 0 0 1 1 10 0 0 0 0 'A' '1'"}, {}, {}}}));
+    Lines badPin = ComponentLines(ComponentDraw("BAD", {SubPart{{"Pin 0 0 0 0 1 1 x"}, {}, {}}}));
+    Lines badFlag = ComponentLines(ComponentDraw("BAD", {SubPart{{"Pin 2 0 0 0 1 1 10 0 0 0 0 'A' '1'"}, {}, {}}}));
     // A sub-part count far beyond the blocks that follow: the file ends
     // inside a block.
     Lines cutOff = ComponentLines(Resistor());
@@ -206,7 +206,7 @@ TEST_F(ScmTextLibrary, DamagedComponentsFailNamingTheLine) {
 }
 
 TEST_F(ScmTextLibrary, AliasesAreCopiesHandedToTheHost) {
-    ComponentSpec resistor = Resistor("RES");
+    ComponentDraw resistor = Resistor("RES");
     resistor.aliases = {"RES2", "RES3"};
     const auto previous = CLibraryInfo::GetAddPartToLibraryProc();
     ASSERT_EQ(ReadLibrary({resistor}), MerrowbyComplete);
