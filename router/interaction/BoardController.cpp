@@ -239,6 +239,7 @@ void BoardController::refreshState() {
 void BoardController::setMode(StatePtr mode, std::string_view messageKey) {
     state_ = std::move(mode);
     statusBar_.setMessage(controllerTexts().text(locale_, messageKey));
+    view().setHelpTopic(state_->getHelpId());
 }
 
 void BoardController::enterSelectMode() { setMode(SelectModeState::create(*this, &actionLog_), "select_mode"); }

@@ -49,15 +49,12 @@ void ControllerCommands::perform(const CommandCall& call) {
     case BoardCommand::CONTEXT_HELP: window_.startContextHelp(); return;
     case BoardCommand::SELECT_MODE:
         c.enterSelectMode();
-        window_.refreshHelpTopic();
         return;
     case BoardCommand::ROUTE_MODE:
         c.enterRouteMode();
-        window_.refreshHelpTopic();
         return;
     case BoardCommand::DRAG_MODE:
         c.enterDragMode();
-        window_.refreshHelpTopic();
         return;
     case BoardCommand::AUTOROUTE: c.autorouteBoard(); return;
     case BoardCommand::UNDO:
