@@ -112,7 +112,11 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
     if (grown.isOutside(corner)) return true;
     const ItemSet contacts = trace->contactsAt(corner, false);
     const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    // The pusher's own traces are never detoured: what their ends touch
+    // holds nothing up.
+    const bool detoured = !hasPusherNets(*trace);
     for (const BoardItemPtr& contact : contacts) {
+        if (!detoured) break;
         if (!contact->isPushable()) {
             blockingItem_ = contact;
             return false;

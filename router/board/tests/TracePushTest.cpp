@@ -219,6 +219,17 @@ TEST(PushRegion, TraceEndsInsideTheRegion) {
         EXPECT_FALSE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
         EXPECT_EQ(region.getBlockingItem(), pin);
     }
+    // A trace of the pusher's own net ending at its pin stays where it is:
+    // neither it nor the pin holds the push up.
+    {
+        TestBoard own = BoardBuilder().build();
+        own.pin({5000, 0}, 100, {1});
+        own.trace({{5000, 0}, {5000, 3000}}, 0, 50, {1});
+        PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), own.board());
+        EXPECT_TRUE(region.collectObstacles(own->overlappingItems(*shape, 0, {}, 1), false, true));
+        EXPECT_EQ(region.getBlockingItem(), nullptr);
+        EXPECT_EQ(region.getPairCount(), 0);
+    }
     // Ends inside on nothing: a dangling end, cut back without a pair.
     TestBoard c = BoardBuilder().build();
     c.trace({{7000, 0}, {7000, 3000}}, 0, 50, {2});
