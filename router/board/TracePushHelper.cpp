@@ -1,6 +1,7 @@
 #include "router/board/TracePushHelper.h"
 
 #include "router/board/BoardBoundary.h"
+#include "router/board/ClearanceTable.h"
 #include "router/board/ComponentPin.h"
 #include "router/board/DirtyRegion.h"
 #include "router/board/ItemSearchTree.h"
@@ -8,6 +9,7 @@
 #include "router/board/PushRegion.h"
 #include "router/board/PushTraceLineHelper.h"
 #include "router/board/RouterBoard.h"
+#include "router/board/RuleBook.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/ViaPushHelper.h"
 #include "router/geometry/Diagnostics.h"
@@ -87,7 +89,35 @@ ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry
     if (items.empty()) return items;
     eraseConnectedToOwnPins(board, shape, layer, nets, items);
     if (!items.empty()) excuseTracesAtSharedPins(board, shape, layer, nets, items);
+    std::erase_if(items, [&](const BoardItemPtr& item) {
+        return excusedByInputBreach(board, *item, shape, layer, nets, clearanceClass);
+    });
     return items;
+}
+
+bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
+                                           const geometry::ConvexPolygonShape& shape, int layer,
+                                           std::span<const int> nets, int clearanceClass) {
+    if (!item.isPin() || item.sharesNet(nets) || !item.isOnLayer(layer)) return false;
+    const ItemSearchTree& tree = board.searchTrees().defaultTree();
+    // Grown as the clearance query grows the shape, so that what the query
+    // found overlaps here too.
+    const int growth = tree.isCompensated() ? board.rules().clearanceTable().compensationValue(clearanceClass, layer)
+                                            : board.clearanceValue(item.getClearanceClass(), clearanceClass, layer);
+    const auto grownTreeShape = [&](const BoardItem& pin) -> geometry::ConvexPolygonShapePtr {
+        geometry::ConvexPolygonShapePtr s = static_cast<const ComponentPin&>(pin).treeShapeOnBoardLayer(tree, layer);
+        return s && growth > 0 ? s->enlargeConvex(growth) : s;
+    };
+    const geometry::ConvexPolygonShapePtr foreign = grownTreeShape(item);
+    if (!foreign || !foreign->overlaps(shape)) return false;
+    const geometry::ConvexPolygonShapePtr common = foreign->intersection(shape);
+    if (!common || common->isEmpty()) return false;
+    for (const BoardItemPtr& own : board.overlappingItems(shape, layer)) {
+        if (!own->isPin() || !own->sharesNet(nets) || !own->isOnLayer(layer)) continue;
+        const geometry::ConvexPolygonShapePtr pad = grownTreeShape(*own);
+        if (pad && pad->overlaps(*foreign) && pad->contains(*common)) return true;
+    }
+    return false;
 }
 
 void TracePushHelper::excuseTracesAtSharedPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,

@@ -103,6 +103,15 @@ public:
     // crossing: a failure always names an item.
     static BoardItemPtr obstacleOf(const PushRegion& region);
 
+    // A pin of another net that the input already places in breach of a pin
+    // of the nets (two pads drawn touching, a solder jumper's): the shape
+    // may come as near to it as that pin's own pad does, so a trace still
+    // reaches the pin. True when the part of the shape within the item's
+    // clearance lies inside such a pin's.
+    static bool excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
+                                     const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets,
+                                     int clearanceClass);
+
 private:
     // The items overlapping the shape (with the clearance of the class),
     // less the new trace's own connection at its pins.

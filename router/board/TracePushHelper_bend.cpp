@@ -73,6 +73,7 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
             if (!lineShape) continue;
             for (const BoardItemPtr& item : board_->overlappingItems(*lineShape, layer, {}, clearanceClass)) {
                 if (!isUnpushable(*item, nets, pinFilter)) continue;
+                if (excusedByInputBreach(*board_, *item, *lineShape, layer, nets, clearanceClass)) continue;
                 geometry::ConvexPolygonShapePtr shape = obstacleShape(*item, layer);
                 if (!shape) {
                     board_->setLastObstacle(item);

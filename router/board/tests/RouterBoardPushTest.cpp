@@ -146,6 +146,31 @@ TEST(RouterBoardPush, ForeignTraceOnASharedPinMeetsTheNewOneOnlyInsideThePad) {
     }
 }
 
+// Two pads of different nets drawn touching (a solder jumper's): a trace of
+// one pad's net reaches into its pad as near to the other as the pad itself
+// lies, but no nearer outside it.
+TEST(RouterBoardPush, PadsTouchingInTheInputStillTakeATrace) {
+    const struct {
+        const char* name;
+        int otherPadX; // the other pad's centre, both pads 1000 wide
+        IntegerPoint end;
+        bool reachesEnd;
+    } cases[] = {
+        {"end inside the own pad beside the touching one", 1000, {400, 0}, true},
+        {"end beyond the own pad", 1300, {750, 0}, false},
+        {"touching pads, end on the other pad", 1000, {900, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        geometry::DiagnosticsCapture quiet;
+        TestBoard b = BoardBuilder().clearance(100).nets(3).build();
+        b.pin({0, 0}, 500, {1});
+        b.pin({c.otherPadX, 0}, 500, {2});
+        const auto reached = b->insertTraceFromTo({-5000, 0}, c.end, 100, 0, net1, 1, limits, noTidy, nullptr);
+        EXPECT_EQ(reached == std::optional<Point>(Point(c.end)), c.reachesEnd);
+    }
+}
+
 TEST(RouterBoardPush, CanInsertTraceChangesNothing) {
     TestBoard b = BoardBuilder().clearance(100).build();
     b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2});
