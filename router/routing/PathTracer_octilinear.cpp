@@ -32,7 +32,13 @@ std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
     const double w = prev.cell->isObstacle() ? hw : hw + 2.0;
     geometry::RealPoint cur = currentPoint_;
     geometry::ConvexPolygonShapePtr cellShape = prev.cell->shape();
-    const geometry::ConvexPolygonShapePtr shrunk = cellShape->enlargeConvex(-w);
+    geometry::ConvexPolygonShapePtr shrunk = cellShape->enlargeConvex(-w);
+    if ((!shrunk || shrunk->isEmpty()) && prev.cell->isObstacle() && cellShape->minExtent() > 4.0) {
+        // The cell of an item ripped up on the way, narrower than the new
+        // trace: the new trace takes the old one's place, its middle, rather
+        // than hugging a border where what lies beyond may be fixed.
+        shrunk = cellShape->enlargeConvex(-(0.5 * cellShape->minExtent() - 1.0));
+    }
     if (shrunk && !shrunk->isEmpty()) {
         const geometry::RealPoint p = shrunk->nearestPoint(cur).value_or(cur);
         const bool flag = legOrder(p, cur, *prev.portal, false);

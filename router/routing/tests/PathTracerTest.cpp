@@ -3,6 +3,7 @@
 #include "router/routing/CellPortal.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/MaximalCell.h"
+#include "router/routing/ObstacleCell.h"
 #include "router/routing/ViaSite.h"
 #include "router/routing/tests/ObstacleField.h"
 #include "router/routing/tests/PathFixture.h"
@@ -295,6 +296,57 @@ TEST_P(HandChainTrace, CornersStayInTheCellsAndFollowTheRule) {
                 EXPECT_LT(std::fabs(y), 3000.0) << describe(segments);
             }
         }
+    }
+}
+
+// A trace of another net, ripped up on the way, whose obstacle cell is
+// narrower than the new trace: the strip N (around y = 8200) runs above the
+// door cells A and B, which reach up to its lower border, and is the only way
+// from one to the other.
+TEST(PathTracerCorners, NarrowObstacleCellIsCrossedThroughItsMiddle) {
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45}) {
+        SCOPED_TRACE(std::string(board::name(rule)));
+        PathFixture f(rule);
+        board::ItemSearchTree& tree = f.b->searchTrees().defaultTree();
+        const board::PathTracePtr ripped = f.b.trace({{-12000, 8200}, {12000, 8200}}, 0, 100, {2});
+        ObstacleCell n(ripped, 0, tree);
+        const int stripLow = n.shape()->boundingBox().lowerLeft().y;
+        MaximalCell a(std::make_shared<const AxisBox>(10000, -3000, 30000, stripLow), 0, 1);
+        MaximalCell b(std::make_shared<const AxisBox>(-30000, -8000, -10000, stripLow), 0, 3);
+        CellPortal an(a, n);
+        CellPortal nb(n, b);
+        ItemPortal destinationDoor(f.right, 0, &a, f.right->treeShapeIn(tree, 0));
+        ItemPortal startDoor(f.left, 0, &b, f.left->treeShapeIn(tree, 0));
+        a.addPortal(an);
+        n.addPortal(an);
+        n.addPortal(nb);
+        b.addPortal(nb);
+        const RouteParameters p = f.parameters();
+        ASSERT_LT(n.shape()->minExtent(), 2.0 * p.compensatedHalfWidth(0));
+        ASSERT_EQ(an.sectionLines(p.compensatedHalfWidth(0)).size(), 1u);
+        ASSERT_EQ(nb.sectionLines(p.compensatedHalfWidth(0)).size(), 1u);
+        nb.sectionState(0).backtrackPortal = &startDoor;
+        an.sectionState(0).backtrackPortal = &nb;
+        destinationDoor.sectionState(0).backtrackPortal = &an;
+
+        board::ItemSet rippedItems;
+        const SearchHit hit{&destinationDoor, 0};
+        const std::unique_ptr<PathTracer> tracer =
+            PathTracer::trace(&hit, p, &tree, rule, rippedItems, board::DiagnosticsLevel::BASIC);
+        ASSERT_TRUE(tracer);
+        ASSERT_EQ(tracer->segments().size(), 1u);
+        // Between the door cells the new trace takes the old one's place,
+        // as far from both borders of the strip as it can.
+        bool crossed = false;
+        const std::vector<IntegerPoint>& corners = tracer->segments()[0].corners;
+        for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+            const IntegerPoint u = corners[i], v = corners[i + 1];
+            if (std::max(u.x, v.x) < -10000 || std::min(u.x, v.x) > 10000) continue;
+            crossed = true;
+            EXPECT_NEAR(u.y, 8200, 2) << describe(tracer->segments());
+            EXPECT_NEAR(v.y, 8200, 2) << describe(tracer->segments());
+        }
+        EXPECT_TRUE(crossed) << describe(tracer->segments());
     }
 }
 
