@@ -58,6 +58,9 @@ public:
     // The pieces a trace end of the half width at the point touches.
     std::vector<int> piecesAtTraceEnd(const geometry::Point& point, int halfWidth) const;
     int pieceCount() const;
+    // Poured apart to nothing (foreign items cover it all): no copper, so
+    // nothing to join it to, as the host has no fill there either.
+    bool poursNothing() const { return pouredApart_ && pieceCount() == 0; }
     // The pour as it stands, and an equal area on a board copy taking it
     // over (PlaneFill).
     PlaneFill::Poured poured() const { return fill_->poured(*this); }
@@ -88,5 +91,10 @@ private:
     // Shared by nothing: a copy pours its own.
     mutable std::shared_ptr<PlaneFill> fill_ = std::make_shared<PlaneFill>();
 };
+
+// Whether the item is a copper area poured apart to nothing.
+inline bool isPouredToNothing(const BoardItem& item) {
+    return item.isCopperArea() && static_cast<const CopperArea&>(item).poursNothing();
+}
 
 } // namespace marrowick::board

@@ -2,6 +2,7 @@
 
 #include "router/board/BoardContainer.h"
 #include "router/board/BoardItem.h"
+#include "router/board/CopperArea.h"
 #include "router/board/NetTable.h"
 #include "router/board/RuleBook.h"
 
@@ -9,12 +10,24 @@
 
 namespace marrowick::routing {
 
+namespace {
+
+// The items of the net to join: a plane poured to nothing has no copper to
+// join (the host has no fill there either).
+board::ItemList itemsToJoin(const board::BoardContainer& board, int net) {
+    board::ItemList items = board.connectableItemsOfNet(net);
+    std::erase_if(items, [](const board::BoardItemPtr& item) { return board::isPouredToNothing(*item); });
+    return items;
+}
+
+} // namespace
+
 RatsNest::RatsNest(const board::BoardContainer& board) {
     // The same item order as a single net's rebuild, so that both give the
     // same air lines.
     const int count = board.rules().netTable().count();
     nets_.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    for (int net = 1; net <= count; ++net) nets_.emplace_back(net, board.connectableItemsOfNet(net), board);
+    for (int net = 1; net <= count; ++net) nets_.emplace_back(net, itemsToJoin(board, net), board);
 }
 
 int RatsNest::incompleteCount() const {
@@ -35,7 +48,7 @@ const NetRatsNest* RatsNest::netNest(int net) const { return inRange(net) ? &net
 
 void RatsNest::recomputeNet(int net, const board::BoardContainer& board) {
     if (!inRange(net)) return;
-    recomputeNetFromItems(net, board.connectableItemsOfNet(net), board);
+    recomputeNetFromItems(net, itemsToJoin(board, net), board);
 }
 
 void RatsNest::recomputeNetFromItems(int net, std::span<const board::BoardItemPtr> items,

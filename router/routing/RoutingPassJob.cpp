@@ -170,10 +170,17 @@ int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxP
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(const board::RouterBoard& board,
                                                                             const std::set<int>* nets) {
     std::vector<OpenConnection> groups;
+    // A plane poured to nothing is no member to join.
+    std::map<int, int> emptyPlanes;
+    board.forEachItem([&](const board::BoardItemPtr& item) {
+        if (!board::isPouredToNothing(*item)) return;
+        for (const int net : item->nets()) ++emptyPlanes[net];
+    });
     // Per net, the items already in one of its groups.
     std::map<int, board::ItemSet> seen;
     board.forEachItem([&](const board::BoardItemPtr& item) {
         if (!item->isNetMember() || item->isPushable() || item->netCount() == 0) return;
+        if (board::isPouredToNothing(*item)) return;
         for (const int net : item->nets()) {
             if (nets != nullptr && !nets->contains(net)) continue;
             const board::Net* n = boardNet(board, net);
@@ -182,7 +189,9 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(con
             if (members.contains(item)) continue;
             const board::ItemSet group = item->connectedItems(net);
             members.insert(group.begin(), group.end());
-            if (static_cast<int>(group.size()) < board.countItemsOfNet(net)) groups.push_back({item, net});
+            const auto empty = emptyPlanes.find(net);
+            const int toJoin = board.countItemsOfNet(net) - (empty == emptyPlanes.end() ? 0 : empty->second);
+            if (static_cast<int>(group.size()) < toJoin) groups.push_back({item, net});
         }
     });
     return groups;

@@ -1,5 +1,6 @@
 #include "router/routing/RoutingPassJob.h"
 
+#include "router/routing/RatsNest.h"
 #include "router/routing/tests/AngleCases.h"
 #include "router/routing/tests/JobTestBoards.h"
 #include "router/board/CopperArea.h"
@@ -65,6 +66,28 @@ TEST_P(PlaneRouting, WholePlaneNeedsNoTrace) {
     EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
     EXPECT_TRUE(f.jb.b->allTraces().empty());
     EXPECT_TRUE(f.jb.b->allVias().empty());
+}
+
+// A small plane of net 1 wholly under a pin of net 2 pours to nothing: it
+// is no member the passes join (the host fills nothing there either), while
+// net 1's two pins still are.
+TEST_P(PlaneRouting, PlanePouredToNothingIsNoMemberToJoin) {
+    JobBoard jb(GetParam().rule);
+    const auto plane = jb.b.copperArea(geometry::AxisBox(-300, -300, 300, 300), 1, {1}, false);
+    plane->setPouredApart(true);
+    jb.b.pin({0, 0}, 1000, {2}, 0, 1);
+    jb.b.pin({-20000, 0}, 500, {1}, 0, 1);
+    jb.b.pin({20000, 0}, 500, {1}, 0, 1);
+    ASSERT_EQ(plane->pieceCount(), 0);
+    EXPECT_EQ(RoutingPassJob::openConnections(jb.b.board()).size(), 1u);
+    EXPECT_EQ(RatsNest(jb.b.board()).incompleteCount(), 1);
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    job.run();
+    EXPECT_TRUE(RoutingPassJob::openConnections(jb.b.board()).empty());
+    EXPECT_EQ(RatsNest(jb.b.board()).incompleteCount(), 0);
+    // With the plane joined as a whole outline it is a member again.
+    plane->setPouredApart(false);
+    EXPECT_EQ(RatsNest(jb.b.board()).incompleteCount(), 1);
 }
 
 // The plane net's pins are pads on the plane's layer only: the connection
