@@ -104,18 +104,25 @@ bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const Board
     // found overlaps here too.
     const int growth = tree.isCompensated() ? board.rules().clearanceTable().compensationValue(clearanceClass, layer)
                                             : board.clearanceValue(item.getClearanceClass(), clearanceClass, layer);
-    const auto grownTreeShape = [&](const BoardItem& pin) -> geometry::ConvexPolygonShapePtr {
-        geometry::ConvexPolygonShapePtr s = static_cast<const ComponentPin&>(pin).treeShapeOnBoardLayer(tree, layer);
+    const auto treeShape = [&](const BoardItem& pin) {
+        return static_cast<const ComponentPin&>(pin).treeShapeOnBoardLayer(tree, layer);
+    };
+    const auto grown = [growth](const geometry::ConvexPolygonShapePtr& s) {
         return s && growth > 0 ? s->enlargeConvex(growth) : s;
     };
-    const geometry::ConvexPolygonShapePtr foreign = grownTreeShape(item);
+    const geometry::ConvexPolygonShapePtr foreignPad = treeShape(item);
+    const geometry::ConvexPolygonShapePtr foreign = grown(foreignPad);
     if (!foreign || !foreign->overlaps(shape)) return false;
     const geometry::ConvexPolygonShapePtr common = foreign->intersection(shape);
     if (!common || common->isEmpty()) return false;
     for (const BoardItemPtr& own : board.overlappingItems(shape, layer)) {
         if (!own->isPin() || !own->sharesNet(nets) || !own->isOnLayer(layer)) continue;
-        const geometry::ConvexPolygonShapePtr pad = grownTreeShape(*own);
-        if (pad && pad->overlaps(*foreign) && pad->contains(*common)) return true;
+        // The tree shapes as stored overlap only for pads nearer than their
+        // clearance: the breach the input has.
+        const geometry::ConvexPolygonShapePtr ownPad = treeShape(*own);
+        if (!ownPad || !ownPad->overlaps(*foreignPad)) continue;
+        const geometry::ConvexPolygonShapePtr pad = grown(ownPad);
+        if (pad && pad->contains(*common)) return true;
     }
     return false;
 }

@@ -159,6 +159,7 @@ TEST(RouterBoardPush, PadsTouchingInTheInputStillTakeATrace) {
         {"end inside the own pad beside the touching one", 1000, {400, 0}, true},
         {"end beyond the own pad", 1300, {750, 0}, false},
         {"touching pads, end on the other pad", 1000, {900, 0}, false},
+        {"pads apart by more than the clearance, end at the own pad's edge", 1150, {480, 0}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
