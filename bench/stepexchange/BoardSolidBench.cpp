@@ -10,6 +10,8 @@
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
 
+#include "BenchScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,9 +26,9 @@ constexpr int kMm = 100000;
 
 // A scratch folder for the settings and the written files of the run.
 const std::string& Scratch() {
+    static const BenchScratchFolder scratch("pcbbench");
     static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string& pattern = scratch.Path();
         CRegistry::SetStorePath(CString((pattern + "/settings.ini").c_str()));
         CAppRegistry registry("STEP");
         registry.SetValue("BoardThickness", 160000);

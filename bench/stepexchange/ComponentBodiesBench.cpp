@@ -19,6 +19,8 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include "BenchScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -52,9 +54,9 @@ void WriteModelFile(const std::string& path, double w, double d, int pins) {
 // The scratch folder with the settings, the model files and the package
 // library; made once, the settings store pointed at it on every call.
 const std::string& BodiesScratch() {
+    static const BenchScratchFolder scratch("pcbbench");
     static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string& pattern = scratch.Path();
         std::filesystem::create_directories(pattern + "/models");
         std::filesystem::create_directories(pattern + "/packages");
         for (int i = 0; i < kModelFiles; ++i)

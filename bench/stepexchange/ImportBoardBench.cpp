@@ -10,6 +10,8 @@
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
 
+#include "BenchScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -23,9 +25,9 @@ constexpr int kImportMm = 100000;
 
 // Writes the file once: a 300 x 100 mm board with the holes on a grid.
 const std::string& ImportFile(int holes) {
+    static const BenchScratchFolder scratch("pcbbench-import");
     static const std::string path = [holes] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-import-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string& pattern = scratch.Path();
         CRegistry::SetStorePath(CString((pattern + "/settings.ini").c_str()));
         CAppRegistry("STEP").SetValue("OutputMountingDrillHoles", 1);
         using Json = CHostJsonDocument::Json;

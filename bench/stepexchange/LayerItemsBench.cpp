@@ -11,6 +11,8 @@
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
 
+#include "BenchScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,11 +30,8 @@ constexpr int kLayerBenchMm = 100000;
 // are stored again at the start of every benchmark (other benchmarks of
 // the program use the settings too).
 const std::string& LayerBenchFolder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-layers-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
+    static const BenchScratchFolder scratch("pcbbench-layers");
+    const std::string& folder = scratch.Path();
     CRegistry::SetStorePath(CString((folder + "/settings.ini").c_str()));
     CAppRegistry registry("STEP");
     registry.SetValue("BoardThickness", 160000);

@@ -179,6 +179,5 @@ void CGenerateOCC::AddPadFaceWithHole(const CShape& outline, const CShape& hole)
     } else if (m_options.solidWorks) {
         outer = BRepPrimAPI_MakePrism(outer, gp_Vec(0, 0, kLayerThinSolid), Standard_False, Standard_True).Shape();
     }
-    StorePlaneCurves(outer);
     HandOver(outer, false);
 }

@@ -14,11 +14,14 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
 #include <GC_MakeSegment.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
 #include <gp.hxx>
@@ -121,6 +124,18 @@ TopoDS_Shape CGenerateOCC::MakeShapePrism(const CShape& shape, int top, int heig
     return result;
 }
 
+// Gives every edge of the flat faces its curve in the face's plane, kept
+// with the edge: without it the STEP writer works each one out again from
+// the bounds of the whole face, and a character outline of some hundred
+// edges costs it seconds.
+void CGenerateOCC::StorePlaneCurves(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+        TopTools_ListOfShape edges;
+        for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next()) edges.Append(edge.Current());
+        BRepLib::BuildPCurveForEdgesOnPlane(edges, TopoDS::Face(face.Current()));
+    }
+}
+
 void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
     if (piece.IsNull()) return;
     if (!intoCompound) {
@@ -128,6 +143,7 @@ void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
         TopoDS_Builder builder;
         builder.MakeCompound(compound);
         builder.Add(compound, piece);
+        StorePlaneCurves(piece);
         const TDF_Label label = m_shapeTool->AddShape(compound, Standard_True, Standard_True);
         m_labels.Append(label);
         NameAndColourLabel(label, m_itemName, true);

@@ -10,10 +10,6 @@
 #include "platform/pellan/PointFunctions.h"
 #include "platform/wistram/IncrementString.h"
 
-#include <BRepLib.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_ListOfShape.hxx>
-#include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
 
 #include <vector>
@@ -46,18 +42,6 @@ private:
 };
 
 } // namespace
-
-// Gives every edge of the flat faces its curve in the face's plane, kept
-// with the edge: without it the STEP writer works each one out again from
-// the bounds of the whole face, and a character outline of some hundred
-// edges costs it seconds.
-void CGenerateOCC::StorePlaneCurves(const TopoDS_Shape& shape) {
-    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
-        TopTools_ListOfShape edges;
-        for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next()) edges.Append(edge.Current());
-        BRepLib::BuildPCurveForEdgesOnPlane(edges, TopoDS::Face(face.Current()));
-    }
-}
 
 void CGenerateOCC::AddText(const CPPRTextItem& item) {
     CTextManager text(m_design, item.GetString(), item.GetTextStyle(), item.GetOrigin(), item.GetAngle(),
