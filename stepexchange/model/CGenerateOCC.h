@@ -373,6 +373,9 @@ private:
     // Stores the plane curve of every edge of the shape's faces (the STEP
     // writer would work each out again from the bounds of the whole face).
     static void StorePlaneCurves(const TopoDS_Shape& shape);
+    // The faces and solids of the shape in one compound, nested compounds
+    // opened, so that each becomes a part of the label's assembly.
+    static TopoDS_Compound FlatCompound(const TopoDS_Shape& shape);
     // The outline less the round hole, handed over as its own label.
     void AddPadFaceWithHole(const CShape& outline, const CShape& hole);
     void AddStrokeText(CTextManager& text, const CPPRTextItem& item);

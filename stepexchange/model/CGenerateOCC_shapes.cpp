@@ -24,11 +24,14 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
+
+#include <functional>
 
 namespace {
 
@@ -136,14 +139,29 @@ void CGenerateOCC::StorePlaneCurves(const TopoDS_Shape& shape) {
     }
 }
 
+// A boolean gives its result as a compound; nested in the label's compound
+// it would become an assembly of its own, whose colour the STEP writer
+// leaves out.
+TopoDS_Compound CGenerateOCC::FlatCompound(const TopoDS_Shape& shape) {
+    TopoDS_Compound compound;
+    TopoDS_Builder builder;
+    builder.MakeCompound(compound);
+    const std::function<void(const TopoDS_Shape&)> add = [&](const TopoDS_Shape& piece) {
+        if (piece.ShapeType() != TopAbs_COMPOUND) {
+            builder.Add(compound, piece);
+            return;
+        }
+        for (TopoDS_Iterator it(piece); it.More(); it.Next()) add(it.Value());
+    };
+    if (!shape.IsNull()) add(shape);
+    return compound;
+}
+
 void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
     if (piece.IsNull()) return;
     if (!intoCompound) {
-        TopoDS_Compound compound;
-        TopoDS_Builder builder;
-        builder.MakeCompound(compound);
-        builder.Add(compound, piece);
-        StorePlaneCurves(piece);
+        const TopoDS_Compound compound = FlatCompound(piece);
+        StorePlaneCurves(compound);
         const TDF_Label label = m_shapeTool->AddShape(compound, Standard_True, Standard_True);
         m_labels.Append(label);
         NameAndColourLabel(label, m_itemName, true);

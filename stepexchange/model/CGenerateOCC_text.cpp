@@ -65,6 +65,7 @@ void CGenerateOCC::AddText(const CPPRTextItem& item) {
         if (text.GetUnderline()) AddTextBar(text, string, text.GetUnderlineOffset());
         if (string.overbar) AddTextBar(text, string, text.GetBarOffset());
     }
+    m_compound = FlatCompound(m_compound);
     StorePlaneCurves(m_compound);
     const TDF_Label label = m_shapeTool->AddShape(m_compound, Standard_True, Standard_True);
     NameAndColourLabel(label, m_textName, true);
