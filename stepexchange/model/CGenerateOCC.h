@@ -378,6 +378,10 @@ private:
     static TopoDS_Compound FlatCompound(const TopoDS_Shape& shape);
     // The outline less the round hole, handed over as its own label.
     void AddPadFaceWithHole(const CShape& outline, const CShape& hole);
+    // The outline's face (outer) with a round hole that stands clear inside
+    // the outline as its inner loop: the face a boolean cut gives, made
+    // directly. Null for any other hole.
+    TopoDS_Shape FaceWithRoundHole(const TopoDS_Shape& outer, const CShape& outline, const CShape& hole) const;
     void AddStrokeText(CTextManager& text, const CPPRTextItem& item);
     void AddTextBar(CTextManager& text, const CTextString& string, int offset);
     std::function<void(const CPPRItem&)> m_layerItemHook;

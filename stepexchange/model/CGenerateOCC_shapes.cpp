@@ -16,9 +16,11 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
 #include <GC_MakeSegment.hxx>
+#include <Geom_Plane.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -137,6 +139,32 @@ void CGenerateOCC::StorePlaneCurves(const TopoDS_Shape& shape) {
         for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next()) edges.Append(edge.Current());
         BRepLib::BuildPCurveForEdgesOnPlane(edges, TopoDS::Face(face.Current()));
     }
+}
+
+TopoDS_Shape CGenerateOCC::FaceWithRoundHole(const TopoDS_Shape& outer, const CShape& outline, const CShape& hole) const {
+    // The hole keeps this far inside the outline (design units).
+    constexpr double kMargin = 100;
+    POSITION pos = nullptr;
+    const CSegment* rim = hole.IsCircle() ? hole.FirstSegment(pos) : nullptr;
+    if (!rim || outer.IsNull() || outer.ShapeType() != TopAbs_FACE) return TopoDS_Shape();
+    const CLargePoint centre = rim->Centre();
+    const double radius = rim->Radius();
+    CLargePoint nearest;
+    POSITION segment = nullptr;
+    if (radius <= 0 || !outline.Contains(centre, false) || outline.NearPoint(centre, nearest, segment) <= radius + kMargin)
+        return TopoDS_Shape();
+    const TopoDS_Face& face = TopoDS::Face(outer);
+    const Handle(Geom_Plane) surface = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
+    if (surface.IsNull()) return TopoDS_Shape();
+    gp_Dir normal = surface->Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
+    // The hole runs the other way round from the outline.
+    const ModelPlane plane{*this, m_originX, m_originY};
+    const gp_Circ circle(gp_Ax2(plane(centre.x, centre.y), normal.Reversed()), ToModelUnits(radius));
+    BRepBuilderAPI_MakeFace made(face);
+    made.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire());
+    if (!made.IsDone()) return TopoDS_Shape();
+    return made.Face();
 }
 
 // A boolean gives its result as a compound; nested in the label's compound

@@ -297,6 +297,48 @@ TEST_F(LayerItemsTest, OptionsLeaveOutTheirItems) {
     }
 }
 
+TEST_F(LayerItemsTest, PadRingsWhereverTheHoleLies) {
+    // A 1.6 mm pad with a 0.8 mm hole, the pad moved off the hole: a ring
+    // with the hole inside, then a hole that breaks through the rim.
+    const double big = 0.8, small = 0.4;
+    const auto lens = [&](double d) { // the overlap of the hole and the pad
+        const double a = small * small * std::acos((d * d + small * small - big * big) / (2 * d * small)) +
+                         big * big * std::acos((d * d + big * big - small * small) / (2 * d * big));
+        return a - 0.5 * std::sqrt((-d + small + big) * (d + small - big) * (d - small + big) * (d + small + big));
+    };
+    const struct {
+        const char* name;
+        int offset;  // design units
+        double area; // mm2
+    } cases[] = {
+        {"centred", 0, kPi * (big * big - small * small)},
+        {"off centre, inside", 30000, kPi * (big * big - small * small)},
+        {"through the rim", 60000, kPi * big * big - lens(0.6)},
+    };
+    DesignBuilder b;
+    b.Board(DesignBuilder::Rect(0, 0, 20 * kMm, 10 * kMm));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        b.root["pads"].push_back({{"at", DesignBuilder::Json::array({int(2 + 5 * i) * kMm, 5 * kMm})},
+                                  {"kind", 1},
+                                  {"size", DesignBuilder::Json::array({160000, 160000})},
+                                  {"offset", DesignBuilder::Json::array({cases[i].offset, 0})},
+                                  {"drill", 80000}});
+    const auto design = b.Build();
+    CGenerateOCC generator(design.get());
+    ASSERT_EQ(Generate(generator), IDOK);
+    // The board, then the pads on the top and on the bottom layer.
+    ASSERT_EQ(generator.Labels().Length(), 1 + 2 * int(std::size(cases)));
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(std::string(cases[i].name) + (side ? " bottom" : " top"));
+            const TDF_Label label = generator.Labels().Value(2 + side * int(std::size(cases)) + int(i));
+            const LabelFacts facts = FactsOfLabel(label);
+            EXPECT_EQ(facts.faces, 1);
+            EXPECT_NEAR(facts.area, cases[i].area, cases[i].area * 2e-3);
+            EXPECT_TRUE(BRepCheck_Analyzer(XCAFDoc_ShapeTool::GetShape(label)).IsValid());
+        }
+}
+
 TEST_F(LayerItemsTest, SolidWorksMakesThinSolidsAndNoText) {
     StoreOption("SolidWorks", true);
     CGenerateOCC generator(m_design.get());
