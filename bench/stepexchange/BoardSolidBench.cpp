@@ -9,8 +9,7 @@
 #include "platform/corlow/CHostJsonDocument.h"
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
-
-#include "BenchScratchFolder.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,9 +25,11 @@ constexpr int kMm = 100000;
 
 // A scratch folder for the settings and the written files of the run.
 const std::string& Scratch() {
-    static const BenchScratchFolder scratch("pcbbench");
+    // Removed with all it holds when the program ends (written models run to
+    // hundreds of megabytes).
+    static const ScratchFolder scratch;
     static const std::string folder = [] {
-        const std::string& pattern = scratch.Path();
+        const std::string pattern = scratch.Path().string();
         CRegistry::SetStorePath(CString((pattern + "/settings.ini").c_str()));
         CAppRegistry registry("STEP");
         registry.SetValue("BoardThickness", 160000);

@@ -10,8 +10,7 @@
 #include "platform/corlow/CHostJsonDocument.h"
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
-
-#include "BenchScratchFolder.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +29,10 @@ constexpr int kLayerBenchMm = 100000;
 // are stored again at the start of every benchmark (other benchmarks of
 // the program use the settings too).
 const std::string& LayerBenchFolder() {
-    static const BenchScratchFolder scratch("pcbbench-layers");
-    const std::string& folder = scratch.Path();
+    // Removed with all it holds when the program ends (written models run to
+    // hundreds of megabytes).
+    static const ScratchFolder scratch;
+    static const std::string folder = scratch.Path().string();
     CRegistry::SetStorePath(CString((folder + "/settings.ini").c_str()));
     CAppRegistry registry("STEP");
     registry.SetValue("BoardThickness", 160000);
