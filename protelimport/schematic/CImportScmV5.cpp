@@ -490,6 +490,7 @@ void CImportScmV5::ReadImport() {
     FinishSheet(m_SystemFont);
     if (m_Page) NoteSheetFile(m_Path, m_Page);
     ImportSubSheets();
+    if (!m_SubSheet) SetTypeColour(1, 0xff);
     // A sheet of a project or of a sheet symbol leaves the design-wide steps
     // to its caller.
     if (!m_SheetMode) {

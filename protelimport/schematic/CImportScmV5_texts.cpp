@@ -142,6 +142,10 @@ bool CImportScmV5::ReadSheetHeader() {
             case 3: bad = !ReadBool(entry.bold); break;
             default: ReadInt(number); break;
             }
+        } else if (key.CompareNoCase("AREACOLOR") == 0) {
+            int colour = 0;
+            ReadInt(colour);
+            SetTypeColour(0, colour);
         } else if (key.CompareNoCase("SYSTEMFONT") == 0) {
             ReadInt(m_SystemFont);
             if (m_SystemFont < 0 || m_SystemFont > kMaxNumber) bad = true;
@@ -157,10 +161,7 @@ bool CImportScmV5::ReadSheetHeader() {
 
 void CImportScmV5::AddFontStyle(int n, int size, const CString& name, bool italic, bool bold) {
     if (name.IsEmpty()) return;
-    CString fontName = name;
-    if (bold) fontName += " Bold";
-    if (italic) fontName += " Italic";
-    const CTypeFont* font = FindFont(fontName);
+    const CTypeFont* font = FindTypeFont(name, bold, italic);
     CScmItems& items = Items();
     CString styleName;
     for (int k = n;; ++k) {

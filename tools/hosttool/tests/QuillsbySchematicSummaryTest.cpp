@@ -53,6 +53,11 @@ TEST(ImportSchematicSummary, RecordSchematicSheetIsReportedWhole) {
     EXPECT_EQ(nets, expected);
     EXPECT_EQ(summary["title"], "Two stage buffer");
     EXPECT_TRUE(summary["bitmaps"].empty());
+    // Its fonts are among the tests' fonts; its colours are the design's.
+    EXPECT_TRUE(summary["messages"].empty());
+    EXPECT_EQ(summary["colours"]["types"], (SummaryJson{{"0", 16317695}, {"1", 255}}));
+    EXPECT_EQ(summary["colours"]["classes"]["CPad"], 128);
+    EXPECT_EQ(summary["colours"]["attributes"].size(), 3u);
 }
 
 // Components (name, part, instances where they stand) and nets (name and
