@@ -2,7 +2,6 @@
 // design's colour set, and the type fonts of the sheet's font table.
 #include "protelimport/schematic/tests/ScmV5Fixture.h"
 
-#include "platform/corlow/AttributeNames.h"
 #include "platform/corlow/CColourSet.h"
 #include "platform/corlow/DesignAttributeIds.h"
 #include "platform/corlow/DesignStyles.h"
@@ -12,12 +11,6 @@ namespace {
 
 using ScmV5Colours = ScmV5Read;
 using ScmV5Fonts = ScmV5Read;
-
-// The design's name of an attribute kind, as the colour set keys it.
-CString KindName(const CDesign& design, int kind) {
-    const CAttributeName* name = design.FindAttributeName(kind);
-    return name ? name->GetName() : AttributeNameOfId(kind);
-}
 
 TEST_F(ScmV5Colours, EachKindOfObjectColoursItsKindInTheDesign) {
     ASSERT_EQ(Read({"|RECORD=31|FONTNAME1=Arial|SIZE1=10|AREACOLOR=16317695|SYSTEMFONT=1",
@@ -51,7 +44,7 @@ TEST_F(ScmV5Colours, EachKindOfObjectColoursItsKindInTheDesign) {
         {DesignAttributeId::kPortName, 4194304}, // the sheet entry's text
         {49, 12345},                             // the sheet name
     };
-    for (const Case& c : kinds) EXPECT_EQ(colours.GetVisibility(KindName(*m_design, c.kind)), c.colour) << c.kind;
+    for (const Case& c : kinds) EXPECT_EQ(colours.GetVisibility(KindName(c.kind)), c.colour) << c.kind;
     // A bus range stays a text of its own colour.
     const CScmText* range = nullptr;
     for (const auto& t : Items().Texts())
@@ -77,7 +70,7 @@ TEST_F(ScmV5Colours, ASheetInsideASymbolColoursBlockPortsAndLeavesTheSelection) 
                     "|RECORD=25|LOCATION.X=50|LOCATION.Y=0|TEXT=N|COLOR=9"}),
               MerrowbyComplete);
     const CColourSet& colours = *m_design->GetDesignColours();
-    EXPECT_EQ(colours.GetVisibility(KindName(*m_design, DesignAttributeId::kPortName)), 7u);
+    EXPECT_EQ(colours.GetVisibility(KindName(DesignAttributeId::kPortName)), 7u);
     EXPECT_EQ(colours.GetVisibility(CString("signal")), 9u);
     EXPECT_TRUE(colours.GetColourTypeWords().empty());
 }
