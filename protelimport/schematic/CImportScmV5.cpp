@@ -176,7 +176,11 @@ void CImportScmV5::AddFraction(int& length) {
 }
 
 int CImportScmV5::RecordIndex() {
-    return GetLineNumber() - m_LineOffset;
+    return CSectionImport::GetLineNumber() - m_LineOffset;
+}
+
+int CImportScmV5::GetLineNumber() {
+    return m_MessageLine > 0 ? m_MessageLine : CSectionImport::GetLineNumber();
 }
 
 void CImportScmV5::SkipRecord() {

@@ -92,6 +92,9 @@ bool CImportScmV5::Justification(int value, int& alignment, int& vertical) {
 
 bool CImportScmV5::ReadSheetHeader() {
     SetMessage(CString("Parameters"));
+    // The keys run on over the next lines; the fonts are reported at the
+    // record's first line.
+    const int recordLine = CSectionImport::GetLineNumber();
     struct FontEntry {
         int size = 0;
         CString name;
@@ -154,8 +157,10 @@ bool CImportScmV5::ReadSheetHeader() {
         }
     }
     if (bad) return Fail();
+    m_MessageLine = recordLine;
     for (std::size_t i = 0; i < fonts.size(); ++i)
         AddFontStyle(static_cast<int>(i + 1), fonts[i].size, fonts[i].name, fonts[i].italic, fonts[i].bold);
+    m_MessageLine = 0;
     return true;
 }
 

@@ -111,11 +111,13 @@ TEST_F(ScmV5Fonts, FontNamesFindInstalledFacesInTheirStyle) {
 }
 
 TEST_F(ScmV5Fonts, AMissingFontIsReportedOncePerName) {
-    ASSERT_EQ(Read({"|RECORD=31|SIZE1=10|FONTNAME1=Wingdings|SIZE2=12|FONTNAME2=WINGDINGS|BOLD2=T|SIZE3=8"
-                    "|FONTNAME3=Symbolic|SIZE4=9|FONTNAME4=Arial"}),
+    ASSERT_EQ(Read({"|RECORD=31|SIZE1=10|FONTNAME1=Wingdings|SIZE2=12|FONTNAME2=WINGDINGS|BOLD2=T|SIZE3=8",
+                    "|FONTNAME3=Symbolic|SIZE4=9|FONTNAME4=Arial", Wire(0, 0, 10, 0)}),
               MerrowbyComplete);
     const auto warnings = MessagesOf(21620);
     ASSERT_EQ(warnings.size(), 2u);
+    // The sheet record's keys run over two lines; it begins on line 2.
+    EXPECT_EQ(warnings[0]->line, 2);
     EXPECT_EQ(warnings[0]->text, "Font Wingdings cannot be found. Using default stroke font.");
     EXPECT_EQ(warnings[1]->text, "Font Symbolic cannot be found. Using default stroke font.");
     for (const char* name : {"Font1", "Font2", "Font3"}) {
