@@ -7,6 +7,7 @@
 #include "router/ui/ExampleLogWindow.h"
 #include "router/ui/ExampleSource.h"
 #include "router/ui/LoadingWindow.h"
+#include "router/ui/WebStartStore.h"
 #include "router/ui/tests/UiTestSupport.h"
 
 #include <QCoreApplication>
@@ -183,6 +184,7 @@ TEST_F(ExampleListsTest, AnExamplesResultsGoWhereTheUserSavesThem) {
         return answer;
     });
     ExampleDesignWindow list(board::Locale::english(), keeper());
+    list.setWebStartFolder(folder.path() / "store");
     list.list().setCurrentRow(2);
     list.button().click();
     ASSERT_EQ(kept.size(), 1u);
@@ -194,11 +196,11 @@ TEST_F(ExampleListsTest, AnExamplesResultsGoWhereTheUserSavesThem) {
     EXPECT_TRUE(window.designFile()->writeRoutingResult(window));
     EXPECT_TRUE(std::filesystem::exists(*answer));
     answer = folder.file("chosen.scr");
-    EXPECT_TRUE(window.designFile()->writeScriptCopy(window, [](const std::string&) {
-        ADD_FAILURE() << "asked for a rule set file of web contents";
-        return true;
-    }));
+    // The rule set file goes into the store, under the design's name.
+    EXPECT_TRUE(window.designFile()->writeScriptCopy(window, [](const std::string&) { return true; }));
     EXPECT_TRUE(std::filesystem::exists(*answer));
+    EXPECT_EQ(WebStartStore(folder.path() / "store").names(), std::vector<std::string>{"ecc83-pp.rules"});
+    EXPECT_FALSE(std::filesystem::exists("ecc83-pp.rules"));
     ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(offered[0], "ecc83-pp.ses");
     EXPECT_EQ(offered[0], offered[1]);
