@@ -12,6 +12,7 @@
 #include "router/ui/WebStartStore.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,25 @@ DesignFileChooser::WebSaveDialog& webSaveDialog() {
 
 void DesignFileChooser::setWebSaveDialog(WebSaveDialog dialog) { webSaveDialog() = std::move(dialog); }
 
+namespace {
+
+DesignFileChooser::WebNotice& webNoticeHook() {
+    static DesignFileChooser::WebNotice notice;
+    return notice;
+}
+
+// An information box, unless replaced.
+void webNotice(const std::string& text) {
+    if (webNoticeHook())
+        webNoticeHook()(text);
+    else
+        QMessageBox::information(nullptr, QString(), QString::fromStdString(text));
+}
+
+} // namespace
+
+void DesignFileChooser::setWebNotice(WebNotice notice) { webNoticeHook() = std::move(notice); }
+
 std::optional<std::string> DesignFileChooser::outputPath(const std::string& besideDesign, QWidget* parent,
                                                          const std::string& filter) const {
     if (!fromWebStart_) return besideDesign;
@@ -218,6 +238,9 @@ bool DesignFileChooser::writeRoutingResult(BoardWindow& window) const {
         path, [&](std::ostream& out) { return controller.writeRoutingResult(designName, &out); });
     controller.statusBar().setMessage(
         uiFormat(controller.getLocale(), written ? "result_written" : "result_failed", {path}));
+    const std::string expected = DesignFileNames::fileName(names_.resultFile());
+    if (written && fromWebStart_ && DesignFileNames::fileName(path) != expected)
+        webNotice(uiFormat(controller.getLocale(), "result_name_expected", {expected}));
     return written;
 }
 
@@ -238,6 +261,8 @@ bool DesignFileChooser::writeScriptCopy(BoardWindow& window,
         return controller.convertResultToScript(&in, &out);
     });
     controller.statusBar().setMessage(uiFormat(locale, written ? "script_written" : "script_failed", {path}));
+    if (written && fromWebStart_ && !path.ends_with(DesignFileNames::SCRIPT_SUFFIX))
+        webNotice(uiFormat(locale, "script_name_expected", {DesignFileNames::SCRIPT_SUFFIX}));
     const std::string rules = rulesFileName();
     if (ask && ask(uiFormat(locale, "rules_write_question", {rules})))
         writeRulesFile(controller, WebStartStore::at(window.webStartFolder()));

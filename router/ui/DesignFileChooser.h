@@ -107,6 +107,11 @@ public:
     // cancelled); the platform's dialog unless replaced (tests).
     using WebOpenDialog = std::function<std::optional<std::string>(const std::optional<std::string>& startDirectory)>;
     static void setWebOpenDialog(WebOpenDialog dialog);
+    // A result of web contents saved under another name than the one a
+    // calling program looks for is followed by a notice saying so; the
+    // platform's information box unless replaced (tests).
+    using WebNotice = std::function<void(const std::string& text)>;
+    static void setWebNotice(WebNotice notice);
 
     // Saving under a chosen name: a snapshot for .mrb (which becomes the
     // handle's output file), a design text for .dsn, nothing otherwise. Web

@@ -183,6 +183,8 @@ TEST_F(ExampleListsTest, AnExamplesResultsGoWhereTheUserSavesThem) {
         offered.push_back(suggested);
         return answer;
     });
+    std::vector<std::string> notices;
+    DesignFileChooser::setWebNotice([&notices](const std::string& text) { notices.push_back(text); });
     ExampleDesignWindow list(board::Locale::english(), keeper());
     list.setWebStartFolder(folder.path() / "store");
     list.list().setCurrentRow(2);
@@ -204,6 +206,17 @@ TEST_F(ExampleListsTest, AnExamplesResultsGoWhereTheUserSavesThem) {
     ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(offered[0], "ecc83-pp.ses");
     EXPECT_EQ(offered[0], offered[1]);
+    // The result under another name than a calling program looks for is
+    // noticed; so is a command text without its ending.
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "The calling program expects the routing result under the name ecc83-pp.ses."});
+    answer = folder.file("ecc83-pp.ses");
+    EXPECT_TRUE(window.designFile()->writeRoutingResult(window));
+    answer = folder.file("chosen.txt");
+    EXPECT_TRUE(window.designFile()->writeScriptCopy(window, [](const std::string&) { return false; }));
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices.back(), "A command text is expected under a name ending with .scr.");
+    DesignFileChooser::setWebNotice({});
     DesignFileChooser::setWebSaveDialog({});
 }
 
