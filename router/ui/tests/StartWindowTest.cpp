@@ -1,6 +1,7 @@
 #include "router/ui/BoardWindow.h"
 #include "router/ui/ExampleDesignWindow.h"
 #include "router/ui/ExampleLogWindow.h"
+#include "router/ui/LoadingWindow.h"
 #include "router/ui/QuestionBox.h"
 #include "router/ui/StartWindow.h"
 #include "router/ui/WebStartStore.h"
@@ -148,6 +149,10 @@ TEST(StartWindowTest, DismissedQuestionCountsAsNo) {
     EXPECT_FALSE(askYesNo(nullptr, "Quit?"));
     onNextModalBox([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     EXPECT_TRUE(askYesNo(nullptr, "Quit?"));
+    // The loading window's question: none answers yes unasked.
+    EXPECT_TRUE(LoadingWindow::confirm(std::nullopt));
+    onNextModalBox([](QMessageBox& box) { box.close(); });
+    EXPECT_FALSE(LoadingWindow::confirm("Read the rules?"));
 }
 
 TEST(StartWindowTest, BoardWindowCloseQuestionDismissedKeepsTheWindow) {
