@@ -172,8 +172,9 @@ bool DesignFileChooser::writeRulesFile(interaction::BoardController& controller,
         return designfile::RuleSetFile::write(*board, job, out, names_.shortName());
     };
     const std::string where = rulesFileName();
-    const bool written = board != nullptr && (fromWebStart_ ? store.writeStoredFile(where, writeRules)
-                                                            : designfile::ReplacingFileWriter::write(where, writeRules));
+    const bool written =
+        board != nullptr && (fromWebStart_ ? store.writeStoredFile(where, writeRules)
+                                           : designfile::ReplacingFileWriter::write(where, writeRules));
     if (!written) controller.statusBar().setMessage(uiFormat(controller.getLocale(), "rules_write_failed", {where}));
     return written;
 }

@@ -28,8 +28,10 @@ class WebStartStore;
 //
 // Threads: writeRoutingResult and the name queries run on the routing worker
 // during a calling program's run, everything else on the event thread. The
-// names never change after construction; what save-as changes (the output
-// file, the last folder) the worker never reads.
+// names of a plain file never change after construction; what save-as
+// changes (the output file, the last folder) the worker never reads. Save-as
+// of web contents changes the names too: a web-start window has no calling
+// program's run, so no worker reads them.
 class DesignFileChooser {
 public:
     // None without a path.
@@ -97,9 +99,9 @@ public:
     // written.
     bool writeScriptCopy(BoardWindow& window, const std::function<bool(const std::string& question)>& ask) const;
 
-    // Web contents have no folder of their own: the routing result and the
-    // command-text copy are offered under their names through the save
-    // dialog, which answers the chosen path (none when cancelled). The
+    // Web contents have no folder of their own: the routing result, the
+    // command-text copy and save-as are offered under their names through
+    // the save dialog, which answers the chosen path (none when cancelled). The
     // platform's dialog unless replaced (tests).
     using WebSaveDialog = std::function<std::optional<std::string>(const std::string& suggestedName)>;
     static void setWebSaveDialog(WebSaveDialog dialog);

@@ -141,15 +141,19 @@ TEST_F(HelpFixture, F1ShowsTheTopicOfTheWindowWithTheFocusExceptWithWebStart) {
         std::vector<std::string> titles;
     };
     const ScratchFolder store("help_f1_store");
-    for (const F1Case& c : {F1Case{"command line", LaunchVariant::COMMAND_LINE, {"Snapshots", "Select mode", "Route mode"}},
-                            F1Case{"web start", LaunchVariant::WEB_START, {"", "", ""}}}) {
+    const std::vector<F1Case> cases = {
+        {"command line", LaunchVariant::COMMAND_LINE, {"Snapshots", "Select mode", "Route mode"}},
+        {"web start", LaunchVariant::WEB_START, {"", "", ""}},
+    };
+    for (const F1Case& c : cases) {
         SCOPED_TRACE(c.name);
         HelpSystem::reset();
         BoardOpener::Request request;
         request.variant = c.variant;
         request.webStartFolder = store.path();
         request.ask = [](const std::string&) { return true; };
-        BoardOpener::Opened opened = BoardOpener::openBoard(DesignFileChooser(DESIGN_DATA_DIR "/ecc83-pp.dsn"), request);
+        BoardOpener::Opened opened =
+            BoardOpener::openBoard(DesignFileChooser(DESIGN_DATA_DIR "/ecc83-pp.dsn"), request);
         ASSERT_TRUE(opened.window) << opened.errorLine;
         BoardWindow& window = *opened.window;
         ASSERT_TRUE(window.helpAvailable());
