@@ -276,3 +276,93 @@ TEST(OutlineMerge, RoutedLayerWhereTracesFailKeepsItsHoles) {
 }
 
 } // namespace
+
+namespace {
+
+// Arc segments of all outlines and holes of a result: tracing keeps the
+// inputs' arcs, the polygon fallback flattens them.
+int ArcsOf(const CComplexShape& shape) {
+    int arcs = 0;
+    auto count = [&](const CShape& s) {
+        POSITION pos = nullptr;
+        for (const CSegment* g = s.FirstSegment(pos); g; g = s.NextSegment(pos)) arcs += g->IsArc();
+    };
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos)) {
+        count(*b);
+        for (POSITION k = b->FirstCutoutPosn(); k;) count(*b->NextCutout(k));
+    }
+    return arcs;
+}
+
+// A track as a router leaves it: side, half-circle end, side, half-circle
+// end.
+CBoundaryShape Track(CPoint a, CPoint b, CPoint c, CPoint d) {
+    CShape s;
+    s.Start(a);
+    s.LineTo(b);
+    s.ArcTo(c, 18000000);
+    s.LineTo(d);
+    s.ArcTo(a, 18000000);
+    s.SetClosed(true);
+    return CBoundaryShape(s);
+}
+
+struct JointCase {
+    const char* name;
+    std::vector<CBoundaryShape> tracks;
+};
+
+// Tracks of a routed layer meeting at a joint: their round ends lie on
+// circles less than a unit apart, and the sides leaving one end graze the
+// other's circle. The curves cross at grazing angles anywhere along those
+// stretches; the graph classed a stretch differently at its two ends and
+// every trace failed.
+std::vector<JointCase> JointCases() {
+    return {
+        {"SideLeavesAlongTheOtherEnd",
+         {Track({87175, 5019591}, {87175, 5452125}, {62175, 5452125}, {62175, 5019591}),
+          Track({83513, 5443286}, {486624, 5846397}, {468947, 5864074}, {65836, 5460963})}},
+        {"EndsOnOneCircle",
+         {Track({-618713, 7331200}, {-618713, 7725007}, {-643713, 7725007}, {-643713, 7331200}),
+          Track({-622374, 7733846}, {-1116430, 8227902}, {-1134108, 8210224}, {-640052, 7716168})}},
+        {"ThreeTracksAndATurn",
+         {Track({499510, 7936789}, {95248, 7936789}, {95248, 7911789}, {499510, 7911789}),
+          Track({278075, 7957447}, {339370, 7896152}, {357047, 7913829}, {295752, 7975124}),
+          Track({335709, 7904991}, {335709, 7759224}, {360709, 7759224}, {360709, 7904991})}},
+        {"EndCrossingASide",
+         {Track({1414560, 3018278}, {1003521, 2607239}, {1021198, 2589562}, {1432237, 3000601}),
+          Track({1012360, 2610901}, {508239, 2610901}, {508239, 2585901}, {1012360, 2585901})}},
+    };
+}
+
+class TracksMeetingAtAJoint : public ::testing::TestWithParam<JointCase> {};
+
+TEST_P(TracksMeetingAtAJoint, TraceIntoOneOutlineWithTheirArcs) {
+    const JointCase& j = GetParam();
+    const MergeCase c{j.name, j.tracks, {}, 1, 0};
+    CComplexShape shape;
+    const int count = c.Run(shape);
+    ExpectLikeOracle(c, shape, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_GT(ArcsOf(shape), 0) << "the outline came from flattened polygons";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TracksMeetingAtAJoint, ::testing::ValuesIn(JointCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
+    // Copper of routed layers: every outline comes out of the graph, none
+    // from the polygon fallback (whose outlines have no arcs).
+    for (const auto& [pieces, seed] : {std::pair{300, 5u}, std::pair{200, 17u}}) {
+        SCOPED_TRACE(std::to_string(pieces) + " pieces, seed " + std::to_string(seed));
+        const MergeCase c{"routed", RoutedLayer(pieces, seed), {}, 0, 0};
+        CComplexShape shape;
+        ExpectLikeOracle(c, shape, c.Run(shape));
+        POSITION pos = nullptr;
+        for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos))
+            EXPECT_GT(ArcsOf(CComplexShape(*b)), 0) << oracle::Describe(*b);
+    }
+}
+
+} // namespace
