@@ -366,3 +366,45 @@ TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
 }
 
 } // namespace
+
+namespace {
+
+// Every segment of every outline and hole, in order.
+std::vector<CSegment> SegmentsOf(const CComplexShape& shape) {
+    std::vector<CSegment> all;
+    auto add = [&](const CShape& s) {
+        POSITION pos = nullptr;
+        for (const CSegment* g = s.FirstSegment(pos); g; g = s.NextSegment(pos)) all.push_back(*g);
+    };
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos)) {
+        add(*b);
+        for (POSITION k = b->FirstCutoutPosn(); k;) add(*b->NextCutout(k));
+    }
+    return all;
+}
+
+TEST(OutlineMerge, ResultDoesNotDependOnEarlierMerges) {
+    // Shape records and their identifiers outlive a merge while the caller
+    // holds the slot: the tie-breaks they decide must not change a later
+    // result.
+    const std::vector<CBoundaryShape> copper = RoutedLayer(100, 17);
+    auto merged = [&] {
+        CComplexShape shape;
+        for (const CBoundaryShape& b : copper) shape.AddBoundary(b);
+        shape.Merge();
+        return SegmentsOf(shape);
+    };
+    const std::vector<CSegment> first = merged();
+    CShapeInfo::AllocateShapeInfoWs();
+    for (unsigned seed : {3u, 4u}) {
+        CComplexShape other;
+        for (const CBoundaryShape& b : RoutedLayer(60, seed)) other.AddBoundary(b);
+        other.Merge();
+    }
+    EXPECT_TRUE(merged() == first);
+    CShapeInfo::FreeShapeInfoWs();
+    EXPECT_TRUE(merged() == first);
+}
+
+} // namespace
