@@ -209,6 +209,7 @@ bool CComplexShape::RanInside(const FailedTrace& trace, const std::vector<Signed
     // Past the vertex tolerance twice over: the graph's points and the
     // grazing stretches it joins lie within that of the edges.
     constexpr double kClear = 2.0 * 8;
+    constexpr int kShortOutline = 64;
     if (trace.partial.IsEmpty()) return true;
     std::vector<std::size_t> near;
     POSITION pos = nullptr;
@@ -218,8 +219,9 @@ bool CComplexShape::RanInside(const FailedTrace& trace, const std::vector<Signed
             inputBoxes.Meeting(CBox(at.x - 1, at.y - 1, at.x + 1, at.y + 1), 0, near);
             bool inside = false;
             for (const std::size_t i : near) {
-                // What a negative outline takes away cannot be told here.
-                if (!input[i].positive) return false;
+                // What a negative outline takes away cannot be told here,
+                // and a long outline would be walked for every point.
+                if (!input[i].positive || input[i].boundary.CountSegments() > kShortOutline) return false;
                 inside = inside || input[i].boundary.Contains(p, false, false, kClear);
             }
             if (!inside) return false;

@@ -86,7 +86,9 @@ void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& source
         sourceIndex.Meeting(ek, 0, meeting);
         for (const std::size_t m : meeting) {
             const CutoutSource& src = sources[m];
-            if (!src.positive || src.inverted || src.extents.Covers(ek) != 2) continue;
+            // Long sources (a plate's outline) are left alone: each question
+            // would walk all of it.
+            if (!src.positive || src.inverted || src.extents.Covers(ek) != 2 || src.n->CountSegments() > 64) continue;
             if (RegionCovers(src.n, const_cast<CShape*>(k)) != 2 || !ClearOfOutline(*k, *src.n)) continue;
             b->DeleteCutout(here);
             break;
