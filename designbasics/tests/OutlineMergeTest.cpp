@@ -247,19 +247,8 @@ namespace {
 // outlines come from the union of the flattened inputs instead of being
 // lost.
 TEST(OutlineMerge, TrackEndsMeetingAtATurn) {
-    // Side, half-circle end, side, half-circle end.
-    auto track = [](CPoint a, CPoint b, CPoint c, CPoint d) {
-        CShape s;
-        s.Start(a);
-        s.LineTo(b);
-        s.ArcTo(c, 18000000);
-        s.LineTo(d);
-        s.ArcTo(a, 18000000);
-        s.SetClosed(true);
-        return CBoundaryShape(s);
-    };
-    const CBoundaryShape diagonal = track({9119382, 2311684}, {8689685, 1881987}, {8707362, 1864310}, {9137059, 2294007});
-    const CBoundaryShape straight = track({8698524, 1885649}, {7982721, 1885649}, {7982721, 1860649}, {8698524, 1860649});
+    const CBoundaryShape diagonal = Track({9119382, 2311684}, {8689685, 1881987}, {8707362, 1864310}, {9137059, 2294007});
+    const CBoundaryShape straight = Track({8698524, 1885649}, {7982721, 1885649}, {7982721, 1860649}, {8698524, 1860649});
     const MergeCase c{"tracks", {diagonal, straight}, {}, 1, 0};
     CComplexShape shape;
     ExpectLikeOracle(c, shape, c.Run(shape));
@@ -293,19 +282,6 @@ int ArcsOf(const CComplexShape& shape) {
         for (POSITION k = b->FirstCutoutPosn(); k;) count(*b->NextCutout(k));
     }
     return arcs;
-}
-
-// A track as a router leaves it: side, half-circle end, side, half-circle
-// end.
-CBoundaryShape Track(CPoint a, CPoint b, CPoint c, CPoint d) {
-    CShape s;
-    s.Start(a);
-    s.LineTo(b);
-    s.ArcTo(c, 18000000);
-    s.LineTo(d);
-    s.ArcTo(a, 18000000);
-    s.SetClosed(true);
-    return CBoundaryShape(s);
 }
 
 struct JointCase {
