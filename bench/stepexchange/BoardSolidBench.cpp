@@ -9,6 +9,7 @@
 #include "platform/corlow/CHostJsonDocument.h"
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +25,11 @@ constexpr int kMm = 100000;
 
 // A scratch folder for the settings and the written files of the run.
 const std::string& Scratch() {
+    // Removed with all it holds when the program ends (written models run to
+    // hundreds of megabytes).
+    static const ScratchFolder scratch;
     static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string pattern = scratch.Path().string();
         CRegistry::SetStorePath(CString((pattern + "/settings.ini").c_str()));
         CAppRegistry registry("STEP");
         registry.SetValue("BoardThickness", 160000);

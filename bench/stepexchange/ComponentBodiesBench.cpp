@@ -18,6 +18,7 @@
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
+#include "platform/testing/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,9 +53,11 @@ void WriteModelFile(const std::string& path, double w, double d, int pins) {
 // The scratch folder with the settings, the model files and the package
 // library; made once, the settings store pointed at it on every call.
 const std::string& BodiesScratch() {
+    // Removed with all it holds when the program ends (written models run to
+    // hundreds of megabytes).
+    static const ScratchFolder scratch;
     static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string pattern = scratch.Path().string();
         std::filesystem::create_directories(pattern + "/models");
         std::filesystem::create_directories(pattern + "/packages");
         for (int i = 0; i < kModelFiles; ++i)

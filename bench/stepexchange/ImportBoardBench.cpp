@@ -9,6 +9,7 @@
 #include "platform/corlow/CHostJsonDocument.h"
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,11 @@ constexpr int kImportMm = 100000;
 
 // Writes the file once: a 300 x 100 mm board with the holes on a grid.
 const std::string& ImportFile(int holes) {
+    // Removed with all it holds when the program ends (written models run to
+    // hundreds of megabytes).
+    static const ScratchFolder scratch;
     static const std::string path = [holes] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-import-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string pattern = scratch.Path().string();
         CRegistry::SetStorePath(CString((pattern + "/settings.ini").c_str()));
         CAppRegistry("STEP").SetValue("OutputMountingDrillHoles", 1);
         using Json = CHostJsonDocument::Json;

@@ -1,8 +1,8 @@
 // The layer passes and the STEP writer on a generated board with every
 // layer output on: tracks, pads, vias, copper areas with cut-outs and
-// stroke texts. The model build and the write are timed apart; the counters
-// give the labels, the file size and the time per label, whose growth with
-// the label count shows whether the cost stays linear.
+// stroke texts. The model build and the write are timed apart in processor
+// time; the counters give the labels, the file size and the time per label,
+// whose growth with the label count shows whether the cost stays linear.
 
 #include "stepexchange/export/ModelWriters.h"
 #include "stepexchange/model/CGenerateOCC.h"
@@ -10,10 +10,11 @@
 #include "platform/corlow/CHostJsonDocument.h"
 #include "platform/corlow/PcbDesignForm.h"
 #include "platform/wistram/CRegistry.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -28,11 +29,10 @@ constexpr int kLayerBenchMm = 100000;
 // are stored again at the start of every benchmark (other benchmarks of
 // the program use the settings too).
 const std::string& LayerBenchFolder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pcbbench-layers-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
+    // Removed with all it holds when the program ends (written models run to
+    // hundreds of megabytes).
+    static const ScratchFolder scratch;
+    static const std::string folder = scratch.Path().string();
     CRegistry::SetStorePath(CString((folder + "/settings.ini").c_str()));
     CAppRegistry registry("STEP");
     registry.SetValue("BoardThickness", 160000);
@@ -118,7 +118,17 @@ std::unique_ptr<CPcbDesign> LayerBoard(const LayerBoardSize& size) {
     return design;
 }
 
-// Build and write, timed apart; the iteration's time is the whole export.
+// Processor time of the whole process in seconds (the kernel's booleans
+// may run on threads of their own); on a shared machine it varies far less
+// than the time on the clock.
+double LayerBenchProcessorTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Build and write, timed apart in processor time; the iteration's time is
+// the whole export.
 void RunLayerExport(benchmark::State& state, const LayerBoardSize& size) {
     const std::string path = LayerBenchFolder() + "/layers.stp";
     auto design = LayerBoard(size);
@@ -127,13 +137,13 @@ void RunLayerExport(benchmark::State& state, const LayerBoardSize& size) {
     for (auto _ : state) {
         LayerBenchFolder();
         CGenerateOCC generator(design.get());
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = LayerBenchProcessorTime();
         generator.DoModal(100);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = LayerBenchProcessorTime();
         if (!WriteSTEPModel(generator, CString(path.c_str()))) state.SkipWithError("the write failed");
-        const auto t2 = std::chrono::steady_clock::now();
-        build += std::chrono::duration<double>(t1 - t0).count();
-        write += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = LayerBenchProcessorTime();
+        build += t1 - t0;
+        write += t2 - t1;
         labels = generator.Labels().Length();
     }
     const double runs = static_cast<double>(state.iterations());

@@ -125,8 +125,17 @@ private:
 
     CTypedItemPtrList<CBoundaryShape*> m_boundaries;
     ProgressCallback m_progress = nullptr;
-    // Where traces of Merge (graph) could not be closed since the last
-    // reset.
-    std::vector<CPoint> m_failedAt;
+    // A trace of Merge (graph) that could not be closed: where it started
+    // and how far it came.
+    struct FailedTrace {
+        CPoint at;
+        CShape partial;
+    };
+    // Whether a failed trace ran only through the inside of positive input
+    // outlines, clear of every edge: it then lost nothing of the result.
+    static bool RanInside(const FailedTrace& trace, const std::vector<SignedOutline>& input,
+                          const class BoxIndex& inputBoxes);
+    // The failed traces since the last reset.
+    std::vector<FailedTrace> m_failedAt;
     void* m_progressData = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "designbasics/outlines/OutlineTrace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 int CComplexShape::Merge() {
@@ -49,7 +50,19 @@ int CComplexShape::Merge() {
     NormaliseBoundaries();
     if (m_failedAt.empty() && work.m_failedAt.empty()) return result;
     m_failedAt.insert(m_failedAt.end(), work.m_failedAt.begin(), work.m_failedAt.end());
-    return KeepWhatTracingLost(input, m_failedAt, result);
+    // Traces that start where shapes cross inside another shape fail by
+    // design (the graph classes each crossing by the shapes through it):
+    // only those that may have taken part of the result's edge count.
+    std::vector<CBox> boxes;
+    boxes.reserve(input.size());
+    for (const SignedOutline& outline : input) boxes.push_back(outline.boundary.Box());
+    const BoxIndex inputBoxes(boxes);
+    std::vector<CPoint> lost;
+    for (const FailedTrace& trace : m_failedAt)
+        if (!RanInside(trace, input, inputBoxes)) lost.push_back(trace.at);
+    m_failedAt.clear();
+    if (lost.empty()) return result;
+    return KeepWhatTracingLost(input, lost, result);
 }
 
 int CComplexShape::Merge(CVertexList& graph, bool turn) {
@@ -64,7 +77,7 @@ int CComplexShape::Merge(CVertexList& graph, bool turn) {
             if (OutlineTrace::FollowShape(graph, traced, e, turn, maxSteps)) {
                 if (traced->Area() > 10.0) ++count;
             } else {
-                m_failedAt.push_back(v->GetPoint());
+                m_failedAt.push_back({v->GetPoint(), static_cast<const CShape&>(*traced)});
                 DeleteBoundary(pos);
             }
         }
@@ -189,4 +202,30 @@ POSITION CComplexShape::InsertIntPoint(CShape* shape, const CPoint& p, CSegment*
         shape->GetSegment(tail) = CSegment::ArcAbout(p, end, centre, anticlockwise);
     }
     return tail;
+}
+
+bool CComplexShape::RanInside(const FailedTrace& trace, const std::vector<SignedOutline>& input,
+                              const BoxIndex& inputBoxes) {
+    // Past the vertex tolerance twice over: the graph's points and the
+    // grazing stretches it joins lie within that of the edges.
+    constexpr double kClear = 2.0 * 8;
+    constexpr int kShortOutline = 64;
+    if (trace.partial.IsEmpty()) return true;
+    std::vector<std::size_t> near;
+    POSITION pos = nullptr;
+    for (const CSegment* s = trace.partial.FirstSegment(pos); s; s = trace.partial.NextSegment(pos)) {
+        for (const CLargePoint& p : {CLargePoint(s->Start()), s->MidPoint()}) {
+            const CPoint at(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+            inputBoxes.Meeting(CBox(at.x - 1, at.y - 1, at.x + 1, at.y + 1), 0, near);
+            bool inside = false;
+            for (const std::size_t i : near) {
+                // What a negative outline takes away cannot be told here,
+                // and a long outline would be walked for every point.
+                if (!input[i].positive || input[i].boundary.CountSegments() > kShortOutline) return false;
+                inside = inside || input[i].boundary.Contains(p, false, false, kClear);
+            }
+            if (!inside) return false;
+        }
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "designbasics/outlines/BoxIndex.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/CShapeTree.h"
+#include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/OutlineTrace.h"
 
 #include <algorithm>
@@ -50,6 +51,51 @@ int RegionCovers(CBoundaryShape* n, CShape* b) {
     return 2;
 }
 
+// An outline of the source of NormaliseCutouts with its record and extents.
+struct CutoutSource {
+    CBoundaryShape* n;
+    bool positive;
+    bool inverted;
+    CBox extents;
+};
+
+// Every end and middle of the hole's segments lies clear of the outline,
+// beyond the vertex tolerance: a real hole bounded in part by the outline
+// runs along it, within rounding on either side.
+bool ClearOfOutline(const CShape& hole, const CShape& outline) {
+    POSITION pos = nullptr;
+    for (const CSegment* s = hole.FirstSegment(pos); s; s = hole.NextSegment(pos))
+        for (const CLargePoint& p : {CLargePoint(s->Start()), s->MidPoint()}) {
+            CLargePoint nearest;
+            POSITION segment = nullptr;
+            if (outline.NearPoint(p, nearest, segment) <= 2.0 * CVertex::VertexTolerance) return false;
+        }
+    return true;
+}
+
+// A hole of a positive outline that one positive source outline covers
+// wholly is no hole of the union: where shapes meet inside another that
+// passes none of their crossings, the graph cannot see the cover, and a loop
+// traced there came back as a hole.
+void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& sources, const BoxIndex& sourceIndex) {
+    std::vector<std::size_t> meeting;
+    for (POSITION pos = b->FirstCutoutPosn(); pos;) {
+        const POSITION here = pos;
+        const CShape* k = b->NextCutout(pos);
+        const CBox ek = k->Box();
+        sourceIndex.Meeting(ek, 0, meeting);
+        for (const std::size_t m : meeting) {
+            const CutoutSource& src = sources[m];
+            // Long sources (a plate's outline) are left alone: each question
+            // would walk all of it.
+            if (!src.positive || src.inverted || src.extents.Covers(ek) != 2 || src.n->CountSegments() > 64) continue;
+            if (RegionCovers(src.n, const_cast<CShape*>(k)) != 2 || !ClearOfOutline(*k, *src.n)) continue;
+            b->DeleteCutout(here);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void CComplexShape::Normalise() {
@@ -68,13 +114,7 @@ void CComplexShape::Normalise() {
 
 void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
     // The source's outlines with their records and extents, read once.
-    struct Source {
-        CBoundaryShape* n;
-        bool positive;
-        bool inverted;
-        CBox extents;
-    };
-    std::vector<Source> sources;
+    std::vector<CutoutSource> sources;
     POSITION np = nullptr;
     for (CBoundaryShape* n = source->FirstBoundary(np); n; n = source->NextBoundary(np)) {
         CShapeInfo* rn = CShapeInfo::GetShapeInfo(n);
@@ -86,7 +126,7 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
     // happens to it: those are looked up, in source order.
     std::vector<CBox> sourceBoxes;
     sourceBoxes.reserve(sources.size());
-    for (const Source& src : sources) sourceBoxes.push_back(src.extents);
+    for (const CutoutSource& src : sources) sourceBoxes.push_back(src.extents);
     const BoxIndex sourceIndex(sourceBoxes);
     std::vector<std::size_t> meeting;
 
@@ -108,7 +148,7 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
         bool drop = false;
         int i = 0, j = 0;
         for (const std::size_t m : meeting) {
-            const Source& src = sources[m];
+            const CutoutSource& src = sources[m];
             if (drop) break;
             CBoundaryShape* n = src.n;
             const bool nPositive = src.positive;
@@ -141,6 +181,7 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
         }
         if (!bPositive && !drop) drop = i == 0 || j >= i;
         if (drop) dropped.push_back(here);
+        else if (bPositive && !bInverted) DropCoveredHoles(b, sources, sourceIndex);
     }
     for (POSITION p : dropped) DeleteBoundary(p);
 }

@@ -1,6 +1,7 @@
 #include "designbasics/outlines/CShapeTree.h"
 
 #include "designbasics/outlines/CShapeInfo.h"
+#include "designbasics/outlines/ShapeCover.h"
 #include "platform/corlow/CBoundaryShape.h"
 
 #include <boost/geometry.hpp>
@@ -38,10 +39,12 @@ TreeBox ToTreeBox(const CBox& box) {
 
 } // namespace
 
-// Mirrors the root's children: each has an order key (ascending in child
-// order) and its extents. Keys and the box tree are looked up by node, never
-// walked by address, so the answers follow the child order alone.
-struct CShapeTree::RootIndex {
+namespace {
+
+// Mirrors the children of one node: each has an order key (ascending in
+// child order) and its extents. Keys and the box tree are looked up by node,
+// never walked by address, so the answers follow the child order alone.
+struct ChildIndex {
     struct Entry {
         double key;
         CBox extents;
@@ -49,7 +52,6 @@ struct CShapeTree::RootIndex {
     std::map<double, CTreeNode*> order;
     std::unordered_map<const CTreeNode*, Entry> entries;
     treebg::index::rtree<TreeValue, treebg::index::rstar<16>> boxes;
-    bool valid = true;
 
     static constexpr double kGap = 1024.0;
 
@@ -64,17 +66,6 @@ struct CShapeTree::RootIndex {
         order.erase(it->second.key);
         if (!it->second.extents.IsEmpty()) boxes.remove(TreeValue(ToTreeBox(it->second.extents), node));
         entries.erase(it);
-    }
-    void Rebuild(const CTreeNode& root) {
-        order.clear();
-        entries.clear();
-        boxes.clear();
-        double key = 0;
-        for (POSITION p = root.GetFirstChildPosition(); p;) {
-            CTreeNode* child = root.GetNextChild(p);
-            Insert(child, key += kGap, ExtentsOf(BoundaryOf(child)));
-        }
-        valid = true;
     }
     // Renumbers in child order when the keys have run out of room.
     void Renumber() {
@@ -99,6 +90,56 @@ struct CShapeTree::RootIndex {
         return entries.at(node).key - kGap / 2;
     }
     double KeyAtEnd() const { return order.empty() ? kGap : order.rbegin()->first + kGap; }
+};
+
+} // namespace
+
+// The indexes of the nodes with many children, and what the tree reads of
+// its boundaries once. All of it is looked up by node or boundary, never
+// walked by address.
+struct CShapeTree::RootIndex {
+    // A node gets an index once it has this many children; from then on
+    // every change to its children goes through the index.
+    static constexpr int kIndexFrom = 16;
+
+    std::unordered_map<const CTreeNode*, std::unique_ptr<ChildIndex>> nodes;
+    // Like the extents in the records, these count on the boundaries not
+    // changing while in the tree.
+    std::unordered_map<const CBoundaryShape*, CBox> extents;
+    std::unordered_map<const CShape*, std::unique_ptr<ShapeCover>> covers;
+
+    // Children may have been changed behind the indexes' back.
+    void Forget() { nodes.clear(); }
+
+    const CBox& Extents(CBoundaryShape* b) {
+        auto it = extents.find(b);
+        if (it == extents.end()) it = extents.emplace(b, ExtentsOf(b)).first;
+        return it->second;
+    }
+
+    // The node's index, built when it has grown long enough; null for a
+    // short node.
+    ChildIndex* IndexOf(const CTreeNode* node) {
+        if (const auto it = nodes.find(node); it != nodes.end()) return it->second.get();
+        if (node->GetChildCount() < kIndexFrom) return nullptr;
+        auto index = std::make_unique<ChildIndex>();
+        double key = 0;
+        for (POSITION p = node->GetFirstChildPosition(); p;) {
+            CTreeNode* child = node->GetNextChild(p);
+            index->Insert(child, key += ChildIndex::kGap, Extents(BoundaryOf(child)));
+        }
+        return nodes.emplace(node, std::move(index)).first->second.get();
+    }
+
+    // CShape::Covers (c covers b), through an index of c's segments when c
+    // is long: one outline round a whole layer is asked about each of its
+    // hundreds of holes.
+    int Covers(const CShape* c, const CShape* b) {
+        if (c->CountSegments() < ShapeCover::kWorthFrom) return c->Covers(*b);
+        std::unique_ptr<ShapeCover>& test = covers[c];
+        if (!test) test = std::make_unique<ShapeCover>(*c);
+        return test->Covers(*b);
+    }
 
     static CBoundaryShape* BoundaryOf(const CTreeNode* node) { return static_cast<CBoundaryShape*>(node->GetData()); }
 };
@@ -108,7 +149,7 @@ CShapeTree::~CShapeTree() = default;
 
 CTreeNode* CShapeTree::Tree() {
     // The caller may change the root's children.
-    m_rootIndex->valid = false;
+    m_rootIndex->Forget();
     return &m_root;
 }
 
@@ -121,71 +162,60 @@ void CShapeTree::SetUseShapeInfo(bool use) {
 }
 
 void CShapeTree::Add(CBoundaryShape* boundary) {
-    AddToRoot(boundary);
+    Add(&m_root, boundary);
 }
 
-// As Add(node, b) on the root, but the children whose extents miss b's (which
-// that loop passes over) are never visited.
-void CShapeTree::AddToRoot(CBoundaryShape* b) {
-    RootIndex& index = *m_rootIndex;
-    if (!index.valid) index.Rebuild(m_root);
-    const CBox extB = ExtentsOf(b);
-    std::vector<std::pair<double, CTreeNode*>> meeting;
-    if (!extB.IsEmpty())
-        index.boxes.query(treebg::index::intersects(ToTreeBox(extB)),
-                          boost::make_function_output_iterator([&](const TreeValue& v) {
-                              meeting.emplace_back(index.entries.at(v.second).key, v.second);
-                          }));
-    std::sort(meeting.begin(), meeting.end());
-    CTreeNode* own = nullptr;
-    for (const auto& [key, child] : meeting) {
-        CBoundaryShape* c = BoundaryOf(child);
-        if (c == b) continue;
-        const CBox extC = index.entries.at(child).extents;
-        if (extB.Covers(extC) == 0) continue;
-        if (!own && extC.Covers(extB) == 2 && c->Covers(*b) == 2) {
-            Add(child, b);
-            return;
-        }
-        if (extB.Covers(extC) == 2 && b->Covers(*c) == 2) {
-            if (!own) {
-                const double ownKey = index.KeyBefore(child);
-                own = m_root.InsertChildBefore(m_root.FindChild(child), b);
-                index.Insert(own, ownKey, extB);
-            }
-            index.Remove(child);
-            child->MoveTo(own);
-        }
-    }
-    if (!own) index.Insert(m_root.AddChild(b), index.KeyAtEnd(), extB);
-}
-
+// Add (node, b): b goes below the first child that covers it, or becomes a
+// child of node itself, taking below it the children it covers. A long
+// node's children are looked up through its index (only those whose extents
+// meet b's, in child order); a short node's are walked.
 void CShapeTree::Add(CTreeNode* node, CBoundaryShape* b) {
-    const CBox extB = ExtentsOf(b);
+    RootIndex& trees = *m_rootIndex;
+    const CBox extB = trees.Extents(b);
+    ChildIndex* index = trees.IndexOf(node);
+    std::vector<CTreeNode*> candidates;
+    if (index) {
+        std::vector<std::pair<double, CTreeNode*>> meeting;
+        if (!extB.IsEmpty())
+            index->boxes.query(treebg::index::intersects(ToTreeBox(extB)),
+                               boost::make_function_output_iterator([&](const TreeValue& v) {
+                                   meeting.emplace_back(index->entries.at(v.second).key, v.second);
+                               }));
+        std::sort(meeting.begin(), meeting.end());
+        for (const auto& entry : meeting) candidates.push_back(entry.second);
+    } else {
+        for (POSITION pos = node->GetFirstChildPosition(); pos;) candidates.push_back(node->GetNextChild(pos));
+    }
     CTreeNode* own = nullptr;
-    for (POSITION pos = node->GetFirstChildPosition(); pos;) {
-        const POSITION here = pos;
-        CTreeNode* child = node->GetNextChild(pos);
+    for (CTreeNode* child : candidates) {
         CBoundaryShape* c = BoundaryOf(child);
         if (c == b) continue;
-        const CBox extC = ExtentsOf(c);
+        const CBox& extC = trees.Extents(c);
         if (extB.Covers(extC) == 0) continue;
-        if (!own && extC.Covers(extB) == 2 && c->Covers(*b) == 2) {
+        if (!own && extC.Covers(extB) == 2 && trees.Covers(c, b) == 2) {
             Add(child, b);
             return;
         }
-        if (extB.Covers(extC) == 2 && b->Covers(*c) == 2) {
-            if (!own) own = node->InsertChildBefore(here, b);
+        if (extB.Covers(extC) == 2 && trees.Covers(b, c) == 2) {
+            if (!own) {
+                const double ownKey = index ? index->KeyBefore(child) : 0;
+                own = node->InsertChildBefore(node->FindChild(child), b);
+                if (index) index->Insert(own, ownKey, extB);
+            }
+            if (index) index->Remove(child);
             child->MoveTo(own);
         }
     }
-    if (!own) node->AddChild(b);
+    if (own) return;
+    const double key = index ? index->KeyAtEnd() : 0;
+    CTreeNode* added = node->AddChild(b);
+    if (index) index->Insert(added, key, extB);
 }
 
 void CShapeTree::Flatten() {
-    // Flattening moves nodes to the root: the index is built again when
+    // Flattening moves nodes about: the indexes are built again when
     // needed.
-    m_rootIndex->valid = false;
+    m_rootIndex->Forget();
     int d = 0, l = 0;
     if (m_useShapeInfo) CheckInversion(&m_root, d, l);
     Flatten(&m_root, d, l, nullptr);

@@ -32,11 +32,10 @@ public:
     static CBoundaryShape* BoundaryOf(const CTreeNode* node) { return static_cast<CBoundaryShape*>(node->GetData()); }
 
 private:
-    // The root's children by extents and by order, so that adding to the
-    // root looks only at the outlines whose extents meet.
+    // The children of long nodes by extents and by order, so that adding
+    // below one looks only at the outlines whose extents meet.
     struct RootIndex;
 
-    void AddToRoot(CBoundaryShape* boundary);
     void Add(CTreeNode* node, CBoundaryShape* boundary);
     void CheckInversion(CTreeNode* node, int& d, int& l);
     void Flatten(CTreeNode* node, int d, int l, CTreeNode* anchor);

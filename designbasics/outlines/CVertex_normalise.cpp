@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -173,21 +173,65 @@ bool ComparedInFull(long dx, long dy) {
     return (dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96);
 }
 
+// The live vertices of the graph in list order, and for each segment the
+// vertices with an edge on it, ascending: one sorted array instead of a map
+// with a node per segment. The segment's address only groups the entries;
+// nothing is ever visited in its order.
+class SegmentVertices {
+public:
+    explicit SegmentVertices(const CVertexList& list) {
+        POSITION pos = nullptr;
+        for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+            if (!v->IsDeleted()) vertices.push_back(v);
+        for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
+            POSITION p = nullptr;
+            for (CEdge* e = vertices[static_cast<std::size_t>(i)]->FirstEdge(p); e; e = vertices[static_cast<std::size_t>(i)]->NextEdge(p))
+                m_entries.push_back({e->GetShape(), e->GetSegmentPos(), i});
+        }
+        std::sort(m_entries.begin(), m_entries.end());
+        m_entries.erase(std::unique(m_entries.begin(), m_entries.end()), m_entries.end());
+    }
+
+    // The vertices on the edge's segment, by index, ascending.
+    template <typename Visit>
+    void ForEachOn(const CEdge& e, Visit visit) const {
+        const Entry key{e.GetShape(), e.GetSegmentPos(), -1};
+        for (auto it = std::upper_bound(m_entries.begin(), m_entries.end(), key);
+             it != m_entries.end() && it->shape == key.shape && it->segment == key.segment; ++it)
+            visit(it->vertex);
+    }
+
+    std::vector<CVertex*> vertices;
+
+private:
+    struct Entry {
+        const CShape* shape;
+        POSITION segment;
+        int vertex;
+        bool operator<(const Entry& o) const {
+            if (shape != o.shape) return std::less<const CShape*>()(shape, o.shape);
+            if (segment != o.segment) return std::less<POSITION>()(segment, o.segment);
+            return vertex < o.vertex;
+        }
+        bool operator==(const Entry& o) const = default;
+    };
+    std::vector<Entry> m_entries;
+};
+
 // A piece still seen differently from its two nearby ends: one end missed
 // a shape that covers the piece (a vertex only counts the shapes passing
 // through it, so it errs towards visible); the piece is hidden at both.
-void HideDisagreeingPieces(const std::vector<CVertex*>& vertices,
-                           const std::map<std::pair<const CShape*, POSITION>, std::vector<int>>& bySegment) {
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        CVertex* v = vertices[i];
+void HideDisagreeingPieces(const SegmentVertices& index) {
+    const std::vector<CVertex*>& vertices = index.vertices;
+    for (CVertex* v : vertices) {
         POSITION p = nullptr;
         for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
-            for (int j : bySegment.at({e->GetShape(), e->GetSegmentPos()})) {
-                CVertex* w = vertices[j];
-                if (w == v) continue;
+            index.ForEachOn(*e, [&](int j) {
+                CVertex* w = vertices[static_cast<std::size_t>(j)];
+                if (w == v) return;
                 const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
                 const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
-                if (!ComparedInFull(dx, dy)) continue;
+                if (!ComparedInFull(dx, dy)) return;
                 POSITION q = nullptr;
                 for (CEdge* f = w->FirstEdge(q); f; f = w->NextEdge(q)) {
                     if (!SameSegment(*e, *f) || f->IsReversed() == e->IsReversed()) continue;
@@ -196,7 +240,7 @@ void HideDisagreeingPieces(const std::vector<CVertex*>& vertices,
                         f->SetHidden(true);
                     }
                 }
-            }
+            });
         }
     }
 }
@@ -204,32 +248,22 @@ void HideDisagreeingPieces(const std::vector<CVertex*>& vertices,
 void NearPairs(CVertexList& list) {
     // Only vertices sharing a segment can disagree about one: candidates by
     // segment, visited in list order.
-    std::map<std::pair<const CShape*, POSITION>, std::vector<int>> bySegment;
-    std::vector<CVertex*> vertices;
-    POSITION pos = nullptr;
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos)) {
-        if (v->IsDeleted()) continue;
-        const int index = static_cast<int>(vertices.size());
-        vertices.push_back(v);
-        POSITION p = nullptr;
-        for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
-            auto& list = bySegment[{e->GetShape(), e->GetSegmentPos()}];
-            if (list.empty() || list.back() != index) list.push_back(index);
-        }
-    }
+    const SegmentVertices index(list);
+    const std::vector<CVertex*>& vertices = index.vertices;
     std::vector<int> later;
     for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
-        CVertex* v = vertices[i];
+        CVertex* v = vertices[static_cast<std::size_t>(i)];
         CheckCoincidentPairs(list, v);
         later.clear();
         POSITION p = nullptr;
         for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p))
-            for (int j : bySegment[{e->GetShape(), e->GetSegmentPos()}])
+            index.ForEachOn(*e, [&](int j) {
                 if (j > i) later.push_back(j);
+            });
         std::sort(later.begin(), later.end());
         later.erase(std::unique(later.begin(), later.end()), later.end());
         for (int j : later) {
-            CVertex* w = vertices[j];
+            CVertex* w = vertices[static_cast<std::size_t>(j)];
             const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
             const long dy = std::labs(static_cast<long>(v->GetPoint().y) - w->GetPoint().y);
             if (ComparedInFull(dx, dy)) {
@@ -240,7 +274,7 @@ void NearPairs(CVertexList& list) {
             }
         }
     }
-    HideDisagreeingPieces(vertices, bySegment);
+    HideDisagreeingPieces(index);
 }
 
 } // namespace

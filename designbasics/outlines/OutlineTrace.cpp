@@ -57,6 +57,77 @@ CBox QuickBox(const CSegment& s) {
     return box;
 }
 
+// How far apart two curves may run and still count as one line where they
+// cross at a grazing angle.
+constexpr double kGrazing = 2.0;
+
+// The point at the fraction t of the way from x to the segment's end
+// (toEnd) or start, along the segment.
+CLargePoint Along(const CSegment& s, const CLargePoint& x, bool toEnd, double t) {
+    const CLargePoint to(toEnd ? s.End() : s.Start());
+    if (!s.IsArc()) return CLargePoint(x.x + t * (to.x - x.x), x.y + t * (to.y - x.y));
+    const CLargePoint& c = s.Centre();
+    const double from = std::atan2(x.y - c.y, x.x - c.x);
+    double turn = std::atan2(to.y - c.y, to.x - c.x) - from;
+    // The way the segment runs from x towards that end.
+    const bool anticlockwise = s.IsAntiClockwise() == toEnd;
+    const double full = 2 * 3.14159265358979323846;
+    while (anticlockwise && turn < 0) turn += full;
+    while (!anticlockwise && turn > 0) turn -= full;
+    const double r = s.Radius();
+    return CLargePoint(c.x + r * std::cos(from + t * turn), c.y + r * std::sin(from + t * turn));
+}
+
+// Where a crossing of two segments goes when the two run together within
+// kGrazing from it to an end of one of them, beyond the vertex tolerance:
+// that end. Round track ends meeting at a joint lie on circles less than a
+// unit apart, and the lines leaving them touch the other circle: such
+// curves cross at grazing angles anywhere along the stretch, the order of
+// their edges at the crossing is below what the graph can tell apart, and
+// the stretch was classed differently at its two ends. At the end of the
+// stretch, where the two meet at an end point, the order follows from the
+// curvature instead. Moving the crossing there moves a boundary by less
+// than kGrazing.
+std::optional<CPoint> GrazingEnd(const CSegment& a, const CSegment& b, const CLargePoint& x) {
+    std::optional<CPoint> best;
+    double bestDistance = 0;
+    for (const auto& [own, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        for (const bool toEnd : {false, true}) {
+            const CPoint end = toEnd ? own->End() : own->Start();
+            const double d = PointLargeDistance(CLargePoint(end), x);
+            if (d <= CVertex::VertexTolerance || (best && d >= bestDistance)) continue;
+            if (other->Distance(CLargePoint(end)) > kGrazing) continue;
+            bool together = true;
+            for (const double t : {0.25, 0.5, 0.75})
+                together = together && other->Distance(Along(*own, x, toEnd, t)) <= kGrazing;
+            if (!together) continue;
+            best = end;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// Two arcs on one circle within kGrazing: they meet where either ends on
+// the other, as two lines on one carrier do; their true crossings, if any,
+// fall anywhere along the stretch they share.
+bool OnOneCircle(const CSegment& a, const CSegment& b) {
+    return a.IsArc() && b.IsArc() && PointLargeDistance(a.Centre(), b.Centre()) <= kGrazing &&
+           std::fabs(a.Radius() - b.Radius()) <= kGrazing;
+}
+
+// The ends of each arc that lie on the other, each point once.
+void SharedStretchEnds(const CSegment& a, const CSegment& b, std::vector<CPoint>& points) {
+    points.clear();
+    for (const auto& [own, other] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (const CPoint& end : {own->Start(), own->End()}) {
+            if (other->Distance(CLargePoint(end)) > kGrazing) continue;
+            bool known = false;
+            for (const CPoint& p : points) known = known || PointsWithin(p, end, CVertex::VertexTolerance);
+            if (!known) points.push_back(end);
+        }
+}
+
 } // namespace
 
 long StepLimit(const CVertexList& graph) {
@@ -138,18 +209,38 @@ int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CV
             const POSITION b = second.positions[m];
             const CSegment& seg1 = s1->GetSegment(a);
             const CSegment& seg2 = s2->GetSegment(b);
+            std::vector<CPoint> points;
+            if (OnOneCircle(seg1, seg2)) {
+                SharedStretchEnds(seg1, seg2, points);
+                if (points.empty()) continue;
+                n += static_cast<int>(points.size());
+                for (std::size_t i = points.size(); i-- > 0;) {
+                    CVertex* v = nullptr;
+                    CVertex::Add(v, graph, p1, i1, s1, a, points[i], false);
+                    CVertex::Add(v, graph, p2, i2, s2, b, points[i], false);
+                }
+                continue;
+            }
             found.clear();
             seg1.Crossings(seg2, found);
             const int k = static_cast<int>(found.size());
             if (k == 0) continue;
-            std::vector<CPoint> points;
             for (const CLargePoint& f : found) points.push_back(ToPoint(f));
             if (k == 2 && (seg1.IsArc() || seg2.IsArc())) {
                 // Near-concentric circles give unstable crossing pairs.
                 if (n == 2 && seg1.IsArc() && seg2.IsArc() && circles &&
                     Round(PointLargeDistance(seg1.Centre(), seg2.Centre())) < seg1.Radius() / 100)
                     continue;
-            } else if (k == 2) {
+            }
+            if (k == 1 || seg1.IsArc() || seg2.IsArc()) {
+                for (int i = 0; i < k; ++i)
+                    if (const std::optional<CPoint> end = GrazingEnd(seg1, seg2, found[static_cast<std::size_t>(i)]))
+                        points[static_cast<std::size_t>(i)] = *end;
+                // Both ends of a grazing stretch at one point: the curves
+                // touch there and do not cross.
+                if (k == 2 && points[0] == points[1] && !PointsWithin(ToPoint(found[0]), ToPoint(found[1]), 8)) continue;
+            }
+            if (k == 2 && !seg1.IsArc() && !seg2.IsArc()) {
                 // A collinear overlap: its ends snap to a vertex one unit off.
                 POSITION vpos = nullptr;
                 CVertex* v = CVertex::Find(graph, points[0]);

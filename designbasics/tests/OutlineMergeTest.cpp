@@ -247,19 +247,8 @@ namespace {
 // outlines come from the union of the flattened inputs instead of being
 // lost.
 TEST(OutlineMerge, TrackEndsMeetingAtATurn) {
-    // Side, half-circle end, side, half-circle end.
-    auto track = [](CPoint a, CPoint b, CPoint c, CPoint d) {
-        CShape s;
-        s.Start(a);
-        s.LineTo(b);
-        s.ArcTo(c, 18000000);
-        s.LineTo(d);
-        s.ArcTo(a, 18000000);
-        s.SetClosed(true);
-        return CBoundaryShape(s);
-    };
-    const CBoundaryShape diagonal = track({9119382, 2311684}, {8689685, 1881987}, {8707362, 1864310}, {9137059, 2294007});
-    const CBoundaryShape straight = track({8698524, 1885649}, {7982721, 1885649}, {7982721, 1860649}, {8698524, 1860649});
+    const CBoundaryShape diagonal = Track({9119382, 2311684}, {8689685, 1881987}, {8707362, 1864310}, {9137059, 2294007});
+    const CBoundaryShape straight = Track({8698524, 1885649}, {7982721, 1885649}, {7982721, 1860649}, {8698524, 1860649});
     const MergeCase c{"tracks", {diagonal, straight}, {}, 1, 0};
     CComplexShape shape;
     ExpectLikeOracle(c, shape, c.Run(shape));
@@ -273,6 +262,125 @@ TEST(OutlineMerge, RoutedLayerWhereTracesFailKeepsItsHoles) {
     const MergeCase c{"routed", RoutedLayer(300, 5), {}, 16, 0};
     CComplexShape shape;
     ExpectLikeOracle(c, shape, c.Run(shape));
+}
+
+} // namespace
+
+namespace {
+
+// Arc segments of all outlines and holes of a result: tracing keeps the
+// inputs' arcs, the polygon fallback flattens them.
+int ArcsOf(const CComplexShape& shape) {
+    int arcs = 0;
+    auto count = [&](const CShape& s) {
+        POSITION pos = nullptr;
+        for (const CSegment* g = s.FirstSegment(pos); g; g = s.NextSegment(pos)) arcs += g->IsArc();
+    };
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos)) {
+        count(*b);
+        for (POSITION k = b->FirstCutoutPosn(); k;) count(*b->NextCutout(k));
+    }
+    return arcs;
+}
+
+struct JointCase {
+    const char* name;
+    std::vector<CBoundaryShape> tracks;
+};
+
+// Tracks of a routed layer meeting at a joint: their round ends lie on
+// circles less than a unit apart, and the sides leaving one end graze the
+// other's circle. The curves cross at grazing angles anywhere along those
+// stretches; the graph classed a stretch differently at its two ends and
+// every trace failed.
+std::vector<JointCase> JointCases() {
+    return {
+        {"SideLeavesAlongTheOtherEnd",
+         {Track({87175, 5019591}, {87175, 5452125}, {62175, 5452125}, {62175, 5019591}),
+          Track({83513, 5443286}, {486624, 5846397}, {468947, 5864074}, {65836, 5460963})}},
+        {"EndsOnOneCircle",
+         {Track({-618713, 7331200}, {-618713, 7725007}, {-643713, 7725007}, {-643713, 7331200}),
+          Track({-622374, 7733846}, {-1116430, 8227902}, {-1134108, 8210224}, {-640052, 7716168})}},
+        {"ThreeTracksAndATurn",
+         {Track({499510, 7936789}, {95248, 7936789}, {95248, 7911789}, {499510, 7911789}),
+          Track({278075, 7957447}, {339370, 7896152}, {357047, 7913829}, {295752, 7975124}),
+          Track({335709, 7904991}, {335709, 7759224}, {360709, 7759224}, {360709, 7904991})}},
+        {"EndCrossingASide",
+         {Track({1414560, 3018278}, {1003521, 2607239}, {1021198, 2589562}, {1432237, 3000601}),
+          Track({1012360, 2610901}, {508239, 2610901}, {508239, 2585901}, {1012360, 2585901})}},
+    };
+}
+
+class TracksMeetingAtAJoint : public ::testing::TestWithParam<JointCase> {};
+
+TEST_P(TracksMeetingAtAJoint, TraceIntoOneOutlineWithTheirArcs) {
+    const JointCase& j = GetParam();
+    const MergeCase c{j.name, j.tracks, {}, 1, 0};
+    CComplexShape shape;
+    const int count = c.Run(shape);
+    ExpectLikeOracle(c, shape, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_GT(ArcsOf(shape), 0) << "the outline came from flattened polygons";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TracksMeetingAtAJoint, ::testing::ValuesIn(JointCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
+    // Copper of routed layers: every outline comes out of the graph, none
+    // from the polygon fallback (whose outlines have no arcs).
+    for (const auto& [pieces, seed] : {std::pair{300, 5u}, std::pair{200, 17u}}) {
+        SCOPED_TRACE(std::to_string(pieces) + " pieces, seed " + std::to_string(seed));
+        const MergeCase c{"routed", RoutedLayer(pieces, seed), {}, 0, 0};
+        CComplexShape shape;
+        ExpectLikeOracle(c, shape, c.Run(shape));
+        POSITION pos = nullptr;
+        for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos))
+            EXPECT_GT(ArcsOf(CComplexShape(*b)), 0) << oracle::Describe(*b);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every segment of every outline and hole, in order.
+std::vector<CSegment> SegmentsOf(const CComplexShape& shape) {
+    std::vector<CSegment> all;
+    auto add = [&](const CShape& s) {
+        POSITION pos = nullptr;
+        for (const CSegment* g = s.FirstSegment(pos); g; g = s.NextSegment(pos)) all.push_back(*g);
+    };
+    POSITION pos = nullptr;
+    for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos)) {
+        add(*b);
+        for (POSITION k = b->FirstCutoutPosn(); k;) add(*b->NextCutout(k));
+    }
+    return all;
+}
+
+TEST(OutlineMerge, ResultDoesNotDependOnEarlierMerges) {
+    // Shape records and their identifiers outlive a merge while the caller
+    // holds the slot: the tie-breaks they decide must not change a later
+    // result.
+    const std::vector<CBoundaryShape> copper = RoutedLayer(100, 17);
+    auto merged = [&] {
+        CComplexShape shape;
+        for (const CBoundaryShape& b : copper) shape.AddBoundary(b);
+        shape.Merge();
+        return SegmentsOf(shape);
+    };
+    const std::vector<CSegment> first = merged();
+    CShapeInfo::AllocateShapeInfoWs();
+    for (unsigned seed : {3u, 4u}) {
+        CComplexShape other;
+        for (const CBoundaryShape& b : RoutedLayer(60, seed)) other.AddBoundary(b);
+        other.Merge();
+    }
+    EXPECT_TRUE(merged() == first);
+    CShapeInfo::FreeShapeInfoWs();
+    EXPECT_TRUE(merged() == first);
 }
 
 } // namespace

@@ -37,6 +37,19 @@ inline CBoundaryShape Capsule(int x, int y, int length, int radius, double angle
     return CBoundaryShape(shape);
 }
 
+// A track given by its four corners as a router leaves it: side, half-circle
+// end, side, half-circle end.
+inline CBoundaryShape Track(CPoint a, CPoint b, CPoint c, CPoint d) {
+    CShape s;
+    s.Start(a);
+    s.LineTo(b);
+    s.ArcTo(c, 18000000);
+    s.LineTo(d);
+    s.ArcTo(a, 18000000);
+    s.SetClosed(true);
+    return CBoundaryShape(s);
+}
+
 // A closed polygon through the points.
 inline CBoundaryShape Polygon(std::initializer_list<CPoint> points) {
     CShape shape;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/mfc/CString.h"
 #include "platform/mfc/WinTypes.h"
 
+#include <utility>
 #include <vector>
 
 struct CRuntimeClass;
@@ -42,4 +44,27 @@ private:
     std::vector<Entry> m_entries;
     DWORD m_general = 0;
     std::vector<int> m_hiddenIndices;
+
+public:
+    // Words by colour type (a design's colour set: 0 the sheet's background,
+    // 1 its selection) and by attribute name (the texts of that attribute;
+    // names compared without regard to case), 0 where not set. The lists
+    // keep the order in which each type or name was first set.
+    DWORD GetVisibility(int colourType) const;
+    void SetVisibility(int colourType, DWORD word);
+    DWORD GetVisibility(const CString& attributeName) const;
+    void SetVisibility(const CString& attributeName, DWORD word);
+    const std::vector<std::pair<int, DWORD>>& GetColourTypeWords() const { return m_typeWords; }
+    const std::vector<std::pair<CString, DWORD>>& GetAttributeWords() const { return m_attributeWords; }
+    // The words set by item class (category and word per class record).
+    struct ClassWord {
+        const CRuntimeClass* itemClass;
+        int category;
+        DWORD word;
+    };
+    std::vector<ClassWord> GetClassWords() const;
+
+private:
+    std::vector<std::pair<int, DWORD>> m_typeWords;
+    std::vector<std::pair<CString, DWORD>> m_attributeWords;
 };

@@ -23,7 +23,9 @@ CRuntimeClass* ItemClass();
     X(CPadShape)               \
     X(CTemplate)               \
     X(CTrack)                  \
-    X(CVia)
+    X(CVia)                    \
+    X(CBus)                    \
+    X(CJunction)
 
 #define CORLOW_DECLARE_ITEM_CLASS(T) \
     class T;                         \

@@ -359,3 +359,10 @@ const CTypeFont* CScmItems::FindFont(const CString& name) {
     m_fonts.push_back(std::make_unique<CTypeFont>(name));
     return m_fonts.back().get();
 }
+
+const CTypeFont* CScmItems::FindFont(const CString& name, const CString& file) {
+    const CTypeFont* found = FindFont(name);
+    for (const auto& font : m_fonts)
+        if (font.get() == found && font->GetFile().IsEmpty()) font->SetFile(file);
+    return found;
+}

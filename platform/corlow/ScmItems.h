@@ -67,6 +67,14 @@ public:
     // Whether the text is shown: a value an item carries may be kept but not
     // shown (a pin number the pin hides).
     bool displayed = true;
+    // A colour of its own (RGB in the low 24 bits); without one the text
+    // takes the design's colour of its kind.
+    unsigned colour = 0;
+    bool coloured = false;
+    void SetVisibility(unsigned rgb) {
+        colour = rgb & 0xffffff;
+        coloured = true;
+    }
 };
 
 // A drawn outline of a page or of a symbol, with its line style and its
@@ -209,4 +217,9 @@ private:
     }
     std::vector<std::unique_ptr<CDesignShape>> m_shapes;
     std::vector<std::unique_ptr<CTypeFont>> m_fonts;
+
+public:
+    // FindFont, with the file the font is read from given to a font that
+    // has none yet.
+    const CTypeFont* FindFont(const CString& name, const CString& file);
 };

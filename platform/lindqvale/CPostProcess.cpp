@@ -58,6 +58,18 @@ struct CPostProcess::Gatherer {
         return instance->IsPlaced() && (!component || component->IsFitted(variant));
     }
 
+    // The layer a footprint's drawing lies on once placed. A mirrored
+    // instance faces the other side: its drawing goes to the layer that
+    // swaps with the one it was drawn on, else to the layer of the same
+    // class on the other side, else nowhere. Inner layers keep it.
+    const CLayer* PlacedLayer(const CLayer* drawn, const CSymbolInstance& instance) const {
+        if (!drawn || !instance.IsMirrored() || (drawn->side != 0 && drawn->side != 1)) return drawn;
+        if (const CLayer* swap = drawn->GetSwapLayer()) return swap;
+        for (const auto& layer : items.Layers())
+            if (layer->layerClass == drawn->layerClass && layer->side == 1 - drawn->side) return layer.get();
+        return nullptr;
+    }
+
     // The layers marked in the slot, in the design's order.
     std::vector<CLayer*> Layers() const {
         std::vector<CLayer*> layers;
@@ -197,7 +209,7 @@ struct CPostProcess::Gatherer {
                 const CSymbol& symbol = *instance->GetSymbol();
                 for (int i = 0; i < symbol.CountCoppers(); ++i) {
                     const CFreeCopper* piece = symbol.GetCopper(i);
-                    if (piece->GetLayer() != layer) continue;
+                    if (PlacedLayer(piece->GetLayer(), *instance) != layer) continue;
                     CBoundaryShape placed(piece->GetShape());
                     placed.SetClosed(piece->GetShape().IsClosed());
                     TransformShape(placed, [&](const CPoint& p) { return instance->ToBoard(p); }, instance->IsMirrored());

@@ -3,6 +3,7 @@
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/testing/ScratchFolder.h"
+#include "platform/testing/TestTypeFonts.h"
 #include "platform/wistram/CRegistry.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,9 @@
 #include <vector>
 
 // What every library test process needs: its own settings file in a scratch
-// folder, local time in UTC and a clock fixed at 2024-03-05 14:07:09, so that
-// reports and names come out the same on every machine.
+// folder, local time in UTC, a clock fixed at 2024-03-05 14:07:09 and a fixed
+// list of type fonts, so that reports and names come out the same on every
+// machine.
 class TestSandbox : public ::testing::Environment {
 public:
     static constexpr std::time_t kFixedTime = 1709647629;
@@ -26,8 +28,10 @@ public:
         Folder() = std::make_unique<ScratchFolder>();
         CRegistry::SetStorePath(CString(*Folder() / "settings.ini"));
         CTime::SetClock([] { return kFixedTime; });
+        SetTypeFontSource(TestTypeFonts());
     }
     void TearDown() override {
+        SetTypeFontSource(nullptr);
         CTime::SetClock(nullptr);
         Folder().reset();
     }

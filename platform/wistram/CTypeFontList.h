@@ -1,26 +1,34 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
+#include "platform/wistram/TypeFontSource.h"
 
+#include <memory>
 #include <vector>
 
-// The TrueType fonts a file names, by their index in the file: a name per
-// index (empty where the file gave none).
+// The type fonts text styles may use: the faces of a font source (the
+// process's, ITypeFontSource, unless one is given), read at the first
+// lookup. Names are compared without regard to case.
+//
+// Threads: one thread at a time (the first lookup fills the list).
 class CTypeFontList {
 public:
-    void SetFont(int index, const CString& name) {
-        if (index < 0) return;
-        if (static_cast<std::size_t>(index) >= m_names.size()) m_names.resize(static_cast<std::size_t>(index) + 1);
-        m_names[static_cast<std::size_t>(index)] = name;
-    }
-    // Empty for an index without a font.
-    CString GetFont(int index) const {
-        if (index < 0 || static_cast<std::size_t>(index) >= m_names.size()) return CString();
-        return m_names[static_cast<std::size_t>(index)];
-    }
-    int GetCount() const { return static_cast<int>(m_names.size()); }
-    void RemoveAll() { m_names.clear(); }
+    CTypeFontList() = default;
+    explicit CTypeFontList(std::shared_ptr<const ITypeFontSource> source) : m_source(std::move(source)) {}
+
+    // The face a font name names: the face of that full name, else the
+    // family's plain face (of a family without one, its face nearest to
+    // regular weight and normal width); null when no face has the name.
+    const CTypeFontFace* Find(const CString& name) const;
+    // The full name of the family's face in that style; empty when the
+    // family has no face in it.
+    CString FindStyled(const CString& family, bool bold, bool italic) const;
+    int GetCount() const;
 
 private:
-    std::vector<CString> m_names;
+    const std::vector<CTypeFontFace>& Faces() const;
+
+    std::shared_ptr<const ITypeFontSource> m_source;
+    mutable bool m_loaded = false;
+    mutable std::vector<CTypeFontFace> m_faces;
 };

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CBaseDesign;
@@ -38,6 +39,8 @@ class CSymbol;
 class CSymbolInstance;
 class CTextStyle;
 class CTrack;
+class CTypeFont;
+struct CRuntimeClass;
 class CTrackStyle;
 
 // What a port or block-port symbol is made from (GetPortSymbol): the file's
@@ -246,6 +249,20 @@ public:
     // into the sheet symbol about its origin (the box's top-left corner).
     void AddSheetEntry(CSymbol* symbol, CBlock* block, const CPoint& size, const CSheetEntryLook& entry);
 
+    // --- Design colours and type fonts (CImportProtelScm_colours.cpp) ---
+    // A file's colour (its low 24 bits) in the design's colour set: by
+    // colour type, for the texts of an attribute kind (under the design's
+    // name of that kind) and for an item class (category 0). The last
+    // record of a kind read gives the colour of the kind.
+    void SetTypeColour(int colourType, int colour);
+    void SetAttributeColour(int attributeKind, int colour);
+    void SetClassColour(CRuntimeClass* itemClass, int colour);
+    // The design's type font of a font name of the file: the installed face
+    // of the family in the style asked for (the family's plain face when it
+    // has no such style); null, with warning 21620 once per name, when no
+    // installed font has the name.
+    const CTypeFont* FindTypeFont(const CString& name, bool bold, bool italic);
+
     // --- Footprints and pad names (CImportProtelScm_footprints.cpp) ---
     // The footprint's design from the first PCB symbol library that holds
     // it; the caller owns it; null when none does.
@@ -330,6 +347,7 @@ protected:
     std::map<int, CTextStyle*> m_FallbackStyles; // by index: any index may fall back
     CPage* m_Page = nullptr;
     CTypeFontList m_Fonts;
+    std::set<CString> m_MissingFonts; // names warned about (21620), upper case
     std::vector<std::unique_ptr<CBusTerminalInfo>> m_BusEntries;
     // The terminal made for a pending entry whose wire was not found yet, so
     // that a later attempt completes it instead of making another.

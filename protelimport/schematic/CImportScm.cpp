@@ -203,7 +203,7 @@ bool CImportScm::ReadFontTable() {
         const CString name = RestOfLine().Trim();
         const CTypeFont* font = nullptr;
         if (name.IsEmpty()) Warning(kFontMissing, name);
-        else font = FindFont(name);
+        else font = FindTypeFont(name, false, false);
         CString styleName;
         do {
             styleName = CString::Formatted("Font%d", m_FontCounter++);
@@ -281,8 +281,8 @@ bool CImportScm::ReadSheet() {
     if (!Next()) return false;
     for (int& v : values)
         if (!ReadInt(v)) return false;
-    // The sheet colour (values[6]) belongs to the design's colour set, which
-    // the data model does not keep.
+    SetTypeColour(0, values[6]);
+    SetTypeColour(1, 255);
     if (!m_Page && !m_TemplateMode) {
         POSITION pos = nullptr;
         m_Page = m_Design->FirstPage(pos);

@@ -176,7 +176,11 @@ void CImportScmV5::AddFraction(int& length) {
 }
 
 int CImportScmV5::RecordIndex() {
-    return GetLineNumber() - m_LineOffset;
+    return CSectionImport::GetLineNumber() - m_LineOffset;
+}
+
+int CImportScmV5::GetLineNumber() {
+    return m_MessageLine > 0 ? m_MessageLine : CSectionImport::GetLineNumber();
 }
 
 void CImportScmV5::SkipRecord() {
@@ -490,6 +494,7 @@ void CImportScmV5::ReadImport() {
     FinishSheet(m_SystemFont);
     if (m_Page) NoteSheetFile(m_Path, m_Page);
     ImportSubSheets();
+    if (!m_SubSheet) SetTypeColour(1, 0xff);
     // A sheet of a project or of a sheet symbol leaves the design-wide steps
     // to its caller.
     if (!m_SheetMode) {

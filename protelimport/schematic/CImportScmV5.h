@@ -61,6 +61,9 @@ public:
     CString GetVersion() override { return m_Version; }
     bool ReadLength(int& value) override;
     bool ReadRotation(CAngle& angle) override;
+    // The line messages name: the reader's, or the line of the record they
+    // belong to while it is finished after its last line was read.
+    int GetLineNumber() override;
 
     // --- Tokenizer and values (CImportScmV5.cpp) ---
     bool NextKey(CString& key);
@@ -296,6 +299,8 @@ protected:
     // The record kind being read, for its error message.
     int m_RecordKind = -1;
     bool m_EmptyLinesWarned = false;
+    // The line messages name instead of the reader's (0: the reader's).
+    int m_MessageLine = 0;
     // The sheet symbol being read: its block, document symbol, top-left
     // corner and size.
     CBlock* m_Block = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
+#include "platform/corlow/ItemClasses.h"
 #include "platform/corlow/ScmItems.h"
 #include "platform/pellan/PointFunctions.h"
 
@@ -111,6 +112,9 @@ bool CImportScmV5::ReadPin() {
 void CImportScmV5::DrawPin(CSymbol* symbol, const CString& padName, const PinLook& pin) {
     CScmItems& items = Items();
     const int o = pin.conglomerate & 3;
+    SetAttributeColour(kPinNumberText, static_cast<int>(pin.colour));
+    SetAttributeColour(kPinNameText, static_cast<int>(pin.colour));
+    SetClassColour(ItemClass<CPad>(), static_cast<int>(pin.colour));
     const int t = ScaleLength(5);
     const int x = pin.base.x;
     const int y = pin.base.y;

@@ -88,7 +88,7 @@ bool CImportScmV5::ReadSheetSymbol() {
     box->lineStyle = m_LineStyles[0];
     if (m_LineStyles[0]) box->SetWidth(m_LineStyles[0]->GetWidth());
     box->filled = solid;
-    box->SetVisibility(static_cast<unsigned>(colour));
+    box->SetVisibility(static_cast<unsigned>(colour) & 0xffffff);
     box->fillColour = static_cast<unsigned>(area) & 0xffffff;
     box->fillVisible = solid;
     m_Block = m_Design->NewBlock(CString());
@@ -125,7 +125,7 @@ bool CImportScmV5::ReadSheetEntry() {
     look.name = name;
     look.textStyle = GetTextStyle(m_SystemFont);
     AddSheetEntry(m_BlockSymbol, m_Block, m_BlockSize, look);
-    (void)textColour; // the colour of block port names is the design's colour set
+    SetAttributeColour(DesignAttributeId::kPortName, textColour);
     return true;
 }
 
@@ -154,7 +154,7 @@ bool CImportScmV5::ReadSheetName() {
     position.angle = CAngle(CAngle::Normalized(static_cast<long long>(orientation) * CAngle::kQuarterTurn));
     position.displayed = !hidden;
     m_BlockSymbol->ValuePositions().Add(position);
-    (void)colour; // the colour of sheet names is the design's colour set
+    SetAttributeColour(kSheetNameKind, colour);
     return true;
 }
 

@@ -92,6 +92,9 @@ bool CImportScmV5::Justification(int value, int& alignment, int& vertical) {
 
 bool CImportScmV5::ReadSheetHeader() {
     SetMessage(CString("Parameters"));
+    // The keys run on over the next lines; the fonts are reported at the
+    // record's first line.
+    const int recordLine = CSectionImport::GetLineNumber();
     struct FontEntry {
         int size = 0;
         CString name;
@@ -142,6 +145,10 @@ bool CImportScmV5::ReadSheetHeader() {
             case 3: bad = !ReadBool(entry.bold); break;
             default: ReadInt(number); break;
             }
+        } else if (key.CompareNoCase("AREACOLOR") == 0) {
+            int colour = 0;
+            ReadInt(colour);
+            SetTypeColour(0, colour);
         } else if (key.CompareNoCase("SYSTEMFONT") == 0) {
             ReadInt(m_SystemFont);
             if (m_SystemFont < 0 || m_SystemFont > kMaxNumber) bad = true;
@@ -150,17 +157,16 @@ bool CImportScmV5::ReadSheetHeader() {
         }
     }
     if (bad) return Fail();
+    m_MessageLine = recordLine;
     for (std::size_t i = 0; i < fonts.size(); ++i)
         AddFontStyle(static_cast<int>(i + 1), fonts[i].size, fonts[i].name, fonts[i].italic, fonts[i].bold);
+    m_MessageLine = 0;
     return true;
 }
 
 void CImportScmV5::AddFontStyle(int n, int size, const CString& name, bool italic, bool bold) {
     if (name.IsEmpty()) return;
-    CString fontName = name;
-    if (bold) fontName += " Bold";
-    if (italic) fontName += " Italic";
-    const CTypeFont* font = FindFont(fontName);
+    const CTypeFont* font = FindTypeFont(name, bold, italic);
     CScmItems& items = Items();
     CString styleName;
     for (int k = n;; ++k) {

@@ -8,6 +8,7 @@
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/ItemClasses.h"
 #include "platform/corlow/ScmItems.h"
 
 bool CImportScmV5::ReadWire() {
@@ -18,6 +19,7 @@ bool CImportScmV5::ReadWire() {
     const CPoint a = shape.StartPoint();
     const CPoint b(keys.points.x.back(), keys.points.y.back());
     CTrack* track = AddWire(a, b, m_WireStyles[keys.lineWidth]);
+    SetClassColour(ItemClass<CTrack>(), static_cast<int>(keys.colour));
     if (track && keys.points.x.size() > 2) track->shape = shape;
     return true;
 }
@@ -28,6 +30,7 @@ bool CImportScmV5::ReadBus() {
     CShape shape;
     if (!PointsShape(keys.points, shape)) return true;
     CBus* bus = Items().AddBus(shape, m_BusLineStyles[keys.lineWidth], m_Page);
+    SetClassColour(ItemClass<CBus>(), static_cast<int>(keys.colour));
     ConnectBusEnds(bus);
     return true;
 }
@@ -42,6 +45,7 @@ bool CImportScmV5::ReadBusEntry() {
 bool CImportScmV5::ReadJunction() {
     DrawKeys keys;
     if (!ReadDrawKeys(keys, false)) return false;
+    SetClassColour(ItemClass<CJunction>(), static_cast<int>(keys.colour));
     CNet* net = AddNet(CString(), false);
     CJunction* junction = Items().AddJunction(net, keys.location, m_JunctionStyle, m_Page);
     MarkJunction(junction);
@@ -52,22 +56,27 @@ bool CImportScmV5::ReadJunction() {
 bool CImportScmV5::ReadNetLabel() {
     TextKeys keys;
     keys.fontId = m_SystemFont;
+    int colour = 0;
     bool bad = false, failed = false;
     CString key, ignored;
     while (!failed && NextKey(key)) {
         if (key.CompareNoCase("ISMIRRORED") == 0) {
             bool mirrored = false;
             failed = !ReadBool(mirrored);
+        } else if (key.CompareNoCase("COLOR") == 0) {
+            ReadInt(colour);
         } else if (!ReadTextKey(key, keys, bad, failed)) {
             ReadString(ignored);
         }
     }
     if (bad || failed) return Fail();
+    SetAttributeColour(DesignAttributeId::kNetName, colour);
     if (keys.text.IsEmpty()) return true;
     const CString text = ConvertProtelText(keys.text);
     CScmText* label = Items().AddText(text, keys.location, GetTextStyle(keys.fontId), m_Page);
     label->angle = CAngle::Normalized(static_cast<long long>(keys.orientation) * CAngle::kQuarterTurn);
-    if (!IsBusRangeText(text)) MarkLabel(label);
+    if (IsBusRangeText(text)) label->SetVisibility(static_cast<unsigned>(colour));
+    else MarkLabel(label);
     return true;
 }
 
@@ -161,5 +170,6 @@ bool CImportScmV5::ReadPort() {
     if (!pad) return true;
     if (m_PortsAsBlockPorts) pad->AddAttribute(DesignAttributeId::kPortName, name);
     JoinPortNet(pad, name);
+    SetAttributeColour(m_PortsAsBlockPorts ? DesignAttributeId::kPortName : DesignAttributeId::kNetName, textColour);
     return true;
 }

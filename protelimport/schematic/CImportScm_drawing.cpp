@@ -277,6 +277,7 @@ bool CImportScm::ReadLabel(CBaseDesign* target) {
     added->text = text;
     added->angle = angle.Value();
     added->SetScope(m_Page);
+    if (!target) added->SetVisibility(fields.colour);
     return true;
 }
 
@@ -304,6 +305,7 @@ bool CImportScm::ReadTextFrame() {
     const CBox box(a, b);
     if (!text.IsEmpty()) {
         CScmText* added = Items().AddText(text, CPoint(), style, m_Page);
+        added->SetVisibility(textColour);
         added->verticalAlignment = 4;
         if (alignment == 0) added->alignment = 2;
         else if (alignment == 1) added->alignment = 0;

@@ -10,6 +10,7 @@
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPart.h"
 #include "platform/corlow/CSymbol.h"
+#include "platform/corlow/ItemClasses.h"
 #include "platform/corlow/ScmItems.h"
 #include "platform/pellan/PointFunctions.h"
 
@@ -271,6 +272,9 @@ bool CImportScm::ReadPin(CSymbol* symbol, CGate* gate, int& counter) {
         nameAt = PointRotate(nameAt, p, turn);
     }
     for (const CShape& shape : shapes) AddShape(symbol, shape, m_LineStyles[1], colour);
+    SetAttributeColour(kTextPinNumberText, static_cast<int>(colour));
+    SetAttributeColour(kTextPinNameText, static_cast<int>(colour));
+    SetClassColour(ItemClass<CPad>(), static_cast<int>(colour));
 
     const CString padName = CString::Formatted("%d", counter++);
     CPad* pad = symbol->AddPad(m_CrossStyle, padAt, nullptr);

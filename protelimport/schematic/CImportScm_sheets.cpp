@@ -155,6 +155,7 @@ bool CImportScm::ReadPartInstance() {
         !ReadFontStyle(partType.style) || !Skip() || !ReadFlag(partType.hidden))
         return false;
     ReadText(partType.text);
+    SetAttributeColour(kPartTypeKind, 0);
 
     const CAngle angle = Quarters(orientation);
     auto mapped = m_PartMap->find(partTypeName);
@@ -176,6 +177,7 @@ bool CImportScm::ReadPartInstance() {
         return true;
     }
 
+    SetAttributeColour(kTextDesignatorKind, static_cast<int>(designator.colour));
     CString name = designator.text;
     if (!name.IsEmpty() && name[name.GetLength() - 1] == '?') {
         if (!m_UnallocatedWarned) {
@@ -274,6 +276,7 @@ bool CImportScm::ReadSheetNet(CBlock* block, CSymbol* symbol, const CPoint& size
     look.name = ConvertProtelText(look.name);
     look.textStyle = GetTextStyle(0);
     AddSheetEntry(symbol, block, size, look);
+    SetAttributeColour(6, static_cast<int>(textColour));
     return true;
 }
 
@@ -325,6 +328,7 @@ bool CImportScm::ReadSheetSymbol() {
             v.angle = Quarters(orientation);
             v.displayed = !hidden;
             symbol->ValuePositions().Add(v);
+            SetAttributeColour(kTextSheetNameKind, static_cast<int>(nameColour));
         } else if (Is(keyword, "SheetNet")) {
             ok = ReadSheetNet(block, symbol, size);
         }

@@ -8,6 +8,7 @@
 #include "platform/corlow/CSymbol.h"
 #include "platform/corlow/CSymbolInstance.h"
 #include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/ItemClasses.h"
 #include "platform/corlow/ScmItems.h"
 
 CNet* CImportScm::NamedNet(const CString& name) {
@@ -26,6 +27,7 @@ bool CImportScm::ReadBus() {
     std::vector<CPoint> points;
     if (!ReadWidthCode(width) || !ReadColour(colour) || !Skip() || !ReadPoints(points)) return false;
     if (points.empty()) return true;
+    SetClassColour(ItemClass<CBus>(), static_cast<int>(colour));
     ConnectBusEnds(Items().AddBus(PointsOutline(points, false), m_BusLineStyles[width], m_Page));
     return true;
 }
@@ -36,6 +38,7 @@ bool CImportScm::ReadWire() {
     std::vector<CPoint> points;
     if (!ReadWidthCode(width) || !ReadColour(colour) || !Skip() || !ReadPoints(points)) return false;
     if (points.empty()) return true;
+    SetClassColour(ItemClass<CTrack>(), static_cast<int>(colour));
     CTrack* track = AddWire(points.front(), points.back(), m_WireStyles[width]);
     if (track && points.size() > 2) track->shape = PointsOutline(points, false);
     return true;
@@ -60,6 +63,7 @@ bool CImportScm::ReadJunction() {
 bool CImportScm::ReadNetLabel() {
     TextFields fields;
     if (!ReadTextFields(fields)) return false;
+    SetAttributeColour(DesignAttributeId::kNetName, static_cast<int>(fields.colour));
     CString& text = fields.text;
     if (text.GetLength() > 2 && text[0] == '(' && text[text.GetLength() - 1] == ')')
         text = text.Mid(1, text.GetLength() - 2);
@@ -70,6 +74,7 @@ bool CImportScm::ReadNetLabel() {
     // A bus range ("D[0..7]") is shown and names nothing.
     const int bracket = text.Find('[');
     if (bracket < 0 || text.Find("..", bracket) < 0) MarkLabel(label);
+    else label->SetVisibility(fields.colour);
     return true;
 }
 
@@ -77,9 +82,13 @@ bool CImportScm::ReadPort() {
     CPortLook look;
     CPoint at;
     CString name;
+    unsigned textColour = 0;
     if (!ReadInt(look.style) || !ReadInt(look.io) || !Skip() || !ReadInt(look.length) || !ReadPoint(at) ||
-        !ReadColour(look.colour) || !ReadColour(look.fillColour) || !Skip(2) || !ReadText(name))
+        !ReadColour(look.colour) || !ReadColour(look.fillColour) || !ReadColour(textColour) || !Skip() ||
+        !ReadText(name))
         return false;
+    SetAttributeColour(m_PortsAsBlockPorts ? DesignAttributeId::kPortName : DesignAttributeId::kNetName,
+                       static_cast<int>(textColour));
     look.isPort = !m_PortsAsBlockPorts;
     look.fontIndex = 0;
     look.textOffset = 1;

@@ -242,7 +242,7 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
         const geometry::Shape* stored = leaf->shape();
         if (!stored) continue;
         if (!boundsDecide(leaf->shapeKind(), queryKind) && !stored->overlaps(shape)) continue;
-        result.push_back({object, index, stored});
+        result.push_back({object, index, stored, leaf});
     }
 }
 

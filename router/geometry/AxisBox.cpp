@@ -71,8 +71,12 @@ AxisBox AxisBox::clampedInto(const AxisBox& o) const {
 AxisBox AxisBox::translateBy(IntegerVector v) const { return AxisBox(ll_.translateBy(v), ur_.translateBy(v)); }
 
 double AxisBox::weightedDistance(const AxisBox& o, double xFactor, double yFactor) const {
-    double gx = static_cast<double>(std::max(ll_.x, o.ll_.x)) - std::min(ur_.x, o.ur_.x);
-    double gy = static_cast<double>(std::max(ll_.y, o.ll_.y)) - std::min(ur_.y, o.ur_.y);
+    return weightedDistanceOf({ll_.x, ll_.y, ur_.x, ur_.y}, {o.ll_.x, o.ll_.y, o.ur_.x, o.ur_.y}, xFactor, yFactor);
+}
+
+double AxisBox::weightedDistanceOf(const Bounds& a, const Bounds& b, double xFactor, double yFactor) {
+    double gx = static_cast<double>(std::max(a[0], b[0])) - std::min(a[2], b[2]);
+    double gy = static_cast<double>(std::max(a[1], b[1])) - std::min(a[3], b[3]);
     if (gx <= 0.0) return std::max(0.0, gy * yFactor);
     if (gy <= 0.0) return std::max(0.0, gx * xFactor);
     return std::sqrt(gx * xFactor * gx * xFactor + gy * yFactor * gy * yFactor);

@@ -87,6 +87,9 @@ public:
     AxisBox translateBy(IntegerVector v) const;
     // Gap between the boxes with the axes weighted; 0 when they overlap.
     double weightedDistance(const AxisBox& o, double xFactor, double yFactor) const;
+    // The same for boxes given as plain bounds (min x, min y, max x, max y).
+    using Bounds = std::array<std::int32_t, 4>;
+    static double weightedDistanceOf(const Bounds& a, const Bounds& b, double xFactor, double yFactor);
     // The point of the box nearest q.
     RealPoint nearestPointTo(const RealPoint& q) const;
     RealPoint centre() const;

@@ -27,9 +27,14 @@ I64 ceilHalf(I64 v) { return static_cast<I64>(std::ceil(static_cast<double>(v) /
 } // namespace
 
 OctagonBox OctagonBox::normalize() const {
-    I64 minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;
-    I64 minDiff = minDiff_, maxDiff = maxDiff_, minSum = minSum_, maxSum = maxSum_;
-    if (maxX < minX || maxY < minY || maxSum < minSum || minDiff > maxDiff) return EMPTY;
+    const Bounds b = normalizedBounds(bounds());
+    return OctagonBox(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
+}
+
+OctagonBox::Bounds OctagonBox::normalizedBounds(const Bounds& b) {
+    I64 minX = b[0], minY = b[1], maxX = b[2], maxY = b[3];
+    I64 minDiff = b[4], maxDiff = b[5], minSum = b[6], maxSum = b[7];
+    if (maxX < minX || maxY < minY || maxSum < minSum || minDiff > maxDiff) return emptyBounds();
 
     // Each bound tightened by the others, using the values already tightened.
     minX = std::max({minX, minSum - maxY, minY + minDiff});
@@ -48,9 +53,9 @@ OctagonBox OctagonBox::normalize() const {
     maxX = std::min(maxX, ceilHalf(maxSum + maxDiff));
     minX = std::max(minX, floorHalf(minSum + minDiff));
 
-    if (maxX < minX || maxY < minY || maxSum < minSum || minDiff > maxDiff) return EMPTY;
-    return OctagonBox(M::wrap(minX), M::wrap(minY), M::wrap(maxX), M::wrap(maxY), M::wrap(minDiff), M::wrap(maxDiff),
-                      M::wrap(minSum), M::wrap(maxSum));
+    if (maxX < minX || maxY < minY || maxSum < minSum || minDiff > maxDiff) return emptyBounds();
+    return {M::wrap(minX), M::wrap(minY), M::wrap(maxX), M::wrap(maxY), M::wrap(minDiff), M::wrap(maxDiff),
+            M::wrap(minSum), M::wrap(maxSum)};
 }
 
 OctagonBox OctagonBox::enlarged(double distance) const {
@@ -224,10 +229,12 @@ Point OctagonBox::corner(int i) const { return integerCorner(i); }
 
 AxisBox OctagonBox::boundingBox() const { return toAxisBox(); }
 
-int OctagonBox::dimension() const {
-    if (isEmpty()) return -1;
-    if (minX_ < maxX_ && minY_ < maxY_ && minDiff_ < maxDiff_ && minSum_ < maxSum_) return 2;
-    if (minX_ == maxX_ && minY_ == maxY_) return 0;
+int OctagonBox::dimension() const { return dimensionOf(bounds()); }
+
+int OctagonBox::dimensionOf(const Bounds& b) {
+    if (isEmptyBounds(b)) return -1;
+    if (b[0] < b[2] && b[1] < b[3] && b[4] < b[5] && b[6] < b[7]) return 2;
+    if (b[0] == b[2] && b[1] == b[3]) return 0;
     return 1;
 }
 
@@ -237,9 +244,12 @@ AreaPtr OctagonBox::translateBy(const Vector& v) const {
     return toLineBoundedShape()->translateBy(v);
 }
 
-double OctagonBox::area() const {
+double OctagonBox::area() const { return areaOf(bounds()); }
+
+double OctagonBox::areaOf(const Bounds& bounds) {
     // Shoelace formula over the eight corners of a normalised octagon.
-    double c = minX_, b = minY_, f = maxX_, h = maxY_, l = minDiff_, e = maxDiff_, a = minSum_, g = maxSum_;
+    double c = bounds[0], b = bounds[1], f = bounds[2], h = bounds[3], l = bounds[4], e = bounds[5], a = bounds[6],
+           g = bounds[7];
     double sum = (a - b) * (b + c - a) + (b + e) * (f - e - b) + f * (g + h + e - b - 2 * f) +
                  (g - h) * (h + f - g) + (h + l) * (c - l - h) + c * (a + b + l - h - 2 * c);
     return 0.5 * std::abs(sum);

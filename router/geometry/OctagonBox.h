@@ -50,11 +50,33 @@ public:
         return {minX_, minY_, maxX_, maxY_, minDiff_, maxDiff_, minSum_, maxSum_};
     }
 
-    friend bool operator==(const OctagonBox& a, const OctagonBox& b) { return a.bounds() == b.bounds(); }
+    friend bool operator==(const OctagonBox& a, const OctagonBox& b) { return sameBounds(a.bounds(), b.bounds()); }
 
     // The tightened octagon of the same region; EMPTY when it has no point.
     OctagonBox normalize() const;
     bool isNormalized() const { return normalize() == *this; }
+
+    // The bounds (in constructor order) as plain values, for hot loops that
+    // make and drop octagons by the million: an OctagonBox is a shape
+    // object, dearer to build and to destroy than its eight numbers.
+    using Bounds = std::array<std::int32_t, 8>;
+    static constexpr Bounds emptyBounds() {
+        constexpr std::int32_t L = CoordinateLimits::LIMIT;
+        return {L, L, -L, -L, L, -L, L, -L};
+    }
+    // Equal bounds, compared bound by bound (an array comparison becomes a
+    // library call).
+    static bool sameBounds(const Bounds& a, const Bounds& b) {
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && a[4] == b[4] && a[5] == b[5] &&
+               a[6] == b[6] && a[7] == b[7];
+    }
+    // Whether these are EMPTY's bounds.
+    static bool isEmptyBounds(const Bounds& b) { return sameBounds(b, emptyBounds()); }
+    // normalize() of the octagon with these bounds.
+    static Bounds normalizedBounds(const Bounds& b);
+    // dimension() and area() of the octagon with these bounds.
+    static int dimensionOf(const Bounds& b);
+    static double areaOf(const Bounds& b);
 
     // Bound comparisons, closed: a necessary condition for a common point.
     bool overlaps(const OctagonBox& o) const {

@@ -58,6 +58,9 @@ struct TreeSearchHit {
     // valid while the object stays in the tree unchanged: readers of many
     // hits need not look it up in the object.
     const Shape* shape = nullptr;
+    // The leaf that stored it (null where the query does not say): its
+    // bounds and shape kind, worked out once when the shape was stored.
+    const ShapeTreeLeaf* leaf = nullptr;
 
     // The same shape of the same object.
     friend bool operator==(const TreeSearchHit& a, const TreeSearchHit& b) {

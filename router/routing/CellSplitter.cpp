@@ -14,6 +14,7 @@
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineBoundedShape.h"
 #include "router/geometry/OctagonBox.h"
+#include "router/geometry/ShapeTreeNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,7 @@ struct BoxPieces {
         if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return *box;
         return bounded(shape)->boundingBox();
     }
+    static std::optional<Region> ofLeaf(const geometry::ShapeTreeLeaf*, bool) { return std::nullopt; }
     // The part of s outside side k of o (0 bottom, 1 right, 2 top, 3 left).
     static Region cut(const Region& s, const Region& o, int k) {
         geometry::IntegerPoint ll = s.lowerLeft(), ur = s.upperRight();
@@ -94,19 +96,45 @@ struct BoxPieces {
     static bool containedIn(const Region& a, const Region& b) { return a.isContainedIn(b); }
 };
 
+// An octagon as its eight bounds in OctagonBox's order: the splitter makes
+// and drops octagons by the million, and a shape object costs far more to
+// build and destroy than its numbers.
+struct PlainOctagon {
+    OctagonBox::Bounds b;
+
+    std::int32_t minX() const { return b[0]; }
+    std::int32_t minY() const { return b[1]; }
+    std::int32_t maxX() const { return b[2]; }
+    std::int32_t maxY() const { return b[3]; }
+    std::int32_t minDiff() const { return b[4]; }
+    std::int32_t maxDiff() const { return b[5]; }
+    std::int32_t minSum() const { return b[6]; }
+    std::int32_t maxSum() const { return b[7]; }
+    OctagonBox box() const { return OctagonBox(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]); }
+    geometry::AxisBox::Bounds axisBounds() const { return {b[0], b[1], b[2], b[3]}; }
+    friend bool operator==(const PlainOctagon& p, const PlainOctagon& q) { return OctagonBox::sameBounds(p.b, q.b); }
+};
+
 // Pieces of octagons: an obstacle's eight sides cut the region.
 struct OctagonPieces {
-    using Region = OctagonBox;
+    using Region = PlainOctagon;
     static constexpr int CUTS = 8;
 
+    static Region normalized(const OctagonBox::Bounds& b) { return {OctagonBox::normalizedBounds(b)}; }
     static Region of(const ConvexPolygonShape& shape) {
-        if (const auto* octagon = dynamic_cast<const OctagonBox*>(&shape)) return octagon->normalize();
-        if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return box->toOctagon().normalize();
-        return bounded(shape)->boundingOctagon().normalize();
+        if (const auto* octagon = dynamic_cast<const OctagonBox*>(&shape)) return normalized(octagon->bounds());
+        if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return normalized(box->toOctagon().bounds());
+        return {bounded(shape)->boundingOctagon().normalize().bounds()};
+    }
+    // An octagon tree keeps a box's or an octagon's normalised octagon as
+    // the leaf's bounds: of() of the stored shape, worked out when stored.
+    static std::optional<Region> ofLeaf(const geometry::ShapeTreeLeaf* leaf, bool octagonTree) {
+        if (!leaf || !octagonTree || leaf->shapeKind() == geometry::TreeShapeKind::GENERAL) return std::nullopt;
+        return Region{leaf->bounds().b};
     }
     // The bounds of s with side k of o cut off, before normalising.
-    static std::array<std::int32_t, 8> cutBounds(const Region& s, const Region& o, int k) {
-        std::array<std::int32_t, 8> b = s.bounds();
+    static OctagonBox::Bounds cutBounds(const Region& s, const Region& o, int k) {
+        OctagonBox::Bounds b = s.b;
         switch (k) {
         case 0: b[3] = std::min(b[3], o.minY()); break;
         case 1: b[4] = std::max(b[4], o.maxDiff()); break;
@@ -120,10 +148,7 @@ struct OctagonPieces {
         return b;
     }
     // The part of s outside side k of o, in the side order of octagons.
-    static Region cut(const Region& s, const Region& o, int k) {
-        const std::array<std::int32_t, 8> b = cutBounds(s, o, k);
-        return OctagonBox(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]).normalize();
-    }
+    static Region cut(const Region& s, const Region& o, int k) { return normalized(cutBounds(s, o, k)); }
     static bool keeps(const Region& c, const Region& o, int k) { return cut(c, o, k) == c; }
     // keeps for one c against many sides without normalising for each:
     // normalising only tightens bounds, so a cut that moves a bound of c
@@ -131,11 +156,19 @@ struct OctagonPieces {
     // form, which is c exactly when c is normalised. EMPTY, which every
     // empty cut gives, takes the long way.
     static auto sideTest(const Region& c) {
-        const bool normal = c.isNormalized();
-        return [&c, normal](const Region& o, int k) {
-            if (c.isEmpty()) return keeps(c, o, k);
-            return normal && cutBounds(c, o, k) == c.bounds();
+        const bool normal = normalized(c.b) == c;
+        const bool empty = OctagonBox::isEmptyBounds(c.b);
+        return [&c, normal, empty](const Region& o, int k) {
+            if (empty) return keeps(c, o, k);
+            return normal && OctagonBox::sameBounds(cutBounds(c, o, k), c.b);
         };
+    }
+    // The common region, normalised.
+    static Region intersection(const Region& s, const Region& o) {
+        return normalized({std::max(s.minX(), o.minX()), std::max(s.minY(), o.minY()), std::min(s.maxX(), o.maxX()),
+                           std::min(s.maxY(), o.maxY()), std::max(s.minDiff(), o.minDiff()),
+                           std::min(s.maxDiff(), o.maxDiff()), std::max(s.minSum(), o.minSum()),
+                           std::min(s.maxSum(), o.maxSum())});
     }
     // Normalising only tightens bounds: where a pair of bounds does not
     // overlap strictly the common region has no interior.
@@ -145,20 +178,23 @@ struct OctagonPieces {
             std::max(s.minDiff(), o.minDiff()) >= std::min(s.maxDiff(), o.maxDiff()) ||
             std::max(s.minSum(), o.minSum()) >= std::min(s.maxSum(), o.maxSum()))
             return false;
-        return s.intersection(o).dimension() == 2;
+        return dimension(intersection(s, o)) == 2;
     }
-    static int dimension(const Region& r) { return r.dimension(); }
-    static double area(const Region& r) { return r.area(); }
+    static int dimension(const Region& r) { return OctagonBox::dimensionOf(r.b); }
+    static double area(const Region& r) { return OctagonBox::areaOf(r.b); }
     static bool same(const Region& a, const Region& b) { return a == b; }
     static double gap(const Region& o, const Region& c) {
-        return o.toAxisBox().weightedDistance(c.toAxisBox(), 1.0, 1.0);
+        return AxisBox::weightedDistanceOf(o.axisBounds(), c.axisBounds(), 1.0, 1.0);
     }
-    static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const OctagonBox>(r); }
-    static double extent(const Region& r) { return BoxPieces::extent(r.toAxisBox()); }
+    static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const OctagonBox>(r.box()); }
+    static double extent(const Region& r) {
+        using M = geometry::IntegerMath;
+        return std::max<double>(M::wrapSub(r.maxX(), r.minX()), M::wrapSub(r.maxY(), r.minY()));
+    }
     static Region window(const Region& s, const Region& c, double margin) {
-        return s.intersection(grownWithinLimits(c.toAxisBox(), margin).toOctagon());
+        return intersection(s, {grownWithinLimits(c.box().toAxisBox(), margin).toOctagon().bounds()});
     }
-    static bool containedIn(const Region& a, const Region& b) { return a.isContainedInOctagon(b); }
+    static bool containedIn(const Region& a, const Region& b) { return a.box().isContainedInOctagon(b.box()); }
 };
 
 // Pieces of general convex shapes: each border line of an obstacle cuts.
@@ -167,6 +203,7 @@ struct PolygonPieces {
     static constexpr int CUTS = -1; // the obstacle's border line count
 
     static Region of(const ConvexPolygonShape& shape) { return bounded(shape); }
+    static std::optional<Region> ofLeaf(const geometry::ShapeTreeLeaf*, bool) { return std::nullopt; }
     static int cutCount(const Region& o) { return o->borderLineCount(); }
     static Region cut(const Region& s, const Region& o, int k) {
         auto outside = geometry::LineBoundedShape::fromBorderLines({o->borderLine(k).opposite()});
@@ -291,22 +328,29 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
                                             const typename P::Region& c) {
     using Region = typename P::Region;
     board::ItemSearchTree& tree = *host.tree();
+    const bool octagonTree = tree.usesOctagons();
     CellArena& arena = host.arena();
     CellArena::HitBuffer hits(arena);
     ++arena.counters().treeQueries;
     tree.hitsAt(query, layer, *hits);
-    std::vector<Region> regions;
-    std::vector<std::pair<double, std::size_t>> order;
+    // Kept per thread between calls: this runs for every piece of every
+    // cell grown.
+    thread_local std::vector<Region> regions;
+    thread_local std::vector<std::pair<double, std::size_t>> order;
+    regions.clear();
+    order.clear();
     for (const geometry::TreeSearchHit& hit : *hits) {
         if (hit.object == static_cast<const geometry::TreeStorable*>(neighbour)) continue;
         // Items' tree shapes are convex polygons; the hit holds the one the
         // tree stored, so the item's shape cache is not searched.
         ConvexPolygonShapePtr kept;
         const ConvexPolygonShape* shape = nullptr;
+        std::optional<Region> o;
         if (board::BoardItem* item = CellGrower::itemOf(hit)) {
             if (!item->isTraceObstacleForNet(net)) continue;
             if (hit.shape) {
-                shape = hit.shape->asConvexPolygonShape();
+                o = P::ofLeaf(hit.leaf, octagonTree);
+                if (!o) shape = hit.shape->asConvexPolygonShape();
             } else {
                 kept = item->treeShapeIn(tree, hit.shapeIndex);
                 shape = kept.get();
@@ -315,13 +359,16 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
             kept = cell->shape();
             shape = kept.get();
         }
-        if (!shape) continue;
-        Region o = P::of(*shape);
-        if (!P::interiorsMeet(s, o)) continue;
-        order.emplace_back(P::gap(o, c), regions.size());
-        regions.push_back(std::move(o));
+        if (!o) {
+            if (!shape) continue;
+            o = P::of(*shape);
+        }
+        if (!P::interiorsMeet(s, *o)) continue;
+        order.emplace_back(P::gap(*o, c), regions.size());
+        regions.push_back(std::move(*o));
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // By gap, ties in hit order (the indices are distinct).
+    std::sort(order.begin(), order.end());
     std::vector<Region> sorted;
     sorted.reserve(regions.size());
     for (const auto& entry : order) sorted.push_back(std::move(regions[entry.second]));

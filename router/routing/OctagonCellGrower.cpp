@@ -160,11 +160,18 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
             continue;
         }
         board::BoardItem* item = itemOf(hit);
-        geometry::ConvexPolygonShapePtr shape;
+        // The hit holds the shape the tree stored: the item's shape cache
+        // is searched (under its lock) only where it does not.
+        geometry::ConvexPolygonShapePtr kept;
+        const geometry::ConvexPolygonShape* shape = nullptr;
         if (item) {
-            shape = item->treeShapeIn(tree, hit.shapeIndex);
+            if (hit.shape) shape = hit.shape->asConvexPolygonShape();
+            if (!shape) {
+                kept = item->treeShapeIn(tree, hit.shapeIndex);
+                shape = kept.get();
+            }
         } else if (auto* other = MaximalCell::from(hit.object)) {
-            shape = other->shape();
+            shape = other->shape().get();
         }
         if (!shape) {
             geometry::Diagnostics::line("OctagonCellGrower.buildCell: a tree object has no shape");

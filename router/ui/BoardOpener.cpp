@@ -4,6 +4,7 @@
 #include "router/ui/BoardWindow.h"
 #include "router/ui/LoadingWindow.h"
 #include "router/ui/UiTexts.h"
+#include "router/ui/WebStartStore.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,6 +66,7 @@ BoardOpener::Opened BoardOpener::openBoard(const DesignFileChooser& handle, cons
     options.diagnostics = request.diagnostics ? board::DiagnosticsLevel::WARNINGS : board::DiagnosticsLevel::QUIET;
     options.locale = request.locale;
     options.hidden = request.hidden;
+    options.webStartFolder = request.webStartFolder;
     auto window = std::make_unique<BoardWindow>(handle, options);
     bool loaded = false;
     std::string lastLine;
@@ -89,6 +91,9 @@ BoardOpener::Opened BoardOpener::openBoard(const DesignFileChooser& handle, cons
         rules.ask = request.ask ? request.ask
                                 : std::function<bool(const std::string&)>(
                                       [](const std::string& question) { return LoadingWindow::confirm(question); });
+        // With web start the rule set file waits in the store.
+        const WebStartStore store = WebStartStore::at(request.webStartFolder);
+        if (request.variant == LaunchVariant::WEB_START) rules.store = &store;
         DesignFileChooser::loadRulesFile(rules);
     }
     opened.window = std::move(window);

@@ -4,6 +4,7 @@
 #include "router/ui/DesignFileChooser.h"
 #include "router/ui/LaunchVariant.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
         // The yes/no question before the rule set file is read (none: the
         // platform's question box).
         std::function<bool(const std::string&)> ask;
+        // The web-start store's folder; empty: the user's own.
+        std::filesystem::path webStartFolder;
     };
 
     struct Opened {

@@ -9,6 +9,7 @@
 #include "router/ui/BoardWindow.h"
 #include "router/ui/GuiSettingsStorage.h"
 #include "router/ui/MenuTexts.h"
+#include "router/ui/QuestionBox.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -113,7 +114,10 @@ void ControllerCommands::fileCommand(const CommandCall& call) {
         if (file) file->writeRoutingResult(window_);
         return;
     case BoardCommand::WRITE_SCRIPT_COPY:
-        if (file) file->writeScriptCopy(window_, {});
+        if (file)
+            file->writeScriptCopy(window_, [this](const std::string& question) {
+                return askYesNo(&window_, QString::fromStdString(question));
+            });
         return;
     default: return;
     }

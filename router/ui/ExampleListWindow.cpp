@@ -70,6 +70,7 @@ BoardWindow* ExampleListWindow::openExampleDesign(std::string_view archiveName, 
     options.variant = LaunchVariant::WEB_START;
     options.diagnostics = board::DiagnosticsLevel::QUIET;
     options.locale = locale_;
+    options.webStartFolder = webStartFolder_;
     auto window = std::make_unique<BoardWindow>(handle, options);
     std::unique_ptr<std::istream> design = handle.getInputStream();
     if (!window->loadDesign(*design, true, handle.getName(), nullptr)) {

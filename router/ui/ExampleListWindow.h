@@ -3,6 +3,7 @@
 #include "router/board/output/Locale.h"
 #include "router/ui/AppDialogBase.h"
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     // The failure shown last; null when none.
     LoadingWindow* failureWindow() const { return failure_.get(); }
     const board::Locale& locale() const { return locale_; }
+    // The web-start store of the board windows opened from here; empty: the
+    // user's own.
+    void setWebStartFolder(std::filesystem::path folder) { webStartFolder_ = std::move(folder); }
 
 protected:
     // Fills the list (the refresh); the first entry is selected.
@@ -67,6 +71,7 @@ private:
 
     board::Locale locale_;
     BoardWindowKeeper keeper_;
+    std::filesystem::path webStartFolder_;
     QListWidget* list_ = nullptr;
     QPushButton* button_ = nullptr;
     std::unique_ptr<LoadingWindow> failure_;

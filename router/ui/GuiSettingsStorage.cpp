@@ -73,11 +73,6 @@ constexpr std::array<PlacedWindow, 21> PLACED_WINDOWS = {{
 // A size no screen shows is passed over, as in a snapshot.
 constexpr int LARGEST_BOARD_WINDOW_SIDE = 20000;
 
-WebStartStore storeOf(const BoardWindow& window) {
-    const fs::path& folder = window.webStartFolder();
-    return folder.empty() ? WebStartStore::local() : WebStartStore(folder);
-}
-
 bool isWebStart(const BoardWindow& window) { return window.variant() == LaunchVariant::WEB_START; }
 
 } // namespace
@@ -129,7 +124,7 @@ bool GuiSettingsStorage::readAfterLoad() {
     std::unique_ptr<std::istream> input;
     std::string sourceName;
     if (isWebStart(window_)) {
-        input = storeOf(window_).openStoredFile(STORED_NAME);
+        input = WebStartStore::at(window_.webStartFolder()).openStoredFile(STORED_NAME);
         sourceName = std::string(STORED_NAME);
     } else if (window_.designFile()) {
         sourceName = (fs::path(window_.designFile()->getDirectory()) / FILE_NAME).string();
@@ -159,7 +154,7 @@ bool GuiSettingsStorage::save() {
     bool saved = false;
     std::string where;
     if (isWebStart(window_)) {
-        saved = storeOf(window_).writeStoredFile(STORED_NAME, writeText);
+        saved = WebStartStore::at(window_.webStartFolder()).writeStoredFile(STORED_NAME, writeText);
         where = std::string(STORED_NAME);
     } else if (window_.designFile()) {
         const fs::path folder = window_.designFile()->getDirectory();

@@ -61,8 +61,8 @@ StartWindow::StartWindow(const Options& options) : options_(options) {
     question_ = [this](const std::string& text) { return askYesNo(nullptr, QString::fromStdString(text)); };
     exit_ = [](int status) { QCoreApplication::exit(status); };
     chooser_ = [this] {
-        return DesignFileChooser::chooseDesign(options_.startDirectory, uiText(options_.locale, "choose_design"),
-                                               this);
+        return DesignFileChooser::chooseDesign(options_.startDirectory, options_.webStart,
+                                               uiText(options_.locale, "choose_design"), this);
     };
 }
 
@@ -88,6 +88,12 @@ std::vector<QPushButton*> StartWindow::buttons() const {
     for (QPushButton* b : {exampleLogsButton_, exampleDesignsButton_, openDesignButton_, clearStoredFilesButton_})
         if (b) shown.push_back(b);
     return shown;
+}
+
+void StartWindow::setStore(WebStartStore store) {
+    store_ = std::move(store);
+    exampleLogWindow_->setWebStartFolder(store_.folder());
+    exampleDesignWindow_->setWebStartFolder(store_.folder());
 }
 
 void StartWindow::showExampleLogs() { exampleLogWindow_->show(); }
@@ -121,6 +127,7 @@ void StartWindow::openDesign() {
     request.diagnostics = options_.diagnostics;
     request.locale = options_.locale;
     request.ask = rulesQuestion_;
+    request.webStartFolder = store_.folder();
     BoardOpener::Opened opened = BoardOpener::openBoard(*handle, request);
     loading.reset();
     if (!opened.window) {

@@ -69,9 +69,11 @@ public:
     }
     void setQuestion(std::function<bool(const std::string&)> question) { question_ = std::move(question); }
     void setExitHandler(std::function<void(int)> handler) { exit_ = std::move(handler); }
+    // The web-start store of this window and of the board windows opened
+    // from here.
+    void setStore(WebStartStore store);
     // The question the board windows opened from here ask before a rule
     // set file is read; none asks the platform's question box.
-    void setStore(WebStartStore store) { store_ = std::move(store); }
     void setRulesQuestion(std::function<bool(const std::string&)> question) { rulesQuestion_ = std::move(question); }
 
 protected:

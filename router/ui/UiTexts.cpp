@@ -35,6 +35,8 @@ const board::MessageSet boardWindowTexts(
         {"script_written", "Command text written to {0}"},
         {"script_failed", "Cannot write the command text {0}"},
         {"rules_write_question", "Write the rule set file {0} too?"},
+        {"result_name_expected", "The calling program expects the routing result under the name {0}."},
+        {"script_name_expected", "A command text is expected under a name ending with {0}."},
     },
     {
         {"title", "Marrowick-Platine"},
@@ -63,6 +65,8 @@ const board::MessageSet boardWindowTexts(
         {"script_written", "Befehlstext geschrieben nach {0}"},
         {"script_failed", "Der Befehlstext {0} kann nicht geschrieben werden"},
         {"rules_write_question", "Auch die Regeldatei {0} schreiben?"},
+        {"result_name_expected", "Das aufrufende Programm erwartet das Verlegeergebnis unter dem Namen {0}."},
+        {"script_name_expected", "Ein Befehlstext wird unter einem Namen mit der Endung {0} erwartet."},
     });
 
 } // namespace

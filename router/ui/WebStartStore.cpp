@@ -20,6 +20,10 @@ WebStartStore WebStartStore::local() {
                          "webstart");
 }
 
+WebStartStore WebStartStore::at(const fs::path& folder) {
+    return folder.empty() ? local() : WebStartStore(folder);
+}
+
 bool WebStartStore::isSafeName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; });

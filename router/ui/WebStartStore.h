@@ -27,6 +27,8 @@ public:
     explicit WebStartStore(std::filesystem::path folder, std::size_t grantedBytes = GRANTED_BYTES);
     // The store of this user: "webstart" in the application's data folder.
     static WebStartStore local();
+    // The store in the folder; the user's own for an empty folder.
+    static WebStartStore at(const std::filesystem::path& folder);
 
     static bool isSafeName(std::string_view name);
 

@@ -1,12 +1,12 @@
 #include "stepexchange/export/ModelWriters.h"
 
 #include "stepexchange/TovebrandStrings.h"
+#include "stepexchange/export/CSTEPDocumentWriter.h"
 #include "stepexchange/model/CGenerateOCC.h"
 #include "platform/wistram/CAppError.h"
 
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
-#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_StepModelType.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 
@@ -61,10 +61,10 @@ bool WriteSTEPModel(CGenerateOCC& generator, const CString& path) {
     // An assembly made of new shapes and components is written without its
     // geometry unless the assemblies are brought up to date first.
     generator.ShapeTool()->UpdateAssemblies();
-    STEPCAFControl_Writer writer;
+    CSTEPDocumentWriter writer;
     writer.SetNameMode(Standard_True);
     writer.SetColorMode(Standard_True);
-    if (!writer.Transfer(generator.GetDocument(), STEPControl_AsIs)) {
+    if (!writer.TransferDocument(generator.GetDocument())) {
         CAppError::SetLastError(IDS_TRANSFER_FAILED, path);
         return false;
     }

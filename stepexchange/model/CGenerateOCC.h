@@ -373,8 +373,15 @@ private:
     // Stores the plane curve of every edge of the shape's faces (the STEP
     // writer would work each out again from the bounds of the whole face).
     static void StorePlaneCurves(const TopoDS_Shape& shape);
+    // The faces and solids of the shape in one compound, nested compounds
+    // opened, so that each becomes a part of the label's assembly.
+    static TopoDS_Compound FlatCompound(const TopoDS_Shape& shape);
     // The outline less the round hole, handed over as its own label.
     void AddPadFaceWithHole(const CShape& outline, const CShape& hole);
+    // The outline's face (outer) with a round hole that stands clear inside
+    // the outline as its inner loop: the face a boolean cut gives, made
+    // directly. Null for any other hole.
+    TopoDS_Shape FaceWithRoundHole(const TopoDS_Shape& outer, const CShape& outline, const CShape& hole) const;
     void AddStrokeText(CTextManager& text, const CPPRTextItem& item);
     void AddTextBar(CTextManager& text, const CTextString& string, int offset);
     std::function<void(const CPPRItem&)> m_layerItemHook;

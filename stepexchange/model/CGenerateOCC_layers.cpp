@@ -168,6 +168,13 @@ void CGenerateOCC::AddStrokedShape(const CShape& shape, const CPPRItem& item, bo
 void CGenerateOCC::AddPadFaceWithHole(const CShape& outline, const CShape& hole) {
     TopoDS_Shape outer = MakeShapeFace(outline);
     if (outer.IsNull()) return;
+    if (!m_options.solidWorks) {
+        const TopoDS_Shape ring = FaceWithRoundHole(outer, outline, hole);
+        if (!ring.IsNull()) {
+            HandOver(ring, false);
+            return;
+        }
+    }
     TopoDS_Shape inner = MakeShapeFace(hole);
     if (!inner.IsNull()) {
         if (m_options.solidWorks) {
@@ -179,6 +186,5 @@ void CGenerateOCC::AddPadFaceWithHole(const CShape& outline, const CShape& hole)
     } else if (m_options.solidWorks) {
         outer = BRepPrimAPI_MakePrism(outer, gp_Vec(0, 0, kLayerThinSolid), Standard_False, Standard_True).Shape();
     }
-    StorePlaneCurves(outer);
     HandOver(outer, false);
 }

@@ -14,18 +14,26 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
 #include <GC_MakeSegment.hxx>
+#include <Geom_Plane.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
+
+#include <functional>
 
 namespace {
 
@@ -121,13 +129,67 @@ TopoDS_Shape CGenerateOCC::MakeShapePrism(const CShape& shape, int top, int heig
     return result;
 }
 
+// Gives every edge of the flat faces its curve in the face's plane, kept
+// with the edge: without it the STEP writer works each one out again from
+// the bounds of the whole face, and a character outline of some hundred
+// edges costs it seconds.
+void CGenerateOCC::StorePlaneCurves(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+        TopTools_ListOfShape edges;
+        for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next()) edges.Append(edge.Current());
+        BRepLib::BuildPCurveForEdgesOnPlane(edges, TopoDS::Face(face.Current()));
+    }
+}
+
+TopoDS_Shape CGenerateOCC::FaceWithRoundHole(const TopoDS_Shape& outer, const CShape& outline, const CShape& hole) const {
+    // The hole keeps this far inside the outline (design units).
+    constexpr double kMargin = 100;
+    POSITION pos = nullptr;
+    const CSegment* rim = hole.IsCircle() ? hole.FirstSegment(pos) : nullptr;
+    if (!rim || outer.IsNull() || outer.ShapeType() != TopAbs_FACE) return TopoDS_Shape();
+    const CLargePoint centre = rim->Centre();
+    const double radius = rim->Radius();
+    CLargePoint nearest;
+    POSITION segment = nullptr;
+    if (radius <= 0 || !outline.Contains(centre, false) || outline.NearPoint(centre, nearest, segment) <= radius + kMargin)
+        return TopoDS_Shape();
+    const TopoDS_Face& face = TopoDS::Face(outer);
+    const Handle(Geom_Plane) surface = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
+    if (surface.IsNull()) return TopoDS_Shape();
+    gp_Dir normal = surface->Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
+    // The hole runs the other way round from the outline.
+    const ModelPlane plane{*this, m_originX, m_originY};
+    const gp_Circ circle(gp_Ax2(plane(centre.x, centre.y), normal.Reversed()), ToModelUnits(radius));
+    BRepBuilderAPI_MakeFace made(face);
+    made.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire());
+    if (!made.IsDone()) return TopoDS_Shape();
+    return made.Face();
+}
+
+// A boolean gives its result as a compound; nested in the label's compound
+// it would become an assembly of its own, whose colour the STEP writer
+// leaves out.
+TopoDS_Compound CGenerateOCC::FlatCompound(const TopoDS_Shape& shape) {
+    TopoDS_Compound compound;
+    TopoDS_Builder builder;
+    builder.MakeCompound(compound);
+    const std::function<void(const TopoDS_Shape&)> add = [&](const TopoDS_Shape& piece) {
+        if (piece.ShapeType() != TopAbs_COMPOUND) {
+            builder.Add(compound, piece);
+            return;
+        }
+        for (TopoDS_Iterator it(piece); it.More(); it.Next()) add(it.Value());
+    };
+    if (!shape.IsNull()) add(shape);
+    return compound;
+}
+
 void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
     if (piece.IsNull()) return;
     if (!intoCompound) {
-        TopoDS_Compound compound;
-        TopoDS_Builder builder;
-        builder.MakeCompound(compound);
-        builder.Add(compound, piece);
+        const TopoDS_Compound compound = FlatCompound(piece);
+        StorePlaneCurves(compound);
         const TDF_Label label = m_shapeTool->AddShape(compound, Standard_True, Standard_True);
         m_labels.Append(label);
         NameAndColourLabel(label, m_itemName, true);

@@ -10,10 +10,6 @@
 #include "platform/pellan/PointFunctions.h"
 #include "platform/wistram/IncrementString.h"
 
-#include <BRepLib.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_ListOfShape.hxx>
-#include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
 
 #include <vector>
@@ -47,18 +43,6 @@ private:
 
 } // namespace
 
-// Gives every edge of the flat faces its curve in the face's plane, kept
-// with the edge: without it the STEP writer works each one out again from
-// the bounds of the whole face, and a character outline of some hundred
-// edges costs it seconds.
-void CGenerateOCC::StorePlaneCurves(const TopoDS_Shape& shape) {
-    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
-        TopTools_ListOfShape edges;
-        for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next()) edges.Append(edge.Current());
-        BRepLib::BuildPCurveForEdgesOnPlane(edges, TopoDS::Face(face.Current()));
-    }
-}
-
 void CGenerateOCC::AddText(const CPPRTextItem& item) {
     CTextManager text(m_design, item.GetString(), item.GetTextStyle(), item.GetOrigin(), item.GetAngle(),
                       item.IsMirrored(), item.GetJustification(), item.GetUnderline(), false);
@@ -81,6 +65,7 @@ void CGenerateOCC::AddText(const CPPRTextItem& item) {
         if (text.GetUnderline()) AddTextBar(text, string, text.GetUnderlineOffset());
         if (string.overbar) AddTextBar(text, string, text.GetBarOffset());
     }
+    m_compound = FlatCompound(m_compound);
     StorePlaneCurves(m_compound);
     const TDF_Label label = m_shapeTool->AddShape(m_compound, Standard_True, Standard_True);
     NameAndColourLabel(label, m_textName, true);

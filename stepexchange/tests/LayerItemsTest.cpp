@@ -1,14 +1,23 @@
 #include "ModelFixture.h"
 
+#include "stepexchange/export/CSTEPDocumentWriter.h"
 #include "stepexchange/export/ModelWriters.h"
+#include "stepexchange/occ/OCAFApp.h"
 #include "designbasics/outlines/CShapeInfo.h"
 #include "platform/lindqvale/CPPRItem.h"
 
+#include <STEPCAFControl_Reader.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <TDataStd_Name.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
 #include <TopoDS.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -53,6 +62,52 @@ LabelFacts FactsOfLabel(const TDF_Label& label) {
     double x0, y0, x1, y1;
     if (!box.IsVoid()) box.Get(x0, y0, facts.zmin, x1, y1, facts.zmax);
     return facts;
+}
+
+// The colours of a label, of the shapes it refers to and of their
+// sub-shapes, as 0..255 values.
+void CollectLabelColours(const Handle(XCAFDoc_ColorTool)& tool, const TDF_Label& label,
+                         std::set<std::array<int, 3>>& colours) {
+    for (const XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
+        Quantity_Color colour;
+        if (!tool->GetColor(label, type, colour)) continue;
+        double r, g, b;
+        colour.Values(r, g, b, Quantity_TOC_sRGB);
+        colours.insert({int(std::lround(r * 255)), int(std::lround(g * 255)), int(std::lround(b * 255))});
+    }
+    TDF_Label referred;
+    if (XCAFDoc_ShapeTool::GetReferredShape(label, referred)) CollectLabelColours(tool, referred, colours);
+    for (TDF_ChildIterator child(label, Standard_False); child.More(); child.Next())
+        CollectLabelColours(tool, child.Value(), colours);
+}
+
+// Every free shape of a document by its name, with its colours, sorted.
+std::vector<std::pair<std::string, std::set<std::array<int, 3>>>> NamedColours(const Handle(TDocStd_Document)& doc) {
+    const Handle(XCAFDoc_ColorTool) tool = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    TDF_LabelSequence roots;
+    XCAFDoc_DocumentTool::ShapeTool(doc->Main())->GetFreeShapes(roots);
+    std::vector<std::pair<std::string, std::set<std::array<int, 3>>>> result;
+    for (TDF_LabelSequence::Iterator root(roots); root.More(); root.Next()) {
+        Handle(TDataStd_Name) name;
+        std::string text;
+        if (root.Value().FindAttribute(TDataStd_Name::GetID(), name)) text = TCollection_AsciiString(name->Get()).ToCString();
+        std::set<std::array<int, 3>> colours;
+        CollectLabelColours(tool, root.Value(), colours);
+        result.emplace_back(text, colours);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// A written file read back into a document of its own, names and colours
+// included.
+Handle(TDocStd_Document) ReadSTEPDocument(const std::string& path) {
+    Handle(TDocStd_Document) doc = NewXCAFDocument();
+    STEPCAFControl_Reader reader;
+    reader.SetColorMode(Standard_True);
+    reader.SetNameMode(Standard_True);
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || !reader.Transfer(doc)) return Handle(TDocStd_Document)();
+    return doc;
 }
 
 // A board of 50 x 30 mm on a stack with one inner layer: one item of each
@@ -187,6 +242,31 @@ TEST_F(LayerItemsTest, ItemsBecomeNamedFacesAtTheirLevels) {
     EXPECT_EQ(topFaces, modelTopFaces);
 }
 
+TEST_F(LayerItemsTest, EveryLabelReadsBackWithItsNameAndColour) {
+    CGenerateOCC generator(m_design.get());
+    ASSERT_EQ(Generate(generator), IDOK);
+    generator.ShapeTool()->UpdateAssemblies();
+    const auto expected = NamedColours(generator.GetDocument());
+    ASSERT_GT(expected.size(), 10u);
+    // One colour on every label, pads and areas with holes (booleans'
+    // results) among them; the empty text has no face to colour.
+    for (const auto& [name, colours] : expected) EXPECT_EQ(colours.size(), name == "text3" ? 0u : 1u) << name;
+    // Chunks of three split the labels and their parts every way; one
+    // chunk holds them all.
+    for (const int chunk : {1, 3, CSTEPDocumentWriter::kColourChunk}) {
+        SCOPED_TRACE(chunk);
+        CSTEPDocumentWriter writer(chunk);
+        writer.SetNameMode(Standard_True);
+        writer.SetColorMode(Standard_True);
+        ASSERT_TRUE(writer.TransferDocument(generator.GetDocument()));
+        const std::string path = m_folder / ("chunks" + std::to_string(chunk) + ".stp");
+        ASSERT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);
+        const Handle(TDocStd_Document) back = ReadSTEPDocument(path);
+        ASSERT_FALSE(back.IsNull());
+        EXPECT_EQ(NamedColours(back), expected);
+    }
+}
+
 TEST_F(LayerItemsTest, OptionsLeaveOutTheirItems) {
     const struct {
         const char* name;
@@ -215,6 +295,48 @@ TEST_F(LayerItemsTest, OptionsLeaveOutTheirItems) {
         const double plain = 50 * 30 * Level(kLayerThickness);
         EXPECT_LT(board.volume, plain - kPi * 0.4 * 0.4 * Level(kLayerThickness) * 0.99);
     }
+}
+
+TEST_F(LayerItemsTest, PadRingsWhereverTheHoleLies) {
+    // A 1.6 mm pad with a 0.8 mm hole, the pad moved off the hole: a ring
+    // with the hole inside, then a hole that breaks through the rim.
+    const double big = 0.8, small = 0.4;
+    const auto lens = [&](double d) { // the overlap of the hole and the pad
+        const double a = small * small * std::acos((d * d + small * small - big * big) / (2 * d * small)) +
+                         big * big * std::acos((d * d + big * big - small * small) / (2 * d * big));
+        return a - 0.5 * std::sqrt((-d + small + big) * (d + small - big) * (d - small + big) * (d + small + big));
+    };
+    const struct {
+        const char* name;
+        int offset;  // design units
+        double area; // mm2
+    } cases[] = {
+        {"centred", 0, kPi * (big * big - small * small)},
+        {"off centre, inside", 30000, kPi * (big * big - small * small)},
+        {"through the rim", 60000, kPi * big * big - lens(0.6)},
+    };
+    DesignBuilder b;
+    b.Board(DesignBuilder::Rect(0, 0, 20 * kMm, 10 * kMm));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        b.root["pads"].push_back({{"at", DesignBuilder::Json::array({int(2 + 5 * i) * kMm, 5 * kMm})},
+                                  {"kind", 1},
+                                  {"size", DesignBuilder::Json::array({160000, 160000})},
+                                  {"offset", DesignBuilder::Json::array({cases[i].offset, 0})},
+                                  {"drill", 80000}});
+    const auto design = b.Build();
+    CGenerateOCC generator(design.get());
+    ASSERT_EQ(Generate(generator), IDOK);
+    // The board, then the pads on the top and on the bottom layer.
+    ASSERT_EQ(generator.Labels().Length(), 1 + 2 * int(std::size(cases)));
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(std::string(cases[i].name) + (side ? " bottom" : " top"));
+            const TDF_Label label = generator.Labels().Value(2 + side * int(std::size(cases)) + int(i));
+            const LabelFacts facts = FactsOfLabel(label);
+            EXPECT_EQ(facts.faces, 1);
+            EXPECT_NEAR(facts.area, cases[i].area, cases[i].area * 2e-3);
+            EXPECT_TRUE(BRepCheck_Analyzer(XCAFDoc_ShapeTool::GetShape(label)).IsValid());
+        }
 }
 
 TEST_F(LayerItemsTest, SolidWorksMakesThinSolidsAndNoText) {

@@ -2,6 +2,7 @@
 
 #include "platform/corlow/CBlock.h"
 #include "platform/corlow/CBlockInstance.h"
+#include "platform/corlow/CColourSet.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPart.h"
@@ -131,6 +132,18 @@ Json Nets(const CDesign& design) {
     return list;
 }
 
+// The design's colour set: words by colour type, by item class and by
+// attribute name, each in the order first set.
+Json Colours(CDesign& design) {
+    const CColourSet& set = *design.GetDesignColours();
+    Json types = Json::object(), classes = Json::object(), attributes = Json::object();
+    for (const auto& [type, word] : set.GetColourTypeWords()) types[std::to_string(type)] = word;
+    for (const CColourSet::ClassWord& c : set.GetClassWords())
+        if (c.category == 0 && c.itemClass) classes[c.itemClass->m_lpszClassName] = c.word;
+    for (const auto& [name, word] : set.GetAttributeWords()) attributes[name.str()] = word;
+    return {{"types", types}, {"classes", classes}, {"attributes", attributes}};
+}
+
 } // namespace
 
 void AddSchematicSummary(Json& summary, const CDesign& constDesign) {
@@ -202,6 +215,7 @@ void AddSchematicSummary(Json& summary, const CDesign& constDesign) {
     summary["doc_symbols"] = docSymbols;
     summary["bitmaps"] = bitmaps;
     summary["title"] = design.GetSummaryTitle().str();
+    summary["colours"] = Colours(design);
     summary["counts"]["texts"] = texts;
     summary["counts"]["buses"] = buses.size();
 }

@@ -34,11 +34,25 @@ const char* const kLayerBoard = R"({
  "texts": [{"text": "T", "at": [0, 20000], "layer": "Silk Top", "height": 1000, "width": 100}]
 })";
 
-std::unique_ptr<CPcbDesign> LoadBoard() {
+// A footprint drawn on the top silk screen and the top copper, placed as
+// drawn (R1) and mirrored (R2); a third layer on the bottom for the swap.
+const char* const kMirrorBoard = R"({
+ "layers": [{"name": "Top"}, {"name": "Bottom"}],
+ "otherLayers": [{"name": "Silk Top", "type": "Silk Screen", "side": 0},
+                 {"name": "Silk Bottom", "type": "Silk Screen", "side": 1},
+                 {"name": "Notes Bottom", "type": "Notes", "side": 1}],
+ "footprints": [{"name": "S", "drawing": [
+     {"layer": "Silk Top", "width": 100, "outline": {"points": [[0, -500], [1000, -500]]}},
+     {"layer": "Top", "width": 0, "filled": true, "outline": {"points": [[0, 0], [400, 0], [400, 400], [0, 400]]}}]}],
+ "components": [{"name": "R1", "footprint": "S", "at": [10000, 0]},
+                {"name": "R2", "footprint": "S", "at": [20000, 0], "mirrored": true}]
+})";
+
+std::unique_ptr<CPcbDesign> LoadBoard(const char* text = kLayerBoard) {
     auto design = std::make_unique<CPcbDesign>();
     CHostJsonDocument document;
     std::string error;
-    EXPECT_TRUE(document.Parse(kLayerBoard, "layers.json", error)) << error;
+    EXPECT_TRUE(document.Parse(text, "layers.json", error)) << error;
     EXPECT_TRUE(PcbDesignForm::Read(document, *design, error)) << error;
     return design;
 }
@@ -166,6 +180,44 @@ TEST_F(PostProcessTest, ClipKeepsWhatMeetsItCutToIt) {
     ASSERT_EQ(track.CountShapes(), 1);
     pos = 0;
     EXPECT_NEAR(std::fabs(track.FirstShape(pos)->Area()), 1000.0 * 200.0, 2.0);
+}
+
+TEST_F(PostProcessTest, MirroredFootprintsDrawOnTheOtherSide) {
+    m_design = LoadBoard(kMirrorBoard);
+    const CDesignItem* asDrawn = m_design->FindComponent("R1")->FirstSymbolInstance();
+    const CDesignItem* mirrored = m_design->FindComponent("R2")->FirstSymbolInstance();
+    const struct {
+        const char* layer;
+        const CDesignItem* owner; // of the one item; null: none
+        int left, right;          // its x extent
+    } cases[] = {
+        {"Silk Top", asDrawn, 10000 - 50, 11000 + 50},
+        {"Silk Bottom", mirrored, 19000 - 50, 20000 + 50},
+        {"Top", asDrawn, 10000, 10400},
+        {"Bottom", mirrored, 19600, 20000},
+        {"Notes Bottom", nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        CPostProcess* run = nullptr;
+        const Kinds kinds = Gather(c.layer, CCAMSelections(), CString(), nullptr, &run);
+        if (!c.owner) {
+            EXPECT_EQ(kinds, Kinds{});
+            continue;
+        }
+        ASSERT_EQ(kinds, (Kinds{1, 0, 0}));
+        const CPPRItem& item = *run->Items()[0];
+        EXPECT_EQ(item.GetDesignItem(), c.owner);
+        std::size_t pos = 0;
+        CBox box = item.FirstShape(pos)->Box();
+        box.Inflate(item.GetLineWidth() / 2, 0, item.GetLineWidth() / 2, 0);
+        EXPECT_EQ(box.left, c.left);
+        EXPECT_EQ(box.right, c.right);
+    }
+    // A layer the drawn one swaps with takes the mirrored drawing instead.
+    m_design->PcbItems().FindLayer(CString("Silk Top"))->SetSwapLayer(m_design->PcbItems().FindLayer(CString("Notes Bottom")));
+    EXPECT_EQ(Gather("Notes Bottom", CCAMSelections()), (Kinds{1, 0, 0}));
+    EXPECT_EQ(Gather("Silk Bottom", CCAMSelections()), Kinds{});
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 // organisation, library, sheet) and every object record of a sheet.
 #include "protelimport/schematic/tests/ScmTextFixture.h"
 
+#include "platform/corlow/CColourSet.h"
 #include "platform/corlow/DesignAttributeIds.h"
+#include "platform/corlow/ItemClasses.h"
 #include "platform/dovecrest/CImportReader.h"
 #include "protelimport/entry/CReaderTable.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -70,14 +74,21 @@ TEST_F(ScmTextSheet, CapitalHeaderIsAcceptedAndAForeignFileIsNot) {
 }
 
 TEST_F(ScmTextSheet, FontTableMakesStylesAndWarnsOfAMissingFont) {
-    TextLines lines = {"[Font_Table]", "2", "10 0 0 0 0 0 Times New Roman", "20 0 0 0 0 0"};
+    TextLines lines = {"[Font_Table]", "4", "10 0 0 0 0 0 Times New Roman", "20 0 0 0 0 0", "8 0 0 0 0 0 Wingdings",
+                       "9 0 0 0 0 0 wingdings"};
     Append(lines, Sheet({}));
     ASSERT_EQ(Read(lines), MerrowbyComplete);
-    ASSERT_GE(m_reader->m_FontStyles.size(), 2u);
+    ASSERT_GE(m_reader->m_FontStyles.size(), 4u);
     EXPECT_EQ(m_reader->m_FontStyles[0]->GetName(), "Font1");
     EXPECT_EQ(m_reader->m_FontStyles[0]->GetHeight(), 10 * kScmUnit);
+    ASSERT_NE(m_reader->m_FontStyles[0]->GetTypeFont(), nullptr);
+    EXPECT_EQ(m_reader->m_FontStyles[0]->GetTypeFont()->GetFile(), "/fonts/times.ttf");
     EXPECT_EQ(m_reader->m_FontStyles[1]->GetName(), "Font2");
-    EXPECT_EQ(MessagesOf(21620).size(), 1u);
+    EXPECT_EQ(m_reader->m_FontStyles[3]->GetTypeFont(), nullptr);
+    // The nameless entry, then Wingdings once.
+    const auto missing = MessagesOf(21620);
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[1]->text, "Font Wingdings cannot be found. Using default stroke font.");
 }
 
 TEST_F(ScmTextSheet, UnreadableFontTableStopsTheImportWithAnError) {
@@ -280,6 +291,42 @@ TEST_F(ScmTextSheet, TextFrameJoinsItsLinesInTheFrame) {
     EXPECT_EQ(PageShapes().size(), 1u);
     // The records after the frame are read.
     EXPECT_EQ(Items().Wires().size(), 1u);
+}
+
+TEST_F(ScmTextSheet, ColoursOfKindsGoToTheDesignAndFreeTextsKeepTheirOwn) {
+    SubPart pin;
+    pin.normal = {"Pin 0 0 0 0 1 1 10 -10 0 2 33023 'A' '1'"};
+    TextLines lines = Library({ComponentDraw("RES", {pin}, "R?")});
+    TextLines part = PartAt("RES", "R1", 50, 50);
+    part[1] = "Designator 50 60 0 0 1 4194304 0 'R1'";
+    TextLines records = part;
+    Append(records, {"Wire 0 128 0 2 0 0 100 0", "Bus 0 255 0 2 0 80 100 80", "NetLabel 10 80 0 65280 1 0 'D[0..7]'",
+                     "Port 0 1 0 30 200 0 0 0 4227072 0 'IN'", "Label 300 300 0 16711935 1 0 'free'",
+                     "TextFrame 0 200 100 250 1 0 0 8421504 1 0 0 1", "skipped", "framed", "End"});
+    Append(lines, Sheet(records));
+    ASSERT_EQ(Read(lines), MerrowbyComplete);
+    const CColourSet& colours = *m_design->GetDesignColours();
+    EXPECT_EQ(colours.GetVisibility(0), 16777215u);
+    EXPECT_EQ(colours.GetVisibility(1), 255u);
+    EXPECT_EQ(colours.GetVisibility(ItemClass<CTrack>(), 0), 128u);
+    EXPECT_EQ(colours.GetVisibility(ItemClass<CBus>(), 0), 255u);
+    EXPECT_EQ(colours.GetVisibility(ItemClass<CPad>(), 0), 33023u);
+    struct Case {
+        int kind;
+        DWORD colour;
+    };
+    const Case kinds[] = {{6, 33023}, {7, 33023}, {1, 4194304}, {5, 0}, {DesignAttributeId::kNetName, 4227072}};
+    for (const Case& c : kinds) {
+        EXPECT_EQ(colours.GetVisibility(KindName(c.kind)), c.colour) << c.kind;
+        EXPECT_NE(colours.GetAttributeWords().end(),
+                  std::find_if(colours.GetAttributeWords().begin(), colours.GetAttributeWords().end(),
+                               [&](const auto& w) { return w.first == KindName(c.kind); }))
+            << c.kind;
+    }
+    std::map<std::string, unsigned> textColours;
+    for (CScmText* t : PageTexts())
+        if (t->coloured) textColours[t->text.str()] = t->colour;
+    EXPECT_EQ(textColours, (std::map<std::string, unsigned>{{"D[0..7]", 65280}, {"free", 16711935}, {"framed", 8421504}}));
 }
 
 TEST_F(ScmTextSheet, ImagesAreReportedAndUnknownRecordsSkipped) {

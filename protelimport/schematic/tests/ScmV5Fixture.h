@@ -5,6 +5,7 @@
 #include "protelimport/entry/CComponentInfo.h"
 #include "protelimport/schematic/CImportScmV5.h"
 
+#include "platform/corlow/AttributeNames.h"
 #include "platform/corlow/CComponent.h"
 #include "platform/corlow/CDesign.h"
 #include "platform/corlow/CPage.h"
@@ -77,6 +78,11 @@ protected:
         return instance;
     }
     CScmItems& Items() { return m_design->ScmItems(); }
+    // The design's name of an attribute kind, as its colour set keys it.
+    CString KindName(int kind) const {
+        const CAttributeName* name = m_design->FindAttributeName(kind);
+        return name ? name->GetName() : AttributeNameOfId(kind);
+    }
     std::vector<CDesignShape*> Shapes(const CBaseDesign* owner) { return Items().ShapesOf(owner); }
     std::vector<CDesignShape*> PageShapes() {
         std::vector<CDesignShape*> found;

@@ -128,6 +128,16 @@ TEST_F(ScmV5Parts, TemplateDrawingIsPlacedOnThePage) {
     EXPECT_EQ(instance->GetPage(), m_reader->GetPage());
 }
 
+TEST_F(ScmV5Parts, TemplateTakesTheNextNameWhenItsOwnIsTaken) {
+    m_prepare = [this](ScmV5Reader&) { m_design->NewSymbol("TitleSheet1")->SetDocSymbol(true); };
+    ASSERT_EQ(Read({"|RECORD=39", "|RECORD=13|OWNERINDEX=0|LOCATION.X=0|LOCATION.Y=0|CORNER.X=50|CORNER.Y=0"}),
+              MerrowbyComplete);
+    CSymbol* own = m_design->FindDocSymbol("TitleSheet2");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Shapes(own).size(), 1u);
+    EXPECT_TRUE(Shapes(m_design->FindDocSymbol("TitleSheet1")).empty());
+}
+
 TEST_F(ScmV5Parts, OnlyPcbLibraryImplementationsAreFootprints) {
     ASSERT_EQ(Read({Comp("R", 0, 0), Designator(0, "R1"), "|RECORD=44", "|RECORD=45|MODELNAME=AXIAL0.4|MODELTYPE=pcblib",
                     "|RECORD=45|MODELNAME=RMODEL|MODELTYPE=SIM"}),

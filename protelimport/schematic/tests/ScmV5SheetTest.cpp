@@ -42,6 +42,27 @@ TEST_F(ScmV5Texts, UnnamedDesignatorGetsANameOfItsOwn) {
     EXPECT_EQ(warnings[0]->text, "Unnamed component found, now named as \"COMP_0\"");
 }
 
+TEST_F(ScmV5Texts, CommentTextNamesThePartOwnedRecordsLookUp) {
+    struct Case {
+        const char* comment;
+        std::vector<std::string> pins; // of the part R's gate
+    };
+    // After a comment naming another part, the component's records look
+    // that part up (here: none, so the pin is dropped); the literal
+    // "Comment" names nothing.
+    const Case cases[] = {{"Q", {"1"}}, {"Comment", {"1", "2"}}, {"comment", {"1", "2"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        ASSERT_EQ(Read({Comp("R", 0, 0), Pin(0, "1", 0, 0),
+                        std::string("|RECORD=4|OWNERINDEX=0|LOCATION.X=0|LOCATION.Y=5|NAME=Comment|TEXT=") + c.comment,
+                        Pin(0, "2", 20, 0), Designator(0, "R1")}),
+                  MerrowbyComplete);
+        std::vector<std::string> pins;
+        for (const CPartPin& pin : Part("R")->GetBody()->GetGate(0)->Pins()) pins.push_back(pin.GetName().str());
+        EXPECT_EQ(pins, c.pins);
+    }
+}
+
 TEST_F(ScmV5Texts, SpecialStringsBecomeAttributePositions) {
     ASSERT_EQ(Read({"|RECORD=39", "|RECORD=4|OWNERINDEX=0|LOCATION.X=10|LOCATION.Y=10|TEXT==Title",
                     "|RECORD=4|LOCATION.X=20|LOCATION.Y=20|TEXT==Title", "|RECORD=41|NAME=Title|TEXT=Sheet one",

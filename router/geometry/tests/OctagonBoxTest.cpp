@@ -80,6 +80,9 @@ TEST(OctagonBox, EmptyAndUnion) {
     EXPECT_TRUE(OctagonBox::EMPTY.isEmpty());
     EXPECT_EQ(OctagonBox::EMPTY.dimension(), -1);
     EXPECT_EQ(OctagonBox(), OctagonBox::EMPTY);
+    // The plain bounds' empty value is EMPTY's: hot loops test for it alone.
+    EXPECT_EQ(OctagonBox::emptyBounds(), OctagonBox::EMPTY.bounds());
+    EXPECT_EQ(OctagonBox::dimensionOf(OctagonBox::emptyBounds()), -1);
     EXPECT_EQ(OctagonBox::EMPTY.unionWith(kCut), kCut);
     EXPECT_EQ(kCut.unionWith(OctagonBox::EMPTY), kCut);
     // Crossed bounds are only recognised by normalisation.

@@ -7,6 +7,7 @@
 #include "router/ui/ExampleLogWindow.h"
 #include "router/ui/ExampleSource.h"
 #include "router/ui/LoadingWindow.h"
+#include "router/ui/WebStartStore.h"
 #include "router/ui/tests/UiTestSupport.h"
 
 #include <QCoreApplication>
@@ -182,7 +183,10 @@ TEST_F(ExampleListsTest, AnExamplesResultsGoWhereTheUserSavesThem) {
         offered.push_back(suggested);
         return answer;
     });
+    std::vector<std::string> notices;
+    DesignFileChooser::setWebNotice([&notices](const std::string& text) { notices.push_back(text); });
     ExampleDesignWindow list(board::Locale::english(), keeper());
+    list.setWebStartFolder(folder.path() / "store");
     list.list().setCurrentRow(2);
     list.button().click();
     ASSERT_EQ(kept.size(), 1u);
@@ -194,14 +198,25 @@ TEST_F(ExampleListsTest, AnExamplesResultsGoWhereTheUserSavesThem) {
     EXPECT_TRUE(window.designFile()->writeRoutingResult(window));
     EXPECT_TRUE(std::filesystem::exists(*answer));
     answer = folder.file("chosen.scr");
-    EXPECT_TRUE(window.designFile()->writeScriptCopy(window, [](const std::string&) {
-        ADD_FAILURE() << "asked for a rule set file of web contents";
-        return true;
-    }));
+    // The rule set file goes into the store, under the design's name.
+    EXPECT_TRUE(window.designFile()->writeScriptCopy(window, [](const std::string&) { return true; }));
     EXPECT_TRUE(std::filesystem::exists(*answer));
+    EXPECT_EQ(WebStartStore(folder.path() / "store").names(), std::vector<std::string>{"ecc83-pp.rules"});
+    EXPECT_FALSE(std::filesystem::exists("ecc83-pp.rules"));
     ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(offered[0], "ecc83-pp.ses");
     EXPECT_EQ(offered[0], offered[1]);
+    // The result under another name than a calling program looks for is
+    // noticed; so is a command text without its ending.
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "The calling program expects the routing result under the name ecc83-pp.ses."});
+    answer = folder.file("ecc83-pp.ses");
+    EXPECT_TRUE(window.designFile()->writeRoutingResult(window));
+    answer = folder.file("chosen.txt");
+    EXPECT_TRUE(window.designFile()->writeScriptCopy(window, [](const std::string&) { return false; }));
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices.back(), "A command text is expected under a name ending with .scr.");
+    DesignFileChooser::setWebNotice({});
     DesignFileChooser::setWebSaveDialog({});
 }
 

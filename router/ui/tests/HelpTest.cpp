@@ -132,6 +132,53 @@ TEST_F(HelpFixture, ContextHelpShowsTheTopicOfTheClickedWidgetOrItsNearestRegist
     window.dispose();
 }
 
+TEST_F(HelpFixture, F1ShowsTheTopicOfTheWindowWithTheFocusExceptWithWebStart) {
+    struct F1Case {
+        const char* name;
+        LaunchVariant variant;
+        // The pages F1 shows over a secondary window's button, the board,
+        // and the board in route mode; empty: none.
+        std::vector<std::string> titles;
+    };
+    const ScratchFolder store("help_f1_store");
+    const std::vector<F1Case> cases = {
+        {"command line", LaunchVariant::COMMAND_LINE, {"Snapshots", "Select mode", "Route mode"}},
+        {"web start", LaunchVariant::WEB_START, {"", "", ""}},
+    };
+    for (const F1Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HelpSystem::reset();
+        BoardOpener::Request request;
+        request.variant = c.variant;
+        request.webStartFolder = store.path();
+        request.ask = [](const std::string&) { return true; };
+        BoardOpener::Opened opened =
+            BoardOpener::openBoard(DesignFileChooser(DESIGN_DATA_DIR "/ecc83-pp.dsn"), request);
+        ASSERT_TRUE(opened.window) << opened.errorLine;
+        BoardWindow& window = *opened.window;
+        ASSERT_TRUE(window.helpAvailable());
+        window.show();
+        window.showSecondaryWindow(indexOf(SecondaryWindowIndex::SNAPSHOT));
+        SecondaryWindow* snapshots = window.secondaryWindow(SecondaryWindowIndex::SNAPSHOT);
+        ASSERT_NE(snapshots, nullptr);
+        QPushButton* button = snapshots->findChild<QPushButton*>();
+        ASSERT_NE(button, nullptr);
+        // The key goes where a user's would: to the focus widget of the
+        // active window, through the application's shortcut map.
+        const auto pressF1 = [](QWidget& activeWindow, QWidget& focus) {
+            QApplication::setActiveWindow(&activeWindow);
+            focus.setFocus();
+            QTest::keyClick(&focus, Qt::Key_F1);
+            return pageTitle();
+        };
+        EXPECT_EQ(pressF1(*snapshots, *button), c.titles[0]);
+        EXPECT_EQ(pressF1(window, *window.canvas().viewport()), c.titles[1]);
+        window.commands().perform(CommandCall{BoardCommand::ROUTE_MODE});
+        EXPECT_EQ(pressF1(window, *window.canvas().viewport()), c.titles[2]);
+        window.dispose();
+    }
+}
+
 TEST_F(HelpFixture, HelpMenuItemsMakeTheirCallsAndAMissingCollectionGivesTheAboutMenu) {
     RecordingCommands owner;
     BoardMenuBar bar(board::Locale::english(), LaunchVariant::COMMAND_LINE, owner, true);

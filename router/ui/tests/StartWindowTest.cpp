@@ -1,6 +1,7 @@
 #include "router/ui/BoardWindow.h"
 #include "router/ui/ExampleDesignWindow.h"
 #include "router/ui/ExampleLogWindow.h"
+#include "router/ui/LoadingWindow.h"
 #include "router/ui/QuestionBox.h"
 #include "router/ui/StartWindow.h"
 #include "router/ui/WebStartStore.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,30 +18,18 @@
 namespace marrowick::ui::testing {
 namespace {
 
-// Acts on the next modal box as soon as it shows (from the box's own event
-// loop).
-void onNextModalBox(std::function<void(QMessageBox&)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
-        timer->stop();
-        timer->deleteLater();
-        act(*box);
-    });
-    timer->start();
-}
-
 struct StartWindowRig {
-    explicit StartWindowRig(const std::string& name, bool diagnostics = false, bool webStart = false)
+    // With the window's own chooser the test replaces the platform's dialog.
+    explicit StartWindowRig(const std::string& name, bool diagnostics = false, bool webStart = false,
+                            bool windowsOwnChooser = false)
         : folder(name), window(StartWindow::Options{std::nullopt, diagnostics, webStart, board::Locale::english()}) {
         window.setExitHandler([this](int status) { exitStatuses.push_back(status); });
         window.setRulesQuestion([](const std::string&) { return true; });
-        window.setDesignChooser([this]() -> std::optional<DesignFileChooser> {
-            if (nextDesign.empty()) return std::nullopt;
-            return DesignFileChooser(nextDesign);
-        });
+        if (!windowsOwnChooser)
+            window.setDesignChooser([this]() -> std::optional<DesignFileChooser> {
+                if (nextDesign.empty()) return std::nullopt;
+                return DesignFileChooser(nextDesign);
+            });
     }
     void openBoards(int count) {
         for (int i = 0; i < count; ++i) {
@@ -161,6 +149,10 @@ TEST(StartWindowTest, DismissedQuestionCountsAsNo) {
     EXPECT_FALSE(askYesNo(nullptr, "Quit?"));
     onNextModalBox([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     EXPECT_TRUE(askYesNo(nullptr, "Quit?"));
+    // The loading window's question: none answers yes unasked.
+    EXPECT_TRUE(LoadingWindow::confirm(std::nullopt));
+    onNextModalBox([](QMessageBox& box) { box.close(); });
+    EXPECT_FALSE(LoadingWindow::confirm("Read the rules?"));
 }
 
 TEST(StartWindowTest, BoardWindowCloseQuestionDismissedKeepsTheWindow) {
@@ -193,6 +185,46 @@ TEST(StartWindowTest, ClosedBoardWindowLeavesTheList) {
     });
     rig.window.close();
     EXPECT_EQ(rig.exitStatuses, std::vector<int>{0});
+}
+
+TEST(StartWindowTest, WebStartOpensTheChosenContentsAndTheirStoredRuleSetFile) {
+    application();
+    StartWindowRig rig("start_web_open", false, true, true);
+    const WebStartStore store(rig.folder.path() / "store");
+    rig.window.setStore(store);
+    std::vector<std::string> questions;
+    rig.window.setRulesQuestion([&questions](const std::string& question) {
+        questions.push_back(question);
+        return true;
+    });
+    std::optional<std::string> chosen;
+    DesignFileChooser::setWebOpenDialog([&chosen](const std::optional<std::string>&) { return chosen; });
+    DesignFileChooser::setWebSaveDialog([&rig](const std::string& suggested) { return rig.folder.file(suggested); });
+    rig.window.openDesign();
+    EXPECT_EQ(rig.window.messageLine().text().toStdString(), "No design chosen");
+    chosen = rig.folder.file("missing.dsn");
+    rig.window.openDesign();
+    EXPECT_EQ(rig.window.messageLine().text().toStdString(), "Cannot open the design file missing.dsn");
+    chosen = rig.folder.copyBoard("ecc83-pp.dsn", "web/board.dsn");
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        rig.window.openDesign();
+        ASSERT_EQ(rig.window.boardWindows().size(), static_cast<std::size_t>(opening + 1));
+        BoardWindow& board = *rig.window.boardWindows().back();
+        EXPECT_EQ(board.variant(), LaunchVariant::WEB_START);
+        ASSERT_TRUE(board.designFile());
+        EXPECT_TRUE(board.designFile()->isWebContents());
+        EXPECT_EQ(board.webStartFolder(), store.folder());
+        // The second opening finds the rule set file the first one stored,
+        // asks, reads it and clears the store of it.
+        EXPECT_EQ(questions.size(), static_cast<std::size_t>(opening));
+        EXPECT_TRUE(store.names().empty());
+        board.designFile()->writeScriptCopy(board, [](const std::string&) { return true; });
+        EXPECT_EQ(store.names(), std::vector<std::string>{"board.rules"});
+    }
+    EXPECT_FALSE(std::filesystem::exists(rig.folder.file("web/board.rules")));
+    DesignFileChooser::setWebOpenDialog({});
+    DesignFileChooser::setWebSaveDialog({});
 }
 
 TEST(StartWindowTest, ClearStoredFilesAsksPerFileAndReports) {

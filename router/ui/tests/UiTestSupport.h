@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -55,6 +58,21 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Acts on the next modal box as soon as it shows (from the box's own event
+// loop).
+inline void onNextModalBox(std::function<void(QMessageBox&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        timer->stop();
+        timer->deleteLater();
+        act(*box);
+    });
+    timer->start();
+}
 
 inline std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -172,6 +172,30 @@ TEST_F(WindowCommandsTest, FileItemsSaveCloseAndDriveTheActionLog) {
     EXPECT_TRUE(window->isDisposed());
 }
 
+TEST_F(WindowCommandsTest, CommandTextItemAsksWhetherToWriteTheRuleSetFileToo) {
+    ScratchFolder folder("window_commands_script");
+    BoardOpener::Request request;
+    // With diagnostics every design gets the command-text item.
+    request.diagnostics = true;
+    request.hidden = true;
+    BoardOpener::Opened opened = BoardOpener::openBoard(DesignFileChooser(folder.copyBoard("ecc83-pp.dsn")), request);
+    ASSERT_TRUE(opened.window) << opened.errorLine;
+    BoardWindow& window = *opened.window;
+    const DesignFileNames& names = window.designFile()->names();
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        std::string question;
+        onNextModalBox([&question, answer](QMessageBox& box) {
+            question = box.text().toStdString();
+            box.button(answer)->click();
+        });
+        findEntry(*window.boardMenuBar().fileMenu(), "write_script")->trigger();
+        EXPECT_TRUE(std::filesystem::exists(names.scriptFile()));
+        EXPECT_EQ(question, "Write the rule set file " + names.rulesFile() + " too?");
+        EXPECT_EQ(std::filesystem::exists(names.rulesFile()), answer == QMessageBox::Yes);
+    }
+    window.dispose();
+}
+
 TEST_F(WindowCommandsTest, AboutItemOpensTheAboutWindow) {
     ScratchFolder folder("window_commands_about");
     std::unique_ptr<BoardWindow> window = openOrFail(folder.copyBoard("ecc83-pp.dsn"));

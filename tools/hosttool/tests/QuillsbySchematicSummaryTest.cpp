@@ -53,6 +53,93 @@ TEST(ImportSchematicSummary, RecordSchematicSheetIsReportedWhole) {
     EXPECT_EQ(nets, expected);
     EXPECT_EQ(summary["title"], "Two stage buffer");
     EXPECT_TRUE(summary["bitmaps"].empty());
+    // Its fonts are among the tests' fonts; its colours are the design's.
+    EXPECT_TRUE(summary["messages"].empty());
+    EXPECT_EQ(summary["colours"]["types"], (SummaryJson{{"0", 16317695}, {"1", 255}}));
+    EXPECT_EQ(summary["colours"]["classes"]["CPad"], 128);
+    EXPECT_EQ(summary["colours"]["attributes"].size(), 3u);
+}
+
+// A sheet in the shape the format's own writer gives, through the plug-in
+// as the host loads it: every component, part and pin, and the nets drawn
+// with labels, power ports and ports.
+TEST(ImportSchematicSummary, WriterShapedSheetImportsWhole) {
+    const std::string sheet = std::string(QUILLSBY_TEST_DATA) + "/../../schematic/tests/data/astable.sch";
+    ToolRun run = RunTool({"import", "open", sheet, "--json"});
+    ASSERT_EQ(run.code, kDone) << run.err;
+    const SummaryJson summary = SummaryJson::parse(run.out);
+    EXPECT_EQ(summary["result"], 2);
+    EXPECT_TRUE(summary["messages"].empty()) << summary["messages"].dump();
+    EXPECT_EQ(summary["title"], "555 astable");
+
+    // Name, part, placed instances as (symbol, x, y, rotation).
+    using Placed = std::vector<std::tuple<std::string, double, double, double>>;
+    std::map<std::string, std::pair<std::string, Placed>> components;
+    for (const SummaryJson& c : summary["components"]) {
+        Placed placed;
+        for (const SummaryJson& i : c["instances"])
+            if (i["placed"].get<bool>()) placed.emplace_back(i["symbol"], i["x"], i["y"], i["rotation"]);
+        components[c["name"]] = {c["part"], placed};
+    }
+    const std::map<std::string, std::pair<std::string, Placed>> expectedComponents = {
+        {"U1", {"NE555", {{"NE555", 3000, 3000, 0}}}},
+        {"R1", {"RES", {{"RES", 2000, 3400, 0}}}},
+        {"R2", {"RES", {{"RES", 2000, 2800, 0}}}},
+        {"R3", {"RES", {{"RES", 4400, 3100, 90}}}},
+        {"C1", {"CAP", {{"CAP", 2000, 2200, 0}}}},
+        {"C2", {"CAP", {{"CAP", 4200, 2600, 0}}}},
+        {"D1", {"LED", {{"LED", 5000, 2600, 0}}}},
+        {"J1", {"CON2", {{"CON2", 1000, 3000, 0}}}},
+        {"U2", {"74HC14", {{"74HC14_1_n", 6000, 3100, 0}, {"74HC14_2_n", 7000, 3100, 0}}}},
+    };
+    EXPECT_EQ(components, expectedComponents);
+
+    // Per part: footprints, the pin numbers of each gate, the body's own.
+    using Gates = std::vector<std::vector<std::string>>;
+    std::map<std::string, std::tuple<SummaryJson, Gates, std::vector<std::string>>> parts;
+    for (const SummaryJson& p : summary["parts"]) {
+        Gates gates;
+        for (const SummaryJson& g : p["gates"]) {
+            gates.emplace_back();
+            for (const SummaryJson& pin : g["pins"]) gates.back().push_back(pin["number"]);
+        }
+        std::vector<std::string> body;
+        for (const SummaryJson& pin : p["pins"]) body.push_back(pin["number"]);
+        parts[p["name"]] = {p["footprints"], gates, body};
+    }
+    const std::map<std::string, std::tuple<SummaryJson, Gates, std::vector<std::string>>> expectedParts = {
+        {"NE555", {SummaryJson::array({"DIP-8"}), {{"1", "2", "3", "4", "5", "6", "7", "8"}}, {}}},
+        {"RES", {SummaryJson::array({"AXIAL-0.4"}), {{"1", "2"}}, {}}},
+        {"CAP", {SummaryJson::array({"RAD-0.1"}), {{"1", "2"}}, {}}},
+        {"LED", {SummaryJson::array({"LED-0"}), {{"1", "2"}}, {}}},
+        {"CON2", {SummaryJson::array({"SIP-2"}), {{"1", "2"}}, {}}},
+        {"74HC14",
+         {SummaryJson::array({"SO-14"}),
+          {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"9", "8"}, {"11", "10"}, {"13", "12"}},
+          {"14", "7"}}},
+    };
+    EXPECT_EQ(parts, expectedParts);
+
+    // Named nets by name; the two nets nothing names by their pins.
+    std::map<std::string, std::set<std::string>> named;
+    std::set<std::set<std::string>> unnamed;
+    for (const SummaryJson& net : summary["nets"]) {
+        std::set<std::string> pins;
+        for (const SummaryJson& pin : net["pins"]) pins.insert(pin.get<std::string>());
+        if (net["user"].get<bool>()) named[net["name"]] = pins;
+        else unnamed.insert(pins);
+    }
+    const std::map<std::string, std::set<std::string>> expectedNamed = {
+        {"VCC", {"J1.1", "R1.1", "U1.4", "U1.8"}},
+        {"GND", {"C1.2", "C2.2", "D1.2", "J1.2", "U1.1"}},
+        {"DISCH", {"R1.2", "R2.1", "U1.7"}},
+        {"TIMING", {"C1.1", "R2.2", "U1.2", "U1.6"}},
+        {"CLK_OUT", {"R3.1", "U1.3", "U2.1"}},
+        {"MIDCLK", {"U2.2", "U2.3"}},
+        {"CLK_N", {"U2.4"}},
+    };
+    EXPECT_EQ(named, expectedNamed);
+    EXPECT_EQ(unnamed, (std::set<std::set<std::string>>{{"C2.1", "U1.5"}, {"D1.1", "R3.2"}}));
 }
 
 // Components (name, part, instances where they stand) and nets (name and

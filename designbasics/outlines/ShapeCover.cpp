@@ -1,0 +1,39 @@
+#include "designbasics/outlines/ShapeCover.h"
+
+#include <cmath>
+#include <vector>
+
+ShapeCover::ShapeCover(const CShape& shape) : m_shape(shape), m_segments(shape) {
+    if (!m_segments.index) m_segments.index.emplace(m_segments.boxes);
+}
+
+bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
+    // On the outline (within the near-point test's 1e-9) only where a
+    // segment's box, widened to whole units, holds the point.
+    const CBox around(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
+                      static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1);
+    std::vector<std::size_t> near;
+    m_segments.index->Meeting(around, 0, near);
+    for (const std::size_t k : near)
+        if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= 1e-9) return false;
+    // Off the outline: the containment test's answer is its winding alone.
+    return m_shape.Contains(p, true);
+}
+
+int ShapeCover::Covers(const CShape& other) const {
+    if (m_shape.IsEmpty() || other.IsEmpty() || m_segments.whole.Covers(other.Box()) == 0) return 0;
+    std::vector<std::size_t> meeting;
+    std::vector<CLargePoint> found;
+    for (POSITION b = other.FirstPosn(); b; b = other.NextPosn(b, false)) {
+        const CSegment& t = other.GetSegment(b);
+        m_segments.index->Meeting(t.Box(), 0, meeting);
+        for (const std::size_t k : meeting) {
+            found.clear();
+            m_shape.GetSegment(m_segments.positions[k]).Crossings(t, found);
+            if (!found.empty()) return 1;
+        }
+    }
+    if (HoldsOffOutline(other.GetSegment(other.FirstPosn()).MidPoint())) return 2;
+    if (other.Contains(m_shape.GetSegment(m_shape.FirstPosn()).MidPoint(), false)) return 3;
+    return 0;
+}
