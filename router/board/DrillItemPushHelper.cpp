@@ -49,12 +49,18 @@ BorderPosition DrillItemPushHelper::findExitPosition(const geometry::ConvexPolyg
 
 geometry::ConvexPolygonShapePtr DrillItemPushHelper::exitSegmentShape(const geometry::Line& borderLine,
                                                                       geometry::IntegerPoint centre, int halfWidth) {
+    // The foot of the perpendicular is rational in general (a half-integer
+    // point on a 45-degree side of a grown octagon, anything on a skew side):
+    // the piece ends at the grid point nearest to it, less than a unit off
+    // the border, and its end line runs through that point parallel to the
+    // border, so that both corners lie on the grid.
+    const geometry::IntegerPoint foot = borderLine.projectionOf(centre).toFloat().round();
+    if (foot == centre) return nullptr;
     const geometry::IntegerVector along(static_cast<std::int32_t>(borderLine.dx()),
                                         static_cast<std::int32_t>(borderLine.dy()));
-    const geometry::IntegerVector across(-along.y, along.x);
     const geometry::LineChain polyline(std::vector<geometry::Line>{geometry::Line(centre, centre.translateBy(along)),
-                                                                   geometry::Line(centre, centre.translateBy(across)),
-                                                                   borderLine});
+                                                                   geometry::Line(centre, foot),
+                                                                   geometry::Line(foot, foot.translateBy(along))});
     if (polyline.isEmpty()) return nullptr;
     for (const geometry::Point& corner : polyline.corners()) {
         if (!corner.isInteger()) {

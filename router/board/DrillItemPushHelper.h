@@ -38,9 +38,9 @@ public:
     bool moveDrillShape(const geometry::ConvexPolygonShapePtr& shape, const BorderPosition& startPosition, int layer,
                         std::span<const int> nets, int clearanceClass, bool attachAllowed, const ItemSet* movedList,
                         int tracePushDepth, int viaPushDepth);
-    // The shape of a straight trace of halfWidth from the centre
-    // perpendicular to the border line; null (warning) when its corners are
-    // not on the grid.
+    // The shape of a straight trace of halfWidth from the centre to the grid
+    // point nearest to the foot of its perpendicular on the border line; null
+    // when the centre lies on the line.
     static geometry::ConvexPolygonShapePtr exitSegmentShape(const geometry::Line& borderLine,
                                                             geometry::IntegerPoint centre, int halfWidth);
     // Whether a detour line may hit the trace leaving the pad through side

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace marrowick::board {
 namespace {
 
@@ -206,6 +208,42 @@ TEST(ViaPush, ExitSegmentRunsFromTheCentreToTheBorderLine) {
     EXPECT_EQ(bounds.upperRight(), IntegerPoint(10, 1010));
 }
 
+TEST(ViaPush, ExitSegmentReachesBordersWhoseFootIsOffTheGrid) {
+    // The foot of the perpendicular from the centre is a half-integer point on
+    // a 45-degree side with an odd offset, and some rational point on a skew side.
+    struct Case {
+        std::string name;
+        geometry::Line border;
+        IntegerPoint centre;
+    };
+    const std::vector<Case> cases{
+        {"diagonal side, odd offset", geometry::Line(1001, 0, 0, 1001), {0, 0}},
+        {"diagonal side, odd centre", geometry::Line(0, -1000, 1000, 0), {1, 0}},
+        {"skew side", geometry::Line(1000, 0, 997, 5), {5, 7}},
+        {"steep skew side", geometry::Line(-20, 1200, 31, 1207), {3, -2}},
+    };
+    const int halfWidth = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        geometry::DiagnosticsCapture capture;
+        const auto exit = DrillItemPushHelper::exitSegmentShape(c.border, c.centre, halfWidth);
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(capture.count(), 0u);
+        const RealPoint centre = c.centre.toFloat();
+        const RealPoint foot = c.border.projectionOf(c.centre).toFloat();
+        EXPECT_TRUE(exit->containsInside(centre));
+        // The piece meets the border and stops about a trace width beyond it.
+        EXPECT_LE(exit->distance(foot), 1.0);
+        const double length = std::sqrt(foot.distanceSquare(centre));
+        const RealPoint unit((foot.x - centre.x) / length, (foot.y - centre.y) / length);
+        const double reach = halfWidth + 3.0;
+        EXPECT_FALSE(exit->containsInside(RealPoint(foot.x + reach * unit.x, foot.y + reach * unit.y)));
+        EXPECT_FALSE(exit->containsInside(RealPoint(centre.x - reach * unit.x, centre.y - reach * unit.y)));
+    }
+    // No piece leaves a centre on the border itself.
+    EXPECT_FALSE(DrillItemPushHelper::exitSegmentShape(geometry::Line(0, 0, 10, 10), {5, 5}, halfWidth));
+}
+
 TEST(ViaPush, FindExitPositionTakesTheFirstOpenSide) {
     TestBoard b = BoardBuilder().build();
     // A keepout closes the ways out through the bottom and the lower right.
@@ -215,6 +253,17 @@ TEST(ViaPush, FindExitPositionTakesTheFirstOpenSide) {
     EXPECT_EQ(helper.findExitPosition(*pad, {0, 0}, 0, 10000, net1, 1).borderIndex(), 2);
     TestBoard open = BoardBuilder().build();
     EXPECT_EQ(DrillItemPushHelper(open.board()).findExitPosition(*pad, {0, 0}, 0, 10000, net1, 1).borderIndex(), 0);
+    // The 45-degree sides of a round pad's octagon, grown, pass between grid
+    // points for one parity of their offset; the exit through them is still
+    // tried, without complaint.
+    for (const int diagonal : {141, 142}) {
+        SCOPED_TRACE(diagonal);
+        geometry::DiagnosticsCapture capture;
+        const auto roundPad = std::make_shared<const geometry::OctagonBox>(-100, -100, 100, 100, -diagonal, diagonal,
+                                                                           -diagonal, diagonal);
+        EXPECT_EQ(helper.findExitPosition(*roundPad, {0, 0}, 0, 10000, net1, 1).borderIndex(), 2);
+        EXPECT_EQ(capture.count(), 0u);
+    }
 }
 
 } // namespace
