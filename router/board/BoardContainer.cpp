@@ -74,6 +74,8 @@ bool BoardContainer::removeClearanceClass(int classNo) {
 
 void BoardContainer::indexItem(const BoardItemPtr& item) {
     items_[item->getId()] = item;
+    // Routing data made before the item came onto this board.
+    item->noteConnectionCacheWith(*this);
     for (int net : item->nets())
         if (net > 0) netIndex_[net].insert(item);
 }
@@ -98,6 +100,27 @@ void BoardContainer::onNetsChanged(BoardItem& item, std::span<const int> oldNets
     const BoardItemPtr held = found->second;
     unindexItem(item, oldNets);
     indexItem(held);
+}
+
+void BoardContainer::noteConnectionCacheHolder(std::weak_ptr<BoardItem> item) {
+    const std::lock_guard lock(cacheHoldersMutex_);
+    cacheHolders_.push_back(std::move(item));
+}
+
+void BoardContainer::clearConnectionCaches() {
+    std::vector<std::weak_ptr<BoardItem>> holders;
+    {
+        const std::lock_guard lock(cacheHoldersMutex_);
+        holders.swap(cacheHolders_);
+    }
+    for (const std::weak_ptr<BoardItem>& weak : holders) {
+        const BoardItemPtr item = weak.lock();
+        if (!item) continue;
+        // Items that left the board keep their data, as before; they are
+        // noted again when they come back.
+        const auto found = items_.find(item->getId());
+        item->forgetConnectionCacheNote(*this, found != items_.end() && found->second == item);
+    }
 }
 
 void BoardContainer::rebuildIndexes() {

@@ -130,6 +130,13 @@ public:
     // again on demand. False (nothing changed) for a class in use.
     bool removeClearanceClass(int classNo);
 
+    // ---- routing data
+    // Every item on the board drops its routing data. Only the items that
+    // made routing data since the last call are visited.
+    void clearConnectionCaches();
+    // The item made routing data while on this board (BoardItem calls this).
+    void noteConnectionCacheHolder(std::weak_ptr<BoardItem> item);
+
     // ---- queries over all items (id order, highest first)
     ItemList allItems() const;
     // Calls visit for every item in id order, without building a list; visit
@@ -325,6 +332,11 @@ private:
     // The items visible in the store, by id (highest first), and per net.
     std::map<int, BoardItemPtr, std::greater<>> items_;
     std::unordered_map<int, ItemSet> netIndex_;
+    // Items that may hold routing data, each at most once. Readers filling
+    // their routing data add to it concurrently, hence its own mutex, never
+    // held while an item's mutex is taken.
+    std::mutex cacheHoldersMutex_;
+    std::vector<std::weak_ptr<BoardItem>> cacheHolders_;
     // How many component-table levels each item-store level stands for (the
     // component table cannot merge levels), and the same for redo.
     std::vector<int> componentLevels_;

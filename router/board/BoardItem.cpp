@@ -349,6 +349,26 @@ void BoardItem::clearConnectionCache() {
     connectionCache_.reset();
 }
 
+void BoardItem::noteConnectionCacheWith(BoardContainer& board) {
+    std::lock_guard lock(cacheMutex_);
+    if (connectionCache_) noteConnectionCacheLocked(board);
+}
+
+void BoardItem::noteConnectionCacheLocked(BoardContainer& board) {
+    if (cacheNotedWith_ == &board) return;
+    // An item not owned by a shared pointer cannot be on a board.
+    std::weak_ptr<BoardItem> self = weak_from_this();
+    if (self.expired()) return;
+    cacheNotedWith_ = &board;
+    board.noteConnectionCacheHolder(std::move(self));
+}
+
+void BoardItem::forgetConnectionCacheNote(const BoardContainer& board, bool dropData) {
+    std::lock_guard lock(cacheMutex_);
+    if (cacheNotedWith_ == &board) cacheNotedWith_ = nullptr;
+    if (dropData) connectionCache_.reset();
+}
+
 ItemRouteData* BoardItem::peekConnectionInfo() const {
     std::lock_guard lock(cacheMutex_);
     return connectionCache_.get();

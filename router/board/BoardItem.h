@@ -226,6 +226,12 @@ public:
     Data& getConnectionInfo();
     // The routing data without creating it; may be null.
     ItemRouteData* peekConnectionInfo() const;
+    // Puts the item among the board's routing-data holders when it has
+    // routing data not yet noted there.
+    void noteConnectionCacheWith(BoardContainer& board);
+    // The board's bulk clear: the item is no longer among its holders, and
+    // drops its routing data when dropData.
+    void forgetConnectionCacheNote(const BoardContainer& board, bool dropData);
 
     // Contacts and connections.
     // The items that touch this one at its connection points; base: none.
@@ -349,6 +355,8 @@ private:
 
     static int takeId(int id, BoardContainer* board);
     TreeCacheEntry* findEntry(const geometry::ShapeLookupTree& tree) const;
+    // With cacheMutex_ held.
+    void noteConnectionCacheLocked(BoardContainer& board);
     // Re-enters every search tree (the shapes depend on the class).
     void reinsertIntoTrees();
     // One entry of connectedSet: the walk from e onwards.
@@ -366,6 +374,8 @@ private:
     int componentNo_;
     int id_;
     mutable std::unique_ptr<ItemRouteData> connectionCache_;
+    // The board that holds this item among its routing-data holders.
+    BoardContainer* cacheNotedWith_ = nullptr;
     bool onBoard_ = false;
     mutable std::mutex cacheMutex_;
 };
@@ -377,6 +387,7 @@ Data& BoardItem::getConnectionInfo() {
     auto fresh = std::make_unique<Data>(*this);
     Data& result = *fresh;
     connectionCache_ = std::move(fresh);
+    if (board_) noteConnectionCacheLocked(*board_);
     return result;
 }
 

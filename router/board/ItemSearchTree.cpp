@@ -220,15 +220,15 @@ bool ItemSearchTree::boundsDecide(TreeShapeKind stored, TreeShapeKind query) con
 }
 
 void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
-                                 std::vector<geometry::TreeSearchHit>& result) {
+                                 std::vector<geometry::TreeSearchHit>& result, geometry::LeafOrder order) {
     geometry::TreeBounds bounds;
     if (!queryBounds(shape, bounds)) return;
     const TreeShapeKind queryKind = geometry::treeShapeKindOf(shape);
     std::lock_guard lock(queryMutex_);
     if (layer >= 0)
-        overlappingLeavesInGroup(bounds, SearchTreeObject::groupOfLayer(layer), leafBuffer_);
+        overlappingLeavesInGroup(bounds, SearchTreeObject::groupOfLayer(layer), leafBuffer_, order);
     else
-        overlappingLeaves(bounds, leafBuffer_);
+        overlappingLeaves(bounds, leafBuffer_, order);
     for (geometry::ShapeTreeLeaf* leaf : leafBuffer_) {
         geometry::TreeStorable* object = leaf->object();
         if (!object) continue;

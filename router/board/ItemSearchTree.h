@@ -76,11 +76,12 @@ public:
 
     // Every leaf on the layer (any layer for -1) whose shape overlaps the
     // query shape, as hits of object and shape index, appended to result in
-    // leaf order. With ignoredNets given, board items of one of those nets
-    // are left out. A shape without bounds prints a warning and finds
-    // nothing.
+    // leaf order (in no particular order with LeafOrder::ANY). With
+    // ignoredNets given, board items of one of those nets are left out. A
+    // shape without bounds prints a warning and finds nothing.
     void collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
-                     std::vector<geometry::TreeSearchHit>& result);
+                     std::vector<geometry::TreeSearchHit>& result,
+                     geometry::LeafOrder order = geometry::LeafOrder::SORTED);
     // No net filter.
     void hitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
         collectHits(shape, layer, {}, result);

@@ -34,10 +34,6 @@ void RouterBoard::setCopperAreasObstacle(bool obstacle) {
     if (changed) searchTrees().rebuildAll();
 }
 
-void RouterBoard::clearConnectionCaches() {
-    forEachItem([](const BoardItemPtr& item) { item->clearConnectionCache(); });
-}
-
 void RouterBoard::releaseRouter() {
     if (!router_) return;
     router_->release();

@@ -67,8 +67,6 @@ public:
     static bool hasDanglingForeignTrace(const ItemSet& items, std::span<const int> nets);
 
     // ---- editing
-    // Every item drops its routing data.
-    void clearConnectionCaches();
     // Connects the point to the trace by a stub and removes the trace's ends
     // left dangling; false when that is not possible.
     bool removeTraceTails(const geometry::IntegerPoint& point, Trace& trace, int halfWidth, int clearanceClass);

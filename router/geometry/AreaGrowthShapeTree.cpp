@@ -227,17 +227,18 @@ void AreaGrowthShapeTree::overlappingLeaves(const FixedSlopeShape& query, std::v
     overlappingLeaves(TreeBounds::of(query.boundingOctagon()), result);
 }
 
-void AreaGrowthShapeTree::overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result) {
+void AreaGrowthShapeTree::overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result,
+                                            LeafOrder order) {
     result.clear();
     for (const ShapeTreeNode* root : roots_) collectOverlapping(root, query, result);
-    sortLeaves(result);
+    if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
 void AreaGrowthShapeTree::overlappingLeavesInGroup(const TreeBounds& query, int group,
-                                                   std::vector<ShapeTreeLeaf*>& result) {
+                                                   std::vector<ShapeTreeLeaf*>& result, LeafOrder order) {
     result.clear();
     collectOverlapping(rootOf(group), query, result);
-    sortLeaves(result);
+    if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
 void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,

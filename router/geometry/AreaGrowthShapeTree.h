@@ -9,6 +9,10 @@ namespace marrowick::geometry {
 
 class FixedSlopeShape;
 
+// Whether a tree query sorts its leaves by the leaf order; a caller that
+// sorts the hits itself, with the leaf order as the last key, asks for ANY.
+enum class LeafOrder { SORTED, ANY };
+
 // The shape tree of the board and the router: a new shape descends from the
 // root into the child whose bounds grow least in area (equal areas: least in
 // extent, then the first child) and splits the leaf it reaches. Rotations on
@@ -29,9 +33,11 @@ public:
     std::vector<ShapeTreeLeaf*> overlappingLeaves(const FixedSlopeShape& query);
     // The same into a caller's buffer (cleared first).
     void overlappingLeaves(const FixedSlopeShape& query, std::vector<ShapeTreeLeaf*>& result);
-    void overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result);
+    void overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result,
+                           LeafOrder order = LeafOrder::SORTED);
     // The same among the leaves of one group only.
-    void overlappingLeavesInGroup(const TreeBounds& query, int group, std::vector<ShapeTreeLeaf*>& result);
+    void overlappingLeavesInGroup(const TreeBounds& query, int group, std::vector<ShapeTreeLeaf*>& result,
+                                  LeafOrder order = LeafOrder::SORTED);
     // The leaf that a new leaf with these bounds would be paired with.
     ShapeTreeLeaf* findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const;
 

@@ -320,6 +320,20 @@ private:
     int steps_ = 0;
 };
 
+// An obstacle's place in the order of obstacles: by gap, ties in the tree's
+// leaf order (each hit is a leaf of its own).
+struct ObstacleGap {
+    double gap;
+    const geometry::ShapeTreeLeaf* leaf;
+    std::size_t index;
+
+    static bool before(const ObstacleGap& a, const ObstacleGap& b) {
+        if (a.gap < b.gap) return true;
+        if (b.gap < a.gap) return false;
+        return geometry::ShapeTreeLeaf::less(a.leaf, b.leaf);
+    }
+};
+
 // The obstacles among the tree's entries over the query shape whose
 // interior meets s, nearest to c first.
 template <class P>
@@ -332,11 +346,12 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
     CellArena& arena = host.arena();
     CellArena::HitBuffer hits(arena);
     ++arena.counters().treeQueries;
-    tree.hitsAt(query, layer, *hits);
+    // The sort below orders the hits completely, so the tree need not.
+    tree.collectHits(query, layer, {}, *hits, geometry::LeafOrder::ANY);
     // Kept per thread between calls: this runs for every piece of every
     // cell grown.
     thread_local std::vector<Region> regions;
-    thread_local std::vector<std::pair<double, std::size_t>> order;
+    thread_local std::vector<ObstacleGap> order;
     regions.clear();
     order.clear();
     for (const geometry::TreeSearchHit& hit : *hits) {
@@ -364,14 +379,13 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
             o = P::of(*shape);
         }
         if (!P::interiorsMeet(s, *o)) continue;
-        order.emplace_back(P::gap(*o, c), regions.size());
+        order.push_back({P::gap(*o, c), hit.leaf, regions.size()});
         regions.push_back(std::move(*o));
     }
-    // By gap, ties in hit order (the indices are distinct).
-    std::sort(order.begin(), order.end());
+    std::sort(order.begin(), order.end(), ObstacleGap::before);
     std::vector<Region> sorted;
     sorted.reserve(regions.size());
-    for (const auto& entry : order) sorted.push_back(std::move(regions[entry.second]));
+    for (const ObstacleGap& entry : order) sorted.push_back(std::move(regions[entry.index]));
     return sorted;
 }
 

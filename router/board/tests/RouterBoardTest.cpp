@@ -61,6 +61,31 @@ TEST(RouterBoard, RouterForgetsRoomsAroundEveryChange) {
     EXPECT_NE(other->peekConnectionInfo(), nullptr);
 }
 
+TEST(RouterBoard, ClearingRoutingDataReachesEveryItemOnTheBoardOnly) {
+    TestBoard b = BoardBuilder().build();
+    auto first = b.trace({{0, 0}, {1000, 0}}, 0, 10, {1});
+    auto second = b.trace({{0, 500}, {1000, 500}}, 0, 10, {2});
+    auto removed = b.trace({{0, 900}, {1000, 900}}, 0, 10, {3});
+    first->getConnectionInfo<RouteData>();
+    removed->getConnectionInfo<RouteData>();
+    b->removeItem(removed);
+    b->clearConnectionCaches();
+    EXPECT_EQ(first->peekConnectionInfo(), nullptr);
+    EXPECT_EQ(second->peekConnectionInfo(), nullptr);
+    // Off the board, as a walk over the board's items would leave it.
+    EXPECT_NE(removed->peekConnectionInfo(), nullptr);
+
+    // Data made again after a clear, or dropped by the item in between, is
+    // still reached; so is data an item brings back onto the board.
+    first->getConnectionInfo<RouteData>();
+    second->getConnectionInfo<RouteData>();
+    second->clearConnectionCache();
+    second->getConnectionInfo<RouteData>();
+    b->insertItem(removed);
+    b->clearConnectionCaches();
+    for (const auto& item : {first, second, removed}) EXPECT_EQ(item->peekConnectionInfo(), nullptr) << item->getId();
+}
+
 TEST(RouterBoard, ReleaseTellsTheRouterKeepFalseDoesNot) {
     std::vector<std::string> log;
     TestBoard b = BoardBuilder().build();

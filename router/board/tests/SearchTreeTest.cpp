@@ -150,6 +150,33 @@ TEST(ItemSearchTree, IgnoredNetsLeaveTheirItemsOut) {
     EXPECT_EQ(found.count(other), 1u);
 }
 
+// An unordered query finds the same hits as a sorted one; put in the leaf
+// order they are the sorted hits.
+TEST(ItemSearchTree, UnorderedQueryFindsTheSortedHits) {
+    TestBoard b = BoardBuilder().layers(2).build();
+    placeSomeItems(b);
+    for (int i = 0; i < 6; ++i) b.trace({{-6000, 400 * i}, {12000, 400 * i}}, i % 2, 60, {4 + i});
+    ItemSearchTree& tree = b->searchTrees().treeFor(0);
+    const auto leavesOf = [](const std::vector<geometry::TreeSearchHit>& hits) {
+        std::vector<const geometry::ShapeTreeLeaf*> leaves;
+        for (const geometry::TreeSearchHit& hit : hits) leaves.push_back(hit.leaf);
+        return leaves;
+    };
+    for (const int layer : {0, 1, -1}) {
+        const AxisBox probe(-6000, -500, 15000, 15000);
+        std::vector<geometry::TreeSearchHit> sorted;
+        std::vector<geometry::TreeSearchHit> unordered;
+        tree.collectHits(probe, layer, {}, sorted);
+        tree.collectHits(probe, layer, {}, unordered, geometry::LeafOrder::ANY);
+        std::vector<const geometry::ShapeTreeLeaf*> expected = leavesOf(sorted);
+        std::vector<const geometry::ShapeTreeLeaf*> found = leavesOf(unordered);
+        EXPECT_GT(expected.size(), 3u) << "layer " << layer;
+        EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end(), geometry::ShapeTreeLeaf::less)) << "layer " << layer;
+        std::sort(found.begin(), found.end(), geometry::ShapeTreeLeaf::less);
+        EXPECT_EQ(found, expected) << "layer " << layer;
+    }
+}
+
 // A circle beside the corner of an octagonal pad: their octagon bounds meet,
 // the shapes do not. The exact test may only be skipped for two octagons.
 TEST(ItemSearchTree, CircleBesideAnOctagonIsNoHit) {
