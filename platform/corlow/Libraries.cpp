@@ -7,8 +7,9 @@
 
 #include <cstdlib>
 
-IMPLEMENT_DYNAMIC(CPartLibrary, CLibraryDocument)
-IMPLEMENT_DYNAMIC(CSymbolLibrary, CLibraryDocument)
+IMPLEMENT_DYNAMIC(CLibraryContentDocument, CLibraryDocument)
+IMPLEMENT_DYNAMIC(CPartLibrary, CLibraryContentDocument)
+IMPLEMENT_DYNAMIC(CSymbolLibrary, CLibraryContentDocument)
 IMPLEMENT_DYNAMIC(CPcbSymbolLibrary, CSymbolLibrary)
 IMPLEMENT_DYNAMIC(CPcbDocSymbolLibrary, CSymbolLibrary)
 IMPLEMENT_DYNAMIC(CScmSymbolLibrary, CSymbolLibrary)
@@ -37,12 +38,6 @@ std::shared_ptr<const CLibraryContent> LoadKind(const CString& path, bool symbol
         return nullptr;
     }
     return file;
-}
-
-CString IndexAttribute(const std::shared_ptr<const CLibraryContent>& file, const CString& name, int index) {
-    const CLibraryContent::Entry* entry = file ? file->Find(name) : nullptr;
-    if (!entry || index < 0 || index > 3) return CString();
-    return entry->attributes[index];
 }
 
 bool WriteEmpty(const CString& path, LibraryKind kind) {
@@ -76,12 +71,35 @@ CTypedDocument* OpenSymbolLibrary(const CRuntimeClass* documentClass, const CStr
 
 } // namespace
 
+void CLibraryContentDocument::SetFile(std::shared_ptr<const CLibraryContent> file, const CString& path) {
+    m_file = std::move(file);
+    SetPathName(path, false);
+}
+
+bool CLibraryContentDocument::Contains(const CString& name) const {
+    return m_file && m_file->Find(name) != nullptr;
+}
+
+CString CLibraryContentDocument::GetIndexAttribute(const CString& name, int index) const {
+    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
+    if (!entry || index < 0 || index > 3) return CString();
+    return entry->attributes[index];
+}
+
+const CLibraryContent::Json* CLibraryContentDocument::FindItem(const CString& name) const {
+    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
+    if (!entry) {
+        CAppError::SetLastError(IDS_CORLOW_NOT_IN_LIBRARY, GetPathName(), name);
+        return nullptr;
+    }
+    return &m_file->Item(*entry);
+}
+
 CPartLibrary* CPartLibrary::OpenReadOnly(const CString& path) {
     auto file = LoadKind(path, false, nullptr);
     if (!file) return nullptr;
     auto* library = new CPartLibrary;
-    library->m_file = std::move(file);
-    library->SetPathName(path, false);
+    library->SetFile(std::move(file), path);
     return library;
 }
 
@@ -89,30 +107,18 @@ CPartLibrary* CPartLibrary::Create(const CString& path) {
     return WriteEmpty(path, LibraryKind::kParts) ? OpenReadOnly(path) : nullptr;
 }
 
-bool CPartLibrary::Contains(const CString& name) const {
-    return m_file && m_file->Find(name) != nullptr;
-}
-
 CPart* CPartLibrary::Read(const CString& name, bool withBody) const {
-    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
-    if (!entry) {
-        CAppError::SetLastError(IDS_CORLOW_NOT_IN_LIBRARY, GetPathName(), name);
-        return nullptr;
-    }
-    return LibraryForm::ReadPart(m_file->Item(*entry), withBody);
+    const CLibraryContent::Json* item = FindItem(name);
+    return item ? LibraryForm::ReadPart(*item, withBody) : nullptr;
 }
 
 int CPartLibrary::ReadPinCount(const CString& name) const {
-    CString text = IndexAttribute(m_file, name, 1);
+    CString text = GetIndexAttribute(name, 1);
     return text.IsEmpty() ? -1 : std::atoi(text.GetString());
 }
 
-CString CPartLibrary::GetIndexAttribute(const CString& name, int index) const {
-    return IndexAttribute(m_file, name, index);
-}
-
 CString CPartLibrary::GetGroupNameForPart(const CString& name) const {
-    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
+    const CLibraryContent::Entry* entry = GetFile() ? GetFile()->Find(name) : nullptr;
     return entry ? entry->group : CString();
 }
 
@@ -122,8 +128,8 @@ CString CPartLibrary::FirstPartNameInGroup(const CString& group, int& pos) const
 }
 
 CString CPartLibrary::NextPartNameInGroup(const CString& group, int& pos) const {
-    if (!m_file || group.IsEmpty()) return CString();
-    const auto& entries = m_file->Entries();
+    if (!GetFile() || group.IsEmpty()) return CString();
+    const auto& entries = GetFile()->Entries();
     while (pos >= 0 && pos < static_cast<int>(entries.size())) {
         const CLibraryContent::Entry& entry = entries[static_cast<std::size_t>(pos++)];
         if (entry.group.CompareNoCase(group) == 0) return entry.name;
@@ -142,8 +148,7 @@ CSymbolLibrary* CSymbolLibrary::OpenReadOnly(const CString& path) {
     case LibraryKind::kScmDocSymbols: library = new CScmDocSymbolLibrary; break;
     case LibraryKind::kParts: return nullptr;
     }
-    library->m_file = std::move(file);
-    library->SetPathName(path, false);
+    library->SetFile(std::move(file), path);
     return library;
 }
 
@@ -154,20 +159,9 @@ CSymbolLibrary* CSymbolLibrary::Create(const CString& path, const CRuntimeClass*
     return WriteEmpty(path, kind) ? OpenReadOnly(path) : nullptr;
 }
 
-bool CSymbolLibrary::Contains(const CString& name) const {
-    return m_file && m_file->Find(name) != nullptr;
-}
-
 CDesign* CSymbolLibrary::Read(const CString& name) const {
-    const CLibraryContent::Entry* entry = m_file ? m_file->Find(name) : nullptr;
-    if (!entry) {
-        CAppError::SetLastError(IDS_CORLOW_NOT_IN_LIBRARY, GetPathName(), name);
-        return nullptr;
-    }
+    const CLibraryContent::Json* item = FindItem(name);
+    if (!item) return nullptr;
     ++s_readCount;
-    return LibraryForm::ReadSymbol(m_file->GetKind(), m_file->Item(*entry));
-}
-
-CString CSymbolLibrary::GetIndexAttribute(const CString& name, int index) const {
-    return IndexAttribute(m_file, name, index);
+    return LibraryForm::ReadSymbol(GetFile()->GetKind(), *item);
 }

@@ -3,6 +3,8 @@
 #include "platform/wistram/CLibraryDocument.h"
 #include "platform/wistram/CTypedDocument.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 
 class CDesign;
@@ -10,10 +12,52 @@ class CLibraryContent;
 class CPart;
 class CPartBody;
 
-// The kinds of library file of the host: parts and symbols. A library opened
-// read-only answers from the file's index (CLibraryContent) and never writes;
-// items read from it are new objects that belong to the caller.
-class CPartLibrary : public CLibraryDocument {
+// What the kinds of library file of the host (parts and symbols) share: the
+// content of the file and, in a library opened to be changed, the copy of it
+// that the changes go to (Libraries_write.cpp). A library opened read-only
+// answers from the file's index (CLibraryContent) and never writes. Changes
+// are made in memory and written whole, through a temporary file, when the
+// library is saved or closed, so the file is never seen half written.
+class CLibraryContentDocument : public CLibraryDocument {
+    DECLARE_DYNAMIC(CLibraryContentDocument)
+public:
+    bool Contains(const CString& name) const override;
+    // An index attribute of an item (0 to 3); empty when there is none.
+    CString GetIndexAttribute(const CString& name, int index) const;
+    const std::shared_ptr<const CLibraryContent>& GetFile() const { return m_file; }
+
+    // Writes the changes; false, with the last error naming the library,
+    // when it cannot (the file keeps what it held, the library stays changed).
+    bool Save();
+    bool IsModified() const { return m_modified; }
+    // Forgets the changes not saved (the file keeps what it holds).
+    void DiscardChanges() { m_modified = false; }
+    // Saves a changed library, reporting a failure, and closes it.
+    void OnCloseDocument() override;
+
+protected:
+    void SetFile(std::shared_ptr<const CLibraryContent> file, const CString& path);
+    // Gives the library a content of its own to change, once; reads see the
+    // changes from then on, other readers of the file never do.
+    void MakeEditable();
+    // The stored item of the name; null, with the last error set, when the
+    // library does not hold it.
+    const nlohmann::ordered_json* FindItem(const CString& name) const;
+    // Puts the item (named name) in place of the item of its name, or adds
+    // it; false, with the last error set and nothing changed, when it
+    // cannot (a library opened read-only, an item not in the form).
+    bool PutItem(const nlohmann::ordered_json& item, const CString& name);
+    // False when the library is read-only or holds no item of the name.
+    bool RemoveItem(const CString& name);
+
+private:
+    std::shared_ptr<const CLibraryContent> m_file;
+    std::shared_ptr<CLibraryContent> m_edit;
+    bool m_modified = false;
+};
+
+// Items read from a library are new objects that belong to the caller.
+class CPartLibrary : public CLibraryContentDocument {
     DECLARE_DYNAMIC(CPartLibrary)
 public:
     // Null, with the last error set, when the file is no part library.
@@ -22,30 +66,19 @@ public:
     // step, and opens it; null, with the last error set, when it cannot.
     static CPartLibrary* Create(const CString& path);
 
-    bool Contains(const CString& name) const override;
     // The part with its body (withBody) or without; null, with the last
     // error set, when the library does not hold it.
     CPart* Read(const CString& name, bool withBody) const;
     // The pin count from the index; -1 when the part has no pin record or
     // the library does not hold it.
     int ReadPinCount(const CString& name) const;
-    // An index attribute of an item (0 to 3); empty when there is none.
-    CString GetIndexAttribute(const CString& name, int index) const;
     CString GetGroupNameForPart(const CString& name) const;
     // The names of the parts of a group, in library order; empty at the end.
     CString FirstPartNameInGroup(const CString& group, int& pos) const;
     CString NextPartNameInGroup(const CString& group, int& pos) const;
 
-    const std::shared_ptr<const CLibraryContent>& GetFile() const { return m_file; }
-
-private:
-    std::shared_ptr<const CLibraryContent> m_file;
-
-public:
-    // Opens the file to change it (Libraries_write.cpp). Changes are made in
-    // memory and written whole, through a temporary file, when the library
-    // is saved or closed, so the file is never seen half written. Null, with
-    // the last error set, when the file is no part library.
+    // Opens the file to change it; null, with the last error set, when the
+    // file is no part library.
     static CPartLibrary* Open(const CString& path);
     // Puts the part in place of the library's part of its name, or adds it,
     // in one step. In a group (inGroup) the part is written with the body
@@ -59,21 +92,9 @@ public:
     // The group names in library order, each once; empty at the end.
     CString FirstGroup(int& pos) const;
     CString NextGroup(int& pos) const;
-    // Writes the changes; false, with the last error naming the library,
-    // when it cannot (the file keeps what it held).
-    bool Save();
-    bool IsModified() const { return m_modified; }
-    // Forgets the changes not saved (the file keeps what it holds).
-    void DiscardChanges() { m_modified = false; }
-    // Saves a changed library, reporting a failure, and closes it.
-    void OnCloseDocument() override;
-
-private:
-    std::shared_ptr<CLibraryContent> m_edit;
-    bool m_modified = false;
 };
 
-class CSymbolLibrary : public CLibraryDocument {
+class CSymbolLibrary : public CLibraryContentDocument {
     DECLARE_DYNAMIC(CSymbolLibrary)
 public:
     // A library of the kind the file holds; null, with the last error set,
@@ -83,19 +104,14 @@ public:
     // there in one step; null, with the last error set, when it cannot.
     static CSymbolLibrary* Create(const CString& path, const CRuntimeClass* libraryClass);
 
-    bool Contains(const CString& name) const override;
     // The symbol's design (a CPcbSymDesign, CScmSymDesign, ...); null, with
     // the last error set, when the library does not hold it.
     CDesign* Read(const CString& name) const;
     // The number of symbol designs read from symbol libraries in this
     // process, for the checks that must read an item once.
     static long GetReadCount() { return s_readCount; }
-    CString GetIndexAttribute(const CString& name, int index) const;
-
-    const std::shared_ptr<const CLibraryContent>& GetFile() const { return m_file; }
 
 protected:
-    std::shared_ptr<const CLibraryContent> m_file;
     static long s_readCount;
 
 public:
@@ -108,14 +124,6 @@ public:
     // The symbol names in library order; empty at the end.
     CString FirstSymbolName(int& pos) const;
     CString NextSymbolName(int& pos) const;
-    bool Save();
-    bool IsModified() const { return m_modified; }
-    void DiscardChanges() { m_modified = false; }
-    void OnCloseDocument() override;
-
-private:
-    std::shared_ptr<CLibraryContent> m_edit;
-    bool m_modified = false;
 };
 
 class CPcbSymbolLibrary : public CSymbolLibrary {

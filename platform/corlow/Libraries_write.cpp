@@ -7,42 +7,56 @@
 #include "platform/corlow/Libraries.h"
 #include "platform/wistram/CAppError.h"
 
+void CLibraryContentDocument::MakeEditable() {
+    if (m_edit || !m_file) return;
+    m_edit = m_file->EditableCopy();
+    m_file = m_edit;
+}
 
-namespace {
-
-// Writes the changes of an edited content; the flag is cleared on success.
-bool SaveContent(const CLibraryContent* content, bool& modified, const CString& path) {
-    if (!content || !modified) return true;
-    std::string error;
-    if (!CLibraryContent::Write(path.str(), content->CurrentDocument(), error)) {
+bool CLibraryContentDocument::PutItem(const CLibraryContent::Json& item, const CString& name) {
+    if (!m_edit) {
         CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE,
-                                CString::Formatted("The library '%s' was not saved: %s", path.GetString(), error.c_str()));
+                                CString::Formatted("The library '%s' is open for reading only.", GetPathName().GetString()));
         return false;
     }
-    modified = false;
+    std::string error;
+    if (!m_edit->PutItem(item, error)) {
+        CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE,
+                                CString::Formatted("\"%s\" cannot be written to the library '%s': %s", name.GetString(),
+                                                   GetPathName().GetString(), error.c_str()));
+        return false;
+    }
+    m_modified = true;
     return true;
 }
 
-bool PutItem(CLibraryContent* edit, const CLibraryContent::Json& item, const CString& path, const CString& name) {
-    std::string error;
-    if (!edit) {
-        CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE,
-                                CString::Formatted("The library '%s' is open for reading only.", path.GetString()));
-        return false;
-    }
-    if (edit->PutItem(item, error)) return true;
-    CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE, CString::Formatted("\"%s\" cannot be written to the library '%s': %s",
-                                                                        name.GetString(), path.GetString(), error.c_str()));
-    return false;
+bool CLibraryContentDocument::RemoveItem(const CString& name) {
+    if (!m_edit || !m_edit->RemoveItem(name)) return false;
+    m_modified = true;
+    return true;
 }
 
-} // namespace
+bool CLibraryContentDocument::Save() {
+    if (!m_edit || !m_modified) return true;
+    std::string error;
+    if (!CLibraryContent::Write(GetPathName().str(), m_edit->CurrentDocument(), error)) {
+        CAppError::SetLastError(IDS_CORLOW_LIBRARY_FILE, CString::Formatted("The library '%s' was not saved: %s",
+                                                                            GetPathName().GetString(), error.c_str()));
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+void CLibraryContentDocument::OnCloseDocument() {
+    if (!Save()) CAppError::ReportLastError();
+    CLibraryDocument::OnCloseDocument();
+}
 
 CPartLibrary* CPartLibrary::Open(const CString& path) {
     CPartLibrary* library = OpenReadOnly(path);
     if (!library) return nullptr;
-    library->m_edit = library->m_file->EditableCopy();
-    library->m_file = library->m_edit;
+    library->MakeEditable();
     return library;
 }
 
@@ -51,15 +65,11 @@ bool CPartLibrary::Write(CPart* part, bool inGroup, CPartBody* body) {
     CPart written(*part);
     // A part of a group is written with the group's body, which it does not own.
     if (inGroup && body) written.SetBody(std::shared_ptr<CPartBody>(std::shared_ptr<CPartBody>(), body));
-    if (!PutItem(m_edit.get(), LibraryForm::WritePart(written), GetPathName(), part->GetName())) return false;
-    m_modified = true;
-    return true;
+    return PutItem(LibraryForm::WritePart(written), part->GetName());
 }
 
 bool CPartLibrary::Delete(const CString& name) {
-    if (!m_edit || !m_edit->RemoveItem(name)) return false;
-    m_modified = true;
-    return true;
+    return RemoveItem(name);
 }
 
 CString CPartLibrary::FirstGroup(int& pos) const {
@@ -68,8 +78,8 @@ CString CPartLibrary::FirstGroup(int& pos) const {
 }
 
 CString CPartLibrary::NextGroup(int& pos) const {
-    if (!m_file) return CString();
-    const auto& entries = m_file->Entries();
+    if (!GetFile()) return CString();
+    const auto& entries = GetFile()->Entries();
     while (pos >= 0 && pos < static_cast<int>(entries.size())) {
         const CLibraryContent::Entry& entry = entries[static_cast<std::size_t>(pos++)];
         if (entry.group.IsEmpty()) continue;
@@ -81,28 +91,16 @@ CString CPartLibrary::NextGroup(int& pos) const {
     return CString();
 }
 
-bool CPartLibrary::Save() {
-    return SaveContent(m_edit.get(), m_modified, GetPathName());
-}
-
-void CPartLibrary::OnCloseDocument() {
-    if (!Save()) CAppError::ReportLastError();
-    CLibraryDocument::OnCloseDocument();
-}
-
 CSymbolLibrary* CSymbolLibrary::Open(const CString& path) {
     CSymbolLibrary* library = OpenReadOnly(path);
     if (!library) return nullptr;
-    library->m_edit = library->m_file->EditableCopy();
-    library->m_file = library->m_edit;
+    library->MakeEditable();
     return library;
 }
 
 bool CSymbolLibrary::Write(CDesign* symbol) {
     if (!symbol) return false;
-    if (!PutItem(m_edit.get(), LibraryForm::WriteSymbol(*symbol), GetPathName(), symbol->GetName())) return false;
-    m_modified = true;
-    return true;
+    return PutItem(LibraryForm::WriteSymbol(*symbol), symbol->GetName());
 }
 
 CString CSymbolLibrary::FirstSymbolName(int& pos) const {
@@ -111,15 +109,6 @@ CString CSymbolLibrary::FirstSymbolName(int& pos) const {
 }
 
 CString CSymbolLibrary::NextSymbolName(int& pos) const {
-    if (!m_file || pos < 0 || pos >= static_cast<int>(m_file->Entries().size())) return CString();
-    return m_file->Entries()[static_cast<std::size_t>(pos++)].name;
-}
-
-bool CSymbolLibrary::Save() {
-    return SaveContent(m_edit.get(), m_modified, GetPathName());
-}
-
-void CSymbolLibrary::OnCloseDocument() {
-    if (!Save()) CAppError::ReportLastError();
-    CLibraryDocument::OnCloseDocument();
+    if (!GetFile() || pos < 0 || pos >= static_cast<int>(GetFile()->Entries().size())) return CString();
+    return GetFile()->Entries()[static_cast<std::size_t>(pos++)].name;
 }

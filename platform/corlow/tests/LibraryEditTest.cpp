@@ -8,10 +8,12 @@
 #include "platform/corlow/Libraries.h"
 #include "platform/corlow/LibraryDesigns.h"
 #include "platform/testing/ScratchFolder.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/wistram/CAppError.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -87,6 +89,58 @@ TEST_F(LibraryEdit, ALibraryOpenedToReadIsNeverWritten) {
     CSymbolLibrary* again = CSymbolLibrary::OpenReadOnly(CString(path));
     EXPECT_TRUE(again->Contains("new"));
     again->OnCloseDocument();
+}
+
+TEST_F(LibraryEdit, AFailedSaveKeepsTheChangesAndClosingReportsIt) {
+    const std::string path = Write("sub/p.plb", R"({"kind": "parts", "items": [{"name": "A"}]})");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    CPartLibrary* library = CPartLibrary::Open(CString(path));
+    ASSERT_NE(library, nullptr);
+    CPart b("B");
+    ASSERT_TRUE(library->Write(&b, false, nullptr));
+
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(library->Save());
+    EXPECT_NE(CAppError::GetLastErrorText().Find("was not saved"), -1) << CAppError::GetLastErrorText().str();
+    EXPECT_TRUE(library->IsModified()) << "the changes are still to be written";
+
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(library->Save());
+    EXPECT_FALSE(library->IsModified());
+    CPart c("C");
+    ASSERT_TRUE(library->Write(&c, false, nullptr));
+    std::filesystem::remove_all(folder);
+    std::vector<std::string> shown;
+    MessageBoxHandler previous = SetMessageBoxHandler([&](const CString& text, UINT) {
+        shown.push_back(text.str());
+        return IDOK;
+    });
+    library->OnCloseDocument();
+    SetMessageBoxHandler(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
+}
+
+TEST_F(LibraryEdit, ChangesStayInTheLibraryThatMadeThem) {
+    const std::string path = Write("s.psl", R"({"kind": "pcb-symbols", "items": [{"name": "SO8"}]})");
+    const std::string before = Read(path);
+    CSymbolLibrary* reader = CSymbolLibrary::OpenReadOnly(CString(path));
+    CSymbolLibrary* library = CSymbolLibrary::Open(CString(path));
+    ASSERT_NE(library, nullptr);
+    CPcbSymDesign symbol;
+    symbol.SetName("NEW");
+    ASSERT_TRUE(library->Write(&symbol));
+    EXPECT_TRUE(library->Contains("NEW"));
+    EXPECT_FALSE(reader->Contains("NEW")) << "a reader of the same file sees only what is saved";
+    CSymbolLibrary* later = CSymbolLibrary::OpenReadOnly(CString(path));
+    EXPECT_FALSE(later->Contains("NEW"));
+
+    library->DiscardChanges();
+    EXPECT_FALSE(library->IsModified());
+    library->OnCloseDocument();
+    EXPECT_EQ(Read(path), before) << "discarded changes are not written on close";
+    reader->OnCloseDocument();
+    later->OnCloseDocument();
 }
 
 TEST_F(LibraryEdit, FrameTurnsAreExactOnQuarterTurnsAndRoundOtherwise) {
