@@ -206,6 +206,10 @@ void PushRegion::rotateToStart() {
     auto firstAfter = std::find_if_not(crossings_.begin(), crossings_.end(), beforeStart);
     for (auto it = crossings_.begin(); it != firstAfter; ++it) it->borderIndex += n;
     std::rotate(crossings_.begin(), firstAfter, crossings_.end());
+    // The pusher's own traces are never detoured. Their crossings go before
+    // the runs below are merged: one between two crossings of another net
+    // would keep a run of three apart, and its odd one would find no partner.
+    std::erase_if(crossings_, [this](const BorderCrossing& c) { return hasPusherNets(*c.trace); });
 
     // A crossing between two of its own nets adds nothing to their pair.
     auto netsOf = [](const BorderCrossing& c) { return c.trace->nets(); };
@@ -217,14 +221,6 @@ void PushRegion::rotateToStart() {
         else
             ++i;
     }
-    // The border is closed: the last crossing neighbours the pusher's entry.
-    if (crossings_.size() >= 2) {
-        const BorderCrossing& last = crossings_.back();
-        if (sameNets(netsOf(last), netsOf(crossings_[crossings_.size() - 2])) && hasPusherNets(*last.trace))
-            crossings_.pop_back();
-    }
-    for (int dropped = 0; dropped < 2 && !crossings_.empty() && hasPusherNets(*crossings_.front().trace); ++dropped)
-        crossings_.erase(crossings_.begin());
 }
 
 bool PushRegion::isLone(std::size_t index) const {

@@ -66,8 +66,8 @@ public:
     // net, else border line 0.
     void findStart();
     // Turns the list to begin at the start position and drops crossings that
-    // pair with nothing new (runs of one net, the pusher's own nets at the
-    // ends).
+    // pair with nothing new: those of the pusher's own nets, then the inner
+    // ones of runs of one net.
     void rotateToStart();
     // Nesting levels of the crossings; false when pairs interleave or stay
     // open (warning for the latter).
