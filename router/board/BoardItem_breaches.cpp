@@ -2,9 +2,11 @@
 
 #include "router/board/BoardContainer.h"
 #include "router/board/ClearanceBreach.h"
+#include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
+#include "router/geometry/ConvexOutline.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -46,6 +48,21 @@ bool keepsNoClearance(const geometry::ConvexPolygonShape& a, const geometry::Con
     return least < clearance;
 }
 
+// Pads of one footprint that are one conductor by its drawing: on a common
+// net, or without nets and touching (a pin made of two abutting pads, such as
+// an edge connector's finger and its solder pad). No edit moves one against
+// the other, and no signal runs between them.
+bool padsOfOneConductor(const BoardItem& pin, const BoardItem& other, int layer) {
+    if (!pin.isPin() || !other.isPin() || pin.getComponentNo() <= 0 ||
+        pin.getComponentNo() != other.getComponentNo())
+        return false;
+    if (pin.sharesNetWith(other)) return true;
+    if (pin.netCount() > 0 || other.netCount() > 0) return false;
+    const geometry::ConvexOutlinePtr pad = static_cast<const DrilledItem&>(pin).shapeOnBoardLayer(layer);
+    const geometry::ConvexOutlinePtr otherPad = static_cast<const DrilledItem&>(other).shapeOnBoardLayer(layer);
+    return pad && otherPad && pad->overlaps(*otherPad);
+}
+
 } // namespace
 
 ClearanceBreachList BoardItem::clearanceViolations() const {
@@ -71,6 +88,7 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
             if (!otherItem->isObstacleFor(this)) continue;
             const BoardItemPtr other = otherItem->sharedItem();
             if (isTrace() && other->isTrace() && tracesMeetAtPin(static_cast<const Trace&>(*this), other)) continue;
+            if (padsOfOneConductor(*this, *other, layer)) continue;
             const geometry::ConvexPolygonShapePtr otherShape = other->treeShapeIn(tree, hit.shapeIndex);
             if (!otherShape) {
                 geometry::Diagnostics::line("board item " + std::to_string(id_) + ": item " +
