@@ -150,6 +150,9 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         if (!nearest.isNone()) addCrossing(trace, lineIndex, nearest.borderIndex(), point);
     } else if (contacts.empty()) {
         danglingEnd_ = true;
+    } else if (detoured && std::all_of(contacts.begin(), contacts.end(),
+                                       [](const BoardItemPtr& contact) { return contact->isTrace(); })) {
+        branchPoint_ = true;
     }
     return true;
 }
@@ -268,8 +271,11 @@ bool PushRegion::assignLevels() {
         if (!isLone(i)) open.push_back(i);
     }
     if (!open.empty()) {
-        geometry::Diagnostics::line("push: " + std::to_string(open.size()) +
-                                    " crossings of the push region border have no partner");
+        // Three branches of a net meeting in the region cross its border an
+        // odd number of times: no detour can go round them, which is no fault.
+        if (!branchPoint_)
+            geometry::Diagnostics::line("push: " + std::to_string(open.size()) +
+                                        " crossings of the push region border have no partner");
         blockingItem_ = crossings_[open.front()].trace;
         return false;
     }
