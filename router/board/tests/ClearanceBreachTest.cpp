@@ -149,6 +149,33 @@ TEST(ClearanceBreachTest, PadsThatAFootprintMakesOneConductor) {
     }
 }
 
+TEST(ClearanceBreachTest, TraceOnAPadThatTheDesignPutTooNearAnother) {
+    // Two pads of nets 1 and 2 overlapping in the design (a jumper exported
+    // without the cut between them); a trace of net 2 starts on its pad.
+    using PinPlacement = TestBoard::PinPlacement;
+    const struct {
+        std::string name;
+        std::vector<geometry::IntegerPoint> trace;
+        bool breach; // of the trace, besides the pads' own
+    } cases[] = {
+        {"leaves its pad away from the other", {{150, 0}, {1500, 0}}, false},
+        {"passes the other pad outside their breach", {{150, 0}, {150, 200}, {-1000, 200}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().nets(2).clearance(100).build();
+        const std::vector<ComponentPinPtr> pads =
+            b.component({0, 0}, {PinPlacement{{0, 0}, 100, 0, 0, {1}}, PinPlacement{{150, 0}, 100, 0, 0, {2}}});
+        ASSERT_EQ(pads.size(), 2u);
+        auto trace = b.trace(c.trace, 0, 20, {2});
+        const std::vector<BoardItemPtr> found = others(*pads[0]);
+        EXPECT_EQ(found.size(), c.breach ? 2u : 1u);
+        EXPECT_NE(std::ranges::find(found, pads[1]), found.end());
+        EXPECT_EQ(std::ranges::find(found, trace) != found.end(), c.breach);
+        EXPECT_EQ(trace->violationCount(), c.breach ? 1 : 0);
+    }
+}
+
 TEST(ClearanceBreachTest, TracesOfTwoNetsMeetingOnAPinOfBoth) {
     TestBoard b = BoardBuilder().clearance(100).build();
     auto pin = b.pin({0, 0}, 200, {1, 2});
