@@ -2,9 +2,11 @@
 
 #include "router/board/BoardContainer.h"
 #include "router/board/ClearanceBreach.h"
+#include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
+#include "router/geometry/ConvexOutline.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -46,6 +48,75 @@ bool keepsNoClearance(const geometry::ConvexPolygonShape& a, const geometry::Con
     return least < clearance;
 }
 
+// Pads of one footprint that are one conductor by its drawing: on a common
+// net, or without nets and touching (a pin made of two abutting pads, such as
+// an edge connector's finger and its solder pad). No edit moves one against
+// the other, and no signal runs between them.
+bool padsOfOneConductor(const BoardItem& pin, const BoardItem& other, int layer) {
+    if (!pin.isPin() || !other.isPin() || pin.getComponentNo() <= 0 ||
+        pin.getComponentNo() != other.getComponentNo())
+        return false;
+    if (pin.sharesNetWith(other)) return true;
+    if (pin.netCount() > 0 || other.netCount() > 0) return false;
+    const geometry::ConvexOutlinePtr pad = static_cast<const DrilledItem&>(pin).shapeOnBoardLayer(layer);
+    const geometry::ConvexOutlinePtr otherPad = static_cast<const DrilledItem&>(other).shapeOnBoardLayer(layer);
+    return pad && otherPad && pad->overlaps(*otherPad);
+}
+
+// What the breach regions of a board are measured with.
+struct BreachRules {
+    const ItemSearchTree& tree;
+    bool compensated;
+    const ClearanceTable& clearances;
+};
+
+// Where two tree shapes of two items on a layer come closer than their
+// clearance; null or of lower dimension where they keep it.
+geometry::ConvexPolygonShapePtr breachRegion(const BoardItem& item, const geometry::ConvexPolygonShape& shape,
+                                             const BoardItem& other, const geometry::ConvexPolygonShape& otherShape,
+                                             int layer, const BreachRules& rules) {
+    // The stored shapes of a compensated tree already include the clearance.
+    if (rules.compensated) return shape.intersection(otherShape);
+    const double half =
+        0.5 * rules.clearances.getValue(other.getClearanceClass(), item.getClearanceClass(), layer);
+    const geometry::ConvexPolygonShapePtr grown = enlarged(shape, half);
+    const geometry::ConvexPolygonShapePtr otherGrown = enlarged(otherShape, half);
+    // Grown shapes with free-angle borders meet in the spikes of their
+    // corners although the items keep the clearance.
+    if (!grown || !otherGrown || !keepsNoClearance(shape, otherShape, 2.0 * half)) return nullptr;
+    return grown->intersection(*otherGrown);
+}
+
+// A trace's breach with an item that lies wholly within the breach of a pin
+// the trace ends on with the same item. The design put the two pads that
+// close (a pad exported without its cut-out); a trace entering its own pad
+// brings no copper nearer the other than the pad has already.
+bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geometry::ConvexPolygonShape& region,
+                     int layer, const BreachRules& rules) {
+    const double area = region.area();
+    for (const geometry::Point& corner : {trace.firstCorner(), trace.lastCorner()}) {
+        for (const BoardItemPtr& pin : trace.contactsAt(corner, false)) {
+            if (!pin->isPin() || pin.get() == &obstacle) continue;
+            for (int k = 0; k < pin->treeShapeCountIn(rules.tree); ++k) {
+                if (pin->shapeLayer(k) != layer) continue;
+                const geometry::ConvexPolygonShapePtr pinShape = pin->treeShapeIn(rules.tree, k);
+                for (int m = 0; pinShape && m < obstacle.treeShapeCountIn(rules.tree); ++m) {
+                    if (obstacle.shapeLayer(m) != layer) continue;
+                    const geometry::ConvexPolygonShapePtr obstacleShape = obstacle.treeShapeIn(rules.tree, m);
+                    if (!obstacleShape) continue;
+                    const geometry::ConvexPolygonShapePtr pinBreach =
+                        breachRegion(*pin, *pinShape, obstacle, *obstacleShape, layer, rules);
+                    if (!pinBreach || pinBreach->dimension() != 2) continue;
+                    const geometry::ConvexPolygonShapePtr common = pinBreach->intersection(region);
+                    // Within rounding of the shapes' corners to the grid.
+                    if (common && common->area() >= area - 1e-6 * area - 1.0) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ClearanceBreachList BoardItem::clearanceViolations() const {
@@ -53,8 +124,7 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
     if (!board_) return result;
     SearchTreeSet& trees = board_->searchTrees();
     ItemSearchTree& tree = trees.defaultTree();
-    const bool compensated = trees.isDefaultTreeCompensated();
-    const ClearanceTable& clearances = board_->rules().clearanceTable();
+    const BreachRules rules{tree, trees.isDefaultTreeCompensated(), board_->rules().clearanceTable()};
     const BoardItemPtr self = sharedItem();
     std::vector<geometry::TreeSearchHit> hits;
     const int count = treeShapeCountIn(tree);
@@ -71,6 +141,7 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
             if (!otherItem->isObstacleFor(this)) continue;
             const BoardItemPtr other = otherItem->sharedItem();
             if (isTrace() && other->isTrace() && tracesMeetAtPin(static_cast<const Trace&>(*this), other)) continue;
+            if (padsOfOneConductor(*this, *other, layer)) continue;
             const geometry::ConvexPolygonShapePtr otherShape = other->treeShapeIn(tree, hit.shapeIndex);
             if (!otherShape) {
                 geometry::Diagnostics::line("board item " + std::to_string(id_) + ": item " +
@@ -78,22 +149,16 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
                                             std::to_string(hit.shapeIndex) + "; breach test skipped");
                 continue;
             }
-            geometry::ConvexPolygonShapePtr region;
-            if (compensated) {
-                // The stored shapes already include the clearance.
-                region = shape->intersection(*otherShape);
-            } else {
-                const double half = 0.5 * clearances.getValue(other->getClearanceClass(), clearanceClass_, layer);
-                const geometry::ConvexPolygonShapePtr grown = enlarged(*shape, half);
-                const geometry::ConvexPolygonShapePtr otherGrown = enlarged(*otherShape, half);
-                // Grown shapes with free-angle borders meet in the spikes of
-                // their corners although the items keep the clearance.
-                if (grown && otherGrown && keepsNoClearance(*shape, *otherShape, 2.0 * half))
-                    region = grown->intersection(*otherGrown);
-            }
+            const geometry::ConvexPolygonShapePtr region = breachRegion(*this, *shape, *other, *otherShape, layer, rules);
             // Shapes that only touch meet in a line or a point: no breach.
-            if (region && region->dimension() == 2)
-                result.push_back(std::make_shared<const ClearanceBreach>(self, other, region, layer));
+            if (!region || region->dimension() != 2) continue;
+            if (isTrace() && other->isPin() &&
+                withinPinBreach(static_cast<const Trace&>(*this), *other, *region, layer, rules))
+                continue;
+            if (isPin() && other->isTrace() &&
+                withinPinBreach(static_cast<const Trace&>(*other), *this, *region, layer, rules))
+                continue;
+            result.push_back(std::make_shared<const ClearanceBreach>(self, other, region, layer));
         }
     }
     return result;

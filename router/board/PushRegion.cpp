@@ -150,6 +150,9 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         if (!nearest.isNone()) addCrossing(trace, lineIndex, nearest.borderIndex(), point);
     } else if (contacts.empty()) {
         danglingEnd_ = true;
+    } else if (detoured && std::all_of(contacts.begin(), contacts.end(),
+                                       [](const BoardItemPtr& contact) { return contact->isTrace(); })) {
+        branchPoint_ = true;
     }
     return true;
 }
@@ -206,6 +209,10 @@ void PushRegion::rotateToStart() {
     auto firstAfter = std::find_if_not(crossings_.begin(), crossings_.end(), beforeStart);
     for (auto it = crossings_.begin(); it != firstAfter; ++it) it->borderIndex += n;
     std::rotate(crossings_.begin(), firstAfter, crossings_.end());
+    // The pusher's own traces are never detoured. Their crossings go before
+    // the runs below are merged: one between two crossings of another net
+    // would keep a run of three apart, and its odd one would find no partner.
+    std::erase_if(crossings_, [this](const BorderCrossing& c) { return hasPusherNets(*c.trace); });
 
     // A crossing between two of its own nets adds nothing to their pair.
     auto netsOf = [](const BorderCrossing& c) { return c.trace->nets(); };
@@ -217,14 +224,6 @@ void PushRegion::rotateToStart() {
         else
             ++i;
     }
-    // The border is closed: the last crossing neighbours the pusher's entry.
-    if (crossings_.size() >= 2) {
-        const BorderCrossing& last = crossings_.back();
-        if (sameNets(netsOf(last), netsOf(crossings_[crossings_.size() - 2])) && hasPusherNets(*last.trace))
-            crossings_.pop_back();
-    }
-    for (int dropped = 0; dropped < 2 && !crossings_.empty() && hasPusherNets(*crossings_.front().trace); ++dropped)
-        crossings_.erase(crossings_.begin());
 }
 
 bool PushRegion::isLone(std::size_t index) const {
@@ -272,8 +271,11 @@ bool PushRegion::assignLevels() {
         if (!isLone(i)) open.push_back(i);
     }
     if (!open.empty()) {
-        geometry::Diagnostics::line("push: " + std::to_string(open.size()) +
-                                    " crossings of the push region border have no partner");
+        // Three branches of a net meeting in the region cross its border an
+        // odd number of times: no detour can go round them, which is no fault.
+        if (!branchPoint_)
+            geometry::Diagnostics::line("push: " + std::to_string(open.size()) +
+                                        " crossings of the push region border have no partner");
         blockingItem_ = crossings_[open.front()].trace;
         return false;
     }

@@ -66,11 +66,12 @@ public:
     // net, else border line 0.
     void findStart();
     // Turns the list to begin at the start position and drops crossings that
-    // pair with nothing new (runs of one net, the pusher's own nets at the
-    // ends).
+    // pair with nothing new: those of the pusher's own nets, then the inner
+    // ones of runs of one net.
     void rotateToStart();
     // Nesting levels of the crossings; false when pairs interleave or stay
-    // open (warning for the latter).
+    // open (warning for the latter unless a branch point of a net lies in
+    // the region).
     bool assignLevels();
     // The innermost run of crossings of one net, taken out of the list;
     // none when no pair is left (warning when the list is inconsistent).
@@ -143,6 +144,8 @@ private:
     int maxLevel_ = 0;
     BoardItemPtr blockingItem_;
     bool danglingEnd_ = false;
+    // A detoured trace ends in the region where other traces of its net meet.
+    bool branchPoint_ = false;
 };
 
 } // namespace marrowick::board

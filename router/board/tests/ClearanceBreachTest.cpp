@@ -111,6 +111,71 @@ TEST(ClearanceBreachTest, EachSideAsksTheOther) {
     EXPECT_EQ(others(*area), (std::vector<BoardItemPtr>{via}));
 }
 
+TEST(ClearanceBreachTest, PadsThatAFootprintMakesOneConductor) {
+    // Two square pads of half size 100 within the clearance of each other,
+    // touching at a gap of 0 (an edge connector's finger and its solder pad
+    // are one pin made of two such pads).
+    using PinPlacement = TestBoard::PinPlacement;
+    const struct {
+        std::string name;
+        bool oneComponent;
+        int gap;
+        std::vector<int> nets1, nets2;
+        bool breach;
+    } cases[] = {
+        {"one footprint, one net", true, 50, {1}, {1}, false},
+        {"one footprint, a net of both", true, 0, {1, 2}, {2}, false},
+        {"one footprint, two nets", true, 0, {1}, {2}, true},
+        {"one footprint, touching without nets", true, 0, {}, {}, false},
+        {"one footprint, apart without nets", true, 50, {}, {}, true},
+        {"one footprint, touching, one without net", true, 0, {1}, {}, true},
+        {"two footprints, one net", false, 0, {1}, {1}, true},
+        {"two footprints, touching without nets", false, 0, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().nets(2).clearance(100).build();
+        const geometry::IntegerPoint second{0, 200 + c.gap};
+        std::vector<ComponentPinPtr> pins;
+        if (c.oneComponent) {
+            pins = b.component({0, 0}, {PinPlacement{{0, 0}, 100, 0, 0, c.nets1},
+                                        PinPlacement{{second.x, second.y}, 100, 0, 0, c.nets2}});
+        } else {
+            pins = {b.pin({0, 0}, 100, c.nets1), b.pin(second, 100, c.nets2)};
+        }
+        ASSERT_EQ(pins.size(), 2u);
+        EXPECT_EQ(pins[0]->violationCount(), c.breach ? 1 : 0);
+        EXPECT_EQ(pins[1]->violationCount(), c.breach ? 1 : 0);
+    }
+}
+
+TEST(ClearanceBreachTest, TraceOnAPadThatTheDesignPutTooNearAnother) {
+    // Two pads of nets 1 and 2 overlapping in the design (a jumper exported
+    // without the cut between them); a trace of net 2 starts on its pad.
+    using PinPlacement = TestBoard::PinPlacement;
+    const struct {
+        std::string name;
+        std::vector<geometry::IntegerPoint> trace;
+        bool breach; // of the trace, besides the pads' own
+    } cases[] = {
+        {"leaves its pad away from the other", {{150, 0}, {1500, 0}}, false},
+        {"passes the other pad outside their breach", {{150, 0}, {150, 200}, {-1000, 200}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().nets(2).clearance(100).build();
+        const std::vector<ComponentPinPtr> pads =
+            b.component({0, 0}, {PinPlacement{{0, 0}, 100, 0, 0, {1}}, PinPlacement{{150, 0}, 100, 0, 0, {2}}});
+        ASSERT_EQ(pads.size(), 2u);
+        auto trace = b.trace(c.trace, 0, 20, {2});
+        const std::vector<BoardItemPtr> found = others(*pads[0]);
+        EXPECT_EQ(found.size(), c.breach ? 2u : 1u);
+        EXPECT_NE(std::ranges::find(found, pads[1]), found.end());
+        EXPECT_EQ(std::ranges::find(found, trace) != found.end(), c.breach);
+        EXPECT_EQ(trace->violationCount(), c.breach ? 1 : 0);
+    }
+}
+
 TEST(ClearanceBreachTest, TracesOfTwoNetsMeetingOnAPinOfBoth) {
     TestBoard b = BoardBuilder().clearance(100).build();
     auto pin = b.pin({0, 0}, 200, {1, 2});

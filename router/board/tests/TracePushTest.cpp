@@ -142,6 +142,45 @@ TEST(PushRegion, PairsNestLikeBrackets) {
     }
 }
 
+TEST(PushRegion, OwnTraceBetweenCrossingsOfOneNetKeepsThemARun) {
+    // Two traces of net 2 meet at a corner inside the region: one comes in
+    // through the bottom, the other leaves through the right side. Both ends
+    // at the corner count as crossings of the bottom, so net 2 has three
+    // there, and the pusher's own trace crosses the bottom between them and
+    // the exit on the right.
+    TestBoard b = BoardBuilder().nets(3).build();
+    b.trace({{2000, -3000}, {2000, -300}}, 0, 50, {2});
+    b.trace({{2000, -300}, {12000, -300}}, 0, 50, {2});
+    b.trace({{5000, -3000}, {5000, 3000}}, 0, 50, {1});
+    const auto shape = box(0, -1000, 10000, 1000);
+    geometry::DiagnosticsCapture capture;
+    PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
+    EXPECT_TRUE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+    EXPECT_EQ(region.getPairCount(), 1);
+    EXPECT_EQ(region.getBlockingItem(), nullptr);
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_TRUE(region.nextDetour());
+}
+
+TEST(PushRegion, BranchPointOfANetInTheRegionBlocksWithoutWarning) {
+    // Three traces of net 2 meet at (5000, 0) and leave through the bottom,
+    // the right side and the top; a trace of net 3 with a corner inside
+    // crosses the right side and the top between the last two. The walk meets
+    // net 2, 2, 3, 3, 2: three crossings of a branched net cannot pair.
+    TestBoard b = BoardBuilder().nets(3).build();
+    b.trace({{5000, 0}, {5000, -3000}}, 0, 50, {2});
+    b.trace({{5000, 0}, {12000, 0}}, 0, 50, {2});
+    b.trace({{5000, 0}, {2000, 0}, {2000, 3000}}, 0, 50, {2});
+    b.trace({{12000, 500}, {9000, 500}, {9000, 3000}}, 0, 50, {3});
+    const auto shape = box(0, -1000, 10000, 1000);
+    geometry::DiagnosticsCapture capture;
+    PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
+    EXPECT_FALSE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+    ASSERT_TRUE(region.getBlockingItem());
+    EXPECT_TRUE(region.getBlockingItem()->containsNet(2));
+    EXPECT_TRUE(capture.lines().empty());
+}
+
 TEST(PushRegion, CrossingsRunRoundTheBorderFromTheStart) {
     TestBoard b = BoardBuilder().build();
     auto a = b.trace({{3000, -3000}, {3000, 3000}}, 0, 50, {2});

@@ -320,7 +320,7 @@ struct EndToEndCase {
     const char* board;
     bool optimize;
     int open; // as the checker and the board count them before routing
-    int violations; // pads of one net placed into each other by the design
+    int violations; // as the board counts them after routing
 };
 
 // One case per board, so that the test shards share the long runs out.
@@ -361,7 +361,7 @@ TEST_P(BoardRouteEndToEndBoards, RoutedFileReadBackHasNoBreachAndEveryNetConnect
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleBoards, BoardRouteEndToEndBoards,
-                         ::testing::Values(EndToEndCase{"test_pads_inside_pads", true, 2, 10},
+                         ::testing::Values(EndToEndCase{"test_pads_inside_pads", true, 2, 0},
                                            EndToEndCase{"ecc83-pp", false, 14, 0},
                                            EndToEndCase{"ecc83-pp-other-writer", false, 20, 0},
                                            EndToEndCase{"sonde_xilinx", true, 48, 0},
