@@ -162,6 +162,12 @@ void BM_LayerItemsFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerItemsFullBoard)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The stroke texts alone (one label per text, its united strokes).
+void BM_LayerItemsTexts(benchmark::State& state) {
+    RunLayerExport(state, {0, 0, 0, 0, static_cast<int>(state.range(0))});
+}
+BENCHMARK(BM_LayerItemsTexts)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1);
+
 // Track segments only (one label each): the cost per label at 2,000 and at
 // 20,000 labels.
 void BM_LayerItemsPerLabel(benchmark::State& state) {

@@ -1,11 +1,35 @@
 #include "stepexchange/export/CSTEPDocumentWriter.h"
 
+#include <Interface_InterfaceModel.hxx>
+#include <StepData_StepModel.hxx>
+#include <MoniTool_DataMapOfShapeTransient.hxx>
+#include <StepRepr_Representation.hxx>
+#include <StepRepr_RepresentationContext.hxx>
+#include <StepVisual_StyledItem.hxx>
 #include <TDF_LabelMap.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The writer's map of colour presentations is private; an explicit
+// instantiation may name a private member, and hands it to the function
+// below.
+using ColourPresentationMap = MoniTool_DataMapOfShapeTransient;
+ColourPresentationMap STEPCAFControl_Writer::*ColourPresentationsMember();
+template <ColourPresentationMap STEPCAFControl_Writer::*Member>
+struct ColourPresentationsAccess {
+    friend ColourPresentationMap STEPCAFControl_Writer::*ColourPresentationsMember() { return Member; }
+};
+template struct ColourPresentationsAccess<&STEPCAFControl_Writer::myMapCompMDGPR>;
+
+} // namespace
 
 CSTEPDocumentWriter::CSTEPDocumentWriter(int colourChunk) : m_colourChunk(std::max(colourChunk, 1)) {}
 
@@ -44,7 +68,35 @@ bool CSTEPDocumentWriter::TransferDocument(const Handle(TDocStd_Document)& docum
         add(root.Value());
     }
     if (!chunk.IsEmpty()) WriteColors(ChangeWriter().WS(), chunk);
-    // The colours' presentations go into the model at the end of a transfer;
-    // one of a label already written adds nothing else.
-    return Transfer(roots.First(), STEPControl_AsIs);
+    AddColourPresentations();
+    return true;
+}
+
+void CSTEPDocumentWriter::AddColourPresentations() {
+    ColourPresentationMap& map = this->*ColourPresentationsMember();
+    const Handle(Interface_InterfaceModel) model = ChangeWriter().Model();
+    if (map.IsEmpty() || model.IsNull()) return;
+    // Each presentation by the smallest entity number of the items it
+    // colours (every item was written before the colours), then by its
+    // context's number: both follow the transfer's fixed order.
+    std::vector<std::pair<std::pair<int, int>, Handle(StepRepr_Representation)>> presentations;
+    presentations.reserve(static_cast<std::size_t>(map.Extent()));
+    for (ColourPresentationMap::Iterator it(map); it.More(); it.Next()) {
+        const Handle(StepRepr_Representation) presentation = Handle(StepRepr_Representation)::DownCast(it.Value());
+        if (presentation.IsNull()) continue;
+        int first = INT_MAX;
+        for (int i = 1; i <= presentation->NbItems(); ++i) {
+            const Handle(StepVisual_StyledItem) style = Handle(StepVisual_StyledItem)::DownCast(presentation->ItemsValue(i));
+            const int number = style.IsNull() || style->Item().IsNull() ? 0 : model->Number(style->Item());
+            if (number > 0) first = std::min(first, number);
+        }
+        const Handle(StepRepr_RepresentationContext) context = presentation->ContextOfItems();
+        const int contextNumber = context.IsNull() ? INT_MAX : model->Number(context);
+        presentations.emplace_back(std::make_pair(first, contextNumber), presentation);
+    }
+    std::stable_sort(presentations.begin(), presentations.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& presentation : presentations) model->AddWithRefs(presentation.second);
+    // The kernel would add them again at a later transfer: they are in.
+    map.Clear();
 }

@@ -267,6 +267,22 @@ TEST_F(LayerItemsTest, EveryLabelReadsBackWithItsNameAndColour) {
     }
 }
 
+TEST_F(LayerItemsTest, TwoExportsOfTheSameBoardAreTheSameFile) {
+    // Dozens of coloured labels: the colour presentations used to come out
+    // in the order of the shapes' addresses.
+    std::string files[2];
+    for (int run = 0; run < 2; ++run) {
+        CGenerateOCC generator(m_design.get());
+        ASSERT_EQ(Generate(generator), IDOK);
+        const std::string path = m_folder / ("same" + std::to_string(run) + ".stp");
+        ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+        files[run] = ComparableStepText(path);
+    }
+    ASSERT_GT(std::count_if(files[0].begin(), files[0].end(), [](char c) { return c == '\n'; }), 1000);
+    EXPECT_GT(files[0].find("MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION"), files[0].find("PRODUCT('text"));
+    EXPECT_TRUE(files[0] == files[1]);
+}
+
 TEST_F(LayerItemsTest, OptionsLeaveOutTheirItems) {
     const struct {
         const char* name;
