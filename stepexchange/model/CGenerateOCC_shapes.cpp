@@ -16,6 +16,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
@@ -27,6 +28,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -185,12 +187,30 @@ TopoDS_Compound CGenerateOCC::FlatCompound(const TopoDS_Shape& shape) {
     return compound;
 }
 
+// A compound of faces is written as an assembly with a part for every
+// face; a shell is one part with one surface model, half the entities.
+TopoDS_Shape CGenerateOCC::LabelShape(const TopoDS_Shape& shape) {
+    const TopoDS_Compound compound = FlatCompound(shape);
+    int faces = 0;
+    for (TopoDS_Iterator it(compound); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_FACE) return compound;
+        ++faces;
+    }
+    if (faces == 0) return compound;
+    if (faces == 1) return TopoDS_Iterator(compound).Value();
+    TopoDS_Shell shell;
+    BRep_Builder builder;
+    builder.MakeShell(shell);
+    for (TopoDS_Iterator it(compound); it.More(); it.Next()) builder.Add(shell, it.Value());
+    return shell;
+}
+
 void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
     if (piece.IsNull()) return;
     if (!intoCompound) {
-        const TopoDS_Compound compound = FlatCompound(piece);
-        StorePlaneCurves(compound);
-        const TDF_Label label = m_shapeTool->AddShape(compound, Standard_True, Standard_True);
+        const TopoDS_Shape shape = LabelShape(piece);
+        StorePlaneCurves(shape);
+        const TDF_Label label = m_shapeTool->AddShape(shape, Standard_True, Standard_True);
         m_labels.Append(label);
         NameAndColourLabel(label, m_itemName, true);
         return;

@@ -65,9 +65,9 @@ void CGenerateOCC::AddText(const CPPRTextItem& item) {
         if (text.GetUnderline()) AddTextBar(text, string, text.GetUnderlineOffset());
         if (string.overbar) AddTextBar(text, string, text.GetBarOffset());
     }
-    m_compound = FlatCompound(m_compound);
-    StorePlaneCurves(m_compound);
-    const TDF_Label label = m_shapeTool->AddShape(m_compound, Standard_True, Standard_True);
+    const TopoDS_Shape shape = LabelShape(m_compound);
+    StorePlaneCurves(shape);
+    const TDF_Label label = m_shapeTool->AddShape(shape, Standard_True, Standard_True);
     NameAndColourLabel(label, m_textName, true);
     IncrementString(m_textName);
     m_labels.Append(label);
