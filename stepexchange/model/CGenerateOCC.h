@@ -12,6 +12,8 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
+#include <Geom_Curve.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <AIS_InteractiveContext.hxx>
@@ -114,7 +116,12 @@ public:
     double ToModelUnits(double value) const;
 
     // Outlines to faces and prisms (in the plane of the current level).
+    // The segment's line or arc; null for a segment of no length.
+    Handle(Geom_Curve) SegmentCurve(const CSegment& segment) const;
     void AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWire& wire) const;
+    // The closed wire of the outline's segments, each edge starting on the
+    // vertex the one before ends on; null when the segments make no wire.
+    TopoDS_Wire OutlineWire(const CShape& shape) const;
     // Null when the wire is not done.
     TopoDS_Shape MakeShapeFace(const CShape& shape) const;
     // Spans the levels top - height to top; the face for height 0.
@@ -373,6 +380,7 @@ private:
     // Stores the plane curve of every edge of the shape's faces (the STEP
     // writer would work each out again from the bounds of the whole face).
     static void StorePlaneCurves(const TopoDS_Shape& shape);
+    bool MakeOutlineWire(const CShape& shape, TopoDS_Wire& wire) const;
     // The faces and solids of the shape in one compound, nested compounds
     // opened, so that each becomes a part of the label's assembly.
     static TopoDS_Compound FlatCompound(const TopoDS_Shape& shape);

@@ -14,6 +14,11 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <Geom_Curve.hxx>
+#include <TopoDS_Wire.hxx>
+#include <Precision.hxx>
+#include <TopExp.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
@@ -36,6 +41,7 @@
 #include <gp_Vec.hxx>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -64,7 +70,7 @@ void AddCircleEdge(const ModelPlane& plane, const CGenerateOCC& generator, doubl
 
 } // namespace
 
-void CGenerateOCC::AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWire& wire) const {
+Handle(Geom_Curve) CGenerateOCC::SegmentCurve(const CSegment& segment) const {
     const ModelPlane plane{*this, m_originX, m_originY};
     // Arcs of one degree or less are drawn as their chord.
     // The sweep as the host's angles hold it: normalised into one turn, so
@@ -73,19 +79,73 @@ void CGenerateOCC::AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWi
     const bool arc = normalised != 0 && normalised > kOneDegree;
     const CPoint& s = segment.Start();
     const CPoint& e = segment.End();
-    if (s.x - m_originX == e.x - m_originX && s.y - m_originY == e.y - m_originY) return;
+    if (s.x - m_originX == e.x - m_originX && s.y - m_originY == e.y - m_originY) return nullptr;
     if (arc) {
         const CLargePoint mid = segment.MidPoint();
         GC_MakeArcOfCircle curve(plane(s.x, s.y), plane(mid.x, mid.y), plane(e.x, e.y));
-        if (!curve.IsDone() || curve.Value().IsNull()) return;
-        BRepBuilderAPI_MakeEdge edge(curve.Value());
-        if (edge.IsDone()) wire.Add(edge.Edge());
-        return;
+        if (!curve.IsDone()) return nullptr;
+        return Handle(Geom_Curve)(curve.Value());
     }
     GC_MakeSegment curve(plane(s.x, s.y), plane(e.x, e.y));
-    if (!curve.IsDone() || curve.Value().IsNull()) return;
-    BRepBuilderAPI_MakeEdge edge(curve.Value());
+    if (!curve.IsDone()) return nullptr;
+    return Handle(Geom_Curve)(curve.Value());
+}
+
+void CGenerateOCC::AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWire& wire) const {
+    const Handle(Geom_Curve) curve = SegmentCurve(segment);
+    if (curve.IsNull()) return;
+    BRepBuilderAPI_MakeEdge edge(curve);
     if (edge.IsDone()) wire.Add(edge.Edge());
+}
+
+// The wire making of the kernel looks for each new edge's vertices among
+// all the wire's vertices, which costs the square of the edges; here each
+// edge takes the vertex its predecessor ends on. False for an outline
+// whose segments do not join end to start, or that does not close.
+bool CGenerateOCC::MakeOutlineWire(const CShape& shape, TopoDS_Wire& wire) const {
+    const ModelPlane plane{*this, m_originX, m_originY};
+    struct Piece {
+        Handle(Geom_Curve) curve;
+        const CSegment* segment;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(static_cast<std::size_t>(shape.CountSegments()));
+    POSITION pos = nullptr;
+    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos)) {
+        Handle(Geom_Curve) curve = SegmentCurve(*segment);
+        if (curve.IsNull()) continue;
+        if (!pieces.empty() && !(pieces.back().segment->End() == segment->Start())) return false;
+        pieces.push_back({std::move(curve), segment});
+    }
+    if (pieces.empty() || !(pieces.back().segment->End() == pieces.front().segment->Start())) return false;
+    BRep_Builder builder;
+    builder.MakeWire(wire);
+    const CPoint& origin = pieces.front().segment->Start();
+    const TopoDS_Vertex first = BRepBuilderAPI_MakeVertex(plane(origin.x, origin.y)).Vertex();
+    TopoDS_Vertex start = first;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const CPoint& to = pieces[i].segment->End();
+        const TopoDS_Vertex end = i + 1 == pieces.size() ? first : BRepBuilderAPI_MakeVertex(plane(to.x, to.y)).Vertex();
+        BRepBuilderAPI_MakeEdge edge(pieces[i].curve, start, end);
+        if (!edge.IsDone()) return false;
+        builder.Add(wire, edge.Edge());
+        start = end;
+    }
+    wire.Closed(Standard_True);
+    return true;
+}
+
+TopoDS_Wire CGenerateOCC::OutlineWire(const CShape& shape) const {
+    TopoDS_Wire wire;
+    if (MakeOutlineWire(shape, wire)) return wire;
+    // Outlines with gaps go through the kernel's wire making, as they always did.
+    BRepBuilderAPI_MakeWire made;
+    POSITION pos = nullptr;
+    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
+        AddSegmentEdge(*segment, made);
+    if (!made.IsDone()) return TopoDS_Wire();
+    made.Build();
+    return made.Wire();
 }
 
 TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
@@ -100,7 +160,11 @@ TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
     } else if (shape.IsCircle()) {
         AddCircleEdge(plane, *this, first->Centre().x, first->Centre().y, first->Radius(), wire);
     } else {
-        for (const CSegment* segment = first; segment; segment = shape.NextSegment(pos)) AddSegmentEdge(*segment, wire);
+        const TopoDS_Wire outline = OutlineWire(shape);
+        if (outline.IsNull()) return TopoDS_Shape();
+        BRepBuilderAPI_MakeFace face(outline, Standard_False);
+        if (!face.IsDone()) return TopoDS_Shape();
+        return face.Face();
     }
     if (!wire.IsDone()) return TopoDS_Shape();
     wire.Build();
@@ -112,14 +176,10 @@ TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
 TopoDS_Shape CGenerateOCC::MakeShapePrism(const CShape& shape, int top, int height) {
     const int saved = m_currentLevel;
     m_currentLevel = top - height;
-    BRepBuilderAPI_MakeWire wire;
-    POSITION pos = nullptr;
-    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
-        AddSegmentEdge(*segment, wire);
+    const TopoDS_Wire wire = OutlineWire(shape);
     TopoDS_Shape result;
-    if (wire.IsDone()) {
-        wire.Build();
-        BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_False);
+    if (!wire.IsNull()) {
+        BRepBuilderAPI_MakeFace face(wire, Standard_False);
         if (face.IsDone()) {
             result = face.Face();
             if (height != 0)
@@ -225,13 +285,9 @@ void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
 }
 
 void CGenerateOCC::AddShapeFace(const CShape& shape, bool intoCompound) {
-    BRepBuilderAPI_MakeWire wire;
-    POSITION pos = nullptr;
-    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
-        AddSegmentEdge(*segment, wire);
-    if (!wire.IsDone()) return;
-    wire.Build();
-    BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_False);
+    const TopoDS_Wire wire = OutlineWire(shape);
+    if (wire.IsNull()) return;
+    BRepBuilderAPI_MakeFace face(wire, Standard_False);
     if (!face.IsDone()) return;
     TopoDS_Shape piece = face.Face();
     if (m_options.solidWorks)
