@@ -381,6 +381,8 @@ private:
     // writer would work each out again from the bounds of the whole face).
     static void StorePlaneCurves(const TopoDS_Shape& shape);
     bool MakeOutlineWire(const CShape& shape, TopoDS_Wire& wire) const;
+    // The piece less the holes (one boolean; one by one if that fails).
+    static TopoDS_Shape CutHoles(const TopoDS_Shape& piece, const TopTools_ListOfShape& holes);
     // The faces and solids of the shape in one compound, nested compounds
     // opened, so that each becomes a part of the label's assembly.
     static TopoDS_Compound FlatCompound(const TopoDS_Shape& shape);

@@ -295,6 +295,24 @@ void CGenerateOCC::AddShapeFace(const CShape& shape, bool intoCompound) {
     HandOver(piece, intoCompound);
 }
 
+// All the holes in one boolean: cut one after the other, each cut works
+// through the piece with the holes so far, the square of their count.
+TopoDS_Shape CGenerateOCC::CutHoles(const TopoDS_Shape& piece, const TopTools_ListOfShape& holes) {
+    if (holes.IsEmpty()) return piece;
+    TopTools_ListOfShape arguments;
+    arguments.Append(piece);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(holes);
+    cut.SetRunParallel(Standard_False);
+    cut.Build();
+    if (cut.IsDone() && !cut.HasErrors()) return cut.Shape();
+    TopoDS_Shape result = piece;
+    for (TopTools_ListIteratorOfListOfShape hole(holes); hole.More(); hole.Next())
+        result = BRepAlgoAPI_Cut(result, hole.Value()).Shape();
+    return result;
+}
+
 void CGenerateOCC::AddComplexShapeFaces(const CComplexShape& shape, bool intoCompound) {
     const auto thin = [&](TopoDS_Shape piece) {
         if (!piece.IsNull() && m_options.solidWorks)
@@ -306,11 +324,13 @@ void CGenerateOCC::AddComplexShapeFaces(const CComplexShape& shape, bool intoCom
         // The outline alone: its cut-outs are cut below.
         TopoDS_Shape piece = thin(MakeShapeFace(static_cast<const CShape&>(*boundary)));
         if (piece.IsNull()) continue;
+        TopTools_ListOfShape holes;
         POSITION cpos = nullptr;
         for (const CShape* cutout = boundary->FirstCutout(cpos); cutout; cutout = boundary->NextCutout(cpos)) {
-            TopoDS_Shape hole = thin(MakeShapeFace(*cutout));
-            if (!hole.IsNull()) piece = BRepAlgoAPI_Cut(piece, hole).Shape();
+            const TopoDS_Shape hole = thin(MakeShapeFace(*cutout));
+            if (!hole.IsNull()) holes.Append(hole);
         }
+        piece = CutHoles(piece, holes);
         if (intoCompound && m_fuseMode && !m_fusedShape.IsNull()) {
             try {
                 m_fusedShape = BRepAlgoAPI_Fuse(m_fusedShape, piece).Shape();
