@@ -1,6 +1,11 @@
 #include "stepexchange/export/CSTEPDocumentWriter.h"
 
+#include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
 #include <Interface_InterfaceModel.hxx>
+#include <Interface_Static.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <StepData_StepModel.hxx>
 #include <MoniTool_DataMapOfShapeTransient.hxx>
 #include <StepRepr_Representation.hxx>
@@ -29,19 +34,43 @@ struct ColourPresentationsAccess {
 };
 template struct ColourPresentationsAccess<&STEPCAFControl_Writer::myMapCompMDGPR>;
 
+// While the flat shapes are transferred, their edges go out as space
+// curves alone: a reader finds an edge's curve in a plane at once, and the
+// curves in the faces' planes were close to half the file's entities. The
+// kernel's setting is the process's own and is put back.
+class PlaneCurvesLeftOut {
+public:
+    PlaneCurvesLeftOut() : m_saved(Interface_Static::IVal(kSetting)) { Interface_Static::SetIVal(kSetting, 0); }
+    ~PlaneCurvesLeftOut() { Interface_Static::SetIVal(kSetting, m_saved); }
+    PlaneCurvesLeftOut(const PlaneCurvesLeftOut&) = delete;
+    PlaneCurvesLeftOut& operator=(const PlaneCurvesLeftOut&) = delete;
+
+private:
+    static constexpr const char* kSetting = "write.surfacecurve.mode";
+    int m_saved;
+};
+
 } // namespace
 
 CSTEPDocumentWriter::CSTEPDocumentWriter(int colourChunk) : m_colourChunk(std::max(colourChunk, 1)) {}
 
 bool CSTEPDocumentWriter::TransferDocument(const Handle(TDocStd_Document)& document) {
+    TDF_LabelSequence roots;
+    XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
+    if (roots.IsEmpty()) return false;
+    TDF_LabelSequence curved, flat;
+    for (TDF_LabelSequence::Iterator root(roots); root.More(); root.Next())
+        (IsFlat(XCAFDoc_ShapeTool::GetShape(root.Value())) ? flat : curved).Append(root.Value());
     const bool colours = GetColorMode();
     SetColorMode(Standard_False);
-    const bool transferred = Transfer(document, STEPControl_AsIs);
+    bool transferred = curved.IsEmpty() || Transfer(curved, STEPControl_AsIs);
+    if (transferred && !flat.IsEmpty()) {
+        const PlaneCurvesLeftOut scope;
+        transferred = Transfer(flat, STEPControl_AsIs);
+    }
     SetColorMode(colours);
     if (!transferred || !colours) return transferred;
 
-    TDF_LabelSequence roots;
-    XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
     // The labels in the order the transfer took them: the shapes a free
     // shape refers to, then the free shape itself, each once.
     TDF_LabelMap seen;
@@ -70,6 +99,18 @@ bool CSTEPDocumentWriter::TransferDocument(const Handle(TDocStd_Document)& docum
     if (!chunk.IsEmpty()) WriteColors(ChangeWriter().WS(), chunk);
     AddColourPresentations();
     return true;
+}
+
+bool CSTEPDocumentWriter::IsFlat(const TopoDS_Shape& shape) {
+    if (shape.IsNull()) return false;
+    bool faces = false;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(face.Current()), location);
+        if (surface.IsNull() || surface->DynamicType() != STANDARD_TYPE(Geom_Plane)) return false;
+        faces = true;
+    }
+    return faces;
 }
 
 void CSTEPDocumentWriter::AddColourPresentations() {

@@ -15,6 +15,8 @@
 // addresses and so changes from run to run (and the extra transfer builds
 // the model's reference graph twice more). Here they are added once, ordered
 // by the first item each one colours: the same document gives the same file.
+// Free shapes whose faces all lie in planes (the layer items) are written
+// without their edges' plane curves.
 class CSTEPDocumentWriter : public STEPCAFControl_Writer {
 public:
     static constexpr int kColourChunk = 256;
@@ -27,6 +29,9 @@ public:
     bool TransferDocument(const Handle(TDocStd_Document)& document);
 
 private:
+    // Shapes with faces, every one of them in a plane: written without the
+    // edges' curves in the faces' planes (the other free shapes first).
+    static bool IsFlat(const TopoDS_Shape& shape);
     // Adds the colour presentations the colour pass made to the model, in
     // the order of the items they colour.
     void AddColourPresentations();

@@ -386,9 +386,8 @@ private:
     // The faces and solids of the shape in one compound, nested compounds
     // opened, so that each becomes a part of the label's assembly.
     static TopoDS_Compound FlatCompound(const TopoDS_Shape& shape);
-    // The shape a layer label holds: flat faces as one shell (one face as
-    // itself), so that the file holds one part per label; with solids among
-    // them the flat compound, a part of its own for each.
+    // The shape a layer label holds: a lone face as itself (one part in the
+    // file), else the flat compound (a part for each face or solid).
     static TopoDS_Shape LabelShape(const TopoDS_Shape& shape);
     // The outline less the round hole, handed over as its own label.
     void AddPadFaceWithHole(const CShape& outline, const CShape& hole);

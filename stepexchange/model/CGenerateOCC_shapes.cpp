@@ -33,7 +33,6 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Iterator.hxx>
-#include <TopoDS_Shell.hxx>
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -247,22 +246,17 @@ TopoDS_Compound CGenerateOCC::FlatCompound(const TopoDS_Shape& shape) {
     return compound;
 }
 
-// A compound of faces is written as an assembly with a part for every
-// face; a shell is one part with one surface model, half the entities.
+// A compound is written as an assembly with a part, a representation and
+// a context for each face in it; a lone face is one part of its own. (A
+// shell would hold several faces in one part, but the faces of a shell in
+// the file must be connected.)
 TopoDS_Shape CGenerateOCC::LabelShape(const TopoDS_Shape& shape) {
     const TopoDS_Compound compound = FlatCompound(shape);
-    int faces = 0;
-    for (TopoDS_Iterator it(compound); it.More(); it.Next()) {
-        if (it.Value().ShapeType() != TopAbs_FACE) return compound;
-        ++faces;
-    }
-    if (faces == 0) return compound;
-    if (faces == 1) return TopoDS_Iterator(compound).Value();
-    TopoDS_Shell shell;
-    BRep_Builder builder;
-    builder.MakeShell(shell);
-    for (TopoDS_Iterator it(compound); it.More(); it.Next()) builder.Add(shell, it.Value());
-    return shell;
+    TopoDS_Iterator it(compound);
+    if (!it.More()) return compound;
+    const TopoDS_Shape first = it.Value();
+    it.Next();
+    return !it.More() && first.ShapeType() == TopAbs_FACE ? first : compound;
 }
 
 void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
