@@ -183,7 +183,8 @@ private:
     bool m_ignoreSTEPTransformations = false;
     bool m_fuseMode = false;
     bool m_cutOneByOne = false;
-    TopoDS_Shape m_fusedShape;
+    // The pieces fuse mode gathers, united at the end of the string.
+    TopTools_ListOfShape m_fusePieces;
     TDF_LabelSequence m_labels;
     Handle(XCAFDoc_ShapeTool) m_shapeTool;
     Handle(XCAFDoc_ColorTool) m_colourTool;
@@ -396,6 +397,9 @@ private:
     // directly. Null for any other hole.
     TopoDS_Shape FaceWithRoundHole(const TopoDS_Shape& outer, const CShape& outline, const CShape& hole) const;
     void AddStrokeText(CTextManager& text, const CPPRTextItem& item);
+    // The gathered pieces united into the compound: in one boolean, or one
+    // by one when that fails, a piece whose fuse throws added as it is.
+    void FusePiecesIntoCompound();
     void AddTextBar(CTextManager& text, const CTextString& string, int offset);
     std::function<void(const CPPRItem&)> m_layerItemHook;
 };

@@ -270,7 +270,7 @@ void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
         return;
     }
     if (m_fuseMode) {
-        m_fusedShape = m_fusedShape.IsNull() ? piece : BRepAlgoAPI_Fuse(m_fusedShape, piece).Shape();
+        m_fusePieces.Append(piece);
         return;
     }
     TopoDS_Builder builder;
@@ -325,16 +325,6 @@ void CGenerateOCC::AddComplexShapeFaces(const CComplexShape& shape, bool intoCom
             if (!hole.IsNull()) holes.Append(hole);
         }
         piece = CutHoles(piece, holes);
-        if (intoCompound && m_fuseMode && !m_fusedShape.IsNull()) {
-            try {
-                m_fusedShape = BRepAlgoAPI_Fuse(m_fusedShape, piece).Shape();
-            } catch (const Standard_Failure&) {
-                TopoDS_Builder builder;
-                if (m_compound.IsNull()) builder.MakeCompound(m_compound);
-                builder.Add(m_compound, piece);
-            }
-            continue;
-        }
         HandOver(piece, intoCompound);
     }
 }
