@@ -122,6 +122,9 @@ public:
     // The closed wire of the outline's segments, each edge starting on the
     // vertex the one before ends on; null when the segments make no wire.
     TopoDS_Wire OutlineWire(const CShape& shape) const;
+    // The face of a closed outline in the plane of the current level; null
+    // when the outline makes none.
+    TopoDS_Shape OutlineFace(const CShape& shape) const;
     // Null when the wire is not done.
     TopoDS_Shape MakeShapeFace(const CShape& shape) const;
     // Spans the levels top - height to top; the face for height 0.

@@ -35,10 +35,13 @@
 #include <TopoDS_Iterator.hxx>
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -147,6 +150,28 @@ TopoDS_Wire CGenerateOCC::OutlineWire(const CShape& shape) const {
     return made.Wire();
 }
 
+// The kernel's face making fits a plane through the wire (its normal along
+// the wire's turn), classifies the wire against it and checks the edges;
+// an outline of the current level gives all that at once. Outlines with
+// gaps or without area go the kernel's way.
+TopoDS_Shape CGenerateOCC::OutlineFace(const CShape& shape) const {
+    TopoDS_Wire wire;
+    const double area = shape.Area();
+    if (std::abs(area) >= 1 && MakeOutlineWire(shape, wire)) {
+        const gp_Ax3 axes(gp_Pnt(0, 0, ToModelUnits(m_currentLevel)), area > 0 ? gp::DZ() : -gp::DZ(), gp::DX());
+        TopoDS_Face face;
+        BRep_Builder builder;
+        builder.MakeFace(face, new Geom_Plane(axes), Precision::Confusion());
+        builder.Add(face, wire);
+        return face;
+    }
+    wire = OutlineWire(shape);
+    if (wire.IsNull()) return TopoDS_Shape();
+    BRepBuilderAPI_MakeFace face(wire, Standard_False);
+    if (!face.IsDone()) return TopoDS_Shape();
+    return face.Face();
+}
+
 TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
     const ModelPlane plane{*this, m_originX, m_originY};
     BRepBuilderAPI_MakeWire wire;
@@ -159,11 +184,7 @@ TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
     } else if (shape.IsCircle()) {
         AddCircleEdge(plane, *this, first->Centre().x, first->Centre().y, first->Radius(), wire);
     } else {
-        const TopoDS_Wire outline = OutlineWire(shape);
-        if (outline.IsNull()) return TopoDS_Shape();
-        BRepBuilderAPI_MakeFace face(outline, Standard_False);
-        if (!face.IsDone()) return TopoDS_Shape();
-        return face.Face();
+        return OutlineFace(shape);
     }
     if (!wire.IsDone()) return TopoDS_Shape();
     wire.Build();
@@ -175,17 +196,9 @@ TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
 TopoDS_Shape CGenerateOCC::MakeShapePrism(const CShape& shape, int top, int height) {
     const int saved = m_currentLevel;
     m_currentLevel = top - height;
-    const TopoDS_Wire wire = OutlineWire(shape);
-    TopoDS_Shape result;
-    if (!wire.IsNull()) {
-        BRepBuilderAPI_MakeFace face(wire, Standard_False);
-        if (face.IsDone()) {
-            result = face.Face();
-            if (height != 0)
-                result = BRepPrimAPI_MakePrism(result, gp_Vec(0, 0, ToModelUnits(height)), Standard_False, Standard_True)
-                             .Shape();
-        }
-    }
+    TopoDS_Shape result = OutlineFace(shape);
+    if (!result.IsNull() && height != 0)
+        result = BRepPrimAPI_MakePrism(result, gp_Vec(0, 0, ToModelUnits(height)), Standard_False, Standard_True).Shape();
     m_currentLevel = saved;
     return result;
 }
@@ -279,11 +292,8 @@ void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
 }
 
 void CGenerateOCC::AddShapeFace(const CShape& shape, bool intoCompound) {
-    const TopoDS_Wire wire = OutlineWire(shape);
-    if (wire.IsNull()) return;
-    BRepBuilderAPI_MakeFace face(wire, Standard_False);
-    if (!face.IsDone()) return;
-    TopoDS_Shape piece = face.Face();
+    TopoDS_Shape piece = OutlineFace(shape);
+    if (piece.IsNull()) return;
     if (m_options.solidWorks)
         piece = BRepPrimAPI_MakePrism(piece, gp_Vec(0, 0, kThinSolid), Standard_False, Standard_True).Shape();
     HandOver(piece, intoCompound);
