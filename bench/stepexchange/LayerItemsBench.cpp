@@ -187,7 +187,7 @@ BENCHMARK(BM_LayerItemsTexts)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1)
 void BM_LayerItemsManyEdges(benchmark::State& state) {
     RunLayerExport(state, {0, 0, 0, 0, 0, static_cast<int>(state.range(0))});
 }
-BENCHMARK(BM_LayerItemsManyEdges)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LayerItemsManyEdges)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Track segments only (one label each): the cost per label at 2,000 and at
 // 20,000 labels.
