@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,7 @@ struct LayerBoardSize {
     int vias = 0;
     int cutouts = 0; // per copper area (two areas when not 0)
     int texts = 0;
+    int polygonEdges = 0; // one filled drawn polygon of this many straight edges
 };
 
 // A 300 x 200 mm board: tracks in rows across the left half, pads and vias
@@ -101,6 +103,18 @@ std::unique_ptr<CPcbDesign> LayerBoard(const LayerBoardSize& size) {
             area["cutouts"] = std::move(holes);
             drawing.push_back({{"layer", layer}, {"filled", true}, {"width", 0}, {"outline", std::move(area)}});
         }
+    if (size.polygonEdges > 0) {
+        // A star-shaped ring of points about (150, 120) mm, radii alternating
+        // between 20 and 30 mm.
+        LayerJson points = LayerJson::array();
+        for (int i = 0; i < size.polygonEdges; ++i) {
+            const double angle = 2 * 3.14159265358979 * i / size.polygonEdges;
+            const double radius = (i % 2 ? 20 : 30) * static_cast<double>(mm);
+            points.push_back(LayerJson::array({150 * mm + static_cast<int>(radius * std::cos(angle)),
+                                               120 * mm + static_cast<int>(radius * std::sin(angle))}));
+        }
+        drawing.push_back({{"layer", "Top"}, {"filled", true}, {"width", 0}, {"outline", {{"points", std::move(points)}}}});
+    }
     root["drawing"] = std::move(drawing);
     LayerJson texts = LayerJson::array();
     for (int i = 0; i < size.texts; ++i)
@@ -161,6 +175,19 @@ void BM_LayerItemsFullBoard(benchmark::State& state) {
     RunLayerExport(state, {10000, 2000, 1000, 100, 300});
 }
 BENCHMARK(BM_LayerItemsFullBoard)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The stroke texts alone (one label per text, its united strokes).
+void BM_LayerItemsTexts(benchmark::State& state) {
+    RunLayerExport(state, {0, 0, 0, 0, static_cast<int>(state.range(0))});
+}
+BENCHMARK(BM_LayerItemsTexts)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One face of many straight edges: build and write should grow linearly
+// with its edges.
+void BM_LayerItemsManyEdges(benchmark::State& state) {
+    RunLayerExport(state, {0, 0, 0, 0, 0, static_cast<int>(state.range(0))});
+}
+BENCHMARK(BM_LayerItemsManyEdges)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Track segments only (one label each): the cost per label at 2,000 and at
 // 20,000 labels.

@@ -12,6 +12,8 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
+#include <Geom_Curve.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <AIS_InteractiveContext.hxx>
@@ -114,7 +116,15 @@ public:
     double ToModelUnits(double value) const;
 
     // Outlines to faces and prisms (in the plane of the current level).
+    // The segment's line or arc; null for a segment of no length.
+    Handle(Geom_Curve) SegmentCurve(const CSegment& segment) const;
     void AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWire& wire) const;
+    // The closed wire of the outline's segments, each edge starting on the
+    // vertex the one before ends on; null when the segments make no wire.
+    TopoDS_Wire OutlineWire(const CShape& shape) const;
+    // The face of a closed outline in the plane of the current level; null
+    // when the outline makes none.
+    TopoDS_Shape OutlineFace(const CShape& shape) const;
     // Null when the wire is not done.
     TopoDS_Shape MakeShapeFace(const CShape& shape) const;
     // Spans the levels top - height to top; the face for height 0.
@@ -176,7 +186,8 @@ private:
     bool m_ignoreSTEPTransformations = false;
     bool m_fuseMode = false;
     bool m_cutOneByOne = false;
-    TopoDS_Shape m_fusedShape;
+    // The pieces fuse mode gathers, united at the end of the string.
+    TopTools_ListOfShape m_fusePieces;
     TDF_LabelSequence m_labels;
     Handle(XCAFDoc_ShapeTool) m_shapeTool;
     Handle(XCAFDoc_ColorTool) m_colourTool;
@@ -373,9 +384,15 @@ private:
     // Stores the plane curve of every edge of the shape's faces (the STEP
     // writer would work each out again from the bounds of the whole face).
     static void StorePlaneCurves(const TopoDS_Shape& shape);
+    bool MakeOutlineWire(const CShape& shape, TopoDS_Wire& wire) const;
+    // The piece less the holes (one boolean; one by one if that fails).
+    static TopoDS_Shape CutHoles(const TopoDS_Shape& piece, const TopTools_ListOfShape& holes);
     // The faces and solids of the shape in one compound, nested compounds
     // opened, so that each becomes a part of the label's assembly.
     static TopoDS_Compound FlatCompound(const TopoDS_Shape& shape);
+    // The shape a layer label holds: a lone face as itself (one part in the
+    // file), else the flat compound (a part for each face or solid).
+    static TopoDS_Shape LabelShape(const TopoDS_Shape& shape);
     // The outline less the round hole, handed over as its own label.
     void AddPadFaceWithHole(const CShape& outline, const CShape& hole);
     // The outline's face (outer) with a round hole that stands clear inside
@@ -383,6 +400,9 @@ private:
     // directly. Null for any other hole.
     TopoDS_Shape FaceWithRoundHole(const TopoDS_Shape& outer, const CShape& outline, const CShape& hole) const;
     void AddStrokeText(CTextManager& text, const CPPRTextItem& item);
+    // The gathered pieces united into the compound: in one boolean, or one
+    // by one when that fails, a piece whose fuse throws added as it is.
+    void FusePiecesIntoCompound();
     void AddTextBar(CTextManager& text, const CTextString& string, int offset);
     std::function<void(const CPPRItem&)> m_layerItemHook;
 };

@@ -298,12 +298,9 @@ TopoDS_Shape CGenerateOCC::FaceWithClearHoles(const CBoundaryShape& outline,
     // The face on a plane facing +Z: its outline anticlockwise, the holes
     // clockwise.
     const double z = ToModelUnits(m_currentLevel);
-    BRepBuilderAPI_MakeWire wire;
-    POSITION pos = nullptr;
-    for (const CSegment* segment = edge.FirstSegment(pos); segment; segment = edge.NextSegment(pos))
-        AddSegmentEdge(*segment, wire);
-    if (edge.IsCircle() || edge.CountSegments() <= 2 || !wire.IsDone()) return MakeShapeFace(edge);
-    TopoDS_Wire outer = wire.Wire();
+    if (edge.IsCircle() || edge.CountSegments() <= 2) return MakeShapeFace(edge);
+    TopoDS_Wire outer = OutlineWire(edge);
+    if (outer.IsNull()) return MakeShapeFace(edge);
     if (!edge.IsAntiClockwise()) outer.Reverse();
     BRepBuilderAPI_MakeFace face(gp_Pln(gp_Pnt(0, 0, z), gp::DZ()), outer, Standard_True);
     if (!face.IsDone()) return MakeShapeFace(edge);

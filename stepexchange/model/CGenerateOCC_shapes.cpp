@@ -14,8 +14,14 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <Geom_Curve.hxx>
+#include <TopoDS_Wire.hxx>
+#include <Precision.hxx>
+#include <TopExp.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
@@ -29,11 +35,15 @@
 #include <TopoDS_Iterator.hxx>
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -62,7 +72,7 @@ void AddCircleEdge(const ModelPlane& plane, const CGenerateOCC& generator, doubl
 
 } // namespace
 
-void CGenerateOCC::AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWire& wire) const {
+Handle(Geom_Curve) CGenerateOCC::SegmentCurve(const CSegment& segment) const {
     const ModelPlane plane{*this, m_originX, m_originY};
     // Arcs of one degree or less are drawn as their chord.
     // The sweep as the host's angles hold it: normalised into one turn, so
@@ -71,19 +81,95 @@ void CGenerateOCC::AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWi
     const bool arc = normalised != 0 && normalised > kOneDegree;
     const CPoint& s = segment.Start();
     const CPoint& e = segment.End();
-    if (s.x - m_originX == e.x - m_originX && s.y - m_originY == e.y - m_originY) return;
+    if (s.x - m_originX == e.x - m_originX && s.y - m_originY == e.y - m_originY) return nullptr;
     if (arc) {
         const CLargePoint mid = segment.MidPoint();
         GC_MakeArcOfCircle curve(plane(s.x, s.y), plane(mid.x, mid.y), plane(e.x, e.y));
-        if (!curve.IsDone() || curve.Value().IsNull()) return;
-        BRepBuilderAPI_MakeEdge edge(curve.Value());
-        if (edge.IsDone()) wire.Add(edge.Edge());
-        return;
+        if (!curve.IsDone()) return nullptr;
+        return Handle(Geom_Curve)(curve.Value());
     }
     GC_MakeSegment curve(plane(s.x, s.y), plane(e.x, e.y));
-    if (!curve.IsDone() || curve.Value().IsNull()) return;
-    BRepBuilderAPI_MakeEdge edge(curve.Value());
+    if (!curve.IsDone()) return nullptr;
+    return Handle(Geom_Curve)(curve.Value());
+}
+
+void CGenerateOCC::AddSegmentEdge(const CSegment& segment, BRepBuilderAPI_MakeWire& wire) const {
+    const Handle(Geom_Curve) curve = SegmentCurve(segment);
+    if (curve.IsNull()) return;
+    BRepBuilderAPI_MakeEdge edge(curve);
     if (edge.IsDone()) wire.Add(edge.Edge());
+}
+
+// The wire making of the kernel looks for each new edge's vertices among
+// all the wire's vertices, which costs the square of the edges; here each
+// edge takes the vertex its predecessor ends on. False for an outline
+// whose segments do not join end to start, or that does not close.
+bool CGenerateOCC::MakeOutlineWire(const CShape& shape, TopoDS_Wire& wire) const {
+    const ModelPlane plane{*this, m_originX, m_originY};
+    struct Piece {
+        Handle(Geom_Curve) curve;
+        const CSegment* segment;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(static_cast<std::size_t>(shape.CountSegments()));
+    POSITION pos = nullptr;
+    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos)) {
+        Handle(Geom_Curve) curve = SegmentCurve(*segment);
+        if (curve.IsNull()) continue;
+        if (!pieces.empty() && !(pieces.back().segment->End() == segment->Start())) return false;
+        pieces.push_back({std::move(curve), segment});
+    }
+    if (pieces.empty() || !(pieces.back().segment->End() == pieces.front().segment->Start())) return false;
+    BRep_Builder builder;
+    builder.MakeWire(wire);
+    const CPoint& origin = pieces.front().segment->Start();
+    const TopoDS_Vertex first = BRepBuilderAPI_MakeVertex(plane(origin.x, origin.y)).Vertex();
+    TopoDS_Vertex start = first;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const CPoint& to = pieces[i].segment->End();
+        const TopoDS_Vertex end = i + 1 == pieces.size() ? first : BRepBuilderAPI_MakeVertex(plane(to.x, to.y)).Vertex();
+        BRepBuilderAPI_MakeEdge edge(pieces[i].curve, start, end);
+        if (!edge.IsDone()) return false;
+        builder.Add(wire, edge.Edge());
+        start = end;
+    }
+    wire.Closed(Standard_True);
+    return true;
+}
+
+TopoDS_Wire CGenerateOCC::OutlineWire(const CShape& shape) const {
+    TopoDS_Wire wire;
+    if (MakeOutlineWire(shape, wire)) return wire;
+    // Outlines with gaps go through the kernel's wire making, as they always did.
+    BRepBuilderAPI_MakeWire made;
+    POSITION pos = nullptr;
+    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
+        AddSegmentEdge(*segment, made);
+    if (!made.IsDone()) return TopoDS_Wire();
+    made.Build();
+    return made.Wire();
+}
+
+// The kernel's face making fits a plane through the wire (its normal along
+// the wire's turn), classifies the wire against it and checks the edges;
+// an outline of the current level gives all that at once. Outlines with
+// gaps or without area go the kernel's way.
+TopoDS_Shape CGenerateOCC::OutlineFace(const CShape& shape) const {
+    TopoDS_Wire wire;
+    const double area = shape.Area();
+    if (std::abs(area) >= 1 && MakeOutlineWire(shape, wire)) {
+        const gp_Ax3 axes(gp_Pnt(0, 0, ToModelUnits(m_currentLevel)), area > 0 ? gp::DZ() : -gp::DZ(), gp::DX());
+        TopoDS_Face face;
+        BRep_Builder builder;
+        builder.MakeFace(face, new Geom_Plane(axes), Precision::Confusion());
+        builder.Add(face, wire);
+        return face;
+    }
+    wire = OutlineWire(shape);
+    if (wire.IsNull()) return TopoDS_Shape();
+    BRepBuilderAPI_MakeFace face(wire, Standard_False);
+    if (!face.IsDone()) return TopoDS_Shape();
+    return face.Face();
 }
 
 TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
@@ -98,7 +184,7 @@ TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
     } else if (shape.IsCircle()) {
         AddCircleEdge(plane, *this, first->Centre().x, first->Centre().y, first->Radius(), wire);
     } else {
-        for (const CSegment* segment = first; segment; segment = shape.NextSegment(pos)) AddSegmentEdge(*segment, wire);
+        return OutlineFace(shape);
     }
     if (!wire.IsDone()) return TopoDS_Shape();
     wire.Build();
@@ -110,21 +196,9 @@ TopoDS_Shape CGenerateOCC::MakeShapeFace(const CShape& shape) const {
 TopoDS_Shape CGenerateOCC::MakeShapePrism(const CShape& shape, int top, int height) {
     const int saved = m_currentLevel;
     m_currentLevel = top - height;
-    BRepBuilderAPI_MakeWire wire;
-    POSITION pos = nullptr;
-    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
-        AddSegmentEdge(*segment, wire);
-    TopoDS_Shape result;
-    if (wire.IsDone()) {
-        wire.Build();
-        BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_False);
-        if (face.IsDone()) {
-            result = face.Face();
-            if (height != 0)
-                result = BRepPrimAPI_MakePrism(result, gp_Vec(0, 0, ToModelUnits(height)), Standard_False, Standard_True)
-                             .Shape();
-        }
-    }
+    TopoDS_Shape result = OutlineFace(shape);
+    if (!result.IsNull() && height != 0)
+        result = BRepPrimAPI_MakePrism(result, gp_Vec(0, 0, ToModelUnits(height)), Standard_False, Standard_True).Shape();
     m_currentLevel = saved;
     return result;
 }
@@ -185,18 +259,31 @@ TopoDS_Compound CGenerateOCC::FlatCompound(const TopoDS_Shape& shape) {
     return compound;
 }
 
+// A compound is written as an assembly with a part, a representation and
+// a context for each face in it; a lone face is one part of its own. (A
+// shell would hold several faces in one part, but the faces of a shell in
+// the file must be connected.)
+TopoDS_Shape CGenerateOCC::LabelShape(const TopoDS_Shape& shape) {
+    const TopoDS_Compound compound = FlatCompound(shape);
+    TopoDS_Iterator it(compound);
+    if (!it.More()) return compound;
+    const TopoDS_Shape first = it.Value();
+    it.Next();
+    return !it.More() && first.ShapeType() == TopAbs_FACE ? first : compound;
+}
+
 void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
     if (piece.IsNull()) return;
     if (!intoCompound) {
-        const TopoDS_Compound compound = FlatCompound(piece);
-        StorePlaneCurves(compound);
-        const TDF_Label label = m_shapeTool->AddShape(compound, Standard_True, Standard_True);
+        const TopoDS_Shape shape = LabelShape(piece);
+        StorePlaneCurves(shape);
+        const TDF_Label label = m_shapeTool->AddShape(shape, Standard_True, Standard_True);
         m_labels.Append(label);
         NameAndColourLabel(label, m_itemName, true);
         return;
     }
     if (m_fuseMode) {
-        m_fusedShape = m_fusedShape.IsNull() ? piece : BRepAlgoAPI_Fuse(m_fusedShape, piece).Shape();
+        m_fusePieces.Append(piece);
         return;
     }
     TopoDS_Builder builder;
@@ -205,18 +292,29 @@ void CGenerateOCC::HandOver(const TopoDS_Shape& piece, bool intoCompound) {
 }
 
 void CGenerateOCC::AddShapeFace(const CShape& shape, bool intoCompound) {
-    BRepBuilderAPI_MakeWire wire;
-    POSITION pos = nullptr;
-    for (const CSegment* segment = shape.FirstSegment(pos); segment; segment = shape.NextSegment(pos))
-        AddSegmentEdge(*segment, wire);
-    if (!wire.IsDone()) return;
-    wire.Build();
-    BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_False);
-    if (!face.IsDone()) return;
-    TopoDS_Shape piece = face.Face();
+    TopoDS_Shape piece = OutlineFace(shape);
+    if (piece.IsNull()) return;
     if (m_options.solidWorks)
         piece = BRepPrimAPI_MakePrism(piece, gp_Vec(0, 0, kThinSolid), Standard_False, Standard_True).Shape();
     HandOver(piece, intoCompound);
+}
+
+// All the holes in one boolean: cut one after the other, each cut works
+// through the piece with the holes so far, the square of their count.
+TopoDS_Shape CGenerateOCC::CutHoles(const TopoDS_Shape& piece, const TopTools_ListOfShape& holes) {
+    if (holes.IsEmpty()) return piece;
+    TopTools_ListOfShape arguments;
+    arguments.Append(piece);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(holes);
+    cut.SetRunParallel(Standard_False);
+    cut.Build();
+    if (cut.IsDone() && !cut.HasErrors()) return cut.Shape();
+    TopoDS_Shape result = piece;
+    for (TopTools_ListIteratorOfListOfShape hole(holes); hole.More(); hole.Next())
+        result = BRepAlgoAPI_Cut(result, hole.Value()).Shape();
+    return result;
 }
 
 void CGenerateOCC::AddComplexShapeFaces(const CComplexShape& shape, bool intoCompound) {
@@ -230,21 +328,13 @@ void CGenerateOCC::AddComplexShapeFaces(const CComplexShape& shape, bool intoCom
         // The outline alone: its cut-outs are cut below.
         TopoDS_Shape piece = thin(MakeShapeFace(static_cast<const CShape&>(*boundary)));
         if (piece.IsNull()) continue;
+        TopTools_ListOfShape holes;
         POSITION cpos = nullptr;
         for (const CShape* cutout = boundary->FirstCutout(cpos); cutout; cutout = boundary->NextCutout(cpos)) {
-            TopoDS_Shape hole = thin(MakeShapeFace(*cutout));
-            if (!hole.IsNull()) piece = BRepAlgoAPI_Cut(piece, hole).Shape();
+            const TopoDS_Shape hole = thin(MakeShapeFace(*cutout));
+            if (!hole.IsNull()) holes.Append(hole);
         }
-        if (intoCompound && m_fuseMode && !m_fusedShape.IsNull()) {
-            try {
-                m_fusedShape = BRepAlgoAPI_Fuse(m_fusedShape, piece).Shape();
-            } catch (const Standard_Failure&) {
-                TopoDS_Builder builder;
-                if (m_compound.IsNull()) builder.MakeCompound(m_compound);
-                builder.Add(m_compound, piece);
-            }
-            continue;
-        }
+        piece = CutHoles(piece, holes);
         HandOver(piece, intoCompound);
     }
 }

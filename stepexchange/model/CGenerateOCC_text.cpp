@@ -10,6 +10,9 @@
 #include "platform/pellan/PointFunctions.h"
 #include "platform/wistram/IncrementString.h"
 
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <Standard_Failure.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Builder.hxx>
 
 #include <vector>
@@ -24,13 +27,13 @@ constexpr long kStrokeRunTolerance = 2;
 // generator's fuse mode is on; both go back whatever way the string ends.
 class StrokeFuseScope {
 public:
-    StrokeFuseScope(bool& fuseMode, TopoDS_Shape& fused) : m_fuseMode(fuseMode), m_fused(fused) {
+    StrokeFuseScope(bool& fuseMode, TopTools_ListOfShape& fused) : m_fuseMode(fuseMode), m_fused(fused) {
         CShapeInfo::AllocateShapeInfoWs();
         m_fuseMode = true;
     }
     ~StrokeFuseScope() {
         m_fuseMode = false;
-        m_fused.Nullify();
+        m_fused.Clear();
         CShapeInfo::FreeShapeInfoWs();
     }
     StrokeFuseScope(const StrokeFuseScope&) = delete;
@@ -38,7 +41,7 @@ public:
 
 private:
     bool& m_fuseMode;
-    TopoDS_Shape& m_fused;
+    TopTools_ListOfShape& m_fused;
 };
 
 } // namespace
@@ -65,16 +68,16 @@ void CGenerateOCC::AddText(const CPPRTextItem& item) {
         if (text.GetUnderline()) AddTextBar(text, string, text.GetUnderlineOffset());
         if (string.overbar) AddTextBar(text, string, text.GetBarOffset());
     }
-    m_compound = FlatCompound(m_compound);
-    StorePlaneCurves(m_compound);
-    const TDF_Label label = m_shapeTool->AddShape(m_compound, Standard_True, Standard_True);
+    const TopoDS_Shape shape = LabelShape(m_compound);
+    StorePlaneCurves(shape);
+    const TDF_Label label = m_shapeTool->AddShape(shape, Standard_True, Standard_True);
     NameAndColourLabel(label, m_textName, true);
     IncrementString(m_textName);
     m_labels.Append(label);
 }
 
 void CGenerateOCC::AddStrokeText(CTextManager& text, const CPPRTextItem& item) {
-    const StrokeFuseScope scope(m_fuseMode, m_fusedShape);
+    const StrokeFuseScope scope(m_fuseMode, m_fusePieces);
     CComplexShape run;
     const auto flush = [&] {
         if (run.GetCount() == 0) return;
@@ -103,11 +106,43 @@ void CGenerateOCC::AddStrokeText(CTextManager& text, const CPPRTextItem& item) {
         hasPrevious = true;
     }
     flush();
-    if (!m_fusedShape.IsNull()) {
-        TopoDS_Builder builder;
-        builder.Add(m_compound, m_fusedShape);
-        m_fusedShape.Nullify();
+    FusePiecesIntoCompound();
+}
+
+void CGenerateOCC::FusePiecesIntoCompound() {
+    TopoDS_Builder builder;
+    if (m_compound.IsNull()) builder.MakeCompound(m_compound);
+    if (m_fusePieces.IsEmpty()) return;
+    TopoDS_Shape fused = m_fusePieces.First();
+    if (m_fusePieces.Extent() > 1) {
+        // All at once: fused one after the other, each fuse works through
+        // the union so far.
+        TopTools_ListOfShape arguments, tools = m_fusePieces;
+        arguments.Append(tools.First());
+        tools.RemoveFirst();
+        try {
+            BRepAlgoAPI_Fuse fuse;
+            fuse.SetArguments(arguments);
+            fuse.SetTools(tools);
+            fuse.SetRunParallel(Standard_False);
+            fuse.Build();
+            fused = fuse.IsDone() && !fuse.HasErrors() ? fuse.Shape() : TopoDS_Shape();
+        } catch (const Standard_Failure&) {
+            fused.Nullify();
+        }
+        if (fused.IsNull()) {
+            fused = m_fusePieces.First();
+            for (TopTools_ListIteratorOfListOfShape piece(tools); piece.More(); piece.Next()) {
+                try {
+                    fused = BRepAlgoAPI_Fuse(fused, piece.Value()).Shape();
+                } catch (const Standard_Failure&) {
+                    builder.Add(m_compound, piece.Value());
+                }
+            }
+        }
     }
+    m_fusePieces.Clear();
+    builder.Add(m_compound, fused);
 }
 
 void CGenerateOCC::AddTextBar(CTextManager& text, const CTextString& string, int offset) {

@@ -253,18 +253,8 @@ TEST_F(BoardSolidTest, TheSameDesignGivesTheSameFile) {
         ASSERT_EQ(Generate(generator), IDOK);
         const std::string path = m_folder / "same.stp";
         ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
-        text = ScratchFolder::ReadFile(path);
-        // The header's time stamp aside, and the kernel's numbering of
-        // assembly occurrences, which runs on through the process (two
-        // processes write the same numbers).
-        const std::size_t stamp = text.find("FILE_NAME(");
-        ASSERT_NE(stamp, std::string::npos);
-        text.erase(stamp, text.find(';', stamp) - stamp);
-        for (std::size_t at = text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('"); at != std::string::npos;
-             at = text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('", at + 1)) {
-            const std::size_t from = at + 32;
-            text.erase(from, text.find('\'', from) - from);
-        }
+        text = ComparableStepText(path);
+        ASSERT_NE(text.find("COLOUR_RGB"), std::string::npos);
     }
     EXPECT_EQ(files[0], files[1]);
 }

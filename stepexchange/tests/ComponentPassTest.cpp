@@ -40,6 +40,26 @@ TEST_F(ComponentPassTest, EqualDefinitionsShareOneBody) {
     EXPECT_NE(referred[0], referred[2]);
 }
 
+TEST_F(ComponentPassTest, TwoExportsOfTheSameBoardAreTheSameFile) {
+    // Coloured bodies, shared and of their own, on both sides.
+    ComponentDesign b;
+    for (int i = 0; i < 8; ++i) b.Component("R" + std::to_string(i + 1), "BLOCKFP", (10 + 8 * i) * kMm, 20 * kMm, 0, i % 3 == 2);
+    std::string files[2];
+    for (int run = 0; run < 2; ++run) {
+        auto design = b.Build();
+        design->AddAttributeName("Height", 0, DesignAttributeId::kHeight);
+        for (const char* name : {"R2", "R5"})
+            design->FindComponent(name)->SetAttribute("Height", DesignAttributeId::kHeight, "3mm");
+        CGenerateOCC generator(design.get());
+        ASSERT_EQ(Generate(generator), IDOK);
+        const std::string path = m_folder / ("bodies" + std::to_string(run) + ".stp");
+        ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+        files[run] = ComparableStepText(path);
+    }
+    EXPECT_NE(files[0].find("COLOUR_RGB"), std::string::npos);
+    EXPECT_TRUE(files[0] == files[1]);
+}
+
 TEST_F(ComponentPassTest, BodiesStandOnTheirSideAtTheirLevel) {
     ComponentDesign b;
     b.Stack(3500, 50000, true);

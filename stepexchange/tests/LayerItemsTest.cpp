@@ -6,6 +6,7 @@
 #include "designbasics/outlines/CShapeInfo.h"
 #include "platform/lindqvale/CPPRItem.h"
 
+#include <Interface_Static.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDataStd_Name.hxx>
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -96,6 +98,21 @@ std::vector<std::pair<std::string, std::set<std::array<int, 3>>>> NamedColours(c
         result.emplace_back(text, colours);
     }
     std::sort(result.begin(), result.end());
+    return result;
+}
+
+// Every free shape of a document by its name with what it holds, sorted.
+std::vector<std::pair<std::string, LabelFacts>> NamedFacts(const Handle(TDocStd_Document)& doc) {
+    TDF_LabelSequence roots;
+    XCAFDoc_DocumentTool::ShapeTool(doc->Main())->GetFreeShapes(roots);
+    std::vector<std::pair<std::string, LabelFacts>> result;
+    for (TDF_LabelSequence::Iterator root(roots); root.More(); root.Next()) {
+        const LabelFacts facts = FactsOfLabel(root.Value());
+        result.emplace_back(facts.name, facts);
+    }
+    std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first, a.second.area) < std::tie(b.first, b.second.area);
+    });
     return result;
 }
 
@@ -265,6 +282,59 @@ TEST_F(LayerItemsTest, EveryLabelReadsBackWithItsNameAndColour) {
         ASSERT_FALSE(back.IsNull());
         EXPECT_EQ(NamedColours(back), expected);
     }
+}
+
+TEST_F(LayerItemsTest, EveryLabelReadsBackWithTheSameFaces) {
+    // The drill holes make the board's solid curved.
+    StoreOption("OutputDrillHoles", true);
+    CGenerateOCC generator(m_design.get());
+    ASSERT_EQ(Generate(generator), IDOK);
+    const std::string path = m_folder / "same_faces.stp";
+    const int setting = Interface_Static::IVal("write.surfacecurve.mode");
+    ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+    EXPECT_EQ(Interface_Static::IVal("write.surfacecurve.mode"), setting);
+    const Handle(TDocStd_Document) back = ReadSTEPDocument(path);
+    ASSERT_FALSE(back.IsNull());
+    const auto model = NamedFacts(generator.GetDocument());
+    const auto read = NamedFacts(back);
+    ASSERT_EQ(read.size(), model.size());
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        SCOPED_TRACE(model[i].first);
+        const LabelFacts &m = model[i].second, &r = read[i].second;
+        EXPECT_EQ(read[i].first, model[i].first);
+        EXPECT_EQ(r.faces, m.faces);
+        EXPECT_EQ(r.solids, m.solids);
+        EXPECT_NEAR(r.area, m.area, 1e-6 * (1 + m.area));
+        EXPECT_NEAR(r.volume, m.volume, 1e-6 * (1 + m.volume));
+        EXPECT_NEAR(r.zmin, m.zmin, 1e-6);
+        EXPECT_NEAR(r.zmax, m.zmax, 1e-6);
+    }
+    // The flat items' edges went out without their curves in the faces'
+    // planes; the board's round holes kept theirs.
+    const std::string text = ScratchFolder::ReadFile(path);
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GT(count("= PCURVE("), 0);
+    EXPECT_LT(count("= PCURVE("), count("= EDGE_CURVE(") / 2);
+}
+
+TEST_F(LayerItemsTest, TwoExportsOfTheSameBoardAreTheSameFile) {
+    // Dozens of coloured labels: the colour presentations used to come out
+    // in the order of the shapes' addresses.
+    std::string files[2];
+    for (int run = 0; run < 2; ++run) {
+        CGenerateOCC generator(m_design.get());
+        ASSERT_EQ(Generate(generator), IDOK);
+        const std::string path = m_folder / ("same" + std::to_string(run) + ".stp");
+        ASSERT_TRUE(WriteSTEPModel(generator, CString(path.c_str())));
+        files[run] = ComparableStepText(path);
+    }
+    ASSERT_GT(std::count_if(files[0].begin(), files[0].end(), [](char c) { return c == '\n'; }), 1000);
+    EXPECT_GT(files[0].find("MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION"), files[0].find("PRODUCT('text"));
+    EXPECT_TRUE(files[0] == files[1]);
 }
 
 TEST_F(LayerItemsTest, OptionsLeaveOutTheirItems) {

@@ -141,6 +141,33 @@ inline TopoDS_Shape ReadIGES(const std::string& path) {
     return reader.OneShape();
 }
 
+// A written STEP file's text for comparing two writes, its records joined
+// into one line each (the writer breaks lines by length): the header's time
+// stamp (the FILE_NAME record) is taken out, and so are the ids of assembly
+// occurrences, which the kernel numbers on through the process (two
+// processes write the same numbers).
+inline std::string ComparableStepText(const std::string& path) {
+    const std::string written = ScratchFolder::ReadFile(path);
+    std::string text;
+    text.reserve(written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != '\n') {
+            text += written[i];
+            continue;
+        }
+        while (i + 1 < written.size() && written[i + 1] == ' ') ++i;
+        if (!text.empty() && text.back() == ';') text += '\n';
+    }
+    const std::size_t stamp = text.find("FILE_NAME(");
+    if (stamp != std::string::npos) text.erase(stamp, text.find(';', stamp) - stamp);
+    for (std::size_t at = text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('"); at != std::string::npos;
+         at = text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('", at + 1)) {
+        const std::size_t from = at + 32;
+        text.erase(from, text.find('\'', from) - from);
+    }
+    return text;
+}
+
 // Every test starts from an empty "STEP" settings section and a scratch
 // folder of its own.
 class ModelFixture : public ::testing::Test {
