@@ -59,6 +59,16 @@ public:
     // as disjoint outlines with their holes. Answers the number of results
     // of an area over 10.
     int Merge();
+    // How the last Merge went: the traces through the graph that could not
+    // be closed, those of them that may have lost part of the result, and
+    // the groups of inputs united again on flattened outlines for them
+    // (their outlines come without arcs).
+    struct TraceReport {
+        int failed = 0;
+        int lost = 0;
+        int groupsRedone = 0;
+    };
+    const TraceReport& LastTraceReport() const { return m_traceReport; }
     // Traces the outlines of a prepared graph and appends them; answers how
     // many have an area over 10.
     int Merge(CVertexList& graph, bool turn);
@@ -137,5 +147,6 @@ private:
                           const class BoxIndex& inputBoxes);
     // The failed traces since the last reset.
     std::vector<FailedTrace> m_failedAt;
+    TraceReport m_traceReport;
     void* m_progressData = nullptr;
 };

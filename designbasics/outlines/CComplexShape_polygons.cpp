@@ -329,6 +329,7 @@ int CComplexShape::KeepWhatTracingLost(const std::vector<SignedOutline>& input, 
         const double tolerance = 8.0 * bg::perimeter(sum) + 1.0;
         if (std::fabs(tracedArea - bg::area(sum)) <= tolerance) continue;
 
+        ++m_traceReport.groupsRedone;
         for (const POSITION at : tracedHere) {
             if (std::fabs(ThisBoundary(at)->Area()) > 10.0) --count;
             DeleteBoundary(at);

@@ -335,6 +335,7 @@ TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
         const MergeCase c{"routed", RoutedLayer(pieces, seed), {}, 0, 0};
         CComplexShape shape;
         ExpectLikeOracle(c, shape, c.Run(shape));
+        EXPECT_EQ(shape.LastTraceReport().failed, 0);
         POSITION pos = nullptr;
         for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos))
             EXPECT_GT(ArcsOf(CComplexShape(*b)), 0) << oracle::Describe(*b);
