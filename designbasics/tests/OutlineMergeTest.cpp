@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -382,6 +383,58 @@ TEST(OutlineMerge, ResultDoesNotDependOnEarlierMerges) {
     EXPECT_TRUE(merged() == first);
     CShapeInfo::FreeShapeInfoWs();
     EXPECT_TRUE(merged() == first);
+}
+
+} // namespace
+
+namespace {
+
+// A closed polygon of n corners round a circle.
+CBoundaryShape RoundPlate(int n, int radius) {
+    CShape outline;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        const CPoint p(static_cast<int>(std::lround(radius * std::cos(a))), static_cast<int>(std::lround(radius * std::sin(a))));
+        if (i == 0) outline.Start(p);
+        else outline.LineTo(p);
+    }
+    outline.Close();
+    return CBoundaryShape(outline);
+}
+
+struct CoveredHoleCase {
+    const char* name;
+    CBoundaryShape source;
+    bool kept;
+};
+
+// The nesting after the positive union drops a hole of a merged outline
+// that one positive input covers wholly, short or long (a plate's outline
+// of hundreds of segments), and keeps it where the input's own cut-out or
+// edge lies over or near it.
+TEST(OutlineMerge, HoleThatOneInputCoversIsDropped) {
+    const CShape hole(CBox(-5000, -5000, 5000, 5000));
+    const std::vector<CoveredHoleCase> cases = {
+        {"ShortCover", RoundPlate(8, 100000), false},
+        {"LongCover", RoundPlate(400, 100000), false},
+        {"LongCoverWithCutoutOverTheHole", WithCutout(RoundPlate(400, 100000), CShape::Circle(CPoint(0, 0), 20000)),
+         true},
+        // The hole's corners within the vertex tolerance of the plate's edge.
+        {"LongCoverGrazingTheHole", RoundPlate(400, 7080), true},
+    };
+    for (const CoveredHoleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShapeInfo::AllocateShapeInfoWs();
+        CComplexShape source;
+        source.AddBoundary(c.source);
+        CComplexShape work;
+        work.AddBoundary(WithCutout(Box(-20000, -20000, 20000, 20000), hole));
+        work.NormaliseCutouts(&source, false);
+        CShapeInfo::FreeShapeInfoWs();
+        ASSERT_EQ(work.GetCount(), 1);
+        POSITION pos = nullptr;
+        EXPECT_EQ(work.FirstBoundary(pos)->CountCutouts() == 1, c.kept);
+    }
 }
 
 } // namespace
