@@ -310,6 +310,14 @@ std::vector<JointCase> JointCases() {
         {"EndCrossingASide",
          {Track({1414560, 3018278}, {1003521, 2607239}, {1021198, 2589562}, {1432237, 3000601}),
           Track({1012360, 2610901}, {508239, 2610901}, {508239, 2585901}, {1012360, 2585901})}},
+        // Two tracks of a chain share the circle of their joint; a third
+        // crosses both just above where the one's side meets the circle.
+        // The other's end arc there is too flat to keep and becomes a line
+        // between the same two points as the side.
+        {"JointCrossedNearItsTangent",
+         {Track({5505854, 357051}, {5505854, 305398}, {5530854, 305398}, {5530854, 357051}),
+          Track({5509515, 296559}, {5985629, -179555}, {6003307, -161877}, {5527193, 314237}),
+          Track({5654608, 330795}, {5007878, 330795}, {5007878, 305795}, {5654608, 305795})}},
     };
 }
 
@@ -322,6 +330,7 @@ TEST_P(TracksMeetingAtAJoint, TraceIntoOneOutlineWithTheirArcs) {
     const int count = c.Run(shape);
     ExpectLikeOracle(c, shape, count);
     EXPECT_EQ(count, 1);
+    EXPECT_EQ(shape.LastTraceReport().failed, 0);
     EXPECT_GT(ArcsOf(shape), 0) << "the outline came from flattened polygons";
 }
 
