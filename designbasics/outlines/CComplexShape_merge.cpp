@@ -113,8 +113,13 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
         const CPoint& at = v->GetPoint();
         index.Meeting(CBox(at, at), 0, near);
         bool buried = false;
-        for (const std::size_t i : near)
-            if ((buried = HoldsClear(*covering[i].boundary, CLargePoint(at)))) break;
+        for (const std::size_t i : near) {
+            // A shape through the vertex does not bury it.
+            const CBoundaryShape* b = covering[i].boundary;
+            bool through = false;
+            for (CEdge* e = v->FirstEdge(ep); e && !through; e = v->NextEdge(ep)) through = e->GetShape() == b;
+            if (!through && (buried = HoldsClear(*b, CLargePoint(at)))) break;
+        }
         if (!buried) continue;
         for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep)) e->SetHidden(true);
     }
