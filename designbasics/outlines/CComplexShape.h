@@ -118,12 +118,14 @@ private:
         bool positive;
     };
     std::vector<SignedOutline> SignedOutlines() const;
-    // After a merge whose tracing failed at the points failedAt: in each
-    // group of meeting input outlines where a trace failed and the traced
-    // outlines cover less or more than the union of the group, they are
-    // replaced by that union on flattened outlines. Answers the count of
-    // results over area 10 (traced of them before).
-    int KeepWhatTracingLost(const std::vector<SignedOutline>& input, const std::vector<CPoint>& failedAt, int traced);
+    // After a merge whose tracing failed at the points failedAt (each
+    // within its box of failedAround): in each group of meeting input
+    // outlines where a trace failed and the traced outlines cover less or
+    // more than the union of the group, they are replaced by that union on
+    // flattened outlines. Answers the count of results over area 10 (traced
+    // of them before).
+    int KeepWhatTracingLost(const std::vector<SignedOutline>& input, const std::vector<CPoint>& failedAt,
+                            const std::vector<CBox>& failedAround, int traced);
     // Merges the loops of an offset and appends the results.
     void TraceCleaned(CComplexShape& loops);
 

@@ -59,12 +59,22 @@ int CComplexShape::Merge() {
     for (const SignedOutline& outline : input) boxes.push_back(outline.boundary.Box());
     const BoxIndex inputBoxes(boxes);
     std::vector<CPoint> lost;
-    for (const FailedTrace& trace : m_failedAt)
-        if (!RanInside(trace, input, inputBoxes)) lost.push_back(trace.at);
+    std::vector<CBox> lostAround;
+    for (const FailedTrace& trace : m_failedAt) {
+        if (RanInside(trace, input, inputBoxes)) continue;
+        lost.push_back(trace.at);
+        // The trace so far and its start, with room on every side as wide
+        // as the box itself: the outline or hole it lost shows there.
+        CBox around(trace.at, trace.at);
+        if (!trace.partial.IsEmpty()) around.Include(trace.partial.Box());
+        const int margin = static_cast<int>(std::max({64LL, around.Width(), around.Height()}));
+        around.Inflate(margin, margin, margin, margin);
+        lostAround.push_back(around);
+    }
     m_failedAt.clear();
     m_traceReport.lost = static_cast<int>(lost.size());
     if (lost.empty()) return result;
-    return KeepWhatTracingLost(input, lost, result);
+    return KeepWhatTracingLost(input, lost, lostAround, result);
 }
 
 namespace {

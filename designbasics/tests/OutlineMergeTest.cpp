@@ -447,3 +447,35 @@ TEST(OutlineMerge, HoleThatOneInputCoversIsDropped) {
 }
 
 } // namespace
+
+namespace {
+
+// A pad's side four units beside a track's, a third track crossing both and
+// a fourth closing a small hole below them: the two crossings make one
+// vertex and the traces round the hole fail. Long tracks hanging from the
+// fourth give the group boundaries enough that, compared over the whole
+// group, the hole's area lay within the tolerance and it came back filled.
+TEST(OutlineMerge, HoleThatATraceLostIsNotFilled) {
+    MergeCase c{"pad beside a track",
+                {Track({2847757, 4978356}, {3295319, 5425918}, {3277641, 5443596}, {2830079, 4996034}),
+                 Track({3130267, 5220052}, {3130267, 5300608}, {3105267, 5300608}, {3105267, 5220052}),
+                 Track({3185804, 5215207}, {2651280, 5215207}, {2651280, 5190207}, {3185804, 5190207}),
+                 Box(3045263, 5231390, 3105263, 5291390)},
+                {},
+                1,
+                8};
+    for (int k = 0; k < 12; ++k) {
+        const int x = 2665000 + k * 30000;
+        c.positive.push_back(Track({x + 12500, 2000000}, {x + 12500, 5200000}, {x - 12500, 5200000}, {x - 12500, 2000000}));
+    }
+    CComplexShape shape;
+    const int count = c.Run(shape);
+    ExpectLikeOracle(c, shape, count);
+    const oracle::Measure got = oracle::Of(shape);
+    // The hole by the pad and seven between the hanging tracks and the
+    // diagonal one.
+    EXPECT_EQ(got.outlines, 1);
+    EXPECT_EQ(got.holes, 8);
+}
+
+} // namespace
