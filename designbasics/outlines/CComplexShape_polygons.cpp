@@ -401,19 +401,24 @@ int CComplexShape::KeepWhatTracingLost(const std::vector<SignedOutline>& input, 
     // whole group instead, a lost hole hid within the tolerance of all the
     // group's boundaries.) The union of the whole group only follows when
     // a window disagrees.
+    // The union of the group's positive inputs less its negative ones, of
+    // those meeting the window when one is given.
+    auto unionOf = [&](std::size_t slot, const CBox* window) {
+        std::vector<MultiPolygon> positives, negatives;
+        for (const std::size_t i : inputsOf[slot])
+            if (!window || boxes[i].Covers(*window) != 0)
+                (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
+        MultiPolygon sum = UnionOf(std::move(positives));
+        if (!negatives.empty()) {
+            MultiPolygon rest;
+            bg::difference(sum, UnionOf(std::move(negatives)), rest);
+            sum.swap(rest);
+        }
+        return sum;
+    };
     auto agreesRoundFailures = [&](std::size_t slot) {
         for (const CBox& window : windowsOf[slot]) {
-            std::vector<MultiPolygon> positives, negatives;
-            for (const std::size_t i : inputsOf[slot])
-                if (boxes[i].Covers(window) != 0)
-                    (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
-            MultiPolygon sum = UnionOf(std::move(positives));
-            if (!negatives.empty()) {
-                MultiPolygon rest;
-                bg::difference(sum, UnionOf(std::move(negatives)), rest);
-                sum.swap(rest);
-            }
-            const Clipped want = ClipToBox(sum, window);
+            const Clipped want = ClipToBox(unionOf(slot, &window), window);
             double got = 0;
             for (const POSITION at : tracedOf[slot]) {
                 CBox box = ThisBoundary(at)->Box();
@@ -428,15 +433,7 @@ int CComplexShape::KeepWhatTracingLost(const std::vector<SignedOutline>& input, 
     int count = traced;
     for (std::size_t slot = 0; slot < failing.size(); ++slot) {
         if (agreesRoundFailures(slot)) continue;
-        std::vector<MultiPolygon> positives, negatives;
-        for (const std::size_t i : inputsOf[slot])
-            (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
-        MultiPolygon sum = UnionOf(std::move(positives));
-        if (!negatives.empty()) {
-            MultiPolygon rest;
-            bg::difference(sum, UnionOf(std::move(negatives)), rest);
-            sum.swap(rest);
-        }
+        const MultiPolygon sum = unionOf(slot, nullptr);
         // The traced outlines of the group (the outlines put in for an
         // earlier group lie within that group's boxes).
         const std::vector<POSITION>& tracedHere = tracedOf[slot];
