@@ -124,14 +124,7 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
         index.Meeting(CBox(at, at), 0, near);
         bool buried = false;
         for (const std::size_t i : near) {
-            // A shape through the vertex does not bury it, nor one whose
-            // extents hold it less than clear of their sides.
-            const CBox& e = covering[i].extents;
-            if (at.x - static_cast<long long>(e.left) <= kBuriedClearance ||
-                e.right - static_cast<long long>(at.x) <= kBuriedClearance ||
-                at.y - static_cast<long long>(e.bottom) <= kBuriedClearance ||
-                e.top - static_cast<long long>(at.y) <= kBuriedClearance)
-                continue;
+            // A shape through the vertex does not bury it.
             const CBoundaryShape* b = covering[i].boundary;
             bool through = false;
             for (CEdge* e = v->FirstEdge(ep); e && !through; e = v->NextEdge(ep)) through = e->GetShape() == b;
