@@ -85,20 +85,23 @@ struct CoveringShape {
     CBox extents;
 };
 
-// Past the vertex tolerance twice over: the graph's points and the grazing
-// stretches it joins lie within that of the edges.
-constexpr double kBuriedClearance = 2.0 * 8;
+// Past the vertex tolerance twice over: a vertex that near a cut-out's edge
+// may lie on it.
+constexpr double kCutoutClearance = 2.0 * 8;
 
-// Whether p lies in the region of the boundary (inside its outline, outside
-// its cut-outs), clear of every edge of it.
-bool HoldsClear(const CBoundaryShape& b, const CLargePoint& p) {
-    if (!b.Contains(p, false, kBuriedClearance)) return false;
+// Whether p lies in the region of the boundary: strictly inside its outline
+// (off it: a union's edge never passes a point inside one of its shapes,
+// however near that shape's edge), and neither inside nor near a cut-out.
+// A clearance from the outline as well left vertices a few units inside
+// another shape visible, and more traces failed.
+bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p) {
+    if (!b.Contains(p, false, true)) return false;
     const CBox at(CPoint(static_cast<int>(p.x), static_cast<int>(p.y)), CPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
     for (POSITION pos = b.FirstCutoutPosn(); pos;) {
         const CShape* k = b.NextCutout(pos);
         CBox box = k->Box();
         box.Inflate(16, 16, 16, 16);
-        if (box.Covers(at) != 0 && k->Contains(p, true, kBuriedClearance)) return false;
+        if (box.Covers(at) != 0 && k->Contains(p, true, kCutoutClearance)) return false;
     }
     return true;
 }
@@ -128,7 +131,7 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
             const CBoundaryShape* b = covering[i].boundary;
             bool through = false;
             for (CEdge* e = v->FirstEdge(ep); e && !through; e = v->NextEdge(ep)) through = e->GetShape() == b;
-            if (!through && (buried = HoldsClear(*b, CLargePoint(at)))) break;
+            if (!through && (buried = HoldsInside(*b, CLargePoint(at)))) break;
         }
         if (!buried) continue;
         for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep)) e->SetHidden(true);
