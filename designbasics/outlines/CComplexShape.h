@@ -59,6 +59,16 @@ public:
     // as disjoint outlines with their holes. Answers the number of results
     // of an area over 10.
     int Merge();
+    // How the last Merge went: the traces through the graph that could not
+    // be closed, those of them that may have lost part of the result, and
+    // the groups of inputs united again on flattened outlines for them
+    // (their outlines come without arcs).
+    struct TraceReport {
+        int failed = 0;
+        int lost = 0;
+        int groupsRedone = 0;
+    };
+    const TraceReport& LastTraceReport() const { return m_traceReport; }
     // Traces the outlines of a prepared graph and appends them; answers how
     // many have an area over 10.
     int Merge(CVertexList& graph, bool turn);
@@ -108,12 +118,14 @@ private:
         bool positive;
     };
     std::vector<SignedOutline> SignedOutlines() const;
-    // After a merge whose tracing failed at the points failedAt: in each
-    // group of meeting input outlines where a trace failed and the traced
-    // outlines cover less or more than the union of the group, they are
-    // replaced by that union on flattened outlines. Answers the count of
-    // results over area 10 (traced of them before).
-    int KeepWhatTracingLost(const std::vector<SignedOutline>& input, const std::vector<CPoint>& failedAt, int traced);
+    // After a merge whose tracing failed at the points failedAt (each
+    // within its box of failedAround): in each group of meeting input
+    // outlines where a trace failed and the traced outlines cover less or
+    // more than the union of the group, they are replaced by that union on
+    // flattened outlines. Answers the count of results over area 10 (traced
+    // of them before).
+    int KeepWhatTracingLost(const std::vector<SignedOutline>& input, const std::vector<CPoint>& failedAt,
+                            const std::vector<CBox>& failedAround, int traced);
     // Merges the loops of an offset and appends the results.
     void TraceCleaned(CComplexShape& loops);
 
@@ -137,5 +149,6 @@ private:
                           const class BoxIndex& inputBoxes);
     // The failed traces since the last reset.
     std::vector<FailedTrace> m_failedAt;
+    TraceReport m_traceReport;
     void* m_progressData = nullptr;
 };

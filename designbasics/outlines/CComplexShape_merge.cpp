@@ -21,6 +21,7 @@ int CComplexShape::Merge() {
     CComplexShape work;
     work.SetProgressCallback(m_progress, m_progressData);
     m_failedAt.clear();
+    m_traceReport = {};
     // Kept only for the rare merge whose tracing fails.
     std::vector<SignedOutline> input;
     // The graph goes before the work shape: its edges point into it.
@@ -50,20 +51,94 @@ int CComplexShape::Merge() {
     NormaliseBoundaries();
     if (m_failedAt.empty() && work.m_failedAt.empty()) return result;
     m_failedAt.insert(m_failedAt.end(), work.m_failedAt.begin(), work.m_failedAt.end());
-    // Traces that start where shapes cross inside another shape fail by
-    // design (the graph classes each crossing by the shapes through it):
-    // only those that may have taken part of the result's edge count.
+    m_traceReport.failed = static_cast<int>(m_failedAt.size());
+    // A failed trace that ran only inside the inputs lost nothing: only
+    // those that may have taken part of the result's edge count.
     std::vector<CBox> boxes;
     boxes.reserve(input.size());
     for (const SignedOutline& outline : input) boxes.push_back(outline.boundary.Box());
     const BoxIndex inputBoxes(boxes);
     std::vector<CPoint> lost;
-    for (const FailedTrace& trace : m_failedAt)
-        if (!RanInside(trace, input, inputBoxes)) lost.push_back(trace.at);
+    std::vector<CBox> lostAround;
+    for (const FailedTrace& trace : m_failedAt) {
+        if (RanInside(trace, input, inputBoxes)) continue;
+        lost.push_back(trace.at);
+        // The trace so far and its start, with room on every side as wide
+        // as the box itself: the outline or hole it lost shows there.
+        CBox around(trace.at, trace.at);
+        if (!trace.partial.IsEmpty()) around.Include(trace.partial.Box());
+        const int margin = static_cast<int>(std::max({64LL, around.Width(), around.Height()}));
+        around.Inflate(margin, margin, margin, margin);
+        lostAround.push_back(around);
+    }
     m_failedAt.clear();
+    m_traceReport.lost = static_cast<int>(lost.size());
     if (lost.empty()) return result;
-    return KeepWhatTracingLost(input, lost, result);
+    return KeepWhatTracingLost(input, lost, lostAround, result);
 }
+
+namespace {
+
+// An outline of the sign being united, with its extents.
+struct CoveringShape {
+    CBoundaryShape* boundary;
+    CBox extents;
+};
+
+// Past the vertex tolerance twice over: a vertex that near a cut-out's edge
+// may lie on it.
+constexpr double kCutoutClearance = 2.0 * 8;
+
+// Whether p lies in the region of the boundary: strictly inside its outline
+// (off it: a union's edge never passes a point inside one of its shapes,
+// however near that shape's edge), and neither inside nor near a cut-out.
+// A clearance from the outline as well left vertices a few units inside
+// another shape visible, and more traces failed.
+bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p) {
+    if (!b.Contains(p, false, true)) return false;
+    const CBox at(CPoint(static_cast<int>(p.x), static_cast<int>(p.y)), CPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
+    for (POSITION pos = b.FirstCutoutPosn(); pos;) {
+        const CShape* k = b.NextCutout(pos);
+        CBox box = k->Box();
+        box.Inflate(16, 16, 16, 16);
+        if (box.Covers(at) != 0 && k->Contains(p, true, kCutoutClearance)) return false;
+    }
+    return true;
+}
+
+// A vertex only counts the shapes passing through it: where shapes cross
+// inside another shape of the same sign, the winding around the vertex
+// makes some of its edges visible though the union covers the point. No
+// outline of the union passes there: every edge of such a vertex is hidden.
+void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& covering) {
+    std::vector<CBox> boxes;
+    boxes.reserve(covering.size());
+    for (const CoveringShape& c : covering) boxes.push_back(c.extents);
+    const BoxIndex index(boxes);
+    std::vector<std::size_t> near;
+    POSITION vp = nullptr;
+    for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
+        if (v->IsDeleted()) continue;
+        bool live = false;
+        POSITION ep = nullptr;
+        for (CEdge* e = v->FirstEdge(ep); e && !live; e = v->NextEdge(ep)) live = !IsSuppressed(*e);
+        if (!live) continue;
+        const CPoint& at = v->GetPoint();
+        index.Meeting(CBox(at, at), 0, near);
+        bool buried = false;
+        for (const std::size_t i : near) {
+            // A shape through the vertex does not bury it.
+            const CBoundaryShape* b = covering[i].boundary;
+            bool through = false;
+            for (CEdge* e = v->FirstEdge(ep); e && !through; e = v->NextEdge(ep)) through = e->GetShape() == b;
+            if (!through && (buried = HoldsInside(*b, CLargePoint(at)))) break;
+        }
+        if (!buried) continue;
+        for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep)) e->SetHidden(true);
+    }
+}
+
+} // namespace
 
 int CComplexShape::Merge(CVertexList& graph, bool turn) {
     const long maxSteps = OutlineTrace::StepLimit(graph);
@@ -163,6 +238,13 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         }
     }
     CVertex::Normalise(graph, sameSign);
+    if (!sameSign) return;
+    std::vector<CoveringShape> covering;
+    for (const Entry& entry : entries)
+        if (entry.boundary->IsClosed() && !entry.boundary->IsEmpty() &&
+            CShapeInfo::IsPositive(entry.info) == positiveWanted && !CShapeInfo::IsInverted(entry.info))
+            covering.push_back({entry.boundary, entry.extents});
+    HideBuriedVertices(graph, covering);
 }
 
 bool CComplexShape::FindBoundIntersections(bool p1, bool i1, CBoundaryShape* b1, bool p2, bool i2,

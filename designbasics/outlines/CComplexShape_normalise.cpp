@@ -7,8 +7,10 @@
 #include "designbasics/outlines/CShapeTree.h"
 #include "designbasics/outlines/CVertex.h"
 #include "designbasics/outlines/OutlineTrace.h"
+#include "designbasics/outlines/ShapeCover.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,9 +44,10 @@ int NegativeCover(CBoundaryShape* n, CShape* b, bool bInverted) {
 }
 
 // Whether the region of n (its outline less its cut-outs) holds b: 2 when
-// wholly, else the outline's own answer, 1 where a cut-out meets b.
-int RegionCovers(CBoundaryShape* n, CShape* b) {
-    const int outline = n->Covers(*b);
+// wholly, else the outline's own answer, 1 where a cut-out meets b. With a
+// cover the outline is asked through its segment index.
+int RegionCovers(CBoundaryShape* n, CShape* b, const ShapeCover* cover = nullptr) {
+    const int outline = cover ? cover->Covers(*b) : n->Covers(*b);
     if (outline != 2) return outline;
     for (CShape* k : OutlineTrace::Cutouts(n))
         if (k->Box().Covers(b->Box()) != 0 && k->Covers(*b) != 0) return 1;
@@ -59,37 +62,55 @@ struct CutoutSource {
     CBox extents;
 };
 
-// Every end and middle of the hole's segments lies clear of the outline,
-// beyond the vertex tolerance: a real hole bounded in part by the outline
-// runs along it, within rounding on either side.
+// Past the vertex tolerance twice over: a real hole bounded in part by the
+// outline runs along it, within rounding on either side.
+constexpr double kHoleClearance = 2.0 * 8;
+
+// Every end and middle of the hole's segments lies clear of the outline.
 bool ClearOfOutline(const CShape& hole, const CShape& outline) {
     POSITION pos = nullptr;
     for (const CSegment* s = hole.FirstSegment(pos); s; s = hole.NextSegment(pos))
         for (const CLargePoint& p : {CLargePoint(s->Start()), s->MidPoint()}) {
             CLargePoint nearest;
             POSITION segment = nullptr;
-            if (outline.NearPoint(p, nearest, segment) <= 2.0 * CVertex::VertexTolerance) return false;
+            if (outline.NearPoint(p, nearest, segment) <= kHoleClearance) return false;
         }
     return true;
 }
+
+// The segment indexes of the long sources, each built when first asked.
+class SourceCovers {
+public:
+    explicit SourceCovers(std::size_t count) : m_covers(count) {}
+    // Null for a short source: it is asked directly.
+    const ShapeCover* Of(std::size_t i, const CShape& shape) {
+        if (shape.CountSegments() < ShapeCover::kWorthFrom) return nullptr;
+        if (!m_covers[i]) m_covers[i] = std::make_unique<ShapeCover>(shape);
+        return m_covers[i].get();
+    }
+
+private:
+    std::vector<std::unique_ptr<ShapeCover>> m_covers;
+};
 
 // A hole of a positive outline that one positive source outline covers
 // wholly is no hole of the union: where shapes meet inside another that
 // passes none of their crossings, the graph cannot see the cover, and a loop
 // traced there came back as a hole.
-void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& sources, const BoxIndex& sourceIndex) {
+void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& sources, const BoxIndex& sourceIndex,
+                      SourceCovers& covers) {
     std::vector<std::size_t> meeting;
     for (POSITION pos = b->FirstCutoutPosn(); pos;) {
         const POSITION here = pos;
-        const CShape* k = b->NextCutout(pos);
+        CShape* k = const_cast<CShape*>(b->NextCutout(pos));
         const CBox ek = k->Box();
         sourceIndex.Meeting(ek, 0, meeting);
         for (const std::size_t m : meeting) {
             const CutoutSource& src = sources[m];
-            // Long sources (a plate's outline) are left alone: each question
-            // would walk all of it.
-            if (!src.positive || src.inverted || src.extents.Covers(ek) != 2 || src.n->CountSegments() > 64) continue;
-            if (RegionCovers(src.n, const_cast<CShape*>(k)) != 2 || !ClearOfOutline(*k, *src.n)) continue;
+            if (!src.positive || src.inverted || src.extents.Covers(ek) != 2) continue;
+            const ShapeCover* cover = covers.Of(m, *src.n);
+            if (RegionCovers(src.n, k, cover) != 2) continue;
+            if (cover ? !cover->ClearOf(*k, kHoleClearance) : !ClearOfOutline(*k, *src.n)) continue;
             b->DeleteCutout(here);
             break;
         }
@@ -128,6 +149,7 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
     sourceBoxes.reserve(sources.size());
     for (const CutoutSource& src : sources) sourceBoxes.push_back(src.extents);
     const BoxIndex sourceIndex(sourceBoxes);
+    SourceCovers covers(sources.size());
     std::vector<std::size_t> meeting;
 
     std::vector<POSITION> dropped;
@@ -181,7 +203,7 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
         }
         if (!bPositive && !drop) drop = i == 0 || j >= i;
         if (drop) dropped.push_back(here);
-        else if (bPositive && !bInverted) DropCoveredHoles(b, sources, sourceIndex);
+        else if (bPositive && !bInverted) DropCoveredHoles(b, sources, sourceIndex, covers);
     }
     for (POSITION p : dropped) DeleteBoundary(p);
 }

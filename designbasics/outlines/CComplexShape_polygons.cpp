@@ -21,6 +21,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -272,10 +273,77 @@ private:
     const std::vector<int>& m_groups;
 };
 
+// Area of a ring within the box (Sutherland-Hodgman: right for any simple
+// ring against a convex window), and the length of its edges inside the box
+// off the box's sides.
+struct Clipped {
+    double area = 0;
+    double perimeter = 0;
+};
+
+Clipped ClipToBox(const Ring& ring, const CBox& box) {
+    const double l = box.left, b = box.bottom, r = box.right, t = box.top;
+    std::vector<PolygonPoint> in(ring.begin(), ring.end());
+    if (!in.empty() && bg::equals(in.front(), in.back())) in.pop_back();
+    std::vector<PolygonPoint> out;
+    // The four sides: which side of the line keeps, and where an edge crosses.
+    for (int side = 0; side < 4 && !in.empty(); ++side) {
+        auto inside = [&](const PolygonPoint& p) {
+            switch (side) {
+            case 0: return p.x() >= l;
+            case 1: return p.x() <= r;
+            case 2: return p.y() >= b;
+            default: return p.y() <= t;
+            }
+        };
+        auto cross = [&](const PolygonPoint& p, const PolygonPoint& q) {
+            const bool vertical = side < 2;
+            const double at = side == 0 ? l : side == 1 ? r : side == 2 ? b : t;
+            const double f = vertical ? (at - p.x()) / (q.x() - p.x()) : (at - p.y()) / (q.y() - p.y());
+            return vertical ? PolygonPoint(at, p.y() + f * (q.y() - p.y())) : PolygonPoint(p.x() + f * (q.x() - p.x()), at);
+        };
+        out.clear();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const PolygonPoint& p = in[i];
+            const PolygonPoint& q = in[(i + 1) % in.size()];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) out.push_back(p);
+            if (pin != qin) out.push_back(cross(p, q));
+        }
+        in.swap(out);
+    }
+    Clipped c;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const PolygonPoint& p = in[i];
+        const PolygonPoint& q = in[(i + 1) % in.size()];
+        c.area += p.x() * q.y() - q.x() * p.y();
+        const bool onSide = (p.x() == l && q.x() == l) || (p.x() == r && q.x() == r) || (p.y() == b && q.y() == b) ||
+                            (p.y() == t && q.y() == t);
+        if (!onSide) c.perimeter += std::hypot(q.x() - p.x(), q.y() - p.y());
+    }
+    c.area = std::fabs(c.area) / 2;
+    return c;
+}
+
+Clipped ClipToBox(const MultiPolygon& region, const CBox& box) {
+    Clipped total;
+    for (const Polygon& polygon : region) {
+        const Clipped outer = ClipToBox(polygon.outer(), box);
+        total.area += outer.area;
+        total.perimeter += outer.perimeter;
+        for (const Ring& hole : polygon.inners()) {
+            const Clipped h = ClipToBox(hole, box);
+            total.area -= h.area;
+            total.perimeter += h.perimeter;
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 int CComplexShape::KeepWhatTracingLost(const std::vector<SignedOutline>& input, const std::vector<CPoint>& failedAt,
-                                       int traced) {
+                                       const std::vector<CBox>& failedAround, int traced) {
     std::vector<CBox> boxes;
     boxes.reserve(input.size());
     for (const SignedOutline& outline : input) {
@@ -308,27 +376,68 @@ int CComplexShape::KeepWhatTracingLost(const std::vector<SignedOutline>& input, 
             tracedOf[static_cast<std::size_t>(slot)].push_back(pos);
     }
 
-    int count = traced;
-    for (std::size_t slot = 0; slot < failing.size(); ++slot) {
+    // The windows round the failed traces of each failing group.
+    std::vector<std::vector<CBox>> windowsOf(failing.size());
+    for (std::size_t k = 0; k < failedAt.size(); ++k)
+        if (const int group = locate.At(failedAt[k]); group >= 0)
+            windowsOf[static_cast<std::size_t>(slotOf[static_cast<std::size_t>(group)])].push_back(failedAround[k]);
+    // The traced outlines flattened, each once when first asked.
+    std::unordered_map<POSITION, MultiPolygon> tracedRegions;
+    auto regionOfTraced = [&](POSITION at) -> const MultiPolygon& {
+        auto [it, fresh] = tracedRegions.try_emplace(at);
+        if (fresh) {
+            const CBoundaryShape& b = *ThisBoundary(at);
+            Polygon polygon;
+            polygon.outer() = RingOf(b);
+            for (POSITION k = b.FirstCutoutPosn(); k;) polygon.inners().push_back(RingOf(*b.NextCutout(k)));
+            it->second.push_back(std::move(polygon));
+        }
+        return it->second;
+    };
+    // Whether the traced outlines agree with the union of the inputs in
+    // every window round a failed trace, within the vertex tolerance along
+    // the boundaries there: the loop a trace lost ran through its window,
+    // so a lost outline or hole shows there as area. (Compared over the
+    // whole group instead, a lost hole hid within the tolerance of all the
+    // group's boundaries.) The union of the whole group only follows when
+    // a window disagrees.
+    // The union of the group's positive inputs less its negative ones, of
+    // those meeting the window when one is given.
+    auto unionOf = [&](std::size_t slot, const CBox* window) {
         std::vector<MultiPolygon> positives, negatives;
         for (const std::size_t i : inputsOf[slot])
-            (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
+            if (!window || boxes[i].Covers(*window) != 0)
+                (input[i].positive ? positives : negatives).push_back(RegionOf(input[i].boundary));
         MultiPolygon sum = UnionOf(std::move(positives));
         if (!negatives.empty()) {
             MultiPolygon rest;
             bg::difference(sum, UnionOf(std::move(negatives)), rest);
             sum.swap(rest);
         }
+        return sum;
+    };
+    auto agreesRoundFailures = [&](std::size_t slot) {
+        for (const CBox& window : windowsOf[slot]) {
+            const Clipped want = ClipToBox(unionOf(slot, &window), window);
+            double got = 0;
+            for (const POSITION at : tracedOf[slot]) {
+                CBox box = ThisBoundary(at)->Box();
+                box.Inflate(2, 2, 2, 2);
+                if (box.Covers(window) != 0) got += ClipToBox(regionOfTraced(at), window).area;
+            }
+            if (std::fabs(got - want.area) > 8.0 * want.perimeter + 1.0) return false;
+        }
+        return true;
+    };
+
+    int count = traced;
+    for (std::size_t slot = 0; slot < failing.size(); ++slot) {
+        if (agreesRoundFailures(slot)) continue;
+        const MultiPolygon sum = unionOf(slot, nullptr);
         // The traced outlines of the group (the outlines put in for an
         // earlier group lie within that group's boxes).
         const std::vector<POSITION>& tracedHere = tracedOf[slot];
-        double tracedArea = 0;
-        for (const POSITION at : tracedHere) tracedArea += ThisBoundary(at)->RegionArea();
-        // Within the vertex tolerance along the perimeter the traced
-        // outlines are as good as the polygons and keep their arcs.
-        const double tolerance = 8.0 * bg::perimeter(sum) + 1.0;
-        if (std::fabs(tracedArea - bg::area(sum)) <= tolerance) continue;
-
+        ++m_traceReport.groupsRedone;
         for (const POSITION at : tracedHere) {
             if (std::fabs(ThisBoundary(at)->Area()) > 10.0) --count;
             DeleteBoundary(at);

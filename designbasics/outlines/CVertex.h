@@ -90,6 +90,7 @@ private:
     void SnapSegments();
     void MarkSurplusEdge();
     void AnchorEdges();
+    void AlignFlattenedEdges();
 
     bool m_processed = false;
     bool m_deleted = false;

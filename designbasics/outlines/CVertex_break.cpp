@@ -8,6 +8,7 @@
 #include "designbasics/outlines/OutlineHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -244,6 +245,59 @@ void CVertex::AnchorEdges() {
     }
 }
 
+namespace {
+
+// A line piece left of an arc too flat to bulge: both its ends lie on the
+// circle the edge recorded, far off compared with its length.
+bool FlattenedArc(const CEdge& e) {
+    const CSegment& s = e.Segment();
+    // Its ends may have moved by the vertex tolerance.
+    if (s.IsArc() || PointsWithin(s.Start(), s.End(), 2 * CVertex::VertexTolerance)) return false;
+    const double r1 = PointLargeDistance(CLargePoint(s.Start()), e.GetCentre());
+    const double r2 = PointLargeDistance(CLargePoint(s.End()), e.GetCentre());
+    return std::fabs(r1 - r2) <= CVertex::VertexTolerance && r1 > 2 * PointLargeDistance(s.Start(), s.End());
+}
+
+bool SameEnds(const CSegment& s, const CSegment& t) {
+    return (s.Start() == t.Start() && s.End() == t.End()) || (s.Start() == t.End() && s.End() == t.Start());
+}
+
+} // namespace
+
+void CVertex::AlignFlattenedEdges() {
+    // Such a piece still carries the arc's direction at the vertex, up to a
+    // few degrees off its own. Where another shape's line runs between the
+    // same two points, the two are one piece of boundary: ordered apart,
+    // they were classed apart and traces failed. The piece takes the line's
+    // angle.
+    std::vector<std::pair<CEdge*, CAngle>> stale;
+    POSITION p = nullptr;
+    for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
+        if (!FlattenedArc(*e)) continue;
+        POSITION q = nullptr;
+        for (CEdge* f = m_edges.First(q); f; f = m_edges.Next(q)) {
+            if (f == e || f->Segment().IsArc() || FlattenedArc(*f) || !SameEnds(e->Segment(), f->Segment())) continue;
+            if (f->GetAngle().Value() != e->GetAngle().Value()) stale.emplace_back(e, f->GetAngle());
+            break;
+        }
+    }
+    for (const auto& [e, angle] : stale) {
+        m_edges.RemoveAt(m_edges.Find(e));
+        const CSegment& s = e->Segment();
+        if (CEdge::InsertOrdered(m_edges, m_point, e->IsPositive(), e->IsInverted(), e->GetShape(), e->GetSegmentPos(),
+                                 e->IsReversed(), angle, s.Centre())) {
+            for (CEdge* n = m_edges.First(p); n; n = m_edges.Next(p))
+                if (n->GetShape() == e->GetShape() && n->GetSegmentPos() == e->GetSegmentPos() &&
+                    n->IsReversed() == e->IsReversed() && n != e) {
+                    n->SetFollowed(e->IsFollowed());
+                    n->SetHidden(e->IsHidden());
+                    n->SetCancelled(e->IsCancelled());
+                }
+        }
+        delete e;
+    }
+}
+
 void CVertex::Break(CVertexList& list) {
     POSITION pos = nullptr;
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
@@ -253,4 +307,6 @@ void CVertex::Break(CVertexList& list) {
         }
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->AnchorEdges();
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+        if (!v->m_deleted) v->AlignFlattenedEdges();
 }

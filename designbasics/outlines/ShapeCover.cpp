@@ -37,3 +37,18 @@ int ShapeCover::Covers(const CShape& other) const {
     if (other.Contains(m_shape.GetSegment(m_shape.FirstPosn()).MidPoint(), false)) return 3;
     return 0;
 }
+
+bool ShapeCover::ClearOf(const CShape& other, double clearance) const {
+    const int reach = static_cast<int>(std::ceil(clearance)) + 1;
+    std::vector<std::size_t> near;
+    POSITION pos = nullptr;
+    for (const CSegment* s = other.FirstSegment(pos); s; s = other.NextSegment(pos))
+        for (const CLargePoint& p : {CLargePoint(s->Start()), s->MidPoint()}) {
+            const CBox around(static_cast<int>(std::floor(p.x)) - reach, static_cast<int>(std::floor(p.y)) - reach,
+                              static_cast<int>(std::ceil(p.x)) + reach, static_cast<int>(std::ceil(p.y)) + reach);
+            m_segments.index->Meeting(around, 0, near);
+            for (const std::size_t k : near)
+                if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= clearance) return false;
+        }
+    return true;
+}

@@ -14,6 +14,9 @@ public:
 
     explicit ShapeCover(const CShape& shape);
     int Covers(const CShape& other) const;
+    // Whether every end and middle of the other's segments lies farther
+    // than clearance from the outline.
+    bool ClearOf(const CShape& other, double clearance) const;
 
 private:
     // Whether p lies strictly inside (off the outline, winding nonzero).

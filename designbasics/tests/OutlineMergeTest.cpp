@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -309,6 +310,14 @@ std::vector<JointCase> JointCases() {
         {"EndCrossingASide",
          {Track({1414560, 3018278}, {1003521, 2607239}, {1021198, 2589562}, {1432237, 3000601}),
           Track({1012360, 2610901}, {508239, 2610901}, {508239, 2585901}, {1012360, 2585901})}},
+        // Two tracks of a chain share the circle of their joint; a third
+        // crosses both just above where the one's side meets the circle.
+        // The other's end arc there is too flat to keep and becomes a line
+        // between the same two points as the side.
+        {"JointCrossedNearItsTangent",
+         {Track({5505854, 357051}, {5505854, 305398}, {5530854, 305398}, {5530854, 357051}),
+          Track({5509515, 296559}, {5985629, -179555}, {6003307, -161877}, {5527193, 314237}),
+          Track({5654608, 330795}, {5007878, 330795}, {5007878, 305795}, {5654608, 305795})}},
     };
 }
 
@@ -321,6 +330,7 @@ TEST_P(TracksMeetingAtAJoint, TraceIntoOneOutlineWithTheirArcs) {
     const int count = c.Run(shape);
     ExpectLikeOracle(c, shape, count);
     EXPECT_EQ(count, 1);
+    EXPECT_EQ(shape.LastTraceReport().failed, 0);
     EXPECT_GT(ArcsOf(shape), 0) << "the outline came from flattened polygons";
 }
 
@@ -335,6 +345,7 @@ TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
         const MergeCase c{"routed", RoutedLayer(pieces, seed), {}, 0, 0};
         CComplexShape shape;
         ExpectLikeOracle(c, shape, c.Run(shape));
+        EXPECT_EQ(shape.LastTraceReport().failed, 0);
         POSITION pos = nullptr;
         for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos))
             EXPECT_GT(ArcsOf(CComplexShape(*b)), 0) << oracle::Describe(*b);
@@ -381,6 +392,90 @@ TEST(OutlineMerge, ResultDoesNotDependOnEarlierMerges) {
     EXPECT_TRUE(merged() == first);
     CShapeInfo::FreeShapeInfoWs();
     EXPECT_TRUE(merged() == first);
+}
+
+} // namespace
+
+namespace {
+
+// A closed polygon of n corners round a circle.
+CBoundaryShape RoundPlate(int n, int radius) {
+    CShape outline;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        const CPoint p(static_cast<int>(std::lround(radius * std::cos(a))), static_cast<int>(std::lround(radius * std::sin(a))));
+        if (i == 0) outline.Start(p);
+        else outline.LineTo(p);
+    }
+    outline.Close();
+    return CBoundaryShape(outline);
+}
+
+struct CoveredHoleCase {
+    const char* name;
+    CBoundaryShape source;
+    bool kept;
+};
+
+// The nesting after the positive union drops a hole of a merged outline
+// that one positive input covers wholly, short or long (a plate's outline
+// of hundreds of segments), and keeps it where the input's own cut-out or
+// edge lies over or near it.
+TEST(OutlineMerge, HoleThatOneInputCoversIsDropped) {
+    const CShape hole(CBox(-5000, -5000, 5000, 5000));
+    const std::vector<CoveredHoleCase> cases = {
+        {"ShortCover", RoundPlate(8, 100000), false},
+        {"LongCover", RoundPlate(400, 100000), false},
+        {"LongCoverWithCutoutOverTheHole", WithCutout(RoundPlate(400, 100000), CShape::Circle(CPoint(0, 0), 20000)),
+         true},
+        // The hole's corners within the vertex tolerance of the plate's edge.
+        {"LongCoverGrazingTheHole", RoundPlate(400, 7080), true},
+    };
+    for (const CoveredHoleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShapeInfo::AllocateShapeInfoWs();
+        CComplexShape source;
+        source.AddBoundary(c.source);
+        CComplexShape work;
+        work.AddBoundary(WithCutout(Box(-20000, -20000, 20000, 20000), hole));
+        work.NormaliseCutouts(&source, false);
+        CShapeInfo::FreeShapeInfoWs();
+        ASSERT_EQ(work.GetCount(), 1);
+        POSITION pos = nullptr;
+        EXPECT_EQ(work.FirstBoundary(pos)->CountCutouts() == 1, c.kept);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A pad's side four units beside a track's, a third track crossing both and
+// a fourth closing a small hole below them: the two crossings make one
+// vertex and the traces round the hole fail. Long tracks hanging from the
+// fourth give the group boundaries enough that, compared over the whole
+// group, the hole's area lay within the tolerance and it came back filled.
+TEST(OutlineMerge, HoleThatATraceLostIsNotFilled) {
+    MergeCase c{"pad beside a track",
+                {Track({2847757, 4978356}, {3295319, 5425918}, {3277641, 5443596}, {2830079, 4996034}),
+                 Track({3130267, 5220052}, {3130267, 5300608}, {3105267, 5300608}, {3105267, 5220052}),
+                 Track({3185804, 5215207}, {2651280, 5215207}, {2651280, 5190207}, {3185804, 5190207}),
+                 Box(3045263, 5231390, 3105263, 5291390)},
+                {},
+                1,
+                8};
+    for (int k = 0; k < 12; ++k) {
+        const int x = 2665000 + k * 30000;
+        c.positive.push_back(Track({x + 12500, 2000000}, {x + 12500, 5200000}, {x - 12500, 5200000}, {x - 12500, 2000000}));
+    }
+    CComplexShape shape;
+    const int count = c.Run(shape);
+    ExpectLikeOracle(c, shape, count);
+    const oracle::Measure got = oracle::Of(shape);
+    // The hole by the pad and seven between the hanging tracks and the
+    // diagonal one.
+    EXPECT_EQ(got.outlines, 1);
+    EXPECT_EQ(got.holes, 8);
 }
 
 } // namespace
