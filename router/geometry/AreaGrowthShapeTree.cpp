@@ -241,6 +241,13 @@ void AreaGrowthShapeTree::overlappingLeavesInGroup(const TreeBounds& query, int 
     if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
+void AreaGrowthShapeTree::overlappingLeavesInGroups(const TreeBounds& query, std::span<const int> groups,
+                                                    std::vector<ShapeTreeLeaf*>& result, LeafOrder order) {
+    result.clear();
+    for (const int group : groups) collectOverlapping(rootOf(group), query, result);
+    if (order == LeafOrder::SORTED) sortLeaves(result);
+}
+
 void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,
                                              std::vector<ShapeTreeLeaf*>& result) {
     if (!root || !root->bounds_.overlaps(query)) return;

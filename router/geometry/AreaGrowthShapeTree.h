@@ -3,6 +3,7 @@
 #include "router/geometry/ShapeLookupTree.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace marrowick::geometry {
@@ -38,6 +39,9 @@ public:
     // The same among the leaves of one group only.
     void overlappingLeavesInGroup(const TreeBounds& query, int group, std::vector<ShapeTreeLeaf*>& result,
                                   LeafOrder order = LeafOrder::SORTED);
+    // The same among the leaves of the given groups (distinct).
+    void overlappingLeavesInGroups(const TreeBounds& query, std::span<const int> groups,
+                                   std::vector<ShapeTreeLeaf*>& result, LeafOrder order = LeafOrder::SORTED);
     // The leaf that a new leaf with these bounds would be paired with.
     ShapeTreeLeaf* findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const;
 
