@@ -40,7 +40,11 @@ using geometry::TreeShapeKind;
 } // namespace
 
 ItemSearchTree::ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass)
-    : AreaGrowthShapeTree(scheme), board_(&board), compensatedClass_(compensatedClass) {}
+    : ItemSearchTree(scheme, board, compensatedClass, Form::CONVEX) {}
+
+ItemSearchTree::ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass,
+                               Form form)
+    : AreaGrowthShapeTree(scheme), board_(&board), compensatedClass_(compensatedClass), form_(form) {}
 
 ItemSearchTree::~ItemSearchTree() = default;
 

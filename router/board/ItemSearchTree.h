@@ -41,6 +41,12 @@ public:
     ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass);
     ~ItemSearchTree() override;
 
+    // The shapes the tree stores, and the router's rooms in it: octagons in
+    // a diagonal tree, boxes in an orthogonal one, any convex shape in the
+    // plain tree. Hot loops ask this instead of casting the tree.
+    enum class Form { CONVEX, OCTAGONS, BOXES };
+    Form form() const { return form_; }
+
     int compensatedClass() const { return compensatedClass_; }
     bool isCompensated() const { return compensatedClass_ > 0; }
     BoardContainer& board() const { return *board_; }
@@ -107,6 +113,8 @@ public:
     bool validateEntries(const BoardItem& item) const;
 
 protected:
+    ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass, Form form);
+
     // What this tree stores for a pad (or an area piece) grown by growth:
     // the plain tree keeps convex shapes (pads reduced by the board's angle
     // rule), the diagonal tree octagons, the orthogonal tree boxes.
@@ -129,6 +137,7 @@ private:
 
     BoardContainer* board_;
     int compensatedClass_;
+    Form form_;
     // Guards the shape tree's walk stack and the leaf buffer.
     std::mutex queryMutex_;
     std::vector<geometry::ShapeTreeLeaf*> leafBuffer_;
