@@ -114,9 +114,14 @@ void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
 
 void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
     while (node) {
+        const TreeBounds bounds = node->bounds_;
+        const std::int32_t height = node->height_;
         update(node);
-        node = balance(node);
-        node = node->parent_;
+        ShapeTreeFork* top = balance(node);
+        // A fork that kept its place, bounds and height changes nothing in
+        // the forks above it (they keep copies of its bounds only).
+        if (top == node && node->bounds_ == bounds && node->height_ == height) return;
+        node = top->parent_;
     }
 }
 

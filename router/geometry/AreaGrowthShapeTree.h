@@ -51,8 +51,8 @@ public:
     void regroup();
 
 private:
-    // Heights and bounds from node up to the root, rotating where one side
-    // has grown two levels taller.
+    // Heights and bounds from node up, rotating where one side has grown
+    // too tall, until a fork keeps its place, bounds and height.
     void refit(ShapeTreeFork* node);
     void update(ShapeTreeFork* fork) const;
     ShapeTreeFork* balance(ShapeTreeFork* a);

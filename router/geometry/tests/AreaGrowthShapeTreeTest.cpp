@@ -58,7 +58,8 @@ std::vector<std::pair<int, int>> hitsOf(const std::vector<ShapeTreeLeaf*>& leave
     return result;
 }
 
-// Parents, heights, groups, leaf count and enclosing bounds hold everywhere.
+// Parents, heights, groups, leaf count and bounds (the union of the
+// children's) hold everywhere.
 void expectConsistent(const AreaGrowthShapeTree& tree) {
     int leaves = 0;
     std::vector<const ShapeTreeNode*> stack;
@@ -87,6 +88,8 @@ void expectConsistent(const AreaGrowthShapeTree& tree) {
             stack.push_back(child);
         }
         EXPECT_EQ(fork->height(), 1 + std::max(fork->firstChild()->height(), fork->secondChild()->height()));
+        EXPECT_EQ(fork->bounds(),
+                  TreeBounds::unite(fork->firstChild()->bounds(), fork->secondChild()->bounds(), tree.usesOctagons()));
     }
     EXPECT_EQ(leaves, tree.leafCount());
     EXPECT_EQ(static_cast<int>(tree.allLeaves().size()), tree.leafCount());
