@@ -21,8 +21,9 @@ ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const 
         const TreeBounds& second = fork->childBounds_[1];
         const TreeBounds withFirst = unite(bounds, first);
         const TreeBounds withSecond = unite(bounds, second);
-        const double growthFirst = withFirst.area(octagon) - first.area(octagon);
-        const double growthSecond = withSecond.area(octagon) - second.area(octagon);
+        // Exact: the doubled areas are integers.
+        const __int128 growthFirst = withFirst.twiceArea(octagon) - first.twiceArea(octagon);
+        const __int128 growthSecond = withSecond.twiceArea(octagon) - second.twiceArea(octagon);
         bool takeFirst;
         if (growthFirst < growthSecond) {
             takeFirst = true;
@@ -32,7 +33,7 @@ ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const 
             takeFirst = withFirst.margin(octagon) - first.margin(octagon) <=
                         withSecond.margin(octagon) - second.margin(octagon);
         } else {
-            takeFirst = false; // larger, or not a number
+            takeFirst = false;
         }
         node = takeFirst ? fork->first_ : fork->second_;
     }

@@ -61,28 +61,27 @@ struct TreeBounds {
     }
 
     // The area (0 when empty); octagon bounds must be tight.
-    double area(bool octagon) const {
-        if (isEmpty()) return 0.0;
-        if (!octagon) {
-            return static_cast<double>(static_cast<std::int64_t>(b[MAX_X]) - b[MIN_X]) *
-                   static_cast<double>(static_cast<std::int64_t>(b[MAX_Y]) - b[MIN_Y]);
-        }
-        // The box less the four triangles that the diagonal bounds cut off
-        // its corners, doubled so that it stays integral: tight bounds cut
-        // triangles that do not overlap, and this is the shoelace sum over
-        // the eight corners at a fraction of its cost (insertions work out
-        // four areas on every level they descend).
+    double area(bool octagon) const { return 0.5 * static_cast<double>(twiceArea(octagon)); }
+    // Twice the area, exact: what insertions compare.
+    __int128 twiceArea(bool octagon) const {
+        if (isEmpty()) return 0;
         const std::int64_t minX = b[MIN_X], minY = b[MIN_Y], maxX = b[MAX_X], maxY = b[MAX_Y];
+        const __int128 box = static_cast<__int128>(maxX - minX) * (maxY - minY);
+        if (!octagon) return 2 * box;
+        // The box less the four triangles that the diagonal bounds cut off
+        // its corners: tight bounds cut triangles that do not overlap, and
+        // this is the shoelace sum over the eight corners at a fraction of
+        // its cost (insertions work out four areas on every level they
+        // descend).
         const std::int64_t lowerLeft = b[MIN_SUM] - (minX + minY);
         const std::int64_t lowerRight = (maxX - minY) - b[MAX_DIFF];
         const std::int64_t upperRight = (maxX + maxY) - b[MAX_SUM];
         const std::int64_t upperLeft = b[MIN_DIFF] - (minX - maxY);
-        const __int128 twice = 2 * static_cast<__int128>(maxX - minX) * (maxY - minY) -
-                               static_cast<__int128>(lowerLeft) * lowerLeft -
+        const __int128 twice = 2 * box - static_cast<__int128>(lowerLeft) * lowerLeft -
                                static_cast<__int128>(lowerRight) * lowerRight -
                                static_cast<__int128>(upperRight) * upperRight -
                                static_cast<__int128>(upperLeft) * upperLeft;
-        return 0.5 * static_cast<double>(twice < 0 ? -twice : twice);
+        return twice < 0 ? -twice : twice;
     }
 
     // Sum of the extents: the tie-breaker between equal areas.
