@@ -128,6 +128,7 @@ RouteCell* CellGrower::linkTarget(const geometry::TreeSearchHit& hit, CellHost& 
 bool CellGrower::enlargeInto(GrowingCell& source, const RouteCell& newCell, geometry::ConvexPolygonShapePtr region,
                              double area, bool overlapNeighbour, CellHost& host, std::size_t* pieceCount) {
     MaximalCell* neighbour = nullptr;
+    geometry::ConvexPolygonShapePtr overlap;
     if (overlapNeighbour) {
         double largest = 0.0;
         for (CellPortal* portal : newCell.portals()) {
@@ -138,19 +139,14 @@ bool CellGrower::enlargeInto(GrowingCell& source, const RouteCell& newCell, geom
             if (s->area() > largest) {
                 largest = s->area();
                 neighbour = static_cast<MaximalCell*>(other);
+                overlap = s;
             }
         }
     }
-    return enlargeBeside(source, neighbour, std::move(region), area, host, pieceCount);
-}
-
-bool CellGrower::enlargeBeside(GrowingCell& source, const MaximalCell* neighbour,
-                               geometry::ConvexPolygonShapePtr region, double area, CellHost& host,
-                               std::size_t* pieceCount) {
     CellArena& arena = host.arena();
     GrowingCell& grown = arena.newGrowingCell(std::move(region), source.layer(), source.containedShape());
     std::vector<GrowingCell*> pieces;
-    CellSplitter::splitGrowingCell(host, grown, host.currentNet(), neighbour, nullptr, pieces);
+    CellSplitter::splitGrowingCell(host, grown, host.currentNet(), neighbour, overlap.get(), pieces);
     arena.release(grown);
     if (pieceCount) *pieceCount = pieces.size();
     bool enlarged = false;

@@ -18,7 +18,6 @@ namespace marrowick::routing {
 
 class CellHost;
 class GrowingCell;
-class MaximalCell;
 class ObstacleCell;
 class RouteCell;
 
@@ -84,10 +83,6 @@ protected:
     // of pieces.
     static bool enlargeInto(GrowingCell& source, const RouteCell& newCell, geometry::ConvexPolygonShapePtr region,
                             double area, bool overlapNeighbour, CellHost& host, std::size_t* pieceCount = nullptr);
-    // The same with the completed cell that the piece may overlap given
-    // (null: none).
-    static bool enlargeBeside(GrowingCell& source, const MaximalCell* neighbour, geometry::ConvexPolygonShapePtr region,
-                              double area, CellHost& host, std::size_t* pieceCount = nullptr);
 };
 
 } // namespace marrowick::routing

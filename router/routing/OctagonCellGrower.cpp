@@ -45,23 +45,6 @@ std::shared_ptr<const OctagonBox> octagonPtr(const OctagonBox& o) { return std::
 
 OctagonBox fromBounds(const Bounds& b) { return OctagonBox(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]); }
 
-// The shape of a tree hit: the one the tree stored, else the item's (kept
-// alive in kept) or the completed cell's; null when the object has none.
-const geometry::ConvexPolygonShape* hitShape(const geometry::TreeSearchHit& hit, board::ItemSearchTree& tree,
-                                             geometry::ConvexPolygonShapePtr& kept) {
-    if (board::BoardItem* item = CellGrower::itemOf(hit)) {
-        // The item's shape cache is searched (under its lock) only where the
-        // hit does not hold the shape.
-        if (hit.shape) {
-            if (const geometry::ConvexPolygonShape* shape = hit.shape->asConvexPolygonShape()) return shape;
-        }
-        kept = item->treeShapeIn(tree, hit.shapeIndex);
-        return kept.get();
-    }
-    if (const MaximalCell* cell = MaximalCell::from(hit.object)) return cell->shape().get();
-    return nullptr;
-}
-
 // The position of corner i of the piece along side s, counter-clockwise.
 std::int64_t positionOnSide(const OctagonBox& piece, int corner, int side) {
     const std::int64_t x = piece.cornerX(corner), y = piece.cornerY(corner);
@@ -142,14 +125,12 @@ RouteCell* OctagonCellGrower::complete(RouteCell& cell, CellHost& host) {
         return nullptr;
     }
     for (int attempt = 0;; ++attempt) {
-        const int id = host.nextCellId();
-        CellArena::HitBuffer hits(host.arena());
-        const bool mayEnlarge = attempt < MAX_OCTAGON_ENLARGEMENTS && cell.isGrowing() && cell.shape();
-        // Most growing cells are enlarged, and a cell built before that was
-        // dropped with its links: the enlargement comes first.
-        if (mayEnlarge && enlargeBeforeBuilding(static_cast<GrowingCell&>(cell), host, *hits)) continue;
-        std::optional<OctagonCellGrower> record = buildCell(cell, host, id, mayEnlarge ? &*hits : nullptr);
+        std::optional<OctagonCellGrower> record = buildCell(cell, host, host.nextCellId());
         if (!record) return nullptr;
+        if (attempt < MAX_OCTAGON_ENLARGEMENTS && record->tryEnlarge(host)) {
+            host.detachCell(record->newCell());
+            continue;
+        }
         if (record->candidates_.empty()) {
             if (cell.isObstacle()) record->growAroundIsolatedObstacle(host, 0, 7);
         } else {
@@ -160,46 +141,7 @@ RouteCell* OctagonCellGrower::complete(RouteCell& cell, CellHost& host) {
     }
 }
 
-bool OctagonCellGrower::enlargeBeforeBuilding(GrowingCell& cell, CellHost& host,
-                                              std::vector<geometry::TreeSearchHit>& hits) {
-    if (!cell.shape()) return false;
-    // The record of the cell that buildCell would make: same shape, no links.
-    OctagonCellGrower record(cell, cell);
-    board::ItemSearchTree& tree = *host.tree();
-    const int net = host.currentNet();
-    ++host.arena().counters().treeQueries;
-    hits.clear();
-    tree.hitsAt(*cell.shape(), cell.layer(), hits);
-    // What the built cell's links would tell tryEnlarge: the completed cell
-    // it overlaps most (the first of equal ones in hit order).
-    MaximalCell* neighbour = nullptr;
-    double largest = 0.0;
-    for (const geometry::TreeSearchHit& hit : hits) {
-        if (!isObstacle(hit, net)) continue;
-        geometry::ConvexPolygonShapePtr kept;
-        const geometry::ConvexPolygonShape* shape = hitShape(hit, tree, kept);
-        // The build that follows reports it.
-        if (!shape) return false;
-        const OctagonBox obstacle = shape->boundingOctagon();
-        const OctagonBox piece = record.octagon_.intersection(obstacle);
-        const int d = piece.dimension();
-        if (d < 0) continue;
-        // Marks the sides that the piece touches.
-        const OctagonGrowthCandidate candidate(record, obstacle, piece);
-        MaximalCell* other = MaximalCell::from(hit.object);
-        if (d > 0 && other) {
-            const geometry::ConvexPolygonShapePtr overlap = cell.shape()->intersection(*other->shape());
-            if (overlap->dimension() == 2 && overlap->area() > largest) {
-                largest = overlap->area();
-                neighbour = other;
-            }
-        }
-    }
-    return record.tryEnlarge(host, neighbour);
-}
-
-std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, CellHost& host, int id,
-                                                              const std::vector<geometry::TreeSearchHit>* treeHits) {
+std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, CellHost& host, int id) {
     if (!cell.shape()) return std::nullopt;
     CellArena& arena = host.arena();
     RouteCell* newCell = CellGrower::cellToBuild(cell, host, id, "OctagonCellGrower");
@@ -207,22 +149,30 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
     std::optional<OctagonCellGrower> record(std::in_place, cell, *newCell);
     board::ItemSearchTree& tree = *host.tree();
     const int net = host.currentNet();
-    CellArena::HitBuffer buffer(arena);
-    if (!treeHits) {
-        ++arena.counters().treeQueries;
-        tree.hitsAt(*cell.shape(), cell.layer(), *buffer);
-        treeHits = &*buffer;
-    }
+    CellArena::HitBuffer hits(arena);
+    ++arena.counters().treeQueries;
+    tree.hitsAt(*cell.shape(), cell.layer(), *hits);
     auto* maximal = newCell->isMaximal() ? static_cast<MaximalCell*>(newCell) : nullptr;
-    for (const geometry::TreeSearchHit& hit : *treeHits) {
+    for (const geometry::TreeSearchHit& hit : *hits) {
         if (maximal && hit.object == static_cast<geometry::TreeStorable*>(maximal)) continue;
         if (maximal && !isObstacle(hit, net)) {
             maximal->addItemPortalIfTouching(hit, net, tree, arena);
             continue;
         }
         board::BoardItem* item = itemOf(hit);
+        // The hit holds the shape the tree stored: the item's shape cache
+        // is searched (under its lock) only where it does not.
         geometry::ConvexPolygonShapePtr kept;
-        const geometry::ConvexPolygonShape* shape = hitShape(hit, tree, kept);
+        const geometry::ConvexPolygonShape* shape = nullptr;
+        if (item) {
+            if (hit.shape) shape = hit.shape->asConvexPolygonShape();
+            if (!shape) {
+                kept = item->treeShapeIn(tree, hit.shapeIndex);
+                shape = kept.get();
+            }
+        } else if (auto* other = MaximalCell::from(hit.object)) {
+            shape = other->shape().get();
+        }
         if (!shape) {
             geometry::Diagnostics::line("OctagonCellGrower.buildCell: a tree object has no shape");
             return std::nullopt;
@@ -266,7 +216,7 @@ OctagonBox OctagonCellGrower::extendFreeSides(const std::array<bool, 8>& sideTou
     return fromBounds(b).normalize();
 }
 
-bool OctagonCellGrower::tryEnlarge(CellHost& host, MaximalCell* neighbour) {
+bool OctagonCellGrower::tryEnlarge(CellHost& host) {
     if (!sourceCell_->isGrowing()) return false;
     auto& source = static_cast<GrowingCell&>(*sourceCell_);
     const OctagonBox* sourceOctagon = source.shape() ? source.shape()->asOctagonBox() : nullptr;
@@ -282,7 +232,7 @@ bool OctagonCellGrower::tryEnlarge(CellHost& host, MaximalCell* neighbour) {
     if (!usable) return false;
     const double a0 = sourceOctagon->area();
     const OctagonBox region = extendFreeSides(sideTouched_, octagon_);
-    return enlargeBeside(source, neighbour, octagonPtr(region), a0, host);
+    return enlargeInto(source, *newCell_, octagonPtr(region), a0, true, host);
 }
 
 Bounds OctagonCellGrower::boardBounds(CellHost& host) const { return host.board().getBoardBox().toOctagon().bounds(); }

@@ -46,18 +46,8 @@ public:
     // As BoxCellGrower::complete, with octagons.
     static RouteCell* complete(RouteCell& cell, CellHost& host);
 
-    // The cell built from cell with the given id, its portals and
-    // candidates from the tree's hits over it (asked here when null).
-    static std::optional<OctagonCellGrower> buildCell(RouteCell& cell, CellHost& host, int id,
-                                                      const std::vector<geometry::TreeSearchHit>* hits = nullptr);
-    // Whether the growing cell is enlarged (it takes the larger shape): over
-    // the sides that its obstacles leave free, beside the completed cell it
-    // overlaps most, decided from the tree's hits over it (left in hits)
-    // without building the cell and its links.
-    static bool enlargeBeforeBuilding(GrowingCell& cell, CellHost& host, std::vector<geometry::TreeSearchHit>& hits);
-    // The enlargement of the record's growing source over its free sides;
-    // neighbour (may be null) is the completed cell it may keep overlapping.
-    bool tryEnlarge(CellHost& host, MaximalCell* neighbour);
+    static std::optional<OctagonCellGrower> buildCell(RouteCell& cell, CellHost& host, int id);
+    bool tryEnlarge(CellHost& host);
     void addCandidate(const geometry::OctagonBox& obstacleShape, const geometry::OctagonBox& piece);
     void addGrowingNeighbours(CellHost& host);
     // The region of the eight bounds (in octagon order), normalised, when
