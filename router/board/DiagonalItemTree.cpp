@@ -16,7 +16,7 @@ geometry::ConvexPolygonShapePtr octagonShape(const geometry::OctagonBox& octagon
 } // namespace
 
 DiagonalItemTree::DiagonalItemTree(BoardContainer& board, int compensatedClass)
-    : ItemSearchTree(geometry::OctilinearBoundingScheme::instance(), board, compensatedClass) {}
+    : ItemSearchTree(geometry::OctilinearBoundingScheme::instance(), board, compensatedClass, Form::OCTAGONS) {}
 
 geometry::ConvexPolygonShapePtr DiagonalItemTree::segmentTreeShape(int index, int halfWidth,
                                                                    const geometry::LineChain& polyline) const {

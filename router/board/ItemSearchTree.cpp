@@ -40,7 +40,11 @@ using geometry::TreeShapeKind;
 } // namespace
 
 ItemSearchTree::ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass)
-    : AreaGrowthShapeTree(scheme), board_(&board), compensatedClass_(compensatedClass) {}
+    : ItemSearchTree(scheme, board, compensatedClass, Form::CONVEX) {}
+
+ItemSearchTree::ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass,
+                               Form form)
+    : AreaGrowthShapeTree(scheme), board_(&board), compensatedClass_(compensatedClass), form_(form) {}
 
 ItemSearchTree::~ItemSearchTree() = default;
 
@@ -219,16 +223,32 @@ bool ItemSearchTree::boundsDecide(TreeShapeKind stored, TreeShapeKind query) con
            (usesOctagons() || (stored == TreeShapeKind::BOX && query == TreeShapeKind::BOX));
 }
 
+std::span<const int> ItemSearchTree::queryGroups(int layer, StoredObjects objects) {
+    groupBuffer_.clear();
+    if (layer >= 0) {
+        const int items = SearchTreeObject::groupOfLayer(layer);
+        const int rooms = SearchTreeObject::roomGroupOfLayer(layer);
+        groupBuffer_.push_back(items);
+        // A layer beyond the groups shares group 0 for both.
+        if (objects == StoredObjects::ALL && rooms != items) groupBuffer_.push_back(rooms);
+        return groupBuffer_;
+    }
+    for (int group = 0; group < groupCount(); ++group) {
+        // Room groups are the even ones above 0.
+        if (objects == StoredObjects::ITEMS && group > 0 && group % 2 == 0) continue;
+        groupBuffer_.push_back(group);
+    }
+    return groupBuffer_;
+}
+
 void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
-                                 std::vector<geometry::TreeSearchHit>& result, geometry::LeafOrder order) {
+                                 std::vector<geometry::TreeSearchHit>& result, geometry::LeafOrder order,
+                                 StoredObjects objects) {
     geometry::TreeBounds bounds;
     if (!queryBounds(shape, bounds)) return;
     const TreeShapeKind queryKind = geometry::treeShapeKindOf(shape);
     std::lock_guard lock(queryMutex_);
-    if (layer >= 0)
-        overlappingLeavesInGroup(bounds, SearchTreeObject::groupOfLayer(layer), leafBuffer_, order);
-    else
-        overlappingLeaves(bounds, leafBuffer_, order);
+    overlappingLeavesInGroups(bounds, queryGroups(layer, objects), leafBuffer_, order);
     for (geometry::ShapeTreeLeaf* leaf : leafBuffer_) {
         geometry::TreeStorable* object = leaf->object();
         if (!object) continue;
@@ -247,9 +267,11 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
 }
 
 void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
-                                            int clearanceClass, std::vector<geometry::TreeSearchHit>& result) {
+                                            int clearanceClass, std::vector<geometry::TreeSearchHit>& result,
+                                            StoredObjects objects) {
+    const auto order = geometry::LeafOrder::SORTED;
     if (clearanceClass <= 0) {
-        collectHits(shape, layer, ignoredNets, result);
+        collectHits(shape, layer, ignoredNets, result, order, objects);
         return;
     }
     const ClearanceTable& table = board_->rules().clearanceTable();
@@ -261,22 +283,22 @@ void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int la
         for (int l = firstLayer; l <= lastLayer; ++l)
             growth = std::max(growth, table.compensationValue(clearanceClass, l));
         if (growth == 0) {
-            collectHits(shape, layer, ignoredNets, result);
+            collectHits(shape, layer, ignoredNets, result, order, objects);
         } else {
             const geometry::ShapePtr query = shape.enlargeOctilinear(growth);
-            collectHits(*query, layer, ignoredNets, result);
+            collectHits(*query, layer, ignoredNets, result, order, objects);
         }
         return;
     }
     int widest = 0;
     for (int l = firstLayer; l <= lastLayer; ++l) widest = std::max(widest, table.maxOfClassOnLayer(clearanceClass, l));
     if (widest == 0) {
-        collectHits(shape, layer, ignoredNets, result);
+        collectHits(shape, layer, ignoredNets, result, order, objects);
         return;
     }
     std::vector<geometry::TreeSearchHit> candidates;
     const geometry::ShapePtr widestQuery = shape.enlargeOctilinear(widest);
-    collectHits(*widestQuery, layer, ignoredNets, candidates);
+    collectHits(*widestQuery, layer, ignoredNets, candidates, order, objects);
     // The query grown by each smaller clearance that a hit asks for.
     std::vector<std::pair<int, geometry::ShapePtr>> grownQueries;
     for (const geometry::TreeSearchHit& hit : candidates) {
@@ -305,7 +327,7 @@ void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int la
 ItemSet ItemSearchTree::overlappingItems(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
                                          int clearanceClass) {
     std::vector<geometry::TreeSearchHit> hits;
-    overlappingObjectsBoth(shape, layer, ignoredNets, clearanceClass, hits);
+    overlappingObjectsBoth(shape, layer, ignoredNets, clearanceClass, hits, StoredObjects::ITEMS);
     ItemSet result;
     for (const geometry::TreeSearchHit& hit : hits)
         if (auto* item = dynamic_cast<BoardItem*>(hit.object)) result.insert(item->sharedItem());

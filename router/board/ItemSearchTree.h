@@ -41,6 +41,12 @@ public:
     ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass);
     ~ItemSearchTree() override;
 
+    // The shapes the tree stores, and the router's rooms in it: octagons in
+    // a diagonal tree, boxes in an orthogonal one, any convex shape in the
+    // plain tree. Hot loops ask this instead of casting the tree.
+    enum class Form { CONVEX, OCTAGONS, BOXES };
+    Form form() const { return form_; }
+
     int compensatedClass() const { return compensatedClass_; }
     bool isCompensated() const { return compensatedClass_ > 0; }
     BoardContainer& board() const { return *board_; }
@@ -79,9 +85,12 @@ public:
     // leaf order (in no particular order with LeafOrder::ANY). With
     // ignoredNets given, board items of one of those nets are left out. A
     // shape without bounds prints a warning and finds nothing.
+    // With StoredObjects::ITEMS the router's rooms are not walked at all.
+    enum class StoredObjects { ALL, ITEMS };
     void collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
                      std::vector<geometry::TreeSearchHit>& result,
-                     geometry::LeafOrder order = geometry::LeafOrder::SORTED);
+                     geometry::LeafOrder order = geometry::LeafOrder::SORTED,
+                     StoredObjects objects = StoredObjects::ALL);
     // No net filter.
     void hitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
         collectHits(shape, layer, {}, result);
@@ -90,7 +99,8 @@ public:
     // grows by the class's compensation in a compensated tree, and by the
     // clearance to each stored item's class in an uncompensated one.
     void overlappingObjectsBoth(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
-                                int clearanceClass, std::vector<geometry::TreeSearchHit>& result);
+                                int clearanceClass, std::vector<geometry::TreeSearchHit>& result,
+                                StoredObjects objects = StoredObjects::ALL);
     // The board items among those hits, highest id first.
     ItemSet overlappingItems(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
                              int clearanceClass);
@@ -103,6 +113,8 @@ public:
     bool validateEntries(const BoardItem& item) const;
 
 protected:
+    ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass, Form form);
+
     // What this tree stores for a pad (or an area piece) grown by growth:
     // the plain tree keeps convex shapes (pads reduced by the board's angle
     // rule), the diagonal tree octagons, the orthogonal tree boxes.
@@ -119,11 +131,17 @@ private:
     // kinds of the stored and the query shape.
     bool boundsDecide(geometry::TreeShapeKind stored, geometry::TreeShapeKind query) const;
 
+    // The groups a query walks: of the layer (every layer for -1), with or
+    // without the rooms; into groupBuffer_.
+    std::span<const int> queryGroups(int layer, StoredObjects objects);
+
     BoardContainer* board_;
     int compensatedClass_;
+    Form form_;
     // Guards the shape tree's walk stack and the leaf buffer.
     std::mutex queryMutex_;
     std::vector<geometry::ShapeTreeLeaf*> leafBuffer_;
+    std::vector<int> groupBuffer_;
 };
 
 } // namespace marrowick::board

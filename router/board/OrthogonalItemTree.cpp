@@ -19,7 +19,7 @@ geometry::ConvexPolygonShapePtr boxShape(const geometry::AxisBox& box) {
 } // namespace
 
 OrthogonalItemTree::OrthogonalItemTree(BoardContainer& board, int compensatedClass)
-    : ItemSearchTree(geometry::OrthogonalBoundingScheme::instance(), board, compensatedClass) {}
+    : ItemSearchTree(geometry::OrthogonalBoundingScheme::instance(), board, compensatedClass, Form::BOXES) {}
 
 geometry::ConvexPolygonShapePtr OrthogonalItemTree::segmentTreeShape(int index, int halfWidth,
                                                                      const geometry::LineChain& polyline) const {

@@ -21,11 +21,15 @@ public:
     virtual BoardItem* asBoardItem() { return nullptr; }
     virtual const BoardItem* asBoardItem() const { return nullptr; }
 
-    // The trees keep one group per layer, so that a query on one layer walks
-    // that layer's shapes only: layer l is group l + 1, a shape without a
-    // layer group 0.
-    static int groupOfLayer(int layer) {
-        return layer >= 0 && layer < MAX_GROUP ? layer + 1 : 0;
+    // The trees keep two groups per layer, so that a query on one layer walks
+    // that layer's shapes only: board items of layer l in group 2l + 1, the
+    // router's rooms in group 2l + 2, a shape without a layer in group 0.
+    // Rooms are large and come and go with every search: among the items
+    // they would widen the forks above the items they join, and every query
+    // nearby would walk into those forks.
+    static int groupOfLayer(int layer) { return layer >= 0 && 2 * layer + 2 <= MAX_GROUP ? 2 * layer + 1 : 0; }
+    static int roomGroupOfLayer(int layer) {
+        return layer >= 0 && 2 * layer + 2 <= MAX_GROUP ? 2 * layer + 2 : 0;
     }
     int treeGroup(int index) const override { return groupOfLayer(shapeLayer(index)); }
 

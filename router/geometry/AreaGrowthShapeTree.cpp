@@ -21,8 +21,9 @@ ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const 
         const TreeBounds& second = fork->childBounds_[1];
         const TreeBounds withFirst = unite(bounds, first);
         const TreeBounds withSecond = unite(bounds, second);
-        const double growthFirst = withFirst.area(octagon) - first.area(octagon);
-        const double growthSecond = withSecond.area(octagon) - second.area(octagon);
+        // Exact: the doubled areas are integers.
+        const __int128 growthFirst = withFirst.twiceArea(octagon) - first.twiceArea(octagon);
+        const __int128 growthSecond = withSecond.twiceArea(octagon) - second.twiceArea(octagon);
         bool takeFirst;
         if (growthFirst < growthSecond) {
             takeFirst = true;
@@ -32,7 +33,7 @@ ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const 
             takeFirst = withFirst.margin(octagon) - first.margin(octagon) <=
                         withSecond.margin(octagon) - second.margin(octagon);
         } else {
-            takeFirst = false; // larger, or not a number
+            takeFirst = false;
         }
         node = takeFirst ? fork->first_ : fork->second_;
     }
@@ -114,9 +115,14 @@ void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
 
 void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
     while (node) {
+        const TreeBounds bounds = node->bounds_;
+        const std::int32_t height = node->height_;
         update(node);
-        node = balance(node);
-        node = node->parent_;
+        ShapeTreeFork* top = balance(node);
+        // A fork that kept its place, bounds and height changes nothing in
+        // the forks above it (they keep copies of its bounds only).
+        if (top == node && node->bounds_ == bounds && node->height_ == height) return;
+        node = top->parent_;
     }
 }
 
@@ -238,6 +244,13 @@ void AreaGrowthShapeTree::overlappingLeavesInGroup(const TreeBounds& query, int 
                                                    std::vector<ShapeTreeLeaf*>& result, LeafOrder order) {
     result.clear();
     collectOverlapping(rootOf(group), query, result);
+    if (order == LeafOrder::SORTED) sortLeaves(result);
+}
+
+void AreaGrowthShapeTree::overlappingLeavesInGroups(const TreeBounds& query, std::span<const int> groups,
+                                                    std::vector<ShapeTreeLeaf*>& result, LeafOrder order) {
+    result.clear();
+    for (const int group : groups) collectOverlapping(rootOf(group), query, result);
     if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 

@@ -3,6 +3,7 @@
 #include "router/geometry/ShapeLookupTree.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace marrowick::geometry {
@@ -38,6 +39,9 @@ public:
     // The same among the leaves of one group only.
     void overlappingLeavesInGroup(const TreeBounds& query, int group, std::vector<ShapeTreeLeaf*>& result,
                                   LeafOrder order = LeafOrder::SORTED);
+    // The same among the leaves of the given groups (distinct).
+    void overlappingLeavesInGroups(const TreeBounds& query, std::span<const int> groups,
+                                   std::vector<ShapeTreeLeaf*>& result, LeafOrder order = LeafOrder::SORTED);
     // The leaf that a new leaf with these bounds would be paired with.
     ShapeTreeLeaf* findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const;
 
@@ -47,8 +51,8 @@ public:
     void regroup();
 
 private:
-    // Heights and bounds from node up to the root, rotating where one side
-    // has grown two levels taller.
+    // Heights and bounds from node up, rotating where one side has grown
+    // too tall, until a fork keeps its place, bounds and height.
     void refit(ShapeTreeFork* node);
     void update(ShapeTreeFork* fork) const;
     ShapeTreeFork* balance(ShapeTreeFork* a);

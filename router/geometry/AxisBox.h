@@ -26,6 +26,8 @@ public:
     using FixedSlopeShape::unionWith;
     using FixedSlopeShape::translateBy;
 
+    const AxisBox* asAxisBox() const override { return this; }
+
     // Lower-left (2^25, 2^25), upper-right (-2^25, -2^25): every real
     // coordinate lies outside it and its union with a box is that box.
     static const AxisBox EMPTY;

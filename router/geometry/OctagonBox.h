@@ -28,6 +28,8 @@ public:
 
     static const OctagonBox EMPTY;
 
+    const OctagonBox* asOctagonBox() const override { return this; }
+
     // EMPTY.
     OctagonBox();
     OctagonBox(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY, std::int32_t minDiff,

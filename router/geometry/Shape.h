@@ -47,6 +47,10 @@ public:
     // This shape as a convex polygon, null when it is none: a cast through
     // the virtual base compares type names, a hot loop asks this instead.
     virtual const ConvexPolygonShape* asConvexPolygonShape() const { return nullptr; }
+    // The same for the two fixed-slope kinds that trees and cell splits
+    // take apart from all others.
+    virtual const OctagonBox* asOctagonBox() const { return nullptr; }
+    virtual const AxisBox* asAxisBox() const { return nullptr; }
 
 protected:
     Shape() = default;

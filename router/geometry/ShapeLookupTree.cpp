@@ -15,8 +15,8 @@
 namespace marrowick::geometry {
 
 TreeShapeKind treeShapeKindOf(const Shape& shape) {
-    if (dynamic_cast<const OctagonBox*>(&shape)) return TreeShapeKind::OCTAGON;
-    if (dynamic_cast<const AxisBox*>(&shape)) return TreeShapeKind::BOX;
+    if (shape.asOctagonBox()) return TreeShapeKind::OCTAGON;
+    if (shape.asAxisBox()) return TreeShapeKind::BOX;
     return TreeShapeKind::GENERAL;
 }
 

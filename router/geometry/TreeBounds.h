@@ -61,23 +61,27 @@ struct TreeBounds {
     }
 
     // The area (0 when empty); octagon bounds must be tight.
-    double area(bool octagon) const {
-        if (isEmpty()) return 0.0;
-        if (!octagon) {
-            return static_cast<double>(static_cast<std::int64_t>(b[MAX_X]) - b[MIN_X]) *
-                   static_cast<double>(static_cast<std::int64_t>(b[MAX_Y]) - b[MIN_Y]);
-        }
-        // Shoelace over the eight corners.
+    double area(bool octagon) const { return 0.5 * static_cast<double>(twiceArea(octagon)); }
+    // Twice the area, exact: what insertions compare.
+    __int128 twiceArea(bool octagon) const {
+        if (isEmpty()) return 0;
         const std::int64_t minX = b[MIN_X], minY = b[MIN_Y], maxX = b[MAX_X], maxY = b[MAX_Y];
-        const std::int64_t minD = b[MIN_DIFF], maxD = b[MAX_DIFF], minS = b[MIN_SUM], maxS = b[MAX_SUM];
-        const std::int64_t x[8] = {minS - minY, minY + maxD, maxX, maxX, maxS - maxY, maxY + minD, minX, minX};
-        const std::int64_t y[8] = {minY, minY, maxX - maxD, maxS - maxX, maxY, maxY, minX - minD, minS - minX};
-        __int128 sum = 0;
-        for (int i = 0; i < 8; ++i) {
-            int j = (i + 1) & 7;
-            sum += static_cast<__int128>(x[i]) * y[j] - static_cast<__int128>(x[j]) * y[i];
-        }
-        return 0.5 * static_cast<double>(sum < 0 ? -sum : sum);
+        const __int128 box = static_cast<__int128>(maxX - minX) * (maxY - minY);
+        if (!octagon) return 2 * box;
+        // The box less the four triangles that the diagonal bounds cut off
+        // its corners: tight bounds cut triangles that do not overlap, and
+        // this is the shoelace sum over the eight corners at a fraction of
+        // its cost (insertions work out four areas on every level they
+        // descend).
+        const std::int64_t lowerLeft = b[MIN_SUM] - (minX + minY);
+        const std::int64_t lowerRight = (maxX - minY) - b[MAX_DIFF];
+        const std::int64_t upperRight = (maxX + maxY) - b[MAX_SUM];
+        const std::int64_t upperLeft = b[MIN_DIFF] - (minX - maxY);
+        const __int128 twice = 2 * box - static_cast<__int128>(lowerLeft) * lowerLeft -
+                               static_cast<__int128>(lowerRight) * lowerRight -
+                               static_cast<__int128>(upperRight) * upperRight -
+                               static_cast<__int128>(upperLeft) * upperLeft;
+        return twice < 0 ? -twice : twice;
     }
 
     // Sum of the extents: the tie-breaker between equal areas.

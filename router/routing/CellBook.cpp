@@ -58,6 +58,7 @@ CellBook::~CellBook() {
 GrowingCell& CellBook::createGrowingCell(geometry::ConvexPolygonShapePtr shape, int layer,
                                          geometry::ConvexPolygonShapePtr containedShape) {
     GrowingCell& cell = arena_->newGrowingCell(std::move(shape), layer, std::move(containedShape));
+    cell.setPendingSlot(static_cast<std::ptrdiff_t>(pending_.size()));
     pending_.push_back(&cell);
     return cell;
 }
@@ -90,10 +91,32 @@ void CellBook::detachCell(RouteCell& cell) {
 
 void CellBook::removeGrowingCell(GrowingCell& cell) {
     detachCell(cell);
-    // A cell is pending once at most: the search stops where it is found
-    // (most often near the front), instead of reading the whole list.
-    const auto it = std::find(pending_.begin(), pending_.end(), &cell);
-    if (it != pending_.end()) pending_.erase(it);
+    const std::ptrdiff_t slot = cell.pendingSlot();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= pending_.size() || pending_[static_cast<std::size_t>(slot)] != &cell)
+        return;
+    pending_[static_cast<std::size_t>(slot)] = nullptr;
+    cell.setPendingSlot(-1);
+    ++pendingHoles_;
+    while (pendingHead_ < pending_.size() && !pending_[pendingHead_]) ++pendingHead_;
+    if (pendingHoles_ >= MIN_HOLES_TO_CLOSE && 2 * pendingHoles_ >= pending_.size()) compactPending();
+}
+
+void CellBook::compactPending() const {
+    if (pendingHoles_ == 0) return;
+    std::size_t kept = 0;
+    for (GrowingCell* cell : pending_) {
+        if (!cell) continue;
+        cell->setPendingSlot(static_cast<std::ptrdiff_t>(kept));
+        pending_[kept++] = cell;
+    }
+    pending_.resize(kept);
+    pendingHead_ = 0;
+    pendingHoles_ = 0;
+}
+
+const std::vector<GrowingCell*>& CellBook::pending() const {
+    compactPending();
+    return pending_;
 }
 
 MaximalCell* CellBook::completeAndRegister(GrowingCell& cell) {
@@ -174,7 +197,7 @@ void CellBook::completeNeighbours(RouteCell& cell) {
 }
 
 void CellBook::completeAll(std::size_t limit) {
-    while (!pending_.empty() && completed_.size() < limit) completeGrowingCell(*pending_.front());
+    while (pendingHead_ < pending_.size() && completed_.size() < limit) completeGrowingCell(*pending_[pendingHead_]);
 }
 
 void CellBook::removeMaximalCell(MaximalCell& cell) {
@@ -216,6 +239,8 @@ void CellBook::resetCells() {
     for (MaximalCell* cell : completed_) cell->removeFromTree();
     completed_.clear();
     pending_.clear();
+    pendingHead_ = 0;
+    pendingHoles_ = 0;
     cellIdCounter_ = 0;
     if (observer_) observer_->cellsCleared();
     // Route data refers to obstacle cells of the arena.

@@ -85,7 +85,8 @@ public:
     // (each printed).
     bool validate();
 
-    const std::vector<GrowingCell*>& pending() const { return pending_; }
+    // Oldest first.
+    const std::vector<GrowingCell*>& pending() const;
     const std::vector<MaximalCell*>& completed() const { return completed_; }
     // Every cell dropped: out of the tree, arena reset, ids from 1 again,
     // the items' route data dropped.
@@ -99,7 +100,18 @@ private:
     board::RouterBoard* board_;
     board::ItemSearchTree* tree_;
     std::unique_ptr<CellArena> arena_;
-    std::vector<GrowingCell*> pending_;
+    static constexpr std::size_t MIN_HOLES_TO_CLOSE = 64;
+    // Closes the holes of the pending list, keeping the order.
+    void compactPending() const;
+
+    // Pending cells oldest first, with holes (null) where cells left: a big
+    // search completes and removes thousands of cells, and finding each in
+    // the list took a walk over it. Slots before pendingHead_ are holes; the
+    // holes are closed when they make up half the list, or when the list is
+    // read.
+    mutable std::vector<GrowingCell*> pending_;
+    mutable std::size_t pendingHead_ = 0;
+    mutable std::size_t pendingHoles_ = 0;
     std::vector<MaximalCell*> completed_;
     Observer* observer_ = nullptr;
     int net_ = -1;

@@ -24,8 +24,8 @@ namespace {
 
 RouteCell* completeByTreeKind(RouteCell& cell, CellHost& host) {
     board::ItemSearchTree* tree = host.tree();
-    if (dynamic_cast<board::DiagonalItemTree*>(tree)) return OctagonCellGrower::complete(cell, host);
-    if (dynamic_cast<board::OrthogonalItemTree*>(tree)) return BoxCellGrower::complete(cell, host);
+    if (tree && tree->form() == board::ItemSearchTree::Form::OCTAGONS) return OctagonCellGrower::complete(cell, host);
+    if (tree && tree->form() == board::ItemSearchTree::Form::BOXES) return BoxCellGrower::complete(cell, host);
     return PolygonCellGrower::complete(cell, host);
 }
 

@@ -65,7 +65,7 @@ struct BoxPieces {
     static constexpr int CUTS = 4;
 
     static Region of(const ConvexPolygonShape& shape) {
-        if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return *box;
+        if (const AxisBox* box = shape.asAxisBox()) return *box;
         return bounded(shape)->boundingBox();
     }
     static std::optional<Region> ofLeaf(const geometry::ShapeTreeLeaf*, bool) { return std::nullopt; }
@@ -122,8 +122,8 @@ struct OctagonPieces {
 
     static Region normalized(const OctagonBox::Bounds& b) { return {OctagonBox::normalizedBounds(b)}; }
     static Region of(const ConvexPolygonShape& shape) {
-        if (const auto* octagon = dynamic_cast<const OctagonBox*>(&shape)) return normalized(octagon->bounds());
-        if (const auto* box = dynamic_cast<const AxisBox*>(&shape)) return normalized(box->toOctagon().bounds());
+        if (const OctagonBox* octagon = shape.asOctagonBox()) return normalized(octagon->bounds());
+        if (const AxisBox* box = shape.asAxisBox()) return normalized(box->toOctagon().bounds());
         return {bounded(shape)->boundingOctagon().normalize().bounds()};
     }
     // An octagon tree keeps a box's or an octagon's normalised octagon as
@@ -467,7 +467,8 @@ void CellSplitter::splitGrowingCell(CellHost& host, const GrowingCell& cell, int
     }
     const ConvexPolygonShape& shape = *cell.shape();
     const ConvexPolygonShape& contained = *cell.containedShape();
-    if (dynamic_cast<const board::DiagonalItemTree*>(tree)) {
+    using Form = board::ItemSearchTree::Form;
+    if (tree->form() == Form::OCTAGONS) {
         // Octagon rooms only: an octilinear shape is an octagon; any other
         // shape is bounded by its octagon only on a quiet board.
         if (!shape.isOctilinear() && level != board::DiagnosticsLevel::QUIET) {
@@ -475,7 +476,7 @@ void CellSplitter::splitGrowingCell(CellHost& host, const GrowingCell& cell, int
             return;
         }
         splitAs<OctagonPieces>(host, shape, contained, cell.layer(), net, neighbour, pieces);
-    } else if (dynamic_cast<const board::OrthogonalItemTree*>(tree)) {
+    } else if (tree->form() == Form::BOXES) {
         splitAs<BoxPieces>(host, shape, contained, cell.layer(), net, neighbour, pieces);
     } else {
         splitAs<PolygonPieces>(host, shape, contained, cell.layer(), net, neighbour, pieces);

@@ -2,6 +2,8 @@
 
 #include "router/routing/SearchCell.h"
 
+#include <cstddef>
+
 namespace marrowick::routing {
 
 // Free space that is still to be completed: a region that the completed
@@ -18,8 +20,14 @@ public:
     // Growing cells are not drawn.
     void draw(board::Graphics*, const board::DrawingContext&, double) const override {}
 
+    // The cell's place in the pending list of the book that made it; -1
+    // while it is not pending. The book keeps it.
+    std::ptrdiff_t pendingSlot() const { return pendingSlot_; }
+    void setPendingSlot(std::ptrdiff_t slot) { pendingSlot_ = slot; }
+
 private:
     geometry::ConvexPolygonShapePtr containedShape_;
+    std::ptrdiff_t pendingSlot_ = -1;
 };
 
 } // namespace marrowick::routing

@@ -79,6 +79,7 @@ public:
     int treeShapeCount(const geometry::ShapeLookupTree&) override { return 1; }
     // SearchTreeObject
     int shapeLayer(int) const override { return layer(); }
+    int treeGroup(int) const override { return roomGroupOfLayer(layer()); }
     bool isViaObstacleForNet(int) const override { return true; }
 
     void draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const override;

@@ -219,7 +219,7 @@ OctagonBox OctagonCellGrower::extendFreeSides(const std::array<bool, 8>& sideTou
 bool OctagonCellGrower::tryEnlarge(CellHost& host) {
     if (!sourceCell_->isGrowing()) return false;
     auto& source = static_cast<GrowingCell&>(*sourceCell_);
-    const auto* sourceOctagon = dynamic_cast<const OctagonBox*>(source.shape().get());
+    const OctagonBox* sourceOctagon = source.shape() ? source.shape()->asOctagonBox() : nullptr;
     if (!sourceOctagon) {
         geometry::Diagnostics::line("OctagonCellGrower.tryEnlarge: the growing cell is no octagon");
         return false;

@@ -34,17 +34,17 @@ RouteCell* cellAt(board::ItemSearchTree& tree, CellArena& arena, const geometry:
 // A region around the site in the form the tree's cells take.
 geometry::ConvexPolygonShapePtr growthRegion(const board::ItemSearchTree& tree,
                                              const geometry::ConvexPolygonShape& siteShape) {
-    if (dynamic_cast<const board::OrthogonalItemTree*>(&tree))
+    if (tree.form() == board::ItemSearchTree::Form::BOXES)
         return std::make_shared<const geometry::AxisBox>(siteShape.boundingBox());
-    if (dynamic_cast<const board::DiagonalItemTree*>(&tree))
+    if (tree.form() == board::ItemSearchTree::Form::OCTAGONS)
         return std::make_shared<const geometry::OctagonBox>(siteShape.boundingOctagon());
     return siteShape.sharedConvex();
 }
 
 geometry::ConvexPolygonShapePtr pointShape(const board::ItemSearchTree& tree, geometry::IntegerPoint p) {
-    if (dynamic_cast<const board::DiagonalItemTree*>(&tree))
+    if (tree.form() == board::ItemSearchTree::Form::OCTAGONS)
         return std::make_shared<const geometry::OctagonBox>(geometry::AxisBox(p, p).toOctagon());
-    if (dynamic_cast<const board::OrthogonalItemTree*>(&tree))
+    if (tree.form() == board::ItemSearchTree::Form::BOXES)
         return std::make_shared<const geometry::AxisBox>(p, p);
     return geometry::ConvexPolygonShape::fromPoint(p);
 }

@@ -58,7 +58,8 @@ std::vector<std::pair<int, int>> hitsOf(const std::vector<ShapeTreeLeaf*>& leave
     return result;
 }
 
-// Parents, heights, groups, leaf count and enclosing bounds hold everywhere.
+// Parents, heights, groups, leaf count and bounds (the union of the
+// children's) hold everywhere.
 void expectConsistent(const AreaGrowthShapeTree& tree) {
     int leaves = 0;
     std::vector<const ShapeTreeNode*> stack;
@@ -87,6 +88,8 @@ void expectConsistent(const AreaGrowthShapeTree& tree) {
             stack.push_back(child);
         }
         EXPECT_EQ(fork->height(), 1 + std::max(fork->firstChild()->height(), fork->secondChild()->height()));
+        EXPECT_EQ(fork->bounds(),
+                  TreeBounds::unite(fork->firstChild()->bounds(), fork->secondChild()->bounds(), tree.usesOctagons()));
     }
     EXPECT_EQ(leaves, tree.leafCount());
     EXPECT_EQ(static_cast<int>(tree.allLeaves().size()), tree.leafCount());
@@ -478,4 +481,51 @@ TEST(AreaGrowthShapeTree, QueryAllocatesOnlyTheResult) {
     tree.overlappingLeaves(query, result);
     EXPECT_EQ(scope.allocations(), 0u);
     EXPECT_EQ(result.size(), 21u * 21u);
+}
+
+namespace {
+
+// A random octagon with tight bounds: a box cut at its corners, normalised.
+OctagonBox randomOctagon(Random& random) {
+    const int x = draw(random, -5000, 5000), y = draw(random, -5000, 5000);
+    const int w = draw(random, 0, 3000), h = draw(random, 0, 3000);
+    const AxisBox::Bounds box{x, y, x + w, y + h};
+    const auto cut = [&random] { return random.below(3) == 0 ? 0 : draw(random, 0, 2000); };
+    return OctagonBox(box[0], box[1], box[2], box[3], box[0] - box[3] + cut(), box[2] - box[1] - cut(),
+                      box[0] + box[1] + cut(), box[2] + box[3] - cut())
+        .normalize();
+}
+
+} // namespace
+
+// Insertions compare the areas of node bounds: the bounds of octagons and of
+// their unions have the octagons' own areas (points, segments and boxes too).
+TEST(TreeBoundsArea, EqualsTheOctagonsAreaForShapesAndUnions) {
+    constexpr std::uint64_t seed = 60;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Random random(seed);
+    for (int i = 0; i < 40; ++i) {
+        const OctagonBox a = randomOctagon(random), b = randomOctagon(random);
+        if (a.isEmpty() || b.isEmpty()) continue;
+        const TreeBounds ta = TreeBounds::of(a), tb = TreeBounds::of(b);
+        EXPECT_EQ(ta.area(true), a.area());
+        const TreeBounds both = TreeBounds::unite(ta, tb, true);
+        EXPECT_EQ(both.area(true), both.toOctagon().area());
+        EXPECT_EQ(both.area(true), OctagonBox::areaOf(a.unionWith(b).boundingOctagon().normalize().bounds()));
+    }
+    const struct {
+        const char* name;
+        OctagonBox octagon;
+        double area;
+    } cases[] = {
+        {"point", AxisBox(5, 5, 5, 5).toOctagon(), 0.0},
+        {"diagonal segment", OctagonBox(0, 0, 10, 10, 0, 0, 0, 20), 0.0},
+        {"box", AxisBox(-10, -20, 30, 20).toOctagon(), 1600.0},
+        {"diamond", OctagonBox(-10, -10, 10, 10, -10, 10, -10, 10), 200.0},
+        {"octagon", OctagonBox(0, 0, 4, 4, -3, 3, 1, 7), 14.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TreeBounds::of(c.octagon).area(true), c.area);
+    }
 }

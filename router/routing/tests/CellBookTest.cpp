@@ -6,9 +6,13 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/board/tests/BoardBuilder.h"
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -89,6 +93,81 @@ TEST(CellOrderKeys, SortLikeCompareTo) {
             EXPECT_EQ(keyA < keyC, order < 0);
             EXPECT_EQ(keyA == keyC, order == 0);
         }
+    }
+}
+
+// Cells leave the pending list from anywhere (completed, or dropped with a
+// neighbour); the rest stay oldest first, also across the list's clean-ups
+// and for cells added after them, and a cell that left leaves only once.
+TEST(CellBookPending, CellsLeaveFromAnywhereAndTheRestKeepTheirOrder) {
+    TestBoard b = BoardBuilder().layers(1).nets(1).build();
+    CellBook book(b.board(), 1);
+    book.setNet(1);
+    const auto box = [](int i) { return std::make_shared<const geometry::AxisBox>(i, 0, i + 1, 1); };
+    std::vector<GrowingCell*> made;
+    for (int i = 0; i < 300; ++i) made.push_back(&book.createGrowingCell(box(i), 0, box(i)));
+    // The front first (as completeAll takes them), then a scattered set,
+    // enough to close the holes more than once.
+    std::vector<std::size_t> leaving = {0, 1, 2, 5};
+    for (std::size_t i = 299; i > 5; i -= 3) leaving.push_back(i);
+    for (std::size_t i = 10; i < 200; i += 7) leaving.push_back(i);
+    std::vector<bool> gone(made.size(), false);
+    for (const std::size_t i : leaving) {
+        if (gone[i]) continue;
+        book.removeGrowingCell(*made[i]);
+        book.removeGrowingCell(*made[i]);
+        gone[i] = true;
+    }
+    for (int i = 300; i < 310; ++i) {
+        made.push_back(&book.createGrowingCell(box(i), 0, box(i)));
+        gone.push_back(false);
+    }
+    book.removeGrowingCell(*made[303]);
+    gone[303] = true;
+    std::vector<GrowingCell*> expected;
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (!gone[i]) expected.push_back(made[i]);
+    EXPECT_EQ(book.pending(), expected);
+    // Read twice (the read closes holes): the same list.
+    EXPECT_EQ(book.pending(), expected);
+}
+
+// The router's rooms share the item tree with the board's items: queries on
+// a layer find both, in leaf order; item queries leave the rooms out.
+TEST(RoomsInTheItemTree, FoundWithTheItemsOfTheirLayer) {
+    for (AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        TestBoard b = BoardBuilder().angleRule(rule).layers(2).nets(2).build();
+        const board::PathTracePtr trace = b.trace({{0, 0}, {4000, 0}}, 0, 100, {2});
+        const board::PathTracePtr other = b.trace({{0, 0}, {4000, 0}}, 1, 100, {2});
+        board::ItemSearchTree& tree = b.board().searchTrees().treeFor(1);
+        MaximalCell room(std::make_shared<const geometry::AxisBox>(-1000, -1000, 5000, 1000), 0, 7);
+        MaximalCell otherRoom(std::make_shared<const geometry::AxisBox>(-1000, -1000, 5000, 1000), 1, 8);
+        room.insertIntoTree(tree);
+        otherRoom.insertIntoTree(tree);
+        const geometry::AxisBox query(1000, -200, 2000, 200);
+        const auto objectsOf = [](const std::vector<geometry::TreeSearchHit>& hits) {
+            std::vector<const geometry::TreeStorable*> objects;
+            for (const geometry::TreeSearchHit& hit : hits) objects.push_back(hit.object);
+            return objects;
+        };
+        using Objects = std::vector<const geometry::TreeStorable*>;
+        std::vector<geometry::TreeSearchHit> hits;
+        tree.hitsAt(query, 0, hits);
+        EXPECT_EQ(objectsOf(hits), (Objects{&room, trace.get()}));
+        hits.clear();
+        tree.collectHits(query, -1, {}, hits);
+        EXPECT_THAT(objectsOf(hits), ::testing::UnorderedElementsAre(&room, &otherRoom, trace.get(), other.get()));
+        hits.clear();
+        tree.collectHits(query, -1, {}, hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ITEMS);
+        EXPECT_THAT(objectsOf(hits), ::testing::UnorderedElementsAre(trace.get(), other.get()));
+        const board::ItemSet items = tree.overlappingItems(query, 0, {}, 1);
+        EXPECT_EQ(items.size(), 1u);
+        EXPECT_TRUE(items.contains(trace));
+        room.removeFromTree();
+        hits.clear();
+        tree.hitsAt(query, 0, hits);
+        EXPECT_EQ(objectsOf(hits), (Objects{trace.get()}));
     }
 }
 
