@@ -339,6 +339,7 @@ def main():
     parser.add_argument("--time-limit")
     parser.add_argument("--passes")
     parser.add_argument("--optimize-passes")
+    parser.add_argument("--threads")
     parser.add_argument("--no-fanout", action="store_true")
     parser.add_argument("--no-optimize", action="store_true")
     parser.add_argument("--planes-as-poured", action="store_true",
@@ -347,7 +348,7 @@ def main():
                         help="each plane joins every pin inside its outline (boardtool route --planes-whole)")
     args = parser.parse_args()
     route_options = []
-    for name in ("angle", "time_limit", "passes", "optimize_passes"):
+    for name in ("angle", "time_limit", "passes", "optimize_passes", "threads"):
         if getattr(args, name) is not None:
             route_options += ["--" + name.replace("_", "-"), getattr(args, name)]
     for name in ("no_fanout", "no_optimize", "planes_as_poured", "planes_whole"):

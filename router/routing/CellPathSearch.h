@@ -124,6 +124,12 @@ private:
                            const geometry::RealPoint& q);
     bool expandToPortal(Portal& portal, const FrontierEntry& e, double extraCost, bool cellWideEnough,
                         ShoveSide side);
+    // Nothing that stays where it is (pins, keepouts, fixed items) lies
+    // within the clearance of a trace of the net going straight from `from`
+    // to `to` on the layer; what may be pushed or ripped up, and the item
+    // ripped, do not count.
+    bool wayClearOfFixedItems(const geometry::RealPoint& from, const geometry::RealPoint& to, int layer,
+                              const board::BoardItem& ripped);
     bool isPortalTooNarrow(Portal& portal, double needed) const;
     double pinHalfWidthLimit(const RouteCell& cell) const;
     bool mayLeaveObstacleThroughNarrowPortal(const FrontierEntry& e);

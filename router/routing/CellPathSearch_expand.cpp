@@ -15,6 +15,7 @@
 #include "router/board/PathTrace.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
@@ -202,6 +203,13 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
             if (i == 0 && edge && section.a.distanceSquare(section.b) < 1.0) continue;
             entryLine = entryLineOnSection(e.entryLine, section);
             if (!entryLine) continue;
+            // The room of an item ripped up on the way, narrower than the new
+            // trace: pushable neighbours make way, fixed ones (a pin row
+            // beside it) must leave the trace its clearance, or the insertion
+            // fails there in every pass.
+            if (cell.isObstacle() && !wayClearOfFixedItems(e.entryLine.midpoint(), entryLine->midpoint(),
+                                                           cell.layer(), static_cast<const ObstacleCell&>(cell).item()))
+                continue;
         } else {
             entryLine = section;
             if (edge && lines.size() == 1 && cellPortal.cellA().isMaximal() && cellPortal.cellB().isMaximal()) {
@@ -215,6 +223,24 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
         if (addFrontierEntry(portal, i, entryLine, e, extraCost, side)) result = true;
     }
     return result;
+}
+
+bool CellPathSearch::wayClearOfFixedItems(const geometry::RealPoint& from, const geometry::RealPoint& to, int layer,
+                                          const board::BoardItem& ripped) {
+    const geometry::IntegerPoint a = from.round(), b = to.round();
+    if (a == b) return true;
+    const geometry::LineChain way(a, b);
+    const geometry::ConvexPolygonShapePtr shape =
+        board().searchTrees().defaultTree().segmentTreeShape(0, parameters_->traceHalfWidth(layer), way);
+    if (!shape) return true;
+    const int net = parameters_->net();
+    const std::span<const int> nets(&net, 1);
+    ++scratch().counters.treeQueries;
+    board::ItemSet movable;
+    for (const board::BoardItemPtr& item : board().overlappingItems(*shape, layer, nets, parameters_->clearanceClass()))
+        if (item.get() == &ripped || item->isPushable()) movable.insert(item);
+    ++scratch().counters.treeQueries;
+    return board().canPlaceShape(*shape, layer, nets, parameters_->clearanceClass(), &movable);
 }
 
 std::optional<geometry::RealLine> CellPathSearch::entryLineOnSection(const geometry::RealLine& previous,

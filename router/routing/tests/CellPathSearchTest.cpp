@@ -244,6 +244,39 @@ TEST_P(CellPathSearchOnBoards, RipsUpWhatBlocksTheOnlyWay) {
     EXPECT_TRUE(ripped);
 }
 
+TEST_P(CellPathSearchOnBoards, RipsUpNoTraceWhoseRoomIsTooNarrowForTheNewOne) {
+    // Two columns of pins of net 2, 1600 apart at their pads, with a trace
+    // of net 3 of half width 100 between them (it needs 600 with its
+    // clearance). Net 1, of half width 700, needs 1800: ripping the thin
+    // trace up does not open the way between the columns, so the path goes
+    // round them. Layer 1 is walled.
+    Fixture f(GetParam());
+    f.b->rules().defaultNetClass()->setHalfWidthAllLayers(700);
+    f.wall(1);
+    for (int y = -6000; y <= 6000; y += 1200) {
+        f.b.pin({-1300, y}, 500, {2});
+        f.b.pin({1300, y}, 500, {2});
+    }
+    f.b.trace({{0, -40000}, {0, 40000}}, 0, 100, {3});
+    const board::ItemSet start = {f.b.pin({0, -16000}, 500, {1})};
+    const board::ItemSet destination = {f.b.pin({0, 16000}, 500, {1})};
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    p.setRipupAllowed(true);
+    p.setRipupCost(1);
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    const std::vector<PathStep> steps = backtrack(*hit);
+    bool round = false;
+    for (const PathStep& s : steps) {
+        EXPECT_FALSE(s.ripped) << describe(steps);
+        round = round || s.box.lowerLeft().x >= 1800 || s.box.upperRight().x <= -1800;
+    }
+    EXPECT_TRUE(round) << describe(steps);
+}
+
 // The board's answers, except that nothing can be pushed aside.
 class NothingPushes final : public PushQueries {
 public:
