@@ -39,7 +39,8 @@ TreeBox ToTreeBox(const CBox& box) {
 
 } // namespace
 
-namespace {
+// Named, not anonymous: the tree's own index below holds these.
+namespace shape_tree_index {
 
 // Mirrors the children of one node: each has an order key (ascending in
 // child order) and its extents. Keys and the box tree are looked up by node,
@@ -92,7 +93,9 @@ struct ChildIndex {
     double KeyAtEnd() const { return order.empty() ? kGap : order.rbegin()->first + kGap; }
 };
 
-} // namespace
+} // namespace shape_tree_index
+
+using shape_tree_index::ChildIndex;
 
 // The indexes of the nodes with many children, and what the tree reads of
 // its boundaries once. All of it is looked up by node or boundary, never
