@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class BRepAlgoAPI_BooleanOperation;
 class BRepBuilderAPI_MakeWire;
 class Bnd_Box;
 class CAngle;
@@ -393,6 +394,10 @@ private:
     // The shape a layer label holds: a lone face as itself (one part in the
     // file), else the flat compound (a part for each face or solid).
     static TopoDS_Shape LabelShape(const TopoDS_Shape& shape);
+    // Runs the boolean of one argument with all the tools at once, on this
+    // thread; whether it gave a result.
+    static bool RunBoolean(BRepAlgoAPI_BooleanOperation& operation, const TopoDS_Shape& argument,
+                           const TopTools_ListOfShape& tools, const Message_ProgressRange& range = {});
     // The outline less the round hole, handed over as its own label.
     void AddPadFaceWithHole(const CShape& outline, const CShape& hole);
     // The outline's face (outer) with a round hole that stands clear inside

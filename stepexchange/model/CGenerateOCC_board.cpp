@@ -321,15 +321,10 @@ TopoDS_Shape CGenerateOCC::CutAll(const TopoDS_Shape& piece, const TopTools_List
     if (piece.IsNull() || tools.IsEmpty()) return piece;
     Handle(JobProgress) progress = new JobProgress(*this);
     const auto cut = [&](const TopoDS_Shape& argument, const TopTools_ListOfShape& with) {
-        TopTools_ListOfShape arguments;
-        arguments.Append(argument);
         BRepAlgoAPI_Cut operation;
-        operation.SetArguments(arguments);
-        operation.SetTools(with);
-        operation.SetRunParallel(Standard_False);
-        operation.Build(progress->Start());
+        const bool done = RunBoolean(operation, argument, with, progress->Start());
         CheckAbort();
-        if (operation.HasErrors() || !operation.IsDone()) throw Standard_Failure("the boolean cut of the board failed");
+        if (!done) throw Standard_Failure("the boolean cut of the board failed");
         return operation.Shape();
     };
     if (!m_cutOneByOne) return cut(piece, tools);

@@ -299,18 +299,23 @@ void CGenerateOCC::AddShapeFace(const CShape& shape, bool intoCompound) {
     HandOver(piece, intoCompound);
 }
 
+bool CGenerateOCC::RunBoolean(BRepAlgoAPI_BooleanOperation& operation, const TopoDS_Shape& argument,
+                              const TopTools_ListOfShape& tools, const Message_ProgressRange& range) {
+    TopTools_ListOfShape arguments;
+    arguments.Append(argument);
+    operation.SetArguments(arguments);
+    operation.SetTools(tools);
+    operation.SetRunParallel(Standard_False);
+    operation.Build(range);
+    return operation.IsDone() && !operation.HasErrors();
+}
+
 // All the holes in one boolean: cut one after the other, each cut works
 // through the piece with the holes so far, the square of their count.
 TopoDS_Shape CGenerateOCC::CutHoles(const TopoDS_Shape& piece, const TopTools_ListOfShape& holes) {
     if (holes.IsEmpty()) return piece;
-    TopTools_ListOfShape arguments;
-    arguments.Append(piece);
     BRepAlgoAPI_Cut cut;
-    cut.SetArguments(arguments);
-    cut.SetTools(holes);
-    cut.SetRunParallel(Standard_False);
-    cut.Build();
-    if (cut.IsDone() && !cut.HasErrors()) return cut.Shape();
+    if (RunBoolean(cut, piece, holes)) return cut.Shape();
     TopoDS_Shape result = piece;
     for (TopTools_ListIteratorOfListOfShape hole(holes); hole.More(); hole.Next())
         result = BRepAlgoAPI_Cut(result, hole.Value()).Shape();

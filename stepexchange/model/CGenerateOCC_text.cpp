@@ -117,16 +117,11 @@ void CGenerateOCC::FusePiecesIntoCompound() {
     if (m_fusePieces.Extent() > 1) {
         // All at once: fused one after the other, each fuse works through
         // the union so far.
-        TopTools_ListOfShape arguments, tools = m_fusePieces;
-        arguments.Append(tools.First());
+        TopTools_ListOfShape tools = m_fusePieces;
         tools.RemoveFirst();
         try {
             BRepAlgoAPI_Fuse fuse;
-            fuse.SetArguments(arguments);
-            fuse.SetTools(tools);
-            fuse.SetRunParallel(Standard_False);
-            fuse.Build();
-            fused = fuse.IsDone() && !fuse.HasErrors() ? fuse.Shape() : TopoDS_Shape();
+            fused = RunBoolean(fuse, m_fusePieces.First(), tools) ? fuse.Shape() : TopoDS_Shape();
         } catch (const Standard_Failure&) {
             fused.Nullify();
         }
