@@ -64,7 +64,7 @@ struct CutoutSource {
 
 // Past the vertex tolerance twice over: a real hole bounded in part by the
 // outline runs along it, within rounding on either side.
-constexpr double kHoleClearance = 2.0 * 8;
+double HoleClearance() { return 2.0 * CVertex::VertexTolerance; }
 
 // Every end and middle of the hole's segments lies clear of the outline.
 bool ClearOfOutline(const CShape& hole, const CShape& outline) {
@@ -73,7 +73,7 @@ bool ClearOfOutline(const CShape& hole, const CShape& outline) {
         for (const CLargePoint& p : {CLargePoint(s->Start()), s->MidPoint()}) {
             CLargePoint nearest;
             POSITION segment = nullptr;
-            if (outline.NearPoint(p, nearest, segment) <= kHoleClearance) return false;
+            if (outline.NearPoint(p, nearest, segment) <= HoleClearance()) return false;
         }
     return true;
 }
@@ -110,7 +110,7 @@ void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& source
             if (!src.positive || src.inverted || src.extents.Covers(ek) != 2) continue;
             const ShapeCover* cover = covers.Of(m, *src.n);
             if (RegionCovers(src.n, k, cover) != 2) continue;
-            if (cover ? !cover->ClearOf(*k, kHoleClearance) : !ClearOfOutline(*k, *src.n)) continue;
+            if (cover ? !cover->ClearOf(*k, HoleClearance()) : !ClearOfOutline(*k, *src.n)) continue;
             b->DeleteCutout(here);
             break;
         }
