@@ -358,20 +358,30 @@ void CVertex::CancelAndClassify(bool sameSign) {
     std::vector<CEdge*> live;
     for (CEdge* e : edges)
         if (!e->IsCancelled()) live.push_back(e);
-    long pos = 0, neg = 0, minPos = 0, minNeg = 0;
+    // The counts before the first edge: each shape through the vertex adds
+    // one where that sector lies inside it. Alone, a shape has an outside
+    // sector next to every point of its outline, so its own running count
+    // bottoms out at 0 there; the sum need not (three shapes crossing at one
+    // point can cover every sector around it, and then no edge is visible).
+    long pos = 0, neg = 0;
     bool anyPositive = false;
-    for (CEdge* e : live) {
-        if (e->IsPositive()) {
-            anyPositive = true;
-            pos += e->IsReversed() ? -1 : 1;
-            minPos = std::min(minPos, pos);
-        } else {
-            neg += e->IsReversed() ? 1 : -1;
-            minNeg = std::min(minNeg, neg);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const CEdge* first = live[i];
+        anyPositive |= first->IsPositive();
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j)
+            seen = live[j]->GetShape() == first->GetShape() && live[j]->IsPositive() == first->IsPositive();
+        if (seen) continue;
+        long count = 0, lowest = 0;
+        for (std::size_t j = i; j < live.size(); ++j) {
+            const CEdge* e = live[j];
+            if (e->GetShape() != first->GetShape() || e->IsPositive() != first->IsPositive()) continue;
+            count += e->IsPositive() == e->IsReversed() ? -1 : 1;
+            lowest = std::min(lowest, count);
         }
+        (first->IsPositive() ? pos : neg) -= lowest;
     }
-    pos = -minPos;
-    neg = -minNeg;
+    const bool insidePositive = pos > 0, insideNegative = neg > 0;
     for (CEdge* e : live) {
         if (e->IsPositive()) {
             const bool visible = e->IsReversed() ? pos == 1 : pos == 0;
@@ -387,8 +397,8 @@ void CVertex::CancelAndClassify(bool sameSign) {
 
     // Mixed signs: positive edges inside negative areas and negative edges
     // outside positive ones go; coincident visible pairs cancel.
-    bool posState = minPos < 0;
-    bool negState = minNeg < 0;
+    bool posState = insidePositive;
+    bool negState = insideNegative;
     CEdge* previous = nullptr;
     for (CEdge* e : live) {
         if (e->IsHidden()) continue;

@@ -321,6 +321,28 @@ std::vector<JointCase> JointCases() {
     };
 }
 
+// Three shapes of a routed layer crossing within a unit of one point: the
+// crossings are one vertex, and every sector around it lies inside one of
+// the shapes through it. No edge there is on the union's outline; counted
+// from the emptiest sector as if it lay outside, every one was visible and
+// the traces through the vertex failed.
+std::vector<JointCase> OnePointCases() {
+    return {
+        {"ThreeSides",
+         {Track({9406346, 6796292}, {9468723, 6796292}, {9468723, 6821292}, {9406346, 6821292}),
+          Track({9517698, 6886074}, {9420536, 6788912}, {9438214, 6771234}, {9535376, 6868396}),
+          Track({9402915, 7379866}, {9402915, 6659996}, {9427915, 6659996}, {9427915, 7379866})}},
+        {"PadAndTwoTracks",
+         {Track({4012057, 8365100}, {4261824, 8614867}, {4244147, 8632544}, {3994380, 8382777}),
+          Circle(4252986, 8623706, 35000),
+          Track({3892884, 8210581}, {4284804, 8602501}, {4267126, 8620179}, {3875206, 8228259})}},
+        {"TrackEndingOnAPadAndAnother",
+         {Track({8478305, 8131619}, {8044481, 8565443}, {8026803, 8547765}, {8460627, 8113941}),
+          Circle(8012773, 8549873, 35000),
+          Track({8055709, 8509406}, {8343323, 8797020}, {8325645, 8814698}, {8038031, 8527084})}},
+    };
+}
+
 class TracksMeetingAtAJoint : public ::testing::TestWithParam<JointCase> {};
 
 TEST_P(TracksMeetingAtAJoint, TraceIntoOneOutlineWithTheirArcs) {
@@ -335,6 +357,8 @@ TEST_P(TracksMeetingAtAJoint, TraceIntoOneOutlineWithTheirArcs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TracksMeetingAtAJoint, ::testing::ValuesIn(JointCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CrossingAtOnePoint, TracksMeetingAtAJoint, ::testing::ValuesIn(OnePointCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {

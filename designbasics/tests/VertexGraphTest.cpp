@@ -224,6 +224,43 @@ TEST(VertexGraph, TwoCrossingShapesHideTheEdgesInsideEachOther) {
     EXPECT_EQ(hidden, (std::map<int, bool>{{0, false}, {90, true}, {180, true}, {270, false}}));
 }
 
+// Three shapes whose sides cross at one point: a half-plane-like box to the
+// north, one to the west, and a triangle on one side of the diagonal.
+struct ThreeAtOnePointCase {
+    const char* name;
+    bool triangleSouthEast;
+    std::set<int> visible; // angles in degrees
+};
+
+TEST(VertexGraph, ThreeShapesCrossingAtOnePointCountEverySector) {
+    // South-east of the diagonal, the triangle covers the one sector the
+    // two boxes leave: no edge at the point bounds the union. North-west of
+    // it, the south-east quadrant stays outside and the outline turns there.
+    for (const ThreeAtOnePointCase& c : {ThreeAtOnePointCase{"EverySectorCovered", true, {}},
+                                         ThreeAtOnePointCase{"OneQuadrantOutside", false, {0, 270}}}) {
+        SCOPED_TRACE(c.name);
+        GraphFixture g;
+        g.AddShape(CShape(CBox(-1000, 0, 1000, 1000)));
+        g.AddShape(CShape(CBox(-1000, -1000, 0, 1000)));
+        CShape triangle;
+        triangle.Start(CPoint(-1000, -1000));
+        if (c.triangleSouthEast) triangle.LineTo(CPoint(1000, -1000));
+        triangle.LineTo(CPoint(1000, 1000));
+        if (!c.triangleSouthEast) triangle.LineTo(CPoint(-1000, 1000));
+        triangle.Close();
+        g.AddShape(triangle);
+        g.Build();
+        CVertex::Normalise(g.list, true);
+        CVertex* v = CVertex::Find(g.list, CPoint(0, 0));
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(EdgesOf(v).size(), 6u);
+        std::set<int> visible;
+        for (CEdge* e : EdgesOf(v))
+            if (!IsSuppressed(*e)) visible.insert(static_cast<int>(e->GetAngle().Value() / 100000));
+        EXPECT_EQ(visible, c.visible);
+    }
+}
+
 // Random boxes with all sides on distinct lines: crossings are proper. The
 // pieces of a segment between two crossings of the same other shape lie
 // wholly inside or outside it, so their two ends agree.
