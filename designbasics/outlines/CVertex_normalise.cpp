@@ -156,7 +156,7 @@ void CheckCoincidentPairs(const CVertexList& list, CVertex* v) {
         CEdge* a2 = EdgeOn(w, a->GetShape(), segA);
         if (!a2 || !b2) continue;
         const bool sa = IsSuppressed(*a), sb = IsSuppressed(*b), sa2 = IsSuppressed(*a2), sb2 = IsSuppressed(*b2);
-        if (a->GetAngle().Value() != b->GetAngle().Value() && sb != sb2 && sa != sa2 && sb != sa && sa2 != sb2) {
+        if (sb != sb2 && sa != sa2 && sb != sa && sa2 != sb2) {
             b->SetHidden(true);
             b2->SetHidden(true);
             for (CEdge* x : {a, a2}) {

@@ -318,6 +318,13 @@ std::vector<JointCase> JointCases() {
          {Track({5505854, 357051}, {5505854, 305398}, {5530854, 305398}, {5530854, 357051}),
           Track({5509515, 296559}, {5985629, -179555}, {6003307, -161877}, {5527193, 314237}),
           Track({5654608, 330795}, {5007878, 330795}, {5007878, 305795}, {5654608, 305795})}},
+        // A third track runs along the first one's sides, past the joint:
+        // the two sides are one segment piece each between the same two
+        // vertices, seen at one end as the one and at the other as the other.
+        {"JointOnATrackAlongTheSameLine",
+         {Track({8585729, 3542515}, {8762989, 3542515}, {8762989, 3567515}, {8585729, 3567515}),
+          Track({8991902, 3567515}, {8663922, 3567515}, {8663922, 3542515}, {8991902, 3542515}),
+          Track({8655083, 3563854}, {8390965, 3299736}, {8408643, 3282058}, {8672761, 3546176})}},
     };
 }
 
