@@ -237,6 +237,56 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
             CVertex::Add(v, graph, p, inv, b, b->LastPosn(), b->StartPoint(), true);
         }
     }
+    // A shape whose outline passes a vertex within the grazing distance
+    // without an edge there: the vertex splits its segment too. Such
+    // vertices come of curves and lines meeting at grazing angles, where
+    // crossings with two nearly coincident outlines fall apart along them;
+    // without the edges, the stretches the two outlines share were split
+    // at different points and classed differently at their two ends.
+    {
+        constexpr double kPassing = 2.0;
+        std::vector<std::size_t> near;
+        std::vector<CShape*> shapes;
+        POSITION vp = nullptr;
+        for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
+            if (v->IsDeleted()) continue;
+            const CPoint at = v->GetPoint();
+            const CLargePoint atLarge(at);
+            extentsIndex.Meeting(CBox(at, at), 0, near);
+            for (const std::size_t j : near) {
+                CBoundaryShape* b = entries[j].boundary;
+                if (!b->IsClosed() || b->IsEmpty()) continue;
+                const bool p = CShapeInfo::IsPositive(entries[j].info);
+                if (sameSign && p != positiveWanted) continue;
+                const bool inv = CShapeInfo::IsInverted(entries[j].info);
+                shapes.clear();
+                shapes.push_back(b);
+                for (CShape* k : OutlineTrace::Cutouts(b)) shapes.push_back(k);
+                for (CShape* shape : shapes) {
+                    if (v->Find(shape)) continue;
+                    const OutlineTrace::ShapeSegments& segs = segments.Of(shape);
+                    CBox probe(at, at);
+                    probe.Inflate(2, 2, 2, 2);
+                    if (segs.whole.Covers(probe) == 0) continue;
+                    POSITION best = nullptr;
+                    double bestDistance = kPassing;
+                    for (std::size_t k = 0; k < segs.positions.size(); ++k) {
+                        CBox box = segs.boxes[k];
+                        box.Inflate(2, 2, 2, 2);
+                        if (box.Covers(probe) == 0) continue;
+                        const double d = shape->GetSegment(segs.positions[k]).Distance(atLarge);
+                        if (d <= bestDistance) {
+                            bestDistance = d;
+                            best = segs.positions[k];
+                        }
+                    }
+                    if (!best) continue;
+                    CVertex* here = v;
+                    CVertex::Add(here, graph, p, shape == b ? inv : !inv, shape, best, at, false);
+                }
+            }
+        }
+    }
     CVertex::Normalise(graph, sameSign);
     if (!sameSign) return;
     std::vector<CoveringShape> covering;

@@ -321,6 +321,21 @@ std::vector<JointCase> JointCases() {
         // A third track runs along the first one's sides, past the joint:
         // the two sides are one segment piece each between the same two
         // vertices, seen at one end as the one and at the other as the other.
+        // A third track's side crosses the two end arcs of a joint, which
+        // lie on circles a unit apart, at a grazing angle: the crossings
+        // with the two arcs fall 10 units apart, and each lies within a
+        // unit of the other arc, which had no edge there.
+        {"SideCrossingBothArcsOfAJoint",
+         {Track({3194064, 6826327}, {2776896, 6409159}, {2794574, 6391481}, {3211742, 6808649}),
+          Track({2744399, 6510592}, {2873154, 6510592}, {2873154, 6535592}, {2744399, 6535592}),
+          Track({2881992, 6514252}, {2933028, 6565288}, {2915350, 6582966}, {2864314, 6531930})}},
+        // A track a unit off the line of the next track of a chain runs on
+        // through the joint: its side cuts the joint's arc twice within a
+        // unit of the tangent where the chain's own side leaves the arc.
+        {"TrackThroughAJointAlongItsSide",
+         {Track({905385, 7646240}, {1417169, 7646240}, {1417169, 7671240}, {905385, 7671240}),
+          Track({1408330, 7649901}, {1631018, 7427213}, {1648696, 7444891}, {1426008, 7667579}),
+          Track({1484960, 7608626}, {1112666, 7980920}, {1094988, 7963242}, {1467282, 7590948})}},
         {"JointOnATrackAlongTheSameLine",
          {Track({8585729, 3542515}, {8762989, 3542515}, {8762989, 3567515}, {8585729, 3567515}),
           Track({8991902, 3567515}, {8663922, 3567515}, {8663922, 3542515}, {8991902, 3542515}),
