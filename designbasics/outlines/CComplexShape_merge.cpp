@@ -8,6 +8,7 @@
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
 #include "designbasics/outlines/OutlineTrace.h"
+#include "designbasics/outlines/ShapeCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,6 @@ int CComplexShape::Merge() {
     m_failedAt.clear();
     m_traceReport.lost = static_cast<int>(lost.size());
     if (lost.empty()) return result;
-    return KeepWhatTracingLost(input, lost, lostAround, result);
 }
 
 namespace {
@@ -95,7 +95,7 @@ constexpr double kCutoutClearance = 2.0 * 8;
 // A clearance from the outline as well left vertices a few units inside
 // another shape visible, and more traces failed.
 bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p) {
-    if (!b.Contains(p, false, true)) return false;
+    if (!ShapeCover::StrictlyInside(b, p)) return false;
     const CBox at(CPoint(static_cast<int>(p.x), static_cast<int>(p.y)), CPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
     for (POSITION pos = b.FirstCutoutPosn(); pos;) {
         const CShape* k = b.NextCutout(pos);
