@@ -130,15 +130,6 @@ POSITION Neighbour(const CShape& shape, POSITION pos, bool forwards) {
     return n == pos ? nullptr : n;
 }
 
-// The candidate rule of Add: the neighbour replaces S when S is an arc and
-// the neighbour a line, or when S's end at the point lies within 4 of it.
-POSITION Choose(const CShape& shape, POSITION s, POSITION neighbour, const CPoint& sEnd, const CPoint& point) {
-    if (!neighbour) return nullptr;
-    const CSegment& seg = shape.GetSegment(s);
-    if ((seg.IsArc() && !shape.GetSegment(neighbour).IsArc()) || PointsWithin(sEnd, point, 4)) return neighbour;
-    return s;
-}
-
 bool InsertEdge(CVertex* vertex, bool positive, bool inverted, CShape* shape, POSITION pos, bool reversed) {
     const CSegment& seg = shape->GetSegment(pos);
     return CEdge::InsertOrdered(vertex->Edges(), vertex->GetPoint(), positive, inverted, shape, pos, reversed,
@@ -164,13 +155,19 @@ void CVertex::Add(CVertex*& vertex, CVertexList& list, bool positive, bool inver
     const bool degenerate = Degenerate(s);
     const long tol = VertexTolerance;
 
+    // An end of the segment within the tolerance of the point: the piece up
+    // to it is no edge of its own, the neighbour past that end takes its
+    // place. (Kept up to 4 units only, a corner 8 units from a crossing left
+    // a piece that ran back to the corner; where a crossing on the
+    // neighbour near the same corner joined the vertex, the shape left it
+    // four times and the traces round the corner failed.)
     // The edge in the segment's own direction (reversed = atEnd)...
     POSITION first = segmentPos;
     if (!atEnd) {
         if (PointsWithin(s.End(), point, tol) && !degenerate && !PointsWithin(s.Start(), vertex->m_point, tol))
-            first = Choose(*shape, segmentPos, Neighbour(*shape, segmentPos, true), s.End(), point);
+            first = Neighbour(*shape, segmentPos, true);
     } else if (PointsWithin(s.Start(), point, tol) && !degenerate) {
-        first = Choose(*shape, segmentPos, Neighbour(*shape, segmentPos, false), s.Start(), point);
+        first = Neighbour(*shape, segmentPos, false);
     }
     if (first && InsertEdge(vertex, positive, inverted, shape, first, atEnd)) list.NoteShape(shape);
 
@@ -178,9 +175,9 @@ void CVertex::Add(CVertex*& vertex, CVertexList& list, bool positive, bool inver
     POSITION second = segmentPos;
     if (!atEnd) {
         if (PointsWithin(s.Start(), point, tol) && !degenerate)
-            second = Choose(*shape, segmentPos, Neighbour(*shape, segmentPos, false), s.Start(), point);
+            second = Neighbour(*shape, segmentPos, false);
     } else if (PointsWithin(s.End(), point, tol) && !degenerate) {
-        second = Choose(*shape, segmentPos, Neighbour(*shape, segmentPos, true), s.End(), point);
+        second = Neighbour(*shape, segmentPos, true);
     }
     if (second && InsertEdge(vertex, positive, inverted, shape, second, !atEnd)) list.NoteShape(shape);
 }

@@ -358,6 +358,11 @@ std::vector<JointCase> OnePointCases() {
          {Track({4012057, 8365100}, {4261824, 8614867}, {4244147, 8632544}, {3994380, 8382777}),
           Circle(4252986, 8623706, 35000),
           Track({3892884, 8210581}, {4284804, 8602501}, {4267126, 8620179}, {3875206, 8228259})}},
+        // A track's side cuts a pad's corner 8 units from it: the
+        // crossings with the two sides and the corner are one vertex.
+        {"SideCuttingAPadCorner",
+         {Box(2673326, 7633187, 2733326, 7693187),
+          Track({2419500, 7887021}, {2942812, 7363709}, {2960490, 7381387}, {2437178, 7904699})}},
         {"TrackEndingOnAPadAndAnother",
          {Track({8478305, 8131619}, {8044481, 8565443}, {8026803, 8547765}, {8460627, 8113941}),
           Circle(8012773, 8549873, 35000),
