@@ -75,6 +75,7 @@ int CComplexShape::Merge() {
     m_failedAt.clear();
     m_traceReport.lost = static_cast<int>(lost.size());
     if (lost.empty()) return result;
+    return KeepWhatTracingLost(input, lost, lostAround, result);
 }
 
 namespace {
@@ -287,14 +288,18 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
             }
         }
     }
-    CVertex::Normalise(graph, sameSign);
-    if (!sameSign) return;
+    if (!sameSign) {
+        CVertex::Normalise(graph, sameSign);
+        return;
+    }
     std::vector<CoveringShape> covering;
     for (const Entry& entry : entries)
         if (entry.boundary->IsClosed() && !entry.boundary->IsEmpty() &&
             CShapeInfo::IsPositive(entry.info) == positiveWanted && !CShapeInfo::IsInverted(entry.info))
             covering.push_back({entry.boundary, entry.extents});
-    HideBuriedVertices(graph, covering);
+    // Before nearby vertices are made to agree: one still seen with edges
+    // that a shape buries would pass them on to its neighbours.
+    CVertex::Normalise(graph, sameSign, [&](CVertexList& g) { HideBuriedVertices(g, covering); });
 }
 
 bool CComplexShape::FindBoundIntersections(bool p1, bool i1, CBoundaryShape* b1, bool p2, bool i2,

@@ -3,6 +3,8 @@
 #include "designbasics/FenmarchApi.h"
 #include "designbasics/outlines/CEdge.h"
 
+#include <functional>
+
 class CVertexList;
 
 // A node of the planar graph the outline operations build: a point and the
@@ -73,6 +75,10 @@ public:
 
     // Cleaning.
     static void Normalise(CVertexList& list, bool sameSign);
+    // The same, with the caller's own classing of the edges (hiding those
+    // its shapes bury) run after the winding and before nearby vertices are
+    // made to agree, so that they agree with it.
+    static void Normalise(CVertexList& list, bool sameSign, const std::function<void(CVertexList&)>& classify);
     // Makes every vertex an end point of each segment passing through it.
     static void Break(CVertexList& list);
     // Normalise's last pass on two nearby vertices: the two ends of a

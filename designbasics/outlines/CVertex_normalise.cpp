@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+
 namespace {
 
 constexpr long kDuplicateWindow = 64;
@@ -422,7 +423,12 @@ void CVertex::CancelAndClassify(bool sameSign) {
     }
 }
 
+
 void CVertex::Normalise(CVertexList& list, bool sameSign) {
+    Normalise(list, sameSign, {});
+}
+
+void CVertex::Normalise(CVertexList& list, bool sameSign, const std::function<void(CVertexList&)>& classify) {
     // 1. Duplicate vertices near each other.
     POSITION pos = nullptr;
     for (CVertex* v = list.First(pos); v; v = list.Next(pos)) {
@@ -456,6 +462,7 @@ void CVertex::Normalise(CVertexList& list, bool sameSign) {
     // 3. Cancellation and winding classification per vertex.
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
         if (!v->m_deleted) v->CancelAndClassify(sameSign);
+    if (classify) classify(list);
     // 4. Nearby vertices joined by segments agree about them.
     NearPairs(list);
 }
