@@ -78,6 +78,17 @@ bool ClearOfOutline(const CShape& hole, const CShape& outline) {
     return true;
 }
 
+// Whether a middle of one of the hole's first two segments lies outside the
+// outline (neither inside nor on it): the outline then holds no part of the
+// hole wholly.
+bool OutsideAt(const CShape& outline, const CShape& hole) {
+    int asked = 0;
+    POSITION pos = nullptr;
+    for (const CSegment* s = hole.FirstSegment(pos); s && asked < 2; s = hole.NextSegment(pos), ++asked)
+        if (!outline.Contains(s->MidPoint(), true)) return true;
+    return false;
+}
+
 // The segment indexes of the long sources, each built when first asked.
 class SourceCovers {
 public:
@@ -108,6 +119,10 @@ void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& source
         for (const std::size_t m : meeting) {
             const CutoutSource& src = sources[m];
             if (!src.positive || src.inverted || src.extents.Covers(ek) != 2) continue;
+            // A hole's sides are pieces of the sources' outlines, so nearly
+            // every source is clear of it: a point of the hole outside a
+            // short source settles that before its full cover test.
+            if (src.n->CountSegments() < ShapeCover::kWorthFrom && OutsideAt(*src.n, *k)) continue;
             const ShapeCover* cover = covers.Of(m, *src.n);
             if (RegionCovers(src.n, k, cover) != 2) continue;
             if (cover ? !cover->ClearOf(*k, HoleClearance()) : !ClearOfOutline(*k, *src.n)) continue;
