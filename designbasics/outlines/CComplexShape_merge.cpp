@@ -248,6 +248,7 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         constexpr double kPassing = 2.0;
         std::vector<std::size_t> near;
         std::vector<CShape*> shapes;
+        std::vector<std::size_t> nearSegments;
         POSITION vp = nullptr;
         for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
             if (v->IsDeleted()) continue;
@@ -264,14 +265,21 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
                 shapes.push_back(b);
                 for (CShape* k : OutlineTrace::Cutouts(b)) shapes.push_back(k);
                 for (CShape* shape : shapes) {
-                    if (v->Find(shape)) continue;
                     const OutlineTrace::ShapeSegments& segs = segments.Of(shape);
                     CBox probe(at, at);
                     probe.Inflate(2, 2, 2, 2);
-                    if (segs.whole.Covers(probe) == 0) continue;
+                    if (segs.whole.Covers(probe) == 0 || v->Find(shape)) continue;
                     POSITION best = nullptr;
                     double bestDistance = kPassing;
-                    for (std::size_t k = 0; k < segs.positions.size(); ++k) {
+                    // A long shape's segments near the vertex through their
+                    // index, a short one's all.
+                    if (segs.index) {
+                        segs.index->Meeting(probe, 0, nearSegments);
+                    } else {
+                        nearSegments.resize(segs.boxes.size());
+                        for (std::size_t k = 0; k < nearSegments.size(); ++k) nearSegments[k] = k;
+                    }
+                    for (const std::size_t k : nearSegments) {
                         CBox box = segs.boxes[k];
                         box.Inflate(2, 2, 2, 2);
                         if (box.Covers(probe) == 0) continue;
