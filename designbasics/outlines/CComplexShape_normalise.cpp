@@ -78,13 +78,12 @@ bool ClearOfOutline(const CShape& hole, const CShape& outline) {
     return true;
 }
 
-// Whether a middle of one of the hole's first two segments lies outside the
-// outline (neither inside nor on it): the outline then holds no part of the
-// hole wholly.
+// Whether the middle of one of the hole's segments lies outside the outline
+// (neither inside nor on it): the outline then does not hold the hole. The
+// pieces of the outline among the hole's sides lie on it, the others off it.
 bool OutsideAt(const CShape& outline, const CShape& hole) {
-    int asked = 0;
     POSITION pos = nullptr;
-    for (const CSegment* s = hole.FirstSegment(pos); s && asked < 2; s = hole.NextSegment(pos), ++asked)
+    for (const CSegment* s = hole.FirstSegment(pos); s; s = hole.NextSegment(pos))
         if (!outline.Contains(s->MidPoint(), true)) return true;
     return false;
 }
@@ -192,7 +191,8 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
             const bool nInverted = src.inverted;
             const CBox& x = src.extents;
             if (bPositive) {
-                drop = !nInverted && (!nPositive || (flag && bInverted)) && x.Covers(eb) == 2 && RegionCovers(n, b) == 2;
+                drop = !nInverted && (!nPositive || (flag && bInverted)) && x.Covers(eb) == 2 &&
+                       !(n->CountSegments() < ShapeCover::kWorthFrom && OutsideAt(*n, *b)) && RegionCovers(n, b) == 2;
                 continue;
             }
             bool nextN = false;
