@@ -88,27 +88,12 @@ bool OutsideAt(const CShape& outline, const CShape& hole) {
     return false;
 }
 
-// The segment indexes of the long sources, each built when first asked.
-class SourceCovers {
-public:
-    explicit SourceCovers(std::size_t count) : m_covers(count) {}
-    // Null for a short source: it is asked directly.
-    const ShapeCover* Of(std::size_t i, const CShape& shape) {
-        if (shape.CountSegments() < ShapeCover::kWorthFrom) return nullptr;
-        if (!m_covers[i]) m_covers[i] = std::make_unique<ShapeCover>(shape);
-        return m_covers[i].get();
-    }
-
-private:
-    std::vector<std::unique_ptr<ShapeCover>> m_covers;
-};
-
 // A hole of a positive outline that one positive source outline covers
 // wholly is no hole of the union: where shapes meet inside another that
 // passes none of their crossings, the graph cannot see the cover, and a loop
 // traced there came back as a hole.
 void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& sources, const BoxIndex& sourceIndex,
-                      SourceCovers& covers) {
+                      ShapeCovers& covers) {
     std::vector<std::size_t> meeting;
     for (POSITION pos = b->FirstCutoutPosn(); pos;) {
         const POSITION here = pos;
@@ -122,7 +107,7 @@ void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& source
             // every source is clear of it: a point of the hole outside a
             // short source settles that before its full cover test.
             if (src.n->CountSegments() < ShapeCover::kWorthFrom && OutsideAt(*src.n, *k)) continue;
-            const ShapeCover* cover = covers.Of(m, *src.n);
+            const ShapeCover* cover = covers.Of(*src.n);
             if (RegionCovers(src.n, k, cover) != 2) continue;
             if (cover ? !cover->ClearOf(*k, HoleClearance()) : !ClearOfOutline(*k, *src.n)) continue;
             b->DeleteCutout(here);
@@ -163,7 +148,7 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
     sourceBoxes.reserve(sources.size());
     for (const CutoutSource& src : sources) sourceBoxes.push_back(src.extents);
     const BoxIndex sourceIndex(sourceBoxes);
-    SourceCovers covers(sources.size());
+    ShapeCovers covers;
     std::vector<std::size_t> meeting;
 
     std::vector<POSITION> dropped;

@@ -109,7 +109,7 @@ struct CShapeTree::RootIndex {
     // Like the extents in the records, these count on the boundaries not
     // changing while in the tree.
     std::unordered_map<const CBoundaryShape*, CBox> extents;
-    std::unordered_map<const CShape*, std::unique_ptr<ShapeCover>> covers;
+    ShapeCovers covers;
 
     // Children may have been changed behind the indexes' back.
     void Forget() { nodes.clear(); }
@@ -137,12 +137,7 @@ struct CShapeTree::RootIndex {
     // CShape::Covers (c covers b), through an index of c's segments when c
     // is long: one outline round a whole layer is asked about each of its
     // hundreds of holes.
-    int Covers(const CShape* c, const CShape* b) {
-        if (c->CountSegments() < ShapeCover::kWorthFrom) return c->Covers(*b);
-        std::unique_ptr<ShapeCover>& test = covers[c];
-        if (!test) test = std::make_unique<ShapeCover>(*c);
-        return test->Covers(*b);
-    }
+    int Covers(const CShape* c, const CShape* b) { return covers.Covers(*c, *b); }
 
     static CBoundaryShape* BoundaryOf(const CTreeNode* node) { return static_cast<CBoundaryShape*>(node->GetData()); }
 };

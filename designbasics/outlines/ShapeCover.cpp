@@ -130,3 +130,15 @@ bool ShapeCover::ClearOf(const CShape& other, double clearance) const {
         }
     return true;
 }
+
+const ShapeCover* ShapeCovers::Of(const CShape& shape) {
+    if (shape.CountSegments() < ShapeCover::kWorthFrom) return nullptr;
+    std::unique_ptr<ShapeCover>& cover = m_covers[&shape];
+    if (!cover) cover = std::make_unique<ShapeCover>(shape);
+    return cover.get();
+}
+
+int ShapeCovers::Covers(const CShape& shape, const CShape& other) {
+    const ShapeCover* cover = Of(shape);
+    return cover ? cover->Covers(other) : shape.Covers(other);
+}

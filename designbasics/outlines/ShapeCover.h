@@ -2,6 +2,9 @@
 
 #include "designbasics/outlines/OutlineTrace.h"
 
+#include <memory>
+#include <unordered_map>
+
 // CShape::Covers of one long outline against others, answered through an
 // index of its segments instead of a walk over all of them per question:
 // the same answers (0 apart, 1 crossing, 2 holding the other, 3 held by
@@ -33,4 +36,18 @@ private:
 
     const CShape& m_shape;
     OutlineTrace::ShapeSegments m_segments;
+};
+
+// The segment indexes of long outlines, each built when first asked, for the
+// steps that ask one outline about many others. The outlines must not
+// change while it lives. Looked up by address only, never walked.
+class ShapeCovers {
+public:
+    // Null for a short outline: it is asked directly.
+    const ShapeCover* Of(const CShape& shape);
+    // CShape::Covers (shape covers other), through the index of a long shape.
+    int Covers(const CShape& shape, const CShape& other);
+
+private:
+    std::unordered_map<const CShape*, std::unique_ptr<ShapeCover>> m_covers;
 };
