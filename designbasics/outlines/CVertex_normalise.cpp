@@ -346,6 +346,22 @@ void CVertex::CancelAndClassify(bool sameSign) {
             std::swap(edges[i], edges[j]);
         }
     }
+    // Two lines recorded at one angle whose pieces, anchored at the vertex,
+    // leave it in slightly different directions: the one turned less far
+    // anticlockwise goes first. The angles were taken from the whole
+    // segments before a crossing within the tolerance moved the piece's end
+    // onto this vertex; in the recorded order a slot narrower than the
+    // tolerance between the two lost both its walls here.
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        CEdge* a = edges[i];
+        CEdge* b = edges[i + 1];
+        if (a->Segment().IsArc() || b->Segment().IsArc()) continue;
+        if (!AnglesWithin(a->GetAngle(), b->GetAngle(), CEdge::InsertTolerance.Value())) continue;
+        if (PointsWithin(CEdge::FarEnd(*a), m_point, 10) || PointsWithin(CEdge::FarEnd(*b), m_point, 10)) continue;
+        const CAngle ca = CEdge::ChordDirectionAt(a->Segment(), m_point, a->IsReversed());
+        const CAngle cb = CEdge::ChordDirectionAt(b->Segment(), m_point, b->IsReversed());
+        if (AngleDifference(cb, ca).Value() > CAngle::kHalfTurn) std::swap(edges[i], edges[i + 1]);
+    }
     {
         POSITION at = m_edges.GetHeadPosition();
         for (CEdge* e : edges) {

@@ -376,6 +376,13 @@ std::vector<JointCase> OnePointCases() {
         {"SideCuttingAPadCorner",
          {Box(2673326, 7633187, 2733326, 7693187),
           Track({2419500, 7887021}, {2942812, 7363709}, {2960490, 7381387}, {2437178, 7904699})}},
+        // A pad's side 4 units from a track's side, both crossed by a third
+        // track: the two crossings are one vertex, from which the walls of
+        // the slot between pad and track leave at nearly one angle.
+        {"SlotBetweenPadAndTrack",
+         {Track({2847757, 4978356}, {3295319, 5425918}, {3277641, 5443596}, {2830079, 4996034}),
+          Track({3130267, 5220052}, {3130267, 5300608}, {3105267, 5300608}, {3105267, 5220052}),
+          Box(3045263, 5231390, 3105263, 5291390)}},
         {"TrackEndingOnAPadAndAnother",
          {Track({8478305, 8131619}, {8044481, 8565443}, {8026803, 8547765}, {8460627, 8113941}),
           Circle(8012773, 8549873, 35000),
