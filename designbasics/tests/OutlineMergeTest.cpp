@@ -423,6 +423,19 @@ TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
     }
 }
 
+TEST(OutlineMerge, RoutedLayersOfAThousandPiecesTraceWithoutFailing) {
+    // Denser copper, where crossings fall within the tolerance of each other
+    // and of joints: every trace through the graph closes (one of these
+    // layers failed 104 traces, each sending its group to the fallback).
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CComplexShape shape;
+        for (const CBoundaryShape& b : RoutedLayer(1000, seed)) shape.AddBoundary(b);
+        shape.Merge();
+        EXPECT_EQ(shape.LastTraceReport().failed, 0);
+    }
+}
+
 } // namespace
 
 namespace {
