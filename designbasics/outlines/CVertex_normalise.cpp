@@ -358,8 +358,10 @@ void CVertex::CancelAndClassify(bool sameSign) {
         if (a->Segment().IsArc() || b->Segment().IsArc()) continue;
         if (!AnglesWithin(a->GetAngle(), b->GetAngle(), CEdge::InsertTolerance.Value())) continue;
         if (PointsWithin(CEdge::FarEnd(*a), m_point, 10) || PointsWithin(CEdge::FarEnd(*b), m_point, 10)) continue;
-        const CAngle ca = CEdge::ChordDirectionAt(a->Segment(), m_point, a->IsReversed());
-        const CAngle cb = CEdge::ChordDirectionAt(b->Segment(), m_point, b->IsReversed());
+        // Unsnapped: a piece bent a few units below east leaves at just
+        // under a full turn, and belongs last, round the list's end.
+        const CAngle ca = PointAngle(CEdge::FarEnd(*a), m_point);
+        const CAngle cb = PointAngle(CEdge::FarEnd(*b), m_point);
         if (AngleDifference(cb, ca).Value() > CAngle::kHalfTurn) std::swap(edges[i], edges[i + 1]);
     }
     {
