@@ -53,7 +53,8 @@ geometry::ConvexPolygonShapePtr DrillItemPushHelper::exitSegmentShape(const geom
     // point on a 45-degree side of a grown octagon, anything on a skew side):
     // the piece ends at the grid point nearest to it, less than a unit off
     // the border, and its end line runs through that point parallel to the
-    // border, so that both corners lie on the grid.
+    // border. Each corner is where two lines through the same grid point
+    // meet, so both corners lie on the grid.
     const geometry::IntegerPoint foot = borderLine.projectionOf(centre).toFloat().round();
     if (foot == centre) return nullptr;
     const geometry::IntegerVector along(static_cast<std::int32_t>(borderLine.dx()),
@@ -62,13 +63,6 @@ geometry::ConvexPolygonShapePtr DrillItemPushHelper::exitSegmentShape(const geom
                                                                    geometry::Line(centre, foot),
                                                                    geometry::Line(foot, foot.translateBy(along))});
     if (polyline.isEmpty()) return nullptr;
-    for (const geometry::Point& corner : polyline.corners()) {
-        if (!corner.isInteger()) {
-            geometry::Diagnostics::line("push: the exit of a pad at " + corner.toFloat().toString() +
-                                        " is off the grid");
-            break;
-        }
-    }
     return polyline.offsetShape(halfWidth, 0);
 }
 

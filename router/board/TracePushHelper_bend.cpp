@@ -8,6 +8,7 @@
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
+#include "router/geometry/AxisBox.h"
 
 namespace marrowick::board {
 
@@ -39,11 +40,17 @@ bool isUnpushable(const BoardItem& item, std::span<const int> nets, const TraceP
 }
 
 // The shape to go round: a drilled item's pad on the layer, the single tree
-// shape of an area or trace; null when there is not exactly one.
-geometry::ConvexPolygonShapePtr obstacleShape(const BoardItem& item, int layer) {
-    if (item.isDrilledItem()) return static_cast<const DrilledItem&>(item).treeShapeOnBoardLayer(layer);
-    if (item.treeShapeCount() != 1) return nullptr;
-    return item.treeShape(0);
+// shape of an area or trace; null when there is not exactly one. Under the
+// 90-degree rule its bounding box: a bend along an octagon's corner cuts
+// would lay slanted lines, which that rule claims by their boxes, and those
+// reach back into the obstacle.
+geometry::ConvexPolygonShapePtr obstacleShape(const BoardItem& item, int layer, bool boxes) {
+    geometry::ConvexPolygonShapePtr shape;
+    if (item.isDrilledItem()) shape = static_cast<const DrilledItem&>(item).treeShapeOnBoardLayer(layer);
+    else if (item.treeShapeCount() == 1) shape = item.treeShape(0);
+    if (shape && boxes && !shape->isEmpty() && !shape->asAxisBox())
+        shape = std::make_shared<const geometry::AxisBox>(shape->boundingBox());
+    return shape;
 }
 
 bool hasTraceContact(const BoardItem& item) {
@@ -64,17 +71,26 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
                                                             const PinFilter* pinFilter) {
     geometry::LineChainPtr current = polyline;
     const ItemSearchTree& tree = board_->searchTrees().defaultTree();
-    for (int round = 0;; ++round) {
+    const bool boxes = board_->rules().angleRule() == AngleRule::ORTHOGONAL_90;
+    // Obstacles the polyline only touches: no border crossing to bend at.
+    // They are passed over, so that an obstacle beyond one of them is still
+    // found.
+    std::vector<const BoardItem*> touched;
+    for (int round = 0;;) {
         if (!current || current->isEmpty()) return current;
         BoardItemPtr obstacle;
         geometry::ConvexPolygonShapePtr kept;
         for (int segment = 0; segment < current->segmentCount() && !obstacle; ++segment) {
-            const geometry::ConvexPolygonShapePtr lineShape = current->offsetShape(halfWidth + 1, segment);
+            geometry::ConvexPolygonShapePtr lineShape = current->offsetShape(halfWidth + 1, segment);
             if (!lineShape) continue;
+            // The 90-degree rule claims each piece by its box, corners included.
+            if (boxes && !lineShape->isEmpty())
+                lineShape = std::make_shared<const geometry::AxisBox>(lineShape->boundingBox());
             for (const BoardItemPtr& item : board_->overlappingItems(*lineShape, layer, {}, clearanceClass)) {
                 if (!isUnpushable(*item, nets, pinFilter)) continue;
+                if (std::find(touched.begin(), touched.end(), item.get()) != touched.end()) continue;
                 if (excusedByInputBreach(*board_, *item, *lineShape, layer, nets, clearanceClass)) continue;
-                geometry::ConvexPolygonShapePtr shape = obstacleShape(*item, layer);
+                geometry::ConvexPolygonShapePtr shape = obstacleShape(*item, layer, boxes);
                 if (!shape) {
                     board_->setLastObstacle(item);
                     return nullptr;
@@ -115,7 +131,10 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
         if (!grown->isOutside(current->firstCorner()) || !grown->isOutside(current->lastCorner())) return fail();
 
         const std::vector<BorderCrossing> crossings = PinExitGeometry::borderCrossings(*current, *grown);
-        if (crossings.empty()) return current;
+        if (crossings.empty()) {
+            touched.push_back(obstacle.get());
+            continue;
+        }
         if (crossings.size() < 2) return fail();
         const BorderCrossing& entry = crossings.front();
         const BorderCrossing& exit = crossings.back();
@@ -133,6 +152,7 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
         bentLines.insert(bentLines.end(), lines.begin() + exit.lineIndex, lines.end());
         current = geometry::LineChain::create(std::move(bentLines));
         if (current->isEmpty()) return fail();
+        ++round;
     }
 }
 

@@ -34,7 +34,45 @@ geometry::ConvexPolygonShapePtr padAt(const designfile::Padstack& padstack, int 
     return std::make_shared<const geometry::OctagonBox>(shape->boundingOctagon().normalize().translateBy(offset));
 }
 
+// Where the push starts on the pad shape of the layer: the side the via's
+// own trace leaves through, else the first open side.
+BorderPosition startOnLayer(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre, int layer,
+                            std::span<const int> nets, int clearanceClass, std::span<const ViaExit> exits,
+                            const DrillItemPushHelper& helper, const RouterBoard& board) {
+    for (const ViaExit& exit : exits) {
+        if (exit.layer != layer) continue;
+        const BorderPosition towards = ViaInsertHelper::exitTowards(pad, centre, exit.towards);
+        if (!towards.isNone()) return towards;
+    }
+    return helper.findExitPosition(pad, centre, layer, board.getValue10000(), nets, clearanceClass);
+}
+
 } // namespace
+
+BorderPosition ViaInsertHelper::exitTowards(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre,
+                                            geometry::IntegerPoint towards) {
+    if (towards == centre) return BorderPosition::NONE;
+    const geometry::RealPoint c(centre);
+    const double dx = static_cast<double>(towards.x) - c.x;
+    const double dy = static_cast<double>(towards.y) - c.y;
+    // The first border carrier that the ray meets: the pad is convex and
+    // holds the centre.
+    int best = -1;
+    double bestT = 0.0;
+    for (int i = 0; i < pad.borderLineCount(); ++i) {
+        const geometry::Line line = pad.borderLine(i);
+        const double lx = static_cast<double>(line.dx());
+        const double ly = static_cast<double>(line.dy());
+        const double denominator = dx * ly - dy * lx;
+        if (denominator == 0.0) continue;
+        const double t = ((line.a().x - c.x) * ly - (line.a().y - c.y) * lx) / denominator;
+        if (t <= 0.0 || (best >= 0 && t >= bestT)) continue;
+        best = i;
+        bestT = t;
+    }
+    if (best < 0) return BorderPosition::NONE;
+    return BorderPosition(best, geometry::RealPoint(c.x + bestT * dx, c.y + bestT * dy));
+}
 
 std::optional<BorderPosition> ViaInsertHelper::exitPosition(const geometry::RealPoint& centre,
                                                             const geometry::FixedSlopeShape& padBox,
@@ -96,7 +134,8 @@ InsertCheckResult ViaInsertHelper::checkVia(double radius, int clearanceClass, b
 }
 
 bool ViaInsertHelper::canPlaceVia(const ViaType& viaType, geometry::IntegerPoint centre, std::span<const int> nets,
-                                  int tracePushDepth, int viaPushDepth, RouterBoard& board) {
+                                  int tracePushDepth, int viaPushDepth, RouterBoard& board,
+                                  std::span<const ViaExit> exits) {
     const designfile::PadstackPtr& padstack = viaType.getPadstack();
     if (!padstack) return false;
     const bool isBox = usesBoxes(board);
@@ -105,7 +144,7 @@ bool ViaInsertHelper::canPlaceVia(const ViaType& viaType, geometry::IntegerPoint
         const geometry::ConvexPolygonShapePtr pad = padAt(*padstack, layer, centre, isBox);
         if (!pad) continue;
         const BorderPosition start =
-            helper.findExitPosition(*pad, centre, layer, board.getValue10000(), nets, viaType.clearanceClass());
+            startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
         if (helper.checkDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(),
                                    nullptr, tracePushDepth, viaPushDepth, false,
                                    nullptr) == InsertCheckResult::BLOCKED) {
@@ -118,7 +157,7 @@ bool ViaInsertHelper::canPlaceVia(const ViaType& viaType, geometry::IntegerPoint
 
 bool ViaInsertHelper::placeVia(const ViaType& viaType, geometry::IntegerPoint centre, std::span<const int> nets,
                                int traceClearanceClass, std::span<const int> traceHalfWidths, int tracePushDepth,
-                               int viaPushDepth, RouterBoard& board) {
+                               int viaPushDepth, RouterBoard& board, std::span<const ViaExit> exits) {
     const designfile::PadstackPtr& padstack = viaType.getPadstack();
     if (!padstack) return false;
     const bool isBox = usesBoxes(board);
@@ -127,7 +166,7 @@ bool ViaInsertHelper::placeVia(const ViaType& viaType, geometry::IntegerPoint ce
         const geometry::ConvexPolygonShapePtr pad = padAt(*padstack, layer, centre, isBox);
         if (!pad) continue;
         const BorderPosition start =
-            helper.findExitPosition(*pad, centre, layer, board.getValue10000(), nets, viaType.clearanceClass());
+            startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
         if (!helper.moveDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(), nullptr,
                                    tracePushDepth, viaPushDepth)) {
             board.setLastFailedLayer(layer);
@@ -138,7 +177,11 @@ bool ViaInsertHelper::placeVia(const ViaType& viaType, geometry::IntegerPoint ce
         if (halfWidth <= 0) continue;
         // Room for the trace that ends at the via.
         const geometry::ConvexPolygonShapePtr traceEnd = padBound(geometry::Circle(centre, halfWidth), isBox);
-        if (!helper.moveDrillShape(traceEnd, start, layer, nets, traceClearanceClass, true, nullptr, tracePushDepth,
+        // Its own side where the trace leaves towards its path; else the pad's.
+        const BorderPosition endStart =
+            start.point() ? startOnLayer(*traceEnd, centre, layer, nets, traceClearanceClass, exits, helper, board)
+                          : start;
+        if (!helper.moveDrillShape(traceEnd, endStart, layer, nets, traceClearanceClass, true, nullptr, tracePushDepth,
                                    viaPushDepth)) {
             board.setLastFailedLayer(layer);
             return false;

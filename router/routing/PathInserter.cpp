@@ -40,6 +40,18 @@ const board::ComponentPin* pinAt(const board::RouterBoard& board, geometry::Inte
     return found;
 }
 
+// Where the path's trace leaves a via at the point on the segment's layer:
+// its nearest corner off the point, from the segment's first corner on
+// (fromStart) or from its last corner back.
+std::optional<board::ViaExit> exitAlong(const PathSegment& segment, geometry::IntegerPoint point, bool fromStart) {
+    const std::vector<geometry::IntegerPoint>& corners = segment.corners;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const geometry::IntegerPoint corner = fromStart ? corners[k] : corners[corners.size() - 1 - k];
+        if (corner != point) return board::ViaExit{segment.layer, corner};
+    }
+    return std::nullopt;
+}
+
 std::optional<geometry::IntegerPoint> integerOf(const std::optional<geometry::Point>& p) {
     if (!p || !p->isInteger()) return std::nullopt;
     return *p->asInteger();
@@ -52,9 +64,22 @@ std::unique_ptr<PathInserter> PathInserter::insert(const PathTracer* path, board
     if (path == nullptr || path->segments().empty()) return nullptr;
     auto inserter = std::make_unique<PathInserter>(board, parameters);
     int layer = path->destinationLayer();
+    const PathSegment* previous = nullptr;
+    // The via's own traces leave it along the path: pushed traces go round
+    // it on the other side, not into the path's next pieces.
+    auto exitsAt = [](geometry::IntegerPoint point, const PathSegment* arriving, const PathSegment* leaving) {
+        std::vector<board::ViaExit> exits;
+        if (arriving)
+            if (const auto exit = exitAlong(*arriving, point, false)) exits.push_back(*exit);
+        if (leaving)
+            if (const auto exit = exitAlong(*leaving, point, true)) exits.push_back(*exit);
+        return exits;
+    };
     for (const PathSegment& segment : path->segments()) {
         if (segment.corners.empty()) return nullptr;
-        if (!inserter->insertVia(segment.corners.front(), layer, segment.layer)) return nullptr;
+        const geometry::IntegerPoint at = segment.corners.front();
+        if (layer != segment.layer && !inserter->insertVia(at, layer, segment.layer, exitsAt(at, previous, &segment)))
+            return nullptr;
         if (!inserter->insertTraceSegment(segment)) {
             if (inserter->verbose(2))
                 geometry::Diagnostics::line("PathInserter: a trace of net " + std::to_string(parameters.net()) +
@@ -62,8 +87,11 @@ std::unique_ptr<PathInserter> PathInserter::insert(const PathTracer* path, board
             return nullptr;
         }
         layer = segment.layer;
+        previous = &segment;
     }
-    if (!inserter->insertVia(inserter->lastCorner(), layer, path->startLayer())) return nullptr;
+    const geometry::IntegerPoint end = inserter->lastCorner();
+    if (layer != path->startLayer() && !inserter->insertVia(end, layer, path->startLayer(), exitsAt(end, previous, nullptr)))
+        return nullptr;
 
     // Join the path to the traces it starts or ends on.
     auto joinTrace = [&](const board::BoardItemPtr& item, const std::optional<geometry::IntegerPoint>& at, int onLayer) {
@@ -83,7 +111,8 @@ PathInserter::PathInserter(board::RouterBoard& board, const RouteParameters& par
 
 bool PathInserter::verbose(int levelOrdinal) const { return board::ordinal(board_->getTestLevel()) >= levelOrdinal; }
 
-bool PathInserter::insertVia(geometry::IntegerPoint point, int fromLayer, int toLayer) {
+bool PathInserter::insertVia(geometry::IntegerPoint point, int fromLayer, int toLayer,
+                             std::span<const board::ViaExit> exits) {
     if (fromLayer == toLayer) return true;
     const int low = std::min(fromLayer, toLayer);
     const int high = std::max(fromLayer, toLayer);
@@ -97,11 +126,12 @@ bool PathInserter::insertVia(geometry::IntegerPoint point, int fromLayer, int to
         const designfile::Padstack& padstack = *viaType->getPadstack();
         if (padstack.firstLayer() > low || padstack.lastLayer() < high) continue;
         if (!board::ViaInsertHelper::canPlaceVia(*viaType, point, nets, parameters_->tracePushDepth(),
-                                                 parameters_->viaPushDepth(), *board_))
+                                                 parameters_->viaPushDepth(), *board_, exits))
             continue;
         board_->openChangedArea();
         if (board::ViaInsertHelper::placeVia(*viaType, point, nets, parameters_->clearanceClass(), halfWidths,
-                                             parameters_->tracePushDepth(), parameters_->viaPushDepth(), *board_))
+                                             parameters_->tracePushDepth(), parameters_->viaPushDepth(), *board_,
+                                             exits))
             return true;
         if (verbose(2))
             geometry::Diagnostics::line("PathInserter: the via at " + point.toString() + " of net " +

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace marrowick::board {
 class ComponentPin;
 class RouterBoard;
+struct ViaExit;
 } // namespace marrowick::board
 
 namespace marrowick::routing {
@@ -34,8 +36,9 @@ public:
 
     // A via of the first via type of the policy that spans both layers and
     // fits at the point (pushing obstacles aside); true without a via for
-    // equal layers.
-    bool insertVia(geometry::IntegerPoint point, int fromLayer, int toLayer);
+    // equal layers. exits: where the path's traces leave the via, so that
+    // pushed traces go round it on the other side.
+    bool insertVia(geometry::IntegerPoint point, int fromLayer, int toLayer, std::span<const board::ViaExit> exits = {});
     // The segment's corners as traces of the net, piece by piece with
     // pushing; true when all of them went in.
     bool insertTraceSegment(const PathSegment& segment);

@@ -526,6 +526,49 @@ TEST(TracePush, BendingFailures) {
     EXPECT_EQ(pusher.bendAroundObstacles(clear, 100, 0, net1, 1, true, 0, nullptr), clear);
 }
 
+// The bent polyline must pass the placement test that the push applies to
+// it: under the 90-degree rule its pieces are claimed by their boxes, so it
+// may not cut an octagon's corners, and an obstacle that the first bend
+// leaves the polyline touching must not hide one further on.
+TEST(TracePush, BendPassesEveryObstacleInTheAngleRule) {
+    struct Case {
+        std::string name;
+        AngleRule rule;
+        std::vector<IntegerPoint> pins;
+    };
+    const std::vector<Case> cases{
+        {"90 degrees, one pin", AngleRule::ORTHOGONAL_90, {{5000, -150}}},
+        {"90 degrees, two pins in a row", AngleRule::ORTHOGONAL_90, {{3000, -150}, {7000, 150}}},
+        {"45 degrees, two pins in a row", AngleRule::DIAGONAL_45, {{3000, -150}, {7000, 150}}},
+        {"any angle, two pins in a row", AngleRule::ANY_ANGLE, {{3000, -150}, {7000, 150}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(c.rule).clearance(100).build();
+        for (IntegerPoint p : c.pins) b.pin(p, 300, {2});
+        TracePushHelper pusher(b.board());
+        const auto polyline = geometry::LineChain::create(IntegerPoint(0, 0), IntegerPoint(10000, 0));
+        const auto bent = pusher.detourPolyline(polyline, 100, 0, net1, 1, nullptr);
+        ASSERT_TRUE(bent);
+        EXPECT_EQ(bent->firstCorner(), polyline->firstCorner());
+        EXPECT_EQ(bent->lastCorner(), polyline->lastCorner());
+        for (int i = 0; i < bent->segmentCount(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            if (c.rule == AngleRule::ORTHOGONAL_90) {
+                const geometry::RealPoint a = bent->floatCorner(i);
+                const geometry::RealPoint z = bent->floatCorner(i + 1);
+                EXPECT_TRUE(a.x == z.x || a.y == z.y) << a.toString() << " " << z.toString();
+            }
+            geometry::ConvexPolygonShapePtr claimed = bent->offsetShape(100, i);
+            ASSERT_TRUE(claimed);
+            if (c.rule == AngleRule::ORTHOGONAL_90)
+                claimed = std::make_shared<const geometry::AxisBox>(claimed->boundingBox());
+            EXPECT_TRUE(pusher.canPushSegment(claimed, BorderPosition::NONE, std::nullopt, 0, net1, 1, 20, 5, 0,
+                                              nullptr));
+        }
+    }
+}
+
 TEST(TracePush, PushCost) {
     const geometry::LinePiece piece =
         *geometry::LinePiece::fromPolyline(geometry::LineChain({0, 0}, {10000, 0}), 1);

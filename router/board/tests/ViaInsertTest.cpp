@@ -1,4 +1,5 @@
 #include "router/board/InsertCheckResult.h"
+#include "router/board/PathTrace.h"
 #include "router/board/Via.h"
 #include "router/board/ViaInsertHelper.h"
 #include "router/board/ViaType.h"
@@ -10,6 +11,8 @@
 #include "router/geometry/OctagonBox.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace marrowick::board {
 namespace {
@@ -137,6 +140,81 @@ TEST(ViaInsert, OrthogonalRuleUsesBoxes) {
     EXPECT_EQ(ViaInsertHelper::checkVia(300.0, 1, false, geometry::AxisBox(-100, 5000, 100, 20000),
                                         geometry::Point(IntegerPoint(0, 0)), 0, net1, 20, 0, b.board()),
               InsertCheckResult::FREE);
+}
+
+TEST(ViaInsert, ExitTowardsAPointLeavesThroughTheSideItFaces) {
+    const geometry::AxisBox box(-100, -100, 100, 100);
+    const geometry::OctagonBox octagon = box.toOctagon().enlarged(0);
+    struct Case {
+        const char* name;
+        const geometry::ConvexPolygonShape* pad;
+        IntegerPoint towards;
+        int side; // -1: none
+        RealPoint point;
+    };
+    const Case cases[] = {
+        {"box, up", &box, {0, 5000}, 2, {0, 100}},
+        {"box, down and a little left", &box, {-100, -5000}, 0, {-2, -100}},
+        {"box, right", &box, {3000, 0}, 1, {100, 0}},
+        {"box, the corner direction: one of its two sides", &box, {500, 500}, -2, {100, 100}},
+        {"octagon, left", &octagon, {-4000, 0}, -2, {-100, 0}},
+        {"the centre itself", &box, {0, 0}, -1, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BorderPosition exit = ViaInsertHelper::exitTowards(*c.pad, {0, 0}, c.towards);
+        if (c.side == -1) {
+            EXPECT_TRUE(exit.isNone());
+            continue;
+        }
+        ASSERT_FALSE(exit.isNone());
+        if (c.side >= 0) EXPECT_EQ(exit.borderIndex(), c.side);
+        ASSERT_TRUE(exit.point());
+        EXPECT_NEAR(exit.point()->x, c.point.x, 1e-9);
+        EXPECT_NEAR(exit.point()->y, c.point.y, 1e-9);
+        // The point lies on the side's line.
+        EXPECT_EQ(c.pad->borderLine(exit.borderIndex()).sideOf(*exit.point(), 1e-6), geometry::LineSide::ON_LINE);
+    }
+}
+
+// A foreign trace passing just below the via's centre: the via pushes it
+// round the side away from where the via's own trace leaves, so that the
+// path's next piece finds it out of its way.
+TEST(ViaInsert, PushedTraceGoesRoundTheSideAwayFromTheExit) {
+    struct Case {
+        const char* name;
+        AngleRule rule;
+        IntegerPoint towards;
+        bool pushedBelow;
+    };
+    const Case cases[] = {
+        {"90 degrees, leaving upwards", AngleRule::ORTHOGONAL_90, {0, 20000}, true},
+        {"90 degrees, leaving downwards", AngleRule::ORTHOGONAL_90, {0, -20000}, false},
+        {"45 degrees, leaving upwards", AngleRule::DIAGONAL_45, {0, 20000}, true},
+        {"45 degrees, leaving downwards", AngleRule::DIAGONAL_45, {0, -20000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(c.rule).layers(2).clearance(100).build();
+        b.trace({{-8000, -450}, {8000, -450}}, 0, 100, {2});
+        const ViaType type = viaType(b, 400);
+        const std::vector<int> halfWidths{100, 100};
+        const ViaExit exits[] = {{0, c.towards}, {1, {20000, 0}}};
+        ASSERT_TRUE(ViaInsertHelper::canPlaceVia(type, {0, 0}, net1, 20, 5, b.board(), exits));
+        b->openChangedArea();
+        ASSERT_TRUE(ViaInsertHelper::placeVia(type, {0, 0}, net1, 1, halfWidths, 20, 5, b.board(), exits));
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+        int highest = -1000000;
+        for (const auto& trace : b->allTraces()) {
+            if (!trace->containsNet(2)) continue;
+            for (const geometry::Point& corner : static_cast<const PathTrace&>(*trace).getPolyline()->corners()) {
+                highest = std::max(highest, static_cast<int>(std::ceil(corner.toFloat().y)));
+            }
+        }
+        if (c.pushedBelow) EXPECT_LT(highest, 0);
+        else EXPECT_GT(highest, 400);
+        EXPECT_EQ(testing::groupCounts(b.board(), 2), (std::vector<int>{1, 1}));
+    }
 }
 
 } // namespace
