@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace marrowick::routing {
@@ -94,7 +95,6 @@ struct RoutingPassBatch::Change {
 // A connection routed on a replica.
 struct RoutingPassBatch::Trial {
     Connection connection;
-    std::size_t replica = 0;
     // The number of decisions made before it started.
     int since = 0;
     // When it started on the schedule of the counters.
@@ -118,8 +118,8 @@ RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int t
     const board::RouterBoard& board = host.board();
     for (int layer = 0; layer < board.layerCount(); ++layer)
         estimateMargin_ = std::max(estimateMargin_, 2.0 * board.rules().clearanceTable().maxOnLayer(layer));
-    replicas_.resize(BATCH_SIZE);
-    replicaBusy_.assign(BATCH_SIZE, false);
+    replicas_.resize(REPLICAS);
+    replicaBuilt_.assign(REPLICAS, false);
     threadFreeAt_.assign(static_cast<std::size_t>(trials_->threads()), 0.0);
     beginPass();
 }
@@ -173,7 +173,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
     // Free replicas take the first connections, in order, whose likely
     // regions keep apart from those under way: their changes then rarely
     // meet. With nothing under way the queue's first is taken.
-    while (copyable_ && underWay_.size() < BATCH_SIZE && !queue.empty()) {
+    while (copyable_ && underWay_.size() < UNDER_WAY && !queue.empty()) {
         std::optional<std::size_t> next;
         {
             const auto lock = board.readLock();
@@ -197,9 +197,11 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
 void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, int passNumber) {
     board::RouterBoard& board = host_->board();
     const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
-    const auto free = std::find(replicaBusy_.begin(), replicaBusy_.end(), false);
-    const auto r = static_cast<std::size_t>(free - replicaBusy_.begin());
-    if (!replicas_[r]->board && !copy_) {
+    // Trial n runs on replica n mod REPLICAS, once the trial before it there
+    // has ended: what each replica went through depends on the decisions
+    // alone.
+    const std::size_t r = started_ % REPLICAS;
+    if (!replicaBuilt_[r] && !copy_) {
         // Missing replicas (at the start of a pass, or after changes they
         // cannot follow) are built from a copy of the board as it stands.
         const auto lock = board.readLock();
@@ -214,21 +216,37 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
     auto trial = std::make_shared<Trial>();
     trial->connection = queue[index];
     queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
-    trial->replica = r;
     trial->since = decisions_;
     trial->startedAt = scheduleNow_;
-    replicaBusy_[r] = true;
+    ++started_;
     underWay_.push_back(trial);
     ++counters_.trials;
 
     // The trial reads this state of the job, taken at its start.
     auto basis = std::make_shared<const JobState>(job_->trialBasis());
     const std::pair<int, int> key(trial->connection.item->getId(), trial->connection.net);
-    ReplicaSync sync{replicas_[r]->board ? nullptr : copy_, changes_, board.designContext().idSource().lastId(),
+    ReplicaSync sync{replicaBuilt_[r] ? nullptr : copy_, changes_, board.designContext().idSource().lastId(),
                      board.getTestLevel()};
+    replicaBuilt_[r] = true;
+    // The replica is the trial's from the board's hand-out to the end of the
+    // work; the trials on a replica take their turns in the order they
+    // started, whichever thread comes first.
+    const std::size_t turn = replicaTurns_[r]++;
     trials_->setState(
-        [replica = replicas_[r], sync](int) -> board::RouterBoard& { return replica->prepare(sync); },
+        [replica = replicas_[r], sync, turn](int) -> board::RouterBoard& {
+            replica->waitForTurn(turn);
+            try {
+                return replica->prepare(sync);
+            } catch (...) {
+                replica->endTurn();
+                throw;
+            }
+        },
         [basis, trial, key, passNumber, layers, replica = replicas_[r]](RoutingHost& trialHost, int) {
+            struct Release {
+                Replica& replica;
+                ~Release() { replica.endTurn(); }
+            } release{*replica};
             const auto started = std::chrono::steady_clock::now();
             try {
                 routeOnReplica(trialHost, *basis, key, passNumber, layers, *trial);
@@ -251,14 +269,12 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     try {
         trials_->takeNext();
     } catch (...) {
-        replicaBusy_[underWay_.front()->replica] = false;
         underWay_.pop_front();
         throw;
     }
     counters_.waitSeconds += secondsSince(waitStart);
     const std::shared_ptr<Trial> trial = underWay_.front();
     underWay_.pop_front();
-    replicaBusy_[trial->replica] = false;
     {
         // Trials start in order on the thread that comes free first.
         const auto first = std::min_element(threadFreeAt_.begin(), threadFreeAt_.end());
@@ -344,13 +360,16 @@ void RoutingPassBatch::endChange(const Region* region) {
 
 void RoutingPassBatch::dropReplicas() {
     for (std::shared_ptr<Replica>& replica : replicas_) replica = std::make_shared<Replica>();
+    replicaBuilt_.assign(REPLICAS, false);
+    replicaTurns_.assign(REPLICAS, 0);
     changes_.clear();
     copy_.reset();
 }
 
 void RoutingPassBatch::dropTrials() {
     trials_->cancelAll();
-    for (const std::shared_ptr<Trial>& dropped : underWay_) replicaBusy_[dropped->replica] = false;
+    // The dropped trials' turns never come: the replicas start afresh.
+    if (!underWay_.empty()) dropReplicas();
     underWay_.clear();
 }
 
@@ -364,8 +383,23 @@ void RoutingPassBatch::beginPass() {
     decisions_ = 0;
 }
 
+void RoutingPassBatch::Replica::waitForTurn(std::size_t turn) {
+    std::unique_lock lock(mutex);
+    turnChanged.wait(lock, [&] { return current == turn; });
+}
+
+void RoutingPassBatch::Replica::endTurn() {
+    {
+        const std::lock_guard lock(mutex);
+        ++current;
+    }
+    turnChanged.notify_all();
+}
+
 board::RouterBoard& RoutingPassBatch::Replica::prepare(const ReplicaSync& sync) {
     if (!board) {
+        // Lost to a trial that failed: that failure ends the run.
+        if (!sync.copy) throw std::runtime_error("routing pass: a replica of the board was lost");
         board = sync.copy->build(sync.level);
         synced = sync.changes.size();
     }

@@ -10,6 +10,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <condition_variable>
 #include <set>
 #include <utility>
 #include <vector>
@@ -22,19 +24,19 @@ class RoutingHost;
 class RoutingPassJob;
 
 // A routing pass's connections routed ahead on replicas of the board, on
-// worker threads, up to BATCH_SIZE at a time. Each trial is started on a
-// free replica that has caught up with the real board as it stands (built
-// from a BoardCopy, then following the real board's changes; the trial's own
-// changes are taken back), with a connection among the queue's first
-// LOOKAHEAD whose likely region keeps apart from those of the trials under
-// way. The trials are decided in the order they were started: what a trial
-// changed (the items it removed and those it added) is done on the real
-// board unless its region, grown by the largest clearance, meets what the
+// worker threads, up to UNDER_WAY at a time. Each trial is started with a
+// connection among the queue's first LOOKAHEAD whose likely region keeps
+// apart from those of the trials under way, on the board as it stands: its
+// replica (built from a BoardCopy, then following the real board's changes;
+// the trial's own changes are taken back) catches up with it first. The
+// trials are decided in the order they were started: what a trial changed
+// (the items it removed and those it added) is done on the real board
+// unless its region, grown by the largest clearance, meets what the
 // decisions since its start changed; then the connection goes back to the
 // front of the queue. A connection whose changes hold more than traces and
-// vias is routed again on the real board. After every decision the free
-// replicas take new trials, so a slow trial holds back only its own
-// decision, not the threads.
+// vias is routed again on the real board. After every decision new trials
+// start, so a slow trial holds back only its own decision and the starts
+// after the next UNDER_WAY ones, not the threads.
 //
 // Which trial starts, on which replica and on what board depends on the
 // sequence of decisions alone, never on the threads or on timing: the board
@@ -45,7 +47,9 @@ class RoutingPassJob;
 // between the threads through the trials' queue (OptimizeTrials).
 class RoutingPassBatch {
 public:
-    static constexpr std::size_t BATCH_SIZE = 16;
+    // Trials under way at most, and the replicas they take turns on.
+    static constexpr std::size_t UNDER_WAY = 16;
+    static constexpr std::size_t REPLICAS = 16;
     static constexpr std::size_t LOOKAHEAD = 256;
 
     // What one connection of a batch did on the real board.
@@ -151,6 +155,13 @@ private:
     // copy, then following the real board's changes. Only the trial that
     // holds it touches it.
     struct Replica {
+        // The trial whose turn it is; the others on the replica wait.
+        std::mutex mutex;
+        std::condition_variable turnChanged;
+        std::size_t current = 0;
+        void waitForTurn(std::size_t turn);
+        void endTurn();
+
         std::shared_ptr<board::RouterBoard> board;
         std::size_t synced = 0; // changes done on it
         board::RouterBoard& prepare(const ReplicaSync& sync);
@@ -166,9 +177,14 @@ private:
     std::deque<Region> claims_;
     int claimsBase_ = 0;
     int decisions_ = 0;
-    // One per trial that may be under way; busy ones hold a trial.
     std::vector<std::shared_ptr<Replica>> replicas_;
-    std::vector<bool> replicaBusy_;
+    // By replica: a trial was started on it since it was last dropped (its
+    // board is built by then), as the pass job's thread knows it.
+    std::vector<bool> replicaBuilt_;
+    // By replica: the turns handed out to trials.
+    std::vector<std::size_t> replicaTurns_;
+    // Trials started so far.
+    std::size_t started_ = 0;
     // The real board's changes since the replicas' copy, decision by decision.
     std::vector<std::shared_ptr<const Change>> changes_;
     // The copy that missing replicas are built from; null once the board

@@ -27,41 +27,66 @@ void crossingNets(JobBoard& jb) {
     }
 }
 
-// The passes route their batches on as many threads as they are given: the
-// board, its item ids, the passes run and the progress records are the same
-// for any number.
+// Forty-eight short nets on a grid, each pair of pins crossed by the next
+// row's: three times as many trials as replicas, so that every replica
+// serves several trials in a pass, in turns.
+void gridNets(JobBoard& jb) {
+    for (int net = 1; net <= 48; ++net) {
+        const int x = -70000 + 20000 * ((net - 1) % 8);
+        const int y = -60000 + 20000 * ((net - 1) / 8);
+        jb.libraryPin({x, y}, {net});
+        jb.libraryPin({x + 9000, y + 6000}, {net});
+    }
+}
+
+// The passes route their trials on as many threads as they are given: the
+// board, its item ids, the passes run, the progress records and how the
+// trials reached the board are the same for any number.
 TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
     struct Result {
         std::vector<std::string> dump;
         std::vector<int> ids;
         int passes = 0;
         std::vector<HeadlessRoutingHost::ProgressRecord> progress;
+        std::vector<int> decisions;
     };
-    std::vector<Result> results;
-    for (const int threads : {1, 2, 8}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        JobBoard jb(board::AngleRule::DIAGONAL_45, 16);
-        crossingNets(jb);
-        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 16);
-        jb.settings.threads = threads;
-        jb.settings.passBatches = true;
-        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-        EXPECT_TRUE(job.run());
-        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
-        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
-        // Most connections went in from their copies; none had to be
-        // routed on the board itself.
-        EXPECT_GT(job.batchCounters().applied, 8);
-        EXPECT_EQ(job.batchCounters().routedInPlace, 0);
-        Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress()};
-        jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
-        results.push_back(std::move(result));
-    }
-    for (std::size_t i = 1; i < results.size(); ++i) {
-        EXPECT_EQ(results[i].dump, results.front().dump);
-        EXPECT_EQ(results[i].ids, results.front().ids);
-        EXPECT_EQ(results[i].passes, results.front().passes);
-        EXPECT_EQ(results[i].progress, results.front().progress);
+    struct Board {
+        const char* name;
+        void (*build)(JobBoard&);
+        int nets;
+    };
+    for (const Board& boardCase : {Board{"crossing", crossingNets, 16}, Board{"grid", gridNets, 48}}) {
+        SCOPED_TRACE(boardCase.name);
+        std::vector<Result> results;
+        for (const int threads : {1, 2, 8}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            JobBoard jb(board::AngleRule::DIAGONAL_45, boardCase.nets);
+            boardCase.build(jb);
+            ASSERT_EQ(JobBoard::openConnections(jb.b.board()), boardCase.nets);
+            jb.settings.threads = threads;
+            jb.settings.passBatches = true;
+            RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+            EXPECT_TRUE(job.run());
+            EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0)
+                << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
+            EXPECT_TRUE(jb.b->indexesAgreeWithStore());
+            // Most connections went in from their copies; none had to be
+            // routed on the board itself.
+            const RoutingPassBatch::Counters& counters = job.batchCounters();
+            EXPECT_GT(counters.applied, boardCase.nets / 2);
+            EXPECT_EQ(counters.routedInPlace, 0);
+            Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress(),
+                          {counters.trials, counters.applied, counters.deferred}};
+            jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
+            results.push_back(std::move(result));
+        }
+        for (std::size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i].dump, results.front().dump);
+            EXPECT_EQ(results[i].ids, results.front().ids);
+            EXPECT_EQ(results[i].passes, results.front().passes);
+            EXPECT_EQ(results[i].progress, results.front().progress);
+            EXPECT_EQ(results[i].decisions, results.front().decisions);
+        }
     }
 }
 
