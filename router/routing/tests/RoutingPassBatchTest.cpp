@@ -1,10 +1,15 @@
 #include "router/routing/RoutingPassBatch.h"
 
+#include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/RoutingPassJob.h"
 #include "router/routing/tests/JobTestBoards.h"
+#include "router/geometry/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +129,55 @@ TEST(RoutingPassBatchStop, StopAfterABatchKeepsWhatWentIn) {
     EXPECT_LT(routedSeen, 16);
     EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 16 - job.lastPassCounters().routed);
     EXPECT_EQ(jb.settings.currentPass, 1);
+}
+// A clock that moves one millisecond at every reading, from any thread,
+// and counts the readings at or after a deadline.
+class SharedTickingClock final : public geometry::Clock {
+public:
+    std::int64_t nowMilliseconds() const override {
+        const std::int64_t now = ++now_;
+        if (deadline_ && now >= *deadline_) ++afterDeadline_;
+        return now;
+    }
+    void setDeadline(std::int64_t deadline) { deadline_ = deadline; }
+    std::int64_t readings() const { return now_.load(); }
+    std::int64_t readingsAfterDeadline() const { return afterDeadline_.load(); }
+
+private:
+    mutable std::atomic<std::int64_t> now_{0};
+    mutable std::atomic<std::int64_t> afterDeadline_{0};
+    std::optional<std::int64_t> deadline_;
+};
+
+// The run's deadline reaches the trials under way on the worker threads:
+// wherever it falls, the trials stop at their next look at the clock, no
+// trial starts after it, and the board is consistent.
+TEST(RoutingPassBatchStop, DeadlineEndsTheTrialsUnderWay) {
+    const auto route = [](std::optional<std::int64_t> deadline, SharedTickingClock& clock) {
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 48);
+        gridNets(jb);
+        jb.b->setClock(clock);
+        jb.settings.threads = 4;
+        jb.settings.passBatches = true;
+        if (deadline) clock.setDeadline(*deadline);
+        DeadlineRoutingHost host(*jb.host, clock, deadline);
+        RoutingPassJob job(host, jb.settings, true, true, 100);
+        const bool finished = job.run();
+        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
+        return finished;
+    };
+    SharedTickingClock whole;
+    ASSERT_TRUE(route(std::nullopt, whole));
+    for (const double fraction : {0.0, 0.05, 0.3, 0.5}) {
+        const auto deadline = static_cast<std::int64_t>(fraction * static_cast<double>(whole.readings()));
+        SCOPED_TRACE("deadline at reading " + std::to_string(deadline) + " of " + std::to_string(whole.readings()));
+        SharedTickingClock clock;
+        EXPECT_FALSE(route(deadline, clock));
+        // A few looks at the clock by each trial under way between the
+        // deadline and its stop; the rest of the run would look at it some
+        // hundreds of times.
+        EXPECT_LE(clock.readingsAfterDeadline(), 80);
+    }
 }
 
 } // namespace
