@@ -97,8 +97,8 @@ struct RoutingPassBatch::Trial {
     Connection connection;
     // The number of decisions made before it started.
     int since = 0;
-    // When it started on the schedule of the counters.
-    double startedAt = 0.0;
+    // When it started on each schedule of the counters.
+    std::vector<double> startedAt;
     // False when the copy's changes cannot be carried over: the item was not
     // on the board, or the connection changed items other than traces and
     // vias.
@@ -120,7 +120,10 @@ RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int t
         estimateMargin_ = std::max(estimateMargin_, 2.0 * board.rules().clearanceTable().maxOnLayer(layer));
     replicas_.resize(REPLICAS);
     replicaBuilt_.assign(REPLICAS, false);
-    threadFreeAt_.assign(static_cast<std::size_t>(trials_->threads()), 0.0);
+    // The run's own threads first, then the figures' numbers of them.
+    schedules_.push_back({std::vector<double>(static_cast<std::size_t>(trials_->threads()), 0.0)});
+    for (const int n : Counters::SCHEDULED_THREADS)
+        schedules_.push_back({std::vector<double>(static_cast<std::size_t>(n), 0.0)});
     beginPass();
 }
 
@@ -217,7 +220,7 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
     trial->connection = queue[index];
     queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
     trial->since = decisions_;
-    trial->startedAt = scheduleNow_;
+    for (const Schedule& schedule : schedules_) trial->startedAt.push_back(schedule.now);
     ++started_;
     underWay_.push_back(trial);
     ++counters_.trials;
@@ -275,15 +278,10 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     counters_.waitSeconds += secondsSince(waitStart);
     const std::shared_ptr<Trial> trial = underWay_.front();
     underWay_.pop_front();
-    {
-        // Trials start in order on the thread that comes free first.
-        const auto first = std::min_element(threadFreeAt_.begin(), threadFreeAt_.end());
-        *first = std::max(*first, trial->startedAt) + trial->seconds;
-        counters_.trialSeconds += trial->seconds;
-        const double before = scheduleNow_;
-        scheduleNow_ = std::max(scheduleNow_, *first);
-        counters_.scheduledSeconds += scheduleNow_ - before;
-    }
+    counters_.trialSeconds += trial->seconds;
+    counters_.scheduledSeconds += schedules_[0].run(trial->startedAt[0], trial->seconds);
+    for (std::size_t k = 0; k < counters_.scheduledOn.size(); ++k)
+        counters_.scheduledOn[k] += schedules_[k + 1].run(trial->startedAt[k + 1], trial->seconds);
     if (host_->isStopRequested()) {
         dropTrials();
         return {};
@@ -316,6 +314,15 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     endChange(&trial->change.region);
     ++counters_.applied;
     return results;
+}
+
+double RoutingPassBatch::Schedule::run(double startedAt, double seconds) {
+    // Trials start in order on the thread that comes free first.
+    const auto first = std::min_element(freeAt.begin(), freeAt.end());
+    *first = std::max(*first, startedAt) + seconds;
+    const double before = now;
+    now = std::max(now, *first);
+    return now - before;
 }
 
 void RoutingPassBatch::beginChange() {

@@ -7,6 +7,7 @@
 #include "router/board/LayerTraceCosts.h"
 #include "router/geometry/AxisBox.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -74,6 +75,10 @@ public:
         // decided, each taking the time it took: the wall time of the passes'
         // trials on an idle machine (on a loaded one waitSeconds is longer).
         double scheduledSeconds = 0.0;
+        // The same on 1, 2, 4, 8 and 16 threads: the sequence of trials and
+        // decisions is the same for any number.
+        static constexpr std::array<int, 5> SCHEDULED_THREADS{1, 2, 4, 8, 16};
+        std::array<double, 5> scheduledOn{};
     };
     // What routing one connection reads of the pass job, taken for the
     // connections routed on copies.
@@ -193,10 +198,16 @@ private:
     // By (item id, net), for the pass.
     std::map<std::pair<int, int>, geometry::AxisBox> estimates_;
     Counters counters_;
-    // The trials' schedule on the threads (counters_.scheduledSeconds):
-    // when each thread comes free, and the time of the last decision.
-    std::vector<double> threadFreeAt_;
-    double scheduleNow_ = 0.0;
+    // The trials' schedules (counters_.scheduledSeconds, scheduledOn): when
+    // each thread comes free, and the time of the last decision.
+    struct Schedule {
+        std::vector<double> freeAt;
+        double now = 0.0;
+        // Starts a trial of the given length at the last decision; then
+        // the decision waits for it. The time added.
+        double run(double startedAt, double seconds);
+    };
+    std::vector<Schedule> schedules_;
     double estimateMargin_ = 0.0;
     bool copyable_ = true;
 };

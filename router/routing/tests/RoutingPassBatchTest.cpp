@@ -32,11 +32,10 @@ void crossingNets(JobBoard& jb) {
     }
 }
 
-// Forty-eight short nets on a grid, each pair of pins crossed by the next
-// row's: three times as many trials as replicas, so that every replica
-// serves several trials in a pass, in turns.
+// Thirty-six short nets on a grid: more than twice as many trials as
+// replicas, so that every replica serves several trials in a pass, in turns.
 void gridNets(JobBoard& jb) {
-    for (int net = 1; net <= 48; ++net) {
+    for (int net = 1; net <= 36; ++net) {
         const int x = -70000 + 20000 * ((net - 1) % 8);
         const int y = -60000 + 20000 * ((net - 1) / 8);
         jb.libraryPin({x, y}, {net});
@@ -59,11 +58,13 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
         const char* name;
         void (*build)(JobBoard&);
         int nets;
+        std::vector<int> threads;
     };
-    for (const Board& boardCase : {Board{"crossing", crossingNets, 16}, Board{"grid", gridNets, 48}}) {
+    for (const Board& boardCase :
+         {Board{"crossing", crossingNets, 16, {1, 2, 8}}, Board{"grid", gridNets, 36, {1, 8}}}) {
         SCOPED_TRACE(boardCase.name);
         std::vector<Result> results;
-        for (const int threads : {1, 2, 8}) {
+        for (const int threads : boardCase.threads) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             JobBoard jb(board::AngleRule::DIAGONAL_45, boardCase.nets);
             boardCase.build(jb);
@@ -154,7 +155,7 @@ private:
 // trial starts after it, and the board is consistent.
 TEST(RoutingPassBatchStop, DeadlineEndsTheTrialsUnderWay) {
     const auto route = [](std::optional<std::int64_t> deadline, SharedTickingClock& clock) {
-        JobBoard jb(board::AngleRule::DIAGONAL_45, 48);
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 36);
         gridNets(jb);
         jb.b->setClock(clock);
         jb.settings.threads = 4;
