@@ -81,6 +81,10 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             const RoutingPassBatch::Counters& counters = job.batchCounters();
             EXPECT_GT(counters.applied, boardCase.nets / 2);
             EXPECT_EQ(counters.routedInPlace, 0);
+            // What went in from the copies breaches no clearance.
+            int breaches = 0;
+            jb.b->forEachItem([&](const board::BoardItemPtr& item) { breaches += item->violationCount(); });
+            EXPECT_EQ(breaches, 0);
             Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress(),
                           {counters.trials, counters.applied, counters.deferred}};
             jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
