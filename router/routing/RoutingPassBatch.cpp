@@ -8,7 +8,7 @@
 #include "router/board/ClearanceTable.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
-#include "router/board/Trace.h"
+#include "router/board/PathTrace.h"
 #include "router/board/Via.h"
 #include "router/designfile/records/PartLibrary.h"
 
@@ -37,12 +37,11 @@ void addToRegion(const board::RouterBoard& board, const board::ItemList& items, 
     for (const board::BoardItemPtr& item : items) {
         boxes.clear();
         int grownBy = 0;
-        if (item->isTrace()) {
-            const auto& trace = static_cast<const board::Trace&>(*item);
-            grownBy = trace.getHalfWidth();
-            for (int i = 0; i < trace.treeShapeCount(); ++i)
-                if (const geometry::ConvexPolygonShapePtr segment = trace.segmentShape(i))
-                    boxes.push_back(segment->boundingBox());
+        if (const auto* trace = dynamic_cast<const board::PathTrace*>(item.get())) {
+            grownBy = trace->getHalfWidth();
+            // The box of each segment's two corners.
+            const geometry::LineChain& polyline = *trace->getPolyline();
+            for (int i = 0; i + 1 < polyline.cornerCount(); ++i) boxes.push_back(polyline.boundingBox(i, i + 1));
         }
         // Anything else, and a trace whose segments give no shape.
         if (boxes.empty()) {
@@ -158,6 +157,9 @@ const geometry::AxisBox& RoutingPassBatch::estimate(const Connection& connection
         }
     }
     const geometry::AxisBox both = nearest ? own.unionWith(*nearest) : own;
+    // Nothing with an extent: the empty box stays empty (grown, its reversed
+    // bounds would leave the coordinate range).
+    if (both.isEmpty()) return estimates_.emplace(key, both).first->second;
     return estimates_.emplace(key, both.enlarged(estimateMargin_)).first->second;
 }
 
