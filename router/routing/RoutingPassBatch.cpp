@@ -175,9 +175,9 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
         ++counters_.routedInPlace;
         return {routeInPlace(connection, passNumber, region)};
     }
-    // Free replicas take the first connections, in order, whose likely
-    // regions keep apart from those under way: their changes then rarely
-    // meet. With nothing under way the queue's first is taken.
+    // Up to UNDER_WAY trials start with the first connections, in order,
+    // whose likely regions keep apart from those under way: their changes
+    // then rarely meet. With nothing under way the queue's first starts.
     while (copyable_ && underWay_.size() < UNDER_WAY && !queue.empty()) {
         std::optional<std::size_t> next;
         {
