@@ -183,8 +183,15 @@ def main():
     parser.add_argument("boards", nargs="+", help="design files (.dsn) or KiCad boards (.kicad_pcb)")
     parser.add_argument("--boardtool", required=True)
     parser.add_argument("--time-limit", default="300", help="boardtool's time limit in s (default 300)")
+    parser.add_argument("--threads", help="boardtool's threads (default: one per processor)")
+    parser.add_argument("--pass-batches", action="store_true",
+                        help="boardtool routes the passes' connections on board copies on its threads")
     args = parser.parse_args()
     route_options = ["--time-limit", args.time_limit]
+    if args.threads:
+        route_options += ["--threads", args.threads]
+    if args.pass_batches:
+        route_options.append("--pass-batches")
     timeout = float(args.time_limit) + 600.0
     script_dir = os.path.dirname(os.path.abspath(__file__))
     header = ["board", "connections", "our passes s", "our whole s", "our open", "our vias", "our length mm",

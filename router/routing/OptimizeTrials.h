@@ -61,8 +61,8 @@ public:
 
     int threads() const { return threads_; }
 
-    // The board state and the work of the trials submitted from now on; only
-    // while no trial is pending.
+    // The board state and the work of the trials submitted from now on;
+    // pending trials keep those they were submitted with.
     void setState(std::shared_ptr<const BoardCopy> copy, Work work);
     // The board of a trial: one the caller keeps, handed out for the trial's
     // key on the worker thread. The work must leave it as it found it.

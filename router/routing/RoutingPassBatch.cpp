@@ -8,35 +8,64 @@
 #include "router/board/ClearanceTable.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
+#include "router/board/PathTrace.h"
 #include "router/board/Via.h"
 #include "router/designfile/records/PartLibrary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace marrowick::routing {
 
 namespace {
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The boxes (per layer) of the items, grown by the largest clearance of
-// their layer: what another connection's items must keep clear of.
-void addToRegion(const board::RouterBoard& board, const board::ItemList& items,
-                 std::vector<geometry::AxisBox>& region) {
+// their layer: what another connection's items must keep clear of. A trace
+// gives one box per segment: the box of a whole bent trace would cover
+// ground it never touches and hold back connections that keep apart.
+void addToRegion(const board::RouterBoard& board, const board::ItemList& items, RoutingPassBatch::Region& region) {
     const board::ClearanceTable& clearances = board.rules().clearanceTable();
     const int layers = static_cast<int>(region.size());
+    std::vector<geometry::AxisBox> boxes;
     for (const board::BoardItemPtr& item : items) {
-        const geometry::AxisBox box = item->boundingBox();
-        if (box.isEmpty()) continue;
+        boxes.clear();
+        int grownBy = 0;
+        if (const auto* trace = dynamic_cast<const board::PathTrace*>(item.get())) {
+            grownBy = trace->getHalfWidth();
+            // The box of each segment's two corners.
+            const geometry::LineChain& polyline = *trace->getPolyline();
+            for (int i = 0; i + 1 < polyline.cornerCount(); ++i) boxes.push_back(polyline.boundingBox(i, i + 1));
+        }
+        // Anything else, and a trace whose segments give no shape.
+        if (boxes.empty()) {
+            grownBy = 0;
+            boxes.push_back(item->boundingBox());
+        }
         const int first = std::max(item->firstLayer(), 0);
         const int last = std::min(item->lastLayer(), layers - 1);
         for (int layer = first; layer <= last; ++layer) {
             // One more unit on each side keeps rounding off the verdict.
-            const geometry::AxisBox grown = box.enlarged(static_cast<double>(clearances.maxOnLayer(layer)) + 1.0);
-            geometry::AxisBox& own = region[static_cast<std::size_t>(layer)];
-            own = own.unionWith(grown);
+            const double by = static_cast<double>(grownBy) + clearances.maxOnLayer(layer) + 1.0;
+            std::vector<geometry::AxisBox>& own = region[static_cast<std::size_t>(layer)];
+            for (const geometry::AxisBox& box : boxes)
+                if (!box.isEmpty()) own.push_back(box.enlarged(by));
         }
     }
+}
+
+bool regionsMeet(const RoutingPassBatch::Region& a, const RoutingPassBatch::Region& b) {
+    for (std::size_t layer = 0; layer < a.size() && layer < b.size(); ++layer)
+        for (const geometry::AxisBox& mine : a[layer])
+            for (const geometry::AxisBox& other : b[layer])
+                if (mine.overlaps(other)) return true;
+    return false;
 }
 
 // A copy of a trace or via of another board, with that id, on the board:
@@ -59,11 +88,16 @@ void insertCopy(board::RouterBoard& board, const board::BoardItem& item, int id)
 struct RoutingPassBatch::Change {
     std::vector<int> removedIds;
     board::ItemList added;
-    std::vector<geometry::AxisBox> region;
+    Region region;
 };
 
-// A connection routed on a copy.
+// A connection routed on a replica.
 struct RoutingPassBatch::Trial {
+    Connection connection;
+    // The number of decisions made before it started.
+    int since = 0;
+    // When it started on each schedule of the counters.
+    std::vector<double> startedAt;
     // False when the copy's changes cannot be carried over: the item was not
     // on the board, or the connection changed items other than traces and
     // vias.
@@ -74,6 +108,8 @@ struct RoutingPassBatch::Trial {
     int ripped = 0;
     std::set<int> rippedNets;
     Change change;
+    // The trial's time on its thread (figures only).
+    double seconds = 0.0;
 };
 
 RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int threads)
@@ -81,25 +117,23 @@ RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int t
     const board::RouterBoard& board = host.board();
     for (int layer = 0; layer < board.layerCount(); ++layer)
         estimateMargin_ = std::max(estimateMargin_, 2.0 * board.rules().clearanceTable().maxOnLayer(layer));
-    replicas_.resize(BATCH_SIZE);
+    replicas_.resize(REPLICAS);
+    replicaBuilt_.assign(REPLICAS, false);
+    // The run's own threads first, then the figures' numbers of them.
+    schedules_.push_back({std::vector<double>(static_cast<std::size_t>(trials_->threads()), 0.0)});
+    for (const int n : Counters::SCHEDULED_THREADS)
+        schedules_.push_back({std::vector<double>(static_cast<std::size_t>(n), 0.0)});
     beginPass();
 }
 
 RoutingPassBatch::~RoutingPassBatch() = default;
 
-bool RoutingPassBatch::meetsClaimed(const std::vector<geometry::AxisBox>& region) const {
-    for (const std::vector<geometry::AxisBox>& other : claimed_)
-        for (std::size_t layer = 0; layer < region.size() && layer < other.size(); ++layer)
-            if (region[layer].overlaps(other[layer])) return true;
-    return false;
-}
-
-void RoutingPassBatch::claim(std::vector<geometry::AxisBox> region) { claimed_.push_back(std::move(region)); }
-
-geometry::AxisBox RoutingPassBatch::estimate(const Connection& connection) const {
+const geometry::AxisBox& RoutingPassBatch::estimate(const Connection& connection) {
+    const std::pair<int, int> key(connection.item->getId(), connection.net);
+    if (const auto known = estimates_.find(key); known != estimates_.end()) return known->second;
     const board::BoardItem& item = *connection.item;
     const geometry::AxisBox own = item.boundingBox();
-    if (!item.isOnBoard()) return own;
+    if (!item.isOnBoard()) return estimates_.emplace(key, own).first->second;
     // The connection's item and the nearest item it is to be joined with;
     // a plane only when nothing else is left.
     const board::ItemSet apart = item.unconnectedNetItems(connection.net);
@@ -123,133 +157,192 @@ geometry::AxisBox RoutingPassBatch::estimate(const Connection& connection) const
         }
     }
     const geometry::AxisBox both = nearest ? own.unionWith(*nearest) : own;
-    return both.enlarged(estimateMargin_);
+    // Nothing with an extent: the empty box stays empty (grown, its reversed
+    // bounds would leave the coordinate range).
+    if (both.isEmpty()) return estimates_.emplace(key, both).first->second;
+    return estimates_.emplace(key, both.enlarged(estimateMargin_)).first->second;
 }
 
 std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connection>& queue, int passNumber) {
-    std::vector<Result> results;
-    if (queue.empty()) return results;
     board::RouterBoard& board = host_->board();
-    const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
-    claimed_.clear();
-
-    // Replicas missing (at the start of a pass, or after changes they cannot
-    // follow) are built from a copy of the board as it stands.
-    std::shared_ptr<const BoardCopy> copy;
-    const std::size_t wanted = std::min(queue.size(), BATCH_SIZE);
-    const bool missing = std::any_of(replicas_.begin(), replicas_.begin() + static_cast<std::ptrdiff_t>(wanted),
-                                     [](const std::shared_ptr<Replica>& r) { return !r->board; });
-    if (copyable_ && missing) {
-        const auto lock = board.readLock();
-        std::optional<BoardCopy> taken = BoardCopy::take(board);
-        // What the copy could not hold stays on the board: no more tries.
-        copyable_ = taken.has_value();
-        if (taken) copy = std::make_shared<const BoardCopy>(std::move(*taken));
-    }
-    if (!copyable_) {
+    if (!copyable_ && idle()) {
         // A board that cannot be copied is routed in place, one connection
         // at a time.
-        std::vector<geometry::AxisBox> region(layers, geometry::AxisBox::EMPTY);
-        results.push_back(routeInPlace(queue.front(), passNumber, region));
+        if (queue.empty()) return {};
+        Region region(static_cast<std::size_t>(std::max(board.layerCount(), 0)));
+        const Connection connection = queue.front();
         queue.pop_front();
+        ++counters_.routedInPlace;
+        return {routeInPlace(connection, passNumber, region)};
+    }
+    // Up to UNDER_WAY trials start with the first connections, in order,
+    // whose likely regions keep apart from those under way: their changes
+    // then rarely meet. With nothing under way the queue's first starts.
+    while (copyable_ && underWay_.size() < UNDER_WAY && !queue.empty()) {
+        std::optional<std::size_t> next;
+        {
+            const auto lock = board.readLock();
+            for (std::size_t i = 0; i < queue.size() && i < LOOKAHEAD && !next; ++i) {
+                const geometry::AxisBox& likely = estimate(queue[i]);
+                if (std::none_of(underWay_.begin(), underWay_.end(), [&](const std::shared_ptr<Trial>& t) {
+                        return estimate(t->connection).overlaps(likely);
+                    }))
+                    next = i;
+            }
+        }
+        if (!next) break;
+        start(queue, *next, passNumber);
+    }
+    if (!underWay_.empty()) return decide(queue, passNumber);
+    // The copy failed just now: in place from here on.
+    if (!copyable_) return route(queue, passNumber);
+    return {};
+}
+
+void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, int passNumber) {
+    board::RouterBoard& board = host_->board();
+    const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
+    // Trial n runs on replica n mod REPLICAS, once the trial before it there
+    // has ended: what each replica went through depends on the decisions
+    // alone.
+    const std::size_t r = started_ % REPLICAS;
+    if (!replicaBuilt_[r] && !copy_) {
+        // Missing replicas (at the start of a pass, or after changes they
+        // cannot follow) are built from a copy of the board as it stands.
+        const auto lock = board.readLock();
+        std::optional<BoardCopy> taken = BoardCopy::take(board);
+        if (!taken) {
+            // What the copy could not hold stays on the board: no more tries.
+            copyable_ = false;
+            return;
+        }
+        copy_ = std::make_shared<const BoardCopy>(std::move(*taken));
+    }
+    auto trial = std::make_shared<Trial>();
+    trial->connection = queue[index];
+    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+    trial->since = decisions_;
+    for (const Schedule& schedule : schedules_) trial->startedAt.push_back(schedule.now);
+    ++started_;
+    underWay_.push_back(trial);
+    ++counters_.trials;
+
+    // The trial reads this state of the job, taken at its start.
+    auto basis = std::make_shared<const JobState>(job_->trialBasis());
+    const std::pair<int, int> key(trial->connection.item->getId(), trial->connection.net);
+    ReplicaSync sync{replicaBuilt_[r] ? nullptr : copy_, changes_, board.designContext().idSource().lastId(),
+                     board.getTestLevel()};
+    replicaBuilt_[r] = true;
+    // The replica is the trial's from the board's hand-out to the end of the
+    // work; the trials on a replica take their turns in the order they
+    // started, whichever thread comes first.
+    const std::size_t turn = replicaTurns_[r]++;
+    trials_->setState(
+        [replica = replicas_[r], sync, turn](int) -> board::RouterBoard& {
+            replica->waitForTurn(turn);
+            try {
+                return replica->prepare(sync);
+            } catch (...) {
+                replica->endTurn();
+                throw;
+            }
+        },
+        [basis, trial, key, passNumber, layers, replica = replicas_[r]](RoutingHost& trialHost, int) {
+            struct Release {
+                Replica& replica;
+                ~Release() { replica.endTurn(); }
+            } release{*replica};
+            const auto started = std::chrono::steady_clock::now();
+            try {
+                routeOnReplica(trialHost, *basis, key, passNumber, layers, *trial);
+            } catch (...) {
+                // Left half changed: built again for a later trial.
+                replica->board.reset();
+                throw;
+            }
+            trial->seconds = secondsSince(started);
+            return OptimizeTrials::Outcome{};
+        });
+    trials_->submit(static_cast<int>(r));
+}
+
+std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connection>& queue, int passNumber) {
+    board::RouterBoard& board = host_->board();
+    const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
+    counters_.inFlightSum += static_cast<long>(underWay_.size());
+    const auto waitStart = std::chrono::steady_clock::now();
+    try {
+        trials_->takeNext();
+    } catch (...) {
+        underWay_.pop_front();
+        throw;
+    }
+    counters_.waitSeconds += secondsSince(waitStart);
+    const std::shared_ptr<Trial> trial = underWay_.front();
+    underWay_.pop_front();
+    counters_.trialSeconds += trial->seconds;
+    counters_.scheduledSeconds += schedules_[0].run(trial->startedAt[0], trial->seconds);
+    for (std::size_t k = 0; k < counters_.scheduledOn.size(); ++k)
+        counters_.scheduledOn[k] += schedules_[k + 1].run(trial->startedAt[k + 1], trial->seconds);
+    if (host_->isStopRequested()) {
+        dropTrials();
+        return {};
+    }
+    const Connection& connection = trial->connection;
+    std::vector<Result> results;
+    if (!trial->transferable || !connection.item->isOnBoard()) {
+        Region region(layers);
+        beginChange();
+        results.push_back(routeInPlace(connection, passNumber, region));
+        endChange(&region);
         ++counters_.routedInPlace;
         return results;
     }
-
-    // The batch: the queue's first connection and the next ones, in order,
-    // whose likely regions keep apart from those taken before them (those
-    // that do not wait for a later batch). Their copies' changes then rarely
-    // meet.
-    std::vector<std::size_t> picked;
-    {
-        const auto lock = board.readLock();
-        std::vector<geometry::AxisBox> taken;
-        for (std::size_t i = 0; i < queue.size() && i < LOOKAHEAD && picked.size() < BATCH_SIZE; ++i) {
-            const geometry::AxisBox likely = estimate(queue[i]);
-            if (std::any_of(taken.begin(), taken.end(), [&](const geometry::AxisBox& t) { return t.overlaps(likely); }))
-                continue;
-            picked.push_back(i);
-            taken.push_back(likely);
-        }
+    // What the copy removed must still be there: a decision since that took
+    // it away has claimed its region too, but the check costs little.
+    const auto present = [&board](int id) { return board.getItemById(id) != nullptr; };
+    bool meets = false;
+    for (std::size_t d = static_cast<std::size_t>(trial->since - claimsBase_); d < claims_.size() && !meets; ++d)
+        meets = regionsMeet(trial->change.region, claims_[d]);
+    if (meets || !std::all_of(trial->change.removedIds.begin(), trial->change.removedIds.end(), present)) {
+        // Tried again on a replica that holds what the decisions since did.
+        ++counters_.deferred;
+        queue.push_front(connection);
+        endChange(nullptr);
+        return results;
     }
-
-    // The trials read this state of the job, taken once per batch.
-    auto basis = std::make_shared<const JobState>(job_->trialBasis());
-    auto outcomes = std::make_shared<std::vector<Trial>>(picked.size());
-    std::vector<std::pair<int, int>> keys;
-    for (const std::size_t i : picked) keys.emplace_back(queue[i].item->getId(), queue[i].net);
-    // Trial k runs on replica k: what each replica went through depends on
-    // the batches alone, never on which thread ran it.
-    ReplicaSync sync{copy, changes_, board.designContext().idSource().lastId(), board.getTestLevel()};
-    trials_->setState(
-        [replicas = replicas_, sync](int index) -> board::RouterBoard& {
-            return replicas[static_cast<std::size_t>(index)]->prepare(sync);
-        },
-        [basis, outcomes, keys, passNumber, layers, replicas = replicas_](RoutingHost& trialHost, int index) {
-            const auto k = static_cast<std::size_t>(index);
-            try {
-                routeOnReplica(trialHost, *basis, keys[k], passNumber, layers, outcomes->at(k));
-            } catch (...) {
-                // Left half changed: built again for the next batch.
-                replicas[k]->board.reset();
-                throw;
-            }
-            return OptimizeTrials::Outcome{};
-        });
-    {
-        // The batch's changes of the real board, for the replicas to follow.
-        const auto lock = board.writeLock();
-        board.newSnapshot();
-    }
-    for (std::size_t k = 0; k < picked.size(); ++k) trials_->submit(static_cast<int>(k));
-
-    // Only the first LOOKAHEAD connections can be picked.
-    const std::size_t window = std::min(queue.size(), LOOKAHEAD);
-    std::vector<bool> handled(window, false);
-    for (std::size_t k = 0; k < picked.size(); ++k) {
-        trials_->takeNext();
-        if (host_->isStopRequested()) {
-            trials_->cancelAll();
-            break;
-        }
-        const Connection& connection = queue[picked[k]];
-        const Trial& trial = (*outcomes)[k];
-        if (!trial.transferable || !connection.item->isOnBoard()) {
-            std::vector<geometry::AxisBox> region(layers, geometry::AxisBox::EMPTY);
-            results.push_back(routeInPlace(connection, passNumber, region));
-            claim(std::move(region));
-            ++counters_.routedInPlace;
-            handled[picked[k]] = true;
-            continue;
-        }
-        // What the copy removed must still be there: an earlier connection
-        // that took it away has claimed its region too, but the check costs
-        // little.
-        const auto present = [&board](int id) { return board.getItemById(id) != nullptr; };
-        if (meetsClaimed(trial.change.region) ||
-            !std::all_of(trial.change.removedIds.begin(), trial.change.removedIds.end(), present)) {
-            // Tried again in a later batch, on a copy that holds what the
-            // earlier connections did.
-            ++counters_.deferred;
-            continue;
-        }
-        results.push_back(apply(connection, trial));
-        claim(trial.change.region);
-        ++counters_.applied;
-        handled[picked[k]] = true;
-    }
-    // The window's waiting connections move up behind the handled ones, in
-    // order, and the handled ones leave at the front: the rest of the queue
-    // is not touched.
-    std::size_t firstKept = window;
-    for (std::size_t i = window; i-- > 0;)
-        if (!handled[i]) queue[--firstKept] = std::move(queue[i]);
-    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(firstKept));
-    recordBatchChanges();
+    beginChange();
+    results.push_back(apply(connection, *trial));
+    endChange(&trial->change.region);
+    ++counters_.applied;
     return results;
 }
 
-void RoutingPassBatch::recordBatchChanges() {
+double RoutingPassBatch::Schedule::run(double startedAt, double seconds) {
+    // Trials start in order on the thread that comes free first.
+    const auto first = std::min_element(freeAt.begin(), freeAt.end());
+    *first = std::max(*first, startedAt) + seconds;
+    const double before = now;
+    now = std::max(now, *first);
+    return now - before;
+}
+
+void RoutingPassBatch::beginChange() {
+    board::RouterBoard& board = host_->board();
+    const auto lock = board.writeLock();
+    board.newSnapshot();
+}
+
+void RoutingPassBatch::endChange(const Region* region) {
+    ++decisions_;
+    claims_.push_back(region != nullptr ? *region : Region{});
+    // Claims before the oldest trial under way are never looked at again.
+    const int oldest = underWay_.empty() ? decisions_ : underWay_.front()->since;
+    while (claimsBase_ < oldest && !claims_.empty()) {
+        claims_.pop_front();
+        ++claimsBase_;
+    }
+    if (region == nullptr) return;
     board::RouterBoard& board = host_->board();
     const auto lock = board.writeLock();
     board::ItemList added;
@@ -257,12 +350,14 @@ void RoutingPassBatch::recordBatchChanges() {
     board.itemStore().levelChanges(&added, &removed);
     board.popSnapshot();
     if (added.empty() && removed.empty()) return;
+    copy_.reset();
     auto change = std::make_shared<Change>();
     for (const board::BoardItemPtr& item : removed) change->removedIds.push_back(item->getId());
     for (const board::BoardItemPtr& item : added) {
         if (!item->isTrace() && !item->isVia()) {
-            // Replicas follow traces and vias only: built again instead.
-            beginPass();
+            // Replicas follow traces and vias only: the free ones are built
+            // again; those under way are dropped when their trials end.
+            dropReplicas();
             return;
         }
         board::BoardItemPtr detached = item->copy(item->getId());
@@ -272,13 +367,48 @@ void RoutingPassBatch::recordBatchChanges() {
     changes_.push_back(std::move(change));
 }
 
-void RoutingPassBatch::beginPass() {
+void RoutingPassBatch::dropReplicas() {
     for (std::shared_ptr<Replica>& replica : replicas_) replica = std::make_shared<Replica>();
+    replicaBuilt_.assign(REPLICAS, false);
+    replicaTurns_.assign(REPLICAS, 0);
     changes_.clear();
+    copy_.reset();
+}
+
+void RoutingPassBatch::dropTrials() {
+    trials_->cancelAll();
+    // The dropped trials' turns never come: the replicas start afresh.
+    if (!underWay_.empty()) dropReplicas();
+    underWay_.clear();
+}
+
+void RoutingPassBatch::beginPass() {
+    // Trials a stop left under way are of no use.
+    dropTrials();
+    dropReplicas();
+    estimates_.clear();
+    claims_.clear();
+    claimsBase_ = 0;
+    decisions_ = 0;
+}
+
+void RoutingPassBatch::Replica::waitForTurn(std::size_t turn) {
+    std::unique_lock lock(mutex);
+    turnChanged.wait(lock, [&] { return current == turn; });
+}
+
+void RoutingPassBatch::Replica::endTurn() {
+    {
+        const std::lock_guard lock(mutex);
+        ++current;
+    }
+    turnChanged.notify_all();
 }
 
 board::RouterBoard& RoutingPassBatch::Replica::prepare(const ReplicaSync& sync) {
     if (!board) {
+        // Lost to a trial that failed: that failure ends the run.
+        if (!sync.copy) throw std::runtime_error("routing pass: a replica of the board was lost");
         board = sync.copy->build(sync.level);
         synced = sync.changes.size();
     }
@@ -320,7 +450,7 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     board::ItemList added;
     board::ItemList removed;
     board.itemStore().levelChanges(&added, &removed);
-    trial.change.region.assign(layers, geometry::AxisBox::EMPTY);
+    trial.change.region.assign(layers, {});
     addToRegion(board, added, trial.change.region);
     addToRegion(board, removed, trial.change.region);
     for (const board::BoardItemPtr& r : removed) trial.change.removedIds.push_back(r->getId());
@@ -335,10 +465,11 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
 }
 
 RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connection, int passNumber,
-                                                        std::vector<geometry::AxisBox>& region) {
+                                                        Region& region) {
     board::RouterBoard& board = host_->board();
     Result result;
     board::ItemSet ripped;
+    const auto started = std::chrono::steady_clock::now();
     {
         // One connection is one step: painters wait for its end.
         const auto lock = board.writeLock();
@@ -352,6 +483,7 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
         addToRegion(board, removed, region);
         board.popSnapshot();
     }
+    counters_.inPlaceSeconds += secondsSince(started);
     result.ripped = static_cast<int>(ripped.size());
     for (const board::BoardItemPtr& item : ripped) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return result;

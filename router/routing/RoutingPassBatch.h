@@ -7,8 +7,12 @@
 #include "router/board/LayerTraceCosts.h"
 #include "router/geometry/AxisBox.h"
 
+#include <array>
 #include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <condition_variable>
 #include <set>
 #include <utility>
 #include <vector>
@@ -20,29 +24,34 @@ class OptimizeTrials;
 class RoutingHost;
 class RoutingPassJob;
 
-// A routing pass's connections routed ahead in batches of up to BATCH_SIZE:
-// the queue's first connection and those after it whose likely regions keep
-// apart. Each connection of a batch is routed on its own replica of the board
-// as the batch found it (replica k for the batch's k-th connection: built
-// from a BoardCopy at the start of a pass, then following the real board's
-// changes batch by batch, the trial's own changes taken back), on worker
-// threads. Then, in the queue's order, what a replica changed (the items it
-// removed and those it added) is done on the real board where its region,
-// grown by the largest clearance, meets nothing that the batch's earlier
-// connections changed; otherwise the connection waits for a later batch. A
-// connection whose changes hold more than traces and vias is routed again on
-// the real board. The batch size is fixed and a replica's history depends on
-// the batches alone, so the board after a pass is the same for any number of
-// threads.
+// A routing pass's connections routed ahead on replicas of the board, on
+// worker threads, up to UNDER_WAY at a time. Each trial is started with a
+// connection among the queue's first LOOKAHEAD whose likely region keeps
+// apart from those of the trials under way, on the board as it stands: its
+// replica (built from a BoardCopy, then following the real board's changes;
+// the trial's own changes are taken back) catches up with it first. The
+// trials are decided in the order they were started: what a trial changed
+// (the items it removed and those it added) is done on the real board
+// unless its region, grown by the largest clearance, meets what the
+// decisions since its start changed; then the connection goes back to the
+// front of the queue. A connection whose changes hold more than traces and
+// vias is routed again on the real board. After every decision new trials
+// start, so a slow trial holds back only its own decision and the starts
+// after the next UNDER_WAY ones, not the threads.
+//
+// Which trial starts, on which replica and on what board depends on the
+// sequence of decisions alone, never on the threads or on timing: the board
+// after a pass is the same for any number of threads.
 //
 // Threads: every member function is for the pass job's thread; a trial
-// touches its replica and reads only what it captured (the job's state at
-// the batch's start); the replicas pass between the threads through the
-// trials' queue (OptimizeTrials).
+// touches its replica and reads only what it captured; the replicas pass
+// between the threads through the trials' queue (OptimizeTrials).
 class RoutingPassBatch {
 public:
-    static constexpr std::size_t BATCH_SIZE = 16;
-    static constexpr std::size_t LOOKAHEAD = 4 * BATCH_SIZE;
+    // Trials under way at most, and the replicas they take turns on.
+    static constexpr std::size_t UNDER_WAY = 16;
+    static constexpr std::size_t REPLICAS = 16;
+    static constexpr std::size_t LOOKAHEAD = 256;
 
     // What one connection of a batch did on the real board.
     struct Result {
@@ -56,6 +65,20 @@ public:
         int applied = 0;       // the copy's changes done on the real board
         int deferred = 0;      // tried again later: their region met an earlier one's
         int routedInPlace = 0; // routed on the real board: no copy, or changes no copy carries
+        // Where the time went (figures only: they never steer the routing).
+        int trials = 0;           // connections routed on replicas
+        long inFlightSum = 0;     // trials under way, summed over the decisions
+        double waitSeconds = 0.0; // the pass job's thread waiting for trials
+        double trialSeconds = 0.0; // the trials' own time, summed over the threads
+        double inPlaceSeconds = 0.0; // connections routed on the real board
+        // The trials scheduled on the threads given as they were started and
+        // decided, each taking the time it took: the wall time of the passes'
+        // trials on an idle machine (on a loaded one waitSeconds is longer).
+        double scheduledSeconds = 0.0;
+        // The same on 1, 2, 4, 8 and 16 threads: the sequence of trials and
+        // decisions is the same for any number.
+        static constexpr std::array<int, 5> SCHEDULED_THREADS{1, 2, 4, 8, 16};
+        std::array<double, 5> scheduledOn{};
     };
     // What routing one connection reads of the pass job, taken for the
     // connections routed on copies.
@@ -67,6 +90,9 @@ public:
         int startRipupCost = 0;
         bool noFanout = false;
     };
+    // Per layer: boxes that a connection's changes cover, each grown by the
+    // layer's largest clearance.
+    using Region = std::vector<std::vector<geometry::AxisBox>>;
     // One (item, net) of the pass.
     struct Connection {
         board::BoardItemPtr item;
@@ -79,16 +105,17 @@ public:
     RoutingPassBatch(const RoutingPassBatch&) = delete;
     RoutingPassBatch& operator=(const RoutingPassBatch&) = delete;
 
-    // The board may have changed outside the batches (the tidy-up after a
-    // pass): the replicas are built again.
+    // The board may have changed outside the trials (the tidy-up after a
+    // pass): the replicas are built again; trials under way are dropped.
     void beginPass();
 
-    // Routes a batch of up to BATCH_SIZE connections from the front of the
-    // queue (among its first LOOKAHEAD) and takes them out of it; one result
-    // for each, in the queue's order. Those whose copy's changes met an
-    // earlier one's stay in the queue for a later batch; the queue's first
-    // connection is always routed, unless a stop came first.
+    // Starts trials from the queue (taking their connections out of it) while
+    // replicas are free, then decides the oldest trial under way; its result,
+    // or none when it went back to the queue or a stop came (then every
+    // trial under way is dropped).
     std::vector<Result> route(std::deque<Connection>& queue, int passNumber);
+    // No trial under way.
+    bool idle() const { return underWay_.empty(); }
 
     const Counters& counters() const { return counters_; }
 
@@ -100,18 +127,27 @@ private:
     // and takes back what it did there. Runs on a worker thread.
     static void routeOnReplica(RoutingHost& host, const JobState& basis, std::pair<int, int> key,
                             int passNumber, std::size_t layers, Trial& trial);
-    // The box in which the connection's path likely runs.
-    geometry::AxisBox estimate(const Connection& connection) const;
-    // Ends the batch's snapshot level of the real board; its changes are
-    // kept for the replicas.
-    void recordBatchChanges();
+    // The box in which the connection's path likely runs (computed once per
+    // pass and connection).
+    const geometry::AxisBox& estimate(const Connection& connection);
+    // Starts a trial of the queue's connection at index on a free replica.
+    void start(std::deque<Connection>& queue, std::size_t index, int passNumber);
+    // Decides the oldest trial under way.
+    std::vector<Result> decide(std::deque<Connection>& queue, int passNumber);
+    // The real board's changes since beginChange, kept for the replicas;
+    // their region is claimed against the trials under way. A decision that
+    // changed nothing (null) began none.
+    void beginChange();
+    void endChange(const Region* region);
+    // Every replica is built again from a copy of the board.
+    void dropReplicas();
+    // The trials under way are told to stop, waited for and forgotten.
+    void dropTrials();
 
     // The connection on the real board, its region recorded.
-    Result routeInPlace(const Connection& connection, int passNumber, std::vector<geometry::AxisBox>& region);
+    Result routeInPlace(const Connection& connection, int passNumber, Region& region);
     // Does the trial's changes on the real board.
     Result apply(const Connection& connection, const Trial& trial);
-    bool meetsClaimed(const std::vector<geometry::AxisBox>& region) const;
-    void claim(std::vector<geometry::AxisBox> region);
 
     // What a replica needs to catch up with the real board.
     struct ReplicaSync {
@@ -124,6 +160,13 @@ private:
     // copy, then following the real board's changes. Only the trial that
     // holds it touches it.
     struct Replica {
+        // The trial whose turn it is; the others on the replica wait.
+        std::mutex mutex;
+        std::condition_variable turnChanged;
+        std::size_t current = 0;
+        void waitForTurn(std::size_t turn);
+        void endTurn();
+
         std::shared_ptr<board::RouterBoard> board;
         std::size_t synced = 0; // changes done on it
         board::RouterBoard& prepare(const ReplicaSync& sync);
@@ -132,14 +175,39 @@ private:
     RoutingPassJob* job_;
     RoutingHost* host_;
     std::unique_ptr<OptimizeTrials> trials_;
-    // By connection of the batch: the regions (per layer) that its changes
-    // on the real board cover.
-    std::vector<std::vector<geometry::AxisBox>> claimed_;
-    // One per place in a batch.
+    // The trials under way, oldest first.
+    std::deque<std::shared_ptr<Trial>> underWay_;
+    // The regions of the real board's changes, by decision number since
+    // the pass began; only those after the oldest trial's start are kept.
+    std::deque<Region> claims_;
+    int claimsBase_ = 0;
+    int decisions_ = 0;
     std::vector<std::shared_ptr<Replica>> replicas_;
-    // The real board's changes since the replicas' copy, batch by batch.
+    // By replica: a trial was started on it since it was last dropped (its
+    // board is built by then), as the pass job's thread knows it.
+    std::vector<bool> replicaBuilt_;
+    // By replica: the turns handed out to trials.
+    std::vector<std::size_t> replicaTurns_;
+    // Trials started so far.
+    std::size_t started_ = 0;
+    // The real board's changes since the replicas' copy, decision by decision.
     std::vector<std::shared_ptr<const Change>> changes_;
+    // The copy that missing replicas are built from; null once the board
+    // changed since.
+    std::shared_ptr<const BoardCopy> copy_;
+    // By (item id, net), for the pass.
+    std::map<std::pair<int, int>, geometry::AxisBox> estimates_;
     Counters counters_;
+    // The trials' schedules (counters_.scheduledSeconds, scheduledOn): when
+    // each thread comes free, and the time of the last decision.
+    struct Schedule {
+        std::vector<double> freeAt;
+        double now = 0.0;
+        // Starts a trial of the given length at the last decision; then
+        // the decision waits for it. The time added.
+        double run(double startedAt, double seconds);
+    };
+    std::vector<Schedule> schedules_;
     double estimateMargin_ = 0.0;
     bool copyable_ = true;
 };

@@ -16,7 +16,9 @@
 #include "router/geometry/TimeBudget.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -27,6 +29,13 @@ namespace marrowick::routing {
 namespace {
 
 constexpr int INT_LIMIT = std::numeric_limits<int>::max();
+
+// The processor time of the whole process, all threads.
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 const board::Net* boardNet(const board::RouterBoard& board, int net) {
     return board.rules().netTable().getNet(net);
@@ -214,6 +223,16 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(cons
 }
 
 bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
+    const bool result = routePass(passNumber, maxPasses, reportProgress);
+    passFigures_.push_back({passNumber, lastPass_,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                            processCpuSeconds() - cpuStart});
+    return result;
+}
+
+bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
     if (batch_) batch_->beginPass();
     const std::vector<OpenConnection> pending =
@@ -239,7 +258,7 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     int routedBeforeRound = -1;
     int planeRounds = 0;
     for (;;) {
-        if (queue.empty()) {
+        if (queue.empty() && (!batch_ || batch_->idle())) {
             if (planeNets_.empty() || routed == routedBeforeRound || planeRounds == MAX_PLANE_ROUNDS) break;
             routedBeforeRound = routed;
             ++planeRounds;
@@ -267,8 +286,9 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
                 host_->reportRoutingProgress(0, passNumber, maxPasses, routed, remaining + routed, ripped, failed);
             }
         }
-        // Nothing routed: a stop came first.
-        if (results.empty()) break;
+        // Nothing decided: a stop came first, or a connection went back to
+        // the queue.
+        if (results.empty() && (stopRequested_ || pollStop())) break;
     }
     if (stopRequested_) {
         // Ends at once: what went in stays, no stop-rule bookkeeping.

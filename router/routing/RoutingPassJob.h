@@ -47,6 +47,16 @@ public:
         int ripped = 0;
     };
 
+    // What a pass did and how long it took: wall time and the process's
+    // processor time (all threads), for the share of the pass run in
+    // parallel. Figures only: they never steer the routing.
+    struct PassFigures {
+        int pass = 0;
+        PassCounters counters;
+        double wallSeconds = 0.0;
+        double cpuSeconds = 0.0;
+    };
+
     // An item whose connected group on the net does not hold the whole net.
     using OpenConnection = RoutingPassBatch::Connection;
     // Which open connections the passes route (all when empty).
@@ -141,6 +151,8 @@ public:
     const PassCounters& lastPassCounters() const { return lastPass_; }
     // Passes that run() and runPass() ran so far.
     int passesRun() const { return passesRun_; }
+    // Every pass that run() and runPass() ran so far.
+    const std::vector<PassFigures>& passFigures() const { return passFigures_; }
     // How the batches of the last run() reached the board.
     const RoutingPassBatch::Counters& batchCounters() const { return batchCounters_; }
 
@@ -158,6 +170,7 @@ private:
     // and taken out of the queue; what each did (none after a stop).
     std::vector<RoutingPassBatch::Result> routeNext(std::deque<OpenConnection>& queue, int passNumber);
 
+    bool routePass(int passNumber, int maxPasses, bool reportProgress);
     void setAirLine(std::optional<geometry::RealLine> line);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
@@ -180,6 +193,7 @@ private:
     std::optional<std::set<int>> onlyNets_;
     PassCounters lastPass_;
     int passesRun_ = 0;
+    std::vector<PassFigures> passFigures_;
     // Nets whose path into a plane ended on a piece of the pour apart from
     // the group it was to join: no copper area is a terminal of them since.
     std::set<int> planeMissNets_;

@@ -1,10 +1,15 @@
 #include "router/routing/RoutingPassBatch.h"
 
+#include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/RoutingPassJob.h"
 #include "router/routing/tests/JobTestBoards.h"
+#include "router/geometry/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,41 +32,71 @@ void crossingNets(JobBoard& jb) {
     }
 }
 
-// The passes route their batches on as many threads as they are given: the
-// board, its item ids, the passes run and the progress records are the same
-// for any number.
+// Thirty-six short nets on a grid: more than twice as many trials as
+// replicas, so that every replica serves several trials in a pass, in turns.
+void gridNets(JobBoard& jb) {
+    for (int net = 1; net <= 36; ++net) {
+        const int x = -70000 + 20000 * ((net - 1) % 8);
+        const int y = -60000 + 20000 * ((net - 1) / 8);
+        jb.libraryPin({x, y}, {net});
+        jb.libraryPin({x + 9000, y + 6000}, {net});
+    }
+}
+
+// The passes route their trials on as many threads as they are given: the
+// board, its item ids, the passes run, the progress records and how the
+// trials reached the board are the same for any number.
 TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
     struct Result {
         std::vector<std::string> dump;
         std::vector<int> ids;
         int passes = 0;
         std::vector<HeadlessRoutingHost::ProgressRecord> progress;
+        std::vector<int> decisions;
     };
-    std::vector<Result> results;
-    for (const int threads : {1, 2, 8}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        JobBoard jb(board::AngleRule::DIAGONAL_45, 16);
-        crossingNets(jb);
-        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 16);
-        jb.settings.threads = threads;
-        jb.settings.passBatches = true;
-        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-        EXPECT_TRUE(job.run());
-        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
-        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
-        // Most connections went in from their copies; none had to be
-        // routed on the board itself.
-        EXPECT_GT(job.batchCounters().applied, 8);
-        EXPECT_EQ(job.batchCounters().routedInPlace, 0);
-        Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress()};
-        jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
-        results.push_back(std::move(result));
-    }
-    for (std::size_t i = 1; i < results.size(); ++i) {
-        EXPECT_EQ(results[i].dump, results.front().dump);
-        EXPECT_EQ(results[i].ids, results.front().ids);
-        EXPECT_EQ(results[i].passes, results.front().passes);
-        EXPECT_EQ(results[i].progress, results.front().progress);
+    struct Board {
+        const char* name;
+        void (*build)(JobBoard&);
+        int nets;
+        std::vector<int> threads;
+    };
+    for (const Board& boardCase :
+         {Board{"crossing", crossingNets, 16, {1, 2, 8}}, Board{"grid", gridNets, 36, {1, 8}}}) {
+        SCOPED_TRACE(boardCase.name);
+        std::vector<Result> results;
+        for (const int threads : boardCase.threads) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            JobBoard jb(board::AngleRule::DIAGONAL_45, boardCase.nets);
+            boardCase.build(jb);
+            ASSERT_EQ(JobBoard::openConnections(jb.b.board()), boardCase.nets);
+            jb.settings.threads = threads;
+            jb.settings.passBatches = true;
+            RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+            EXPECT_TRUE(job.run());
+            EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0)
+                << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
+            EXPECT_TRUE(jb.b->indexesAgreeWithStore());
+            // Most connections went in from their copies; none had to be
+            // routed on the board itself.
+            const RoutingPassBatch::Counters& counters = job.batchCounters();
+            EXPECT_GT(counters.applied, boardCase.nets / 2);
+            EXPECT_EQ(counters.routedInPlace, 0);
+            // What went in from the copies breaches no clearance.
+            int breaches = 0;
+            jb.b->forEachItem([&](const board::BoardItemPtr& item) { breaches += item->violationCount(); });
+            EXPECT_EQ(breaches, 0);
+            Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress(),
+                          {counters.trials, counters.applied, counters.deferred}};
+            jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
+            results.push_back(std::move(result));
+        }
+        for (std::size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i].dump, results.front().dump);
+            EXPECT_EQ(results[i].ids, results.front().ids);
+            EXPECT_EQ(results[i].passes, results.front().passes);
+            EXPECT_EQ(results[i].progress, results.front().progress);
+            EXPECT_EQ(results[i].decisions, results.front().decisions);
+        }
     }
 }
 
@@ -99,6 +134,55 @@ TEST(RoutingPassBatchStop, StopAfterABatchKeepsWhatWentIn) {
     EXPECT_LT(routedSeen, 16);
     EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 16 - job.lastPassCounters().routed);
     EXPECT_EQ(jb.settings.currentPass, 1);
+}
+// A clock that moves one millisecond at every reading, from any thread,
+// and counts the readings at or after a deadline.
+class SharedTickingClock final : public geometry::Clock {
+public:
+    std::int64_t nowMilliseconds() const override {
+        const std::int64_t now = ++now_;
+        if (deadline_ && now >= *deadline_) ++afterDeadline_;
+        return now;
+    }
+    void setDeadline(std::int64_t deadline) { deadline_ = deadline; }
+    std::int64_t readings() const { return now_.load(); }
+    std::int64_t readingsAfterDeadline() const { return afterDeadline_.load(); }
+
+private:
+    mutable std::atomic<std::int64_t> now_{0};
+    mutable std::atomic<std::int64_t> afterDeadline_{0};
+    std::optional<std::int64_t> deadline_;
+};
+
+// The run's deadline reaches the trials under way on the worker threads:
+// wherever it falls, the trials stop at their next look at the clock, no
+// trial starts after it, and the board is consistent.
+TEST(RoutingPassBatchStop, DeadlineEndsTheTrialsUnderWay) {
+    const auto route = [](std::optional<std::int64_t> deadline, SharedTickingClock& clock) {
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 36);
+        gridNets(jb);
+        jb.b->setClock(clock);
+        jb.settings.threads = 4;
+        jb.settings.passBatches = true;
+        if (deadline) clock.setDeadline(*deadline);
+        DeadlineRoutingHost host(*jb.host, clock, deadline);
+        RoutingPassJob job(host, jb.settings, true, true, 100);
+        const bool finished = job.run();
+        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
+        return finished;
+    };
+    SharedTickingClock whole;
+    ASSERT_TRUE(route(std::nullopt, whole));
+    for (const double fraction : {0.0, 0.05, 0.3, 0.5}) {
+        const auto deadline = static_cast<std::int64_t>(fraction * static_cast<double>(whole.readings()));
+        SCOPED_TRACE("deadline at reading " + std::to_string(deadline) + " of " + std::to_string(whole.readings()));
+        SharedTickingClock clock;
+        EXPECT_FALSE(route(deadline, clock));
+        // A few looks at the clock by each trial under way between the
+        // deadline and its stop; the rest of the run would look at it some
+        // hundreds of times.
+        EXPECT_LE(clock.readingsAfterDeadline(), 80);
+    }
 }
 
 } // namespace
