@@ -271,14 +271,7 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
                     if (segs.whole.Covers(probe) == 0 || v->Find(shape)) continue;
                     POSITION best = nullptr;
                     double bestDistance = kPassing;
-                    // A long shape's segments near the vertex through their
-                    // index, a short one's all.
-                    if (segs.index) {
-                        segs.index->Meeting(probe, 0, nearSegments);
-                    } else {
-                        nearSegments.resize(segs.boxes.size());
-                        for (std::size_t k = 0; k < nearSegments.size(); ++k) nearSegments[k] = k;
-                    }
+                    segs.Near(probe, nearSegments);
                     for (const std::size_t k : nearSegments) {
                         CBox box = segs.boxes[k];
                         box.Inflate(2, 2, 2, 2);

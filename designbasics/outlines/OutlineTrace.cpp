@@ -163,6 +163,15 @@ ShapeSegments::ShapeSegments(const CShape& shape) {
     if (boxes.size() >= kIndexFrom) index.emplace(boxes);
 }
 
+void ShapeSegments::Near(const CBox& box, std::vector<std::size_t>& out) const {
+    if (index) {
+        index->Meeting(box, 0, out);
+        return;
+    }
+    out.resize(boxes.size());
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = k;
+}
+
 const ShapeSegments& SegmentCache::Of(const CShape* shape) {
     std::unique_ptr<ShapeSegments>& entry = m_shapes[shape];
     if (!entry) entry = std::make_unique<ShapeSegments>(*shape);
@@ -198,12 +207,7 @@ int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CV
         CBox box = first.Box();
         box.Inflate(2, 2, 2, 2);
         if (box.Covers(whole) == 0) continue;
-        if (second.index) {
-            second.index->Meeting(box, 0, meeting);
-        } else {
-            meeting.resize(second.boxes.size());
-            for (std::size_t k = 0; k < meeting.size(); ++k) meeting[k] = k;
-        }
+        second.Near(box, meeting);
         for (const std::size_t m : meeting) {
             if (box.Covers(second.boxes[m]) == 0) continue;
             const POSITION b = second.positions[m];

@@ -35,6 +35,10 @@ struct ShapeSegments {
     static constexpr std::size_t kIndexFrom = 48;
     explicit ShapeSegments(const CShape& shape);
 
+    // The ordinals, in order, of the segments whose boxes may meet the box:
+    // a long shape's through its index, a short one's all.
+    void Near(const CBox& box, std::vector<std::size_t>& out) const;
+
     std::vector<POSITION> positions;
     std::vector<CBox> boxes;
     CBox whole;
