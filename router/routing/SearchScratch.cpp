@@ -10,6 +10,8 @@ void SearchScratch::clear() {
     passages.clear();
     tiles.clear();
     completedCells.clear();
+    pendingStarts.clear();
+    setAside.clear();
     hits.clear();
 }
 
