@@ -1,6 +1,5 @@
 #include "router/routing/CellPathSearch.h"
 
-#include "router/routing/CellArena.h"
 #include "router/routing/GrowingCell.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
@@ -20,7 +19,6 @@
 #include "router/geometry/LineBoundedShape.h"
 #include "router/geometry/OctagonBox.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace marrowick::routing {
@@ -99,13 +97,9 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
     }
     // A copper area of the net in neither set was set aside by the caller:
     // no destination, and no start either (only start items' doors start).
-    std::vector<const board::BoardItem*>& setAside = scratch().setAside;
-    setAside.clear();
     for (const board::BoardItemPtr& item : board().itemsOfNet(parameters_->net()))
-        if (item->isCopperArea() && !destinationItems.contains(item) && !startItems.contains(item)) {
+        if (item->isCopperArea() && !destinationItems.contains(item) && !startItems.contains(item))
             ItemRouteData::of(*item).setStart(true);
-            setAside.push_back(item.get());
-        }
     if (destinationItems.empty()) {
         if (!parameters_->fanoutMode()) return false;
         const geometry::AxisBox& box = board().getBoardBox();
@@ -113,13 +107,8 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
         estimator_.addDestination(box, parameters_->layerCount() - 1);
     }
 
-    // A start shape's room grows when the search first needs it: until then
-    // the shape waits in the frontier with the estimate of its box, which
-    // no door of the shape undercuts. A search that ends near its
-    // destination leaves the rooms of far start items ungrown.
-    std::vector<PendingStart>& pending = scratch().pendingStarts;
-    pending.clear();
-    bool added = false;
+    const geometry::ConvexPolygonShapePtr region = startRegion(board().getBoardBox(), itemTree_);
+    std::vector<GrowingCell*> growing;
     for (const board::BoardItemPtr& item : startItems) {
         if (stopped()) return false;
         ItemRouteData::of(*item).setStart(true);
@@ -127,75 +116,42 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
         const int count = item->treeShapeCountIn(*itemTree_);
         for (int i = 0; i < count; ++i) {
             const geometry::ConvexPolygonShapePtr shape = item->treeShapeIn(*itemTree_, i);
-            if (!shape) continue;
+            if (shape) growing.push_back(&host_->createGrowingCell(region, item->shapeLayer(i), shape));
+        }
+    }
+
+    std::vector<MaximalCell*>& completed = scratch().completedCells;
+    completed.clear();
+    if (host_->keepsCells()) host_->cellsTouchingItems(startItems, completed);
+    for (GrowingCell* cell : growing) {
+        if (stopped()) return false;
+        const std::vector<MaximalCell*> made = host_->completeGrowingCell(*cell);
+        completed.insert(completed.end(), made.begin(), made.end());
+    }
+
+    bool added = false;
+    for (MaximalCell* cell : completed) {
+        for (ItemPortal* door : cell->itemPortals()) {
+            if (stopped()) return false;
+            // Only the start items' own doors: an item set aside is marked
+            // no destination but is no start either.
+            if (door->isDestination() || !startItems.contains(door->item().sharedItem())) continue;
+            const geometry::ConvexPolygonShapePtr itemShape = door->item().treeShapeIn(*itemTree_, door->shapeIndex());
+            const geometry::ConvexPolygonShapePtr piece = itemShape ? itemShape->intersection(*cell->shape()) : nullptr;
+            const geometry::RealPoint p = piece && !piece->isEmpty() ? piece->centreOfGravity()
+                                                                     : door->shape()->centreOfGravity();
             FrontierEntry entry;
-            entry.portal = nullptr;
-            entry.section = static_cast<int>(pending.size());
-            entry.sortValue = estimator_.estimate(shape->boundingBox(), item->shapeLayer(i));
-            pending.push_back({item, i});
+            entry.portal = door;
+            entry.section = 0;
+            entry.expansionValue = 0.0;
+            entry.sortValue = estimator_.estimateAtPoint(p, cell->layer());
+            entry.nextCell = cell;
+            entry.entryLine = geometry::RealLine(p, p);
             push(entry);
             added = true;
         }
     }
-    if (host_->keepsCells()) {
-        std::vector<MaximalCell*>& kept = scratch().completedCells;
-        kept.clear();
-        host_->cellsTouchingItems(startItems, kept);
-        for (MaximalCell* cell : kept) {
-            if (stopped()) return false;
-            if (queueStartDoors(*cell)) added = true;
-        }
-    }
     return added;
-}
-
-void CellPathSearch::growStartRoom(const PendingStart& start) {
-    const geometry::ConvexPolygonShapePtr shape = start.item->treeShapeIn(*itemTree_, start.shapeIndex);
-    if (!shape) return;
-    const int layer = start.item->shapeLayer(start.shapeIndex);
-    // Rooms that the search grew over the shape meanwhile hold doors into
-    // it: they start too, since the new room only fills what they left.
-    {
-        CellArena::HitBuffer hits(host_->arena());
-        ++scratch().counters.treeQueries;
-        itemTree_->hitsAt(*shape, layer, *hits);
-        for (const geometry::TreeSearchHit& hit : *hits) {
-            MaximalCell* cell = MaximalCell::from(hit.object);
-            if (cell == nullptr) continue;
-            for (ItemPortal* door : cell->itemPortals())
-                if (&door->item() == start.item.get() && door->shapeIndex() == start.shapeIndex) queueStartDoor(*cell, *door);
-        }
-    }
-    GrowingCell& growing = host_->createGrowingCell(startRegion(board().getBoardBox(), itemTree_), layer, shape);
-    for (MaximalCell* cell : host_->completeGrowingCell(growing)) queueStartDoors(*cell);
-}
-
-bool CellPathSearch::queueStartDoors(MaximalCell& cell) {
-    bool added = false;
-    const std::vector<const board::BoardItem*>& setAside = scratch().setAside;
-    for (ItemPortal* door : cell.itemPortals()) {
-        // Only the start items' own doors: an item set aside is marked no
-        // destination but is no start either.
-        if (door->isDestination()) continue;
-        if (std::find(setAside.begin(), setAside.end(), &door->item()) != setAside.end()) continue;
-        queueStartDoor(cell, *door);
-        added = true;
-    }
-    return added;
-}
-
-void CellPathSearch::queueStartDoor(MaximalCell& cell, ItemPortal& door) {
-    const geometry::ConvexPolygonShapePtr itemShape = door.item().treeShapeIn(*itemTree_, door.shapeIndex());
-    const geometry::ConvexPolygonShapePtr piece = itemShape ? itemShape->intersection(*cell.shape()) : nullptr;
-    const geometry::RealPoint p = piece && !piece->isEmpty() ? piece->centreOfGravity() : door.shape()->centreOfGravity();
-    FrontierEntry entry;
-    entry.portal = &door;
-    entry.section = 0;
-    entry.expansionValue = 0.0;
-    entry.sortValue = estimator_.estimateAtPoint(p, cell.layer());
-    entry.nextCell = &cell;
-    entry.entryLine = geometry::RealLine(p, p);
-    push(entry);
 }
 
 bool CellPathSearch::step() {
@@ -206,11 +162,6 @@ bool CellPathSearch::step() {
         if (stopped()) return false;
         e = s.frontier.pop();
         ++s.counters.searchSteps;
-        if (e.portal == nullptr) {
-            growStartRoom(s.pendingStarts[static_cast<std::size_t>(e.section)]);
-            if (s.frontier.empty()) return false;
-            continue;
-        }
         if (!e.portal->sectionState(e.section).occupied) break;
         if (s.frontier.empty()) return false;
     }

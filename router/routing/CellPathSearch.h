@@ -19,14 +19,11 @@ class Trace;
 
 namespace marrowick::routing {
 
-class ItemPortal;
-class MaximalCell;
 class ObstacleCell;
 class Portal;
 class RouteCell;
 class RouteParameters;
 class SearchHost;
-struct PendingStart;
 struct SearchScratch;
 class ViaSite;
 class ViaSiteTile;
@@ -120,12 +117,6 @@ private:
     // items stop at the pin's border in the search tree.
     void adjustForeignTracesAtPins(const board::ItemSet& items);
 
-    // Grows the room of a start shape taken from the frontier and queues the
-    // start doors of the cells it gives.
-    void growStartRoom(const PendingStart& start);
-    // Queues the cell's doors into start items; whether there was one.
-    bool queueStartDoors(MaximalCell& cell);
-    void queueStartDoor(MaximalCell& cell, ItemPortal& door);
     // Expands the cell beyond the entry's portal; whether the section may be
     // marked occupied.
     bool expandCell(const FrontierEntry& e);

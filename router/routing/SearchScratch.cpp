@@ -10,8 +10,6 @@ void SearchScratch::clear() {
     passages.clear();
     tiles.clear();
     completedCells.clear();
-    pendingStarts.clear();
-    setAside.clear();
     hits.clear();
 }
 

@@ -2,7 +2,6 @@
 
 #include "router/routing/SearchCounters.h"
 #include "router/routing/SearchFrontier.h"
-#include "router/board/ItemCollections.h"
 #include "router/geometry/RealLine.h"
 #include "router/geometry/TreeStorable.h"
 
@@ -22,12 +21,6 @@ struct ShovePassage {
     geometry::RealLine entryLine;
 };
 
-// A tree shape of a start item whose room is not grown yet.
-struct PendingStart {
-    board::BoardItemPtr item;
-    int shapeIndex = 0;
-};
-
 // The memory of the cell path search that outlives one connection: the
 // frontier and the buffers of the inner loops, kept by the connection router
 // and lent to one search at a time, so that a search step allocates nothing
@@ -42,10 +35,6 @@ struct SearchScratch {
     std::vector<ShovePassage> passages;
     std::vector<ViaSiteTile*> tiles;
     std::vector<MaximalCell*> completedCells;
-    std::vector<PendingStart> pendingStarts;
-    // Copper areas of the net that the caller set aside: neither start nor
-    // destination.
-    std::vector<const board::BoardItem*> setAside;
     std::vector<geometry::TreeSearchHit> hits;
 
     // Empties everything for a new search; the memory stays.

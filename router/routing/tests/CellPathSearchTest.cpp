@@ -3,7 +3,6 @@
 #include "router/routing/BoardPushQueries.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
-#include "router/routing/MaximalCell.h"
 #include "router/routing/Portal.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/ViaSite.h"
@@ -178,53 +177,6 @@ TEST_P(CellPathSearchOnBoards, InactiveLayerIsNeverCrossed) {
     settings.layerActive[1] = 0;
     const RouteParameters p(f.b.board(), 1, settings);
     EXPECT_FALSE(searchOnce(host, f, p));
-}
-
-TEST_P(CellPathSearchOnBoards, StartRoomsGrowWhenTheSearchNeedsThem) {
-    // A wall with a gap far above splits the board on both layers; net 1
-    // has a second start pin 8000 above the destination, on its side. The
-    // way from it is short: the room of the far start pin beyond the wall
-    // is never grown, and the search grows the same cells as without the
-    // far pin. Walled in on both layers, the near pin is out of reach and
-    // the search starts from the far pin after all.
-    struct Run {
-        const board::BoardItem* start = nullptr;
-        bool fromFar = false;
-        std::int64_t cells = 0;
-    };
-    auto route = [&](bool withFar, bool walled) {
-        Fixture f(GetParam());
-        const board::ComponentPinPtr near = f.b.pin({20000, 8000}, 500, {1});
-        for (int layer = 0; layer < 2; ++layer) {
-            f.wall(layer, -100000, 40000);
-            if (!walled) continue;
-            f.b.keepout(AxisBox(17000, 5000, 23000, 5600), layer);
-            f.b.keepout(AxisBox(17000, 10400, 23000, 11000), layer);
-            f.b.keepout(AxisBox(17000, 5000, 17600, 11000), layer);
-            f.b.keepout(AxisBox(22400, 5000, 23000, 11000), layer);
-        }
-        SearchTestHost host(f.b.board(), 1, 1);
-        const RouteParameters p = f.parameters();
-        const board::ItemSet start = withFar ? board::ItemSet{f.left, near} : board::ItemSet{near};
-        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, f.destination(), host, p);
-        Run run;
-        if (!search) return run;
-        const std::optional<SearchHit> hit = search->run();
-        if (!hit) return run;
-        run.start = &static_cast<const ItemPortal&>(*backtrack(*hit).back().portal).item();
-        run.cells = host.arena().counters().cellsGrown;
-        run.fromFar = run.start == f.left.get();
-        EXPECT_TRUE(run.fromFar || run.start == near.get());
-        return run;
-    };
-    const Run nearOnly = route(false, false), both = route(true, false);
-    ASSERT_NE(nearOnly.start, nullptr);
-    ASSERT_NE(both.start, nullptr);
-    EXPECT_FALSE(both.fromFar);
-    EXPECT_EQ(both.cells, nearOnly.cells);
-    const Run walled = route(true, true);
-    ASSERT_NE(walled.start, nullptr);
-    EXPECT_TRUE(walled.fromFar);
 }
 
 TEST_P(CellPathSearchOnBoards, StopEndsTheSearchWithoutHit) {
