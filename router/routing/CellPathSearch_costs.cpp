@@ -80,15 +80,8 @@ void CellPathSearch::expandViaSiteTile(const FrontierEntry& tileEntry) {
     auto& tile = static_cast<ViaSiteTile&>(*tileEntry.portal);
     const int layer = tileEntry.section;
     ++scratch().counters.treeQueries;
-    RouteCell* cell = tileEntry.nextCell;
     for (ViaSite* site : tile.viaSites(*host_, parameters_->attachAllowed())) {
-        if (!site->spans(layer)) continue;
-        // A site's cell on a layer is the completed cell there that holds
-        // its location.
-        if (site->cell(layer) == nullptr && cell->isMaximal() &&
-            cell->shape()->contains(geometry::Point(site->location())))
-            site->setCell(layer, cell);
-        if (site->cell(layer) != cell) continue;
+        if (!site->spans(layer) || site->cell(layer) != tileEntry.nextCell) continue;
         if (site->sectionState(layer - site->firstLayer()).occupied) continue;
         addViaSiteEntry(*site, tileEntry, 0.0);
     }
@@ -163,9 +156,6 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
         hi = via.lastLayer();
         ripped = true;
     } else {
-        // The cells of the site on the other layers, grown where the search
-        // has not been; a layer without one gives no via here.
-        if (!site.computeCells(*host_)) return;
         lo = std::max(site.firstLayer(), parameters_->firstViaLayer());
         hi = std::min(site.lastLayer(), parameters_->lastViaLayer());
         const int net = parameters_->net();

@@ -72,7 +72,6 @@ bool ViaSite::computeCells(CellHost& host) {
     if (!tree) return false;
     const geometry::AxisBox point(location_, location_);
     for (int layer = firstLayer_; layer <= lastLayer_; ++layer) {
-        if (cell(layer) != nullptr) continue;
         RouteCell* found = cellAt(*tree, host.arena(), point, layer);
         if (!found) {
             // No cell holds the site yet on this layer: grow one there, so that

@@ -25,9 +25,9 @@ public:
     // is unknown.
     RouteCell* cell(int layer) const;
     void setCell(int layer, RouteCell* cell);
-    // For each layer of the range without a cell yet, the completed cell of
-    // the router's tree that holds the location (grown there when there is
-    // none yet and the location is free). Whether every layer has one.
+    // For each layer of the range, the completed cell of the router's tree
+    // that holds the location (grown there when there is none yet and the
+    // location is free). Whether every layer has one.
     bool computeCells(CellHost& host);
 
     void draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const;

@@ -101,9 +101,8 @@ void ViaSiteTile::computeSites(CellHost& host, bool attachAllowed) {
             }
             if (onPin) break;
         }
-        // Its cells are looked up when the search reaches it: on the tile's
-        // layer the cell being expanded, on the others when a via is tried.
-        sites_->push_back(&arena.newViaSite(piece, location, 0, lastLayer));
+        ViaSite& site = arena.newViaSite(piece, location, 0, lastLayer);
+        if (site.computeCells(host)) sites_->push_back(&site);
     }
 }
 

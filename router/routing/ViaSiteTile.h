@@ -30,8 +30,8 @@ public:
 
     const geometry::AxisBox& box() const { return box_; }
     // The via sites of the tile: the convex pieces of the tile that no item
-    // blocks for the router's net, computed on first request; their cells
-    // are found when the search reaches them (ViaSite::computeCells).
+    // blocks for the router's net, each with its cells on every layer;
+    // computed on first request.
     std::span<ViaSite* const> viaSites(CellHost& host, bool attachAllowed);
     // Forgets the sites; they are computed again when next asked for.
     void clearSites();

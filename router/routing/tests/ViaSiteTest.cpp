@@ -97,7 +97,7 @@ protected:
     ViaSiteTileGrid grid;
 };
 
-TEST_F(ViaSitesOfATile, SitesAvoidBlockedAreasAndFindACellOnEveryLayerWhenAsked) {
+TEST_F(ViaSitesOfATile, SitesAvoidBlockedAreasAndHaveACellOnEveryLayer) {
     ViaSiteTile& tile = grid.tile(0, 0);
     const auto sites = tile.viaSites(host, false);
     ASSERT_FALSE(sites.empty());
@@ -106,10 +106,6 @@ TEST_F(ViaSitesOfATile, SitesAvoidBlockedAreasAndFindACellOnEveryLayerWhenAsked)
         EXPECT_EQ(site->firstLayer(), 0);
         EXPECT_EQ(site->lastLayer(), 1);
         EXPECT_EQ(site->sectionCount(), 2);
-        // No room is grown for a site before the search reaches it.
-        EXPECT_EQ(site->cell(0), nullptr);
-        EXPECT_EQ(site->cell(1), nullptr);
-        EXPECT_TRUE(site->computeCells(host));
         for (int layer = 0; layer <= 1; ++layer) {
             RouteCell* cell = site->cell(layer);
             ASSERT_NE(cell, nullptr);
