@@ -58,6 +58,12 @@ BoundedList<int, 2> LinePiece::borderIntersections(const PolygonalShape& shape) 
         const Point q = carrier_.intersection(cur);
         const LineSide prevSide = prev.sideOf(q), nextSide = next.sideOf(q);
         if (prevSide == LineSide::LEFT || nextSide == LineSide::LEFT) continue; // beyond border segment i
+        // A shape grown line by line may keep a line that no longer bounds
+        // it: beside such a line, segment i ends at a line further on.
+        bool beyond = false;
+        for (int j = 0; j < n && !beyond; ++j)
+            beyond = j != i && shape.borderLine(j).sideOf(q) == LineSide::LEFT;
+        if (beyond) continue;
         // Through a corner: a carrier that only touches the shape there, or
         // runs along a border line, does not cross.
         auto touchesOnly = [&](int before, int after) {

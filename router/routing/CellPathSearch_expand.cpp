@@ -230,17 +230,26 @@ bool CellPathSearch::wayClearOfFixedItems(const geometry::RealPoint& from, const
     const geometry::IntegerPoint a = from.round(), b = to.round();
     if (a == b) return true;
     const geometry::LineChain way(a, b);
-    const geometry::ConvexPolygonShapePtr shape =
-        board().searchTrees().defaultTree().segmentTreeShape(0, parameters_->traceHalfWidth(layer), way);
+    board::ItemSearchTree& tree = board().searchTrees().defaultTree();
+    const geometry::ConvexPolygonShapePtr shape = tree.segmentTreeShape(0, parameters_->traceHalfWidth(layer), way);
     if (!shape) return true;
+    const geometry::AxisBox bounds = shape->boundingBox();
+    if (!bounds.isEmpty() && !bounds.isContainedIn(board().getBoardBox())) return false;
     const int net = parameters_->net();
-    const std::span<const int> nets(&net, 1);
+    std::vector<geometry::TreeSearchHit>& hits = scratch().hits;
+    hits.clear();
     ++scratch().counters.treeQueries;
-    board::ItemSet movable;
-    for (const board::BoardItemPtr& item : board().overlappingItems(*shape, layer, nets, parameters_->clearanceClass()))
-        if (item.get() == &ripped || item->isPushable()) movable.insert(item);
-    ++scratch().counters.treeQueries;
-    return board().canPlaceShape(*shape, layer, nets, parameters_->clearanceClass(), &movable);
+    tree.overlappingObjectsBoth(*shape, layer, {}, parameters_->clearanceClass(), hits,
+                                board::ItemSearchTree::StoredObjects::ITEMS);
+    for (const geometry::TreeSearchHit& hit : hits) {
+        const auto* item = dynamic_cast<const board::BoardItem*>(hit.object);
+        if (item == nullptr || item == &ripped) continue;
+        // What another net may push aside or rip up makes way; a pin of any
+        // net stays where it is.
+        if (!item->containsNet(net) && item->isPushable()) continue;
+        if (item->isPin() || item->isTraceObstacleForNet(net)) return false;
+    }
+    return true;
 }
 
 std::optional<geometry::RealLine> CellPathSearch::entryLineOnSection(const geometry::RealLine& previous,

@@ -110,6 +110,31 @@ TEST(LinePiece, BorderIntersections) {
     }
 }
 
+TEST(LinePiece, BorderIntersectionsBesideALineThatNoLongerBounds) {
+    // The box with its corner (10, 10) cut by x + y = 18, and after that cut
+    // a line through (7, 11) turned slightly further, which lies outside the
+    // shape (as a line kept by growing a shape line by line may). The cut's
+    // segment ends at the top line, not at that line: the piece along
+    // y = x + 3 meets the cut's line at (7.5, 10.5), beyond the top.
+    const LineBoundedShape shape({Line(0, 0, 1, 0), Line(10, 0, 10, 1), Line(10, 8, 9, 9), Line(7, 11, -4, 21),
+                                  Line(0, 10, -1, 10), Line(0, 0, 0, -1)});
+    struct Case {
+        IntegerPoint from, to;
+        std::vector<int> indices;
+    };
+    const Case cases[] = {
+        {{-5, -2}, {9, 12}, {5, 4}}, // in through the left, out through the top
+        {{5, 8}, {9, 12}, {4}},      // from inside
+        {{7, 7}, {11, 11}, {2}},     // across the cut itself
+    };
+    for (const Case& c : cases) {
+        DiagnosticsCapture capture;
+        const auto found = segment(c.from, c.to).borderIntersections(shape);
+        EXPECT_EQ(std::vector<int>(found.begin(), found.end()), c.indices) << c.from.toString() << c.to.toString();
+        EXPECT_EQ(capture.count(), 0u);
+    }
+}
+
 TEST(LinePiece, OppositeNormalizedContainsAndCut) {
     const LinePiece piece = segment({0, 0}, {10, 4});
     const LinePiece back = piece.opposite().opposite();
