@@ -318,9 +318,6 @@ std::vector<JointCase> JointCases() {
          {Track({5505854, 357051}, {5505854, 305398}, {5530854, 305398}, {5530854, 357051}),
           Track({5509515, 296559}, {5985629, -179555}, {6003307, -161877}, {5527193, 314237}),
           Track({5654608, 330795}, {5007878, 330795}, {5007878, 305795}, {5654608, 305795})}},
-        // A third track runs along the first one's sides, past the joint:
-        // the two sides are one segment piece each between the same two
-        // vertices, seen at one end as the one and at the other as the other.
         // A third track's side crosses the two end arcs of a joint, which
         // lie on circles a unit apart, at a grazing angle: the crossings
         // with the two arcs fall 10 units apart, and each lies within a
@@ -349,6 +346,9 @@ std::vector<JointCase> JointCases() {
          {Track({2093079, 3352312}, {2093079, 2567220}, {2118079, 2567220}, {2118079, 3352312}),
           Track({2096740, 2558381}, {2402517, 2252604}, {2420194, 2270281}, {2114417, 2576058}),
           Track({2356748, 2818540}, {1932095, 2393887}, {1949772, 2376210}, {2374425, 2800863})}},
+        // A third track runs along the first one's sides, past the joint:
+        // the two sides are one segment piece each between the same two
+        // vertices, seen at one end as the one and at the other as the other.
         {"JointOnATrackAlongTheSameLine",
          {Track({8585729, 3542515}, {8762989, 3542515}, {8762989, 3567515}, {8585729, 3567515}),
           Track({8991902, 3567515}, {8663922, 3567515}, {8663922, 3542515}, {8991902, 3542515}),
