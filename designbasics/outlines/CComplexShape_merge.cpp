@@ -8,7 +8,6 @@
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
 #include "designbasics/outlines/OutlineTrace.h"
-#include "designbasics/outlines/ShapeCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +95,7 @@ constexpr double kCutoutClearance = 2.0 * 8;
 // A clearance from the outline as well left vertices a few units inside
 // another shape visible, and more traces failed.
 bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p) {
-    if (!ShapeCover::StrictlyInside(b, p)) return false;
+    if (!b.Contains(p, false, true)) return false;
     const CBox at(CPoint(static_cast<int>(p.x), static_cast<int>(p.y)), CPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
     for (POSITION pos = b.FirstCutoutPosn(); pos;) {
         const CShape* k = b.NextCutout(pos);
@@ -247,13 +246,36 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
     {
         constexpr double kPassing = 2.0;
         std::vector<std::size_t> near;
-        std::vector<CShape*> shapes;
         std::vector<std::size_t> nearSegments;
         POSITION vp = nullptr;
         for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
             if (v->IsDeleted()) continue;
             const CPoint at = v->GetPoint();
             const CLargePoint atLarge(at);
+            CBox probe(at, at);
+            probe.Inflate(2, 2, 2, 2);
+            // The shape's segment passing nearest the vertex, when one passes
+            // within the grazing distance, gets its edges there.
+            const auto addPassing = [&](bool positive, bool inverted, CShape* shape) {
+                const OutlineTrace::ShapeSegments& segs = segments.Of(shape);
+                if (segs.whole.Covers(probe) == 0 || v->Find(shape)) return;
+                POSITION best = nullptr;
+                double bestDistance = kPassing;
+                segs.Near(probe, nearSegments);
+                for (const std::size_t k : nearSegments) {
+                    CBox box = segs.boxes[k];
+                    box.Inflate(2, 2, 2, 2);
+                    if (box.Covers(probe) == 0) continue;
+                    const double d = shape->GetSegment(segs.positions[k]).Distance(atLarge);
+                    if (d <= bestDistance) {
+                        bestDistance = d;
+                        best = segs.positions[k];
+                    }
+                }
+                if (!best) return;
+                CVertex* here = v;
+                CVertex::Add(here, graph, positive, inverted, shape, best, at, false);
+            };
             extentsIndex.Meeting(CBox(at, at), 0, near);
             for (const std::size_t j : near) {
                 CBoundaryShape* b = entries[j].boundary;
@@ -261,30 +283,11 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
                 const bool p = CShapeInfo::IsPositive(entries[j].info);
                 if (sameSign && p != positiveWanted) continue;
                 const bool inv = CShapeInfo::IsInverted(entries[j].info);
-                shapes.clear();
-                shapes.push_back(b);
-                for (CShape* k : OutlineTrace::Cutouts(b)) shapes.push_back(k);
-                for (CShape* shape : shapes) {
-                    const OutlineTrace::ShapeSegments& segs = segments.Of(shape);
-                    CBox probe(at, at);
-                    probe.Inflate(2, 2, 2, 2);
-                    if (segs.whole.Covers(probe) == 0 || v->Find(shape)) continue;
-                    POSITION best = nullptr;
-                    double bestDistance = kPassing;
-                    segs.Near(probe, nearSegments);
-                    for (const std::size_t k : nearSegments) {
-                        CBox box = segs.boxes[k];
-                        box.Inflate(2, 2, 2, 2);
-                        if (box.Covers(probe) == 0) continue;
-                        const double d = shape->GetSegment(segs.positions[k]).Distance(atLarge);
-                        if (d <= bestDistance) {
-                            bestDistance = d;
-                            best = segs.positions[k];
-                        }
-                    }
-                    if (!best) continue;
-                    CVertex* here = v;
-                    CVertex::Add(here, graph, p, shape == b ? inv : !inv, shape, best, at, false);
+                addPassing(p, inv, b);
+                for (POSITION kp = b->FirstCutoutPosn(); kp;) {
+                    CShape* cutout = b->GetCutout(kp);
+                    b->NextCutout(kp);
+                    addPassing(p, !inv, cutout);
                 }
             }
         }

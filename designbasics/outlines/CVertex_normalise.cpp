@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-
 namespace {
 
 constexpr long kDuplicateWindow = 64;
@@ -440,7 +439,6 @@ void CVertex::CancelAndClassify(bool sameSign) {
         previous = e;
     }
 }
-
 
 void CVertex::Normalise(CVertexList& list, bool sameSign) {
     Normalise(list, sameSign, {});

@@ -21,12 +21,6 @@ public:
     // than clearance from the outline.
     bool ClearOf(const CShape& other, double clearance) const;
 
-    // Whether p lies strictly inside the closed outline: off it (farther
-    // than 1e-9) and with a nonzero winding, as CShape::Contains (p, false)
-    // answers. The winding is found first, so a point outside never walks
-    // the segments for their distance.
-    static bool StrictlyInside(const CShape& shape, const CLargePoint& p);
-
 private:
     // Whether p lies strictly inside (off the outline, winding nonzero).
     bool HoldsOffOutline(const CLargePoint& p) const;

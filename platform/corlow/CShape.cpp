@@ -162,53 +162,68 @@ void CShape::Reverse() {
     m_pen = m_segments.IsEmpty() ? m_pen : m_segments.GetTail().End();
 }
 
-int CShape::Winding(const CLargePoint& p) const {
-    // The winding of the chord polygon, plus one turn for each arc whose
-    // region between chord and arc holds p (its sign the arc's direction).
-    // Sides are taken for p moved up by an infinitesimal e and right by
-    // e * e, the same move the half-open rule of the crossings makes: a
-    // point on a chord's line then falls on one side of it.
-    int winding = 0;
-    auto isLeft = [](const CLargePoint& a, const CLargePoint& b, const CLargePoint& q) {
-        const double v = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
-        if (v != 0) return v;
-        if (b.x != a.x) return b.x - a.x;
-        return a.y - b.y;
-    };
-    auto chord = [&](const CLargePoint& a, const CLargePoint& b) {
-        if (a.y <= p.y) {
-            if (b.y > p.y && isLeft(a, b, p) > 0) ++winding;
-        } else if (b.y <= p.y && isLeft(a, b, p) < 0) {
-            --winding;
-        }
-    };
-    for (POSITION pos = FirstPosn(); pos;) {
-        const CSegment& s = m_segments.GetNext(pos);
-        const CLargePoint a(s.Start()), b(s.End());
-        chord(a, b);
-        if (!s.IsArc()) continue;
-        const CLargePoint c = s.Centre();
-        const double r = s.Radius();
-        if (std::hypot(p.x - c.x, p.y - c.y) >= r) continue;
-        if (a == b) {
-            winding += s.IsAntiClockwise() ? 1 : -1; // a full circle
-            continue;
-        }
-        const CLargePoint m = s.MidPoint();
-        const double side = isLeft(a, b, p), arcSide = isLeft(a, b, m);
-        if ((side > 0 && arcSide > 0) || (side < 0 && arcSide < 0)) winding += s.IsAntiClockwise() ? 1 : -1;
-    }
-    if (!m_segments.IsEmpty()) chord(CLargePoint(m_segments.GetTail().End()), CLargePoint(m_segments.GetHead().Start()));
+namespace {
+
+// What one piece of a closed outline adds to the winding round p: its chord
+// by the half-open rule, plus one turn when it is an arc whose region
+// between chord and arc holds p (its sign the arc's direction). Sides are
+// taken for p moved up by an infinitesimal e and right by e * e, the same
+// move the half-open rule of the crossings makes: a point on a chord's line
+// then falls on one side of it.
+double IsLeft(const CLargePoint& a, const CLargePoint& b, const CLargePoint& q) {
+    const double v = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
+    if (v != 0) return v;
+    if (b.x != a.x) return b.x - a.x;
+    return a.y - b.y;
+}
+
+int ChordWinding(const CLargePoint& a, const CLargePoint& b, const CLargePoint& p) {
+    if (a.y <= p.y) return b.y > p.y && IsLeft(a, b, p) > 0 ? 1 : 0;
+    return b.y <= p.y && IsLeft(a, b, p) < 0 ? -1 : 0;
+}
+
+int SegmentWinding(const CSegment& s, const CLargePoint& p) {
+    const CLargePoint a(s.Start()), b(s.End());
+    int winding = ChordWinding(a, b, p);
+    if (!s.IsArc()) return winding;
+    const CLargePoint c = s.Centre();
+    if (std::hypot(p.x - c.x, p.y - c.y) >= s.Radius()) return winding;
+    const int turn = s.IsAntiClockwise() ? 1 : -1;
+    if (a == b) return winding + turn; // a full circle
+    const double side = IsLeft(a, b, p), arcSide = IsLeft(a, b, s.MidPoint());
+    if ((side > 0 && arcSide > 0) || (side < 0 && arcSide < 0)) winding += turn;
     return winding;
+}
+
+} // namespace
+
+int CShape::Winding(const CLargePoint& p) const {
+    int winding = 0;
+    for (POSITION pos = FirstPosn(); pos;) winding += SegmentWinding(m_segments.GetNext(pos), p);
+    if (!m_segments.IsEmpty())
+        winding += ChordWinding(CLargePoint(m_segments.GetTail().End()), CLargePoint(m_segments.GetHead().Start()), p);
+    return winding;
+}
+
+int CShape::Winding(const CLargePoint& p, std::span<const POSITION> segments) const {
+    if (m_segments.IsEmpty()) return 0;
+    int winding = 0;
+    for (const POSITION pos : segments) winding += SegmentWinding(m_segments.GetAt(pos), p);
+    return winding +
+           ChordWinding(CLargePoint(m_segments.GetTail().End()), CLargePoint(m_segments.GetHead().Start()), p);
 }
 
 bool CShape::Contains(const CLargePoint& p, bool edgeIncluded, double tol) const {
     if (m_segments.IsEmpty()) return false;
-    CLargePoint nearest;
-    POSITION segment = nullptr;
+    // The winding first: where it already gives the answer (outside when
+    // the edge does not count, inside when it does), the segments are not
+    // walked again for their distance.
+    const bool wound = Winding(p) != 0;
+    if (wound == edgeIncluded) return wound;
     const double eps = std::max(tol, 1e-9);
-    if (NearPoint(p, nearest, segment) <= eps) return edgeIncluded;
-    return Winding(p) != 0;
+    for (POSITION pos = FirstPosn(); pos;)
+        if (m_segments.GetNext(pos).Distance(p) <= eps) return edgeIncluded;
+    return wound;
 }
 
 double CShape::NearPoint(const CLargePoint& p, CLargePoint& nearest, POSITION& segment) const {

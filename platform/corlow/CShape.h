@@ -4,6 +4,7 @@
 #include "platform/corlow/CSegment.h"
 #include "platform/mfc/CList.h"
 
+#include <span>
 #include <vector>
 
 // An outline of the design: segments in order, each starting where the one
@@ -78,6 +79,10 @@ public:
     // The nearest point of the outline to p, its segment and its distance;
     // -1 for an empty shape (outputs unchanged).
     double NearPoint(const CLargePoint& p, CLargePoint& nearest, POSITION& segment) const;
+    // The winding round p (p off the outline) from the given segments and
+    // the closing chord only: for a caller that knows the other segments'
+    // boxes miss the ray from p to the right, which is all they could add.
+    int Winding(const CLargePoint& p, std::span<const POSITION> segments) const;
     // Where the two outlines cross or touch.
     void Crossings(const CShape& other, std::vector<CLargePoint>& points) const;
     // 0: apart; 1: the outlines cross or touch; 2: this closed outline holds
