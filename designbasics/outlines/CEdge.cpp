@@ -132,7 +132,11 @@ bool CEdge::InsertOrdered(CTypedItemPtrList<CEdge*>& edges, const CPoint& point,
         if (gap > T2 / 2 && oneArc) {
             const CSegment& arc = eSeg.IsArc() ? eSeg : nSeg;
             const CSegment& line = eSeg.IsArc() ? nSeg : eSeg;
-            split = Orientation(arc.End(), line.Start(), line.End()) != Orientation(arc.Start(), line.Start(), line.End());
+            // An end on the line lies on neither side: an arc leaving the
+            // line's own joint at a grazing angle is ordered by how it bends.
+            const int endSide = Orientation(arc.End(), line.Start(), line.End());
+            const int startSide = Orientation(arc.Start(), line.Start(), line.End());
+            split = endSide != 0 && startSide != 0 && endSide != startSide;
         }
         if (split) t = LessAngle(angle, e->m_angle) ? 1 : -1;
         else t = CompareCurvatureAt(eSeg, point, e->m_reversed, e->EffectiveAntiClockwise(), nSeg, reversed, nDir);

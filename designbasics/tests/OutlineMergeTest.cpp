@@ -353,6 +353,20 @@ std::vector<JointCase> JointCases() {
          {Track({8585729, 3542515}, {8762989, 3542515}, {8762989, 3567515}, {8585729, 3567515}),
           Track({8991902, 3567515}, {8663922, 3567515}, {8663922, 3542515}, {8991902, 3542515}),
           Track({8655083, 3563854}, {8390965, 3299736}, {8408643, 3282058}, {8672761, 3546176})}},
+        // A chain of two tracks at 45 degrees, crossed at its joint by a
+        // third whose side passes 8 units off the joint's corners: one end
+        // arc leaves the crossing along the other track's side at an angle
+        // a few hundredths of a degree off, bending into that track. Ordered
+        // by that angle it lay outside the track, and a trace failed.
+        {"JointCrossedBesideItsCorners",
+         {Track({5336564, 4264567}, {5493842, 4107289}, {5511520, 4124967}, {5354242, 4282245}),
+          Track({5184241, 3962608}, {5411377, 4189744}, {5393699, 4207422}, {5166563, 3980286}),
+          Track({5411376, 4189743}, {5629968, 4408335}, {5612290, 4426013}, {5393698, 4207421})}},
+        // The same with the chain's first track left out: the corner of the
+        // other's end, 6 units from the crossing, split its side there.
+        {"TrackEndBesideASide",
+         {Track({5336564, 4264567}, {5493842, 4107289}, {5511520, 4124967}, {5354242, 4282245}),
+          Track({5411376, 4189743}, {5629968, 4408335}, {5612290, 4426013}, {5393698, 4207421})}},
     };
 }
 
