@@ -367,6 +367,28 @@ std::vector<JointCase> JointCases() {
         {"TrackEndBesideASide",
          {Track({5336564, 4264567}, {5493842, 4107289}, {5511520, 4124967}, {5354242, 4282245}),
           Track({5411376, 4189743}, {5629968, 4408335}, {5612290, 4426013}, {5393698, 4207421})}},
+        // Two crossings 56 units apart on a pad's circle: the piece of arc
+        // between them is too flat to bulge and becomes a line, whose
+        // direction is off the arc's by more than the angle tolerance. The
+        // second crossing did not see itself on that line, took the pad's
+        // other half-circle and moved its end onto itself, carrying the
+        // first crossing's segment ends along.
+        {"PadCrossedTwiceCloseTogether",
+         {Circle(-1267504, 4590903, 35000),
+          Track({-1004806, 4923852}, {-1320857, 4607801}, {-1303180, 4590124}, {-987129, 4906175}),
+          Track({-1320858, 4607802}, {-1594066, 4334594}, {-1576388, 4316916}, {-1303180, 4590124})}},
+        // Again on a pad's circle, crossed by two tracks side by side.
+        {"PadBetweenTwoTracks",
+         {Track({4002489, 8991893}, {3717670, 8707074}, {3735347, 8689397}, {4020166, 8974216}),
+          Circle(4026094, 8945535, 35000),
+          Track({3667038, 8621069}, {4052042, 9006073}, {4034364, 9023751}, {3649360, 8638747})}},
+        // The same on a joint's end arc, crossed twice close together by
+        // the next track's turn.
+        {"TurnCrossingAJointArcTwice",
+         {Track({6100513, 3471528}, {5799974, 3471528}, {5799974, 3446528}, {6100513, 3446528}),
+          Track({5799974, 3471528}, {5602347, 3471528}, {5602347, 3446528}, {5799974, 3446528}),
+          Track({5411549, 3799571}, {5780871, 3430249}, {5798549, 3447927}, {5429227, 3817249}),
+          Track({5780871, 3430249}, {5825018, 3386102}, {5842695, 3403779}, {5798548, 3447926})}},
     };
 }
 
