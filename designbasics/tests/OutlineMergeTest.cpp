@@ -465,6 +465,31 @@ TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
     }
 }
 
+// A grid of tracks over a pad: the crossings split every shape into dozens
+// of pieces, those of two tracks over the pad lie inside it (no outline of
+// the union passes them), and the grid's cells beside the pad are holes
+// whose sides are pieces of the tracks. The shapes asked about each vertex
+// and hole are then long enough to be asked through their pieces' index.
+TEST(OutlineMerge, GridOfTracksOverAPad) {
+    std::vector<CBoundaryShape> copper = {Box(250000, 250000, 1750000, 1750000)};
+    for (int k = 0; k < 9; ++k) {
+        const int at = k * 250000;
+        copper.push_back(Capsule(1000000, at, 2100000, 12500, 0));
+        copper.push_back(Capsule(at, 1000000, 2100000, 12500, std::numbers::pi / 2));
+    }
+    const MergeCase c{"grid", copper, {}, 1, 0};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "in reversed order" : "in order");
+        CComplexShape shape;
+        const int count = c.Run(shape, reversed);
+        ExpectLikeOracle(c, shape, count);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(shape.LastTraceReport().failed, 0);
+        // The grid's 8 x 8 cells less the 6 x 6 under the pad.
+        EXPECT_EQ(oracle::Of(shape).holes, 64 - 36);
+    }
+}
+
 TEST(OutlineMerge, RoutedLayersOfAThousandPiecesTraceWithoutFailing) {
     // Denser copper, where crossings fall within the tolerance of each other
     // and of joints: every trace through the graph closes (one of these
