@@ -278,6 +278,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             }
             --remaining;
             ripped += result.ripped;
+            if (observer_) observer_({passNumber, result});
             // What was ripped up is open now and rerouted in the next pass.
             if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
             lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
@@ -310,13 +311,17 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
     const OpenConnection open = queue.front();
     queue.pop_front();
     RoutingPassBatch::Result result;
+    result.itemId = open.item->getId();
+    result.net = open.net;
     board::ItemSet rippedItems;
+    const auto started = std::chrono::steady_clock::now();
     {
         // One connection is one step: painters wait for its end.
         const auto lock = board_->writeLock();
         board_->openChangedArea();
         result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.ripped = static_cast<int>(rippedItems.size());
     for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return {std::move(result)};

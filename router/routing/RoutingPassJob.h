@@ -57,6 +57,14 @@ public:
         double cpuSeconds = 0.0;
     };
 
+    // What one connection of a pass did (figures only: they never steer the
+    // routing).
+    struct ConnectionFigures {
+        int pass = 0;
+        RoutingPassBatch::Result result;
+    };
+    using ConnectionObserver = std::function<void(const ConnectionFigures&)>;
+
     // An item whose connected group on the net does not hold the whole net.
     using OpenConnection = RoutingPassBatch::Connection;
     // Which open connections the passes route (all when empty).
@@ -153,6 +161,9 @@ public:
     int passesRun() const { return passesRun_; }
     // Every pass that run() and runPass() ran so far.
     const std::vector<PassFigures>& passFigures() const { return passFigures_; }
+    // Told of every connection that run() and runPass() decide, on the job's
+    // thread.
+    void observeConnections(ConnectionObserver observer) { observer_ = std::move(observer); }
     // How the batches of the last run() reached the board.
     const RoutingPassBatch::Counters& batchCounters() const { return batchCounters_; }
 
@@ -194,6 +205,7 @@ private:
     PassCounters lastPass_;
     int passesRun_ = 0;
     std::vector<PassFigures> passFigures_;
+    ConnectionObserver observer_;
     // Nets whose path into a plane ended on a piece of the pour apart from
     // the group it was to join: no copper area is a terminal of them since.
     std::set<int> planeMissNets_;
