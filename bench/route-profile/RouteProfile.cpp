@@ -154,7 +154,9 @@ int main(int argc, char** argv) {
     std::map<std::pair<int, int>, ConnectionHistory> history;
     std::set<std::pair<int, int>> routedOnce;
     std::map<int, int> reroutedInPass;
+    std::map<int, double> failedSeconds;
     const double passStart = seconds();
+    bool takenBack = false;
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
@@ -167,15 +169,17 @@ int main(int argc, char** argv) {
                 if (!routedOnce.insert(key).second) ++reroutedInPass[f.pass];
             } else {
                 ++h.fails;
+                failedSeconds[f.pass] += f.result.seconds;
             }
         });
         passJob.run();
-        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s\n", "pass", "open", "routed", "failed", "ripped",
-                    "again", "wall s", "cpu s", "cpu/w");
+        takenBack = passJob.passTakenBack();
+        std::printf("%5s %6s %6s %6s %6s %6s %8s %8s %8s %6s %6s\n", "pass", "tried", "waited", "routed", "failed", "ripped",
+                    "again", "wall s", "cpu s", "cpu/w", "fail s");
         for (const auto& p : passJob.passFigures())
-            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f\n", p.pass, p.counters.connections,
+            std::printf("%5d %6d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f\n", p.pass, p.counters.connections, p.counters.skipped,
                         p.counters.routed, p.counters.failed, p.counters.ripped, reroutedInPass[p.pass],
-                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0);
+                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass]);
         if (batches) {
             const auto& c = passJob.batchCounters();
             std::printf("batches: trials %d applied %d deferred %d in place %d; waited %.1f s, trials %.1f s, "
@@ -188,7 +192,8 @@ int main(int argc, char** argv) {
         }
     }
     const double passEnd = seconds();
-    std::printf("passes: %.1f s, %d open\n", passEnd - passStart, openCount(board));
+    std::printf("passes: %.1f s, %d open%s\n", passEnd - passStart, openCount(board),
+                takenBack ? " (a pass cut short by the stop was taken back)" : "");
 
     std::vector<std::pair<std::pair<int, int>, ConnectionHistory>> rows(history.begin(), history.end());
     double total = 0.0;

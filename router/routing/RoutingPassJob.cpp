@@ -91,6 +91,16 @@ int RoutingPassJob::ripupCostForPass(int startRipupCost, int passNumber) {
     return static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(), INT_LIMIT));
 }
 
+int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
+    return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
+}
+
+bool RoutingPassJob::waitsAfterFailures(int streak, int lastPass, int passNumber) {
+    if (streak < 2) return false;
+    const int wait = 1 << std::min(streak - 1, MAX_WAIT_DOUBLINGS);
+    return passNumber < lastPass + wait;
+}
+
 bool RoutingPassJob::pollStop() {
     if (host_->isStopRequested()) stopRequested_ = true;
     return stopRequested_;
@@ -235,10 +245,24 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
 bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
     if (batch_) batch_->beginPass();
-    const std::vector<OpenConnection> pending =
+    std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
-    lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};
-    if (pending.empty()) {
+    const int openAtStart = static_cast<int>(pending.size());
+    // Connections that failed in the passes before wait some passes before
+    // they are tried again, unless this is the last-chance pass. The
+    // optimiser's few quiet passes try every connection each time.
+    int skipped = 0;
+    if (reportProgress && !stopRule_.lastChancePass()) {
+        const auto waits = [&](const OpenConnection& c) {
+            const auto it = failures_.find({c.item->getId(), c.net});
+            return it != failures_.end() && waitsAfterFailures(it->second.streak, it->second.lastPass, passNumber);
+        };
+        const auto kept = std::stable_partition(pending.begin(), pending.end(), [&](const OpenConnection& c) { return !waits(c); });
+        skipped = static_cast<int>(pending.end() - kept);
+        pending.erase(kept, pending.end());
+    }
+    lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0, skipped};
+    if (pending.empty() && skipped == 0) {
         setAirLine(std::nullopt);
         return false;
     }
@@ -246,6 +270,13 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     int routed = 0;
     int failed = 0;
     int ripped = 0;
+    // The board as the pass found it, for a stop part-way through (the
+    // optimiser's quiet passes have their own).
+    const bool keepStart = reportProgress;
+    if (keepStart) {
+        const auto lock = board_->writeLock();
+        board_->newSnapshot();
+    }
     if (reportProgress) {
         host_->statusBar().showRoutingProgress(remaining, 0, 0, 0);
         host_->reportRoutingProgress(0, passNumber, maxPasses, 0, remaining, 0, 0);
@@ -272,16 +303,20 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         for (const RoutingPassBatch::Result& result : results) {
             if (result.connected) {
                 ++routed;
+                failures_.erase({result.itemId, result.net});
                 host_->repaint();
             } else {
                 ++failed;
+                Failures& record = failures_[{result.itemId, result.net}];
+                ++record.streak;
+                record.lastPass = passNumber;
             }
             --remaining;
             ripped += result.ripped;
             if (observer_) observer_({passNumber, result});
             // What was ripped up is open now and rerouted in the next pass.
             if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
-            lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
+            lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped, skipped};
             if (reportProgress) {
                 host_->statusBar().showRoutingProgress(remaining, routed, ripped, failed);
                 host_->reportRoutingProgress(0, passNumber, maxPasses, routed, remaining + routed, ripped, failed);
@@ -292,11 +327,22 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         if (results.empty() && (stopRequested_ || pollStop())) break;
     }
     if (stopRequested_) {
-        // Ends at once: what went in stays, no stop-rule bookkeeping.
+        // Ends at once, no stop-rule bookkeeping. What went in stays, unless
+        // the board is worse than the pass found it: the connections that
+        // its rip-ups opened are rerouted only later in the pass or in the
+        // next one, and a stop (the run's deadline) part-way through may
+        // leave more open than the pass closed.
+        if (keepStart) keepBetterOfPass(openAtStart);
         setAirLine(std::nullopt);
         return false;
     }
-    if (stopRule_.afterPass(ripped, failed, routed) == StopRule::Verdict::END) {
+    if (keepStart) {
+        const auto lock = board_->writeLock();
+        board_->popSnapshot();
+    }
+    // A connection left waiting counts as failed: a pass that tried nothing
+    // else is stalled, and the last-chance pass tries them all.
+    if (stopRule_.afterPass(ripped, failed + skipped, routed) == StopRule::Verdict::END) {
         setAirLine(std::nullopt);
         return false;
     }
@@ -304,6 +350,19 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         tidyUp(noFanout_ ? board::ConnectionScope::THROUGH_VIAS : board::ConnectionScope::STOP_AT_FANOUT_VIAS);
     setAirLine(std::nullopt);
     return true;
+}
+
+void RoutingPassJob::keepBetterOfPass(int openAtStart) {
+    // The trials under way are done with: the board is the real one alone.
+    if (batch_) batch_->beginPass();
+    const int openNow = static_cast<int>(openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr).size());
+    const auto lock = board_->writeLock();
+    if (openNow > openAtStart) {
+        board_->undo(nullptr);
+        passTakenBack_ = true;
+    } else {
+        board_->popSnapshot();
+    }
 }
 
 std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenConnection>& queue, int passNumber) {
@@ -348,7 +407,7 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);
     } else {
-        parameters.setRipupCost(ripupCostForPass(startRipupCost_, passNumber));
+        parameters.setRipupCost(passRipupCost(startRipupCost_, passNumber));
         parameters.setRipupPass(1);
     }
     parameters.setNoFanout(noFanout_);

@@ -10,6 +10,7 @@
 #include "router/geometry/RealLine.h"
 
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,7 @@ public:
         int routed = 0;
         int failed = 0;
         int ripped = 0;
+        int skipped = 0; // left waiting after failures in the passes before
     };
 
     // What a pass did and how long it took: wall time and the process's
@@ -152,6 +154,20 @@ public:
     static int connectionTimeLimitMs(int passNumber);
     // startRipupCost x pass, saturated to the int range.
     static int ripupCostForPass(int startRipupCost, int passNumber);
+    // The rip-up cost of the passes' connections: startRipupCost x pass x
+    // pass, saturated. Growing with the square rather than the pass itself,
+    // later passes rip up less of what earlier ones routed; measured on
+    // kit-dev and video, the passes then leave fewer connections open in the
+    // same time (each pass routes fewer connections again).
+    static int passRipupCost(int startRipupCost, int passNumber);
+    // A connection whose last `streak` tries failed, the last one in
+    // lastPass, waits 2^(streak - 1) passes from there before the next try
+    // (at most 2^MAX_WAIT_DOUBLINGS); one failure alone does not make it
+    // wait. On the large boards the connections that keep failing take much
+    // of every late pass; a rip-up elsewhere may still free their way, so
+    // they are tried again, less often.
+    static bool waitsAfterFailures(int streak, int lastPass, int passNumber);
+    static constexpr int MAX_WAIT_DOUBLINGS = 4;
 
     bool stopRequested() const { return stopRequested_; }
     const StopRule& stopRule() const { return stopRule_; }
@@ -159,6 +175,8 @@ public:
     const PassCounters& lastPassCounters() const { return lastPass_; }
     // Passes that run() and runPass() ran so far.
     int passesRun() const { return passesRun_; }
+    // A stop part-way through a pass took the pass's changes back.
+    bool passTakenBack() const { return passTakenBack_; }
     // Every pass that run() and runPass() ran so far.
     const std::vector<PassFigures>& passFigures() const { return passFigures_; }
     // Told of every connection that run() and runPass() decide, on the job's
@@ -183,6 +201,10 @@ private:
 
     bool routePass(int passNumber, int maxPasses, bool reportProgress);
     void setAirLine(std::optional<geometry::RealLine> line);
+    // After a stop part-way through a pass: the pass's changes are taken
+    // back when they left more connections open than the pass found
+    // (openAtStart), kept otherwise.
+    void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
     // The tightening after a routed connection and after the tidy-up.
@@ -204,8 +226,15 @@ private:
     std::optional<std::set<int>> onlyNets_;
     PassCounters lastPass_;
     int passesRun_ = 0;
+    bool passTakenBack_ = false;
     std::vector<PassFigures> passFigures_;
     ConnectionObserver observer_;
+    // By (item id, net): the connections whose last tries failed.
+    struct Failures {
+        int streak = 0;   // tries in a row that failed
+        int lastPass = 0; // the pass of the last one
+    };
+    std::map<std::pair<int, int>, Failures> failures_;
     // Nets whose path into a plane ended on a piece of the pour apart from
     // the group it was to join: no copper area is a terminal of them since.
     std::set<int> planeMissNets_;
