@@ -257,7 +257,8 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             const auto it = failures_.find({c.item->getId(), c.net});
             return it != failures_.end() && waitsAfterFailures(it->second.streak, it->second.lastPass, passNumber);
         };
-        const auto kept = std::stable_partition(pending.begin(), pending.end(), [&](const OpenConnection& c) { return !waits(c); });
+        const auto kept =
+            std::stable_partition(pending.begin(), pending.end(), [&](const OpenConnection& c) { return !waits(c); });
         skipped = static_cast<int>(pending.end() - kept);
         pending.erase(kept, pending.end());
     }
@@ -273,9 +274,20 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     // The board as the pass found it, for a stop part-way through (the
     // optimiser's quiet passes have their own).
     const bool keepStart = reportProgress;
+    // The level is merged into the one before when the pass ends by an
+    // exception.
+    struct PassLevel {
+        board::RouterBoard* board = nullptr;
+        ~PassLevel() {
+            if (board == nullptr) return;
+            const auto lock = board->writeLock();
+            board->popSnapshot();
+        }
+    } passLevel;
     if (keepStart) {
         const auto lock = board_->writeLock();
         board_->newSnapshot();
+        passLevel.board = board_;
     }
     if (reportProgress) {
         host_->statusBar().showRoutingProgress(remaining, 0, 0, 0);
@@ -332,11 +344,15 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         // its rip-ups opened are rerouted only later in the pass or in the
         // next one, and a stop (the run's deadline) part-way through may
         // leave more open than the pass closed.
-        if (keepStart) keepBetterOfPass(openAtStart);
+        if (keepStart) {
+            passLevel.board = nullptr;
+            keepBetterOfPass(openAtStart);
+        }
         setAirLine(std::nullopt);
         return false;
     }
     if (keepStart) {
+        passLevel.board = nullptr;
         const auto lock = board_->writeLock();
         board_->popSnapshot();
     }
@@ -355,7 +371,8 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
 void RoutingPassJob::keepBetterOfPass(int openAtStart) {
     // The trials under way are done with: the board is the real one alone.
     if (batch_) batch_->beginPass();
-    const int openNow = static_cast<int>(openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr).size());
+    const int openNow =
+        static_cast<int>(openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr).size());
     const auto lock = board_->writeLock();
     if (openNow > openAtStart) {
         board_->undo(nullptr);
