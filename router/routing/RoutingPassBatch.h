@@ -95,6 +95,7 @@ public:
         std::set<int> planeMissNets;
         int startRipupCost = 0;
         bool noFanout = false;
+        bool squareRipupGrowth = false;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.

@@ -72,12 +72,13 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& ba
     layerTraceCosts_ = basis.layerTraceCosts;
     stopRule_ = basis.stopRule;
     planeMissNets_ = basis.planeMissNets;
+    squareRipupGrowth_ = basis.squareRipupGrowth;
 }
 
 RoutingPassJob::~RoutingPassJob() = default;
 
 RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
-    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_};
+    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_, squareRipupGrowth_};
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
@@ -93,12 +94,6 @@ int RoutingPassJob::ripupCostForPass(int startRipupCost, int passNumber) {
 
 int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
     return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
-}
-
-bool RoutingPassJob::waitsAfterFailures(int streak, int lastPass, int passNumber) {
-    if (streak < 2) return false;
-    const int wait = 1 << std::min(streak - 1, MAX_WAIT_DOUBLINGS);
-    return passNumber < lastPass + wait;
 }
 
 bool RoutingPassJob::pollStop() {
@@ -138,6 +133,8 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
 
 bool RoutingPassJob::run() {
     const int maxPass = settings_->maxPasses;
+    squareRipupGrowth_ =
+        static_cast<int>(openConnections(*board_, routeOnly_).size()) >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
     if (settings_->passBatches) {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
@@ -245,25 +242,11 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
 bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
     if (batch_) batch_->beginPass();
-    std::vector<OpenConnection> pending =
+    const std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
     const int openAtStart = static_cast<int>(pending.size());
-    // Connections that failed in the passes before wait some passes before
-    // they are tried again, unless this is the last-chance pass. The
-    // optimiser's few quiet passes try every connection each time.
-    int skipped = 0;
-    if (reportProgress && !stopRule_.lastChancePass()) {
-        const auto waits = [&](const OpenConnection& c) {
-            const auto it = failures_.find({c.item->getId(), c.net});
-            return it != failures_.end() && waitsAfterFailures(it->second.streak, it->second.lastPass, passNumber);
-        };
-        const auto kept =
-            std::stable_partition(pending.begin(), pending.end(), [&](const OpenConnection& c) { return !waits(c); });
-        skipped = static_cast<int>(pending.end() - kept);
-        pending.erase(kept, pending.end());
-    }
-    lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0, skipped};
-    if (pending.empty() && skipped == 0) {
+    lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};
+    if (pending.empty()) {
         setAirLine(std::nullopt);
         return false;
     }
@@ -315,20 +298,16 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         for (const RoutingPassBatch::Result& result : results) {
             if (result.connected) {
                 ++routed;
-                failures_.erase({result.itemId, result.net});
                 host_->repaint();
             } else {
                 ++failed;
-                Failures& record = failures_[{result.itemId, result.net}];
-                ++record.streak;
-                record.lastPass = passNumber;
             }
             --remaining;
             ripped += result.ripped;
             if (observer_) observer_({passNumber, result});
             // What was ripped up is open now and rerouted in the next pass.
             if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
-            lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped, skipped};
+            lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
             if (reportProgress) {
                 host_->statusBar().showRoutingProgress(remaining, routed, ripped, failed);
                 host_->reportRoutingProgress(0, passNumber, maxPasses, routed, remaining + routed, ripped, failed);
@@ -356,9 +335,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         const auto lock = board_->writeLock();
         board_->popSnapshot();
     }
-    // A connection left waiting counts as failed: a pass that tried nothing
-    // else is stalled, and the last-chance pass tries them all.
-    if (stopRule_.afterPass(ripped, failed + skipped, routed) == StopRule::Verdict::END) {
+    if (stopRule_.afterPass(ripped, failed, routed) == StopRule::Verdict::END) {
         setAirLine(std::nullopt);
         return false;
     }
@@ -424,7 +401,8 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);
     } else {
-        parameters.setRipupCost(passRipupCost(startRipupCost_, passNumber));
+        parameters.setRipupCost(squareRipupGrowth_ ? passRipupCost(startRipupCost_, passNumber)
+                                                   : ripupCostForPass(startRipupCost_, passNumber));
         parameters.setRipupPass(1);
     }
     parameters.setNoFanout(noFanout_);

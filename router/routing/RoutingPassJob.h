@@ -10,7 +10,6 @@
 #include "router/geometry/RealLine.h"
 
 #include <deque>
-#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,7 +45,6 @@ public:
         int routed = 0;
         int failed = 0;
         int ripped = 0;
-        int skipped = 0; // left waiting after failures in the passes before
     };
 
     // What a pass did and how long it took: wall time and the process's
@@ -154,20 +152,16 @@ public:
     static int connectionTimeLimitMs(int passNumber);
     // startRipupCost x pass, saturated to the int range.
     static int ripupCostForPass(int startRipupCost, int passNumber);
-    // The rip-up cost of the passes' connections: startRipupCost x pass x
-    // pass, saturated. Growing with the square rather than the pass itself,
-    // later passes rip up less of what earlier ones routed; measured on
-    // kit-dev and video, the passes then leave fewer connections open in the
-    // same time (each pass routes fewer connections again).
+    // startRipupCost x pass x pass, saturated: the rip-up cost of the passes
+    // of run() on a board that starts with SQUARE_RIPUP_GROWTH_CONNECTIONS
+    // open connections or more. There the early passes rip up hundreds of
+    // what the pass before routed (video, 1,345 connections: 304 items in
+    // pass 2 at cost 200, 215 at 400), and a cost growing with the square
+    // leaves fewer connections open after pass 2 (236 against 344) and at
+    // the time limit. On the smaller example boards the cost growing with
+    // the pass left as few or fewer open.
     static int passRipupCost(int startRipupCost, int passNumber);
-    // A connection whose last `streak` tries failed, the last one in
-    // lastPass, waits 2^(streak - 1) passes from there before the next try
-    // (at most 2^MAX_WAIT_DOUBLINGS); one failure alone does not make it
-    // wait. On the large boards the connections that keep failing take much
-    // of every late pass; a rip-up elsewhere may still free their way, so
-    // they are tried again, less often.
-    static bool waitsAfterFailures(int streak, int lastPass, int passNumber);
-    static constexpr int MAX_WAIT_DOUBLINGS = 4;
+    static constexpr int SQUARE_RIPUP_GROWTH_CONNECTIONS = 1000;
 
     bool stopRequested() const { return stopRequested_; }
     const StopRule& stopRule() const { return stopRule_; }
@@ -227,14 +221,9 @@ private:
     PassCounters lastPass_;
     int passesRun_ = 0;
     bool passTakenBack_ = false;
+    bool squareRipupGrowth_ = false;
     std::vector<PassFigures> passFigures_;
     ConnectionObserver observer_;
-    // By (item id, net): the connections whose last tries failed.
-    struct Failures {
-        int streak = 0;   // tries in a row that failed
-        int lastPass = 0; // the pass of the last one
-    };
-    std::map<std::pair<int, int>, Failures> failures_;
     // Nets whose path into a plane ended on a piece of the pour apart from
     // the group it was to join: no copper area is a terminal of them since.
     std::set<int> planeMissNets_;

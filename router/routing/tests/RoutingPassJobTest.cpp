@@ -53,14 +53,6 @@ TEST_P(PassRipupCost, SquareOfThePassSaturates) {
     EXPECT_EQ(RoutingPassJob::passRipupCost(GetParam().a, GetParam().b), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RipupCostForPass,
-                         ::testing::Values(IntCase{"Pass1", 100, 1, 100}, IntCase{"Pass5", 100, 5, 500},
-                                           IntCase{"WouldWrapNegative", 100, 30000000, INT_MAX},
-                                           IntCase{"LargeStartCost", INT_MAX, 2, INT_MAX},
-                                           IntCase{"NegativeSaturatesLow", -100, 30000000, INT_MIN}),
-                         [](const auto& info) { return info.param.name; });
-
-// The passes' rip-up cost grows with the square of the pass.
 INSTANTIATE_TEST_SUITE_P(Table, PassRipupCost,
                          ::testing::Values(IntCase{"Pass1", 100, 1, 100}, IntCase{"Pass2", 100, 2, 400},
                                            IntCase{"Pass5", 100, 5, 2500}, IntCase{"StartZero", 0, 7, 0},
@@ -68,29 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PassRipupCost,
                                            IntCase{"NegativeSaturatesLow", -100, 5000, INT_MIN}),
                          [](const auto& info) { return info.param.name; });
 
-struct WaitCase {
-    std::string name;
-    int streak, lastPass, pass;
-    bool waits;
-};
-
-class WaitsAfterFailures : public ::testing::TestWithParam<WaitCase> {};
-
-TEST_P(WaitsAfterFailures, TwoToTheStreakLessOnePasses) {
-    const WaitCase& c = GetParam();
-    EXPECT_EQ(RoutingPassJob::waitsAfterFailures(c.streak, c.lastPass, c.pass), c.waits);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, WaitsAfterFailures,
-    ::testing::Values(WaitCase{"OneFailureNeverWaits", 1, 4, 5, false},
-                      WaitCase{"TwoFailuresSkipOnePass", 2, 4, 5, true},
-                      WaitCase{"TwoFailuresThenTried", 2, 4, 6, false},
-                      WaitCase{"ThreeFailuresWaitThreePasses", 3, 4, 7, true},
-                      WaitCase{"ThreeFailuresThenTried", 3, 4, 8, false},
-                      WaitCase{"LongStreakWaitIsCapped", 30, 4, 4 + (1 << RoutingPassJob::MAX_WAIT_DOUBLINGS), false},
-                      WaitCase{"LongStreakWaitsUpToTheCap", 30, 4, 3 + (1 << RoutingPassJob::MAX_WAIT_DOUBLINGS), true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, RipupCostForPass,
+                         ::testing::Values(IntCase{"Pass1", 100, 1, 100}, IntCase{"Pass5", 100, 5, 500},
+                                           IntCase{"WouldWrapNegative", 100, 30000000, INT_MAX},
+                                           IntCase{"LargeStartCost", INT_MAX, 2, INT_MAX},
+                                           IntCase{"NegativeSaturatesLow", -100, 30000000, INT_MIN}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(RoutingPassJobRun, CompleteBoardEndsAfterOnePass) {
     JobBoard jb;
@@ -352,7 +327,7 @@ TEST(RoutingPassJobParameters, RipupCostByPassAndInTheLastChancePass) {
     RoutingPassJob job(*jb.host, jb.settings, false, true, 100);
     const RouteParameters normal = job.connectionParameters(1, 3);
     EXPECT_TRUE(normal.ripupAllowed());
-    EXPECT_EQ(normal.ripupCost(), 900);
+    EXPECT_EQ(normal.ripupCost(), 300);
     EXPECT_EQ(normal.ripupPass(), 1);
     EXPECT_FALSE(normal.noFanout());
     // Alternate costs: the second via cost (5 against 50), scaled alike.
