@@ -189,6 +189,9 @@ int main(int argc, char** argv) {
                         c.applied + c.deferred > 0 ? static_cast<double>(c.inFlightSum) /
                                                          (c.applied + c.deferred + c.routedInPlace)
                                                    : 0.0);
+            std::printf("batches' trials scheduled on 1 / 2 / 4 / 8 / 16 idle threads:");
+            for (const double t : c.scheduledOn) std::printf(" %.1f", t);
+            std::printf(" s (in place %.1f s besides)\n", c.inPlaceSeconds);
         }
     }
     const double passEnd = seconds();
