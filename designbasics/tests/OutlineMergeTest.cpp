@@ -450,6 +450,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, TracksMeetingAtAJoint, ::testing::ValuesIn(Joint
 INSTANTIATE_TEST_SUITE_P(CrossingAtOnePoint, TracksMeetingAtAJoint, ::testing::ValuesIn(OnePointCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pad whose corners lie within the vertex tolerance of a track's side:
+// the side crosses the pad's sides a few units from its corners, and the
+// pad's edge there carries the direction of its side beyond the corner,
+// a few thousandths of a degree off the track's.
+std::vector<JointCase> CornerNearASideCases() {
+    return {
+        // The pad's top 8 units above the track's lower side.
+        {"PadTopJustAboveATrackSide",
+         {Box(3742927, 3239519, 3802927, 3299519),
+          Track({4127909, 3324511}, {3704865, 3324511}, {3704865, 3299511}, {4127909, 3299511})}},
+        // The same upside down: the pad's bottom 8 units below the track's
+        // upper side.
+        {"PadBottomJustBelowATrackSide",
+         {Box(3742927, -3299519, 3802927, -3239519),
+          Track({3704865, -3324511}, {4127909, -3324511}, {4127909, -3299511}, {3704865, -3299511})}},
+    };
+}
+
+class CornerNearASide : public ::testing::TestWithParam<JointCase> {};
+
+TEST_P(CornerNearASide, TracesInEitherOrder) {
+    const JointCase& j = GetParam();
+    const MergeCase c{j.name, j.tracks, {}, 1, 0};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "in reversed order" : "in order");
+        CComplexShape shape;
+        const int count = c.Run(shape, reversed);
+        ExpectLikeOracle(c, shape, count);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(shape.LastTraceReport().failed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CornerNearASide, ::testing::ValuesIn(CornerNearASideCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
     // Copper of routed layers: every outline comes out of the graph, none
     // from the polygon fallback (whose outlines have no arcs).
