@@ -425,6 +425,15 @@ std::vector<JointCase> OnePointCases() {
          {Track({4141254, 9622347}, {4293614, 9622347}, {4293614, 9647347}, {4141254, 9647347}),
           Track({4352062, 9762805}, {3930695, 9341438}, {3948372, 9323761}, {4369739, 9745128}),
           Track({4273798, 9622341}, {3957531, 9622341}, {3957531, 9597341}, {4273798, 9597341})}},
+        // A track's side runs 40 units inside a pad's circle, a second
+        // track crossing both 262 units from where the side leaves the
+        // circle: the crossing stands 11 units off the circle, and the
+        // circle's piece between the two, too flat to bulge, lies on the
+        // side's piece.
+        {"PadGrazedByATrackSideCrossedByAnother",
+         {Track({1718516, 5888136}, {1393805, 5563425}, {1411482, 5545748}, {1736193, 5870459}),
+          Track({1225255, 5732477}, {1473865, 5483867}, {1491543, 5501545}, {1242933, 5750155}),
+          Circle(1453146, 5537970, 35000)}},
         {"TrackEndingOnAPadAndAnother",
          {Track({8478305, 8131619}, {8044481, 8565443}, {8026803, 8547765}, {8460627, 8113941}),
           Circle(8012773, 8549873, 35000),
