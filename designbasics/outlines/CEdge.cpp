@@ -132,21 +132,37 @@ CAngle CEdge::DirectionAt(const CSegment& segment, const CPoint& point, bool rev
     return SnapZero(reversed ? PointAngle(segment.Start(), segment.End()) : PointAngle(segment.End(), segment.Start()));
 }
 
-CAngle CEdge::ChordDirectionAt(const CSegment& segment, const CPoint& point, bool reversed) {
-    if (segment.IsArc()) return SnapZero(ArcDirection(segment, point, reversed));
+namespace {
+
+// The chord's direction from the point, not snapped to east: two chords a
+// few thousandths of a degree either side of east stay apart.
+CAngle RawChordDirectionAt(const CSegment& segment, const CPoint& point, bool reversed) {
+    if (segment.IsArc()) return ArcDirection(segment, point, reversed);
     const CPoint& s = segment.Start();
     const CPoint& e = segment.End();
-    CAngle a;
     if (reversed) {
-        if (!PointsWithin(s, point, 2)) a = PointAngle(s, point);
-        else if (PointsWithin(e, point, 2)) a = PointAngle(s, e);
-        else a = PointAngle(point, e);
-    } else {
-        if (!PointsWithin(e, point, 2)) a = PointAngle(e, point);
-        else if (!PointsWithin(s, point, 2)) a = PointAngle(point, s);
-        else a = PointAngle(e, s);
+        if (!PointsWithin(s, point, 2)) return PointAngle(s, point);
+        if (PointsWithin(e, point, 2)) return PointAngle(s, e);
+        return PointAngle(point, e);
     }
-    return SnapZero(a);
+    if (!PointsWithin(e, point, 2)) return PointAngle(e, point);
+    if (!PointsWithin(s, point, 2)) return PointAngle(point, s);
+    return PointAngle(e, s);
+}
+
+// Whether a lies clockwise of b, the two taken as less than half a turn
+// apart.
+bool ClockwiseOf(CAngle a, CAngle b) {
+    long d = static_cast<long>(a.Value()) - b.Value();
+    if (d > CAngle::kHalfTurn) d -= CAngle::kFullTurn;
+    if (d <= -CAngle::kHalfTurn) d += CAngle::kFullTurn;
+    return d < 0;
+}
+
+} // namespace
+
+CAngle CEdge::ChordDirectionAt(const CSegment& segment, const CPoint& point, bool reversed) {
+    return SnapZero(RawChordDirectionAt(segment, point, reversed));
 }
 
 int CEdge::CompareCurvatureAt(const CSegment& s1, const CPoint& point, bool end1, bool anticlockwise1,
@@ -252,7 +268,13 @@ bool CEdge::InsertOrdered(CTypedItemPtrList<CEdge*>& edges, const CPoint& point,
         const bool bothShort = PointsWithin(FarEnd(*e), e->m_point, 10) &&
                                PointsWithin(reversed ? nSeg.Start() : nSeg.End(), e->m_point, 10);
         if (c1Near && c2Near && !bothShort) {
-            if (LessAngle(c2, c1)) {
+            // Compared unsnapped: a chord just above east (a segment
+            // leaving a corner a few units above the vertex) snapped to
+            // east tied with an edge running exactly east and was put
+            // before it, and the sector between the two was classed as
+            // outside both shapes.
+            if (ClockwiseOf(RawChordDirectionAt(nSeg, e->m_point, reversed),
+                            RawChordDirectionAt(eSeg, e->m_point, e->m_reversed))) {
                 before = pos;
                 break;
             }

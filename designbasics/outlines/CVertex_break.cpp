@@ -270,11 +270,14 @@ namespace {
 // circle the edge recorded, far off compared with its length.
 bool FlattenedArc(const CEdge& e) {
     const CSegment& s = e.Segment();
-    // Its ends may have moved by the vertex tolerance.
+    // Its ends may have moved by the vertex tolerance, and further where
+    // the crossing there joined a vertex of other shapes within it (one
+    // end 11 units off the circle left the piece at the arc's angle, a few
+    // degrees off the line it lies on, and the two were classed apart).
     if (s.IsArc() || PointsWithin(s.Start(), s.End(), 2 * CVertex::VertexTolerance)) return false;
     const double r1 = PointLargeDistance(CLargePoint(s.Start()), e.GetCentre());
     const double r2 = PointLargeDistance(CLargePoint(s.End()), e.GetCentre());
-    return std::fabs(r1 - r2) <= CVertex::VertexTolerance && r1 > 2 * PointLargeDistance(s.Start(), s.End());
+    return std::fabs(r1 - r2) <= 2 * CVertex::VertexTolerance && r1 > 2 * PointLargeDistance(s.Start(), s.End());
 }
 
 bool SameEnds(const CSegment& s, const CSegment& t) {

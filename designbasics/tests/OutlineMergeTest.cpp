@@ -425,6 +425,15 @@ std::vector<JointCase> OnePointCases() {
          {Track({4141254, 9622347}, {4293614, 9622347}, {4293614, 9647347}, {4141254, 9647347}),
           Track({4352062, 9762805}, {3930695, 9341438}, {3948372, 9323761}, {4369739, 9745128}),
           Track({4273798, 9622341}, {3957531, 9622341}, {3957531, 9597341}, {4273798, 9597341})}},
+        // A track's side runs 40 units inside a pad's circle, a second
+        // track crossing both 262 units from where the side leaves the
+        // circle: the crossing stands 11 units off the circle, and the
+        // circle's piece between the two, too flat to bulge, lies on the
+        // side's piece.
+        {"PadGrazedByATrackSideCrossedByAnother",
+         {Track({1718516, 5888136}, {1393805, 5563425}, {1411482, 5545748}, {1736193, 5870459}),
+          Track({1225255, 5732477}, {1473865, 5483867}, {1491543, 5501545}, {1242933, 5750155}),
+          Circle(1453146, 5537970, 35000)}},
         {"TrackEndingOnAPadAndAnother",
          {Track({8478305, 8131619}, {8044481, 8565443}, {8026803, 8547765}, {8460627, 8113941}),
           Circle(8012773, 8549873, 35000),
@@ -448,6 +457,42 @@ TEST_P(TracksMeetingAtAJoint, TraceIntoOneOutlineWithTheirArcs) {
 INSTANTIATE_TEST_SUITE_P(Cases, TracksMeetingAtAJoint, ::testing::ValuesIn(JointCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CrossingAtOnePoint, TracksMeetingAtAJoint, ::testing::ValuesIn(OnePointCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pad whose corners lie within the vertex tolerance of a track's side:
+// the side crosses the pad's sides a few units from its corners, and the
+// pad's edge there carries the direction of its side beyond the corner,
+// a few thousandths of a degree off the track's.
+std::vector<JointCase> CornerNearASideCases() {
+    return {
+        // The pad's top 8 units above the track's lower side.
+        {"PadTopJustAboveATrackSide",
+         {Box(3742927, 3239519, 3802927, 3299519),
+          Track({4127909, 3324511}, {3704865, 3324511}, {3704865, 3299511}, {4127909, 3299511})}},
+        // The same upside down: the pad's bottom 8 units below the track's
+        // upper side.
+        {"PadBottomJustBelowATrackSide",
+         {Box(3742927, -3299519, 3802927, -3239519),
+          Track({3704865, -3324511}, {4127909, -3324511}, {4127909, -3299511}, {3704865, -3299511})}},
+    };
+}
+
+class CornerNearASide : public ::testing::TestWithParam<JointCase> {};
+
+TEST_P(CornerNearASide, TracesInEitherOrder) {
+    const JointCase& j = GetParam();
+    const MergeCase c{j.name, j.tracks, {}, 1, 0};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "in reversed order" : "in order");
+        CComplexShape shape;
+        const int count = c.Run(shape, reversed);
+        ExpectLikeOracle(c, shape, count);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(shape.LastTraceReport().failed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CornerNearASide, ::testing::ValuesIn(CornerNearASideCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
