@@ -3,6 +3,7 @@
 #include "router/routing/BoardPushQueries.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
 #include "router/routing/Portal.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/ViaSite.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +179,68 @@ TEST_P(CellPathSearchOnBoards, InactiveLayerIsNeverCrossed) {
     settings.layerActive[1] = 0;
     const RouteParameters p(f.b.board(), 1, settings);
     EXPECT_FALSE(searchOnce(host, f, p));
+}
+
+TEST_P(CellPathSearchOnBoards, ManyStartsGrowTheirRoomsWhenTheSearchNeedsThem) {
+    // A wall with a gap far above splits the board on both layers. Net 1
+    // starts from a row of pins beyond the wall, enough for their rooms to
+    // wait, and from one pin near the destination: the search starts there
+    // and grows fewer cells than there are far pins, which each would have
+    // a room of its own. Walled in on both
+    // layers, the near pin is out of reach and the search starts from a far
+    // pin after all. A pin of the net in neither set that an earlier search
+    // left marked as start lies in the far rooms nearer to the gap: no
+    // start for this search.
+    struct Run {
+        const board::BoardItem* start = nullptr;
+        bool fromFar = false;
+        std::int64_t cells = 0;
+    };
+    auto route = [&](bool walled, bool withStray) {
+        Fixture f(GetParam());
+        const board::ComponentPinPtr near = f.b.pin({20000, 8000}, 500, {1});
+        board::ItemSet start{near};
+        const int farCount = static_cast<int>(CellPathSearch::LAZY_START_SHAPES);
+        // Each far pin in a pocket of its own, so that each has a room.
+        for (int i = 0; i < farCount; ++i) {
+            start.insert(f.b.pin({-90000 + 2000 * i, -30000}, 500, {1}));
+            f.b.keepout(AxisBox(-89100 + 2000 * i, -35000, -88900 + 2000 * i, -25000), 0);
+        }
+        f.b.keepout(AxisBox(-91100, -35000, -90900, -25000), 0);
+        if (withStray) ItemRouteData::of(*f.b.pin({-8000, 30000}, 500, {1})).setStart(true);
+        for (int layer = 0; layer < 2; ++layer) {
+            f.wall(layer, -100000, 40000);
+            if (!walled) continue;
+            f.b.keepout(AxisBox(17000, 5000, 23000, 5600), layer);
+            f.b.keepout(AxisBox(17000, 10400, 23000, 11000), layer);
+            f.b.keepout(AxisBox(17000, 5000, 17600, 11000), layer);
+            f.b.keepout(AxisBox(22400, 5000, 23000, 11000), layer);
+        }
+        SearchTestHost host(f.b.board(), 1, 1);
+        const RouteParameters p = f.parameters();
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, f.destination(), host, p);
+        Run run;
+        if (!search) return run;
+        const std::optional<SearchHit> hit = search->run();
+        if (!hit) return run;
+        run.start = &static_cast<const ItemPortal&>(*backtrack(*hit).back().portal).item();
+        run.cells = host.arena().counters().cellsGrown;
+        run.fromFar = run.start != near.get();
+        EXPECT_TRUE(std::any_of(start.begin(), start.end(), [&](const board::BoardItemPtr& item) {
+            return item.get() == run.start;
+        }));
+        return run;
+    };
+    const Run open = route(false, false);
+    ASSERT_NE(open.start, nullptr);
+    EXPECT_FALSE(open.fromFar);
+    EXPECT_LT(open.cells, static_cast<std::int64_t>(CellPathSearch::LAZY_START_SHAPES));
+    const Run walled = route(true, false);
+    ASSERT_NE(walled.start, nullptr);
+    EXPECT_TRUE(walled.fromFar);
+    const Run stray = route(true, true);
+    ASSERT_NE(stray.start, nullptr);
+    EXPECT_TRUE(stray.fromFar);
 }
 
 TEST_P(CellPathSearchOnBoards, StopEndsTheSearchWithoutHit) {
