@@ -52,7 +52,8 @@ CellPathSearch::CellPathSearch(SearchHost& host, const RouteParameters& paramete
     : host_(&host), parameters_(&parameters),
       itemTree_(host.tree() ? host.tree() : &host.board().searchTrees().defaultTree()),
       estimator_(parameters.allLayerTraceCosts(), parameters.activeLayers(), parameters.viaCost()),
-      random_(static_cast<std::uint64_t>(static_cast<std::int64_t>(parameters.ripupCost()))) {
+      random_(static_cast<std::uint64_t>(static_cast<std::int64_t>(parameters.ripupCost()))),
+      stepLimit_(parameters.searchStepLimit()) {
     host.searchScratch().clear();
 }
 
@@ -244,6 +245,8 @@ bool CellPathSearch::step() {
     FrontierEntry e;
     for (;;) {
         if (stopped()) return false;
+        // The effort of this pass is spent: no hit, tried again later.
+        if (stepLimit_ > 0 && s.counters.searchSteps >= stepLimit_) return false;
         e = s.frontier.pop();
         ++s.counters.searchSteps;
         if (e.portal == nullptr) {

@@ -162,6 +162,8 @@ private:
     board::ItemSearchTree* itemTree_;
     DestinationEstimator estimator_;
     geometry::Random random_;
+    // The most frontier entries to take; 0 for no bound.
+    std::int64_t stepLimit_ = 0;
     Portal* hitPortal_ = nullptr;
     int hitSection_ = 0;
 };

@@ -257,6 +257,43 @@ TEST_P(CellPathSearchOnBoards, StopEndsTheSearchWithoutHit) {
     EXPECT_FALSE(CellPathSearch::create(f.start(), f.destination(), host, p));
 }
 
+TEST_P(CellPathSearchOnBoards, EffortOfAPassBoundsTheSearch) {
+    // The detour around a wall takes n steps unbounded. A pass that allows
+    // half of them ends the search without hit after exactly that many; the
+    // next pass allows twice as many and finds the path; the late passes
+    // are unbounded again.
+    Fixture f(GetParam());
+    f.wall(0, -30000, 30000);
+    f.wall(1, -30000, 30000);
+    auto search = [&](int pass, std::int64_t firstPassSteps) {
+        SearchTestHost host(f.b.board(), 1, 1);
+        RouteParameters p = f.parameters();
+        p.setPassNumber(pass);
+        p.setFirstPassSearchSteps(firstPassSteps);
+        std::unique_ptr<CellPathSearch> s = CellPathSearch::create(f.start(), f.destination(), host, p);
+        EXPECT_TRUE(s);
+        if (!s) return std::make_pair(false, std::int64_t{0});
+        const bool found = s->run().has_value();
+        return std::make_pair(found, s->counters().searchSteps);
+    };
+    const auto [found, n] = search(0, RouteParameters::FIRST_PASS_SEARCH_STEPS);
+    ASSERT_TRUE(found);
+    ASSERT_GE(n, 4);
+    const std::int64_t half = (n + 1) / 2;
+    struct Case {
+        int pass;
+        std::int64_t firstPassSteps;
+        bool found;
+    };
+    for (const Case& c : {Case{1, half, false}, Case{2, half, true}, Case{RouteParameters::LAST_BOUNDED_PASS, 1, true},
+                          Case{1, 0, true}}) {
+        const auto [hit, steps] = search(c.pass, c.firstPassSteps);
+        EXPECT_EQ(hit, c.found) << "pass " << c.pass << ", first pass steps " << c.firstPassSteps;
+        if (!c.found) EXPECT_EQ(steps, half);
+        if (c.found) EXPECT_EQ(steps, n);
+    }
+}
+
 TEST_P(CellPathSearchOnBoards, SameBoardSameSearch) {
     // Rip-up in a random pass, so that the generator takes part.
     std::string first;
