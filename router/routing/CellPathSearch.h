@@ -58,7 +58,7 @@ public:
     static constexpr int MAX_RIPUP_COST = 21474836;
     // From this many start shapes on, a start shape's room grows only when
     // the search takes the shape from the frontier.
-    static constexpr std::size_t LAZY_START_SHAPES = 32;
+    static constexpr std::size_t LAZY_START_SHAPES = 64;
 
     // The initialised search, or null when it has no place to start (no
     // start item with a door, no destination outside fanout mode, or a stop

@@ -202,11 +202,13 @@ TEST_P(CellPathSearchOnBoards, ManyStartsGrowTheirRoomsWhenTheSearchNeedsThem) {
         board::ItemSet start{near};
         const int farCount = static_cast<int>(CellPathSearch::LAZY_START_SHAPES);
         // Each far pin in a pocket of its own, so that each has a room.
+        const int step = 90000 / farCount;
         for (int i = 0; i < farCount; ++i) {
-            start.insert(f.b.pin({-90000 + 2000 * i, -30000}, 500, {1}));
-            f.b.keepout(AxisBox(-89100 + 2000 * i, -35000, -88900 + 2000 * i, -25000), 0);
+            const int x = -98000 + step * i;
+            start.insert(f.b.pin({x, -30000}, 300, {1}));
+            f.b.keepout(AxisBox(x + step / 2 - 100, -35000, x + step / 2 + 100, -25000), 0);
         }
-        f.b.keepout(AxisBox(-91100, -35000, -90900, -25000), 0);
+        f.b.keepout(AxisBox(-98000 - step / 2 - 100, -35000, -98000 - step / 2 + 100, -25000), 0);
         if (withStray) ItemRouteData::of(*f.b.pin({-8000, 30000}, 500, {1})).setStart(true);
         for (int layer = 0; layer < 2; ++layer) {
             f.wall(layer, -100000, 40000);
