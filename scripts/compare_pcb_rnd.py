@@ -186,6 +186,8 @@ def main():
     parser.add_argument("--threads", help="boardtool's threads (default: one per processor)")
     parser.add_argument("--pass-batches", action="store_true",
                         help="boardtool routes the passes' connections on board copies on its threads")
+    parser.add_argument("--peer-timeout", type=float,
+                        help="seconds pcb-rnd is given per board (default: the time limit + 600)")
     args = parser.parse_args()
     route_options = ["--time-limit", args.time_limit]
     if args.threads:
@@ -193,6 +195,7 @@ def main():
     if args.pass_batches:
         route_options.append("--pass-batches")
     timeout = float(args.time_limit) + 600.0
+    peer_timeout = args.peer_timeout if args.peer_timeout is not None else timeout
     script_dir = os.path.dirname(os.path.abspath(__file__))
     header = ["board", "connections", "our passes s", "our whole s", "our open", "our vias", "our length mm",
               "pcb-rnd s", "pcb-rnd cpu s", "pcb-rnd rats left", "pcb-rnd vias", "pcb-rnd length mm"]
@@ -210,9 +213,9 @@ def main():
                 print(f"| {name} | {error} |")
                 continue
             try:
-                theirs = run_pcb_rnd(os.path.abspath(design), work, timeout)
+                theirs = run_pcb_rnd(os.path.abspath(design), work, peer_timeout)
             except subprocess.TimeoutExpired:
-                theirs = {"error": f"pcb-rnd did not finish within {timeout:.0f} s"}
+                theirs = {"error": f"pcb-rnd did not finish within {peer_timeout:.0f} s"}
             except RuntimeError as error:
                 theirs = {"error": str(error)}
         row = [name, cell(ours.get("connections"))]

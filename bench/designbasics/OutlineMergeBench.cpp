@@ -5,6 +5,8 @@
 
 #include "designbasics/outlines/CComplexShape.h"
 #include "designbasics/outlines/CShapeInfo.h"
+#include "designbasics/outlines/CVertex.h"
+#include "designbasics/outlines/CVertexList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,24 @@ void BM_MergeRoutedLayer(benchmark::State& state) {
     const std::vector<CBoundaryShape> copper = RoutedLayer(static_cast<int>(state.range(0)), 17);
     long segments = 0;
     for (const CBoundaryShape& b : copper) segments += b.CountSegments();
+    // The vertices of the union's first graph (the points where pieces meet,
+    // and a start on each piece that meets none), found outside the timing:
+    // the merge's growth is measured against segments plus crossings.
+    long crossings = 0;
+    {
+        CShapeInfo::AllocateShapeInfoWs();
+        {
+            CComplexShape shape;
+            for (const CBoundaryShape& b : copper) shape.AddBoundary(b);
+            shape.Normalise();
+            CVertexList graph;
+            shape.FindIntersections(graph, true, true);
+            POSITION pos = nullptr;
+            for (CVertex* v = graph.First(pos); v; v = graph.Next(pos))
+                if (!v->IsDeleted()) ++crossings;
+        }
+        CShapeInfo::FreeShapeInfoWs();
+    }
     int count = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -30,6 +50,7 @@ void BM_MergeRoutedLayer(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
     state.counters["segments"] = static_cast<double>(segments);
+    state.counters["crossings"] = static_cast<double>(crossings);
     state.counters["outlines"] = count;
 }
 BENCHMARK(BM_MergeRoutedLayer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

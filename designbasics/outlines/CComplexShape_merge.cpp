@@ -8,6 +8,7 @@
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
 #include "designbasics/outlines/OutlineTrace.h"
+#include "designbasics/outlines/ShapeCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +95,12 @@ constexpr double kCutoutClearance = 2.0 * 8;
 // however near that shape's edge), and neither inside nor near a cut-out.
 // A clearance from the outline as well left vertices a few units inside
 // another shape visible, and more traces failed.
-bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p) {
-    if (!b.Contains(p, false, true)) return false;
+bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p, ShapeCovers& covers) {
+    if (const ShapeCover* cover = covers.Of(b, ShapeCover::kAskedOftenFrom)) {
+        if (!cover->HoldsOffOutline(p)) return false;
+    } else if (!b.Contains(p, false, true)) {
+        return false;
+    }
     const CBox at(CPoint(static_cast<int>(p.x), static_cast<int>(p.y)), CPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
     for (POSITION pos = b.FirstCutoutPosn(); pos;) {
         const CShape* k = b.NextCutout(pos);
@@ -115,6 +120,10 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
     boxes.reserve(covering.size());
     for (const CoveringShape& c : covering) boxes.push_back(c.extents);
     const BoxIndex index(boxes);
+    // Split by the crossings, a shape in a dense layer has dozens of pieces
+    // and is asked about every vertex in its box: its pieces are indexed.
+    // Nothing changes the shapes while this runs.
+    ShapeCovers covers;
     std::vector<std::size_t> near;
     POSITION vp = nullptr;
     for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
@@ -131,7 +140,7 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
             const CBoundaryShape* b = covering[i].boundary;
             bool through = false;
             for (CEdge* e = v->FirstEdge(ep); e && !through; e = v->NextEdge(ep)) through = e->GetShape() == b;
-            if (!through && (buried = HoldsInside(*b, CLargePoint(at)))) break;
+            if (!through && (buried = HoldsInside(*b, CLargePoint(at), covers))) break;
         }
         if (!buried) continue;
         for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep)) e->SetHidden(true);

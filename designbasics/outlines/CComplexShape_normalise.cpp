@@ -81,10 +81,10 @@ bool ClearOfOutline(const CShape& hole, const CShape& outline) {
 // Whether the middle of one of the hole's segments lies outside the outline
 // (neither inside nor on it): the outline then does not hold the hole. The
 // pieces of the outline among the hole's sides lie on it, the others off it.
-bool OutsideAt(const CShape& outline, const CShape& hole) {
+bool OutsideAt(const CShape& outline, const CShape& hole, const ShapeCover* cover) {
     POSITION pos = nullptr;
     for (const CSegment* s = hole.FirstSegment(pos); s; s = hole.NextSegment(pos))
-        if (!outline.Contains(s->MidPoint(), true)) return true;
+        if (cover ? !cover->HoldsOrTouches(s->MidPoint()) : !outline.Contains(s->MidPoint(), true)) return true;
     return false;
 }
 
@@ -106,7 +106,9 @@ void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& source
             // A hole's sides are pieces of the sources' outlines, so nearly
             // every source is clear of it: a point of the hole outside a
             // short source settles that before its full cover test.
-            if (src.n->CountSegments() < ShapeCover::kWorthFrom && OutsideAt(*src.n, *k)) continue;
+            if (src.n->CountSegments() < ShapeCover::kWorthFrom &&
+                OutsideAt(*src.n, *k, covers.Of(*src.n, ShapeCover::kAskedOftenFrom)))
+                continue;
             const ShapeCover* cover = covers.Of(*src.n);
             if (RegionCovers(src.n, k, cover) != 2) continue;
             if (cover ? !cover->ClearOf(*k, HoleClearance()) : !ClearOfOutline(*k, *src.n)) continue;
@@ -176,8 +178,15 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
             const bool nInverted = src.inverted;
             const CBox& x = src.extents;
             if (bPositive) {
-                drop = !nInverted && (!nPositive || (flag && bInverted)) && x.Covers(eb) == 2 &&
-                       !(n->CountSegments() < ShapeCover::kWorthFrom && OutsideAt(*n, *b)) && RegionCovers(n, b) == 2;
+                drop = !nInverted && (!nPositive || (flag && bInverted)) && x.Covers(eb) == 2;
+                if (drop) {
+                    // The sources are split by their crossings, and every
+                    // hole of a dense layer asks those around it: asked
+                    // often, they are indexed.
+                    const ShapeCover* asked = covers.Of(*n, ShapeCover::kAskedOftenFrom);
+                    drop = !(n->CountSegments() < ShapeCover::kWorthFrom && OutsideAt(*n, *b, asked)) &&
+                           RegionCovers(n, b, asked) == 2;
+                }
                 continue;
             }
             bool nextN = false;

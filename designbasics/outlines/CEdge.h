@@ -1,8 +1,11 @@
 #pragma once
 
 #include "designbasics/outlines/CTypedItemPtrList.h"
+
 #include "platform/corlow/CShape.h"
 #include "platform/pellan/CAngle.h"
+
+#include <cstddef>
 
 // One half of a shape segment as seen from a vertex of the graph: which
 // segment leaves the vertex, in which direction and at which angle, and how
@@ -14,6 +17,12 @@ public:
         : m_point(point), m_positive(positive), m_inverted(inverted), m_shape(shape), m_segment(segment),
           m_reversed(reversed), m_angle(angle), m_centre(centre) {}
     virtual ~CEdge() = default;
+
+    // Edges come and go by the hundred thousand in one merge: they are
+    // carved from blocks of the thread that makes them, freed when its last
+    // edge goes. An edge is made and deleted on one thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     const CPoint& GetPoint() const { return m_point; }
     bool IsFollowed() const { return m_followed; }

@@ -37,6 +37,25 @@ bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol)
     return CEdge::IsOnSegment(point, s, CentreFor(s, e, tol), true, ToleranceFor(s, tol));
 }
 
+// A line left of a piece of the edge's arc too flat to bulge (both its ends
+// on the circle the edge recorded, far off compared with its length) runs
+// along the chord: at the point its direction is off the arc's by up to
+// half the angle the chord spans. That much more is allowed.
+bool AgreesAsChord(const CSegment& s, const CEdge& e, const CPoint& point) {
+    if (s.IsArc()) return false;
+    const double length = PointLargeDistance(s.Start(), s.End());
+    const double r1 = PointLargeDistance(CLargePoint(s.Start()), e.GetCentre());
+    const double r2 = PointLargeDistance(CLargePoint(s.End()), e.GetCentre());
+    if (length == 0 || std::fabs(r1 - r2) > CVertex::VertexTolerance || r1 <= 2 * length) return false;
+    // The edge runs round that centre (a line's edge records its own
+    // middle, about which it runs straight out).
+    const long across = AngleDifference(e.GetAngle(), PointAngle(CLargePoint(point), e.GetCentre())).Value();
+    const long tol = CEdge::AngleTolerance.Value();
+    if (std::labs(across - CAngle::kQuarterTurn) > tol && std::labs(across - 3 * CAngle::kQuarterTurn) > tol) return false;
+    const double halfSpan = std::asin(length / (r1 + r2)) * 180.0 / 3.14159265358979 * 100000.0;
+    return DirectionAgrees(s, e, point, CEdge::AngleTolerance.Value() + static_cast<long>(std::ceil(halfSpan)));
+}
+
 // The segment of the edge's shape on which the point lies, searched from the
 // edge's segment round the shape with a growing tolerance; the nearest
 // segment when none is found within the last tolerance.
@@ -49,7 +68,7 @@ POSITION SearchSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
             const CSegment& s = shape.GetSegment(pos);
             if (!OnSegment(point, s, e, tol)) continue;
             const CPoint& end = e.IsReversed() ? s.End() : s.Start();
-            if (DirectionAgrees(s, e, point) || end == point) {
+            if (DirectionAgrees(s, e, point) || end == point || AgreesAsChord(s, e, point)) {
                 tolUsed = tol;
                 return pos;
             }

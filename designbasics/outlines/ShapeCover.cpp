@@ -20,7 +20,7 @@ ShapeCover::ShapeCover(const CShape& shape) : m_shape(shape), m_segments(shape) 
     if (!m_segments.index) m_segments.index.emplace(m_segments.boxes);
 }
 
-bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
+bool ShapeCover::OnOutline(const CLargePoint& p) const {
     // On the outline (within the near-point test's 1e-9) only where a
     // segment's box, widened to whole units, holds the point.
     const CBox around(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
@@ -28,9 +28,17 @@ bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
     std::vector<std::size_t> near;
     m_segments.index->Meeting(around, 0, near);
     for (const std::size_t k : near)
-        if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= 1e-9) return false;
+        if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= 1e-9) return true;
+    return false;
+}
+
+bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
     // Off the outline: the containment test's answer is its winding alone.
-    return Winding(p) != 0;
+    return !OnOutline(p) && Winding(p) != 0;
+}
+
+bool ShapeCover::HoldsOrTouches(const CLargePoint& p) const {
+    return OnOutline(p) || Winding(p) != 0;
 }
 
 int ShapeCover::Covers(const CShape& other) const {
@@ -66,8 +74,8 @@ bool ShapeCover::ClearOf(const CShape& other, double clearance) const {
     return true;
 }
 
-const ShapeCover* ShapeCovers::Of(const CShape& shape) {
-    if (shape.CountSegments() < ShapeCover::kWorthFrom) return nullptr;
+const ShapeCover* ShapeCovers::Of(const CShape& shape, int minSegments) {
+    if (shape.CountSegments() < minSegments) return nullptr;
     std::unique_ptr<ShapeCover>& cover = m_covers[&shape];
     if (!cover) cover = std::make_unique<ShapeCover>(shape);
     return cover.get();

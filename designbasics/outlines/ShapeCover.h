@@ -20,10 +20,18 @@ public:
     // Whether every end and middle of the other's segments lies farther
     // than clearance from the outline.
     bool ClearOf(const CShape& other, double clearance) const;
+    // Outlines asked about many points each (every vertex or hole near
+    // them) are worth an index from this many segments.
+    static constexpr int kAskedOftenFrom = 16;
+
+    // Whether p lies strictly inside (off the outline, winding nonzero):
+    // CShape::Contains (p, false).
+    bool HoldsOffOutline(const CLargePoint& p) const;
+    // Whether p lies inside or on the outline: CShape::Contains (p, true).
+    bool HoldsOrTouches(const CLargePoint& p) const;
 
 private:
-    // Whether p lies strictly inside (off the outline, winding nonzero).
-    bool HoldsOffOutline(const CLargePoint& p) const;
+    bool OnOutline(const CLargePoint& p) const;
     // The winding of the outline round p, from the segments whose boxes
     // meet the ray from p to the right: the others add nothing.
     int Winding(const CLargePoint& p) const;
@@ -37,8 +45,9 @@ private:
 // change while it lives. Looked up by address only, never walked.
 class ShapeCovers {
 public:
-    // Null for a short outline: it is asked directly.
-    const ShapeCover* Of(const CShape& shape);
+    // Null for a short outline: it is asked directly. A step that asks each
+    // outline many questions indexes shorter ones too (from minSegments).
+    const ShapeCover* Of(const CShape& shape, int minSegments = ShapeCover::kWorthFrom);
     // CShape::Covers (shape covers other), through the index of a long shape.
     int Covers(const CShape& shape, const CShape& other);
 

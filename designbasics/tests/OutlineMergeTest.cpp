@@ -353,6 +353,42 @@ std::vector<JointCase> JointCases() {
          {Track({8585729, 3542515}, {8762989, 3542515}, {8762989, 3567515}, {8585729, 3567515}),
           Track({8991902, 3567515}, {8663922, 3567515}, {8663922, 3542515}, {8991902, 3542515}),
           Track({8655083, 3563854}, {8390965, 3299736}, {8408643, 3282058}, {8672761, 3546176})}},
+        // A chain of two tracks at 45 degrees, crossed at its joint by a
+        // third whose side passes 8 units off the joint's corners: one end
+        // arc leaves the crossing along the other track's side at an angle
+        // a few hundredths of a degree off, bending into that track. Ordered
+        // by that angle it lay outside the track, and a trace failed.
+        {"JointCrossedBesideItsCorners",
+         {Track({5336564, 4264567}, {5493842, 4107289}, {5511520, 4124967}, {5354242, 4282245}),
+          Track({5184241, 3962608}, {5411377, 4189744}, {5393699, 4207422}, {5166563, 3980286}),
+          Track({5411376, 4189743}, {5629968, 4408335}, {5612290, 4426013}, {5393698, 4207421})}},
+        // The same with the chain's first track left out: the corner of the
+        // other's end, 6 units from the crossing, split its side there.
+        {"TrackEndBesideASide",
+         {Track({5336564, 4264567}, {5493842, 4107289}, {5511520, 4124967}, {5354242, 4282245}),
+          Track({5411376, 4189743}, {5629968, 4408335}, {5612290, 4426013}, {5393698, 4207421})}},
+        // Two crossings 56 units apart on a pad's circle: the piece of arc
+        // between them is too flat to bulge and becomes a line, whose
+        // direction is off the arc's by more than the angle tolerance. The
+        // second crossing did not see itself on that line, took the pad's
+        // other half-circle and moved its end onto itself, carrying the
+        // first crossing's segment ends along.
+        {"PadCrossedTwiceCloseTogether",
+         {Circle(-1267504, 4590903, 35000),
+          Track({-1004806, 4923852}, {-1320857, 4607801}, {-1303180, 4590124}, {-987129, 4906175}),
+          Track({-1320858, 4607802}, {-1594066, 4334594}, {-1576388, 4316916}, {-1303180, 4590124})}},
+        // Again on a pad's circle, crossed by two tracks side by side.
+        {"PadBetweenTwoTracks",
+         {Track({4002489, 8991893}, {3717670, 8707074}, {3735347, 8689397}, {4020166, 8974216}),
+          Circle(4026094, 8945535, 35000),
+          Track({3667038, 8621069}, {4052042, 9006073}, {4034364, 9023751}, {3649360, 8638747})}},
+        // The same on a joint's end arc, crossed twice close together by
+        // the next track's turn.
+        {"TurnCrossingAJointArcTwice",
+         {Track({6100513, 3471528}, {5799974, 3471528}, {5799974, 3446528}, {6100513, 3446528}),
+          Track({5799974, 3471528}, {5602347, 3471528}, {5602347, 3446528}, {5799974, 3446528}),
+          Track({5411549, 3799571}, {5780871, 3430249}, {5798549, 3447927}, {5429227, 3817249}),
+          Track({5780871, 3430249}, {5825018, 3386102}, {5842695, 3403779}, {5798548, 3447926})}},
     };
 }
 
@@ -426,6 +462,31 @@ TEST(OutlineMerge, RoutedLayersTraceWithTheirArcs) {
         POSITION pos = nullptr;
         for (CBoundaryShape* b = shape.FirstBoundary(pos); b; b = shape.NextBoundary(pos))
             EXPECT_GT(ArcsOf(CComplexShape(*b)), 0) << oracle::Describe(*b);
+    }
+}
+
+// A grid of tracks over a pad: the crossings split every shape into dozens
+// of pieces, those of two tracks over the pad lie inside it (no outline of
+// the union passes them), and the grid's cells beside the pad are holes
+// whose sides are pieces of the tracks. The shapes asked about each vertex
+// and hole are then long enough to be asked through their pieces' index.
+TEST(OutlineMerge, GridOfTracksOverAPad) {
+    std::vector<CBoundaryShape> copper = {Box(250000, 250000, 1750000, 1750000)};
+    for (int k = 0; k < 9; ++k) {
+        const int at = k * 250000;
+        copper.push_back(Capsule(1000000, at, 2100000, 12500, 0));
+        copper.push_back(Capsule(at, 1000000, 2100000, 12500, std::numbers::pi / 2));
+    }
+    const MergeCase c{"grid", copper, {}, 1, 0};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "in reversed order" : "in order");
+        CComplexShape shape;
+        const int count = c.Run(shape, reversed);
+        ExpectLikeOracle(c, shape, count);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(shape.LastTraceReport().failed, 0);
+        // The grid's 8 x 8 cells less the 6 x 6 under the pad.
+        EXPECT_EQ(oracle::Of(shape).holes, 64 - 36);
     }
 }
 

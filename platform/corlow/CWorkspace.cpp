@@ -1,7 +1,7 @@
 #include "platform/corlow/CWorkspace.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace {
@@ -11,9 +11,12 @@ struct Slot {
     CWorkspace::DeleteFunction deleteFunction = nullptr;
     CWorkspace::CopyFunction copyFunction = nullptr;
     // The workspaces holding a value in this slot, for freeing (the order
-    // in which values are freed makes no difference).
-    std::set<CWorkspace*> holders;
-    // The same in the order they got their values, for walks.
+    // in which values are freed makes no difference), each with its place
+    // in the walk order.
+    std::map<CWorkspace*, std::size_t> holders;
+    // The same in the order they got their values, for walks; a value that
+    // went leaves a null (taking it out of the middle moved every later
+    // one, and freeing the values of many items grew with their square).
     std::vector<CWorkspace*> order;
 };
 
@@ -50,7 +53,7 @@ void CWorkspace::Free(int slot) {
     s->order.clear();
     // Each holder drops its value; the delete function may look at it first.
     while (!s->holders.empty()) {
-        CWorkspace* holder = *s->holders.begin();
+        CWorkspace* holder = s->holders.begin()->first;
         holder->DeleteValue(slot);
         s = FindSlot(slot);
     }
@@ -105,7 +108,7 @@ void CWorkspace::SetValue(int slot, INT_PTR value, bool noDelete) {
         DeleteValue(slot);
     }
     m_entries.push_back({slot, value});
-    s->holders.insert(this);
+    s->holders[this] = s->order.size();
     s->order.push_back(this);
 }
 
@@ -114,9 +117,11 @@ void CWorkspace::Reset(int slot) {
     if (it == m_entries.end()) return;
     m_entries.erase(it);
     if (Slot* s = FindSlot(slot)) {
-        s->holders.erase(this);
-        auto o = std::find(s->order.begin(), s->order.end(), this);
-        if (o != s->order.end()) s->order.erase(o);
+        if (auto h = s->holders.find(this); h != s->holders.end()) {
+            if (h->second < s->order.size()) s->order[h->second] = nullptr;
+            s->holders.erase(h);
+        }
+        if (s->holders.empty()) s->order.clear();
     }
 }
 
@@ -142,9 +147,10 @@ CDesignItem* CWorkspace::First(int slot, POSITION& pos, void* design, void* page
 }
 
 CDesignItem* CWorkspace::Next(int slot, POSITION& pos, void*, void*, bool) {
-    // pos holds the number of holders passed so far.
+    // pos holds the place in the walk order after the last holder given.
     const Slot* s = FindSlot(slot);
-    const auto index = reinterpret_cast<std::size_t>(pos);
+    auto index = reinterpret_cast<std::size_t>(pos);
+    while (s && index < s->order.size() && !s->order[index]) ++index;
     if (!s || index >= s->order.size()) {
         pos = nullptr;
         return nullptr;

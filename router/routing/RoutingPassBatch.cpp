@@ -468,6 +468,8 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
                                                         Region& region) {
     board::RouterBoard& board = host_->board();
     Result result;
+    result.itemId = connection.item->getId();
+    result.net = connection.net;
     board::ItemSet ripped;
     const auto started = std::chrono::steady_clock::now();
     {
@@ -483,7 +485,8 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
         addToRegion(board, removed, region);
         board.popSnapshot();
     }
-    counters_.inPlaceSeconds += secondsSince(started);
+    result.seconds = secondsSince(started);
+    counters_.inPlaceSeconds += result.seconds;
     result.ripped = static_cast<int>(ripped.size());
     for (const board::BoardItemPtr& item : ripped) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return result;
@@ -492,6 +495,9 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
 RoutingPassBatch::Result RoutingPassBatch::apply(const Connection& connection, const Trial& trial) {
     board::RouterBoard& board = host_->board();
     Result result;
+    result.itemId = connection.item->getId();
+    result.net = connection.net;
+    result.seconds = trial.seconds;
     result.ripped = trial.ripped;
     result.rippedNets = trial.rippedNets;
     const auto lock = board.writeLock();

@@ -55,10 +55,16 @@ public:
 
     // What one connection of a batch did on the real board.
     struct Result {
+        // The connection: its item's id and the net.
+        int itemId = 0;
+        int net = 0;
         bool connected = false;
         // The items the connection ripped up, and their nets.
         int ripped = 0;
         std::set<int> rippedNets;
+        // Time of its search and insertion, on a replica or in place
+        // (figures only).
+        double seconds = 0.0;
     };
     // How the batches' connections reached the real board.
     struct Counters {
@@ -89,6 +95,7 @@ public:
         std::set<int> planeMissNets;
         int startRipupCost = 0;
         bool noFanout = false;
+        bool squareRipupGrowth = false;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.

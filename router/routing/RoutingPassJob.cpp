@@ -72,12 +72,13 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& ba
     layerTraceCosts_ = basis.layerTraceCosts;
     stopRule_ = basis.stopRule;
     planeMissNets_ = basis.planeMissNets;
+    squareRipupGrowth_ = basis.squareRipupGrowth;
 }
 
 RoutingPassJob::~RoutingPassJob() = default;
 
 RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
-    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_};
+    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_, squareRipupGrowth_};
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
@@ -89,6 +90,10 @@ int RoutingPassJob::ripupCostForPass(int startRipupCost, int passNumber) {
     // A 32-bit product would wrap negative on long runs.
     const std::int64_t product = static_cast<std::int64_t>(startRipupCost) * passNumber;
     return static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(), INT_LIMIT));
+}
+
+int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
+    return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
 }
 
 bool RoutingPassJob::pollStop() {
@@ -128,6 +133,8 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
 
 bool RoutingPassJob::run() {
     const int maxPass = settings_->maxPasses;
+    squareRipupGrowth_ =
+        static_cast<int>(openConnections(*board_, routeOnly_).size()) >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
     if (settings_->passBatches) {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
@@ -237,6 +244,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     if (batch_) batch_->beginPass();
     const std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
+    const int openAtStart = static_cast<int>(pending.size());
     lastPass_ = PassCounters{static_cast<int>(pending.size()), 0, 0, 0};
     if (pending.empty()) {
         setAirLine(std::nullopt);
@@ -246,6 +254,24 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     int routed = 0;
     int failed = 0;
     int ripped = 0;
+    // The board as the pass found it, for a stop part-way through (the
+    // optimiser's quiet passes have their own).
+    const bool keepStart = reportProgress;
+    // The level is merged into the one before when the pass ends by an
+    // exception.
+    struct PassLevel {
+        board::RouterBoard* board = nullptr;
+        ~PassLevel() {
+            if (board == nullptr) return;
+            const auto lock = board->writeLock();
+            board->popSnapshot();
+        }
+    } passLevel;
+    if (keepStart) {
+        const auto lock = board_->writeLock();
+        board_->newSnapshot();
+        passLevel.board = board_;
+    }
     if (reportProgress) {
         host_->statusBar().showRoutingProgress(remaining, 0, 0, 0);
         host_->reportRoutingProgress(0, passNumber, maxPasses, 0, remaining, 0, 0);
@@ -278,6 +304,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             }
             --remaining;
             ripped += result.ripped;
+            if (observer_) observer_({passNumber, result});
             // What was ripped up is open now and rerouted in the next pass.
             if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
             lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
@@ -291,9 +318,22 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         if (results.empty() && (stopRequested_ || pollStop())) break;
     }
     if (stopRequested_) {
-        // Ends at once: what went in stays, no stop-rule bookkeeping.
+        // Ends at once, no stop-rule bookkeeping. What went in stays, unless
+        // the board is worse than the pass found it: the connections that
+        // its rip-ups opened are rerouted only later in the pass or in the
+        // next one, and a stop (the run's deadline) part-way through may
+        // leave more open than the pass closed.
+        if (keepStart) {
+            passLevel.board = nullptr;
+            keepBetterOfPass(openAtStart);
+        }
         setAirLine(std::nullopt);
         return false;
+    }
+    if (keepStart) {
+        passLevel.board = nullptr;
+        const auto lock = board_->writeLock();
+        board_->popSnapshot();
     }
     if (stopRule_.afterPass(ripped, failed, routed) == StopRule::Verdict::END) {
         setAirLine(std::nullopt);
@@ -305,18 +345,36 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     return true;
 }
 
+void RoutingPassJob::keepBetterOfPass(int openAtStart) {
+    // The trials under way are done with: the board is the real one alone.
+    if (batch_) batch_->beginPass();
+    const int openNow =
+        static_cast<int>(openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr).size());
+    const auto lock = board_->writeLock();
+    if (openNow > openAtStart) {
+        board_->undo(nullptr);
+        passTakenBack_ = true;
+    } else {
+        board_->popSnapshot();
+    }
+}
+
 std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenConnection>& queue, int passNumber) {
     if (batch_) return batch_->route(queue, passNumber);
     const OpenConnection open = queue.front();
     queue.pop_front();
     RoutingPassBatch::Result result;
+    result.itemId = open.item->getId();
+    result.net = open.net;
     board::ItemSet rippedItems;
+    const auto started = std::chrono::steady_clock::now();
     {
         // One connection is one step: painters wait for its end.
         const auto lock = board_->writeLock();
         board_->openChangedArea();
         result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.ripped = static_cast<int>(rippedItems.size());
     for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return {std::move(result)};
@@ -343,7 +401,8 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);
     } else {
-        parameters.setRipupCost(ripupCostForPass(startRipupCost_, passNumber));
+        parameters.setRipupCost(squareRipupGrowth_ ? passRipupCost(startRipupCost_, passNumber)
+                                                   : ripupCostForPass(startRipupCost_, passNumber));
         parameters.setRipupPass(1);
     }
     // The search's effort grows with the pass; the last chance before the

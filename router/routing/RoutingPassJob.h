@@ -57,6 +57,14 @@ public:
         double cpuSeconds = 0.0;
     };
 
+    // What one connection of a pass did (figures only: they never steer the
+    // routing).
+    struct ConnectionFigures {
+        int pass = 0;
+        RoutingPassBatch::Result result;
+    };
+    using ConnectionObserver = std::function<void(const ConnectionFigures&)>;
+
     // An item whose connected group on the net does not hold the whole net.
     using OpenConnection = RoutingPassBatch::Connection;
     // Which open connections the passes route (all when empty).
@@ -144,6 +152,16 @@ public:
     static int connectionTimeLimitMs(int passNumber);
     // startRipupCost x pass, saturated to the int range.
     static int ripupCostForPass(int startRipupCost, int passNumber);
+    // startRipupCost x pass x pass, saturated: the rip-up cost of the passes
+    // of run() on a board that starts with SQUARE_RIPUP_GROWTH_CONNECTIONS
+    // open connections or more. There the early passes rip up hundreds of
+    // what the pass before routed (video, 1,345 connections: 304 items in
+    // pass 2 at cost 200, 215 at 400), and a cost growing with the square
+    // leaves fewer connections open after pass 2 (236 against 344) and at
+    // the time limit. On the smaller example boards the cost growing with
+    // the pass left as few or fewer open.
+    static int passRipupCost(int startRipupCost, int passNumber);
+    static constexpr int SQUARE_RIPUP_GROWTH_CONNECTIONS = 1000;
 
     bool stopRequested() const { return stopRequested_; }
     const StopRule& stopRule() const { return stopRule_; }
@@ -151,8 +169,13 @@ public:
     const PassCounters& lastPassCounters() const { return lastPass_; }
     // Passes that run() and runPass() ran so far.
     int passesRun() const { return passesRun_; }
+    // A stop part-way through a pass took the pass's changes back.
+    bool passTakenBack() const { return passTakenBack_; }
     // Every pass that run() and runPass() ran so far.
     const std::vector<PassFigures>& passFigures() const { return passFigures_; }
+    // Told of every connection that run() and runPass() decide, on the job's
+    // thread.
+    void observeConnections(ConnectionObserver observer) { observer_ = std::move(observer); }
     // How the batches of the last run() reached the board.
     const RoutingPassBatch::Counters& batchCounters() const { return batchCounters_; }
 
@@ -172,6 +195,10 @@ private:
 
     bool routePass(int passNumber, int maxPasses, bool reportProgress);
     void setAirLine(std::optional<geometry::RealLine> line);
+    // After a stop part-way through a pass: the pass's changes are taken
+    // back when they left more connections open than the pass found
+    // (openAtStart), kept otherwise.
+    void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
     // The tightening after a routed connection and after the tidy-up.
@@ -193,7 +220,10 @@ private:
     std::optional<std::set<int>> onlyNets_;
     PassCounters lastPass_;
     int passesRun_ = 0;
+    bool passTakenBack_ = false;
+    bool squareRipupGrowth_ = false;
     std::vector<PassFigures> passFigures_;
+    ConnectionObserver observer_;
     // Nets whose path into a plane ended on a piece of the pour apart from
     // the group it was to join: no copper area is a terminal of them since.
     std::set<int> planeMissNets_;

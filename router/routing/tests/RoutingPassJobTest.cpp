@@ -47,6 +47,19 @@ TEST_P(RipupCostForPass, ProductSaturates) {
     EXPECT_EQ(RoutingPassJob::ripupCostForPass(GetParam().a, GetParam().b), GetParam().expected);
 }
 
+class PassRipupCost : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(PassRipupCost, SquareOfThePassSaturates) {
+    EXPECT_EQ(RoutingPassJob::passRipupCost(GetParam().a, GetParam().b), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PassRipupCost,
+                         ::testing::Values(IntCase{"Pass1", 100, 1, 100}, IntCase{"Pass2", 100, 2, 400},
+                                           IntCase{"Pass5", 100, 5, 2500}, IntCase{"StartZero", 0, 7, 0},
+                                           IntCase{"WouldWrapNegative", 100, 5000, INT_MAX},
+                                           IntCase{"NegativeSaturatesLow", -100, 5000, INT_MIN}),
+                         [](const auto& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Table, RipupCostForPass,
                          ::testing::Values(IntCase{"Pass1", 100, 1, 100}, IntCase{"Pass5", 100, 5, 500},
                                            IntCase{"WouldWrapNegative", 100, 30000000, INT_MAX},
@@ -159,6 +172,67 @@ TEST(RoutingPassJobRun, StopRequestedBetweenItemsKeepsWhatWentIn) {
     EXPECT_EQ(job.lastPassCounters().routed, 1);
     EXPECT_EQ(job.lastPassCounters().failed, 0);
     EXPECT_EQ(jb.settings.currentPass, 1); // a stopped pass is not completed
+}
+
+// Two walls across the board, at x = -9000 and x = 9000, each with one gap
+// on layer 0 wide enough for a single trace (layer 1 closed). Net 1 passes
+// the left gap, net 2 the right one; net 3 runs from the far left to the
+// far right through both.
+void twoGaps(JobBoard& jb) {
+    for (const int x : {-9000, 9000}) {
+        jb.b.keepout(geometry::AxisBox(x - 1000, -100000, x + 1000, -500), 0);
+        jb.b.keepout(geometry::AxisBox(x - 1000, 500, x + 1000, 100000), 0);
+        jb.b.keepout(geometry::AxisBox(x - 1000, -100000, x + 1000, 100000), 1);
+    }
+    jb.pin({-20000, 20000}, {1});
+    jb.pin({0, 20000}, {1});
+    jb.pin({0, -20000}, {2});
+    jb.pin({20000, -20000}, {2});
+}
+
+// A stop part-way through a pass: what the pass did stays when it left no
+// more connections open than the pass found; a pass whose rip-ups left more
+// open is taken back, and the board is the one the pass found. The stop
+// comes after the pass's first connection, net 3's (its pins come last).
+TEST(RoutingPassJobRun, StopPartWayKeepsTheBetterBoard) {
+    struct Case {
+        const char* name;
+        bool gapsTaken; // nets 1 and 2 are routed before the pass
+        int openBefore;
+        int openAfter;
+        bool takenBack;
+    };
+    for (const Case& c : {Case{"net 3 routed through free gaps", false, 4, 3, false},
+                          Case{"net 3 ripped up both nets in the gaps", true, 2, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb;
+        twoGaps(jb);
+        if (c.gapsTaken) {
+            RoutingPassJob first(*jb.host, jb.settings, true, true, 100);
+            first.run();
+            ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+            jb.settings.currentPass = 1;
+        }
+        jb.pin({-20000, 60000}, {4});
+        jb.pin({-14000, 60000}, {4});
+        jb.pin({-20000, 0}, {3});
+        jb.pin({20000, 0}, {3});
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), c.openBefore);
+        const std::vector<std::string> before = JobBoard::dump(jb.b.board());
+        HookStatusBar bar;
+        HeadlessRoutingHost host(jb.b.board(), &bar);
+        bar.onRouting = [&](int, int routed, int, int) {
+            if (routed >= 1) host.stopFlag().request();
+        };
+        RoutingPassJob job(host, jb.settings, true, true, 100);
+        EXPECT_FALSE(job.run());
+        EXPECT_EQ(job.passesRun(), 1);
+        EXPECT_EQ(job.lastPassCounters().routed, 1);
+        EXPECT_EQ(job.lastPassCounters().ripped > 0, c.gapsTaken);
+        EXPECT_EQ(job.passTakenBack(), c.takenBack);
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), c.openAfter);
+        if (c.takenBack) EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
+    }
 }
 
 TEST(RoutingPassJobRun, HostStopBeforeTheRunRoutesNothing) {

@@ -1,0 +1,244 @@
+// Where a whole autoroute run of a design file spends its time: the
+// routing passes pass by pass (open connections at the start, routed,
+// failed, items ripped up, connections routed again after a rip-up, wall
+// and processor time), the connections that failed most often and those
+// that took the most time, then the optimiser and the closing plane passes.
+// A profile, not a timed test: run it by hand on a quiet machine.
+//
+//   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches]
+//                 [--angle 45|90|any] [--passes N] [--no-optimize]
+#include "router/board/CopperArea.h"
+#include "router/board/Net.h"
+#include "router/board/NetTable.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/RoutingJobSettings.h"
+#include "router/board/RuleBook.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/geometry/Clock.h"
+#include "router/routing/BoardJobSettings.h"
+#include "router/routing/ClosingPlaneReserve.h"
+#include "router/routing/DeadlineRoutingHost.h"
+#include "router/routing/PinFanoutJob.h"
+#include "router/routing/RatsNest.h"
+#include "router/routing/RouteOptimizerJob.h"
+#include "router/routing/RoutingHost.h"
+#include "router/routing/RoutingPassJob.h"
+#include "tools/boardtool/DesignLoad.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace marrowick;
+
+class SteadyClock final : public geometry::Clock {
+public:
+    std::int64_t nowMilliseconds() const override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int openCount(const board::RouterBoard& board) { return routing::RatsNest(board).incompleteCount(); }
+
+struct ConnectionHistory {
+    int tries = 0;
+    int fails = 0;
+    int routed = 0;
+    double seconds = 0.0;
+};
+
+std::string netName(const board::RouterBoard& board, int net) {
+    const board::Net* n = board.rules().netTable().getNet(net);
+    return n != nullptr ? n->name() : std::to_string(net);
+}
+
+int usage() {
+    std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches] "
+                 "[--angle 45|90|any] [--passes N] [--no-optimize]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string path = argv[1];
+    std::optional<double> timeLimit;
+    int threads = 0;
+    bool batches = false;
+    bool optimize = true;
+    std::optional<int> passes;
+    std::optional<board::AngleRule> angle;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--pass-batches") batches = true;
+        else if (option == "--no-optimize") optimize = false;
+        else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
+        else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
+        else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
+        else if (option == "--angle" && hasValue) {
+            const std::string value = argv[++i];
+            angle = value == "90" ? board::AngleRule::ORTHOGONAL_90
+                    : value == "any" ? board::AngleRule::ANY_ANGLE
+                                     : board::AngleRule::DIAGONAL_45;
+        } else return usage();
+    }
+
+    designfile::BoardReadTarget target;
+    std::string error;
+    std::ostringstream readMessages;
+    if (!tools::DesignLoad::load(path, target, error, readMessages)) {
+        std::cerr << path << ": " << error << "\n";
+        return 1;
+    }
+    board::RouterBoard& board = *target.board();
+    board::RoutingJobSettings settings = target.routingJobSettings() ? *target.routingJobSettings()
+                                                                     : routing::BoardJobSettings::defaultsFor(board);
+    if (passes) settings.setMaxRoutingPasses(*passes);
+    if (!optimize) settings.setOptimizerOn(false);
+    if (angle && *angle != board.rules().angleRule()) {
+        settings.setAngleRule(*angle);
+        board.rules().setAngleRule(*angle);
+        board.searchTrees().clearCompensatedTrees();
+    }
+    board.forEachItem([&](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(false);
+    });
+
+    const SteadyClock clock;
+    const geometry::Clock* oldClock = &board.clock();
+    board.setClock(clock);
+    const std::int64_t startMs = clock.nowMilliseconds();
+    std::optional<std::int64_t> deadline;
+    if (timeLimit) deadline = startMs + static_cast<std::int64_t>(std::ceil(*timeLimit * 1000.0));
+    routing::HeadlessRoutingHost headless(board);
+    headless.settings() = routing::BoardJobSettings::routeSettings(settings, board);
+    routing::DeadlineRoutingHost host(headless, clock, deadline);
+    routing::DeadlineRoutingHost mainHost(
+        host, clock, routing::ClosingPlaneReserve::deadlineBeforeClosing(board, startMs, deadline));
+    routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
+    job.threads = threads;
+    job.passBatches = batches;
+
+    const int openAtStart = openCount(board);
+    std::printf("%s: %d open connections, %d layers, batches %s, threads %d, time limit %s\n", path.c_str(),
+                openAtStart, board.layerCount(), batches ? "on" : "off", threads,
+                timeLimit ? std::to_string(*timeLimit).c_str() : "none");
+    const auto seconds = [&] { return static_cast<double>(clock.nowMilliseconds() - startMs) / 1000.0; };
+
+    if (job.fanout && !mainHost.isStopRequested()) {
+        const double t = seconds();
+        routing::PinFanoutJob::run(mainHost, job);
+        std::printf("fanout: %.1f s\n", seconds() - t);
+    }
+    std::map<std::pair<int, int>, ConnectionHistory> history;
+    std::set<std::pair<int, int>> routedOnce;
+    std::map<int, int> reroutedInPass;
+    std::map<int, double> failedSeconds;
+    const double passStart = seconds();
+    bool takenBack = false;
+    if (job.autoroute && !mainHost.isStopRequested()) {
+        routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
+        passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
+            const std::pair<int, int> key(f.result.itemId, f.result.net);
+            ConnectionHistory& h = history[key];
+            ++h.tries;
+            h.seconds += f.result.seconds;
+            if (f.result.connected) {
+                ++h.routed;
+                if (!routedOnce.insert(key).second) ++reroutedInPass[f.pass];
+            } else {
+                ++h.fails;
+                failedSeconds[f.pass] += f.result.seconds;
+            }
+        });
+        passJob.run();
+        takenBack = passJob.passTakenBack();
+        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s\n", "pass", "open", "routed", "failed", "ripped",
+                    "again", "wall s", "cpu s", "cpu/w", "fail s");
+        for (const auto& p : passJob.passFigures())
+            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f\n", p.pass, p.counters.connections,
+                        p.counters.routed, p.counters.failed, p.counters.ripped, reroutedInPass[p.pass],
+                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass]);
+        if (batches) {
+            const auto& c = passJob.batchCounters();
+            std::printf("batches: trials %d applied %d deferred %d in place %d; waited %.1f s, trials %.1f s, "
+                        "in place %.1f s, mean under way %.1f\n",
+                        c.trials, c.applied, c.deferred, c.routedInPlace, c.waitSeconds, c.trialSeconds,
+                        c.inPlaceSeconds,
+                        c.applied + c.deferred > 0 ? static_cast<double>(c.inFlightSum) /
+                                                         (c.applied + c.deferred + c.routedInPlace)
+                                                   : 0.0);
+            std::printf("batches' trials scheduled on 1 / 2 / 4 / 8 / 16 idle threads:");
+            for (const double t : c.scheduledOn) std::printf(" %.1f", t);
+            std::printf(" s (in place %.1f s besides)\n", c.inPlaceSeconds);
+        }
+    }
+    const double passEnd = seconds();
+    std::printf("passes: %.1f s, %d open%s\n", passEnd - passStart, openCount(board),
+                takenBack ? " (a pass cut short by the stop was taken back)" : "");
+
+    std::vector<std::pair<std::pair<int, int>, ConnectionHistory>> rows(history.begin(), history.end());
+    double total = 0.0;
+    int everFailed = 0;
+    int failedThrice = 0;
+    for (const auto& [key, h] : rows) {
+        total += h.seconds;
+        if (h.fails > 0) ++everFailed;
+        if (h.fails >= 3) ++failedThrice;
+    }
+    std::printf("connections tried: %zu, %.1f s in all; failed at least once %d, at least 3 times %d\n",
+                rows.size(), total, everFailed, failedThrice);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.second.fails != b.second.fails ? a.second.fails > b.second.fails : a.second.seconds > b.second.seconds;
+    });
+    std::printf("most failed (item net: tries fails routed seconds):\n");
+    for (std::size_t i = 0; i < rows.size() && i < 12 && rows[i].second.fails > 0; ++i)
+        std::printf("  %d %s: %d %d %d %.1f\n", rows[i].first.first, netName(board, rows[i].first.second).c_str(),
+                    rows[i].second.tries, rows[i].second.fails, rows[i].second.routed, rows[i].second.seconds);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+    double top = 0.0;
+    for (std::size_t i = 0; i < rows.size() && i < 20; ++i) top += rows[i].second.seconds;
+    std::printf("slowest 20 connections: %.1f s of %.1f s; slowest:\n", top, total);
+    for (std::size_t i = 0; i < rows.size() && i < 8; ++i)
+        std::printf("  %d %s: %d %d %d %.1f\n", rows[i].first.first, netName(board, rows[i].first.second).c_str(),
+                    rows[i].second.tries, rows[i].second.fails, rows[i].second.routed, rows[i].second.seconds);
+
+    if (job.optimize && job.optimizerPasses >= 0 && !mainHost.isStopRequested()) {
+        const double t = seconds();
+        const double cpu = cpuSeconds();
+        routing::RouteOptimizerJob optimizer(mainHost, job);
+        optimizer.run();
+        std::printf("optimiser: %.1f s wall, %.1f s cpu, %d passes, budget used up %d, %d open\n", seconds() - t,
+                    cpuSeconds() - cpu, optimizer.passesRun(), optimizer.budgetUsedUp() ? 1 : 0, openCount(board));
+    }
+    if (job.autoroute) {
+        const double t = seconds();
+        const int closing = routing::RoutingPassJob::closePlanes(host, job);
+        std::printf("closing plane passes: %d, %.1f s\n", closing, seconds() - t);
+    }
+    std::printf("end: %.1f s, %d open, %d vias, deadline seen %d\n", seconds(), openCount(board),
+                static_cast<int>(board.allVias().size()), host.deadlineSeen() || mainHost.deadlineSeen() ? 1 : 0);
+    board.setClock(*oldClock);
+    return 0;
+}
