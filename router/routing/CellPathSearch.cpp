@@ -1,11 +1,13 @@
 #include "router/routing/CellPathSearch.h"
 
+#include "router/routing/CellArena.h"
 #include "router/routing/GrowingCell.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/SearchHost.h"
+#include "router/routing/SectionSearchState.h"
 #include "router/board/BoardItem.h"
 #include "router/board/ComponentPin.h"
 #include "router/board/PathTrace.h"
@@ -19,6 +21,7 @@
 #include "router/geometry/LineBoundedShape.h"
 #include "router/geometry/OctagonBox.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace marrowick::routing {
@@ -49,7 +52,8 @@ CellPathSearch::CellPathSearch(SearchHost& host, const RouteParameters& paramete
     : host_(&host), parameters_(&parameters),
       itemTree_(host.tree() ? host.tree() : &host.board().searchTrees().defaultTree()),
       estimator_(parameters.allLayerTraceCosts(), parameters.activeLayers(), parameters.viaCost()),
-      random_(static_cast<std::uint64_t>(static_cast<std::int64_t>(parameters.ripupCost()))) {
+      random_(static_cast<std::uint64_t>(static_cast<std::int64_t>(parameters.ripupCost()))),
+      stepLimit_(parameters.searchStepLimit()) {
     host.searchScratch().clear();
 }
 
@@ -100,6 +104,12 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
     for (const board::BoardItemPtr& item : board().itemsOfNet(parameters_->net()))
         if (item->isCopperArea() && !destinationItems.contains(item) && !startItems.contains(item))
             ItemRouteData::of(*item).setStart(true);
+    // Start doors are looked up in every room grown near a start; sorted
+    // for the lookup only.
+    std::vector<const board::BoardItem*>& starts = scratch().startItems;
+    starts.clear();
+    for (const board::BoardItemPtr& item : startItems) starts.push_back(item.get());
+    std::sort(starts.begin(), starts.end());
     if (destinationItems.empty()) {
         if (!parameters_->fanoutMode()) return false;
         const geometry::AxisBox& box = board().getBoardBox();
@@ -107,19 +117,53 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
         estimator_.addDestination(box, parameters_->layerCount() - 1);
     }
 
-    const geometry::ConvexPolygonShapePtr region = startRegion(board().getBoardBox(), itemTree_);
-    std::vector<GrowingCell*> growing;
+    // From many start shapes (the rest of a large net), a shape's room grows
+    // when the search first needs it: until then the shape waits in the
+    // frontier with the estimate of its box, which no door of the shape
+    // undercuts, and a search that ends near its destination leaves the
+    // rooms of far start shapes ungrown. From a few, the rooms grow ahead:
+    // that costs little, and rooms grown first around every start give
+    // the start doors the widest rooms.
+    std::vector<PendingStart>& pending = scratch().pendingStarts;
+    pending.clear();
     for (const board::BoardItemPtr& item : startItems) {
         if (stopped()) return false;
         ItemRouteData::of(*item).setStart(true);
         if (!item->isNetMember()) continue;
         const int count = item->treeShapeCountIn(*itemTree_);
-        for (int i = 0; i < count; ++i) {
-            const geometry::ConvexPolygonShapePtr shape = item->treeShapeIn(*itemTree_, i);
-            if (shape) growing.push_back(&host_->createGrowingCell(region, item->shapeLayer(i), shape));
+        for (int i = 0; i < count; ++i)
+            if (item->treeShapeIn(*itemTree_, i)) pending.push_back({item, i});
+    }
+    if (pending.size() < LAZY_START_SHAPES) return growStartRoomsNow(startItems);
+    bool added = false;
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        const PendingStart& start = pending[k];
+        const geometry::ConvexPolygonShapePtr shape = start.item->treeShapeIn(*itemTree_, start.shapeIndex);
+        FrontierEntry entry;
+        entry.portal = nullptr;
+        entry.section = static_cast<int>(k);
+        entry.sortValue = estimator_.estimate(shape->boundingBox(), start.item->shapeLayer(start.shapeIndex));
+        push(entry);
+        added = true;
+    }
+    if (host_->keepsCells()) {
+        std::vector<MaximalCell*>& kept = scratch().completedCells;
+        kept.clear();
+        host_->cellsTouchingItems(startItems, kept);
+        for (MaximalCell* cell : kept) {
+            if (stopped()) return false;
+            if (queueStartDoors(*cell)) added = true;
         }
     }
+    return added;
+}
 
+bool CellPathSearch::growStartRoomsNow(const board::ItemSet& startItems) {
+    const geometry::ConvexPolygonShapePtr region = startRegion(board().getBoardBox(), itemTree_);
+    std::vector<GrowingCell*> growing;
+    for (const PendingStart& start : scratch().pendingStarts)
+        growing.push_back(&host_->createGrowingCell(region, start.item->shapeLayer(start.shapeIndex),
+                                                    start.item->treeShapeIn(*itemTree_, start.shapeIndex)));
     std::vector<MaximalCell*>& completed = scratch().completedCells;
     completed.clear();
     if (host_->keepsCells()) host_->cellsTouchingItems(startItems, completed);
@@ -128,30 +172,71 @@ bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet
         const std::vector<MaximalCell*> made = host_->completeGrowingCell(*cell);
         completed.insert(completed.end(), made.begin(), made.end());
     }
-
     bool added = false;
     for (MaximalCell* cell : completed) {
-        for (ItemPortal* door : cell->itemPortals()) {
-            if (stopped()) return false;
-            // Only the start items' own doors: an item set aside is marked
-            // no destination but is no start either.
-            if (door->isDestination() || !startItems.contains(door->item().sharedItem())) continue;
-            const geometry::ConvexPolygonShapePtr itemShape = door->item().treeShapeIn(*itemTree_, door->shapeIndex());
-            const geometry::ConvexPolygonShapePtr piece = itemShape ? itemShape->intersection(*cell->shape()) : nullptr;
-            const geometry::RealPoint p = piece && !piece->isEmpty() ? piece->centreOfGravity()
-                                                                     : door->shape()->centreOfGravity();
-            FrontierEntry entry;
-            entry.portal = door;
-            entry.section = 0;
-            entry.expansionValue = 0.0;
-            entry.sortValue = estimator_.estimateAtPoint(p, cell->layer());
-            entry.nextCell = cell;
-            entry.entryLine = geometry::RealLine(p, p);
-            push(entry);
-            added = true;
-        }
+        if (stopped()) return false;
+        if (queueStartDoors(*cell)) added = true;
     }
     return added;
+}
+
+void CellPathSearch::growStartRoom(const PendingStart& start) {
+    const geometry::ConvexPolygonShapePtr shape = start.item->treeShapeIn(*itemTree_, start.shapeIndex);
+    if (!shape) return;
+    const int layer = start.item->shapeLayer(start.shapeIndex);
+    // Rooms that the search grew over the shape meanwhile hold doors into
+    // it: they start too, since the new room only fills what they left.
+    {
+        CellArena::HitBuffer hits(host_->arena());
+        ++scratch().counters.treeQueries;
+        itemTree_->hitsAt(*shape, layer, *hits);
+        for (const geometry::TreeSearchHit& hit : *hits) {
+            MaximalCell* cell = MaximalCell::from(hit.object);
+            if (cell == nullptr) continue;
+            for (ItemPortal* door : cell->itemPortals()) {
+                if (&door->item() != start.item.get() || door->shapeIndex() != start.shapeIndex) continue;
+                SectionSearchState& state = door->sectionState(0);
+                if (state.occupied) {
+                    // Taken as a start already.
+                    if (state.backtrackPortal == nullptr) continue;
+                    // A path from another start ended at the door; from
+                    // this start it leads on.
+                    state.reset();
+                }
+                queueStartDoor(*cell, *door);
+            }
+        }
+    }
+    GrowingCell& growing = host_->createGrowingCell(startRegion(board().getBoardBox(), itemTree_), layer, shape);
+    for (MaximalCell* cell : host_->completeGrowingCell(growing)) queueStartDoors(*cell);
+}
+
+bool CellPathSearch::queueStartDoors(MaximalCell& cell) {
+    bool added = false;
+    const std::vector<const board::BoardItem*>& starts = scratch().startItems;
+    for (ItemPortal* door : cell.itemPortals()) {
+        // Only the start items' own doors: an item set aside, or of the net
+        // but in neither set, is no destination but no start either.
+        if (door->isDestination()) continue;
+        if (!std::binary_search(starts.begin(), starts.end(), &door->item())) continue;
+        queueStartDoor(cell, *door);
+        added = true;
+    }
+    return added;
+}
+
+void CellPathSearch::queueStartDoor(MaximalCell& cell, ItemPortal& door) {
+    const geometry::ConvexPolygonShapePtr itemShape = door.item().treeShapeIn(*itemTree_, door.shapeIndex());
+    const geometry::ConvexPolygonShapePtr piece = itemShape ? itemShape->intersection(*cell.shape()) : nullptr;
+    const geometry::RealPoint p = piece && !piece->isEmpty() ? piece->centreOfGravity() : door.shape()->centreOfGravity();
+    FrontierEntry entry;
+    entry.portal = &door;
+    entry.section = 0;
+    entry.expansionValue = 0.0;
+    entry.sortValue = estimator_.estimateAtPoint(p, cell.layer());
+    entry.nextCell = &cell;
+    entry.entryLine = geometry::RealLine(p, p);
+    push(entry);
 }
 
 bool CellPathSearch::step() {
@@ -160,8 +245,15 @@ bool CellPathSearch::step() {
     FrontierEntry e;
     for (;;) {
         if (stopped()) return false;
+        // The effort of this pass is spent: no hit, tried again later.
+        if (stepLimit_ > 0 && s.counters.searchSteps >= stepLimit_) return false;
         e = s.frontier.pop();
         ++s.counters.searchSteps;
+        if (e.portal == nullptr) {
+            growStartRoom(s.pendingStarts[static_cast<std::size_t>(e.section)]);
+            if (s.frontier.empty()) return false;
+            continue;
+        }
         if (!e.portal->sectionState(e.section).occupied) break;
         if (s.frontier.empty()) return false;
     }

@@ -19,11 +19,14 @@ class Trace;
 
 namespace marrowick::routing {
 
+class ItemPortal;
+class MaximalCell;
 class ObstacleCell;
 class Portal;
 class RouteCell;
 class RouteParameters;
 class SearchHost;
+struct PendingStart;
 struct SearchScratch;
 class ViaSite;
 class ViaSiteTile;
@@ -53,6 +56,9 @@ class CellPathSearch {
 public:
     // A rip-up cost never exceeds this (2^31 / 100).
     static constexpr int MAX_RIPUP_COST = 21474836;
+    // From this many start shapes on, a start shape's room grows only when
+    // the search takes the shape from the frontier.
+    static constexpr std::size_t LAZY_START_SHAPES = 64;
 
     // The initialised search, or null when it has no place to start (no
     // start item with a door, no destination outside fanout mode, or a stop
@@ -68,8 +74,9 @@ public:
     ~CellPathSearch();
 
     // Marks the items, registers the destinations with the estimator, grows
-    // the cells of the start items and queues their doors. False when
-    // nothing was queued or a stop came.
+    // the cells of the start items and queues their doors (or, from many
+    // start shapes, queues the shapes to grow later). False when nothing
+    // was queued or a stop came.
     bool init(const board::ItemSet& startItems, const board::ItemSet& destinationItems);
     // One step; false when the search has ended (hit, empty frontier or
     // stop).
@@ -117,6 +124,15 @@ private:
     // items stop at the pin's border in the search tree.
     void adjustForeignTracesAtPins(const board::ItemSet& items);
 
+    // Grows the room of a start shape taken from the frontier and queues the
+    // start doors of the cells it gives.
+    void growStartRoom(const PendingStart& start);
+    // Grows the rooms of all start shapes at once and queues their start
+    // doors; whether there was one.
+    bool growStartRoomsNow(const board::ItemSet& startItems);
+    // Queues the cell's doors into start items; whether there was one.
+    bool queueStartDoors(MaximalCell& cell);
+    void queueStartDoor(MaximalCell& cell, ItemPortal& door);
     // Expands the cell beyond the entry's portal; whether the section may be
     // marked occupied.
     bool expandCell(const FrontierEntry& e);
@@ -146,6 +162,8 @@ private:
     board::ItemSearchTree* itemTree_;
     DestinationEstimator estimator_;
     geometry::Random random_;
+    // The most frontier entries to take; 0 for no bound.
+    std::int64_t stepLimit_ = 0;
     Portal* hitPortal_ = nullptr;
     int hitSection_ = 0;
 };

@@ -125,6 +125,11 @@ void RouteParameters::applyNetClass(int net, const board::BoardContainer& board,
     reducedViaCost_ = viaCost_ * 0.8;
 }
 
+std::int64_t RouteParameters::searchStepLimit() const {
+    if (firstPassSearchSteps_ <= 0 || passNumber_ <= 0 || passNumber_ >= LAST_BOUNDED_PASS) return 0;
+    return firstPassSearchSteps_ << (passNumber_ - 1);
+}
+
 const board::LayerTraceCosts& RouteParameters::layerTraceCosts(int layer) const {
     return inRange(layer) ? layerTraceCosts_[index(layer)] : UNIT_COSTS;
 }

@@ -4,6 +4,7 @@
 #include "router/board/PushLimits.h"
 #include "router/routing/RouteSettings.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     static constexpr int BEND_BUDGET = 5;
     static constexpr int TIGHTEN_VALUE = 500;
     static constexpr int UNUSED_LIMIT = 2147483647;
+    // The frontier entries one search of the first routing pass may take
+    // by default; each pass doubles it, and from LAST_BOUNDED_PASS on a
+    // search is unbounded.
+    static constexpr std::int64_t FIRST_PASS_SEARCH_STEPS = 20000;
+    static constexpr int LAST_BOUNDED_PASS = 5;
 
     // The settings' via cost and trace cost factors.
     RouteParameters(const board::BoardContainer& board, int net, const RouteSettings& settings);
@@ -88,6 +94,13 @@ public:
     std::span<const ViaCostRow> viaCostRows() const { return viaCostRows_; }
     int ripupCost() const { return ripupCost_; }
     int ripupPass() const { return ripupPass_; }
+    // The routing pass that routes the connection; 0 outside the passes.
+    int passNumber() const { return passNumber_; }
+    // The most frontier entries the search may take, by the pass number: a
+    // hard connection that costs too much early gives way and is tried
+    // again with more in a later pass. 0: no bound (outside the passes
+    // and in late passes).
+    std::int64_t searchStepLimit() const;
     bool viasAllowed() const { return viasAllowed_; }
     // Some via type of the policy may be attached to SMD pads.
     bool attachAllowed() const { return attachAllowed_; }
@@ -98,6 +111,9 @@ public:
 
     void setRipupCost(int cost) { ripupCost_ = cost; }
     void setRipupPass(int pass) { ripupPass_ = pass; }
+    void setPassNumber(int pass) { passNumber_ = pass; }
+    // 0 or less: no bound in any pass.
+    void setFirstPassSearchSteps(std::int64_t steps) { firstPassSearchSteps_ = steps; }
     void setRipupAllowed(bool allowed) { ripupAllowed_ = allowed; }
     void setFanoutMode(bool on) { fanoutMode_ = on; }
     void setNoFanout(bool on) { noFanout_ = on; }
@@ -133,6 +149,8 @@ private:
     std::vector<ViaCostRow> viaCostRows_;
     int ripupCost_ = 1000;
     int ripupPass_ = 1;
+    int passNumber_ = 0;
+    std::int64_t firstPassSearchSteps_ = FIRST_PASS_SEARCH_STEPS;
     bool viasAllowed_ = true;
     bool attachAllowed_ = false;
     bool ripupAllowed_ = false;

@@ -405,6 +405,9 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
                                                    : ripupCostForPass(startRipupCost_, passNumber));
         parameters.setRipupPass(1);
     }
+    // The search's effort grows with the pass; the last chance before the
+    // stop rule ends the passes is taken without bound.
+    parameters.setPassNumber(stopRule_.lastChancePass() ? 0 : passNumber);
     parameters.setNoFanout(noFanout_);
     return parameters;
 }

@@ -10,6 +10,8 @@ void SearchScratch::clear() {
     passages.clear();
     tiles.clear();
     completedCells.clear();
+    pendingStarts.clear();
+    startItems.clear();
     hits.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "router/routing/SearchCounters.h"
 #include "router/routing/SearchFrontier.h"
+#include "router/board/ItemCollections.h"
 #include "router/geometry/RealLine.h"
 #include "router/geometry/TreeStorable.h"
 
@@ -21,6 +22,12 @@ struct ShovePassage {
     geometry::RealLine entryLine;
 };
 
+// A tree shape of a start item whose room is not grown yet.
+struct PendingStart {
+    board::BoardItemPtr item;
+    int shapeIndex = 0;
+};
+
 // The memory of the cell path search that outlives one connection: the
 // frontier and the buffers of the inner loops, kept by the connection router
 // and lent to one search at a time, so that a search step allocates nothing
@@ -35,6 +42,9 @@ struct SearchScratch {
     std::vector<ShovePassage> passages;
     std::vector<ViaSiteTile*> tiles;
     std::vector<MaximalCell*> completedCells;
+    std::vector<PendingStart> pendingStarts;
+    // The start items of the search, sorted.
+    std::vector<const board::BoardItem*> startItems;
     std::vector<geometry::TreeSearchHit> hits;
 
     // Empties everything for a new search; the memory stays.

@@ -3,6 +3,7 @@
 #include "router/routing/BoardPushQueries.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
+#include "router/routing/MaximalCell.h"
 #include "router/routing/Portal.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/ViaSite.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +181,70 @@ TEST_P(CellPathSearchOnBoards, InactiveLayerIsNeverCrossed) {
     EXPECT_FALSE(searchOnce(host, f, p));
 }
 
+TEST_P(CellPathSearchOnBoards, ManyStartsGrowTheirRoomsWhenTheSearchNeedsThem) {
+    // A wall with a gap far above splits the board on both layers. Net 1
+    // starts from a row of pins beyond the wall, enough for their rooms to
+    // wait, and from one pin near the destination: the search starts there
+    // and grows fewer cells than there are far pins, which each would have
+    // a room of its own. Walled in on both
+    // layers, the near pin is out of reach and the search starts from a far
+    // pin after all. A pin of the net in neither set that an earlier search
+    // left marked as start lies in the far rooms nearer to the gap: no
+    // start for this search.
+    struct Run {
+        const board::BoardItem* start = nullptr;
+        bool fromFar = false;
+        std::int64_t cells = 0;
+    };
+    auto route = [&](bool walled, bool withStray) {
+        Fixture f(GetParam());
+        const board::ComponentPinPtr near = f.b.pin({20000, 8000}, 500, {1});
+        board::ItemSet start{near};
+        const int farCount = static_cast<int>(CellPathSearch::LAZY_START_SHAPES);
+        // Each far pin in a pocket of its own, so that each has a room.
+        const int step = 90000 / farCount;
+        for (int i = 0; i < farCount; ++i) {
+            const int x = -98000 + step * i;
+            start.insert(f.b.pin({x, -30000}, 300, {1}));
+            f.b.keepout(AxisBox(x + step / 2 - 100, -35000, x + step / 2 + 100, -25000), 0);
+        }
+        f.b.keepout(AxisBox(-98000 - step / 2 - 100, -35000, -98000 - step / 2 + 100, -25000), 0);
+        if (withStray) ItemRouteData::of(*f.b.pin({-8000, 30000}, 500, {1})).setStart(true);
+        for (int layer = 0; layer < 2; ++layer) {
+            f.wall(layer, -100000, 40000);
+            if (!walled) continue;
+            f.b.keepout(AxisBox(17000, 5000, 23000, 5600), layer);
+            f.b.keepout(AxisBox(17000, 10400, 23000, 11000), layer);
+            f.b.keepout(AxisBox(17000, 5000, 17600, 11000), layer);
+            f.b.keepout(AxisBox(22400, 5000, 23000, 11000), layer);
+        }
+        SearchTestHost host(f.b.board(), 1, 1);
+        const RouteParameters p = f.parameters();
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, f.destination(), host, p);
+        Run run;
+        if (!search) return run;
+        const std::optional<SearchHit> hit = search->run();
+        if (!hit) return run;
+        run.start = &static_cast<const ItemPortal&>(*backtrack(*hit).back().portal).item();
+        run.cells = host.arena().counters().cellsGrown;
+        run.fromFar = run.start != near.get();
+        EXPECT_TRUE(std::any_of(start.begin(), start.end(), [&](const board::BoardItemPtr& item) {
+            return item.get() == run.start;
+        }));
+        return run;
+    };
+    const Run open = route(false, false);
+    ASSERT_NE(open.start, nullptr);
+    EXPECT_FALSE(open.fromFar);
+    EXPECT_LT(open.cells, static_cast<std::int64_t>(CellPathSearch::LAZY_START_SHAPES));
+    const Run walled = route(true, false);
+    ASSERT_NE(walled.start, nullptr);
+    EXPECT_TRUE(walled.fromFar);
+    const Run stray = route(true, true);
+    ASSERT_NE(stray.start, nullptr);
+    EXPECT_TRUE(stray.fromFar);
+}
+
 TEST_P(CellPathSearchOnBoards, StopEndsTheSearchWithoutHit) {
     Fixture f(GetParam());
     SearchTestHost host(f.b.board(), 1, 1);
@@ -191,6 +257,43 @@ TEST_P(CellPathSearchOnBoards, StopEndsTheSearchWithoutHit) {
     host.resetCells();
     host.stopAfter(0);
     EXPECT_FALSE(CellPathSearch::create(f.start(), f.destination(), host, p));
+}
+
+TEST_P(CellPathSearchOnBoards, EffortOfAPassBoundsTheSearch) {
+    // The detour around a wall takes n steps unbounded. A pass that allows
+    // half of them ends the search without hit after exactly that many; the
+    // next pass allows twice as many and finds the path; the late passes
+    // are unbounded again.
+    Fixture f(GetParam());
+    f.wall(0, -30000, 30000);
+    f.wall(1, -30000, 30000);
+    auto search = [&](int pass, std::int64_t firstPassSteps) {
+        SearchTestHost host(f.b.board(), 1, 1);
+        RouteParameters p = f.parameters();
+        p.setPassNumber(pass);
+        p.setFirstPassSearchSteps(firstPassSteps);
+        std::unique_ptr<CellPathSearch> s = CellPathSearch::create(f.start(), f.destination(), host, p);
+        EXPECT_TRUE(s);
+        if (!s) return std::make_pair(false, std::int64_t{0});
+        const bool found = s->run().has_value();
+        return std::make_pair(found, s->counters().searchSteps);
+    };
+    const auto [found, n] = search(0, RouteParameters::FIRST_PASS_SEARCH_STEPS);
+    ASSERT_TRUE(found);
+    ASSERT_GE(n, 4);
+    const std::int64_t half = (n + 1) / 2;
+    struct Case {
+        int pass;
+        std::int64_t firstPassSteps;
+        bool found;
+    };
+    for (const Case& c : {Case{1, half, false}, Case{2, half, true}, Case{RouteParameters::LAST_BOUNDED_PASS, 1, true},
+                          Case{1, 0, true}}) {
+        const auto [hit, steps] = search(c.pass, c.firstPassSteps);
+        EXPECT_EQ(hit, c.found) << "pass " << c.pass << ", first pass steps " << c.firstPassSteps;
+        if (!c.found) EXPECT_EQ(steps, half);
+        if (c.found) EXPECT_EQ(steps, n);
+    }
 }
 
 TEST_P(CellPathSearchOnBoards, SameBoardSameSearch) {
