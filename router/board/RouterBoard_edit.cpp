@@ -5,6 +5,8 @@
 #include "router/geometry/LinePiece.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace marrowick::board {
@@ -29,11 +31,18 @@ bool RouterBoard::removeTraceTails(const geometry::IntegerPoint& point, Trace& t
         // the trace, nearest first. A point left unjoined beside the trace
         // would leave the connection open.
         const double reach = STUB_CORNER_REACH * std::max(halfWidth, trace.getHalfWidth());
+        const AngleRule rule = rules().angleRule();
         std::vector<std::pair<double, geometry::IntegerPoint>> corners;
         for (int i = 0; i < polyline->cornerCount(); ++i) {
             const geometry::Point corner = polyline->corner(i);
             const geometry::IntegerPoint* at = corner.asInteger();
             if (!at || *at == point) continue;
+            // The stub keeps to the angle rule like every trace.
+            const std::int64_t dx = static_cast<std::int64_t>(at->x) - point.x;
+            const std::int64_t dy = static_cast<std::int64_t>(at->y) - point.y;
+            const bool orthogonal = dx == 0 || dy == 0;
+            if (rule == AngleRule::ORTHOGONAL_90 && !orthogonal) continue;
+            if (rule == AngleRule::DIAGONAL_45 && !orthogonal && std::abs(dx) != std::abs(dy)) continue;
             const double distance = geometry::RealPoint(*at).distance(geometry::RealPoint(point));
             if (distance <= reach) corners.emplace_back(distance, *at);
         }

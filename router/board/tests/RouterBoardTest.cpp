@@ -287,9 +287,26 @@ TEST(RouterBoard, RemoveTraceTailsJoinsAtACornerWhereNoFootFits) {
         {"too far", {2600, 2600}, false, false, {}},
         {"a foreign trace in the way", {2200, 2300}, true, false, {}},
     };
+    const struct {
+        AngleRule rule;
+        IntegerPoint point;
+        bool joined;
+    } ruled[] = {
+        {AngleRule::ORTHOGONAL_90, {2000, 2300}, true},
+        {AngleRule::ORTHOGONAL_90, {2200, 2300}, false},
+        {AngleRule::DIAGONAL_45, {2300, 2300}, true},
+        {AngleRule::DIAGONAL_45, {2200, 2300}, false},
+    };
+    // Under the 90 and 45 degree rules a stub that breaks the rule is none.
+    for (const auto& c : ruled) {
+        SCOPED_TRACE(std::string(name(c.rule)) + " " + std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+        TestBoard b = BoardBuilder().angleRule(c.rule).clearance(50).nets(2).build();
+        auto trace = b.trace({{0, 0}, {2000, 0}, {2000, 2000}}, 0, 100, {1});
+        EXPECT_EQ(b->removeTraceTails(c.point, *trace, 100, 1), c.joined);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestBoard b = BoardBuilder().clearance(50).nets(2).build();
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).clearance(50).nets(2).build();
         b.pin({0, 0}, 100, {1});
         auto trace = b.trace({{0, 0}, {2000, 0}, {2000, 2000}}, 0, 100, {1});
         if (c.foreign) b.trace({{2100, 2150}, {2100, 3000}}, 0, 20, {2});
