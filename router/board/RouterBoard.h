@@ -68,7 +68,10 @@ public:
 
     // ---- editing
     // Connects the point to the trace by a stub and removes the trace's ends
-    // left dangling; false when that is not possible.
+    // left dangling; false when that is not possible. The stub meets the
+    // trace at right angles, else runs to a corner of the trace at most
+    // STUB_CORNER_REACH of the wider half width away.
+    static constexpr double STUB_CORNER_REACH = 6.0;
     bool removeTraceTails(const geometry::IntegerPoint& point, Trace& trace, int halfWidth, int clearanceClass);
     // The item that an interactive operation starting at the point takes:
     // drilled items before traces before copper areas; never an item

@@ -5,6 +5,8 @@
 #include "router/geometry/LinePiece.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace marrowick::board {
@@ -15,13 +17,49 @@ bool RouterBoard::removeTraceTails(const geometry::IntegerPoint& point, Trace& t
     auto& pathTrace = static_cast<PathTrace&>(trace);
     const geometry::LineChainPtr polyline = pathTrace.getPolyline();
     if (polyline->contains(geometry::Point(point))) return true;
-    const std::optional<geometry::LinePiece> perpendicular = polyline->perpendicularFrom(point);
-    if (!perpendicular) return false;
-    const geometry::LineChainPtr stub = perpendicular->toLineChain();
-    if (!stub || stub->segmentCount() != 1) return false;
     const int layer = trace.getLayer();
     const std::vector<int> nets(trace.nets().begin(), trace.nets().end());
-    if (!canPlaceTrace(stub, layer, halfWidth, nets, clearanceClass)) return false;
+    geometry::LineChainPtr stub;
+    if (const std::optional<geometry::LinePiece> perpendicular = polyline->perpendicularFrom(point)) {
+        stub = perpendicular->toLineChain();
+        if (stub && (stub->segmentCount() != 1 || !canPlaceTrace(stub, layer, halfWidth, nets, clearanceClass)))
+            stub.reset();
+    }
+    if (!stub) {
+        // No foot on a segment (the point lies beyond an end or outside a
+        // bend), or no room for the stub to it: a short stub to a corner of
+        // the trace, nearest first. A point left unjoined beside the trace
+        // would leave the connection open.
+        const double reach = STUB_CORNER_REACH * std::max(halfWidth, trace.getHalfWidth());
+        const AngleRule rule = rules().angleRule();
+        std::vector<std::pair<double, geometry::IntegerPoint>> corners;
+        for (int i = 0; i < polyline->cornerCount(); ++i) {
+            const geometry::Point corner = polyline->corner(i);
+            const geometry::IntegerPoint* at = corner.asInteger();
+            if (!at || *at == point) continue;
+            // The stub keeps to the angle rule like every trace.
+            const std::int64_t dx = static_cast<std::int64_t>(at->x) - point.x;
+            const std::int64_t dy = static_cast<std::int64_t>(at->y) - point.y;
+            const bool orthogonal = dx == 0 || dy == 0;
+            if (rule == AngleRule::ORTHOGONAL_90 && !orthogonal) continue;
+            if (rule == AngleRule::DIAGONAL_45 && !orthogonal && std::abs(dx) != std::abs(dy)) continue;
+            const double distance = geometry::RealPoint(*at).distance(geometry::RealPoint(point));
+            if (distance <= reach) corners.emplace_back(distance, *at);
+        }
+        std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            return a.second.x != b.second.x ? a.second.x < b.second.x : a.second.y < b.second.y;
+        });
+        for (const auto& [distance, corner] : corners) {
+            geometry::LineChainPtr candidate = geometry::LineChain::create(point, corner);
+            if (candidate && candidate->segmentCount() == 1 &&
+                canPlaceTrace(candidate, layer, halfWidth, nets, clearanceClass)) {
+                stub = std::move(candidate);
+                break;
+            }
+        }
+    }
+    if (!stub) return false;
     const geometry::Point formerEnds[2] = {trace.firstCorner(), trace.lastCorner()};
     for (const geometry::RealPoint& corner : stub->floatCorners()) markChanged(layer, corner);
     insertTrace(stub, layer, halfWidth, nets, clearanceClass, LockLevel::NOT_LOCKED);

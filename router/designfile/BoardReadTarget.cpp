@@ -228,8 +228,21 @@ void BoardReadTarget::regroupTrees() {
 void BoardReadTarget::normalizeTraces() {
     if (!board_) return;
     regroupTrees();
+    // A trace that joins two pieces of a plane only across a neck the host's
+    // pour drops is no loop: the routing's closing passes lay such traces,
+    // and the read keeps them by looking at the planes as the host pours
+    // them. Routing then starts from the planes with their necks again.
+    std::vector<board::CopperArea*> necked;
+    board_->forEachItem([&](const board::BoardItemPtr& item) {
+        if (!item->isCopperArea()) return;
+        auto& area = static_cast<board::CopperArea&>(*item);
+        if (area.dropsNarrowNecks()) return;
+        area.setDropsNarrowNecks(true);
+        necked.push_back(&area);
+    });
     const int netCount = board_->rules().netTable().count();
     for (int net = 1; net <= netCount; ++net) board_->normalizeTraces(net);
+    for (board::CopperArea* area : necked) area->setDropsNarrowNecks(false);
 }
 
 } // namespace marrowick::designfile

@@ -161,6 +161,9 @@ private:
         const void* owner;
     };
 
+    // A search that ends within this many steps without a hit never left
+    // its start; the connection is then searched from its other end.
+    static constexpr std::int64_t STUCK_SEARCH_STEPS = 2;
     // The search, the tracing and the insertion of one connection.
     ConnectionOutcome routeWithCells(const board::ItemSet& startItems, const board::ItemSet& destinationItems,
                                      const RouteParameters& parameters, board::ItemSet& rippedItems);

@@ -69,19 +69,35 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
     std::unique_ptr<CellPathSearch> search;
     std::optional<SearchHit> hit;
     std::unique_ptr<PathTracer> path;
-    try {
-        search = CellPathSearch::create(startItems, destinationItems, *this, parameters);
-    } catch (const std::exception& e) {
-        printFailure("creating the search", e.what());
+    const auto searchFrom = [&](const board::ItemSet& from, const board::ItemSet& to) {
         search.reset();
-    }
-    if (search) {
+        hit.reset();
+        try {
+            search = CellPathSearch::create(from, to, *this, parameters);
+        } catch (const std::exception& e) {
+            printFailure("creating the search", e.what());
+            search.reset();
+        }
+        if (!search) return;
         try {
             hit = search->run();
         } catch (const std::exception& e) {
             printFailure("searching", e.what());
             hit.reset();
         }
+    };
+    searchFrom(startItems, destinationItems);
+    // A search that could not leave its start (no door of the start items
+    // in the cells grown round them, or nothing beyond them) says nothing
+    // about the board: the search from the other end may find the way.
+    const bool stuckAtStart = !hit && (!search || search->counters().searchSteps <= STUCK_SEARCH_STEPS);
+    if (stuckAtStart && !destinationItems.empty() && !parameters.fanoutMode()) {
+        search.reset();
+        if (keepCells_)
+            resetCellsKeepingTree();
+        else
+            resetCells();
+        searchFrom(destinationItems, startItems);
     }
     if (hit) {
         // A tracer that throws half-way has ripped up nothing.

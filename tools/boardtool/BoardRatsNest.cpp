@@ -1,5 +1,6 @@
 #include "tools/boardtool/BoardRatsNest.h"
 
+#include "router/board/CopperArea.h"
 #include "router/board/RouterBoard.h"
 #include "router/interaction/BoardController.h"
 #include "router/interaction/RatsNest.h"
@@ -32,6 +33,11 @@ bool BoardRatsNest::run(const std::string& path, std::string& json, std::ostream
         json = DesignLoad::failure(lastMessage.empty() ? std::string(designfile::name(result)) : lastMessage);
         return false;
     }
+    // Counted as the routed board is counted at the end of a run: the
+    // planes as the host pours them, without their narrow necks.
+    controller.sharedBoard()->forEachItem([](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setDropsNarrowNecks(true);
+    });
     const std::shared_ptr<interaction::RatsNest> nest = controller.recomputeRatsNest();
     std::map<std::string, int> perNet;
     for (const interaction::OpenConnectionLine& line : nest->allAirLines()) ++perNet[line.netName()];

@@ -271,5 +271,57 @@ TEST(RouterBoard, RemoveTraceTailsConnectsAndTrims) {
     EXPECT_FALSE(b->pickItems({500, 0}, 0, nullptr).empty());
 }
 
+// A path end with no foot on the trace (beyond its end, outside a bend)
+// joins by a stub to the nearest corner; a point too far or boxed in by a
+// foreign trace stays apart.
+TEST(RouterBoard, RemoveTraceTailsJoinsAtACornerWhereNoFootFits) {
+    const struct {
+        const char* name;
+        IntegerPoint point;
+        bool foreign;
+        bool joined;
+        IntegerPoint corner; // where the stub meets the trace
+    } cases[] = {
+        {"past the last corner", {2200, 2300}, false, true, {2000, 2000}},
+        {"outside the bend", {2200, -200}, false, true, {2000, 0}},
+        {"too far", {2600, 2600}, false, false, {}},
+        {"a foreign trace in the way", {2200, 2300}, true, false, {}},
+    };
+    const struct {
+        AngleRule rule;
+        IntegerPoint point;
+        bool joined;
+    } ruled[] = {
+        {AngleRule::ORTHOGONAL_90, {2000, 2300}, true},
+        {AngleRule::ORTHOGONAL_90, {2200, 2300}, false},
+        {AngleRule::DIAGONAL_45, {2300, 2300}, true},
+        {AngleRule::DIAGONAL_45, {2200, 2300}, false},
+    };
+    // Under the 90 and 45 degree rules a stub that breaks the rule is none.
+    for (const auto& c : ruled) {
+        SCOPED_TRACE(std::string(name(c.rule)) + " " + std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+        TestBoard b = BoardBuilder().angleRule(c.rule).clearance(50).nets(2).build();
+        auto trace = b.trace({{0, 0}, {2000, 0}, {2000, 2000}}, 0, 100, {1});
+        EXPECT_EQ(b->removeTraceTails(c.point, *trace, 100, 1), c.joined);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).clearance(50).nets(2).build();
+        b.pin({0, 0}, 100, {1});
+        auto trace = b.trace({{0, 0}, {2000, 0}, {2000, 2000}}, 0, 100, {1});
+        if (c.foreign) b.trace({{2100, 2150}, {2100, 3000}}, 0, 20, {2});
+        const std::size_t before = b->allTraces().size();
+        EXPECT_EQ(b->removeTraceTails(c.point, *trace, 100, 1), c.joined);
+        if (!c.joined) {
+            EXPECT_EQ(b->allTraces().size(), before);
+            continue;
+        }
+        // The point is a trace end now, joined with the pin through the corner.
+        EXPECT_TRUE(b->traceEndingAt(geometry::Point(c.point), 0, std::vector<int>{1}));
+        EXPECT_EQ(b->connectedGroupsOfNet(1).size(), 1u);
+        EXPECT_FALSE(b->pickItems(c.corner, 0, nullptr).empty());
+    }
+}
+
 } // namespace
 } // namespace marrowick::board

@@ -17,6 +17,7 @@
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Circle.h"
 #include "router/geometry/PolygonalShape.h"
+#include "tools/boardtool/BoardRatsNest.h"
 #include "tools/boardtool/DesignLoad.h"
 #include "tools/boardtool/tests/SegmentDistance.h"
 
@@ -644,6 +645,27 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
     EXPECT_FALSE(options.passBatches);
     ASSERT_TRUE(BoardRoute::parseOptions({"--pass-batches"}, options, error));
     EXPECT_TRUE(options.passBatches);
+}
+
+// Under the any-angle rule the cells grown round the start pins of two
+// connections of complex_hierarchy hold no door of them: the search never
+// leaves the start. Searched from the other end both are routed in the first
+// pass.
+TEST(BoardRouteEndToEnd, SearchStuckAtItsStartTriesTheOtherEnd) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/complex_hierarchy.dsn";
+    const std::filesystem::path out = scratchFile("complex_hierarchy_one_pass.dsn");
+    BoardRoute::Options options;
+    options.angle = board::AngleRule::ANY_ANGLE;
+    options.passes = 1;
+    options.noOptimize = true;
+    std::string json;
+    std::ostringstream messages;
+    ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [] { return 0.0; })) << json;
+    std::string nest;
+    ASSERT_TRUE(BoardRatsNest::run(out.string(), nest, messages)) << nest;
+    std::filesystem::remove(out);
+    for (const char* net : {"\"/12Vext\"", "\"/ampli_ht_vertical/PIEZO_IN\""})
+        EXPECT_EQ(nest.find(net), std::string::npos) << net << " open: " << nest;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tools/boardtool/BoardCommands.h"
+#include "tools/boardtool/BoardRatsNest.h"
 #include "tools/boardtool/BoardRoundTrip.h"
 #include "tools/boardtool/BoardStats.h"
 #include "tools/boardtool/JsonWriter.h"
@@ -58,6 +59,43 @@ TEST(BoardStatsTest, WireEntriesAndJoinedTraces) {
     std::string json;
     EXPECT_TRUE(BoardStats::run(board, "t.dsn", json, messages)) << messages.str();
     EXPECT_NE(json.find(R"("wires":3,"traces":2,"vias":0,"scale")"), std::string::npos) << json;
+}
+
+// A GND plane on the bottom layer parted by a wall of keepouts but for a
+// neck that the pour keeps and the host drops (900 um between the walls, 400
+// um pour clearance each side, 100 um of copper left). The wire on the top
+// layer joins the two vias across the wall: the only join as the host pours
+// the plane, so the read keeps it; without it the vias are open.
+std::string neckBoard(bool wired) {
+    return std::string("(pcb t (resolution um 10)\n"
+                       "(structure (layer Top (type signal)) (layer Bottom (type signal))\n"
+                       "  (boundary (rect pcb -1000 -1000 11000 5000))\n"
+                       "  (plane GND (rect Bottom 0 0 10000 4000))\n"
+                       "  (keepout (rect Bottom 5000 -500 5200 1550)) (keepout (rect Bottom 5000 2450 5200 4500))\n"
+                       "  (via V1) (rule (width 250) (clearance 200)))\n"
+                       "(library (padstack V1 (shape (circle signal 600))))\n"
+                       "(network (net GND))\n"
+                       "(wiring ") +
+           (wired ? "(wire (path Top 250 1000 2000 8000 2000) (net GND))\n" : "") +
+           "(via V1 1000 2000 (net GND)) (via V1 8000 2000 (net GND))))\n";
+}
+
+TEST(BoardRatsNestTest, PlanesCountAsTheHostPoursThem) {
+    ScratchFolder folder("neck");
+    std::ostringstream messages;
+    std::string json;
+    std::istringstream wired(neckBoard(true));
+    ASSERT_TRUE(BoardStats::run(wired, "wired.dsn", json, messages)) << messages.str();
+    EXPECT_NE(json.find(R"("wires":1,"traces":1,"vias":2,)"), std::string::npos) << json;
+    const struct {
+        bool wired;
+        const char* incomplete;
+    } cases[] = {{true, R"("incomplete":0,)"}, {false, R"("incomplete":1,)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wired);
+        ASSERT_TRUE(BoardRatsNest::run(folder.file("board.dsn", neckBoard(c.wired)), json, messages)) << messages.str();
+        EXPECT_NE(json.find(c.incomplete), std::string::npos) << json;
+    }
 }
 
 TEST(BoardStatsTest, FailuresCarryTheMessage) {
