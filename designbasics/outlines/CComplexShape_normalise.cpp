@@ -88,6 +88,16 @@ bool OutsideAt(const CShape& outline, const CShape& hole, const ShapeCover* cove
     return false;
 }
 
+// A hole's sides are pieces of the sources' outlines, so nearly every source
+// is clear of it: a point of the hole outside a short source settles that
+// before its full cover test (a long one's cover test is indexed already).
+// Short sources are asked often, by every hole around them: from a few
+// segments on they are indexed too.
+bool ShortSourceMissesHole(const CShape& source, const CShape& hole, ShapeCovers& covers) {
+    return source.CountSegments() < ShapeCover::kWorthFrom &&
+           OutsideAt(source, hole, covers.Of(source, ShapeCover::kAskedOftenFrom));
+}
+
 // A hole of a positive outline that one positive source outline covers
 // wholly is no hole of the union: where shapes meet inside another that
 // passes none of their crossings, the graph cannot see the cover, and a loop
@@ -103,12 +113,7 @@ void DropCoveredHoles(CBoundaryShape* b, const std::vector<CutoutSource>& source
         for (const std::size_t m : meeting) {
             const CutoutSource& src = sources[m];
             if (!src.positive || src.inverted || src.extents.Covers(ek) != 2) continue;
-            // A hole's sides are pieces of the sources' outlines, so nearly
-            // every source is clear of it: a point of the hole outside a
-            // short source settles that before its full cover test.
-            if (src.n->CountSegments() < ShapeCover::kWorthFrom &&
-                OutsideAt(*src.n, *k, covers.Of(*src.n, ShapeCover::kAskedOftenFrom)))
-                continue;
+            if (ShortSourceMissesHole(*src.n, *k, covers)) continue;
             const ShapeCover* cover = covers.Of(*src.n);
             if (RegionCovers(src.n, k, cover) != 2) continue;
             if (cover ? !cover->ClearOf(*k, HoleClearance()) : !ClearOfOutline(*k, *src.n)) continue;
@@ -179,14 +184,8 @@ void CComplexShape::NormaliseCutouts(CComplexShape* source, bool flag) {
             const CBox& x = src.extents;
             if (bPositive) {
                 drop = !nInverted && (!nPositive || (flag && bInverted)) && x.Covers(eb) == 2;
-                if (drop) {
-                    // The sources are split by their crossings, and every
-                    // hole of a dense layer asks those around it: asked
-                    // often, they are indexed.
-                    const ShapeCover* asked = covers.Of(*n, ShapeCover::kAskedOftenFrom);
-                    drop = !(n->CountSegments() < ShapeCover::kWorthFrom && OutsideAt(*n, *b, asked)) &&
-                           RegionCovers(n, b, asked) == 2;
-                }
+                drop = drop && !ShortSourceMissesHole(*n, *b, covers) &&
+                       RegionCovers(n, b, covers.Of(*n, ShapeCover::kAskedOftenFrom)) == 2;
                 continue;
             }
             bool nextN = false;

@@ -115,10 +115,18 @@ CAngle ArcDirection(const CSegment& segment, const CPoint& point, bool reversed)
     return a;
 }
 
+// a - b the short way round, in (-half turn, half turn]; negative where a
+// lies clockwise of b.
+long SignedAngleGap(CAngle a, CAngle b) {
+    long d = static_cast<long>(a.Value()) - b.Value();
+    if (d > CAngle::kHalfTurn) d -= CAngle::kFullTurn;
+    if (d <= -CAngle::kHalfTurn) d += CAngle::kFullTurn;
+    return d;
+}
+
 // The angle difference the short way round, as a magnitude.
 long AngleGap(CAngle a, CAngle b) {
-    long d = std::labs(static_cast<long>(a.Value()) - b.Value());
-    return d > CAngle::kHalfTurn ? CAngle::kFullTurn - d : d;
+    return std::labs(SignedAngleGap(a, b));
 }
 
 bool LessAngle(CAngle a, CAngle b) {
@@ -148,15 +156,6 @@ CAngle RawChordDirectionAt(const CSegment& segment, const CPoint& point, bool re
     if (!PointsWithin(e, point, 2)) return PointAngle(e, point);
     if (!PointsWithin(s, point, 2)) return PointAngle(point, s);
     return PointAngle(e, s);
-}
-
-// Whether a lies clockwise of b, the two taken as less than half a turn
-// apart.
-bool ClockwiseOf(CAngle a, CAngle b) {
-    long d = static_cast<long>(a.Value()) - b.Value();
-    if (d > CAngle::kHalfTurn) d -= CAngle::kFullTurn;
-    if (d <= -CAngle::kHalfTurn) d += CAngle::kFullTurn;
-    return d < 0;
 }
 
 } // namespace
@@ -273,8 +272,8 @@ bool CEdge::InsertOrdered(CTypedItemPtrList<CEdge*>& edges, const CPoint& point,
             // east tied with an edge running exactly east and was put
             // before it, and the sector between the two was classed as
             // outside both shapes.
-            if (ClockwiseOf(RawChordDirectionAt(nSeg, e->m_point, reversed),
-                            RawChordDirectionAt(eSeg, e->m_point, e->m_reversed))) {
+            if (SignedAngleGap(RawChordDirectionAt(nSeg, e->m_point, reversed),
+                               RawChordDirectionAt(eSeg, e->m_point, e->m_reversed)) < 0) {
                 before = pos;
                 break;
             }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -37,6 +38,16 @@ bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol)
     return CEdge::IsOnSegment(point, s, CentreFor(s, e, tol), true, ToleranceFor(s, tol));
 }
 
+// The mean radius when a line's two ends lie on one circle round centre
+// (their radii within tol of each other) far off compared with its length,
+// a piece of that circle too flat to bulge; 0 otherwise.
+double FlatCircleRadius(const CSegment& s, const CLargePoint& centre, double tol) {
+    const double r1 = PointLargeDistance(CLargePoint(s.Start()), centre);
+    const double r2 = PointLargeDistance(CLargePoint(s.End()), centre);
+    if (std::fabs(r1 - r2) > tol || r1 <= 2 * PointLargeDistance(s.Start(), s.End())) return 0;
+    return (r1 + r2) / 2;
+}
+
 // A line left of a piece of the edge's arc too flat to bulge (both its ends
 // on the circle the edge recorded, far off compared with its length) runs
 // along the chord: at the point its direction is off the arc's by up to
@@ -44,15 +55,14 @@ bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol)
 bool AgreesAsChord(const CSegment& s, const CEdge& e, const CPoint& point) {
     if (s.IsArc()) return false;
     const double length = PointLargeDistance(s.Start(), s.End());
-    const double r1 = PointLargeDistance(CLargePoint(s.Start()), e.GetCentre());
-    const double r2 = PointLargeDistance(CLargePoint(s.End()), e.GetCentre());
-    if (length == 0 || std::fabs(r1 - r2) > CVertex::VertexTolerance || r1 <= 2 * length) return false;
+    const double radius = length == 0 ? 0 : FlatCircleRadius(s, e.GetCentre(), CVertex::VertexTolerance);
+    if (radius == 0) return false;
     // The edge runs round that centre (a line's edge records its own
     // middle, about which it runs straight out).
     const long across = AngleDifference(e.GetAngle(), PointAngle(CLargePoint(point), e.GetCentre())).Value();
     const long tol = CEdge::AngleTolerance.Value();
     if (std::labs(across - CAngle::kQuarterTurn) > tol && std::labs(across - 3 * CAngle::kQuarterTurn) > tol) return false;
-    const double halfSpan = std::asin(length / (r1 + r2)) * 180.0 / 3.14159265358979 * 100000.0;
+    const double halfSpan = std::asin(length / (2 * radius)) * 180.0 / std::numbers::pi * 100000.0;
     return DirectionAgrees(s, e, point, CEdge::AngleTolerance.Value() + static_cast<long>(std::ceil(halfSpan)));
 }
 
@@ -275,9 +285,7 @@ bool FlattenedArc(const CEdge& e) {
     // end 11 units off the circle left the piece at the arc's angle, a few
     // degrees off the line it lies on, and the two were classed apart).
     if (s.IsArc() || PointsWithin(s.Start(), s.End(), 2 * CVertex::VertexTolerance)) return false;
-    const double r1 = PointLargeDistance(CLargePoint(s.Start()), e.GetCentre());
-    const double r2 = PointLargeDistance(CLargePoint(s.End()), e.GetCentre());
-    return std::fabs(r1 - r2) <= 2 * CVertex::VertexTolerance && r1 > 2 * PointLargeDistance(s.Start(), s.End());
+    return FlatCircleRadius(s, e.GetCentre(), 2 * CVertex::VertexTolerance) > 0;
 }
 
 bool SameEnds(const CSegment& s, const CSegment& t) {

@@ -8,12 +8,10 @@ int ShapeCover::Winding(const CLargePoint& p) const {
     const CBox ray(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
                    std::max(m_segments.whole.right, static_cast<int>(std::ceil(p.x))) + 1,
                    static_cast<int>(std::ceil(p.y)) + 1);
-    std::vector<std::size_t> crossing;
-    m_segments.index->Meeting(ray, 0, crossing);
-    std::vector<POSITION> segments;
-    segments.reserve(crossing.size());
-    for (const std::size_t k : crossing) segments.push_back(m_segments.positions[k]);
-    return m_shape.Winding(p, segments);
+    m_segments.index->Meeting(ray, 0, m_hits);
+    m_found.clear();
+    for (const std::size_t k : m_hits) m_found.push_back(m_segments.positions[k]);
+    return m_shape.Winding(p, m_found);
 }
 
 ShapeCover::ShapeCover(const CShape& shape) : m_shape(shape), m_segments(shape) {
@@ -25,9 +23,8 @@ bool ShapeCover::OnOutline(const CLargePoint& p) const {
     // segment's box, widened to whole units, holds the point.
     const CBox around(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
                       static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1);
-    std::vector<std::size_t> near;
-    m_segments.index->Meeting(around, 0, near);
-    for (const std::size_t k : near)
+    m_segments.index->Meeting(around, 0, m_hits);
+    for (const std::size_t k : m_hits)
         if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= 1e-9) return true;
     return false;
 }

@@ -38,6 +38,10 @@ private:
 
     const CShape& m_shape;
     OutlineTrace::ShapeSegments m_segments;
+    // Scratch of the point questions, asked by the thousand per merge: one
+    // caller at a time (a cover lives for one call on its caller's thread).
+    mutable std::vector<std::size_t> m_hits;
+    mutable std::vector<POSITION> m_found;
 };
 
 // The segment indexes of long outlines, each built when first asked, for the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "router/geometry/IntegerVector.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -23,5 +25,11 @@ std::string_view toString(AngleRule r);
 AngleRule angleRuleFromName(std::string_view name);
 // The constant with that ordinal, none outside 0..2 (a saved board's value).
 std::optional<AngleRule> angleRuleFromOrdinal(int ordinal);
+// Whether a straight piece in the direction of v keeps to the rule.
+constexpr bool allowsDirection(AngleRule rule, const geometry::IntegerVector& v) {
+    if (rule == AngleRule::ORTHOGONAL_90) return v.isOrthogonal();
+    if (rule == AngleRule::DIAGONAL_45) return v.isOctilinear();
+    return true;
+}
 
 } // namespace marrowick::board

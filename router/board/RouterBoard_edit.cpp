@@ -5,8 +5,6 @@
 #include "router/geometry/LinePiece.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace marrowick::board {
@@ -38,11 +36,7 @@ bool RouterBoard::removeTraceTails(const geometry::IntegerPoint& point, Trace& t
             const geometry::IntegerPoint* at = corner.asInteger();
             if (!at || *at == point) continue;
             // The stub keeps to the angle rule like every trace.
-            const std::int64_t dx = static_cast<std::int64_t>(at->x) - point.x;
-            const std::int64_t dy = static_cast<std::int64_t>(at->y) - point.y;
-            const bool orthogonal = dx == 0 || dy == 0;
-            if (rule == AngleRule::ORTHOGONAL_90 && !orthogonal) continue;
-            if (rule == AngleRule::DIAGONAL_45 && !orthogonal && std::abs(dx) != std::abs(dy)) continue;
+            if (!allowsDirection(rule, at->difference(point))) continue;
             const double distance = geometry::RealPoint(*at).distance(geometry::RealPoint(point));
             if (distance <= reach) corners.emplace_back(distance, *at);
         }

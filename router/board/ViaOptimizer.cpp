@@ -182,8 +182,7 @@ bool ViaOptimizer::optimizeOnOneTrace(RouterBoard& board, Via& via, int accuracy
         if (foot == centre) return false;
         const geometry::IntegerVector vector = foot.difference(centre);
         const AngleRule rule = board.rules().angleRule();
-        if (rule == AngleRule::ORTHOGONAL_90 && !vector.isOrthogonal()) return false;
-        if (rule == AngleRule::DIAGONAL_45 && !vector.isOctilinear()) return false;
+        if (!allowsDirection(rule, vector)) return false;
         if (!canMoveBy(board, via, vector) || !isFreeLine(board, via, centre, foot, layer, halfWidth, clearanceClass))
             return false;
         position = foot;
