@@ -34,7 +34,18 @@ CLargePoint CentreFor(const CSegment& s, const CEdge& e, long tol) {
     return s.IsArc() && LargeDistInTolerance(s.Centre(), e.GetCentre(), tol) ? e.GetCentre() : s.Centre();
 }
 
+// A line whose ends' box lies more than tol from the point on some axis
+// passes no nearer than tol: the cheap answer before the exact test, asked
+// of every piece a search walks past.
+bool LineOutOfReach(const CPoint& p, const CSegment& s, long tol) {
+    const CPoint& a = s.Start();
+    const CPoint& b = s.End();
+    return !s.IsArc() && (p.x < std::min(a.x, b.x) - tol || p.x > std::max(a.x, b.x) + tol ||
+                          p.y < std::min(a.y, b.y) - tol || p.y > std::max(a.y, b.y) + tol);
+}
+
 bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol) {
+    if (LineOutOfReach(point, s, tol)) return false;
     return CEdge::IsOnSegment(point, s, CentreFor(s, e, tol), true, ToleranceFor(s, tol));
 }
 
@@ -187,7 +198,8 @@ POSITION AnchorSegment(const CEdge& e, const CPoint& point) {
         pos = e.GetSegmentPos();
         for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
             const CSegment& s = shape.GetSegment(pos);
-            if (CEdge::IsOnSegment(point, s, s.Centre(), true, ToleranceFor(s, tol))) return pos;
+            if (!LineOutOfReach(point, s, tol) && CEdge::IsOnSegment(point, s, s.Centre(), true, ToleranceFor(s, tol)))
+                return pos;
         }
     }
     return e.GetSegmentPos();
@@ -206,7 +218,9 @@ bool Negligible(const CSegment& piece, const CSegment& before) {
 void CVertex::MarkSurplusEdge() {
     // An odd number of live edges on closed shapes: one is surplus and no
     // outline may start from or turn to it.
-    std::vector<CEdge*> live;
+    // Scratch of this thread, the graph's: this runs once per vertex.
+    thread_local std::vector<CEdge*> live;
+    live.clear();
     POSITION p = nullptr;
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
         if (IsSuppressed(*e)) continue;

@@ -6,6 +6,7 @@
 #include "designbasics/outlines/OutlineHelpers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -123,8 +124,8 @@ CPoint FarEndOf(const CEdge& e, POSITION segment) {
 // Two coincident segments leaving the vertex side by side: seen from both
 // ends they must agree, so either the roles change (one hidden, the other
 // visible at both ends) or both are hidden at both ends.
-void CheckCoincidentPairs(const CVertexList& list, CVertex* v) {
-    std::vector<CEdge*> edges;
+void CheckCoincidentPairs(const CVertexList& list, CVertex* v, std::vector<CEdge*>& edges) {
+    edges.clear();
     POSITION p = nullptr;
     for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) edges.push_back(e);
     const std::size_t n = edges.size();
@@ -174,48 +175,79 @@ bool ComparedInFull(long dx, long dy) {
 }
 
 // The live vertices of the graph in list order, and for each segment the
-// vertices with an edge on it, ascending: one sorted array instead of a map
-// with a node per segment. The segment's address only groups the entries;
-// nothing is ever visited in its order.
+// vertices with an edge on it, ascending: a chain per segment through one
+// array, found by a table open-addressed on the segment. The table's order
+// only finds the chains; every chain is walked in vertex order.
 class SegmentVertices {
 public:
     explicit SegmentVertices(const CVertexList& list) {
         POSITION pos = nullptr;
         for (CVertex* v = list.First(pos); v; v = list.Next(pos))
             if (!v->IsDeleted()) vertices.push_back(v);
+        std::size_t edges = 0;
+        for (const CVertex* v : vertices) edges += static_cast<std::size_t>(v->GetEdgeCount());
+        std::size_t slots = 16;
+        while (slots < 2 * edges) slots *= 2;
+        m_mask = slots - 1;
+        m_slots.assign(slots, Slot{});
+        m_links.reserve(edges);
         for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
+            const CVertex* v = vertices[static_cast<std::size_t>(i)];
             POSITION p = nullptr;
-            for (CEdge* e = vertices[static_cast<std::size_t>(i)]->FirstEdge(p); e; e = vertices[static_cast<std::size_t>(i)]->NextEdge(p))
-                m_entries.push_back({e->GetShape(), e->GetSegmentPos(), i});
+            for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
+                Slot& slot = m_slots[SlotOf(e->GetShape(), e->GetSegmentPos())];
+                if (slot.head < 0) {
+                    slot.shape = e->GetShape();
+                    slot.segment = e->GetSegmentPos();
+                } else if (m_links[static_cast<std::size_t>(slot.tail)].vertex == i) {
+                    // The vertex has another edge on the segment.
+                    continue;
+                }
+                const int link = static_cast<int>(m_links.size());
+                m_links.push_back({i, -1});
+                if (slot.head < 0) slot.head = link;
+                else m_links[static_cast<std::size_t>(slot.tail)].next = link;
+                slot.tail = link;
+            }
         }
-        std::sort(m_entries.begin(), m_entries.end());
-        m_entries.erase(std::unique(m_entries.begin(), m_entries.end()), m_entries.end());
     }
 
     // The vertices on the edge's segment, by index, ascending.
     template <typename Visit>
     void ForEachOn(const CEdge& e, Visit visit) const {
-        const Entry key{e.GetShape(), e.GetSegmentPos(), -1};
-        for (auto it = std::upper_bound(m_entries.begin(), m_entries.end(), key);
-             it != m_entries.end() && it->shape == key.shape && it->segment == key.segment; ++it)
-            visit(it->vertex);
+        const Slot& slot = m_slots[SlotOf(e.GetShape(), e.GetSegmentPos())];
+        for (int k = slot.head; k >= 0; k = m_links[static_cast<std::size_t>(k)].next)
+            visit(m_links[static_cast<std::size_t>(k)].vertex);
     }
 
     std::vector<CVertex*> vertices;
 
 private:
-    struct Entry {
-        const CShape* shape;
-        POSITION segment;
-        int vertex;
-        bool operator<(const Entry& o) const {
-            if (shape != o.shape) return std::less<const CShape*>()(shape, o.shape);
-            if (segment != o.segment) return std::less<POSITION>()(segment, o.segment);
-            return vertex < o.vertex;
-        }
-        bool operator==(const Entry& o) const = default;
+    struct Slot {
+        const CShape* shape = nullptr;
+        POSITION segment = nullptr;
+        int head = -1;
+        int tail = -1;
     };
-    std::vector<Entry> m_entries;
+    struct Link {
+        int vertex;
+        int next;
+    };
+
+    // The segment's slot, or the empty one where it would go.
+    std::size_t SlotOf(const CShape* shape, POSITION segment) const {
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(segment) * 0x9E3779B97F4A7C15ull;
+        h ^= reinterpret_cast<std::uintptr_t>(shape) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        for (std::size_t k = static_cast<std::size_t>(h) & m_mask;; k = (k + 1) & m_mask) {
+            const Slot& slot = m_slots[k];
+            if (slot.head < 0 || (slot.shape == shape && slot.segment == segment)) return k;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<Link> m_links;
+    std::size_t m_mask = 0;
 };
 
 // A piece still seen differently from its two nearby ends: one end missed
@@ -251,9 +283,10 @@ void NearPairs(CVertexList& list) {
     const SegmentVertices index(list);
     const std::vector<CVertex*>& vertices = index.vertices;
     std::vector<int> later;
+    std::vector<CEdge*> edges;
     for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
         CVertex* v = vertices[static_cast<std::size_t>(i)];
-        CheckCoincidentPairs(list, v);
+        CheckCoincidentPairs(list, v, edges);
         later.clear();
         POSITION p = nullptr;
         for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p))
@@ -315,7 +348,11 @@ bool CVertex::HasExactEnd() const {
 
 void CVertex::CancelAndClassify(bool sameSign) {
     // Two edges of one segment pointing the same way: one is a duplicate.
-    std::vector<CEdge*> edges;
+    // (Scratch of this thread, the graph's: this runs once per vertex.)
+    thread_local std::vector<CEdge*> edges;
+    thread_local std::vector<CEdge*> live;
+    edges.clear();
+    live.clear();
     POSITION p = nullptr;
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) edges.push_back(e);
     for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -373,7 +410,6 @@ void CVertex::CancelAndClassify(bool sameSign) {
     }
 
     // Winding counts over the live edges in angle order.
-    std::vector<CEdge*> live;
     for (CEdge* e : edges)
         if (!e->IsCancelled()) live.push_back(e);
     // The counts before the first edge: each shape through the vertex adds
