@@ -7,6 +7,8 @@
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -218,9 +220,8 @@ bool Negligible(const CSegment& piece, const CSegment& before) {
 void CVertex::MarkSurplusEdge() {
     // An odd number of live edges on closed shapes: one is surplus and no
     // outline may start from or turn to it.
-    // Scratch of this thread, the graph's: this runs once per vertex.
-    thread_local std::vector<CEdge*> live;
-    live.clear();
+    // On the stack for the usual few edges: this runs once per vertex.
+    boost::container::small_vector<CEdge*, 16> live;
     POSITION p = nullptr;
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) {
         if (IsSuppressed(*e)) continue;

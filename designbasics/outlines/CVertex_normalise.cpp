@@ -5,6 +5,8 @@
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -186,8 +188,10 @@ public:
             if (!v->IsDeleted()) vertices.push_back(v);
         std::size_t edges = 0;
         for (const CVertex* v : vertices) edges += static_cast<std::size_t>(v->GetEdgeCount());
+        // Room for every edge on a segment of its own; as most segments
+        // carry an edge at each end, the table stays under half full.
         std::size_t slots = 16;
-        while (slots < 2 * edges) slots *= 2;
+        while (slots < edges + edges / 4) slots *= 2;
         m_mask = slots - 1;
         m_slots.assign(slots, Slot{});
         m_links.reserve(edges);
@@ -348,11 +352,9 @@ bool CVertex::HasExactEnd() const {
 
 void CVertex::CancelAndClassify(bool sameSign) {
     // Two edges of one segment pointing the same way: one is a duplicate.
-    // (Scratch of this thread, the graph's: this runs once per vertex.)
-    thread_local std::vector<CEdge*> edges;
-    thread_local std::vector<CEdge*> live;
-    edges.clear();
-    live.clear();
+    // On the stack for the usual few edges: this runs once per vertex.
+    boost::container::small_vector<CEdge*, 16> edges;
+    boost::container::small_vector<CEdge*, 16> live;
     POSITION p = nullptr;
     for (CEdge* e = m_edges.First(p); e; e = m_edges.Next(p)) edges.push_back(e);
     for (std::size_t i = 0; i < edges.size(); ++i) {
