@@ -155,6 +155,8 @@ std::vector<CShape*> Cutouts(CBoundaryShape* boundary) {
 }
 
 ShapeSegments::ShapeSegments(const CShape& shape) {
+    positions.reserve(static_cast<std::size_t>(shape.CountSegments()));
+    boxes.reserve(static_cast<std::size_t>(shape.CountSegments()));
     for (POSITION pos = shape.FirstPosn(); pos; pos = shape.NextPosn(pos, false)) {
         positions.push_back(pos);
         boxes.push_back(shape.GetSegment(pos).Box());

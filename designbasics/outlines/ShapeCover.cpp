@@ -31,7 +31,20 @@ bool ShapeCover::OnOutline(const CLargePoint& p) const {
 
 bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
     // Off the outline: the containment test's answer is its winding alone.
-    return !OnOutline(p) && Winding(p) != 0;
+    // The ray's box holds the box round p that OnOutline asks about, so one
+    // search serves both: the segments meeting that box are among its hits.
+    const CBox around(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
+                      static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1);
+    const CBox ray(around.left, around.bottom, std::max(m_segments.whole.right, static_cast<int>(std::ceil(p.x))) + 1,
+                   around.top);
+    m_segments.index->Meeting(ray, 0, m_hits);
+    m_found.clear();
+    for (const std::size_t k : m_hits) {
+        const POSITION pos = m_segments.positions[k];
+        if (m_segments.boxes[k].Covers(around) != 0 && m_shape.GetSegment(pos).Distance(p) <= 1e-9) return false;
+        m_found.push_back(pos);
+    }
+    return m_shape.Winding(p, m_found) != 0;
 }
 
 bool ShapeCover::HoldsOrTouches(const CLargePoint& p) const {
