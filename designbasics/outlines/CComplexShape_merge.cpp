@@ -119,7 +119,7 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
     std::vector<CBox> boxes;
     boxes.reserve(covering.size());
     for (const CoveringShape& c : covering) boxes.push_back(c.extents);
-    const BoxIndex index(boxes);
+    const PointGrid index(boxes);
     // Split by the crossings, a shape in a dense layer has dozens of pieces
     // and is asked about every vertex in its box: its pieces are indexed.
     // Nothing changes the shapes while this runs.
@@ -133,7 +133,7 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
         for (CEdge* e = v->FirstEdge(ep); e && !live; e = v->NextEdge(ep)) live = !IsSuppressed(*e);
         if (!live) continue;
         const CPoint& at = v->GetPoint();
-        index.Meeting(CBox(at, at), 0, near);
+        index.Holding(at, near);
         bool buried = false;
         for (const std::size_t i : near) {
             // A shape through the vertex does not bury it.
@@ -187,12 +187,10 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
         CShapeInfo* info = CShapeInfo::CreateShapeInfo(b);
         entries.push_back({b, info, CShapeInfo::GetExtents(b, info)});
     }
-    const BoxIndex extentsIndex = [&] {
-        std::vector<CBox> boxes;
-        boxes.reserve(entries.size());
-        for (const Entry& entry : entries) boxes.push_back(entry.extents);
-        return BoxIndex(boxes);
-    }();
+    std::vector<CBox> extents;
+    extents.reserve(entries.size());
+    for (const Entry& entry : entries) extents.push_back(entry.extents);
+    const BoxIndex extentsIndex(extents);
     std::vector<std::size_t> later;
     // Nothing below changes a shape: each one's segment boxes are found once.
     OutlineTrace::SegmentCache segments;
@@ -254,6 +252,7 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
     // at different points and classed differently at their two ends.
     {
         constexpr double kPassing = 2.0;
+        const PointGrid extentsGrid(extents);
         std::vector<std::size_t> near;
         std::vector<std::size_t> nearSegments;
         POSITION vp = nullptr;
@@ -285,7 +284,7 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
                 CVertex* here = v;
                 CVertex::Add(here, graph, positive, inverted, shape, best, at, false);
             };
-            extentsIndex.Meeting(CBox(at, at), 0, near);
+            extentsGrid.Holding(at, near);
             for (const std::size_t j : near) {
                 CBoundaryShape* b = entries[j].boundary;
                 if (!b->IsClosed() || b->IsEmpty()) continue;
