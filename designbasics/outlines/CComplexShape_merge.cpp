@@ -80,6 +80,17 @@ int CComplexShape::Merge() {
 
 namespace {
 
+// Whether the box, widened by grow on every side, meets the probe, touching
+// counting: CBox::Covers of the inflated box, nonzero (an empty box meets
+// nothing). Inline, as it is asked of every segment near every vertex.
+bool MeetsWidened(const CBox& box, const CBox& probe, int grow) {
+    if (box.IsEmpty() || probe.IsEmpty()) return false;
+    return static_cast<long long>(probe.right) >= static_cast<long long>(box.left) - grow &&
+           static_cast<long long>(probe.left) <= static_cast<long long>(box.right) + grow &&
+           static_cast<long long>(probe.top) >= static_cast<long long>(box.bottom) - grow &&
+           static_cast<long long>(probe.bottom) <= static_cast<long long>(box.top) + grow;
+}
+
 // An outline of the sign being united, with its extents.
 struct CoveringShape {
     CBoundaryShape* boundary;
@@ -266,14 +277,12 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
             // within the grazing distance, gets its edges there.
             const auto addPassing = [&](bool positive, bool inverted, CShape* shape) {
                 const OutlineTrace::ShapeSegments& segs = segments.Of(shape);
-                if (segs.whole.Covers(probe) == 0 || v->Find(shape)) return;
+                if (!MeetsWidened(segs.whole, probe, 0) || v->Find(shape)) return;
                 POSITION best = nullptr;
                 double bestDistance = kPassing;
                 segs.Near(probe, nearSegments);
                 for (const std::size_t k : nearSegments) {
-                    CBox box = segs.boxes[k];
-                    box.Inflate(2, 2, 2, 2);
-                    if (box.Covers(probe) == 0) continue;
+                    if (!MeetsWidened(segs.boxes[k], probe, 2)) continue;
                     const double d = shape->GetSegment(segs.positions[k]).Distance(atLarge);
                     if (d <= bestDistance) {
                         bestDistance = d;
