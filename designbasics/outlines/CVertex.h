@@ -4,6 +4,7 @@
 #include "designbasics/outlines/CEdge.h"
 
 #include <functional>
+#include <vector>
 
 class CVertexList;
 
@@ -87,6 +88,8 @@ public:
 
 private:
     friend class CVertexList;
+    // Break over the live vertices, given in list order.
+    static void BreakVertices(const std::vector<CVertex*>& live);
     static CVertex* FindVertex(const CVertexList& list, const CPoint& point, POSITION& outPos, long tol);
     // The edges this vertex has on the shape and segment, for the covering
     // test of Normalise.

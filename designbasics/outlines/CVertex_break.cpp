@@ -344,14 +344,28 @@ void CVertex::AlignFlattenedEdges() {
 }
 
 void CVertex::Break(CVertexList& list) {
+    // The live vertices once, in list order, for the three passes: a walk
+    // over an array rather than over the list's scattered nodes.
+    std::vector<CVertex*> live;
+    live.reserve(static_cast<std::size_t>(list.GetCount()));
     POSITION pos = nullptr;
     for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) {
-            v->SnapSegments();
-            v->MarkSurplusEdge();
-        }
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->AnchorEdges();
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->AlignFlattenedEdges();
+        if (!v->m_deleted) live.push_back(v);
+    BreakVertices(live);
+}
+
+void CVertex::BreakVertices(const std::vector<CVertex*>& live) {
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        PrefetchAhead(live, i);
+        live[i]->SnapSegments();
+        live[i]->MarkSurplusEdge();
+    }
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        PrefetchAhead(live, i);
+        live[i]->AnchorEdges();
+    }
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        PrefetchAhead(live, i);
+        live[i]->AlignFlattenedEdges();
+    }
 }

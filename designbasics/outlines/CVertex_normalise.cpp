@@ -182,10 +182,13 @@ bool ComparedInFull(long dx, long dy) {
 // only finds the chains; every chain is walked in vertex order.
 class SegmentVertices {
 public:
-    explicit SegmentVertices(const CVertexList& list) {
-        POSITION pos = nullptr;
-        for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-            if (!v->IsDeleted()) vertices.push_back(v);
+    // Of the vertices given in list order, those still live.
+    explicit SegmentVertices(const std::vector<CVertex*>& given) {
+        vertices.reserve(given.size());
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            PrefetchAhead(given, i);
+            if (!given[i]->IsDeleted()) vertices.push_back(given[i]);
+        }
         std::size_t edges = 0;
         for (const CVertex* v : vertices) edges += static_cast<std::size_t>(v->GetEdgeCount());
         // Room for every edge on a segment of its own; as most segments
@@ -196,6 +199,7 @@ public:
         m_slots.assign(slots, Slot{});
         m_links.reserve(edges);
         for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
+            PrefetchAhead(vertices, static_cast<std::size_t>(i));
             const CVertex* v = vertices[static_cast<std::size_t>(i)];
             POSITION p = nullptr;
             for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
@@ -259,7 +263,9 @@ private:
 // through it, so it errs towards visible); the piece is hidden at both.
 void HideDisagreeingPieces(const SegmentVertices& index) {
     const std::vector<CVertex*>& vertices = index.vertices;
-    for (CVertex* v : vertices) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        PrefetchAhead(vertices, i);
+        CVertex* v = vertices[i];
         POSITION p = nullptr;
         for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
             index.ForEachOn(*e, [&](int j) {
@@ -281,14 +287,15 @@ void HideDisagreeingPieces(const SegmentVertices& index) {
     }
 }
 
-void NearPairs(CVertexList& list) {
+void NearPairs(const CVertexList& list, const std::vector<CVertex*>& live) {
     // Only vertices sharing a segment can disagree about one: candidates by
     // segment, visited in list order.
-    const SegmentVertices index(list);
+    const SegmentVertices index(live);
     const std::vector<CVertex*>& vertices = index.vertices;
     std::vector<int> later;
     std::vector<CEdge*> edges;
     for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
+        PrefetchAhead(vertices, static_cast<std::size_t>(i));
         CVertex* v = vertices[static_cast<std::size_t>(i)];
         CheckCoincidentPairs(list, v, edges);
         later.clear();
@@ -510,13 +517,31 @@ void CVertex::Normalise(CVertexList& list, bool sameSign, const std::function<vo
             }
         }
     }
+    // The live vertices once, in list order: the passes below walk an array
+    // rather than the list's scattered nodes.
+    std::vector<CVertex*> live;
+    live.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+        if (!v->m_deleted) live.push_back(v);
     // 2. Every vertex an end point of the segments through it, and 3. every
     // edge anchored there: what breaking does.
-    Break(list);
+    BreakVertices(live);
     // 3. Cancellation and winding classification per vertex.
-    for (CVertex* v = list.First(pos); v; v = list.Next(pos))
-        if (!v->m_deleted) v->CancelAndClassify(sameSign);
-    if (classify) classify(list);
-    // 4. Nearby vertices joined by segments agree about them.
-    NearPairs(list);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        PrefetchAhead(live, i);
+        live[i]->CancelAndClassify(sameSign);
+    }
+    if (classify) {
+        const int before = list.GetCount();
+        classify(list);
+        if (list.GetCount() != before) {
+            // The caller's classing changed the graph: taken afresh.
+            live.clear();
+            for (CVertex* v = list.First(pos); v; v = list.Next(pos))
+                if (!v->m_deleted) live.push_back(v);
+        }
+    }
+    // 4. Nearby vertices joined by segments agree about them (those the
+    // classing left live).
+    NearPairs(list, live);
 }

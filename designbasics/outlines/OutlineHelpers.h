@@ -5,7 +5,9 @@
 #include "platform/pellan/PointFunctions.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 // Rounding and tolerance helpers shared by the outline kernel and the
 // clearance geometry.
@@ -53,4 +55,13 @@ inline bool IsOnSide(bool side, CAngle a, CAngle b) {
 
 inline bool PointEquals(const CPoint& p, long x, long y) {
     return p.x == x && p.y == y;
+}
+
+// Asks for the object some steps ahead in a walk over pointers to objects
+// scattered over the heap (a large graph's vertices), so that it is on its
+// way by the time the walk gets there.
+template <typename T>
+inline void PrefetchAhead(const std::vector<T*>& items, std::size_t i) {
+    constexpr std::size_t kAhead = 8;
+    if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead]);
 }
