@@ -189,20 +189,26 @@ int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CV
     // The segments of the first shape that can meet the second: with the
     // cache, those whose box comes within 2 of the second's, through the
     // index; else all, each tested as it comes. Either way in order.
-    std::vector<POSITION> firstCandidates;
+    // The lists of one pair, kept by the cache for the next: pairs come by
+    // the hundred thousand in a merge.
+    SegmentCache::Scratch own;
+    SegmentCache::Scratch& scratch = cache ? cache->scratch : own;
+    std::vector<POSITION>& firstCandidates = scratch.candidates;
+    firstCandidates.clear();
     if (const ShapeSegments* first = cache ? &cache->Of(s1) : nullptr; first && first->index) {
         CBox near = whole;
         near.Inflate(2, 2, 2, 2);
-        std::vector<std::size_t> ordinals;
+        std::vector<std::size_t>& ordinals = scratch.ordinals;
         first->index->Meeting(near, 0, ordinals);
         for (const std::size_t k : ordinals) firstCandidates.push_back(first->positions[k]);
     } else {
         for (POSITION a = s1->FirstPosn(); a; a = s1->NextPosn(a, false)) firstCandidates.push_back(a);
     }
-    std::vector<std::size_t> meeting;
+    std::vector<std::size_t>& meeting = scratch.meeting;
 
     int n = 0;
-    std::vector<CLargePoint> found;
+    std::vector<CLargePoint>& found = scratch.found;
+    std::vector<CPoint>& points = scratch.points;
     for (const POSITION a : firstCandidates) {
         const CSegment& first = s1->GetSegment(a);
         if (QuickBox(first).Covers(whole) == 0) continue;
@@ -215,7 +221,7 @@ int IntersectPair(bool p1, bool i1, CShape* s1, bool p2, bool i2, CShape* s2, CV
             const POSITION b = second.positions[m];
             const CSegment& seg1 = s1->GetSegment(a);
             const CSegment& seg2 = s2->GetSegment(b);
-            std::vector<CPoint> points;
+            points.clear();
             if (OnOneCircle(seg1, seg2)) {
                 SharedStretchEnds(seg1, seg2, points);
                 if (points.empty()) continue;

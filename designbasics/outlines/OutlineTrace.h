@@ -52,6 +52,17 @@ class SegmentCache {
 public:
     const ShapeSegments& Of(const CShape* shape);
 
+    // The working lists of IntersectPair, reused from pair to pair (one
+    // search at a time: the cache lives for one call on its thread).
+    struct Scratch {
+        std::vector<POSITION> candidates;
+        std::vector<std::size_t> ordinals;
+        std::vector<std::size_t> meeting;
+        std::vector<CLargePoint> found;
+        std::vector<CPoint> points;
+    };
+    Scratch scratch;
+
 private:
     std::unordered_map<const CShape*, std::unique_ptr<ShapeSegments>> m_shapes;
 };
