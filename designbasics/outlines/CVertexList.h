@@ -5,6 +5,8 @@
 
 #include <map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 class CVertex;
 class CPoint;
@@ -50,9 +52,16 @@ private:
     static constexpr long kDisorder = 32;
 
     void Rebuild() const;
+    void Index(long x, POSITION pos);
 
-    // x -> positions of the vertices at that x, in list order.
-    mutable std::multimap<long, POSITION> m_index;
+    // x -> positions of the vertices at that x, in list order (later
+    // insertions after earlier ones at the same x): a sorted array as last
+    // rebuilt, and a tree of those inserted since, merged into the array
+    // once they are a quarter of it. A search then mostly runs through an
+    // array that stays in the cache rather than a tree of scattered nodes.
+    using IndexEntry = std::pair<long, POSITION>;
+    mutable std::vector<IndexEntry> m_index;
+    mutable std::multimap<long, POSITION> m_added;
     mutable bool m_indexValid = true;
     mutable bool m_sorted = true;
     mutable int m_indexedCount = 0;
