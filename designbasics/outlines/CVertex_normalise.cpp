@@ -176,10 +176,12 @@ bool ComparedInFull(long dx, long dy) {
     return (dx > 4 && dx <= 64) || (dy > 2 && dy <= 64) || (dx > 4 && dx <= 96 && dy > 4 && dy <= 96);
 }
 
-// The live vertices of the graph in list order, and for each segment the
-// vertices with an edge on it, ascending: a chain per segment through one
-// array, found by a table open-addressed on the segment. The table's order
-// only finds the chains; every chain is walked in vertex order.
+// The live vertices of the graph in list order, and for each of their edges
+// the vertices with an edge on its segment, ascending: a chain per segment
+// through one array. The chains are found once, through a table
+// open-addressed on the segment; the passes then walk the edges in the same
+// order and take each edge's chain by its number, without a search. The
+// table's order only finds the chains; every chain runs in vertex order.
 class SegmentVertices {
 public:
     // Of the vertices given in list order, those still live.
@@ -195,36 +197,38 @@ public:
         // carry an edge at each end, the table stays under half full.
         std::size_t slots = 16;
         while (slots < edges + edges / 4) slots *= 2;
-        m_mask = slots - 1;
-        m_slots.assign(slots, Slot{});
+        const std::size_t mask = slots - 1;
+        std::vector<Slot> table(slots);
         m_links.reserve(edges);
+        m_chains.reserve(edges);
         for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
             PrefetchAhead(vertices, static_cast<std::size_t>(i));
             const CVertex* v = vertices[static_cast<std::size_t>(i)];
             POSITION p = nullptr;
             for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
-                Slot& slot = m_slots[SlotOf(e->GetShape(), e->GetSegmentPos())];
+                Slot& slot = table[SlotOf(table, mask, e->GetShape(), e->GetSegmentPos())];
                 if (slot.head < 0) {
                     slot.shape = e->GetShape();
                     slot.segment = e->GetSegmentPos();
-                } else if (m_links[static_cast<std::size_t>(slot.tail)].vertex == i) {
-                    // The vertex has another edge on the segment.
-                    continue;
                 }
-                const int link = static_cast<int>(m_links.size());
-                m_links.push_back({i, -1});
-                if (slot.head < 0) slot.head = link;
-                else m_links[static_cast<std::size_t>(slot.tail)].next = link;
-                slot.tail = link;
+                // A second edge of the vertex on the segment adds no link.
+                if (slot.head < 0 || m_links[static_cast<std::size_t>(slot.tail)].vertex != i) {
+                    const int link = static_cast<int>(m_links.size());
+                    m_links.push_back({i, -1});
+                    if (slot.head < 0) slot.head = link;
+                    else m_links[static_cast<std::size_t>(slot.tail)].next = link;
+                    slot.tail = link;
+                }
+                m_chains.push_back(slot.head);
             }
         }
     }
 
-    // The vertices on the edge's segment, by index, ascending.
+    // The vertices on the segment of the edge numbered so in the walk over
+    // the vertices' edges in order, by index, ascending.
     template <typename Visit>
-    void ForEachOn(const CEdge& e, Visit visit) const {
-        const Slot& slot = m_slots[SlotOf(e.GetShape(), e.GetSegmentPos())];
-        for (int k = slot.head; k >= 0; k = m_links[static_cast<std::size_t>(k)].next)
+    void ForEachOn(std::size_t edge, Visit visit) const {
+        for (int k = m_chains[edge]; k >= 0; k = m_links[static_cast<std::size_t>(k)].next)
             visit(m_links[static_cast<std::size_t>(k)].vertex);
     }
 
@@ -243,19 +247,20 @@ private:
     };
 
     // The segment's slot, or the empty one where it would go.
-    std::size_t SlotOf(const CShape* shape, POSITION segment) const {
+    static std::size_t SlotOf(const std::vector<Slot>& table, std::size_t mask, const CShape* shape,
+                              POSITION segment) {
         std::uint64_t h = reinterpret_cast<std::uintptr_t>(segment) * 0x9E3779B97F4A7C15ull;
         h ^= reinterpret_cast<std::uintptr_t>(shape) * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
-        for (std::size_t k = static_cast<std::size_t>(h) & m_mask;; k = (k + 1) & m_mask) {
-            const Slot& slot = m_slots[k];
+        for (std::size_t k = static_cast<std::size_t>(h) & mask;; k = (k + 1) & mask) {
+            const Slot& slot = table[k];
             if (slot.head < 0 || (slot.shape == shape && slot.segment == segment)) return k;
         }
     }
 
-    std::vector<Slot> m_slots;
     std::vector<Link> m_links;
-    std::size_t m_mask = 0;
+    // Per edge, in the walk's order, the first link of its segment's chain.
+    std::vector<int> m_chains;
 };
 
 // A piece still seen differently from its two nearby ends: one end missed
@@ -263,12 +268,13 @@ private:
 // through it, so it errs towards visible); the piece is hidden at both.
 void HideDisagreeingPieces(const SegmentVertices& index) {
     const std::vector<CVertex*>& vertices = index.vertices;
+    std::size_t edge = 0;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         PrefetchAhead(vertices, i);
         CVertex* v = vertices[i];
         POSITION p = nullptr;
         for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p)) {
-            index.ForEachOn(*e, [&](int j) {
+            index.ForEachOn(edge++, [&](int j) {
                 CVertex* w = vertices[static_cast<std::size_t>(j)];
                 if (w == v) return;
                 const long dx = std::labs(static_cast<long>(v->GetPoint().x) - w->GetPoint().x);
@@ -294,6 +300,7 @@ void NearPairs(const CVertexList& list, const std::vector<CVertex*>& live) {
     const std::vector<CVertex*>& vertices = index.vertices;
     std::vector<int> later;
     std::vector<CEdge*> edges;
+    std::size_t edge = 0;
     for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
         PrefetchAhead(vertices, static_cast<std::size_t>(i));
         CVertex* v = vertices[static_cast<std::size_t>(i)];
@@ -301,7 +308,7 @@ void NearPairs(const CVertexList& list, const std::vector<CVertex*>& live) {
         later.clear();
         POSITION p = nullptr;
         for (CEdge* e = v->FirstEdge(p); e; e = v->NextEdge(p))
-            index.ForEachOn(*e, [&](int j) {
+            index.ForEachOn(edge++, [&](int j) {
                 if (j > i) later.push_back(j);
             });
         std::sort(later.begin(), later.end());
