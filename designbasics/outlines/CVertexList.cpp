@@ -57,7 +57,7 @@ void CVertexList::Index(long x, POSITION pos) {
 
 void CVertexList::DeleteAllVertices() {
     DeleteAll();
-    m_shapesGivenEdges.clear();
+    ForgetShapes();
     m_index.clear();
     m_added.clear();
     m_indexedCount = 0;

@@ -42,9 +42,19 @@ public:
     // The shapes CVertex::Add gave an edge since the last ForgetShapes (or
     // DeleteAllVertices): while edges are only added, the shapes that have
     // one, without a scan of every vertex.
-    void NoteShape(const CShape* shape) { m_shapesGivenEdges.insert(shape); }
+    void NoteShape(const CShape* shape) {
+        // The crossings of a pair of shapes come one after another: the two
+        // shapes noted last are not looked up again.
+        if (shape == m_noted[0] || shape == m_noted[1]) return;
+        m_shapesGivenEdges.insert(shape);
+        m_noted[1] = m_noted[0];
+        m_noted[0] = shape;
+    }
     bool ShapeGivenEdge(const CShape* shape) const { return m_shapesGivenEdges.count(shape) != 0; }
-    void ForgetShapes() { m_shapesGivenEdges.clear(); }
+    void ForgetShapes() {
+        m_shapesGivenEdges.clear();
+        m_noted[0] = m_noted[1] = nullptr;
+    }
 
 private:
     // How far a vertex may lie left of one before it while searches still
@@ -67,4 +77,5 @@ private:
     mutable int m_indexedCount = 0;
     // Membership only, never iterated: no order hangs on the pointers.
     std::unordered_set<const CShape*> m_shapesGivenEdges;
+    const CShape* m_noted[2] = {nullptr, nullptr};
 };
