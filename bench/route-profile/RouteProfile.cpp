@@ -6,7 +6,9 @@
 // A profile, not a timed test: run it by hand on a quiet machine.
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches]
-//                 [--angle 45|90|any] [--passes N] [--no-optimize]
+//                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
+//
+// Planes are poured apart as in `boardtool route` unless --planes-whole.
 #include "router/board/CopperArea.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
@@ -89,7 +91,7 @@ std::string netName(const board::RouterBoard& board, int net) {
 
 int usage() {
     std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches] "
-                 "[--angle 45|90|any] [--passes N] [--no-optimize]\n";
+                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]\n";
     return 2;
 }
 
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     int threads = 0;
     bool batches = false;
     bool optimize = true;
+    bool planesAsPoured = true;
     std::optional<int> passes;
     std::optional<board::AngleRule> angle;
     for (int i = 2; i < argc; ++i) {
@@ -109,6 +112,7 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (option == "--pass-batches") batches = true;
         else if (option == "--no-optimize") optimize = false;
+        else if (option == "--planes-whole") planesAsPoured = false;
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
         else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
         else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
@@ -138,7 +142,7 @@ int main(int argc, char** argv) {
         board.searchTrees().clearCompensatedTrees();
     }
     board.forEachItem([&](const board::BoardItemPtr& item) {
-        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(false);
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(planesAsPoured);
     });
 
     const SteadyClock clock;
