@@ -81,7 +81,7 @@ void CellPathSearch::expandViaSiteTile(const FrontierEntry& tileEntry) {
     const int layer = tileEntry.section;
     ++scratch().counters.treeQueries;
     for (ViaSite* site : tile.viaSites(*host_, parameters_->attachAllowed())) {
-        if (!site->spans(layer) || site->cellOn(*host_, layer) != tileEntry.nextCell) continue;
+        if (!site->spans(layer) || site->cell(layer) != tileEntry.nextCell) continue;
         if (site->sectionState(layer - site->firstLayer()).occupied) continue;
         addViaSiteEntry(*site, tileEntry, 0.0);
     }
@@ -144,7 +144,7 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
     bool attachedOnlyFirst = false;
     bool attachedOnlyLast = false;
 
-    const RouteCell* fromCell = site.cellOn(*host_, from);
+    const RouteCell* fromCell = site.cell(from);
     if (fromCell != nullptr && fromCell->isObstacle()) {
         // The site of an existing via: usable only when the via may go.
         const board::BoardItem& item = static_cast<const ObstacleCell&>(*fromCell).item();
@@ -161,9 +161,7 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
         const int net = parameters_->net();
         PushQueries& queries = host_->pushQueries();
         auto check = [&](int layer) {
-            // The site's cells on the other layers are grown only as far as
-            // the via may reach.
-            const RouteCell* cell = site.cellOn(*host_, layer);
+            const RouteCell* cell = site.cell(layer);
             if (cell == nullptr || !cell->shape()) return board::InsertCheckResult::BLOCKED;
             ++scratch().counters.treeQueries;
             return queries.checkVia(parameters_->viaRadius(layer), parameters_->viaClearanceClass(),
@@ -211,7 +209,7 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
         FrontierEntry entry = following(viaSiteEntry, site, t - site.firstLayer());
         entry.expansionValue = viaSiteEntry.expansionValue + parameters_->viaRowCost(from, t);
         entry.sortValue = entry.expansionValue + estimator_.estimateAtPoint(entryPoint, t);
-        entry.nextCell = site.cellOn(*host_, t);
+        entry.nextCell = site.cell(t);
         entry.ripped = ripped;
         push(entry);
     }

@@ -55,7 +55,7 @@ ViaSite::ViaSite(geometry::ConvexPolygonShapePtr shape, geometry::IntegerPoint l
                  int lastLayer)
     : Portal(PortalKind::VIA_SITE),
       sectionStates_(static_cast<std::size_t>(lastLayer >= firstLayer ? lastLayer - firstLayer + 1 : 0)),
-      cells_(sectionStates_.size(), nullptr), known_(sectionStates_.size(), 0), shape_(std::move(shape)), location_(location), firstLayer_(firstLayer),
+      cells_(sectionStates_.size(), nullptr), shape_(std::move(shape)), location_(location), firstLayer_(firstLayer),
       lastLayer_(lastLayer) {}
 
 RouteCell* ViaSite::cell(int layer) const {
@@ -64,33 +64,31 @@ RouteCell* ViaSite::cell(int layer) const {
 }
 
 void ViaSite::setCell(int layer, RouteCell* cell) {
-    if (!spans(layer)) return;
-    const auto i = static_cast<std::size_t>(layer - firstLayer_);
-    cells_[i] = cell;
-    known_[i] = 1;
+    if (spans(layer)) cells_[static_cast<std::size_t>(layer - firstLayer_)] = cell;
 }
 
-RouteCell* ViaSite::cellOn(CellHost& host, int layer) {
-    if (!spans(layer)) return nullptr;
-    const auto i = static_cast<std::size_t>(layer - firstLayer_);
-    if (known_[i]) return cells_[i];
+bool ViaSite::computeCells(CellHost& host) {
     board::ItemSearchTree* tree = host.tree();
-    if (!tree) return nullptr;
+    if (!tree) return false;
     const geometry::AxisBox point(location_, location_);
-    RouteCell* found = cellAt(*tree, host.arena(), point, layer);
-    if (!found) {
-        // No cell holds the site yet on this layer: grow one there, so that
-        // a via can reach layers the search has not been on.
-        GrowingCell& grown = host.createGrowingCell(growthRegion(*tree, *shape_), layer, pointShape(*tree, location_));
-        for (MaximalCell* cell : host.completeGrowingCell(grown)) {
-            if (cell->shape()->contains(geometry::Point(location_))) {
-                found = cell;
-                break;
+    for (int layer = firstLayer_; layer <= lastLayer_; ++layer) {
+        RouteCell* found = cellAt(*tree, host.arena(), point, layer);
+        if (!found) {
+            // No cell holds the site yet on this layer: grow one there, so that
+            // a via can reach layers the search has not been on.
+            GrowingCell& grown =
+                host.createGrowingCell(growthRegion(*tree, *shape_), layer, pointShape(*tree, location_));
+            for (MaximalCell* cell : host.completeGrowingCell(grown)) {
+                if (cell->shape()->contains(geometry::Point(location_))) {
+                    found = cell;
+                    break;
+                }
             }
         }
+        setCell(layer, found);
+        if (!found) return false;
     }
-    setCell(layer, found);
-    return found;
+    return true;
 }
 
 SectionSearchState& ViaSite::sectionState(int section) {

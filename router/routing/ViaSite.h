@@ -21,17 +21,14 @@ public:
     int firstLayer() const { return firstLayer_; }
     int lastLayer() const { return lastLayer_; }
     bool spans(int layer) const { return layer >= firstLayer_ && layer <= lastLayer_; }
-    // The cell of the site on the layer; null outside the range, while it is
-    // not looked up yet, or when the layer has none.
+    // The cell of the site on the layer; null outside the range or while it
+    // is unknown.
     RouteCell* cell(int layer) const;
-    // Sets the layer's cell (null: none); it is not looked up again.
     void setCell(int layer, RouteCell* cell);
-    // The completed cell of the router's tree that holds the location on the
-    // layer, grown there when there is none yet and the location is free;
-    // null when there is none. Looked up on first request only: most sites
-    // of a tile that a search reaches are never taken from its frontier, and
-    // their cells on other layers are never needed.
-    RouteCell* cellOn(CellHost& host, int layer);
+    // For each layer of the range, the completed cell of the router's tree
+    // that holds the location (grown there when there is none yet and the
+    // location is free). Whether every layer has one.
+    bool computeCells(CellHost& host);
 
     void draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const;
 
@@ -46,8 +43,6 @@ public:
 private:
     std::vector<SectionSearchState> sectionStates_;
     std::vector<RouteCell*> cells_;
-    // By layer of the range: the cell is looked up (or set).
-    std::vector<char> known_;
     geometry::ConvexPolygonShapePtr shape_;
     geometry::IntegerPoint location_;
     int firstLayer_;

@@ -101,8 +101,8 @@ void ViaSiteTile::computeSites(CellHost& host, bool attachAllowed) {
             }
             if (onPin) break;
         }
-        // Its cells are looked up when the search needs them.
-        sites_->push_back(&arena.newViaSite(piece, location, 0, lastLayer));
+        ViaSite& site = arena.newViaSite(piece, location, 0, lastLayer);
+        if (site.computeCells(host)) sites_->push_back(&site);
     }
 }
 

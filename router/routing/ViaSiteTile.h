@@ -30,7 +30,7 @@ public:
 
     const geometry::AxisBox& box() const { return box_; }
     // The via sites of the tile: the convex pieces of the tile that no item
-    // blocks for the router's net (their cells are looked up on request);
+    // blocks for the router's net, each with its cells on every layer;
     // computed on first request.
     std::span<ViaSite* const> viaSites(CellHost& host, bool attachAllowed);
     // Forgets the sites; they are computed again when next asked for.

@@ -97,7 +97,7 @@ protected:
     ViaSiteTileGrid grid;
 };
 
-TEST_F(ViaSitesOfATile, SitesAvoidBlockedAreasAndGetACellOnEveryLayerWhenAsked) {
+TEST_F(ViaSitesOfATile, SitesAvoidBlockedAreasAndHaveACellOnEveryLayer) {
     ViaSiteTile& tile = grid.tile(0, 0);
     const auto sites = tile.viaSites(host, false);
     ASSERT_FALSE(sites.empty());
@@ -107,31 +107,13 @@ TEST_F(ViaSitesOfATile, SitesAvoidBlockedAreasAndGetACellOnEveryLayerWhenAsked) 
         EXPECT_EQ(site->lastLayer(), 1);
         EXPECT_EQ(site->sectionCount(), 2);
         for (int layer = 0; layer <= 1; ++layer) {
-            // Nothing is grown until the search asks for the layer's cell.
-            EXPECT_EQ(site->cell(layer), nullptr);
-            RouteCell* cell = site->cellOn(host, layer);
+            RouteCell* cell = site->cell(layer);
             ASSERT_NE(cell, nullptr);
             EXPECT_TRUE(cell->isMaximal());
             EXPECT_EQ(cell->layer(), layer);
             EXPECT_TRUE(cell->shape()->contains(geometry::Point(site->location())));
-            EXPECT_EQ(site->cell(layer), cell);
-            EXPECT_EQ(site->cellOn(host, layer), cell);
         }
-        EXPECT_EQ(site->cellOn(host, 2), nullptr);
     }
-}
-
-TEST_F(ViaSitesOfATile, ASiteOnOneLayerGrowsNoCellOnTheOther) {
-    ViaSiteTile& tile = grid.tile(0, 0);
-    const auto sites = tile.viaSites(host, false);
-    ASSERT_FALSE(sites.empty());
-    const std::int64_t grownBefore = host.arena().counters().cellsGrown;
-    ASSERT_NE(sites.front()->cellOn(host, 0), nullptr);
-    const std::int64_t grownOnOne = host.arena().counters().cellsGrown;
-    EXPECT_GT(grownOnOne, grownBefore);
-    EXPECT_EQ(sites.front()->cell(1), nullptr);
-    ASSERT_NE(sites.front()->cellOn(host, 1), nullptr);
-    EXPECT_GT(host.arena().counters().cellsGrown, grownOnOne);
 }
 
 TEST_F(ViaSitesOfATile, SitesAreKeptForTheNetUntilTheArenaIsReset) {
