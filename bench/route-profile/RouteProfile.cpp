@@ -6,7 +6,9 @@
 // A profile, not a timed test: run it by hand on a quiet machine.
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches]
-//                 [--angle 45|90|any] [--passes N] [--no-optimize]
+//                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
+//
+// Planes are poured apart as in `boardtool route` unless --planes-whole.
 #include "router/board/CopperArea.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
@@ -16,6 +18,8 @@
 #include "router/board/SearchTreeSet.h"
 #include "router/geometry/Clock.h"
 #include "router/routing/BoardJobSettings.h"
+#include "router/routing/BoardRouting.h"
+#include "router/routing/ConnectionRouter.h"
 #include "router/routing/ClosingPlaneReserve.h"
 #include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/PinFanoutJob.h"
@@ -59,6 +63,20 @@ double cpuSeconds() {
 
 int openCount(const board::RouterBoard& board) { return routing::RatsNest(board).incompleteCount(); }
 
+// Per pass: how the connections ended and where their time went.
+struct PassEnds {
+    int effort = 0;     // failed: the search's effort bound ran out
+    int noWay = 0;      // failed: the search ran dry (or stopped)
+    int afterHit = 0;   // failed after a hit: tracing or insertion, or the path joined nothing
+    double effortSeconds = 0.0;
+    double noWaySeconds = 0.0;
+    double afterHitSeconds = 0.0;
+    double routedSeconds = 0.0;
+    double searchSeconds = 0.0; // search to insertion, all connections (the rest is tightening)
+    std::int64_t steps = 0;
+    std::int64_t cells = 0;
+};
+
 struct ConnectionHistory {
     int tries = 0;
     int fails = 0;
@@ -73,7 +91,7 @@ std::string netName(const board::RouterBoard& board, int net) {
 
 int usage() {
     std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches] "
-                 "[--angle 45|90|any] [--passes N] [--no-optimize]\n";
+                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]\n";
     return 2;
 }
 
@@ -86,6 +104,7 @@ int main(int argc, char** argv) {
     int threads = 0;
     bool batches = false;
     bool optimize = true;
+    bool planesAsPoured = true;
     std::optional<int> passes;
     std::optional<board::AngleRule> angle;
     for (int i = 2; i < argc; ++i) {
@@ -93,6 +112,7 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (option == "--pass-batches") batches = true;
         else if (option == "--no-optimize") optimize = false;
+        else if (option == "--planes-whole") planesAsPoured = false;
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
         else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
         else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
@@ -122,7 +142,7 @@ int main(int argc, char** argv) {
         board.searchTrees().clearCompensatedTrees();
     }
     board.forEachItem([&](const board::BoardItemPtr& item) {
-        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(false);
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(planesAsPoured);
     });
 
     const SteadyClock clock;
@@ -155,6 +175,7 @@ int main(int argc, char** argv) {
     std::set<std::pair<int, int>> routedOnce;
     std::map<int, int> reroutedInPass;
     std::map<int, double> failedSeconds;
+    std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
     if (job.autoroute && !mainHost.isStopRequested()) {
@@ -164,6 +185,28 @@ int main(int argc, char** argv) {
             ConnectionHistory& h = history[key];
             ++h.tries;
             h.seconds += f.result.seconds;
+            // The router of the connection just routed (batches off: the
+            // real board's) still holds its figures.
+            PassEnds& e = ends[f.pass];
+            const routing::ConnectionRouter* router = routing::BoardRouting::currentRouter(board);
+            const routing::SearchCounters* search = router ? &router->searchScratch().counters : nullptr;
+            if (router) {
+                e.searchSeconds += static_cast<double>(router->counters().milliseconds) / 1000.0;
+                e.steps += router->counters().searchSteps;
+                e.cells += router->counters().cellsGrown;
+            }
+            if (f.result.connected) {
+                e.routedSeconds += f.result.seconds;
+            } else if (search && search->stepLimitReached) {
+                ++e.effort;
+                e.effortSeconds += f.result.seconds;
+            } else if (search && search->hit) {
+                ++e.afterHit;
+                e.afterHitSeconds += f.result.seconds;
+            } else {
+                ++e.noWay;
+                e.noWaySeconds += f.result.seconds;
+            }
             if (f.result.connected) {
                 ++h.routed;
                 if (!routedOnce.insert(key).second) ++reroutedInPass[f.pass];
@@ -180,6 +223,17 @@ int main(int argc, char** argv) {
             std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f\n", p.pass, p.counters.connections,
                         p.counters.routed, p.counters.failed, p.counters.ripped, reroutedInPass[p.pass],
                         p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass]);
+        if (!batches) {
+            std::printf("failed by (count/s): effort bound, no way, after a hit; routed s; search s "
+                        "(rest: tightening); search steps M, cells grown k\n");
+            for (const auto& p : passJob.passFigures()) {
+                const PassEnds& e = ends[p.pass];
+                std::printf("%5d  %4d/%6.1f %4d/%6.1f %4d/%6.1f  %7.1f %7.1f  %8.2f %8.1f\n", p.pass, e.effort,
+                            e.effortSeconds, e.noWay, e.noWaySeconds, e.afterHit, e.afterHitSeconds,
+                            e.routedSeconds, e.searchSeconds, static_cast<double>(e.steps) / 1e6,
+                            static_cast<double>(e.cells) / 1e3);
+            }
+        }
         if (batches) {
             const auto& c = passJob.batchCounters();
             std::printf("batches: trials %d applied %d deferred %d in place %d; waited %.1f s, trials %.1f s, "

@@ -21,8 +21,12 @@ void checkBorderIndex(int i) {
     if (i < 0 || i > 7) throw std::invalid_argument("octagon border index outside 0..7");
 }
 
-I64 floorHalf(I64 v) { return static_cast<I64>(std::floor(static_cast<double>(v) / 2.0)); }
-I64 ceilHalf(I64 v) { return static_cast<I64>(std::ceil(static_cast<double>(v) / 2.0)); }
+// Halves rounded down and up, in integers: a shift floors negative values
+// too. Normalising octagons is a hot path of the cell growers; a detour
+// through doubles costs a library call per half.
+constexpr I64 floorHalf(I64 v) { return v >> 1; }
+constexpr I64 ceilHalf(I64 v) { return -((-v) >> 1); }
+static_assert(floorHalf(-3) == -2 && floorHalf(3) == 1 && ceilHalf(-3) == -1 && ceilHalf(3) == 2);
 
 } // namespace
 

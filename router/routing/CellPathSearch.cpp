@@ -246,7 +246,10 @@ bool CellPathSearch::step() {
     for (;;) {
         if (stopped()) return false;
         // The effort of this pass is spent: no hit, tried again later.
-        if (stepLimit_ > 0 && s.counters.searchSteps >= stepLimit_) return false;
+        if (stepLimit_ > 0 && s.counters.searchSteps >= stepLimit_) {
+            s.counters.stepLimitReached = true;
+            return false;
+        }
         e = s.frontier.pop();
         ++s.counters.searchSteps;
         if (e.portal == nullptr) {
@@ -270,6 +273,7 @@ bool CellPathSearch::step() {
     if (e.portal->isItemPortal() && static_cast<ItemPortal*>(e.portal)->isDestination()) {
         hitPortal_ = e.portal;
         hitSection_ = e.section;
+        s.counters.hit = true;
         return false;
     }
     // The path has just passed a via from one layer to another: it comes
@@ -279,6 +283,7 @@ bool CellPathSearch::step() {
     if (parameters_->fanoutMode() && passedVia) {
         hitPortal_ = e.portal;
         hitSection_ = e.section;
+        s.counters.hit = true;
         return false;
     }
     if (parameters_->viasAllowed() && e.portal->isViaSite() && !passedVia) expandVia(e);

@@ -11,6 +11,10 @@ struct SearchCounters {
     std::int64_t frontierPushes = 0; // entries added to the frontier
     std::int64_t treeQueries = 0;    // queries of the search tree and the board's checks
     std::int64_t shoveChecks = 0;    // trace shove checks run (one per side)
+    // How the search ended: its effort bound ran out before a hit, or it
+    // reached a destination (neither: the frontier ran dry or a stop came).
+    bool stepLimitReached = false;
+    bool hit = false;
 
     void clear() { *this = SearchCounters{}; }
 };

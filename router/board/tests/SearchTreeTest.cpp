@@ -271,6 +271,7 @@ TEST(SearchTreeSet, PartialTraceUpdateEqualsFullReinsert) {
     struct Change {
         std::string name;
         std::vector<IntegerPoint> after;
+        bool headKept = true; // the first segments stay
     };
     const std::vector<IntegerPoint> before{{0, 0}, {2000, 0}, {4000, 2000}, {6000, 2000}, {8000, 0}, {10000, 0}};
     const std::vector<Change> changes{
@@ -278,6 +279,11 @@ TEST(SearchTreeSet, PartialTraceUpdateEqualsFullReinsert) {
         {"corner added", {{0, 0}, {2000, 0}, {4000, 2000}, {5000, 2500}, {6000, 2000}, {8000, 0}, {10000, 0}}},
         {"corner dropped", {{0, 0}, {2000, 0}, {4000, 2000}, {8000, 0}, {10000, 0}}},
         {"end moved", {{0, 0}, {2000, 0}, {4000, 2000}, {6000, 2000}, {8000, 0}, {11000, 0}}},
+        // The shape indices of the unchanged end shift.
+        {"corners added before the start",
+         {{-3000, 1000}, {-1000, 0}, {0, 0}, {2000, 0}, {4000, 2000}, {6000, 2000}, {8000, 0}, {10000, 0}},
+         false},
+        {"first corner dropped", {{0, 0}, {4000, 2000}, {6000, 2000}, {8000, 0}, {10000, 0}}, false},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
@@ -292,7 +298,7 @@ TEST(SearchTreeSet, PartialTraceUpdateEqualsFullReinsert) {
         EXPECT_TRUE(trees.validate(*trace));
         const std::vector<LeafKey> updatedPlain = leafKeys(trees.defaultTree());
         const std::vector<LeafKey> updatedCompensated = leafKeys(compensated);
-        EXPECT_EQ(trace->treeEntries(trees.defaultTree())->front(), firstLeaf);
+        if (change.headKept) EXPECT_EQ(trace->treeEntries(trees.defaultTree())->front(), firstLeaf);
 
         trees.removeItem(*trace);
         trees.insertItem(*trace);
