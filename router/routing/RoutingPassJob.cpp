@@ -305,6 +305,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             --remaining;
             ripped += result.ripped;
             if (observer_) observer_({passNumber, result});
+            noteRipUps(result);
             // What was ripped up is open now and rerouted in the next pass.
             if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
             lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
@@ -401,8 +402,8 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);
     } else {
-        parameters.setRipupCost(squareRipupGrowth_ ? passRipupCost(startRipupCost_, passNumber)
-                                                   : ripupCostForPass(startRipupCost_, passNumber));
+        parameters.setRipupCost(netRipupCost(net, squareRipupGrowth_ ? passRipupCost(startRipupCost_, passNumber)
+                                                                     : ripupCostForPass(startRipupCost_, passNumber)));
         parameters.setRipupPass(1);
     }
     // The search's effort grows with the pass; the last chance before the
@@ -410,6 +411,29 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
     parameters.setPassNumber(stopRule_.lastChancePass() ? 0 : passNumber);
     parameters.setNoFanout(noFanout_);
     return parameters;
+}
+
+RoutingPassJob::NetRipHistory RoutingPassJob::ripHistory(int net) const {
+    const auto found = ripHistory_.find(net);
+    return found == ripHistory_.end() ? NetRipHistory{} : found->second;
+}
+
+void RoutingPassJob::noteRipUps(const RoutingPassBatch::Result& result) {
+    bool rippedOthers = false;
+    for (const int net : result.rippedNets) {
+        if (net == result.net) continue;
+        rippedOthers = true;
+        ++ripHistory_[net].rippedByOthers;
+    }
+    if (rippedOthers) ++ripHistory_[result.net].rippedOthers;
+}
+
+int RoutingPassJob::netRipupCost(int net, int passRipupCost) const {
+    const NetRipHistory history = ripHistory(net);
+    const int rounds = std::min(history.rippedOthers, history.rippedByOthers) - PING_PONG_RIPS + 1;
+    if (rounds <= 0) return passRipupCost;
+    const std::int64_t raised = static_cast<std::int64_t>(passRipupCost) << std::min(rounds, 30);
+    return static_cast<int>(std::min<std::int64_t>(raised, INT_LIMIT));
 }
 
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -139,6 +140,25 @@ public:
     // Rounds over the plane nets at the end of a pass.
     static constexpr int MAX_PLANE_ROUNDS = 3;
 
+    // What the job's passes did to a net so far: how often its routes ripped
+    // up others and how often others ripped it up. A net that did both
+    // PING_PONG_RIPS times takes part in a cycle that the rip-up cost
+    // growing with the pass does not end (it grows alike on both sides): its
+    // own rip-up cost doubles from there on with every further round, so
+    // that it goes round the other or gives way rather than rip it again.
+    struct NetRipHistory {
+        int rippedOthers = 0;
+        int rippedByOthers = 0;
+    };
+    static constexpr int PING_PONG_RIPS = 3;
+    // All zero for a net that nothing happened to yet.
+    NetRipHistory ripHistory(int net) const;
+    // Takes note of what a decided connection ripped up.
+    void noteRipUps(const RoutingPassBatch::Result& result);
+    // The pass's rip-up cost for the net, raised for a net caught in a
+    // rip-up cycle; saturated to the int range.
+    int netRipupCost(int net, int passRipupCost) const;
+
     // Every copper area of the board drops the necks narrower than the
     // host's minimum copper width (flag) or keeps them.
     static void setPlanesDropNarrowNecks(board::RouterBoard& board, bool flag);
@@ -231,6 +251,9 @@ private:
     // those nets.
     std::vector<std::set<int>> pouredPlaneNets_;
     std::set<int> planeNets_;
+    // By net, in the order the connections were decided (the same for any
+    // number of threads).
+    std::map<int, NetRipHistory> ripHistory_;
 
     // The passes of run() route their connections in batches on worker
     // threads (null: one at a time).
