@@ -381,7 +381,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
     return {std::move(result)};
 }
 
-RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) const {
+RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, double foreignPlaneCost) const {
     const board::Net* n = boardNet(*board_, net);
     const bool alternate = n != nullptr && n->alternateCosts();
     const RouteSettings& routeSettings = host_->routeSettings();
@@ -393,8 +393,8 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
     for (std::size_t layer = 0; layer < costs.size() && layer < pouredPlaneNets_.size(); ++layer) {
         const std::set<int>& nets = pouredPlaneNets_[layer];
         if (nets.empty() || nets.contains(net)) continue;
-        costs[layer].horizontalCost *= FOREIGN_PLANE_LAYER_COST;
-        costs[layer].verticalCost *= FOREIGN_PLANE_LAYER_COST;
+        costs[layer].horizontalCost *= foreignPlaneCost;
+        costs[layer].verticalCost *= foreignPlaneCost;
     }
     RouteParameters parameters(*board_, net, routeSettings, viaCost, std::move(costs));
     parameters.setRipupAllowed(true);
@@ -436,10 +436,61 @@ int RoutingPassJob::netRipupCost(int net, int passRipupCost) const {
     return static_cast<int>(std::min<std::int64_t>(raised, INT_LIMIT));
 }
 
+std::map<int, int> RoutingPassJob::planeGroupCounts(const std::set<int>& nets) const {
+    std::map<int, int> counts;
+    for (const int net : nets) counts[net] = 0;
+    for (const OpenConnection& group : incompleteGroups(*board_, &nets)) ++counts[group.net];
+    return counts;
+}
+
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
+    std::set<int> foreignPlanes = planeNets_;
+    foreignPlanes.erase(net);
+    if (foreignPlanes.empty()) return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+    // A route that parts another net's plane is taken back and tried again
+    // with that plane's layers dearer: the plane round would rip it up, and
+    // the next pass lay it the same way again.
+    const std::map<int, int> before = planeGroupCounts(foreignPlanes);
+    const board::ItemSet rippedBefore = ripped;
+    const auto parted = [&] {
+        std::set<int> rippedNets;
+        for (const board::BoardItemPtr& r : ripped) rippedNets.insert(r->nets().begin(), r->nets().end());
+        for (const auto& [plane, groups] : planeGroupCounts(foreignPlanes)) {
+            // Ripping up some of the plane net's own copper may part it by
+            // that alone.
+            if (groups > before.at(plane) && !rippedNets.contains(plane)) return true;
+        }
+        return false;
+    };
+    const auto takeBack = [this, &ripped, &rippedBefore] {
+        board_->undo(nullptr);
+        // Nobody may redo what was taken back.
+        board_->newSnapshot();
+        board_->popSnapshot();
+        ripped = rippedBefore;
+    };
+    board_->newSnapshot();
+    const bool routed = routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+    if (!routed || !parted()) {
+        board_->popSnapshot();
+        return routed;
+    }
+    takeBack();
+    board_->newSnapshot();
+    if (routeItemNetOnce(item, net, ripped, passNumber, PARTING_RETRY_LAYER_COST)) {
+        board_->popSnapshot();
+        return true;
+    }
+    // No other way: the first one after all.
+    takeBack();
+    return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+}
+
+bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber,
+                                      double foreignPlaneCost) {
     const board::Net* n = boardNet(*board_, net);
     const bool alternate = n != nullptr && n->alternateCosts();
-    const RouteParameters parameters = connectionParameters(net, passNumber);
+    const RouteParameters parameters = connectionParameters(net, passNumber, foreignPlaneCost);
 
     board::ItemSet unconnected = item.unconnectedNetItems(net);
     if (unconnected.empty()) return true;

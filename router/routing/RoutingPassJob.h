@@ -122,8 +122,11 @@ public:
 
     // The route parameters of a connection of the net in the pass: rip-up
     // cost start x pass, or 0 with the pass as rip-up pass in the last-chance
-    // pass; the second via cost for nets with alternate costs.
-    RouteParameters connectionParameters(int net, int passNumber) const;
+    // pass; the second via cost for nets with alternate costs; the trace
+    // costs of layers poured with another net's plane times
+    // foreignPlaneCost.
+    RouteParameters connectionParameters(int net, int passNumber,
+                                         double foreignPlaneCost = FOREIGN_PLANE_LAYER_COST) const;
 
     // The air line of the connection being routed: the nearest pair of pin
     // or via centres of the two sides.
@@ -137,6 +140,9 @@ public:
     // poured apart (measured on the example boards: 3 keeps most traces off
     // the plane without long detours).
     static constexpr double FOREIGN_PLANE_LAYER_COST = 3.0;
+    // The factor instead for a connection whose route parted another net's
+    // plane into more pieces: the route is taken back and tried again so.
+    static constexpr double PARTING_RETRY_LAYER_COST = 30.0;
     // Rounds over the plane nets at the end of a pass.
     static constexpr int MAX_PLANE_ROUNDS = 3;
 
@@ -223,6 +229,11 @@ private:
     bool pollStop();
     // The tightening after a routed connection and after the tidy-up.
     board::TightenOptions tightenOptions() const;
+    // routeItemNet with the given cost factor of foreign plane layers.
+    bool routeItemNetOnce(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber,
+                          double foreignPlaneCost);
+    // The incomplete groups of each of the plane nets (0: the net is whole).
+    std::map<int, int> planeGroupCounts(const std::set<int>& nets) const;
     // Passes over the plane nets alone while the planes leave some of their
     // pins apart.
     void runClosingPlanePasses(int maxPasses);
