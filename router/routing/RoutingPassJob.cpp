@@ -62,6 +62,7 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, JobSettings& settings, bool no
         if (!item->isCopperArea() || !static_cast<const board::CopperArea&>(*item).isPouredApart()) return;
         const int layer = item->firstLayer();
         if (layer < 0 || layer >= layers) return;
+        pouredAreas_.push_back(std::static_pointer_cast<board::CopperArea>(item));
         for (const int net : item->nets()) pouredPlaneNets_[static_cast<std::size_t>(layer)].insert(net);
     });
     for (const std::set<int>& nets : pouredPlaneNets_) planeNets_.insert(nets.begin(), nets.end());
@@ -443,46 +444,90 @@ std::map<int, int> RoutingPassJob::planeGroupCounts(const std::set<int>& nets) c
     return counts;
 }
 
+std::vector<int> RoutingPassJob::foreignPlanePieces(int net) const {
+    std::vector<int> pieces;
+    pieces.reserve(pouredAreas_.size());
+    for (const std::shared_ptr<board::CopperArea>& area : pouredAreas_)
+        pieces.push_back(area->containsNet(net) ? 0 : area->pieceCount());
+    return pieces;
+}
+
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
     if (foreignPlanes.empty()) return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
     // A route that parts another net's plane is taken back and tried again
-    // with that plane's layers dearer: the plane round would rip it up, and
-    // the next pass lay it the same way again.
-    const std::map<int, int> before = planeGroupCounts(foreignPlanes);
+    // with the plane layers dearer: the plane round would rip it up, and the
+    // next pass lay it the same way again. A plane is parted only where its
+    // pour fell into more pieces, which is cheap to see; whether that left
+    // pins of its net apart is counted only then.
+    const std::vector<int> piecesBefore = foreignPlanePieces(net);
     const board::ItemSet rippedBefore = ripped;
-    const auto parted = [&] {
-        std::set<int> rippedNets;
-        for (const board::BoardItemPtr& r : ripped) rippedNets.insert(r->nets().begin(), r->nets().end());
-        for (const auto& [plane, groups] : planeGroupCounts(foreignPlanes)) {
-            // Ripping up some of the plane net's own copper may part it by
-            // that alone.
-            if (groups > before.at(plane) && !rippedNets.contains(plane)) return true;
+    // One undo level per try, merged into the caller's when kept (also when
+    // a try throws).
+    struct TryLevel {
+        board::RouterBoard& board;
+        bool open = true;
+        explicit TryLevel(board::RouterBoard& b) : board(b) { board.newSnapshot(); }
+        TryLevel(const TryLevel&) = delete;
+        TryLevel& operator=(const TryLevel&) = delete;
+        ~TryLevel() {
+            if (open) board.popSnapshot();
         }
+        void takeBack() {
+            open = false;
+            board.undo(nullptr);
+            // Nobody may redo what was taken back.
+            board.newSnapshot();
+            board.popSnapshot();
+        }
+    };
+    // A try parted a plane when the pour of another net fell into more
+    // pieces and pins of that net that were joined before are apart now.
+    // The groups before are counted only when needed, once the first try is
+    // taken back.
+    std::optional<std::map<int, int>> groupsBefore;
+    const auto partedPins = [&](const std::map<int, int>& groupsAfter, const std::set<int>& rippedNets) {
+        // Ripping up some of the plane net's own copper may part it by that
+        // alone.
+        return std::any_of(groupsAfter.begin(), groupsAfter.end(), [&](const auto& entry) {
+            return entry.second > groupsBefore->at(entry.first) && !rippedNets.contains(entry.first);
+        });
+    };
+    const auto morePieces = [&] {
+        const std::vector<int> piecesAfter = foreignPlanePieces(net);
+        for (std::size_t i = 0; i < piecesAfter.size(); ++i)
+            if (piecesAfter[i] > piecesBefore[i]) return true;
         return false;
     };
-    const auto takeBack = [this, &ripped, &rippedBefore] {
-        board_->undo(nullptr);
-        // Nobody may redo what was taken back.
-        board_->newSnapshot();
-        board_->popSnapshot();
-        ripped = rippedBefore;
+    const auto netsOf = [](const board::ItemSet& items) {
+        std::set<int> nets;
+        for (const board::BoardItemPtr& r : items) nets.insert(r->nets().begin(), r->nets().end());
+        return nets;
     };
-    board_->newSnapshot();
-    const bool routed = routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
-    if (!routed || !parted()) {
-        board_->popSnapshot();
-        return routed;
+    {
+        TryLevel level(*board_);
+        const bool routed = routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+        if (!routed || !morePieces()) return routed;
+        const std::map<int, int> groupsAfter = planeGroupCounts(foreignPlanes);
+        const std::set<int> rippedNets = netsOf(ripped);
+        level.takeBack();
+        ripped = rippedBefore;
+        groupsBefore = planeGroupCounts(foreignPlanes);
+        // A piece without pins of the net parts nothing: the same way again.
+        if (!partedPins(groupsAfter, rippedNets))
+            return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
     }
-    takeBack();
-    board_->newSnapshot();
-    if (routeItemNetOnce(item, net, ripped, passNumber, PARTING_RETRY_LAYER_COST)) {
-        board_->popSnapshot();
-        return true;
+    {
+        // The other way counts only when it keeps the planes' pins together.
+        TryLevel level(*board_);
+        if (routeItemNetOnce(item, net, ripped, passNumber, PARTING_RETRY_LAYER_COST) &&
+            (!morePieces() || !partedPins(planeGroupCounts(foreignPlanes), netsOf(ripped))))
+            return true;
+        level.takeBack();
+        ripped = rippedBefore;
     }
     // No other way: the first one after all.
-    takeBack();
     return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
 }
 

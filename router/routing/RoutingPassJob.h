@@ -20,6 +20,7 @@
 
 namespace marrowick::board {
 class BoardItem;
+class CopperArea;
 class RouterBoard;
 } // namespace marrowick::board
 
@@ -140,9 +141,12 @@ public:
     // poured apart (measured on the example boards: 3 keeps most traces off
     // the plane without long detours).
     static constexpr double FOREIGN_PLANE_LAYER_COST = 3.0;
-    // The factor instead for a connection whose route parted another net's
-    // plane into more pieces: the route is taken back and tried again so.
-    static constexpr double PARTING_RETRY_LAYER_COST = 30.0;
+    // The factor instead for a connection whose route left pins of another
+    // net's plane apart: the route is taken back and tried again so, and
+    // the new way is kept when it leaves them together. Measured on the
+    // example and demo boards with KiCad's check: 10 closed more than 30,
+    // which crowds the other layers.
+    static constexpr double PARTING_RETRY_LAYER_COST = 10.0;
     // Rounds over the plane nets at the end of a pass.
     static constexpr int MAX_PLANE_ROUNDS = 3;
 
@@ -232,6 +236,9 @@ private:
     // routeItemNet with the given cost factor of foreign plane layers.
     bool routeItemNetOnce(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber,
                           double foreignPlaneCost);
+    // By poured-apart copper area of the board: its pieces, 0 for those of
+    // the net.
+    std::vector<int> foreignPlanePieces(int net) const;
     // The incomplete groups of each of the plane nets (0: the net is whole).
     std::map<int, int> planeGroupCounts(const std::set<int>& nets) const;
     // Passes over the plane nets alone while the planes leave some of their
@@ -262,6 +269,8 @@ private:
     // those nets.
     std::vector<std::set<int>> pouredPlaneNets_;
     std::set<int> planeNets_;
+    // The copper areas poured apart, in the board's item order.
+    std::vector<std::shared_ptr<board::CopperArea>> pouredAreas_;
     // By net, in the order the connections were decided (the same for any
     // number of threads).
     std::map<int, NetRipHistory> ripHistory_;
