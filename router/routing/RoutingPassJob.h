@@ -118,7 +118,9 @@ public:
 
     // Connects the item's group on the net to the rest of the net; true when
     // it is connected afterwards or there was nothing to do. ripped receives
-    // the items the router ripped up.
+    // the items the router ripped up. A route that leaves pins of another
+    // net's plane apart is taken back and tried again with
+    // PARTING_RETRY_LAYER_COST (up to three searches for the connection).
     bool routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber);
 
     // The route parameters of a connection of the net in the pass: rip-up
