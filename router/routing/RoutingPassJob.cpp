@@ -62,6 +62,7 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, JobSettings& settings, bool no
         if (!item->isCopperArea() || !static_cast<const board::CopperArea&>(*item).isPouredApart()) return;
         const int layer = item->firstLayer();
         if (layer < 0 || layer >= layers) return;
+        pouredAreas_.push_back(std::static_pointer_cast<board::CopperArea>(item));
         for (const int net : item->nets()) pouredPlaneNets_[static_cast<std::size_t>(layer)].insert(net);
     });
     for (const std::set<int>& nets : pouredPlaneNets_) planeNets_.insert(nets.begin(), nets.end());
@@ -305,6 +306,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             --remaining;
             ripped += result.ripped;
             if (observer_) observer_({passNumber, result});
+            noteRipUps(result);
             // What was ripped up is open now and rerouted in the next pass.
             if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
             lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
@@ -380,7 +382,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
     return {std::move(result)};
 }
 
-RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) const {
+RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, double foreignPlaneCost) const {
     const board::Net* n = boardNet(*board_, net);
     const bool alternate = n != nullptr && n->alternateCosts();
     const RouteSettings& routeSettings = host_->routeSettings();
@@ -392,8 +394,8 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
     for (std::size_t layer = 0; layer < costs.size() && layer < pouredPlaneNets_.size(); ++layer) {
         const std::set<int>& nets = pouredPlaneNets_[layer];
         if (nets.empty() || nets.contains(net)) continue;
-        costs[layer].horizontalCost *= FOREIGN_PLANE_LAYER_COST;
-        costs[layer].verticalCost *= FOREIGN_PLANE_LAYER_COST;
+        costs[layer].horizontalCost *= foreignPlaneCost;
+        costs[layer].verticalCost *= foreignPlaneCost;
     }
     RouteParameters parameters(*board_, net, routeSettings, viaCost, std::move(costs));
     parameters.setRipupAllowed(true);
@@ -401,8 +403,8 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);
     } else {
-        parameters.setRipupCost(squareRipupGrowth_ ? passRipupCost(startRipupCost_, passNumber)
-                                                   : ripupCostForPass(startRipupCost_, passNumber));
+        parameters.setRipupCost(netRipupCost(net, squareRipupGrowth_ ? passRipupCost(startRipupCost_, passNumber)
+                                                                     : ripupCostForPass(startRipupCost_, passNumber)));
         parameters.setRipupPass(1);
     }
     // The search's effort grows with the pass; the last chance before the
@@ -412,10 +414,128 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber) co
     return parameters;
 }
 
+RoutingPassJob::NetRipHistory RoutingPassJob::ripHistory(int net) const {
+    const auto found = ripHistory_.find(net);
+    return found == ripHistory_.end() ? NetRipHistory{} : found->second;
+}
+
+void RoutingPassJob::noteRipUps(const RoutingPassBatch::Result& result) {
+    bool rippedOthers = false;
+    for (const int net : result.rippedNets) {
+        if (net == result.net) continue;
+        rippedOthers = true;
+        ++ripHistory_[net].rippedByOthers;
+    }
+    if (rippedOthers) ++ripHistory_[result.net].rippedOthers;
+}
+
+int RoutingPassJob::netRipupCost(int net, int passRipupCost) const {
+    const NetRipHistory history = ripHistory(net);
+    const int rounds = std::min(history.rippedOthers, history.rippedByOthers) - PING_PONG_RIPS + 1;
+    if (rounds <= 0) return passRipupCost;
+    const std::int64_t raised = static_cast<std::int64_t>(passRipupCost) << std::min(rounds, 30);
+    return static_cast<int>(std::min<std::int64_t>(raised, INT_LIMIT));
+}
+
+std::map<int, int> RoutingPassJob::planeGroupCounts(const std::set<int>& nets) const {
+    std::map<int, int> counts;
+    for (const int net : nets) counts[net] = 0;
+    for (const OpenConnection& group : incompleteGroups(*board_, &nets)) ++counts[group.net];
+    return counts;
+}
+
+std::vector<int> RoutingPassJob::foreignPlanePieces(int net) const {
+    std::vector<int> pieces;
+    pieces.reserve(pouredAreas_.size());
+    for (const std::shared_ptr<board::CopperArea>& area : pouredAreas_)
+        pieces.push_back(area->containsNet(net) ? 0 : area->pieceCount());
+    return pieces;
+}
+
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
+    std::set<int> foreignPlanes = planeNets_;
+    foreignPlanes.erase(net);
+    if (foreignPlanes.empty()) return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+    // A route that parts another net's plane is taken back and tried again
+    // with the plane layers dearer: the plane round would rip it up, and the
+    // next pass lay it the same way again. A plane is parted only where its
+    // pour fell into more pieces, which is cheap to see; whether that left
+    // pins of its net apart is counted only then.
+    const std::vector<int> piecesBefore = foreignPlanePieces(net);
+    const board::ItemSet rippedBefore = ripped;
+    // One undo level per try, merged into the caller's when kept (also when
+    // a try throws).
+    struct TryLevel {
+        board::RouterBoard& board;
+        bool open = true;
+        explicit TryLevel(board::RouterBoard& b) : board(b) { board.newSnapshot(); }
+        TryLevel(const TryLevel&) = delete;
+        TryLevel& operator=(const TryLevel&) = delete;
+        ~TryLevel() {
+            if (open) board.popSnapshot();
+        }
+        void takeBack() {
+            open = false;
+            board.undo(nullptr);
+            // Nobody may redo what was taken back.
+            board.newSnapshot();
+            board.popSnapshot();
+        }
+    };
+    // A try parted a plane when the pour of another net fell into more
+    // pieces and pins of that net that were joined before are apart now.
+    // The groups before are counted only when needed, once the first try is
+    // taken back.
+    std::optional<std::map<int, int>> groupsBefore;
+    const auto partedPins = [&](const std::map<int, int>& groupsAfter, const std::set<int>& rippedNets) {
+        // Ripping up some of the plane net's own copper may part it by that
+        // alone.
+        return std::any_of(groupsAfter.begin(), groupsAfter.end(), [&](const auto& entry) {
+            return entry.second > groupsBefore->at(entry.first) && !rippedNets.contains(entry.first);
+        });
+    };
+    const auto morePieces = [&] {
+        const std::vector<int> piecesAfter = foreignPlanePieces(net);
+        for (std::size_t i = 0; i < piecesAfter.size(); ++i)
+            if (piecesAfter[i] > piecesBefore[i]) return true;
+        return false;
+    };
+    const auto netsOf = [](const board::ItemSet& items) {
+        std::set<int> nets;
+        for (const board::BoardItemPtr& r : items) nets.insert(r->nets().begin(), r->nets().end());
+        return nets;
+    };
+    {
+        TryLevel level(*board_);
+        const bool routed = routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+        if (!routed || !morePieces()) return routed;
+        const std::map<int, int> groupsAfter = planeGroupCounts(foreignPlanes);
+        const std::set<int> rippedNets = netsOf(ripped);
+        level.takeBack();
+        ripped = rippedBefore;
+        groupsBefore = planeGroupCounts(foreignPlanes);
+        // A piece without pins of the net parts nothing: the same way again.
+        if (!partedPins(groupsAfter, rippedNets))
+            return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+    }
+    {
+        // The other way counts only when it keeps the planes' pins together.
+        TryLevel level(*board_);
+        if (routeItemNetOnce(item, net, ripped, passNumber, PARTING_RETRY_LAYER_COST) &&
+            (!morePieces() || !partedPins(planeGroupCounts(foreignPlanes), netsOf(ripped))))
+            return true;
+        level.takeBack();
+        ripped = rippedBefore;
+    }
+    // No other way: the first one after all.
+    return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+}
+
+bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber,
+                                      double foreignPlaneCost) {
     const board::Net* n = boardNet(*board_, net);
     const bool alternate = n != nullptr && n->alternateCosts();
-    const RouteParameters parameters = connectionParameters(net, passNumber);
+    const RouteParameters parameters = connectionParameters(net, passNumber, foreignPlaneCost);
 
     board::ItemSet unconnected = item.unconnectedNetItems(net);
     if (unconnected.empty()) return true;

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,7 @@
 
 namespace marrowick::board {
 class BoardItem;
+class CopperArea;
 class RouterBoard;
 } // namespace marrowick::board
 
@@ -116,13 +118,18 @@ public:
 
     // Connects the item's group on the net to the rest of the net; true when
     // it is connected afterwards or there was nothing to do. ripped receives
-    // the items the router ripped up.
+    // the items the router ripped up. A route that leaves pins of another
+    // net's plane apart is taken back and tried again with
+    // PARTING_RETRY_LAYER_COST (up to three searches for the connection).
     bool routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber);
 
     // The route parameters of a connection of the net in the pass: rip-up
     // cost start x pass, or 0 with the pass as rip-up pass in the last-chance
-    // pass; the second via cost for nets with alternate costs.
-    RouteParameters connectionParameters(int net, int passNumber) const;
+    // pass; the second via cost for nets with alternate costs; the trace
+    // costs of layers poured with another net's plane times
+    // foreignPlaneCost.
+    RouteParameters connectionParameters(int net, int passNumber,
+                                         double foreignPlaneCost = FOREIGN_PLANE_LAYER_COST) const;
 
     // The air line of the connection being routed: the nearest pair of pin
     // or via centres of the two sides.
@@ -136,8 +143,33 @@ public:
     // poured apart (measured on the example boards: 3 keeps most traces off
     // the plane without long detours).
     static constexpr double FOREIGN_PLANE_LAYER_COST = 3.0;
+    // The factor instead for a connection whose route left pins of another
+    // net's plane apart: the route is taken back and tried again so, and
+    // the new way is kept when it leaves them together. Measured on the
+    // example and demo boards with KiCad's check: 10 closed more than 30,
+    // which crowds the other layers.
+    static constexpr double PARTING_RETRY_LAYER_COST = 10.0;
     // Rounds over the plane nets at the end of a pass.
     static constexpr int MAX_PLANE_ROUNDS = 3;
+
+    // What the job's passes did to a net so far: how often its routes ripped
+    // up others and how often others ripped it up. A net that did both
+    // PING_PONG_RIPS times takes part in a cycle that the rip-up cost
+    // growing with the pass does not end (it grows alike on both sides): its
+    // own rip-up cost doubles from there on with every further round, so
+    // that it goes round the other or gives way rather than rip it again.
+    struct NetRipHistory {
+        int rippedOthers = 0;
+        int rippedByOthers = 0;
+    };
+    static constexpr int PING_PONG_RIPS = 3;
+    // All zero for a net that nothing happened to yet.
+    NetRipHistory ripHistory(int net) const;
+    // Takes note of what a decided connection ripped up.
+    void noteRipUps(const RoutingPassBatch::Result& result);
+    // The pass's rip-up cost for the net, raised for a net caught in a
+    // rip-up cycle; saturated to the int range.
+    int netRipupCost(int net, int passRipupCost) const;
 
     // Every copper area of the board drops the necks narrower than the
     // host's minimum copper width (flag) or keeps them.
@@ -203,6 +235,14 @@ private:
     bool pollStop();
     // The tightening after a routed connection and after the tidy-up.
     board::TightenOptions tightenOptions() const;
+    // routeItemNet with the given cost factor of foreign plane layers.
+    bool routeItemNetOnce(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber,
+                          double foreignPlaneCost);
+    // By poured-apart copper area of the board: its pieces, 0 for those of
+    // the net.
+    std::vector<int> foreignPlanePieces(int net) const;
+    // The incomplete groups of each of the plane nets (0: the net is whole).
+    std::map<int, int> planeGroupCounts(const std::set<int>& nets) const;
     // Passes over the plane nets alone while the planes leave some of their
     // pins apart.
     void runClosingPlanePasses(int maxPasses);
@@ -231,6 +271,11 @@ private:
     // those nets.
     std::vector<std::set<int>> pouredPlaneNets_;
     std::set<int> planeNets_;
+    // The copper areas poured apart, in the board's item order.
+    std::vector<std::shared_ptr<board::CopperArea>> pouredAreas_;
+    // By net, in the order the connections were decided (the same for any
+    // number of threads).
+    std::map<int, NetRipHistory> ripHistory_;
 
     // The passes of run() route their connections in batches on worker
     // threads (null: one at a time).

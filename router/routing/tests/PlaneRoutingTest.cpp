@@ -134,6 +134,38 @@ TEST_P(PlaneRouting, PinBehindNarrowNecksIsRoutedInTheClosingPasses) {
     EXPECT_EQ(clearanceBreaches(f.jb.b.board()), 0);
 }
 
+// Net 2's shortest way crosses net 1's plane on the bottom layer from edge
+// to edge and parts it. With a keepout band on the top layer that ends short
+// of the board's edges the other way runs round the band, and the plane
+// stays whole; with a band across the whole board every way runs on the
+// plane's layer, and the parting route is kept (the plane's pins are joined
+// round it).
+TEST_P(PlaneRouting, RouteThatWouldPartAPlaneTakesAnotherWayWhereOneExists) {
+    struct Case {
+        const char* name;
+        int bandHalfWidth;
+        int pieces;
+    };
+    for (const Case& c : {Case{"way round the band", 80000, 1}, Case{"band across the board", 100000, 2}}) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb(GetParam().rule);
+        const auto plane = jb.b.copperArea(geometry::AxisBox(-30000, -10000, 30000, 10000), 1, {1}, false);
+        plane->setPouredApart(true);
+        jb.b.pin({-25000, 0}, 500, {1}, 1, 1);
+        jb.b.pin({25000, 0}, 500, {1}, 1, 1);
+        jb.b.pin({0, -15000}, 500, {2}, 0, 1);
+        jb.b.pin({0, 15000}, 500, {2}, 0, 1);
+        jb.b.keepout(geometry::AxisBox(-c.bandHalfWidth, -12000, c.bandHalfWidth, 12000), 0);
+        ASSERT_EQ(plane->pieceCount(), 1);
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        job.run();
+        const auto dump = ::testing::PrintToString(JobBoard::dump(jb.b.board()));
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << dump;
+        EXPECT_EQ(plane->pieceCount(), c.pieces) << dump;
+        EXPECT_EQ(clearanceBreaches(jb.b.board()), 0) << dump;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Angles, PlaneRouting, testing::angleCases(), testing::angleCaseName);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,51 @@ TEST(RoutingPassJobParameters, RipupCostByPassAndInTheLastChancePass) {
     const RouteParameters lastChance = job.connectionParameters(1, 2);
     EXPECT_EQ(lastChance.ripupCost(), 0);
     EXPECT_EQ(lastChance.ripupPass(), 2);
+}
+
+// Nets 1 and 2 rip each other up in turns; net 3 only rips, net 4 is only
+// ripped. The pass's rip-up cost (300 in pass 3) doubles for nets 1 and 2
+// once each has ripped and been ripped PING_PONG_RIPS times, and with every
+// round after; a rip of the connection's own net counts for nothing.
+TEST(RoutingPassJobParameters, RipupCostOfANetCaughtInARipUpCycle) {
+    JobBoard jb;
+    RoutingPassJob job(*jb.host, jb.settings, false, true, 100);
+    const auto decided = [&job](int net, std::set<int> rippedNets) {
+        RoutingPassBatch::Result result;
+        result.net = net;
+        result.connected = true;
+        result.ripped = static_cast<int>(rippedNets.size());
+        result.rippedNets = std::move(rippedNets);
+        job.noteRipUps(result);
+    };
+    const auto costs = [&job] {
+        std::vector<int> c;
+        for (int net = 1; net <= 4; ++net) c.push_back(job.connectionParameters(net, 3).ripupCost());
+        return c;
+    };
+    const std::vector<int> plain{300, 300, 300, 300};
+    EXPECT_EQ(costs(), plain);
+    for (int round = 1; round <= RoutingPassJob::PING_PONG_RIPS; ++round) {
+        EXPECT_EQ(costs(), plain) << "round " << round;
+        decided(1, {2, 1});
+        decided(2, {1});
+        decided(3, {4});
+        decided(3, {4, 3});
+    }
+    EXPECT_EQ(costs(), (std::vector<int>{600, 600, 300, 300}));
+    EXPECT_EQ(job.ripHistory(1).rippedOthers, RoutingPassJob::PING_PONG_RIPS);
+    EXPECT_EQ(job.ripHistory(1).rippedByOthers, RoutingPassJob::PING_PONG_RIPS);
+    EXPECT_EQ(job.ripHistory(3).rippedByOthers, 0);
+    decided(1, {2});
+    EXPECT_EQ(costs(), (std::vector<int>{600, 600, 300, 300})); // net 1 not ripped again yet
+    decided(2, {1});
+    EXPECT_EQ(costs(), (std::vector<int>{1200, 1200, 300, 300}));
+    // Long cycles saturate.
+    for (int round = 0; round < 40; ++round) {
+        decided(1, {2});
+        decided(2, {1});
+    }
+    EXPECT_EQ(job.connectionParameters(1, 3).ripupCost(), INT_MAX);
 }
 
 TEST(RoutingPassJobAirLine, NearestPinPairOfTheTwoSides) {
