@@ -266,8 +266,10 @@ public:
     // continue them.
     bool combineTraces(int net);
     // Normalises the path traces of the net (every net for net < 0) until
-    // nothing changes.
-    bool normalizeTraces(int net);
+    // nothing changes. With leadToPadCentres an end that only touches a pad
+    // off its centre is led on to the centre (PathTrace::extendEndsToPadCentres);
+    // a read leaves the design's own copper as it is.
+    bool normalizeTraces(int net, bool leadToPadCentres = true);
     // Removes a trace that closes a loop, with what hangs on it.
     bool removeRedundantTrace(Trace& trace);
     // Splits the traces of the net at the point where items meet them.

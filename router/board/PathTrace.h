@@ -44,6 +44,11 @@ public:
     // Splits at contacts and joins with neighbours until nothing changes;
     // false when that did not finish within MAX_NORMALIZE_DEPTH levels.
     bool normalize(const geometry::OctagonBox* area);
+    // An end whose one contact is a pad that it touches off the centre (as
+    // hand-routed ends lie) is led on to the centre: its last segment runs on
+    // to the foot of the centre and a segment across reaches it, where that
+    // keeps the clearance. Whether the trace changed.
+    bool extendEndsToPadCentres();
     // One level of normalize; whether anything changed.
     bool normalizeStep(int depth, const geometry::OctagonBox* area);
 
@@ -102,6 +107,8 @@ private:
     bool normalizeStep(int depth, const geometry::OctagonBox* area, bool& depthExceeded);
     // Joins at one end (first corner when atStart).
     static bool combineAt(bool atStart, bool keepAreas, PathTrace& trace);
+    // The polyline led on to the centre of the pad at that end, or null.
+    geometry::LineChainPtr extendedToPadCentre(bool atStart) const;
     // Replaces the centre line after a join: the partial tree update when no
     // line was dropped, else a full re-insertion.
     void replaceJoinedPolyline(geometry::LineChainPtr polyline, bool linesDropped);

@@ -1,8 +1,11 @@
 #include "router/board/PathTrace.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/DrilledItem.h"
+#include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace marrowick::board {
@@ -94,6 +97,63 @@ void PathTrace::replaceJoinedPolyline(geometry::LineChainPtr polyline, bool line
     polyline_ = std::move(polyline);
     clearConnectionCache();
     board->searchTrees().updateTraceEntries(*this, keepFront, keepBack, before);
+}
+
+geometry::LineChainPtr PathTrace::extendedToPadCentre(bool atStart) const {
+    BoardContainer* board = getBoard();
+    if (!board || polyline_->lineCount() < 3) return nullptr;
+    const geometry::Point end = atStart ? firstCorner() : lastCorner();
+    if (!contactsAt(end, false).empty()) return nullptr;
+    const ItemSet contacts = padsTouchedAt(end);
+    if (contacts.size() != 1) return nullptr;
+    const BoardItem& pad = **contacts.begin();
+    if (!pad.isDrilledItem() || !isOffCentreContact(*this, pad)) return nullptr;
+    const geometry::IntegerPoint centre = static_cast<const DrilledItem&>(pad).getCentre();
+
+    // Turned so that the end to lead on is the last corner.
+    const geometry::LineChainPtr turned = atStart ? polyline_->reverse() : polyline_;
+    const std::vector<geometry::Line>& lines = turned->lines();
+    const geometry::Line& last = lines[lines.size() - 2];
+    const geometry::IntegerDirection along = last.direction();
+    if (along.isNull()) return nullptr;
+    std::vector<geometry::Line> extended(lines.begin(), lines.end() - 1);
+    const geometry::Line across(centre, geometry::Direction(along.turn45Degree(2)));
+    extended.push_back(across);
+    // Unless the centre lies on the last segment's line, a segment across to
+    // it, ended by a line along the last segment.
+    const geometry::Point foot = last.intersection(across);
+    if (!(foot == geometry::Point(centre))) extended.push_back(geometry::Line(centre, geometry::Direction(along)));
+    auto result = geometry::LineChain::create(std::move(extended));
+    if (result->lineCount() < 3) return nullptr;
+    // The last segment must not turn back behind its start corner.
+    const int corners = turned->cornerCount();
+    const geometry::RealPoint before = corners >= 2 ? turned->floatCorner(corners - 2) : turned->floatCorner(0);
+    const geometry::RealPoint reached = foot.toFloat();
+    const geometry::IntegerVector v = along.getVector();
+    if (corners >= 2 && (reached.x - before.x) * v.x + (reached.y - before.y) * v.y <= 0.0) return nullptr;
+    // The new copper must keep its clearance: the last one or two segments.
+    const ItemSearchTree& tree = board->searchTrees().defaultTree();
+    const std::vector<int> ownNets(nets().begin(), nets().end());
+    const int segments = result->segmentCount();
+    const int changed = foot == geometry::Point(centre) ? 1 : 2;
+    for (int i = std::max(segments - changed, 0); i < segments; ++i) {
+        const geometry::ConvexPolygonShapePtr shape = tree.segmentTreeShape(i, getHalfWidth(), *result);
+        if (!shape || !board->canPlaceShape(*shape, getLayer(), ownNets, getClearanceClass(), nullptr)) return nullptr;
+    }
+    return atStart ? result->reverse() : result;
+}
+
+bool PathTrace::extendEndsToPadCentres() {
+    if (!isOnBoard() || isUserLocked()) return false;
+    bool changed = false;
+    for (bool atStart : {true, false}) {
+        if (!isOnBoard()) break;
+        if (geometry::LineChainPtr extended = extendedToPadCentre(atStart)) {
+            changePolyline(std::move(extended));
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool PathTrace::normalize(const geometry::OctagonBox* area) {

@@ -241,7 +241,7 @@ void BoardReadTarget::normalizeTraces() {
         necked.push_back(&area);
     });
     const int netCount = board_->rules().netTable().count();
-    for (int net = 1; net <= netCount; ++net) board_->normalizeTraces(net);
+    for (int net = 1; net <= netCount; ++net) board_->normalizeTraces(net, false);
     for (board::CopperArea* area : necked) area->setDropsNarrowNecks(false);
 }
 

@@ -85,12 +85,13 @@ TEST(TraceTest, ContactsAreExactAtEndCorners) {
     auto otherNet = b.trace({{1000, 0}, {2000, 0}}, 0, 10, {2});
     auto otherLayer = b.trace({{1000, 0}, {1000, -1000}}, 1, 10, {1});
     auto viaInTheMiddle = b.via({500, 0}, 100, {1});
-    auto padNearTheEnd = b.pin({0, 60}, 100, {1});
+    // Its pad misses the start's copper by one unit.
+    auto padNearTheEnd = b.pin({0, 111}, 100, {1});
 
     EXPECT_EQ(a->contactsAt(a->lastCorner(), false), ItemSet({sameNet}));
     EXPECT_EQ(a->contactsAt(a->lastCorner(), true), ItemSet({sameNet, otherNet}));
-    // A via on the middle of the trace and a pad around its start that is
-    // not centred there are no contacts.
+    // A via on the middle of the trace and a pad just beside its start are
+    // no contacts.
     EXPECT_TRUE(a->contactsAt(Point(IntegerPoint(500, 0)), false).empty());
     EXPECT_TRUE(a->contactsAtStart().empty());
     EXPECT_EQ(a->normalContacts(), ItemSet({sameNet}));
