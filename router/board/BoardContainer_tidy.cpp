@@ -78,6 +78,15 @@ bool BoardContainer::normalizeTraces(int net, bool leadToPadCentres) {
     return changed;
 }
 
+bool BoardContainer::joinLooseEndsToTraces(int net) {
+    bool changed = false;
+    for (const std::shared_ptr<Trace>& trace : tracesOfNet(*this, net)) {
+        if (!trace->isOnBoard()) continue;
+        if (std::static_pointer_cast<PathTrace>(trace)->extendEndsOntoTraces()) changed = true;
+    }
+    return changed;
+}
+
 bool BoardContainer::removeRedundantTrace(Trace& trace) {
     if (!trace.isOnBoard() || !trace.closesLoop()) return false;
     const int layer = trace.getLayer();

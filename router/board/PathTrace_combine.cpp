@@ -3,6 +3,7 @@
 #include "router/board/BoardContainer.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
+#include "router/geometry/LinePiece.h"
 #include "router/board/SearchTreeSet.h"
 
 #include <algorithm>
@@ -99,16 +100,37 @@ void PathTrace::replaceJoinedPolyline(geometry::LineChainPtr polyline, bool line
     board->searchTrees().updateTraceEntries(*this, keepFront, keepBack, before);
 }
 
-geometry::LineChainPtr PathTrace::extendedToPadCentre(bool atStart) const {
+geometry::LineChainPtr PathTrace::ledOn(bool atStart, std::vector<geometry::Line> lines,
+                                       const geometry::Point& reached, int changedSegments) const {
     BoardContainer* board = getBoard();
-    if (!board || polyline_->lineCount() < 3) return nullptr;
+    const geometry::LineChainPtr turned = atStart ? polyline_->reverse() : polyline_;
+    const geometry::IntegerDirection along = turned->line(turned->lineCount() - 2).direction();
+    auto result = geometry::LineChain::create(std::move(lines));
+    if (result->lineCount() < 3) return nullptr;
+    // The last segment must not turn back behind its start corner.
+    const int corners = turned->cornerCount();
+    if (corners >= 2) {
+        const geometry::RealPoint before = turned->floatCorner(corners - 2);
+        const geometry::RealPoint to = reached.toFloat();
+        const geometry::IntegerVector v = along.getVector();
+        if ((to.x - before.x) * v.x + (to.y - before.y) * v.y <= 0.0) return nullptr;
+    }
+    const ItemSearchTree& tree = board->searchTrees().defaultTree();
+    const std::vector<int> ownNets(nets().begin(), nets().end());
+    const int segments = result->segmentCount();
+    for (int i = std::max(segments - changedSegments, 0); i < segments; ++i) {
+        const geometry::ConvexPolygonShapePtr shape = tree.segmentTreeShape(i, getHalfWidth(), *result);
+        if (!shape || !board->canPlaceShape(*shape, getLayer(), ownNets, getClearanceClass(), nullptr)) return nullptr;
+    }
+    return atStart ? result->reverse() : result;
+}
+
+geometry::LineChainPtr PathTrace::extendedToPadCentre(bool atStart) const {
+    if (!getBoard() || polyline_->lineCount() < 3) return nullptr;
     const geometry::Point end = atStart ? firstCorner() : lastCorner();
-    if (!contactsAt(end, false).empty()) return nullptr;
-    const ItemSet contacts = padsTouchedAt(end);
-    if (contacts.size() != 1) return nullptr;
-    const BoardItem& pad = **contacts.begin();
-    if (!pad.isDrilledItem() || !isOffCentreContact(*this, pad)) return nullptr;
-    const geometry::IntegerPoint centre = static_cast<const DrilledItem&>(pad).getCentre();
+    const ItemSet pins = padsTouchedAt(end);
+    if (pins.size() != 1) return nullptr;
+    const geometry::IntegerPoint centre = static_cast<const DrilledItem&>(**pins.begin()).getCentre();
 
     // Turned so that the end to lead on is the last corner.
     const geometry::LineChainPtr turned = atStart ? polyline_->reverse() : polyline_;
@@ -122,25 +144,55 @@ geometry::LineChainPtr PathTrace::extendedToPadCentre(bool atStart) const {
     // Unless the centre lies on the last segment's line, a segment across to
     // it, ended by a line along the last segment.
     const geometry::Point foot = last.intersection(across);
-    if (!(foot == geometry::Point(centre))) extended.push_back(geometry::Line(centre, geometry::Direction(along)));
-    auto result = geometry::LineChain::create(std::move(extended));
-    if (result->lineCount() < 3) return nullptr;
-    // The last segment must not turn back behind its start corner.
-    const int corners = turned->cornerCount();
-    const geometry::RealPoint before = corners >= 2 ? turned->floatCorner(corners - 2) : turned->floatCorner(0);
-    const geometry::RealPoint reached = foot.toFloat();
-    const geometry::IntegerVector v = along.getVector();
-    if (corners >= 2 && (reached.x - before.x) * v.x + (reached.y - before.y) * v.y <= 0.0) return nullptr;
-    // The new copper must keep its clearance: the last one or two segments.
-    const ItemSearchTree& tree = board->searchTrees().defaultTree();
-    const std::vector<int> ownNets(nets().begin(), nets().end());
-    const int segments = result->segmentCount();
-    const int changed = foot == geometry::Point(centre) ? 1 : 2;
-    for (int i = std::max(segments - changed, 0); i < segments; ++i) {
-        const geometry::ConvexPolygonShapePtr shape = tree.segmentTreeShape(i, getHalfWidth(), *result);
-        if (!shape || !board->canPlaceShape(*shape, getLayer(), ownNets, getClearanceClass(), nullptr)) return nullptr;
+    const bool onLine = foot == geometry::Point(centre);
+    if (!onLine) extended.push_back(geometry::Line(centre, geometry::Direction(along)));
+    return ledOn(atStart, std::move(extended), foot, onLine ? 1 : 2);
+}
+
+geometry::LineChainPtr PathTrace::extendedOntoTrace(bool atStart) const {
+    BoardContainer* board = getBoard();
+    if (!board || polyline_->lineCount() < 3) return nullptr;
+    const geometry::Point end = atStart ? firstCorner() : lastCorner();
+    if (!endContacts(end).empty()) return nullptr;
+    const geometry::LineChainPtr turned = atStart ? polyline_->reverse() : polyline_;
+    const std::vector<geometry::Line>& lines = turned->lines();
+    const geometry::Line& last = lines[lines.size() - 2];
+    const geometry::RealPoint at = end.toFloat();
+    std::vector<geometry::TreeSearchHit> hits;
+    board->searchTrees().defaultTree().hitsAt(end.boundingBox().enlarged(getHalfWidth()), getLayer(), hits);
+    for (const geometry::TreeSearchHit& hit : hits) {
+        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        if (!item || item == this || !item->isTrace() || !item->sharesNetWith(*this)) continue;
+        const auto& other = static_cast<const PathTrace&>(*item);
+        const std::optional<geometry::LinePiece> piece =
+            geometry::LinePiece::fromPolyline(*other.polyline_, hit.shapeIndex + 1);
+        if (!piece) continue;
+        // The end's copper must overlap the other trace's copper.
+        const geometry::LineChain segment(std::vector<geometry::Line>{piece->startLine(), piece->carrierLine(),
+                                                                     piece->endLine()});
+        if (segment.distance(at) > other.getHalfWidth() + getHalfWidth()) continue;
+        const geometry::Line& centreLine = piece->carrierLine();
+        if (last.isParallel(centreLine)) continue;
+        const geometry::Point reached = last.intersection(centreLine);
+        if (!piece->contains(reached)) continue;
+        std::vector<geometry::Line> extended(lines.begin(), lines.end() - 1);
+        extended.push_back(centreLine);
+        if (geometry::LineChainPtr result = ledOn(atStart, std::move(extended), reached, 1)) return result;
     }
-    return atStart ? result->reverse() : result;
+    return nullptr;
+}
+
+bool PathTrace::extendEndsOntoTraces() {
+    if (!isOnBoard() || isUserLocked()) return false;
+    bool changed = false;
+    for (bool atStart : {true, false}) {
+        if (!isOnBoard()) break;
+        if (geometry::LineChainPtr extended = extendedOntoTrace(atStart)) {
+            changePolyline(std::move(extended));
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool PathTrace::extendEndsToPadCentres() {

@@ -184,6 +184,32 @@ TEST(TraceTest, LooseEndsInAPinAreKeptAndLedToItsCentre) {
     }
 }
 
+// A read design's trace that ends on the middle of another trace of its net,
+// anywhere its copper overlaps the other's, runs on to the other's centre
+// line and the two join there; one unit further off it stays open.
+TEST(TraceTest, LooseEndsOnATraceJoinIt) {
+    const struct {
+        int endY; // the end of the branch; both half widths are 20
+        bool joined;
+    } cases[] = {{0, true}, {12, true}, {40, true}, {41, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endY);
+        TestBoard b = BoardBuilder().build();
+        auto left = b.pin({0, 0}, 50, {1});
+        auto right = b.pin({2000, 0}, 50, {1});
+        auto top = b.pin({1000, 1000}, 50, {1});
+        b.trace({{0, 0}, {2000, 0}}, 0, 20, {1});
+        auto branch = b.trace({{1000, 1000}, {1000, c.endY}}, 0, 20, {1});
+        b->joinLooseEndsToTraces(1);
+        b->normalizeTraces(1, false);
+        const ItemSet joined = top->connectedItems(1);
+        EXPECT_EQ(joined.contains(left) && joined.contains(right), c.joined);
+        ASSERT_TRUE(branch->isOnBoard());
+        EXPECT_EQ(branch->lastCorner(), Point(IntegerPoint(1000, c.joined ? 0 : c.endY)));
+        EXPECT_TRUE(boardIsConsistent(b));
+    }
+}
+
 TEST(TraceTest, ContactPointsBetweenTraces) {
     TestBoard b = BoardBuilder().build();
     auto a = b.trace({{0, 0}, {1000, 0}}, 0, 10, {1});
