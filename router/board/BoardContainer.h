@@ -266,8 +266,15 @@ public:
     // continue them.
     bool combineTraces(int net);
     // Normalises the path traces of the net (every net for net < 0) until
-    // nothing changes.
-    bool normalizeTraces(int net);
+    // nothing changes. With leadToPadCentres an end that only touches a pad
+    // off its centre is led on to the centre (PathTrace::extendEndsToPadCentres);
+    // a read leaves the design's own copper as it is.
+    bool normalizeTraces(int net, bool leadToPadCentres = true);
+    // Runs on every loose trace end of the net (every net for net < 0) that
+    // lies in the copper of another trace of the net to that trace's centre
+    // line (PathTrace::extendEndsOntoTraces); the normalisation then joins
+    // them there. Whether something changed.
+    bool joinLooseEndsToTraces(int net);
     // Removes a trace that closes a loop, with what hangs on it.
     bool removeRedundantTrace(Trace& trace);
     // Splits the traces of the net at the point where items meet them.

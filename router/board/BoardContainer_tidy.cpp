@@ -45,7 +45,7 @@ bool BoardContainer::combineTraces(int net) {
     return combined;
 }
 
-bool BoardContainer::normalizeTraces(int net) {
+bool BoardContainer::normalizeTraces(int net, bool leadToPadCentres) {
     bool changed = false;
     for (int pass = 0; pass < MAX_NORMALIZE_PASSES; ++pass) {
         bool passChanged = false;
@@ -55,7 +55,7 @@ bool BoardContainer::normalizeTraces(int net) {
         for (const std::shared_ptr<Trace>& trace : tracesOfNet(*this, net)) {
             if (!trace->isOnBoard()) continue;
             auto pathTrace = std::static_pointer_cast<PathTrace>(trace);
-            if (pathTrace->normalize(nullptr)) {
+            if ((leadToPadCentres && pathTrace->extendEndsToPadCentres()) || pathTrace->normalize(nullptr)) {
                 passChanged = true;
                 loops.reset();
                 continue;
@@ -75,6 +75,15 @@ bool BoardContainer::normalizeTraces(int net) {
     }
     geometry::Diagnostics::line("board: normalising the traces of net " + std::to_string(net) + " stopped after " +
                                 std::to_string(MAX_NORMALIZE_PASSES) + " passes");
+    return changed;
+}
+
+bool BoardContainer::joinLooseEndsToTraces(int net) {
+    bool changed = false;
+    for (const std::shared_ptr<Trace>& trace : tracesOfNet(*this, net)) {
+        if (!trace->isOnBoard()) continue;
+        if (std::static_pointer_cast<PathTrace>(trace)->extendEndsOntoTraces()) changed = true;
+    }
     return changed;
 }
 

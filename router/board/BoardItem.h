@@ -252,7 +252,15 @@ public:
     ItemSet unconnectedNetItems(int net) const;
     // Whether target is reached from here through contacts without passing
     // from; visited collects the items walked.
-    bool reaches(ItemSet& visited, const BoardItem& target, const BoardItem* from, bool skipFreeCopperAreas) const;
+    // With centredOnly the walk leaves out trace ends that touch a pad off
+    // its centre (see isOffCentreContact).
+    bool reaches(ItemSet& visited, const BoardItem& target, const BoardItem* from, bool skipFreeCopperAreas,
+                 bool centredOnly = false) const;
+    // A trace and a pad of its net in contact where the trace's end copper
+    // overlaps the pad away from its centre (hand-routed ends). Such a contact
+    // joins, but closes no loop: a trace that ends in a pad and goes on out
+    // of it again is no loop to remove.
+    static bool isOffCentreContact(const BoardItem& a, const BoardItem& b);
     // Foreign items of a common net that overlap this one.
     ItemSet overlappingNetItems() const;
     ItemSet overlappingNetItemsOnLayer(int layer) const;

@@ -2,6 +2,7 @@
 
 #include "router/board/BoardContainer.h"
 #include "router/board/CopperArea.h"
+#include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/PathTrace.h"
 #include "router/board/SearchTreeSet.h"
@@ -106,8 +107,18 @@ ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas) const {
     return result;
 }
 
-bool BoardItem::reaches(ItemSet& visited, const BoardItem& target, const BoardItem* from,
-                        bool skipFreeCopperAreas) const {
+bool BoardItem::isOffCentreContact(const BoardItem& a, const BoardItem& b) {
+    const BoardItem* trace = a.isTrace() ? &a : b.isTrace() ? &b : nullptr;
+    const BoardItem* drilled = a.isDrilledItem() ? &a : b.isDrilledItem() ? &b : nullptr;
+    if (!trace || !drilled) return false;
+    const auto& t = static_cast<const Trace&>(*trace);
+    if (t.cornerCount() < 2) return false;
+    const geometry::Point centre(static_cast<const DrilledItem&>(*drilled).getCentre());
+    return !(t.firstCorner() == centre) && !(t.lastCorner() == centre);
+}
+
+bool BoardItem::reaches(ItemSet& visited, const BoardItem& target, const BoardItem* from, bool skipFreeCopperAreas,
+                        bool centredOnly) const {
     if (skipFreeCopperAreas && isCopperArea()) return false;
     // Depth first with an explicit stack: chains of traces may be long.
     struct Frame {
@@ -117,12 +128,16 @@ bool BoardItem::reaches(ItemSet& visited, const BoardItem& target, const BoardIt
         std::size_t next = 0;
     };
     // An area passes on only to the items on the pieces its caller touches.
-    auto contactsOf = [](const BoardItem& item, const BoardItem* caller) {
+    auto contactsOf = [centredOnly](const BoardItem& item, const BoardItem* caller) {
         ItemSet contacts = item.isCopperArea() && caller && !caller->isCopperArea()
                                ? static_cast<const CopperArea&>(item).contactsInPieces(
                                      static_cast<const CopperArea&>(item).piecesTouching(*caller))
                                : item.normalContacts();
-        return std::vector<BoardItemPtr>(contacts.begin(), contacts.end());
+        std::vector<BoardItemPtr> result;
+        result.reserve(contacts.size());
+        for (const BoardItemPtr& contact : contacts)
+            if (!centredOnly || !isOffCentreContact(item, *contact)) result.push_back(contact);
+        return result;
     };
     std::vector<Frame> stack;
     stack.push_back({this, from, contactsOf(*this, from)});

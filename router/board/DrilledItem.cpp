@@ -193,9 +193,7 @@ ItemSet DrilledItem::normalContacts() const {
         if (!item->sharesNetWith(*this) || !item->sharesLayer(*this)) continue;
         bool touches = false;
         if (item->isTrace()) {
-            // A trace joins only with an end at the centre.
-            const auto& trace = static_cast<const Trace&>(*item);
-            touches = trace.cornerCount() >= 2 && (trace.firstCorner() == point || trace.lastCorner() == point);
+            touches = touchingEndOf(static_cast<const Trace&>(*item)).has_value();
         } else if (item->isDrilledItem()) {
             const auto& other = static_cast<const DrilledItem&>(*item);
             touches = other.getCentre() == centre || padsOverlap(other);
@@ -231,15 +229,34 @@ bool DrilledItem::touchesArea(const CopperArea& area) const {
     return false;
 }
 
+bool DrilledItem::touchesTraceEnd(const geometry::Point& end, int layer, int halfWidth) const {
+    if (!isOnLayer(layer)) return false;
+    if (end == geometry::Point(getCentre())) return true;
+    const geometry::ConvexOutlinePtr pad = shapeOnLayer(layer - firstLayer());
+    return pad && pad->distance(end.toFloat()) <= static_cast<double>(halfWidth);
+}
+
+std::optional<geometry::Point> DrilledItem::touchingEndOf(const Trace& trace) const {
+    if (trace.cornerCount() < 2 || !isOnLayer(trace.getLayer())) return std::nullopt;
+    const geometry::Point centre(getCentre());
+    const geometry::Point first = trace.firstCorner();
+    const geometry::Point last = trace.lastCorner();
+    if (first == centre || last == centre) return centre;
+    if (!sharesNetWith(trace)) return std::nullopt;
+    // Off the centre only an end that takes the pad as its contact.
+    for (const geometry::Point& end : {first, last})
+        if (touchesTraceEnd(end, trace.getLayer(), trace.getHalfWidth()) &&
+            trace.padsTouchedAt(end).contains(sharedItem()))
+            return end;
+    return std::nullopt;
+}
+
 std::optional<geometry::Point> DrilledItem::contactPoint(const BoardItem& other) const {
     return other.contactPointWithDrilledItem(*this);
 }
 
 std::optional<geometry::Point> DrilledItem::contactPointWithTrace(const Trace& trace) const {
-    if (!sharesLayer(trace) || trace.cornerCount() < 2) return std::nullopt;
-    const geometry::Point centre(getCentre());
-    if (trace.firstCorner() == centre || trace.lastCorner() == centre) return centre;
-    return std::nullopt;
+    return touchingEndOf(trace);
 }
 
 std::optional<geometry::Point> DrilledItem::contactPointWithDrilledItem(const DrilledItem& item) const {

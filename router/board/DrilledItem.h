@@ -57,6 +57,12 @@ public:
     bool padsOverlap(const DrilledItem& other) const;
     // The area holds the centre, or the pad on the area's layer overlaps it.
     bool touchesArea(const CopperArea& area) const;
+    // A trace end of this half width on the layer lies on the centre, or its
+    // copper overlaps the pad there.
+    bool touchesTraceEnd(const geometry::Point& end, int layer, int halfWidth) const;
+    // The end corner of the trace in contact with this item (Trace::endContacts):
+    // the centre, else an end of a common net that takes the pad off it.
+    std::optional<geometry::Point> touchingEndOf(const Trace& trace) const;
 
     // BoardItem
     int firstLayer() const override { return layerRange().first; }

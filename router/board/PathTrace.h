@@ -44,6 +44,16 @@ public:
     // Splits at contacts and joins with neighbours until nothing changes;
     // false when that did not finish within MAX_NORMALIZE_DEPTH levels.
     bool normalize(const geometry::OctagonBox* area);
+    // An end whose one contact is a pad that it touches off the centre (as
+    // hand-routed ends lie) is led on to the centre: its last segment runs on
+    // to the foot of the centre and a segment across reaches it, where that
+    // keeps the clearance. Whether the trace changed.
+    bool extendEndsToPadCentres();
+    // An end that meets nothing of its nets (no exact contact, no pin) but
+    // whose copper overlaps another trace of its nets, off that trace's centre
+    // line: its last segment runs on to that line, where that keeps the
+    // clearance, so that normalising joins the two there. Whether it changed.
+    bool extendEndsOntoTraces();
     // One level of normalize; whether anything changed.
     bool normalizeStep(int depth, const geometry::OctagonBox* area);
 
@@ -102,6 +112,18 @@ private:
     bool normalizeStep(int depth, const geometry::OctagonBox* area, bool& depthExceeded);
     // Joins at one end (first corner when atStart).
     static bool combineAt(bool atStart, bool keepAreas, PathTrace& trace);
+    // The polyline led on to the centre of the pad at that end, or null.
+    geometry::LineChainPtr extendedToPadCentre(bool atStart) const;
+    // The polyline with that end run on to the centre line of a trace whose
+    // copper holds it, or null.
+    geometry::LineChainPtr extendedOntoTrace(bool atStart) const;
+    // A lead-on of an end: lines run in the turned direction (the end last);
+    // the last segment of the old polyline now reaches `reached`. The chain,
+    // turned back, when the segment does not turn back behind its start
+    // corner and the last changedSegments segments keep their clearance;
+    // else null.
+    geometry::LineChainPtr ledOn(bool atStart, std::vector<geometry::Line> lines, const geometry::Point& reached,
+                                 int changedSegments) const;
     // Replaces the centre line after a join: the partial tree update when no
     // line was dropped, else a full re-insertion.
     void replaceJoinedPolyline(geometry::LineChainPtr polyline, bool linesDropped);

@@ -1,8 +1,12 @@
 #include "router/board/PathTrace.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/DrilledItem.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/geometry/LinePiece.h"
 #include "router/board/SearchTreeSet.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace marrowick::board {
@@ -94,6 +98,114 @@ void PathTrace::replaceJoinedPolyline(geometry::LineChainPtr polyline, bool line
     polyline_ = std::move(polyline);
     clearConnectionCache();
     board->searchTrees().updateTraceEntries(*this, keepFront, keepBack, before);
+}
+
+geometry::LineChainPtr PathTrace::ledOn(bool atStart, std::vector<geometry::Line> lines,
+                                       const geometry::Point& reached, int changedSegments) const {
+    BoardContainer* board = getBoard();
+    const geometry::LineChainPtr turned = atStart ? polyline_->reverse() : polyline_;
+    const geometry::IntegerDirection along = turned->line(turned->lineCount() - 2).direction();
+    auto result = geometry::LineChain::create(std::move(lines));
+    if (result->lineCount() < 3) return nullptr;
+    // The last segment must not turn back behind its start corner.
+    const int corners = turned->cornerCount();
+    if (corners >= 2) {
+        const geometry::RealPoint before = turned->floatCorner(corners - 2);
+        const geometry::RealPoint to = reached.toFloat();
+        const geometry::IntegerVector v = along.getVector();
+        if ((to.x - before.x) * v.x + (to.y - before.y) * v.y <= 0.0) return nullptr;
+    }
+    const ItemSearchTree& tree = board->searchTrees().defaultTree();
+    const std::vector<int> ownNets(nets().begin(), nets().end());
+    const int segments = result->segmentCount();
+    for (int i = std::max(segments - changedSegments, 0); i < segments; ++i) {
+        const geometry::ConvexPolygonShapePtr shape = tree.segmentTreeShape(i, getHalfWidth(), *result);
+        if (!shape || !board->canPlaceShape(*shape, getLayer(), ownNets, getClearanceClass(), nullptr)) return nullptr;
+    }
+    return atStart ? result->reverse() : result;
+}
+
+geometry::LineChainPtr PathTrace::extendedToPadCentre(bool atStart) const {
+    if (!getBoard() || polyline_->lineCount() < 3) return nullptr;
+    const geometry::Point end = atStart ? firstCorner() : lastCorner();
+    const ItemSet pins = padsTouchedAt(end);
+    if (pins.size() != 1) return nullptr;
+    const geometry::IntegerPoint centre = static_cast<const DrilledItem&>(**pins.begin()).getCentre();
+
+    // Turned so that the end to lead on is the last corner.
+    const geometry::LineChainPtr turned = atStart ? polyline_->reverse() : polyline_;
+    const std::vector<geometry::Line>& lines = turned->lines();
+    const geometry::Line& last = lines[lines.size() - 2];
+    const geometry::IntegerDirection along = last.direction();
+    if (along.isNull()) return nullptr;
+    std::vector<geometry::Line> extended(lines.begin(), lines.end() - 1);
+    const geometry::Line across(centre, geometry::Direction(along.turn45Degree(2)));
+    extended.push_back(across);
+    // Unless the centre lies on the last segment's line, a segment across to
+    // it, ended by a line along the last segment.
+    const geometry::Point foot = last.intersection(across);
+    const bool onLine = foot == geometry::Point(centre);
+    if (!onLine) extended.push_back(geometry::Line(centre, geometry::Direction(along)));
+    return ledOn(atStart, std::move(extended), foot, onLine ? 1 : 2);
+}
+
+geometry::LineChainPtr PathTrace::extendedOntoTrace(bool atStart) const {
+    BoardContainer* board = getBoard();
+    if (!board || polyline_->lineCount() < 3) return nullptr;
+    const geometry::Point end = atStart ? firstCorner() : lastCorner();
+    if (!endContacts(end).empty()) return nullptr;
+    const geometry::LineChainPtr turned = atStart ? polyline_->reverse() : polyline_;
+    const std::vector<geometry::Line>& lines = turned->lines();
+    const geometry::Line& last = lines[lines.size() - 2];
+    const geometry::RealPoint at = end.toFloat();
+    std::vector<geometry::TreeSearchHit> hits;
+    board->searchTrees().defaultTree().hitsAt(end.boundingBox().enlarged(getHalfWidth()), getLayer(), hits);
+    for (const geometry::TreeSearchHit& hit : hits) {
+        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        if (!item || item == this || !item->isTrace() || !item->sharesNetWith(*this)) continue;
+        const auto& other = static_cast<const PathTrace&>(*item);
+        const std::optional<geometry::LinePiece> piece =
+            geometry::LinePiece::fromPolyline(*other.polyline_, hit.shapeIndex + 1);
+        if (!piece) continue;
+        // The end's copper must overlap the other trace's copper.
+        const geometry::LineChain segment(std::vector<geometry::Line>{piece->startLine(), piece->carrierLine(),
+                                                                     piece->endLine()});
+        if (segment.distance(at) > other.getHalfWidth() + getHalfWidth()) continue;
+        const geometry::Line& centreLine = piece->carrierLine();
+        if (last.isParallel(centreLine)) continue;
+        const geometry::Point reached = last.intersection(centreLine);
+        if (!piece->contains(reached)) continue;
+        std::vector<geometry::Line> extended(lines.begin(), lines.end() - 1);
+        extended.push_back(centreLine);
+        if (geometry::LineChainPtr result = ledOn(atStart, std::move(extended), reached, 1)) return result;
+    }
+    return nullptr;
+}
+
+bool PathTrace::extendEndsOntoTraces() {
+    if (!isOnBoard() || isUserLocked()) return false;
+    bool changed = false;
+    for (bool atStart : {true, false}) {
+        if (!isOnBoard()) break;
+        if (geometry::LineChainPtr extended = extendedOntoTrace(atStart)) {
+            changePolyline(std::move(extended));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool PathTrace::extendEndsToPadCentres() {
+    if (!isOnBoard() || isUserLocked()) return false;
+    bool changed = false;
+    for (bool atStart : {true, false}) {
+        if (!isOnBoard()) break;
+        if (geometry::LineChainPtr extended = extendedToPadCentre(atStart)) {
+            changePolyline(std::move(extended));
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool PathTrace::normalize(const geometry::OctagonBox* area) {

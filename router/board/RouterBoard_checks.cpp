@@ -3,6 +3,7 @@
 #include "router/board/DrilledItem.h"
 #include "router/board/PathTrace.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/board/Trace.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/LineChain.h"
 
@@ -107,7 +108,7 @@ double RouterBoard::shoveTraceLineTo(geometry::IntegerPoint from, geometry::Inte
 
 bool RouterBoard::hasDanglingForeignTrace(const ItemSet& items, std::span<const int> nets) {
     return std::any_of(items.begin(), items.end(), [nets](const BoardItemPtr& item) {
-        return item->isTrace() && !item->hasSameNets(nets) && item->isDangling();
+        return item->isTrace() && !item->hasSameNets(nets) && static_cast<const Trace&>(*item).hasLooseEnd();
     });
 }
 

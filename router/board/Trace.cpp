@@ -41,6 +41,36 @@ bool bridgesAreaPieces(const Trace& trace, const ItemSet& endContacts) {
     return false;
 }
 
+// A pad that the trace's end at the point touches away from its centre.
+bool offCentreAt(const BoardItem& contact, const geometry::Point& end) {
+    return contact.isDrilledItem() && !(geometry::Point(static_cast<const DrilledItem&>(contact).getCentre()) == end);
+}
+
+// The contacts at the end without the pads it touches off their centre.
+ItemSet centredContacts(const ItemSet& contacts, const geometry::Point& end) {
+    ItemSet result;
+    for (const BoardItemPtr& contact : contacts)
+        if (!offCentreAt(*contact, end)) result.insert(result.end(), contact);
+    return result;
+}
+
+// Every pad that the end touches off its centre also touches another of the
+// end's contacts: without the trace it stays joined to them.
+bool padsStayJoined(const ItemSet& contacts, const geometry::Point& end) {
+    for (const BoardItemPtr& pad : contacts) {
+        if (!offCentreAt(*pad, end)) continue;
+        const ItemSet padContacts = pad->normalContacts();
+        bool joined = false;
+        for (const BoardItemPtr& other : contacts)
+            if (other != pad && !offCentreAt(*other, end) && padContacts.contains(other)) {
+                joined = true;
+                break;
+            }
+        if (!joined) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Trace::Trace(int layer, int halfWidth, std::span<const int> nets, int clearanceClass, int id, int componentNo,
@@ -59,15 +89,12 @@ ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
     BoardContainer* board = getBoard();
     if (!board || cornerCount() < 2) return result;
     if (!(point == firstCorner()) && !(point == lastCorner())) return result;
+    ItemSearchTree& tree = board->searchTrees().defaultTree();
     std::vector<geometry::TreeSearchHit> hits;
-    board->searchTrees().defaultTree().hitsAt(point.boundingBox(), layer_, hits);
-    const BoardItem* previous = nullptr;
+    tree.hitsAt(point.boundingBox(), layer_, hits);
     for (const geometry::TreeSearchHit& hit : hits) {
         auto* item = dynamic_cast<BoardItem*>(hit.object);
-        // An item with several shapes at the point is hit once per shape.
-        if (!item || item == this || item == previous) continue;
-        previous = item;
-        if (!item->sharesLayer(*this)) continue;
+        if (!item || item == this || !item->sharesLayer(*this)) continue;
         if (!anyNet && !item->sharesNetWith(*this)) continue;
         bool touches = false;
         if (item->isTrace()) {
@@ -83,14 +110,46 @@ ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
     return result;
 }
 
+ItemSet Trace::padsTouchedAt(const geometry::Point& point) const {
+    if (!contactsAt(point, false).empty()) return {};
+    return overlappedPads(point);
+}
+
+ItemSet Trace::endContacts(const geometry::Point& point) const {
+    ItemSet result = contactsAt(point, false);
+    return result.empty() ? overlappedPads(point) : result;
+}
+
+ItemSet Trace::overlappedPads(const geometry::Point& point) const {
+    ItemSet result;
+    BoardContainer* board = getBoard();
+    if (!board || cornerCount() < 2) return result;
+    if (!(point == firstCorner()) && !(point == lastCorner())) return result;
+    std::vector<geometry::TreeSearchHit> hits;
+    board->searchTrees().defaultTree().hitsAt(point.boundingBox().enlarged(halfWidth_), layer_, hits);
+    for (const geometry::TreeSearchHit& hit : hits) {
+        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        // Pins only: a via sits where the traces meet and moves with them.
+        if (!item || !item->isPin() || !item->sharesNetWith(*this)) continue;
+        if (static_cast<const DrilledItem&>(*item).touchesTraceEnd(point, layer_, halfWidth_))
+            result.insert(item->sharedItem());
+    }
+    return result;
+}
+
 bool Trace::closesLoop() const {
+    const ItemSet atStart = endContacts(firstCorner());
+    const ItemSet atEnd = endContacts(lastCorner());
+    // Loops are looked for through centred contacts only; a pad that an end
+    // touches off its centre must stay joined without the trace.
+    if (!padsStayJoined(atStart, firstCorner()) || !padsStayJoined(atEnd, lastCorner())) return false;
     if (touchesSameItemAtBothEnds()) return true;
-    ItemSet visited = contactsAtStart();
-    if (bridgesAreaPieces(*this, visited) || bridgesAreaPieces(*this, contactsAtEnd())) return false;
+    if (bridgesAreaPieces(*this, atStart) || bridgesAreaPieces(*this, atEnd)) return false;
+    ItemSet visited = centredContacts(atStart, firstCorner());
     const std::vector<BoardItemPtr> starts(visited.begin(), visited.end());
     const bool contactSwitch = contactSwitchOfFirstNet();
     for (const BoardItemPtr& contact : starts)
-        if (contact->reaches(visited, *this, this, contactSwitch)) return true;
+        if (contact->reaches(visited, *this, this, contactSwitch, true)) return true;
     return false;
 }
 
@@ -121,8 +180,8 @@ ItemSet Trace::endPins() const {
 
 ItemSet Trace::normalContacts() const {
     if (cornerCount() < 2) return {};
-    ItemSet result = contactsAtStart();
-    ItemSet atEnd = contactsAtEnd();
+    ItemSet result = endContacts(firstCorner());
+    ItemSet atEnd = endContacts(lastCorner());
     result.merge(atEnd);
     return result;
 }
@@ -131,18 +190,22 @@ std::vector<geometry::IntegerPoint> Trace::attachPoints() const {
     std::vector<geometry::IntegerPoint> result;
     if (cornerCount() < 2) return result;
     for (const geometry::Point& corner : {firstCorner(), lastCorner()})
-        if (const geometry::IntegerPoint* p = corner.asInteger(); p && contactsAt(corner, false).empty())
+        if (const geometry::IntegerPoint* p = corner.asInteger(); p && endContacts(corner).empty())
             result.push_back(*p);
     return result;
 }
 
-bool Trace::isDangling() const { return contactsAtStart().empty() || contactsAtEnd().empty(); }
+bool Trace::hasLooseEnd() const { return contactsAtStart().empty() || contactsAtEnd().empty(); }
+
+bool Trace::isDangling() const {
+    return cornerCount() < 2 || endContacts(firstCorner()).empty() || endContacts(lastCorner()).empty();
+}
 
 bool Trace::touchesSameItemAtBothEnds() const {
     if (cornerCount() < 2) return false;
-    const ItemSet atStart = contactsAtStart();
+    const ItemSet atStart = centredContacts(contactsAtStart(), firstCorner());
     if (atStart.empty()) return false;
-    for (const BoardItemPtr& item : contactsAtEnd()) {
+    for (const BoardItemPtr& item : centredContacts(contactsAtEnd(), lastCorner())) {
         if (!atStart.contains(item)) continue;
         // Both ends in one plane close a loop only on one piece of its pour.
         if (!item->isCopperArea() || endsShareAreaPiece(static_cast<const CopperArea&>(*item))) return true;

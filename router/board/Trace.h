@@ -43,12 +43,24 @@ public:
     // The items connected to the trace at an end corner: traces ending
     // there, drilled items centred there, copper areas containing it, on the
     // trace's layer and (unless anyNet) of a common net. Empty for a point
-    // that is no end corner: contacts are exact.
+    // that is no end corner. The editing code relies on these exact contacts;
+    // what the end's copper touches besides is in endContacts.
     ItemSet contactsAt(const geometry::Point& point, bool anyNet) const;
     ItemSet contactsAtStart() const { return contactsAt(firstCorner(), false); }
     ItemSet contactsAtEnd() const { return contactsAt(lastCorner(), false); }
     // The two ends are connected through other items.
     bool closesLoop() const;
+    // For a loose end (no exact contact of a common net at the end corner):
+    // the pins of the trace's nets whose pads the end's copper overlaps, as
+    // hand-routed ends lie anywhere in their pads. Empty otherwise.
+    ItemSet padsTouchedAt(const geometry::Point& point) const;
+    // What the copper of the end touches: its exact contacts, or for a loose
+    // end the pins it overlaps. Connectivity (normalContacts, isDangling,
+    // closesLoop) counts these.
+    ItemSet endContacts(const geometry::Point& point) const;
+    // An end without exact contact (isDangling also counts the pads a loose
+    // end overlaps): what the push code cleans up behind a detour.
+    bool hasLooseEnd() const;
     // The net class of the first net keeps copper areas out of the walk of
     // closesLoop.
     bool contactSwitchOfFirstNet() const;
@@ -106,6 +118,8 @@ protected:
     // then count as connections of their own; false without net or class.
 
 private:
+    // The pins of the trace's nets whose pads the copper of the end overlaps.
+    ItemSet overlappedPads(const geometry::Point& point) const;
     int halfWidth_;
     int layer_;
 };

@@ -241,7 +241,12 @@ void BoardReadTarget::normalizeTraces() {
         necked.push_back(&area);
     });
     const int netCount = board_->rules().netTable().count();
-    for (int net = 1; net <= netCount; ++net) board_->normalizeTraces(net);
+    // A hand-routed end may stop in the copper of a trace of its net off its
+    // centre line: it runs on to the line and joins there. Ends in pins stay.
+    for (int net = 1; net <= netCount; ++net) {
+        board_->joinLooseEndsToTraces(net);
+        board_->normalizeTraces(net, false);
+    }
     for (board::CopperArea* area : necked) area->setDropsNarrowNecks(false);
 }
 

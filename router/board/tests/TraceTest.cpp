@@ -85,12 +85,13 @@ TEST(TraceTest, ContactsAreExactAtEndCorners) {
     auto otherNet = b.trace({{1000, 0}, {2000, 0}}, 0, 10, {2});
     auto otherLayer = b.trace({{1000, 0}, {1000, -1000}}, 1, 10, {1});
     auto viaInTheMiddle = b.via({500, 0}, 100, {1});
-    auto padNearTheEnd = b.pin({0, 60}, 100, {1});
+    // Its pad misses the start's copper by one unit.
+    auto padNearTheEnd = b.pin({0, 111}, 100, {1});
 
     EXPECT_EQ(a->contactsAt(a->lastCorner(), false), ItemSet({sameNet}));
     EXPECT_EQ(a->contactsAt(a->lastCorner(), true), ItemSet({sameNet, otherNet}));
-    // A via on the middle of the trace and a pad around its start that is
-    // not centred there are no contacts.
+    // A via on the middle of the trace and a pad just beside its start are
+    // no contacts.
     EXPECT_TRUE(a->contactsAt(Point(IntegerPoint(500, 0)), false).empty());
     EXPECT_TRUE(a->contactsAtStart().empty());
     EXPECT_EQ(a->normalContacts(), ItemSet({sameNet}));
@@ -99,6 +100,114 @@ TEST(TraceTest, ContactsAreExactAtEndCorners) {
     EXPECT_TRUE(padNearTheEnd->normalContacts().empty());
     EXPECT_TRUE(a->isDangling());
     EXPECT_EQ(a->attachPoints(), std::vector<IntegerPoint>{IntegerPoint(0, 0)});
+}
+
+// A loose end (nothing of its net meets it exactly) joins the pins of its net
+// whose pads its copper overlaps, as hand-routed ends lie in their pads; the
+// exact contacts that the editing code uses stay as they are.
+TEST(TraceTest, LooseEndsJoinThePinsTheirCopperOverlaps) {
+    const struct {
+        const char* what;
+        IntegerPoint centre; // of a square pad of half size 50; the end is (0, 0), half width 10
+        std::vector<int> nets;
+        bool via;
+        bool joined;
+    } cases[] = {
+        {"inside off the centre", {30, 20}, {1}, false, true},
+        {"outside, its copper over the pad", {60, 0}, {1}, false, true},
+        {"one unit beyond the copper", {61, 0}, {1}, false, false},
+        {"a pin of another net", {30, 0}, {2}, false, false},
+        {"a via, off its centre", {30, 0}, {1}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestBoard b = BoardBuilder().build();
+        auto far = b.pin({-1000, 0}, 50, {1});
+        auto trace = b.trace({{-1000, 0}, {0, 0}}, 0, 10, {1});
+        const BoardItemPtr pad = c.via ? BoardItemPtr(b.via(c.centre, 50, c.nets)) : BoardItemPtr(b.pin(c.centre, 50, c.nets));
+        const Point end = trace->lastCorner();
+        EXPECT_TRUE(trace->contactsAt(end, false).empty());
+        EXPECT_EQ(trace->endContacts(end).contains(pad), c.joined);
+        EXPECT_EQ(pad->normalContacts().contains(trace), c.joined);
+        EXPECT_EQ(trace->normalContacts().contains(pad), c.joined);
+        EXPECT_EQ(trace->isDangling(), !c.joined);
+        EXPECT_EQ(trace->attachPoints().empty(), c.joined);
+        EXPECT_EQ(far->connectedItems(-1).contains(pad), c.joined);
+        if (c.joined) EXPECT_EQ(pad->contactPoint(*trace), end);
+    }
+    // An end met exactly by a trace of its net takes no pad besides.
+    TestBoard b = BoardBuilder().build();
+    auto pin = b.pin({30, 0}, 50, {1});
+    auto trace = b.trace({{-1000, 0}, {0, 0}}, 0, 10, {1});
+    auto onward = b.trace({{0, 0}, {0, 500}}, 0, 10, {1});
+    EXPECT_EQ(trace->endContacts(trace->lastCorner()), ItemSet({onward}));
+    EXPECT_FALSE(pin->normalContacts().contains(trace));
+}
+
+// A via whose pad lies in a pin's pad of its net joins the pin.
+TEST(TraceTest, ViaInsideAPinJoinsIt) {
+    TestBoard b = BoardBuilder().build();
+    auto pin = b.pin({0, 0}, 100, {1});
+    auto via = b.via({40, 30}, 20, {1});
+    auto foreign = b.via({-40, -30}, 20, {2});
+    EXPECT_TRUE(pin->normalContacts().contains(via));
+    EXPECT_TRUE(via->normalContacts().contains(pin));
+    EXPECT_FALSE(pin->normalContacts().contains(foreign));
+}
+
+// The tidy-up keeps a stub from a pin's centre that ends loose in the same
+// pad (no loop), leaves a read design's loose end where it is, and the
+// routing's tidy-up leads the loose end on to the pin's centre.
+TEST(TraceTest, LooseEndsInAPinAreKeptAndLedToItsCentre) {
+    for (bool lead : {false, true}) {
+        SCOPED_TRACE(lead);
+        TestBoard b = BoardBuilder().build();
+        auto pin = b.pin({0, 0}, 50, {1});
+        auto far = b.pin({1000, 30}, 50, {1});
+        auto stub = b.trace({{0, 0}, {40, 0}}, 0, 10, {1});
+        auto joined = b.trace({{1000, 30}, {45, 30}}, 0, 10, {1});
+        EXPECT_FALSE(stub->closesLoop());
+        EXPECT_FALSE(joined->closesLoop());
+        b->normalizeTraces(1, lead);
+        EXPECT_TRUE(stub->isOnBoard());
+        ASSERT_TRUE(joined->isOnBoard());
+        EXPECT_TRUE(far->connectedItems(1).contains(pin));
+        const std::vector<Point> corners = joined->getPolyline()->corners();
+        if (lead) {
+            EXPECT_EQ(corners, (std::vector<Point>{Point(IntegerPoint(1000, 30)), Point(IntegerPoint(0, 30)),
+                                                   Point(IntegerPoint(0, 0))}));
+            EXPECT_TRUE(joined->contactsAtEnd().contains(pin));
+        } else {
+            EXPECT_EQ(corners, (std::vector<Point>{Point(IntegerPoint(1000, 30)), Point(IntegerPoint(45, 30))}));
+        }
+        EXPECT_TRUE(boardIsConsistent(b));
+    }
+}
+
+// A read design's trace that ends on the middle of another trace of its net,
+// anywhere its copper overlaps the other's, runs on to the other's centre
+// line and the two join there; one unit further off it stays open.
+TEST(TraceTest, LooseEndsOnATraceJoinIt) {
+    const struct {
+        int endY; // the end of the branch; both half widths are 20
+        bool joined;
+    } cases[] = {{0, true}, {12, true}, {40, true}, {41, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endY);
+        TestBoard b = BoardBuilder().build();
+        auto left = b.pin({0, 0}, 50, {1});
+        auto right = b.pin({2000, 0}, 50, {1});
+        auto top = b.pin({1000, 1000}, 50, {1});
+        b.trace({{0, 0}, {2000, 0}}, 0, 20, {1});
+        auto branch = b.trace({{1000, 1000}, {1000, c.endY}}, 0, 20, {1});
+        b->joinLooseEndsToTraces(1);
+        b->normalizeTraces(1, false);
+        const ItemSet joined = top->connectedItems(1);
+        EXPECT_EQ(joined.contains(left) && joined.contains(right), c.joined);
+        ASSERT_TRUE(branch->isOnBoard());
+        EXPECT_EQ(branch->lastCorner(), Point(IntegerPoint(1000, c.joined ? 0 : c.endY)));
+        EXPECT_TRUE(boardIsConsistent(b));
+    }
 }
 
 TEST(TraceTest, ContactPointsBetweenTraces) {

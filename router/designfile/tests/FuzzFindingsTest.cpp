@@ -37,7 +37,8 @@ TEST(FuzzFindingsTest, TraceNormalisationSettles) {
     BoardReadTarget first;
     DesignScanner scanner(text, "fuzz.dsn");
     ASSERT_EQ(DesignTextFile::read(scanner, first), DesignReadResult::READ_OK);
-    EXPECT_EQ(first.board()->allTraces().size(), 11u);
+    // A loose end whose copper overlaps another trace of its net joins it.
+    EXPECT_EQ(first.board()->allTraces().size(), 10u);
     std::ostringstream written;
     ASSERT_TRUE(DesignTextFile::write(written, *first.board(), first.routingJobSettings(), "fuzz"));
 

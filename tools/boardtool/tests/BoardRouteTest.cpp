@@ -668,5 +668,38 @@ TEST(BoardRouteEndToEnd, SearchStuckAtItsStartTriesTheOtherEnd) {
         EXPECT_EQ(nest.find(net), std::string::npos) << net << " open: " << nest;
 }
 
+// Boards routed by hand, their trace ends anywhere in their pads, read with
+// every connection joined that the host sees joined; only sonde_xilinx's GND
+// pins on pieces of its plane that traces cut off stay open. One pass of
+// routing then routes only those and lays no second trace anywhere else.
+TEST(BoardRouteEndToEnd, HandRoutedBoardsReadJoinedAndGetNoSecondTrace) {
+    const std::string data =
+        (std::filesystem::path(TEST_DATA_DIR) / "../../../../router/designfile/tests/data").lexically_normal().string();
+    const struct {
+        const char* board;
+        const char* openNets; // the open connections of the rats nest
+    } cases[] = {{"ecc83-pp-routed", "{}"}, {"sonde_xilinx-routed", R"({"GND":2})"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        const std::string in = data + "/" + c.board + ".dsn";
+        std::string nest;
+        std::ostringstream messages;
+        ASSERT_TRUE(BoardRatsNest::run(in, nest, messages)) << nest;
+        EXPECT_NE(nest.find(std::string("\"open_connections\":") + c.openNets + "}"), std::string::npos) << nest;
+        const std::size_t at = nest.find("\"incomplete\":");
+        ASSERT_NE(at, std::string::npos) << nest;
+        const int open = std::stoi(nest.substr(at + 13));
+
+        const std::filesystem::path out = scratchFile(std::string(c.board) + "_one_pass.dsn");
+        BoardRoute::Options options;
+        options.passes = 1;
+        options.noOptimize = true;
+        std::string json;
+        ASSERT_TRUE(BoardRoute::run(in, out.string(), options, json, messages, [] { return 0.0; })) << json;
+        std::filesystem::remove(out);
+        EXPECT_NE(json.find("\"connections\":" + std::to_string(open) + ",\"unrouted\":0,"), std::string::npos) << json;
+    }
+}
+
 } // namespace
 } // namespace marrowick::tools
