@@ -17,6 +17,7 @@
 #include "router/geometry/Diagnostics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -378,6 +379,7 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
         currentPoint_ = p;
     }
     const geometry::IntegerPoint q = p.round();
+    dropSpikesBefore(corners, q);
     if (!corners.empty() && corners.back() == q) return;
     // Back at a corner passed before: the loop in between leads nowhere
     // (the board would merge its pieces into a closed trace and drop them).
@@ -388,6 +390,17 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
         }
     }
     corners.push_back(q);
+}
+
+void PathTracer::dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next) {
+    while (corners.size() >= 2) {
+        const geometry::IntegerPoint& a = corners[corners.size() - 2];
+        const geometry::IntegerPoint& b = corners.back();
+        const std::int64_t inX = std::int64_t(b.x) - a.x, inY = std::int64_t(b.y) - a.y;
+        const std::int64_t outX = std::int64_t(next.x) - b.x, outY = std::int64_t(next.y) - b.y;
+        if (inX * outY - inY * outX != 0 || inX * outX + inY * outY >= 0) return;
+        corners.pop_back();
+    }
 }
 
 void PathTracer::appendStub(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& from,

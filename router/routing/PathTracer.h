@@ -90,6 +90,12 @@ public:
     // their shapes taken while tracing, so drawing never reaches the cells).
     virtual void draw(board::Graphics* graphics, const board::DrawingContext& context) const;
 
+    // Takes back the corners that `next` would turn into a spike: a corner
+    // from which the path runs straight back along the line it came. The leg
+    // straight to `next` lies inside the copper of the spike, so no clearance
+    // is lost, and the board would otherwise merge the spike's pieces away.
+    static void dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next);
+
 protected:
     PathTracer(const SearchHit& hit, const RouteParameters& parameters, const board::ItemSearchTree* tree,
                board::AngleRule angleRule, board::ItemSet& rippedItems, board::DiagnosticsLevel diagnosticsLevel);

@@ -174,6 +174,34 @@ TEST(PathTracerCorners, LegOrderTable) {
     }
 }
 
+TEST(PathTracerCorners, SpikesAreTakenBackBeforeTheNextCorner) {
+    using Corners = std::vector<geometry::IntegerPoint>;
+    struct Case {
+        const char* name;
+        Corners corners;
+        geometry::IntegerPoint next;
+        Corners expected;
+    };
+    const Case cases[] = {
+        // The path seen on a real board: up a vertical line and back down.
+        {"back down short of the start", {{1429717, -1146971}, {1429717, -1143468}}, {1429717, -1146649},
+         {{1429717, -1146971}}},
+        {"back past the start", {{0, 0}, {0, 100}}, {0, -50}, {{0, 0}}},
+        {"diagonal spike", {{0, 0}, {10, 10}, {40, 40}}, {20, 20}, {{0, 0}, {10, 10}}},
+        {"back over two corners on one line", {{-10, 5}, {0, 0}, {0, 50}, {0, 100}}, {0, -10}, {{-10, 5}, {0, 0}}},
+        {"straight on is kept", {{0, 0}, {0, 100}}, {0, 200}, {{0, 0}, {0, 100}}},
+        {"a turn is kept", {{0, 0}, {0, 100}}, {50, 100}, {{0, 0}, {0, 100}}},
+        {"a sharp turn off the line is kept", {{0, 0}, {0, 100}}, {1, 0}, {{0, 0}, {0, 100}}},
+        {"one corner only", {{0, 0}}, {0, 10}, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Corners corners = c.corners;
+        PathTracer::dropSpikesBefore(corners, c.next);
+        EXPECT_EQ(corners, c.expected);
+    }
+}
+
 TEST(PathTracerCorners, NoHitGivesNoTracer) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const RouteParameters p = f.parameters();
