@@ -96,6 +96,7 @@ public:
         int startRipupCost = 0;
         bool noFanout = false;
         bool squareRipupGrowth = false;
+        bool partingCheck = true;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.

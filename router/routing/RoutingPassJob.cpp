@@ -74,12 +74,14 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& ba
     stopRule_ = basis.stopRule;
     planeMissNets_ = basis.planeMissNets;
     squareRipupGrowth_ = basis.squareRipupGrowth;
+    partingCheck_ = basis.partingCheck;
 }
 
 RoutingPassJob::~RoutingPassJob() = default;
 
 RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
-    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_, squareRipupGrowth_};
+    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_, squareRipupGrowth_,
+            partingCheck_};
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
@@ -134,8 +136,9 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
 
 bool RoutingPassJob::run() {
     const int maxPass = settings_->maxPasses;
-    squareRipupGrowth_ =
-        static_cast<int>(openConnections(*board_, routeOnly_).size()) >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
+    const int openAtStart = static_cast<int>(openConnections(*board_, routeOnly_).size());
+    squareRipupGrowth_ = openAtStart >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
+    partingCheck_ = openAtStart <= PARTING_CHECK_CONNECTIONS;
     if (settings_->passBatches) {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
@@ -455,7 +458,8 @@ std::vector<int> RoutingPassJob::foreignPlanePieces(int net) const {
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
-    if (foreignPlanes.empty()) return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
+    if (foreignPlanes.empty() || !partingCheck_)
+        return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
     // A route that parts another net's plane is taken back and tried again
     // with the plane layers dearer: the plane round would rip it up, and the
     // next pass lay it the same way again. A plane is parted only where its

@@ -120,7 +120,8 @@ public:
     // it is connected afterwards or there was nothing to do. ripped receives
     // the items the router ripped up. A route that leaves pins of another
     // net's plane apart is taken back and tried again with
-    // PARTING_RETRY_LAYER_COST (up to three searches for the connection).
+    // PARTING_RETRY_LAYER_COST (up to three searches for the connection),
+    // unless run() found the board too large for the check.
     bool routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber);
 
     // The route parameters of a connection of the net in the pass: rip-up
@@ -194,6 +195,13 @@ public:
     // the pass left as few or fewer open.
     static int passRipupCost(int startRipupCost, int passNumber);
     static constexpr int SQUARE_RIPUP_GROWTH_CONNECTIONS = 1000;
+    // run() checks routes for parting a plane (routeItemNet) only on a board
+    // that starts with at most this many open connections. The check's
+    // extra searches close connections on the small boards (complex_hierarchy
+    // at 90°: 3 open to 1) but cost more passes than they gain under a time
+    // limit on large ones (kit-dev-coldfire-xilinx_5213, 479 connections, at
+    // 300 s on 3 and 4 threads: 28 to 34 open without, 42 to 49 with).
+    static constexpr int PARTING_CHECK_CONNECTIONS = 300;
 
     bool stopRequested() const { return stopRequested_; }
     const StopRule& stopRule() const { return stopRule_; }
@@ -262,6 +270,7 @@ private:
     int passesRun_ = 0;
     bool passTakenBack_ = false;
     bool squareRipupGrowth_ = false;
+    bool partingCheck_ = true;
     std::vector<PassFigures> passFigures_;
     ConnectionObserver observer_;
     // Nets whose path into a plane ended on a piece of the pour apart from
