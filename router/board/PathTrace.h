@@ -117,6 +117,8 @@ private:
     // The polyline with that end run on to the centre line of a trace whose
     // copper holds it, or null.
     geometry::LineChainPtr extendedOntoTrace(bool atStart) const;
+    // Changes the polyline to what the extension gives at either end.
+    bool extendEnds(geometry::LineChainPtr (PathTrace::*extension)(bool) const);
     // A lead-on of an end: lines run in the turned direction (the end last);
     // the last segment of the old polyline now reaches `reached`. The chain,
     // turned back, when the segment does not turn back behind its start

@@ -182,12 +182,12 @@ geometry::LineChainPtr PathTrace::extendedOntoTrace(bool atStart) const {
     return nullptr;
 }
 
-bool PathTrace::extendEndsOntoTraces() {
+bool PathTrace::extendEnds(geometry::LineChainPtr (PathTrace::*extension)(bool) const) {
     if (!isOnBoard() || isUserLocked()) return false;
     bool changed = false;
     for (bool atStart : {true, false}) {
         if (!isOnBoard()) break;
-        if (geometry::LineChainPtr extended = extendedOntoTrace(atStart)) {
+        if (geometry::LineChainPtr extended = (this->*extension)(atStart)) {
             changePolyline(std::move(extended));
             changed = true;
         }
@@ -195,18 +195,9 @@ bool PathTrace::extendEndsOntoTraces() {
     return changed;
 }
 
-bool PathTrace::extendEndsToPadCentres() {
-    if (!isOnBoard() || isUserLocked()) return false;
-    bool changed = false;
-    for (bool atStart : {true, false}) {
-        if (!isOnBoard()) break;
-        if (geometry::LineChainPtr extended = extendedToPadCentre(atStart)) {
-            changePolyline(std::move(extended));
-            changed = true;
-        }
-    }
-    return changed;
-}
+bool PathTrace::extendEndsOntoTraces() { return extendEnds(&PathTrace::extendedOntoTrace); }
+
+bool PathTrace::extendEndsToPadCentres() { return extendEnds(&PathTrace::extendedToPadCentre); }
 
 bool PathTrace::normalize(const geometry::OctagonBox* area) {
     bool depthExceeded = false;
