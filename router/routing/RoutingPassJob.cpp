@@ -488,9 +488,9 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     };
     // A try parted a plane when the pour of another net fell into more
     // pieces and pins of that net that were joined before are apart now.
-    // The groups are counted before the first try, so that a try which cut
-    // off only pieces without pins is kept rather than searched again.
-    const std::optional<std::map<int, int>> groupsBefore = planeGroupCounts(foreignPlanes);
+    // The groups before are counted only when needed, once the first try is
+    // taken back.
+    std::optional<std::map<int, int>> groupsBefore;
     const auto partedPins = [&](const std::map<int, int>& groupsAfter, const std::set<int>& rippedNets) {
         // Ripping up some of the plane net's own copper may part it by that
         // alone.
@@ -513,10 +513,14 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
         TryLevel level(*board_);
         const bool routed = routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
         if (!routed || !morePieces()) return routed;
-        // A piece without pins of the net parts nothing: the way is kept.
-        if (!partedPins(planeGroupCounts(foreignPlanes), netsOf(ripped))) return true;
+        const std::map<int, int> groupsAfter = planeGroupCounts(foreignPlanes);
+        const std::set<int> rippedNets = netsOf(ripped);
         level.takeBack();
         ripped = rippedBefore;
+        groupsBefore = planeGroupCounts(foreignPlanes);
+        // A piece without pins of the net parts nothing: the same way again.
+        if (!partedPins(groupsAfter, rippedNets))
+            return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
     }
     {
         // The other way counts only when it keeps the planes' pins together.
