@@ -143,9 +143,9 @@ bool Trace::closesLoop() const {
     // Loops are looked for through centred contacts only; a pad that an end
     // touches off its centre must stay joined without the trace.
     if (!padsStayJoined(atStart, firstCorner()) || !padsStayJoined(atEnd, lastCorner())) return false;
-    if (touchesSameItemAtBothEnds()) return true;
-    if (bridgesAreaPieces(*this, atStart) || bridgesAreaPieces(*this, atEnd)) return false;
     ItemSet visited = centredContacts(atStart, firstCorner());
+    if (sharesItemAtBothEnds(visited, centredContacts(atEnd, lastCorner()))) return true;
+    if (bridgesAreaPieces(*this, atStart) || bridgesAreaPieces(*this, atEnd)) return false;
     const std::vector<BoardItemPtr> starts(visited.begin(), visited.end());
     const bool contactSwitch = contactSwitchOfFirstNet();
     for (const BoardItemPtr& contact : starts)
@@ -203,9 +203,13 @@ bool Trace::isDangling() const {
 
 bool Trace::touchesSameItemAtBothEnds() const {
     if (cornerCount() < 2) return false;
-    const ItemSet atStart = centredContacts(contactsAtStart(), firstCorner());
+    return sharesItemAtBothEnds(centredContacts(contactsAtStart(), firstCorner()),
+                                centredContacts(contactsAtEnd(), lastCorner()));
+}
+
+bool Trace::sharesItemAtBothEnds(const ItemSet& atStart, const ItemSet& atEnd) const {
     if (atStart.empty()) return false;
-    for (const BoardItemPtr& item : centredContacts(contactsAtEnd(), lastCorner())) {
+    for (const BoardItemPtr& item : atEnd) {
         if (!atStart.contains(item)) continue;
         // Both ends in one plane close a loop only on one piece of its pour.
         if (!item->isCopperArea() || endsShareAreaPiece(static_cast<const CopperArea&>(*item))) return true;

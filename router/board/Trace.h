@@ -120,6 +120,9 @@ protected:
 private:
     // The pins of the trace's nets whose pads the copper of the end overlaps.
     ItemSet overlappedPads(const geometry::Point& point) const;
+    // One item among the centred contacts of both ends (an area only where
+    // both ends lie on one piece of its pour).
+    bool sharesItemAtBothEnds(const ItemSet& atStart, const ItemSet& atEnd) const;
     int halfWidth_;
     int layer_;
 };
