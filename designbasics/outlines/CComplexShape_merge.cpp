@@ -136,6 +136,10 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
     // Nothing changes the shapes while this runs.
     ShapeCovers covers;
     std::vector<std::size_t> near;
+    // Whether any one shape buries the vertex does not hang on the order
+    // they are asked in: the shape that buried the last vertex is asked
+    // first, as neighbours in the list mostly lie inside the same shape.
+    std::size_t lastBurier = covering.size();
     POSITION vp = nullptr;
     for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
         if (v->IsDeleted()) continue;
@@ -145,13 +149,18 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
         if (!live) continue;
         const CPoint& at = v->GetPoint();
         index.Holding(at, near);
-        bool buried = false;
-        for (const std::size_t i : near) {
+        const auto buries = [&](std::size_t i) {
             // A shape through the vertex does not bury it.
             const CBoundaryShape* b = covering[i].boundary;
-            bool through = false;
-            for (CEdge* e = v->FirstEdge(ep); e && !through; e = v->NextEdge(ep)) through = e->GetShape() == b;
-            if (!through && (buried = HoldsInside(*b, CLargePoint(at), covers))) break;
+            for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep))
+                if (e->GetShape() == b) return false;
+            return HoldsInside(*b, CLargePoint(at), covers);
+        };
+        const bool lastNear = std::binary_search(near.begin(), near.end(), lastBurier);
+        bool buried = lastNear && buries(lastBurier);
+        for (std::size_t k = 0; k < near.size() && !buried; ++k) {
+            if (lastNear && near[k] == lastBurier) continue;
+            if ((buried = buries(near[k]))) lastBurier = near[k];
         }
         if (!buried) continue;
         for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep)) e->SetHidden(true);
