@@ -22,14 +22,14 @@
 // A doubly linked list walked with POSITION values: GetHeadPosition, then
 // GetNext until the position is null.
 //
-// Nodes are carved from blocks the list owns (each twice the last, up to
-// kLargestBlock nodes) and a removed node goes on the list's free chain for
-// the next insertion: a list of a hundred thousand items costs a few dozen
-// heap calls instead of one per item, and its nodes lie together. The blocks
-// go when the list empties or dies. A position stays valid until its node is
-// removed, as before; a list is used by one thread at a time, as before. In
-// the sanitizer build free nodes are poisoned, so a stale position still
-// faults.
+// Nodes are carved from blocks the list owns (four nodes first, each next
+// block twice the last, up to kLargestBlock), and a removed node goes on the
+// list's free chain for the next insertion: a list of a hundred thousand
+// items costs a few dozen heap calls instead of one per item, and its nodes
+// lie together. The blocks go when the list empties or dies. A position
+// stays valid until its node is removed, as before; a list is used by one
+// thread at a time, as before. In the sanitizer build free nodes are
+// poisoned, so a stale position still faults.
 template <typename TYPE, typename ARG_TYPE = const TYPE&>
 class CList {
 public:
@@ -141,7 +141,7 @@ private:
     struct Block {
         Block* next;
     };
-    static constexpr std::size_t kFirstBlock = 2;
+    static constexpr std::size_t kFirstBlock = 4;
     static constexpr std::size_t kLargestBlock = 512;
     // The slots start after the block's header, aligned for a node.
     static constexpr std::size_t kSlotsOffset = (sizeof(Block) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
