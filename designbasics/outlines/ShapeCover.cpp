@@ -8,14 +8,26 @@ int ShapeCover::Winding(const CLargePoint& p) const {
     const CBox ray(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
                    std::max(m_segments.whole.right, static_cast<int>(std::ceil(p.x))) + 1,
                    static_cast<int>(std::ceil(p.y)) + 1);
-    m_segments.index->Meeting(ray, 0, m_hits);
+    Meeting(ray, m_hits);
     m_found.clear();
     for (const std::size_t k : m_hits) m_found.push_back(m_segments.positions[k]);
     return m_shape.Winding(p, m_found);
 }
 
-ShapeCover::ShapeCover(const CShape& shape) : m_shape(shape), m_segments(shape) {
-    if (!m_segments.index) m_segments.index.emplace(m_segments.boxes);
+ShapeCover::ShapeCover(const CShape& shape) : m_shape(shape), m_segments(shape) {}
+
+void ShapeCover::Meeting(const CBox& box, std::vector<std::size_t>& out) const {
+    if (m_segments.index) {
+        m_segments.index->Meeting(box, 0, out);
+        return;
+    }
+    out.clear();
+    if (box.IsEmpty()) return;
+    for (std::size_t k = 0; k < m_segments.boxes.size(); ++k) {
+        const CBox& b = m_segments.boxes[k];
+        if (!b.IsEmpty() && b.left <= box.right && box.left <= b.right && b.bottom <= box.top && box.bottom <= b.top)
+            out.push_back(k);
+    }
 }
 
 bool ShapeCover::OnOutline(const CLargePoint& p) const {
@@ -23,7 +35,7 @@ bool ShapeCover::OnOutline(const CLargePoint& p) const {
     // segment's box, widened to whole units, holds the point.
     const CBox around(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
                       static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1);
-    m_segments.index->Meeting(around, 0, m_hits);
+    Meeting(around, m_hits);
     for (const std::size_t k : m_hits)
         if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= 1e-9) return true;
     return false;
@@ -37,7 +49,7 @@ bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
                       static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1);
     const CBox ray(around.left, around.bottom, std::max(m_segments.whole.right, static_cast<int>(std::ceil(p.x))) + 1,
                    around.top);
-    m_segments.index->Meeting(ray, 0, m_hits);
+    Meeting(ray, m_hits);
     m_found.clear();
     for (const std::size_t k : m_hits) {
         const POSITION pos = m_segments.positions[k];
@@ -57,7 +69,7 @@ int ShapeCover::Covers(const CShape& other) const {
     std::vector<CLargePoint> found;
     for (POSITION b = other.FirstPosn(); b; b = other.NextPosn(b, false)) {
         const CSegment& t = other.GetSegment(b);
-        m_segments.index->Meeting(t.Box(), 0, meeting);
+        Meeting(t.Box(), meeting);
         for (const std::size_t k : meeting) {
             found.clear();
             m_shape.GetSegment(m_segments.positions[k]).Crossings(t, found);
@@ -77,7 +89,7 @@ bool ShapeCover::ClearOf(const CShape& other, double clearance) const {
         for (const CLargePoint& p : {CLargePoint(s->Start()), s->MidPoint()}) {
             const CBox around(static_cast<int>(std::floor(p.x)) - reach, static_cast<int>(std::floor(p.y)) - reach,
                               static_cast<int>(std::ceil(p.x)) + reach, static_cast<int>(std::ceil(p.y)) + reach);
-            m_segments.index->Meeting(around, 0, near);
+            Meeting(around, near);
             for (const std::size_t k : near)
                 if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= clearance) return false;
         }
