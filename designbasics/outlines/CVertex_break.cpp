@@ -123,7 +123,9 @@ POSITION SearchSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
         POSITION pos = e.GetSegmentPos();
         for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
             const CSegment& s = shape.GetSegment(pos);
-            if (!OnSegment(point, s, e, tol)) continue;
+            // The cheap test first, here in the loop: most pieces a search
+            // walks past are lines out of reach.
+            if (LineOutOfReach(point, s, tol) || !OnSegment(point, s, e, tol)) continue;
             const CPoint& end = e.IsReversed() ? s.End() : s.Start();
             if (DirectionAgrees(s, e, point) || end == point || AgreesAsChord(s, e, point)) {
                 tolUsed = tol;
