@@ -91,6 +91,27 @@ bool MeetsWidened(const CBox& box, const CBox& probe, int grow) {
            static_cast<long long>(probe.bottom) <= static_cast<long long>(box.top) + grow;
 }
 
+// Whether the segment passes clearly farther than reach from p (by more
+// than its distance's rounding): a line's own line does, or an arc's circle
+// (less the stand-off of its end from that circle). Asked before the exact
+// distance of every piece whose box comes near a vertex.
+bool PassesFarOff(const CSegment& s, const CLargePoint& p, double reach) {
+    const double sx = s.Start().x, sy = s.Start().y, ex = s.End().x, ey = s.End().y;
+    const double margin = reach + 1e-3;
+    if (!s.IsArc()) {
+        const double ux = ex - sx, uy = ey - sy;
+        const double length2 = ux * ux + uy * uy;
+        if (length2 == 0) return false;
+        const double cross = ux * (p.y - sy) - uy * (p.x - sx);
+        return cross * cross > margin * margin * length2 * (1 + 1e-9);
+    }
+    const CLargePoint& c = s.Centre();
+    const double r = std::sqrt((sx - c.x) * (sx - c.x) + (sy - c.y) * (sy - c.y));
+    const double re = std::sqrt((ex - c.x) * (ex - c.x) + (ey - c.y) * (ey - c.y));
+    const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
+    return std::fabs(d - r) - std::fabs(re - r) > margin + 1e-6 * (d + r);
+}
+
 // An outline of the sign being united, with its extents.
 struct CoveringShape {
     CBoundaryShape* boundary;
@@ -292,7 +313,9 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
                 segs.Near(probe, nearSegments);
                 for (const std::size_t k : nearSegments) {
                     if (!MeetsWidened(segs.boxes[k], probe, 2)) continue;
-                    const double d = shape->GetSegment(segs.positions[k]).Distance(atLarge);
+                    const CSegment& segment = shape->GetSegment(segs.positions[k]);
+                    if (PassesFarOff(segment, atLarge, bestDistance)) continue;
+                    const double d = segment.Distance(atLarge);
                     if (d <= bestDistance) {
                         bestDistance = d;
                         best = segs.positions[k];
