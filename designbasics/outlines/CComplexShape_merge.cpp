@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 int CComplexShape::Merge() {
@@ -127,8 +128,8 @@ constexpr double kCutoutClearance = 2.0 * 8;
 // however near that shape's edge), and neither inside nor near a cut-out.
 // A clearance from the outline as well left vertices a few units inside
 // another shape visible, and more traces failed.
-bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p, ShapeCovers& covers) {
-    if (const ShapeCover* cover = covers.Of(b, ShapeCover::kAskedOftenFrom)) {
+bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p, const ShapeCover* cover) {
+    if (cover) {
         if (!cover->HoldsOffOutline(p)) return false;
     } else if (!b.Contains(p, false, true)) {
         return false;
@@ -153,9 +154,17 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
     for (const CoveringShape& c : covering) boxes.push_back(c.extents);
     const PointGrid index(boxes);
     // Split by the crossings, a shape in a dense layer has dozens of pieces
-    // and is asked about every vertex in its box: its pieces are indexed.
-    // Nothing changes the shapes while this runs.
-    ShapeCovers covers;
+    // and is asked about every vertex in its box: its pieces' boxes are
+    // found once, in its cover, built when the shape is first asked and
+    // kept by the shape's number (a short shape has none: it is asked
+    // directly). Nothing changes the shapes while this runs.
+    std::vector<std::unique_ptr<ShapeCover>> covers(covering.size());
+    const auto coverOf = [&](std::size_t i) -> const ShapeCover* {
+        const CBoundaryShape& b = *covering[i].boundary;
+        if (b.CountSegments() < ShapeCover::kAskedOftenFrom) return nullptr;
+        if (!covers[i]) covers[i] = std::make_unique<ShapeCover>(b);
+        return covers[i].get();
+    };
     std::vector<std::size_t> near;
     // Whether any one shape buries the vertex does not hang on the order
     // they are asked in: the shape that buried the last vertex is asked
@@ -175,7 +184,7 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
             const CBoundaryShape* b = covering[i].boundary;
             for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep))
                 if (e->GetShape() == b) return false;
-            return HoldsInside(*b, CLargePoint(at), covers);
+            return HoldsInside(*b, CLargePoint(at), coverOf(i));
         };
         const bool lastNear = std::binary_search(near.begin(), near.end(), lastBurier);
         bool buried = lastNear && buries(lastBurier);

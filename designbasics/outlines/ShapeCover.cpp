@@ -4,6 +4,17 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// CBox::Covers (a, b) != 0, inline: asked of every segment box a point
+// question meets.
+bool BoxesMeet(const CBox& a, const CBox& b) {
+    return !a.IsEmpty() && !b.IsEmpty() && b.left <= a.right && a.left <= b.right && b.bottom <= a.top &&
+           a.bottom <= b.top;
+}
+
+} // namespace
+
 int ShapeCover::Winding(const CLargePoint& p) const {
     const CBox ray(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
                    std::max(m_segments.whole.right, static_cast<int>(std::ceil(p.x))) + 1,
@@ -23,11 +34,8 @@ void ShapeCover::Meeting(const CBox& box, std::vector<std::size_t>& out) const {
     }
     out.clear();
     if (box.IsEmpty()) return;
-    for (std::size_t k = 0; k < m_segments.boxes.size(); ++k) {
-        const CBox& b = m_segments.boxes[k];
-        if (!b.IsEmpty() && b.left <= box.right && box.left <= b.right && b.bottom <= box.top && box.bottom <= b.top)
-            out.push_back(k);
-    }
+    for (std::size_t k = 0; k < m_segments.boxes.size(); ++k)
+        if (BoxesMeet(m_segments.boxes[k], box)) out.push_back(k);
 }
 
 bool ShapeCover::OnOutline(const CLargePoint& p) const {
@@ -53,7 +61,7 @@ bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
     m_found.clear();
     for (const std::size_t k : m_hits) {
         const POSITION pos = m_segments.positions[k];
-        if (m_segments.boxes[k].Covers(around) != 0 && m_shape.GetSegment(pos).Distance(p) <= 1e-9) return false;
+        if (BoxesMeet(m_segments.boxes[k], around) && m_shape.GetSegment(pos).Distance(p) <= 1e-9) return false;
         m_found.push_back(pos);
     }
     return m_shape.Winding(p, m_found) != 0;
