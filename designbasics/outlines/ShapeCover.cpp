@@ -6,11 +6,10 @@
 
 namespace {
 
-// CBox::Covers (a, b) != 0, inline: asked of every segment box a point
-// question meets.
-bool BoxesMeet(const CBox& a, const CBox& b) {
-    return !a.IsEmpty() && !b.IsEmpty() && b.left <= a.right && a.left <= b.right && b.bottom <= a.top &&
-           a.bottom <= b.top;
+// CBox::Covers (a, b) != 0 for a box b known not to be empty, inline:
+// asked of every segment box a point question meets.
+bool MeetsNonEmpty(const CBox& a, const CBox& b) {
+    return !a.IsEmpty() && b.left <= a.right && a.left <= b.right && b.bottom <= a.top && a.bottom <= b.top;
 }
 
 } // namespace
@@ -35,7 +34,7 @@ void ShapeCover::Meeting(const CBox& box, std::vector<std::size_t>& out) const {
     out.clear();
     if (box.IsEmpty()) return;
     for (std::size_t k = 0; k < m_segments.boxes.size(); ++k)
-        if (BoxesMeet(m_segments.boxes[k], box)) out.push_back(k);
+        if (MeetsNonEmpty(m_segments.boxes[k], box)) out.push_back(k);
 }
 
 bool ShapeCover::OnOutline(const CLargePoint& p) const {
@@ -61,7 +60,7 @@ bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
     m_found.clear();
     for (const std::size_t k : m_hits) {
         const POSITION pos = m_segments.positions[k];
-        if (BoxesMeet(m_segments.boxes[k], around) && m_shape.GetSegment(pos).Distance(p) <= 1e-9) return false;
+        if (MeetsNonEmpty(m_segments.boxes[k], around) && m_shape.GetSegment(pos).Distance(p) <= 1e-9) return false;
         m_found.push_back(pos);
     }
     return m_shape.Winding(p, m_found) != 0;
