@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 int CComplexShape::Merge() {
@@ -91,6 +92,27 @@ bool MeetsWidened(const CBox& box, const CBox& probe, int grow) {
            static_cast<long long>(probe.bottom) <= static_cast<long long>(box.top) + grow;
 }
 
+// Whether the segment passes clearly farther than reach from p (by more
+// than its distance's rounding): a line's own line does, or an arc's circle
+// (less the stand-off of its end from that circle). Asked before the exact
+// distance of every piece whose box comes near a vertex.
+bool PassesFarOff(const CSegment& s, const CLargePoint& p, double reach) {
+    const double sx = s.Start().x, sy = s.Start().y, ex = s.End().x, ey = s.End().y;
+    const double margin = reach + 1e-3;
+    if (!s.IsArc()) {
+        const double ux = ex - sx, uy = ey - sy;
+        const double length2 = ux * ux + uy * uy;
+        if (length2 == 0) return false;
+        const double cross = ux * (p.y - sy) - uy * (p.x - sx);
+        return cross * cross > margin * margin * length2 * (1 + 1e-9);
+    }
+    const CLargePoint& c = s.Centre();
+    const double r = std::sqrt((sx - c.x) * (sx - c.x) + (sy - c.y) * (sy - c.y));
+    const double re = std::sqrt((ex - c.x) * (ex - c.x) + (ey - c.y) * (ey - c.y));
+    const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
+    return std::fabs(d - r) - std::fabs(re - r) > margin + 1e-6 * (d + r);
+}
+
 // An outline of the sign being united, with its extents.
 struct CoveringShape {
     CBoundaryShape* boundary;
@@ -106,8 +128,8 @@ constexpr double kCutoutClearance = 2.0 * 8;
 // however near that shape's edge), and neither inside nor near a cut-out.
 // A clearance from the outline as well left vertices a few units inside
 // another shape visible, and more traces failed.
-bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p, ShapeCovers& covers) {
-    if (const ShapeCover* cover = covers.Of(b, ShapeCover::kAskedOftenFrom)) {
+bool HoldsInside(const CBoundaryShape& b, const CLargePoint& p, const ShapeCover* cover) {
+    if (cover) {
         if (!cover->HoldsOffOutline(p)) return false;
     } else if (!b.Contains(p, false, true)) {
         return false;
@@ -132,10 +154,22 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
     for (const CoveringShape& c : covering) boxes.push_back(c.extents);
     const PointGrid index(boxes);
     // Split by the crossings, a shape in a dense layer has dozens of pieces
-    // and is asked about every vertex in its box: its pieces are indexed.
-    // Nothing changes the shapes while this runs.
-    ShapeCovers covers;
+    // and is asked about every vertex in its box: its pieces' boxes are
+    // found once, in its cover, built when the shape is first asked and
+    // kept by the shape's number (a short shape has none: it is asked
+    // directly). Nothing changes the shapes while this runs.
+    std::vector<std::unique_ptr<ShapeCover>> covers(covering.size());
+    const auto coverOf = [&](std::size_t i) -> const ShapeCover* {
+        const CBoundaryShape& b = *covering[i].boundary;
+        if (b.CountSegments() < ShapeCover::kAskedOftenFrom) return nullptr;
+        if (!covers[i]) covers[i] = std::make_unique<ShapeCover>(b);
+        return covers[i].get();
+    };
     std::vector<std::size_t> near;
+    // Whether any one shape buries the vertex does not hang on the order
+    // they are asked in: the shape that buried the last vertex is asked
+    // first, as neighbours in the list mostly lie inside the same shape.
+    std::size_t lastBurier = covering.size();
     POSITION vp = nullptr;
     for (CVertex* v = graph.First(vp); v; v = graph.Next(vp)) {
         if (v->IsDeleted()) continue;
@@ -145,13 +179,18 @@ void HideBuriedVertices(CVertexList& graph, const std::vector<CoveringShape>& co
         if (!live) continue;
         const CPoint& at = v->GetPoint();
         index.Holding(at, near);
-        bool buried = false;
-        for (const std::size_t i : near) {
+        const auto buries = [&](std::size_t i) {
             // A shape through the vertex does not bury it.
             const CBoundaryShape* b = covering[i].boundary;
-            bool through = false;
-            for (CEdge* e = v->FirstEdge(ep); e && !through; e = v->NextEdge(ep)) through = e->GetShape() == b;
-            if (!through && (buried = HoldsInside(*b, CLargePoint(at), covers))) break;
+            for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep))
+                if (e->GetShape() == b) return false;
+            return HoldsInside(*b, CLargePoint(at), coverOf(i));
+        };
+        const bool lastNear = std::binary_search(near.begin(), near.end(), lastBurier);
+        bool buried = lastNear && buries(lastBurier);
+        for (std::size_t k = 0; k < near.size() && !buried; ++k) {
+            if (lastNear && near[k] == lastBurier) continue;
+            if ((buried = buries(near[k]))) lastBurier = near[k];
         }
         if (!buried) continue;
         for (CEdge* e = v->FirstEdge(ep); e; e = v->NextEdge(ep)) e->SetHidden(true);
@@ -283,7 +322,9 @@ void CComplexShape::FindIntersections(CVertexList& graph, bool sameSign, bool po
                 segs.Near(probe, nearSegments);
                 for (const std::size_t k : nearSegments) {
                     if (!MeetsWidened(segs.boxes[k], probe, 2)) continue;
-                    const double d = shape->GetSegment(segs.positions[k]).Distance(atLarge);
+                    const CSegment& segment = shape->GetSegment(segs.positions[k]);
+                    if (PassesFarOff(segment, atLarge, bestDistance)) continue;
+                    const double d = segment.Distance(atLarge);
                     if (d <= bestDistance) {
                         bestDistance = d;
                         best = segs.positions[k];

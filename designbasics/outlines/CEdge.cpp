@@ -2,6 +2,7 @@
 
 #include "designbasics/outlines/CShapeInfo.h"
 #include "designbasics/outlines/OutlineHelpers.h"
+#include "designbasics/outlines/ThreadBlockPool.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,90 +11,21 @@
 
 namespace {
 
-// The blocks edges are carved from, one set per thread (an edge is made and
-// deleted on one thread: the graph lives for one call on its caller's
-// thread). Freed slots are reused; when the last live edge goes, the blocks
-// go too, so nothing is kept between calls. Under the address sanitizer
-// every edge is its own allocation, so that misuse still shows.
-#if defined(__SANITIZE_ADDRESS__)
-#define EDGE_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define EDGE_POOL 0
-#endif
-#endif
-#ifndef EDGE_POOL
-#define EDGE_POOL 1
-#endif
-
-#if EDGE_POOL
-class EdgePool {
-public:
-    ~EdgePool() { Release(); }
-
-    void* Take() {
-        if (!m_free) Grow();
-        Slot* slot = m_free;
-        m_free = slot->next;
-        ++m_live;
-        return slot;
-    }
-
-    void Give(void* p) {
-        auto* slot = static_cast<Slot*>(p);
-        slot->next = m_free;
-        m_free = slot;
-        if (--m_live == 0) Release();
-    }
-
-private:
-    union Slot {
-        Slot* next;
-        alignas(CEdge) unsigned char edge[sizeof(CEdge)];
-    };
-    static constexpr std::size_t kBlock = 512;
-
-    void Grow() {
-        m_blocks.push_back(nullptr);
-        Slot* block = static_cast<Slot*>(::operator new(kBlock * sizeof(Slot)));
-        m_blocks.back() = block;
-        for (std::size_t k = kBlock; k-- > 0;) {
-            block[k].next = m_free;
-            m_free = &block[k];
-        }
-    }
-
-    void Release() {
-        for (Slot* block : m_blocks) ::operator delete(block);
-        m_blocks.clear();
-        m_free = nullptr;
-    }
-
-    std::vector<Slot*> m_blocks;
-    Slot* m_free = nullptr;
-    std::size_t m_live = 0;
-};
-
-thread_local EdgePool edgePool;
-#endif
+using EdgePool = ThreadBlockPool<sizeof(CEdge), alignof(CEdge)>;
 
 } // namespace
 
 void* CEdge::operator new(std::size_t size) {
-#if EDGE_POOL
-    if (size == sizeof(CEdge)) return edgePool.Take();
-#endif
+    if (size == sizeof(CEdge)) return EdgePool::Allocate();
     return ::operator new(size);
 }
 
 void CEdge::operator delete(void* p, std::size_t size) noexcept {
     if (!p) return;
-#if EDGE_POOL
     if (size == sizeof(CEdge)) {
-        edgePool.Give(p);
+        EdgePool::Free(p);
         return;
     }
-#endif
     ::operator delete(p);
 }
 

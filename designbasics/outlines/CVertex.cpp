@@ -2,10 +2,31 @@
 
 #include "designbasics/outlines/CVertexList.h"
 #include "designbasics/outlines/OutlineHelpers.h"
+#include "designbasics/outlines/ThreadBlockPool.h"
 
 #include <cstdlib>
 
 const long CVertex::VertexTolerance = 8;
+
+namespace {
+
+using VertexPool = ThreadBlockPool<sizeof(CVertex), alignof(CVertex)>;
+
+} // namespace
+
+void* CVertex::operator new(std::size_t size) {
+    if (size == sizeof(CVertex)) return VertexPool::Allocate();
+    return ::operator new(size);
+}
+
+void CVertex::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (size == sizeof(CVertex)) {
+        VertexPool::Free(p);
+        return;
+    }
+    ::operator delete(p);
+}
 
 CVertex::CVertex(const CPoint& point) : m_point(point) {}
 

@@ -3,6 +3,7 @@
 #include "designbasics/FenmarchApi.h"
 #include "designbasics/outlines/CEdge.h"
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,12 @@ public:
     virtual ~CVertex();
     CVertex(const CVertex&) = delete;
     CVertex& operator=(const CVertex&) = delete;
+
+    // Vertices, like edges, are carved from blocks of the thread that makes
+    // them, freed when its last vertex goes. A vertex is made and deleted on
+    // one thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // The graph's point tolerance.
     static const long VertexTolerance;

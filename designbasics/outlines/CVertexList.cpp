@@ -52,14 +52,14 @@ void CVertexList::Index(long x, POSITION pos) {
     std::merge(m_index.begin(), m_index.end(), m_added.begin(), m_added.end(), std::back_inserter(merged),
                [](const IndexEntry& a, const IndexEntry& b) { return a.first < b.first; });
     m_index.swap(merged);
-    m_added.clear();
+    ClearAdded();
 }
 
 void CVertexList::DeleteAllVertices() {
     DeleteAll();
     ForgetShapes();
     m_index.clear();
-    m_added.clear();
+    ClearAdded();
     m_indexedCount = 0;
     m_indexValid = true;
     m_sorted = true;
@@ -67,7 +67,7 @@ void CVertexList::DeleteAllVertices() {
 
 void CVertexList::Rebuild() const {
     m_index.clear();
-    m_added.clear();
+    ClearAdded();
     m_index.reserve(static_cast<std::size_t>(GetCount()));
     m_sorted = true;
     long highest = 0;

@@ -4,6 +4,7 @@
 #include "designbasics/outlines/CTypedItemPtrList.h"
 
 #include <map>
+#include <memory_resource>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -62,6 +63,10 @@ private:
     static constexpr long kDisorder = 32;
 
     void Rebuild() const;
+    void ClearAdded() const {
+        m_added.clear();
+        m_addedMemory.release();
+    }
     void Index(long x, POSITION pos);
 
     // x -> positions of the vertices at that x, in list order (later
@@ -71,7 +76,10 @@ private:
     // array that stays in the cache rather than a tree of scattered nodes.
     using IndexEntry = std::pair<long, POSITION>;
     mutable std::vector<IndexEntry> m_index;
-    mutable std::multimap<long, POSITION> m_added;
+    // The tree's nodes come from one growing buffer, given back whole when
+    // the tree is emptied: a node per vertex cost a heap call each.
+    mutable std::pmr::monotonic_buffer_resource m_addedMemory;
+    mutable std::pmr::multimap<long, POSITION> m_added{&m_addedMemory};
     mutable bool m_indexValid = true;
     mutable bool m_sorted = true;
     mutable int m_indexedCount = 0;

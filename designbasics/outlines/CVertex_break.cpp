@@ -46,9 +46,43 @@ bool LineOutOfReach(const CPoint& p, const CSegment& s, long tol) {
                           p.y < std::min(a.y, b.y) - tol || p.y > std::max(a.y, b.y) + tol);
 }
 
+// An arc the point lies clearly off, as the exact test (IsPointOnArc with
+// its ends) would find with its distances and angles: farther than tol from
+// both ends, and off the circle by more than tol or, on an arc turning less
+// than half round, on the centre's side of the chord by more than the arc
+// reaches. Squares and square roots only; a unit and more of margin covers
+// the rounding of both tests (the angles' too). A search passes most of a
+// split circle's pieces before the one it wants.
+bool ArcOutOfReach(const CPoint& p, const CSegment& s, const CLargePoint& centre, long tol) {
+    const double px = p.x, py = p.y;
+    const double sx = s.Start().x, sy = s.Start().y, ex = s.End().x, ey = s.End().y;
+    const double reach = static_cast<double>(tol) + 1;
+    const auto square = [](double x, double y) { return x * x + y * y; };
+    if (square(px - sx, py - sy) <= reach * reach || square(px - ex, py - ey) <= reach * reach) return false;
+    const double r = std::sqrt(square(sx - centre.x, sy - centre.y));
+    const double re = std::sqrt(square(ex - centre.x, ey - centre.y));
+    const double d = std::sqrt(square(px - centre.x, py - centre.y));
+    if (std::fabs(d - r) > reach) return true;
+    // The turn from start to end, its sine's sign by the arc's direction:
+    // clearly under half a turn (and clearly some turn) or not asked.
+    const double cross = (sx - centre.x) * (ey - centre.y) - (sy - centre.y) * (ex - centre.x);
+    const double turning = s.IsAntiClockwise() ? cross : -cross;
+    if (r < 1 || re < 1 || turning <= 1e-5 * r * re) return false;
+    // The centre lies on the inner side of the chord; no point of the arc,
+    // nor one the exact test takes for one, lies that side further than
+    // the circle's band reaches in (plus the end's stand-off from it).
+    const double ux = ex - sx, uy = ey - sy;
+    const double chord = std::sqrt(square(ux, uy));
+    const double nx = (s.IsAntiClockwise() ? -uy : uy) / chord, ny = (s.IsAntiClockwise() ? ux : -ux) / chord;
+    const double inward = (px - sx) * nx + (py - sy) * ny;
+    return inward > reach + 1 + std::max(0.0, re - r) + 1e-6 * r;
+}
+
 bool OnSegment(const CPoint& point, const CSegment& s, const CEdge& e, long tol) {
-    if (LineOutOfReach(point, s, tol)) return false;
-    return CEdge::IsOnSegment(point, s, CentreFor(s, e, tol), true, ToleranceFor(s, tol));
+    if (!s.IsArc()) return !LineOutOfReach(point, s, tol) && CEdge::IsOnSegment(point, s, CLargePoint(), true, tol);
+    const CLargePoint centre = CentreFor(s, e, tol);
+    const long arcTol = ToleranceFor(s, tol);
+    return !ArcOutOfReach(point, s, centre, arcTol) && CEdge::IsOnSegment(point, s, centre, true, arcTol);
 }
 
 // The mean radius when a line's two ends lie on one circle round centre
@@ -89,7 +123,9 @@ POSITION SearchSegment(const CEdge& e, const CPoint& point, long& tolUsed) {
         POSITION pos = e.GetSegmentPos();
         for (int i = 0; i < count; ++i, pos = shape.NextPosn(pos, true)) {
             const CSegment& s = shape.GetSegment(pos);
-            if (!OnSegment(point, s, e, tol)) continue;
+            // The cheap test first, here in the loop: most pieces a search
+            // walks past are lines out of reach.
+            if (LineOutOfReach(point, s, tol) || !OnSegment(point, s, e, tol)) continue;
             const CPoint& end = e.IsReversed() ? s.End() : s.Start();
             if (DirectionAgrees(s, e, point) || end == point || AgreesAsChord(s, e, point)) {
                 tolUsed = tol;

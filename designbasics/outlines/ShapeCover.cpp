@@ -4,18 +4,37 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// CBox::Covers (a, b) != 0 for a box b known not to be empty, inline:
+// asked of every segment box a point question meets.
+bool MeetsNonEmpty(const CBox& a, const CBox& b) {
+    return !a.IsEmpty() && b.left <= a.right && a.left <= b.right && b.bottom <= a.top && a.bottom <= b.top;
+}
+
+} // namespace
+
 int ShapeCover::Winding(const CLargePoint& p) const {
     const CBox ray(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
                    std::max(m_segments.whole.right, static_cast<int>(std::ceil(p.x))) + 1,
                    static_cast<int>(std::ceil(p.y)) + 1);
-    m_segments.index->Meeting(ray, 0, m_hits);
+    Meeting(ray, m_hits);
     m_found.clear();
     for (const std::size_t k : m_hits) m_found.push_back(m_segments.positions[k]);
     return m_shape.Winding(p, m_found);
 }
 
-ShapeCover::ShapeCover(const CShape& shape) : m_shape(shape), m_segments(shape) {
-    if (!m_segments.index) m_segments.index.emplace(m_segments.boxes);
+ShapeCover::ShapeCover(const CShape& shape) : m_shape(shape), m_segments(shape) {}
+
+void ShapeCover::Meeting(const CBox& box, std::vector<std::size_t>& out) const {
+    if (m_segments.index) {
+        m_segments.index->Meeting(box, 0, out);
+        return;
+    }
+    out.clear();
+    if (box.IsEmpty()) return;
+    for (std::size_t k = 0; k < m_segments.boxes.size(); ++k)
+        if (MeetsNonEmpty(m_segments.boxes[k], box)) out.push_back(k);
 }
 
 bool ShapeCover::OnOutline(const CLargePoint& p) const {
@@ -23,7 +42,7 @@ bool ShapeCover::OnOutline(const CLargePoint& p) const {
     // segment's box, widened to whole units, holds the point.
     const CBox around(static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
                       static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1);
-    m_segments.index->Meeting(around, 0, m_hits);
+    Meeting(around, m_hits);
     for (const std::size_t k : m_hits)
         if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= 1e-9) return true;
     return false;
@@ -37,11 +56,11 @@ bool ShapeCover::HoldsOffOutline(const CLargePoint& p) const {
                       static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1);
     const CBox ray(around.left, around.bottom, std::max(m_segments.whole.right, static_cast<int>(std::ceil(p.x))) + 1,
                    around.top);
-    m_segments.index->Meeting(ray, 0, m_hits);
+    Meeting(ray, m_hits);
     m_found.clear();
     for (const std::size_t k : m_hits) {
         const POSITION pos = m_segments.positions[k];
-        if (m_segments.boxes[k].Covers(around) != 0 && m_shape.GetSegment(pos).Distance(p) <= 1e-9) return false;
+        if (MeetsNonEmpty(m_segments.boxes[k], around) && m_shape.GetSegment(pos).Distance(p) <= 1e-9) return false;
         m_found.push_back(pos);
     }
     return m_shape.Winding(p, m_found) != 0;
@@ -57,7 +76,7 @@ int ShapeCover::Covers(const CShape& other) const {
     std::vector<CLargePoint> found;
     for (POSITION b = other.FirstPosn(); b; b = other.NextPosn(b, false)) {
         const CSegment& t = other.GetSegment(b);
-        m_segments.index->Meeting(t.Box(), 0, meeting);
+        Meeting(t.Box(), meeting);
         for (const std::size_t k : meeting) {
             found.clear();
             m_shape.GetSegment(m_segments.positions[k]).Crossings(t, found);
@@ -77,7 +96,7 @@ bool ShapeCover::ClearOf(const CShape& other, double clearance) const {
         for (const CLargePoint& p : {CLargePoint(s->Start()), s->MidPoint()}) {
             const CBox around(static_cast<int>(std::floor(p.x)) - reach, static_cast<int>(std::floor(p.y)) - reach,
                               static_cast<int>(std::ceil(p.x)) + reach, static_cast<int>(std::ceil(p.y)) + reach);
-            m_segments.index->Meeting(around, 0, near);
+            Meeting(around, near);
             for (const std::size_t k : near)
                 if (m_shape.GetSegment(m_segments.positions[k]).Distance(p) <= clearance) return false;
         }

@@ -31,6 +31,11 @@ public:
     bool HoldsOrTouches(const CLargePoint& p) const;
 
 private:
+    // The ordinals, ascending, of the segments whose boxes meet the box
+    // (touching counts; an empty box meets nothing): through the index of a
+    // long outline, by a scan of the boxes of a short one (an index cost
+    // more to build and to ask than the scan).
+    void Meeting(const CBox& box, std::vector<std::size_t>& out) const;
     bool OnOutline(const CLargePoint& p) const;
     // The winding of the outline round p, from the segments whose boxes
     // meet the ray from p to the right: the others add nothing.

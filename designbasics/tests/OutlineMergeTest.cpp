@@ -265,6 +265,43 @@ TEST(OutlineMerge, RoutedLayerWhereTracesFailKeepsItsHoles) {
     ExpectLikeOracle(c, shape, c.Run(shape));
 }
 
+TEST(OutlineMerge, HoleCornerTouchingItsOutline) {
+    // Pieces of 10,000-piece routed layers (seeds 16 and 13) where a hole's
+    // corner touches the union's outline at one point. Graphed with its own
+    // holes, the outline covers the hole's sector there as much as the
+    // hole covers the rest: no sector counts as outside, every edge at the
+    // point is hidden and the trace through it fails. The failure must be
+    // reported and the area kept, never lost silently.
+    const MergeCase cases[] = {
+        {"Seed16",
+         {Box(5820960, 1106249, 5880960, 1166249),
+          Track({5821096, 1096829}, {6327838, 1603571}, {6310160, 1621249}, {5803418, 1114507}),
+          Track({5882401, 1308190}, {5882401, 565406}, {5907401, 565406}, {5907401, 1308190}),
+          Track({5981902, 1207192}, {5632752, 858042}, {5650430, 840364}, {5999580, 1189514})},
+         {},
+         1,
+         1},
+        {"Seed13",
+         {Track({3304077, 1526967}, {2749728, 972618}, {2767405, 954941}, {3321754, 1509290}),
+          Box(2753728, 1036616, 2813728, 1096616),
+          Track({2629315, 1039548}, {3056170, 1039548}, {3056170, 1064548}, {2629315, 1064548}),
+          Track({2137324, 1105283}, {2778650, 1105283}, {2778650, 1130283}, {2137324, 1130283}),
+          Track({2340023, 1159086}, {2878349, 620760}, {2896027, 638438}, {2357701, 1176764}),
+          Track({2947096, 1225523}, {2394156, 672583}, {2411834, 654905}, {2964774, 1207845})},
+         {},
+         1,
+         0},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComplexShape shape;
+        ExpectLikeOracle(c, shape, c.Run(shape));
+        const CComplexShape::TraceReport& report = shape.LastTraceReport();
+        EXPECT_EQ(report.lost, report.failed);
+        EXPECT_EQ(report.groupsRedone > 0, report.lost > 0);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -119,11 +119,13 @@ void CSegment::Reverse() {
     m_sweep = -m_sweep;
 }
 
-bool CSegment::AngleOnArc(double x, double y) const {
-    // Whether the direction (x, y) from the centre lies within the sweep.
-    const double a0 = std::atan2(m_start.y - m_centre.y, m_start.x - m_centre.x);
-    double a = std::atan2(y, x) - a0;
-    const double sweep = SweepRadians(m_sweep);
+namespace {
+
+// Whether the direction at angle (radians) from the centre lies within the
+// sweep that starts in the direction at a0.
+bool WithinSweep(double a0, double angle, int sweepUnits) {
+    double a = angle - a0;
+    const double sweep = SweepRadians(sweepUnits);
     const double turn = 2 * std::numbers::pi;
     if (sweep > 0) {
         while (a < 0) a += turn;
@@ -135,13 +137,24 @@ bool CSegment::AngleOnArc(double x, double y) const {
     return a >= sweep - 1e-12;
 }
 
+} // namespace
+
+bool CSegment::AngleOnArc(double x, double y) const {
+    // Whether the direction (x, y) from the centre lies within the sweep.
+    return WithinSweep(std::atan2(m_start.y - m_centre.y, m_start.x - m_centre.x), std::atan2(y, x), m_sweep);
+}
+
 CBox CSegment::Box() const {
     CBox box(m_start, m_end);
     if (m_sweep == 0) return box;
     const double r = Radius();
-    const double dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    // The start's direction once for the four axes; theirs are the values
+    // atan2 gives exactly for them.
+    const double a0 = std::atan2(m_start.y - m_centre.y, m_start.x - m_centre.x);
+    const double dirs[4][3] = {
+        {1, 0, 0.0}, {0, 1, std::numbers::pi / 2}, {-1, 0, std::numbers::pi}, {0, -1, -std::numbers::pi / 2}};
     for (const auto& d : dirs) {
-        if (!AngleOnArc(d[0], d[1])) continue;
+        if (!WithinSweep(a0, d[2], m_sweep)) continue;
         const double x = m_centre.x + d[0] * r, y = m_centre.y + d[1] * r;
         box.Include(CPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
         box.Include(CPoint(static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(y))));
