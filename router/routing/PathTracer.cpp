@@ -346,6 +346,7 @@ void PathTracer::legToCentre(std::vector<geometry::IntegerPoint>& corners, const
     if (end == centre) return;
     const geometry::ConvexOutlinePtr pad = drilled.shapeOnLayer(layer - drilled.firstLayer());
     if (!pad) return;
+    if (endStaysOffCentre(item, end, layer)) return;
     // The bend, if the angle rule needs one, within the pad where it can.
     const geometry::RealPoint from(end), to(centre);
     geometry::IntegerPoint bend = angleCorner(angleRule_, true, from, to).round();
@@ -403,6 +404,22 @@ void PathTracer::dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, 
     }
 }
 
+bool PathTracer::endStaysOffCentre(const board::BoardItem& item, geometry::IntegerPoint end, int layer) const {
+    // Off the centre the board joins trace ends to pins only.
+    if (!item.isPin()) return false;
+    const auto& drilled = static_cast<const board::DrilledItem&>(item);
+    const geometry::ConvexOutlinePtr pad = drilled.shapeOnBoardLayer(layer);
+    if (!pad || !drilled.touchesTraceEnd(geometry::Point(end), layer, parameters_->traceHalfWidth(layer)))
+        return false;
+    // Both bends of a stub to the centre lie off the pad: a long pad turned
+    // off the rule's directions (one at 45 degrees under the 90-degree
+    // rule). Such a stub runs over the pads beside it.
+    const geometry::RealPoint from(end), centre(drilled.getCentre());
+    for (const bool flag : {true, false})
+        if (pad->contains(geometry::Point(angleCorner(angleRule_, flag, from, centre).round()))) return false;
+    return true;
+}
+
 void PathTracer::appendStub(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& from,
                             const geometry::RealPoint& to, const board::BoardItem& item) {
     // Of the two angle corners the one inside the pad keeps the stub on the
@@ -420,10 +437,13 @@ void PathTracer::appendStub(std::vector<geometry::IntegerPoint>& corners, const 
 
 void PathTracer::toSegments(bool atPathEnd) {
     std::vector<geometry::IntegerPoint> corners;
-    // The board joins a trace to a pin or via only at its centre: a path
-    // that reaches the pad elsewhere begins with a stub from the centre.
-    const std::optional<geometry::IntegerPoint> destinationCentre =
+    // A path that reaches the pad off its centre begins with a stub from the
+    // centre: the board joins a via only there, and a pin's centre is where
+    // the tidy-up would take the end anyway.
+    std::optional<geometry::IntegerPoint> destinationCentre =
         atPathEnd ? missedCentre(destinationItem_, currentPoint_.round(), currentLayer_, tree_) : std::nullopt;
+    if (destinationCentre && endStaysOffCentre(*destinationItem_, currentPoint_.round(), currentLayer_))
+        destinationCentre.reset();
     if (destinationCentre) {
         const geometry::RealPoint door = currentPoint_;
         currentPoint_ = previousPoint_ = geometry::RealPoint(*destinationCentre);
@@ -464,7 +484,8 @@ void PathTracer::toSegments(bool atPathEnd) {
     if (endsAtStartDoor && !corners.empty()) {
         const std::optional<geometry::IntegerPoint> centre =
             missedCentre(startItem_, corners.back(), currentLayer_, tree_);
-        if (centre) appendStub(corners, currentPoint_, geometry::RealPoint(*centre), *startItem_);
+        if (centre && !endStaysOffCentre(*startItem_, corners.back(), currentLayer_))
+            appendStub(corners, currentPoint_, geometry::RealPoint(*centre), *startItem_);
     }
     segments_.push_back(PathSegment{std::move(corners), currentLayer_});
 }

@@ -119,6 +119,10 @@ protected:
     // goes on to the centre, where the board joins traces to it.
     void reachDrilledCentres();
     void legToCentre(std::vector<geometry::IntegerPoint>& corners, const board::BoardItem& item, int layer) const;
+    // A path end whose copper already touches the pad of the pin or via,
+    // where every stub to the centre by the angle rule would leave the pad:
+    // the end stays where it is (the board joins it to the pad so).
+    bool endStaysOffCentre(const board::BoardItem& item, geometry::IntegerPoint end, int layer) const;
     // Appends a corner when it differs from the last, moving the current
     // point on.
     void appendCorner(std::vector<geometry::IntegerPoint>& corners, const geometry::RealPoint& p);

@@ -7,11 +7,18 @@
 #include "router/board/RuleBook.h"
 #include "router/board/NetClass.h"
 #include "router/board/tests/BoardBuilder.h"
+#include "router/designfile/records/Package.h"
+#include "router/designfile/records/PartLibrary.h"
+#include "router/designfile/records/Padstacks.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Random.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <sstream>
 #include <string>
@@ -199,6 +206,94 @@ TEST(RoutingEndToEndPads, DoorsOffThePadCentresStillConnect) {
         // (Free-angle tightening may leave corners off the integer grid.)
         if (rule != AngleRule::ANY_ANGLE) {
             EXPECT_EQ(checker.angleBreaches(rule), std::vector<std::string>{}) << after;
+        }
+    }
+}
+
+// The distance from the segment a-b to the pad of half sizes halfLength x
+// halfWidth centred at (0, offset) of a component at the origin turned 45
+// degrees counter-clockwise.
+double distanceToTurnedPad(const geometry::RealPoint& a, const geometry::RealPoint& b, int offset, int halfLength,
+                           int halfWidth) {
+    // Into the package's frame: turned back by 45 degrees.
+    const double c = std::sqrt(0.5);
+    const auto local = [c, offset](const geometry::RealPoint& p) {
+        return std::pair<double, double>(c * (p.x + p.y), c * (p.y - p.x) - offset);
+    };
+    const auto [ax, ay] = local(a);
+    const auto [bx, by] = local(b);
+    const auto boxDistance = [&](double x, double y) {
+        const double dx = std::max(std::fabs(x) - halfLength, 0.0);
+        const double dy = std::max(std::fabs(y) - halfWidth, 0.0);
+        return std::hypot(dx, dy);
+    };
+    // The distance to a box is convex along the segment: a fine walk with
+    // a ternary search finds its least value.
+    double lo = 0.0, hi = 1.0;
+    const auto at = [&](double t) { return boxDistance(ax + t * (bx - ax), ay + t * (by - ay)); };
+    for (int i = 0; i < 200; ++i) {
+        const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
+        if (at(m1) <= at(m2)) hi = m2;
+        else lo = m1;
+    }
+    return std::min({at(0.0), at(1.0), at(0.5 * (lo + hi))});
+}
+
+// A row of three long pads turned 45 degrees, as on a chip placed at 45
+// degrees: the pads stand closer than a trace can pass between them, so the
+// middle pad (net 1) is left only past its outer end, and its centre lies
+// beyond any stub that the 90-degree rule allows inside the pad. The path
+// must end where it meets the pad instead of running over the pads beside
+// it to the centre (there nothing went in, in every pass).
+TEST(RoutingEndToEndPads, LongPadsTurnedOffTheRuleConnectAtTheirOuterEnds) {
+    constexpr int PITCH = 3000;
+    constexpr int HALF_LENGTH = 4000;
+    constexpr int HALF_WIDTH = 1200; // leaves 600 between pads: a trace needs 800
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE(ruleName(rule));
+        geometry::DiagnosticsCapture quiet;
+        board::testing::TestBoard b =
+            board::testing::BoardBuilder().angleRule(rule).layers(1).clearance(200).nets(2).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+        designfile::PartLibrary& library = b->library();
+        std::vector<geometry::ConvexOutlinePtr> shapes{
+            std::make_shared<const geometry::AxisBox>(-HALF_LENGTH, -HALF_WIDTH, HALF_LENGTH, HALF_WIDTH)};
+        const designfile::PadstackPtr longPad = library.padstacks()->add("long", std::move(shapes), false, false);
+        std::vector<designfile::PackagePin> pins;
+        for (const int i : {0, 1, 2})
+            pins.emplace_back("p" + std::to_string(i + 1), longPad->number(),
+                              geometry::IntegerVector(0, (i - 1) * PITCH), 0.0);
+        const auto package = std::make_shared<const designfile::Package>(
+            "row", 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
+            std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
+            library.padstacks());
+        const auto row = b->components().add("U1", geometry::IntegerPoint(0, 0), 45.0, true, package, package, false);
+        const int one = 1, two = 2;
+        b->createPin(row->no(), 0, {&two, 1}, 1, board::LockLevel::NOT_LOCKED);
+        const board::ComponentPinPtr middle = b->createPin(row->no(), 1, {&one, 1}, 1, board::LockLevel::NOT_LOCKED);
+        b->createPin(row->no(), 2, {&two, 1}, 1, board::LockLevel::NOT_LOCKED);
+        const board::ComponentPinPtr far = b.pin({20000, 14000}, 500, {1});
+
+        const RouteSettings settings = RouteSettings::forBoard(b.board());
+        ASSERT_EQ(BoardRouting::routeItemConnection(b.board(), *middle, settings, nullptr, std::nullopt, 500),
+                  ConnectionOutcome::PATH_INSERTED);
+        const std::string after = RouteChecker::canonicalDump(b.board());
+        EXPECT_TRUE(middle->unconnectedNetItems(1).empty()) << after;
+        // The pads beside keep their clearance (plain arithmetic in the
+        // pads' own frame: a checker of boxes cannot follow turned pads).
+        const double needed = 200.0 + 200.0;
+        for (const auto& trace : b->allTraces()) {
+            const std::vector<geometry::RealPoint> corners =
+                static_cast<const board::PathTrace&>(*trace).getPolyline()->floatCorners();
+            for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+                for (const int side : {-1, 1})
+                    EXPECT_GE(distanceToTurnedPad(corners[i], corners[i + 1], side * PITCH, HALF_LENGTH, HALF_WIDTH),
+                              needed - 1.0)
+                        << "leg " << i << ", pad beside at " << side << '\n'
+                        << after;
+        }
+        if (rule != AngleRule::ANY_ANGLE) {
+            EXPECT_EQ(RouteChecker(b.board()).angleBreaches(rule), std::vector<std::string>{}) << after;
         }
     }
 }
