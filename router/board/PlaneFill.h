@@ -21,7 +21,8 @@ class DrilledItem;
 // each pin of its own net, without necks narrower than the minimum copper
 // width. The pour falls apart where foreign traces cut it;
 // items of the area's net join only where they touch the same piece, a pin
-// through the spokes across its ring.
+// through the spokes across its ring: every piece a spoke reaches, so a pin
+// between two pieces joins them.
 //
 // The pour is computed tile by tile over a fixed grid of the area's box,
 // each tile a little larger than its cell so that neighbours overlap; the
@@ -91,8 +92,7 @@ private:
     struct TileInput;
 
     void refresh(const CopperArea& area);
-    std::shared_ptr<const Tile> pourTile(const TileInput& input, const geometry::AxisBox& cell,
-                                         const geometry::AxisBox& reach);
+    std::shared_ptr<const Tile> pourTile(const TileInput& input, const geometry::AxisBox& reach);
     // Groups the tile polygons that overlap into pieces.
     static void joinTiles(Pieces& pieces);
     // A pin of the net joins the pour through spokes across its ring: the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -150,19 +151,27 @@ TEST(PlanePour, SwitchedOffTheOutlineIsOnePiece) {
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
 }
 
-TEST(PlanePour, PinBetweenTwoPiecesCountsOnTheLargerOnly) {
+TEST(PlanePour, PinWithSpokesIntoTwoPiecesJoinsThem) {
     // Two diagonal traces of net 2 from the left pin's ring corners to the
     // plane's edge cut the plane in two: the pin's north and west spokes
-    // reach the smaller piece, its east and south spokes the larger one,
-    // which holds the right pin.
+    // reach the smaller piece, which holds a third pin of net 1, its east
+    // and south spokes the larger one, which holds the right pin. The host
+    // keeps every spoke that reaches copper, so all three pins are joined.
     PlaneBoard f;
     f.b.trace({{-3900, 1100}, {6000, 11000}}, 1, 50, {2});
     f.b.trace({{-6100, -1100}, {-11000, -6000}}, 1, 50, {2});
+    const ComponentPinPtr corner = f.b.pin({-8000, 4000}, 500, {1}, 0, 1);
     ASSERT_EQ(f.plane->pieceCount(), 2);
-    const std::vector<int> pieces = f.plane->piecesTouching(*f.left);
-    EXPECT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces, f.plane->piecesTouching(*f.right));
+    const std::vector<int> right = f.plane->piecesTouching(*f.right);
+    const std::vector<int> cornerPieces = f.plane->piecesTouching(*corner);
+    ASSERT_EQ(right.size(), 1u);
+    ASSERT_EQ(cornerPieces.size(), 1u);
+    EXPECT_NE(right, cornerPieces);
+    std::vector<int> both = {right[0], cornerPieces[0]};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(f.plane->piecesTouching(*f.left), both);
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
+    EXPECT_TRUE(f.right->connectedItems(1).contains(corner));
 }
 
 TEST(PlanePour, PouredApartByDefault) {
