@@ -1,5 +1,6 @@
 #include "router/board/PlaneFill.h"
 
+#include "router/board/BoardBoundary.h"
 #include "router/board/BoardContainer.h"
 #include "router/board/ClearanceTable.h"
 #include "router/board/CopperArea.h"
@@ -94,7 +95,7 @@ void addCopper(const BoardItem& item, int layer, double grow, std::vector<BgPoly
         } else {
             out.push_back(grownHull(pad->floatCorners(), grow));
         }
-    } else if (item.type() == ItemType::KEEPOUT) {
+    } else if (item.type() == ItemType::KEEPOUT || item.isCopperArea()) {
         const auto& keepout = static_cast<const KeepoutArea&>(item);
         if (keepout.getLayer() != layer) return;
         for (const geometry::ConvexPolygonShapePtr& piece : keepout.convexPieces())
@@ -119,6 +120,17 @@ BgMulti unionOf(std::vector<BgPolygon> polygons) {
         layer = std::move(next);
     }
     return layer.empty() ? BgMulti{} : std::move(layer.front());
+}
+
+BgMulti outlineOf(const CopperArea& area);
+
+// Whether the host pours the other area of another net first, so that this
+// one keeps clear of it. The design file carries no order of the pours;
+// where two overlap, the smaller is commonly the one given precedence (an
+// island of a supply inside a ground plane).
+bool poursFirst(const CopperArea& other, const CopperArea& area) {
+    if (other.getLayer() != area.getLayer() || other.sharesNetWith(area)) return false;
+    return bg::area(outlineOf(other)) < bg::area(outlineOf(area));
 }
 
 BgMulti outlineOf(const CopperArea& area) {
@@ -167,6 +179,32 @@ void addBorderBand(const BgMulti& outline, double width, std::vector<BgPolygon>&
     }
 }
 
+// The host pours only on the board, clear of its edge by the pour
+// clearance: the area's outline cut to the board's outline shrunk so.
+BgMulti outlineWithinBoard(const CopperArea& area, const BoardContainer& board) {
+    BgMulti outline = outlineOf(area);
+    const std::shared_ptr<BoardBoundary> boundary = board.getBoundary();
+    if (!boundary || boundary->outlineShapes().empty() || outline.empty()) return outline;
+    std::vector<BgPolygon> shapes;
+    for (const geometry::PolygonalShapePtr& shape : boundary->outlineShapes())
+        if (shape) shapes.push_back(ring(*shape));
+    const BgMulti onBoard = unionOf(std::move(shapes));
+    const int layer = area.getLayer();
+    const double gap = pourClearance(std::max(board.clearanceValue(area.getClearanceClass(), boundary->getClearanceClass(), layer),
+                                              board.clearanceValue(area.getClearanceClass(), area.getClearanceClass(), layer)));
+    std::vector<BgPolygon> band;
+    addBorderBand(onBoard, gap, band);
+    BgMulti inside;
+    if (band.empty()) {
+        inside = onBoard;
+    } else {
+        bg::difference(onBoard, unionOf(std::move(band)), inside);
+    }
+    BgMulti result;
+    bg::intersection(outline, inside, result);
+    return result;
+}
+
 BgBox toBgBox(const geometry::AxisBox& box) {
     return BgBox(BgPoint(box.lowerLeft().x, box.lowerLeft().y), BgPoint(box.upperRight().x, box.upperRight().y));
 }
@@ -190,6 +228,8 @@ struct PlaneFill::TileInput {
 
 // Never changed once joined: board copies share it.
 struct PlaneFill::Pieces {
+    // The area's outline as the host pours it: within the board's outline.
+    std::shared_ptr<const BgMulti> outline;
     // The tiles row by row; a tile a fill keeps after a change is shared by
     // the old pieces and the new.
     std::vector<std::shared_ptr<const Tile>> tiles;
@@ -226,7 +266,8 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     items.reserve(hits.size());
     for (const geometry::TreeSearchHit& hit : hits) {
         auto* item = dynamic_cast<const BoardItem*>(hit.object);
-        if (!item || item == &area || item->isCopperArea()) continue;
+        if (!item || item == &area) continue;
+        if (item->isCopperArea() && !poursFirst(static_cast<const CopperArea&>(*item), area)) continue;
         if (!item->boundingBox().overlaps(areaBox)) continue;
         items.push_back(item);
     }
@@ -427,12 +468,18 @@ void PlaneFill::refresh(const CopperArea& area) {
         return;
     }
     serial_ = board->searchTrees().changeSerial();
-    const BgMulti outline = outlineOf(area);
+    // The outline within the board changes only with the area's box or the
+    // board's outline, and both pour everything again.
+    if (keep) {
+        *pieces = *pieces_;
+    } else {
+        pieces->outline = std::make_shared<const BgMulti>(outlineWithinBoard(area, *board));
+    }
+    const BgMulti& outline = *pieces->outline;
     std::vector<BgPolygon> band;
     addBorderBand(outline, margin_, band);
     const TileInput input{area, *board, outline, band};
     if (keep) {
-        *pieces = *pieces_;
         for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->tiles[t]->reach);
     } else {
         pieces->cells = gridCells(box, tilesPerSide_, pieces->columns, pieces->rows);

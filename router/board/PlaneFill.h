@@ -16,8 +16,9 @@ class CopperArea;
 class DrilledItem;
 
 // The copper that a copper area really holds once the host pours it: its
-// outline minus every item of another net on its layer grown by the pour
-// clearance, minus the keepouts, and minus a ring of the thermal gap round
+// outline, within the board's outline clear of the edge, minus every item of another net on its layer grown by the pour
+// clearance, minus the keepouts and the areas of other nets poured before
+// it (grown the same), and minus a ring of the thermal gap round
 // each pin of its own net, without necks narrower than the minimum copper
 // width. The pour falls apart where foreign traces cut it;
 // items of the area's net join only where they touch the same piece, a pin

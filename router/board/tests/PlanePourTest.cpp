@@ -85,6 +85,40 @@ TEST(PlanePour, GapNarrowerThanTwiceTheClearanceCuts) {
     }
 }
 
+TEST(PlanePour, PourStaysOnTheBoardClearOfItsEdge) {
+    // The plane reaches beyond the board's upper edge; a foreign trace
+    // stops 1,000 short of the plane's own edge. The copper left round the
+    // trace's end must also keep the pour clearance (400) from the board's
+    // edge: an edge at 9,000 leaves none, one at 9,800 leaves 800.
+    struct Case {
+        int boardTop;
+        std::size_t groups;
+    };
+    for (const Case c : {Case{9000, 2}, Case{9800, 1}, Case{20000, 1}}) {
+        TestBoard b = BoardBuilder().clearance(200).nets(3).box(AxisBox(-20000, -20000, 20000, c.boardTop)).build();
+        const auto plane = pouredApart(b.copperArea(AxisBox(-10000, -10000, 10000, 10000), 1, {1}, false));
+        b.pin({-5000, 0}, 500, {1}, 0, 1);
+        b.pin({5000, 0}, 500, {1}, 0, 1);
+        b.trace({{0, -20000}, {0, 8000}}, 1, 200, {2});
+        EXPECT_EQ(b->connectedGroupsOfNet(1).size(), c.groups) << "board's top at " << c.boardTop;
+        EXPECT_EQ(plane->pieceCount(), static_cast<int>(c.groups)) << "board's top at " << c.boardTop;
+    }
+}
+
+TEST(PlanePour, SmallerAreaOfAnotherNetIsPouredFirst) {
+    // A strip of net 2's copper across net 1's plane on the same layer: the
+    // plane keeps clear of it and falls in two; the strip, the smaller,
+    // keeps its copper and joins net 2's pins on it.
+    PlaneBoard f;
+    f.b.copperArea(AxisBox(-1000, -20000, 1000, 20000), 1, {2}, false);
+    const ComponentPinPtr low = f.b.pin({0, -5000}, 300, {2}, 0, 1);
+    const ComponentPinPtr high = f.b.pin({0, 5000}, 300, {2}, 0, 1);
+    EXPECT_EQ(f.plane->pieceCount(), 2);
+    EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 2u);
+    EXPECT_EQ(f.b->connectedGroupsOfNet(2).size(), 1u);
+    EXPECT_TRUE(low->connectedItems(2).contains(high));
+}
+
 TEST(PlanePour, TraceOfThePlaneNetBridgesThePieces) {
     PlaneBoard f;
     f.b.trace({{0, -20000}, {0, 20000}}, 1, 200, {2});
