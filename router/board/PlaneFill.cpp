@@ -190,8 +190,9 @@ BgMulti outlineWithinBoard(const CopperArea& area, const BoardContainer& board) 
         if (shape) shapes.push_back(ring(*shape));
     const BgMulti onBoard = unionOf(std::move(shapes));
     const int layer = area.getLayer();
-    const double gap = pourClearance(std::max(board.clearanceValue(area.getClearanceClass(), boundary->getClearanceClass(), layer),
-                                              board.clearanceValue(area.getClearanceClass(), area.getClearanceClass(), layer)));
+    const int own = area.getClearanceClass();
+    const double gap = pourClearance(std::max(board.clearanceValue(own, boundary->getClearanceClass(), layer),
+                                              board.clearanceValue(own, own, layer)));
     std::vector<BgPolygon> band;
     addBorderBand(onBoard, gap, band);
     BgMulti inside;
