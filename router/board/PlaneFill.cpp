@@ -179,8 +179,12 @@ void addBorderBand(const BgMulti& outline, double width, std::vector<BgPolygon>&
     }
 }
 
-// The host pours only on the board, clear of its edge by the pour
-// clearance: the area's outline cut to the board's outline shrunk so.
+// The host pours only on the board, clear of its edge: the area's outline
+// cut to the board's outline shrunk by the clearance rule. The host's own
+// gap to the edge (its zone clearance or edge clearance, whichever is
+// larger) is not in the design file; the rule is the least of it, and a
+// neck between the edge and a foreign item is narrowed by that item's
+// wider pour clearance already.
 BgMulti outlineWithinBoard(const CopperArea& area, const BoardContainer& board) {
     BgMulti outline = outlineOf(area);
     const std::shared_ptr<BoardBoundary> boundary = board.getBoundary();
@@ -191,8 +195,8 @@ BgMulti outlineWithinBoard(const CopperArea& area, const BoardContainer& board) 
     const BgMulti onBoard = unionOf(std::move(shapes));
     const int layer = area.getLayer();
     const int own = area.getClearanceClass();
-    const double gap = pourClearance(std::max(board.clearanceValue(own, boundary->getClearanceClass(), layer),
-                                              board.clearanceValue(own, own, layer)));
+    const double gap = std::max(board.clearanceValue(own, boundary->getClearanceClass(), layer),
+                                board.clearanceValue(own, own, layer));
     std::vector<BgPolygon> band;
     addBorderBand(onBoard, gap, band);
     BgMulti inside;

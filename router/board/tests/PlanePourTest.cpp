@@ -87,14 +87,15 @@ TEST(PlanePour, GapNarrowerThanTwiceTheClearanceCuts) {
 
 TEST(PlanePour, PourStaysOnTheBoardClearOfItsEdge) {
     // The plane reaches beyond the board's upper edge; a foreign trace
-    // stops 1,000 short of the plane's own edge. The copper left round the
-    // trace's end must also keep the pour clearance (400) from the board's
-    // edge: an edge at 9,000 leaves none, one at 9,800 leaves 800.
+    // stops 1,000 short of the plane's own edge, its pour clearance reaching
+    // 8,600. The copper round the trace's end must also keep the clearance
+    // rule (200) from the board's edge: an edge at 8,700 leaves none, one at
+    // 9,400 leaves 600.
     struct Case {
         int boardTop;
         std::size_t groups;
     };
-    for (const Case c : {Case{9000, 2}, Case{9800, 1}, Case{20000, 1}}) {
+    for (const Case c : {Case{8700, 2}, Case{9400, 1}, Case{20000, 1}}) {
         TestBoard b = BoardBuilder().clearance(200).nets(3).box(AxisBox(-20000, -20000, 20000, c.boardTop)).build();
         const auto plane = pouredApart(b.copperArea(AxisBox(-10000, -10000, 10000, 10000), 1, {1}, false));
         b.pin({-5000, 0}, 500, {1}, 0, 1);
