@@ -1,5 +1,6 @@
 #include "router/board/PlaneFill.h"
 
+#include "router/board/BoardBoundary.h"
 #include "router/board/BoardContainer.h"
 #include "router/board/ClearanceTable.h"
 #include "router/board/CopperArea.h"
@@ -94,7 +95,7 @@ void addCopper(const BoardItem& item, int layer, double grow, std::vector<BgPoly
         } else {
             out.push_back(grownHull(pad->floatCorners(), grow));
         }
-    } else if (item.type() == ItemType::KEEPOUT) {
+    } else if (item.type() == ItemType::KEEPOUT || item.isCopperArea()) {
         const auto& keepout = static_cast<const KeepoutArea&>(item);
         if (keepout.getLayer() != layer) return;
         for (const geometry::ConvexPolygonShapePtr& piece : keepout.convexPieces())
@@ -119,6 +120,17 @@ BgMulti unionOf(std::vector<BgPolygon> polygons) {
         layer = std::move(next);
     }
     return layer.empty() ? BgMulti{} : std::move(layer.front());
+}
+
+BgMulti outlineOf(const CopperArea& area);
+
+// Whether the host pours the other area of another net first, so that this
+// one keeps clear of it. The design file carries no order of the pours;
+// where two overlap, the smaller is commonly the one given precedence (an
+// island of a supply inside a ground plane).
+bool poursFirst(const CopperArea& other, const CopperArea& area) {
+    if (other.getLayer() != area.getLayer() || other.sharesNetWith(area)) return false;
+    return bg::area(outlineOf(other)) < bg::area(outlineOf(area));
 }
 
 BgMulti outlineOf(const CopperArea& area) {
@@ -167,52 +179,34 @@ void addBorderBand(const BgMulti& outline, double width, std::vector<BgPolygon>&
     }
 }
 
-// The area of the part of a ring inside the box: the ring clipped against
-// each side in turn. Where the clipped ring runs along a side forth and back
-// it adds no area.
-double ringAreaInBox(const std::vector<BgPoint>& ring, const BgBox& box) {
-    std::vector<BgPoint> current(ring.begin(), ring.end());
-    std::vector<BgPoint> next;
-    const auto clip = [&](auto inside, auto crossing) {
-        next.clear();
-        for (std::size_t i = 0; i < current.size(); ++i) {
-            const BgPoint& a = current[i];
-            const BgPoint& b = current[(i + 1) % current.size()];
-            const bool inA = inside(a);
-            const bool inB = inside(b);
-            if (inA) next.push_back(a);
-            if (inA != inB) next.push_back(crossing(a, b));
-        }
-        current.swap(next);
-    };
-    const double x1 = box.min_corner().x(), y1 = box.min_corner().y();
-    const double x2 = box.max_corner().x(), y2 = box.max_corner().y();
-    const auto atX = [](double x) {
-        return [x](const BgPoint& a, const BgPoint& b) {
-            return BgPoint(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
-        };
-    };
-    const auto atY = [](double y) {
-        return [y](const BgPoint& a, const BgPoint& b) {
-            return BgPoint(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
-        };
-    };
-    clip([x1](const BgPoint& p) { return p.x() >= x1; }, atX(x1));
-    clip([x2](const BgPoint& p) { return p.x() <= x2; }, atX(x2));
-    clip([y1](const BgPoint& p) { return p.y() >= y1; }, atY(y1));
-    clip([y2](const BgPoint& p) { return p.y() <= y2; }, atY(y2));
-    double twice = 0.0;
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        const BgPoint& a = current[i];
-        const BgPoint& b = current[(i + 1) % current.size()];
-        twice += a.x() * b.y() - b.x() * a.y();
+// The host pours only on the board, clear of its edge: the area's outline
+// cut to the board's outline shrunk by the clearance rule. The host's own
+// gap to the edge (its zone clearance or edge clearance, whichever is
+// larger) is not in the design file; the rule is the least of it, and a
+// neck between the edge and a foreign item is narrowed by that item's
+// wider pour clearance already.
+BgMulti outlineWithinBoard(const CopperArea& area, const BoardContainer& board) {
+    BgMulti outline = outlineOf(area);
+    const std::shared_ptr<BoardBoundary> boundary = board.getBoundary();
+    if (!boundary || boundary->outlineShapes().empty() || outline.empty()) return outline;
+    std::vector<BgPolygon> shapes;
+    for (const geometry::PolygonalShapePtr& shape : boundary->outlineShapes())
+        if (shape) shapes.push_back(ring(*shape));
+    const BgMulti onBoard = unionOf(std::move(shapes));
+    const int layer = area.getLayer();
+    const int own = area.getClearanceClass();
+    const double gap = std::max(board.clearanceValue(own, boundary->getClearanceClass(), layer),
+                                board.clearanceValue(own, own, layer));
+    std::vector<BgPolygon> band;
+    addBorderBand(onBoard, gap, band);
+    BgMulti inside;
+    if (band.empty()) {
+        inside = onBoard;
+    } else {
+        bg::difference(onBoard, unionOf(std::move(band)), inside);
     }
-    return std::abs(twice) / 2.0;
-}
-
-double areaInBox(const BgPolygon& polygon, const BgBox& box) {
-    double result = ringAreaInBox(polygon.outer(), box);
-    for (const auto& inner : polygon.inners()) result -= ringAreaInBox(inner, box);
+    BgMulti result;
+    bg::intersection(outline, inside, result);
     return result;
 }
 
@@ -222,13 +216,11 @@ BgBox toBgBox(const geometry::AxisBox& box) {
 
 } // namespace
 
-// The pour of one tile: its polygons with their boxes, and the area of each
-// inside the cell (the cells part the area's box without overlap).
+// The pour of one tile: its polygons with their boxes.
 struct PlaneFill::Tile {
     geometry::AxisBox reach; // the cell grown by the overlap: where the tile pours
     BgMulti pour;
     std::vector<BgBox> boxes;
-    std::vector<double> cellAreas;
 };
 
 struct PlaneFill::TileInput {
@@ -241,6 +233,8 @@ struct PlaneFill::TileInput {
 
 // Never changed once joined: board copies share it.
 struct PlaneFill::Pieces {
+    // The area's outline as the host pours it: within the board's outline.
+    std::shared_ptr<const BgMulti> outline;
     // The tiles row by row; a tile a fill keeps after a change is shared by
     // the old pieces and the new.
     std::vector<std::shared_ptr<const Tile>> tiles;
@@ -255,15 +249,13 @@ struct PlaneFill::Pieces {
     };
     std::vector<Polygon> polygons;
     std::vector<std::size_t> firstOfTile; // index into polygons, and one past the last
-    std::vector<double> areas;            // of each piece
     int count = 0;
 };
 
 PlaneFill::PlaneFill(int tilesPerSide) : tilesPerSide_(std::max(tilesPerSide, 1)) {}
 PlaneFill::~PlaneFill() = default;
 
-std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& input, const geometry::AxisBox& cell,
-                                                           const geometry::AxisBox& reach) {
+std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& input, const geometry::AxisBox& reach) {
     ++tilesPoured_;
     auto tile = std::make_shared<Tile>();
     tile->reach = reach;
@@ -279,7 +271,8 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     items.reserve(hits.size());
     for (const geometry::TreeSearchHit& hit : hits) {
         auto* item = dynamic_cast<const BoardItem*>(hit.object);
-        if (!item || item == &area || item->isCopperArea()) continue;
+        if (!item || item == &area) continue;
+        if (item->isCopperArea() && !poursFirst(static_cast<const CopperArea&>(*item), area)) continue;
         if (!item->boundingBox().overlaps(areaBox)) continue;
         items.push_back(item);
     }
@@ -316,12 +309,10 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     } else {
         bg::difference(outline, unionOf(std::move(foreign)), tile->pour);
     }
-    const BgBox cellBox = toBgBox(cell);
     for (const BgPolygon& polygon : tile->pour) {
         BgBox b;
         bg::envelope(polygon, b);
         tile->boxes.push_back(b);
-        tile->cellAreas.push_back(areaInBox(polygon, cellBox));
     }
     return tile;
 }
@@ -393,14 +384,7 @@ void PlaneFill::joinTiles(Pieces& pieces) {
     std::vector<int> pieceOfRoot(parent.size(), -1);
     for (std::size_t k = 0; k < roots.size(); ++k) pieceOfRoot[roots[k].root] = static_cast<int>(k);
     pieces.count = static_cast<int>(roots.size());
-    pieces.areas.assign(roots.size(), 0.0);
-    for (std::size_t t = 0; t < pieces.tiles.size(); ++t) {
-        for (std::size_t i = pieces.firstOfTile[t]; i < pieces.firstOfTile[t + 1]; ++i) {
-            const int piece = pieceOfRoot[find(i)];
-            pieces.polygons[i].piece = piece;
-            pieces.areas[static_cast<std::size_t>(piece)] += pieces.tiles[t]->cellAreas[i - pieces.firstOfTile[t]];
-        }
-    }
+    for (std::size_t i = 0; i < pieces.polygons.size(); ++i) pieces.polygons[i].piece = pieceOfRoot[find(i)];
 }
 
 namespace {
@@ -489,17 +473,23 @@ void PlaneFill::refresh(const CopperArea& area) {
         return;
     }
     serial_ = board->searchTrees().changeSerial();
-    const BgMulti outline = outlineOf(area);
+    // The outline within the board changes only with the area's box or the
+    // board's outline, and both pour everything again.
+    if (keep) {
+        *pieces = *pieces_;
+    } else {
+        pieces->outline = std::make_shared<const BgMulti>(outlineWithinBoard(area, *board));
+    }
+    const BgMulti& outline = *pieces->outline;
     std::vector<BgPolygon> band;
     addBorderBand(outline, margin_, band);
     const TileInput input{area, *board, outline, band};
     if (keep) {
-        *pieces = *pieces_;
-        for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->cells[t], pieces->tiles[t]->reach);
+        for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->tiles[t]->reach);
     } else {
         pieces->cells = gridCells(box, tilesPerSide_, pieces->columns, pieces->rows);
         for (const geometry::AxisBox& cell : pieces->cells)
-            pieces->tiles.push_back(pourTile(input, cell, tileReach(cell, box, tilesPerSide_)));
+            pieces->tiles.push_back(pourTile(input, tileReach(cell, box, tilesPerSide_)));
     }
     joinTiles(*pieces);
     pieces_ = pieces;
@@ -553,12 +543,10 @@ std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer,
         for (const int piece : touchedPieces({grownHull({end}, std::max(margin_, 1.0))}, pieces_->polygons))
             if (std::find(reached.begin(), reached.end(), piece) == reached.end()) reached.push_back(piece);
     }
-    if (reached.size() <= 1) return reached;
-    // One piece only, the largest reached: the host may leave out spokes
-    // into the others.
-    return {*std::max_element(reached.begin(), reached.end(), [&](int a, int b) {
-        return pieces_->areas[static_cast<std::size_t>(a)] < pieces_->areas[static_cast<std::size_t>(b)];
-    })};
+    // Every spoke that reaches the pour is kept: the pin joins all the
+    // pieces its spokes reach, and through it those pieces join each other.
+    std::sort(reached.begin(), reached.end());
+    return reached;
 }
 
 std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardItem& item) {

@@ -16,12 +16,14 @@ class CopperArea;
 class DrilledItem;
 
 // The copper that a copper area really holds once the host pours it: its
-// outline minus every item of another net on its layer grown by the pour
-// clearance, minus the keepouts, and minus a ring of the thermal gap round
+// outline, within the board's outline clear of the edge, minus every item of another net on its layer grown by the pour
+// clearance, minus the keepouts and the areas of other nets poured before
+// it (grown the same), and minus a ring of the thermal gap round
 // each pin of its own net, without necks narrower than the minimum copper
 // width. The pour falls apart where foreign traces cut it;
 // items of the area's net join only where they touch the same piece, a pin
-// through the spokes across its ring.
+// through the spokes across its ring: every piece a spoke reaches, so a pin
+// between two pieces joins them.
 //
 // The pour is computed tile by tile over a fixed grid of the area's box,
 // each tile a little larger than its cell so that neighbours overlap; the
@@ -91,8 +93,7 @@ private:
     struct TileInput;
 
     void refresh(const CopperArea& area);
-    std::shared_ptr<const Tile> pourTile(const TileInput& input, const geometry::AxisBox& cell,
-                                         const geometry::AxisBox& reach);
+    std::shared_ptr<const Tile> pourTile(const TileInput& input, const geometry::AxisBox& reach);
     // Groups the tile polygons that overlap into pieces.
     static void joinTiles(Pieces& pieces);
     // A pin of the net joins the pour through spokes across its ring: the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +85,41 @@ TEST(PlanePour, GapNarrowerThanTwiceTheClearanceCuts) {
     }
 }
 
+TEST(PlanePour, PourStaysOnTheBoardClearOfItsEdge) {
+    // The plane reaches beyond the board's upper edge; a foreign trace
+    // stops 1,000 short of the plane's own edge, its pour clearance reaching
+    // 8,600. The copper round the trace's end must also keep the clearance
+    // rule (200) from the board's edge: an edge at 8,700 leaves none, one at
+    // 9,400 leaves 600.
+    struct Case {
+        int boardTop;
+        std::size_t groups;
+    };
+    for (const Case c : {Case{8700, 2}, Case{9400, 1}, Case{20000, 1}}) {
+        TestBoard b = BoardBuilder().clearance(200).nets(3).box(AxisBox(-20000, -20000, 20000, c.boardTop)).build();
+        const auto plane = pouredApart(b.copperArea(AxisBox(-10000, -10000, 10000, 10000), 1, {1}, false));
+        b.pin({-5000, 0}, 500, {1}, 0, 1);
+        b.pin({5000, 0}, 500, {1}, 0, 1);
+        b.trace({{0, -20000}, {0, 8000}}, 1, 200, {2});
+        EXPECT_EQ(b->connectedGroupsOfNet(1).size(), c.groups) << "board's top at " << c.boardTop;
+        EXPECT_EQ(plane->pieceCount(), static_cast<int>(c.groups)) << "board's top at " << c.boardTop;
+    }
+}
+
+TEST(PlanePour, SmallerAreaOfAnotherNetIsPouredFirst) {
+    // A strip of net 2's copper across net 1's plane on the same layer: the
+    // plane keeps clear of it and falls in two; the strip, the smaller,
+    // keeps its copper and joins net 2's pins on it.
+    PlaneBoard f;
+    f.b.copperArea(AxisBox(-1000, -20000, 1000, 20000), 1, {2}, false);
+    const ComponentPinPtr low = f.b.pin({0, -5000}, 300, {2}, 0, 1);
+    const ComponentPinPtr high = f.b.pin({0, 5000}, 300, {2}, 0, 1);
+    EXPECT_EQ(f.plane->pieceCount(), 2);
+    EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 2u);
+    EXPECT_EQ(f.b->connectedGroupsOfNet(2).size(), 1u);
+    EXPECT_TRUE(low->connectedItems(2).contains(high));
+}
+
 TEST(PlanePour, TraceOfThePlaneNetBridgesThePieces) {
     PlaneBoard f;
     f.b.trace({{0, -20000}, {0, 20000}}, 1, 200, {2});
@@ -150,19 +186,27 @@ TEST(PlanePour, SwitchedOffTheOutlineIsOnePiece) {
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
 }
 
-TEST(PlanePour, PinBetweenTwoPiecesCountsOnTheLargerOnly) {
+TEST(PlanePour, PinWithSpokesIntoTwoPiecesJoinsThem) {
     // Two diagonal traces of net 2 from the left pin's ring corners to the
     // plane's edge cut the plane in two: the pin's north and west spokes
-    // reach the smaller piece, its east and south spokes the larger one,
-    // which holds the right pin.
+    // reach the smaller piece, which holds a third pin of net 1, its east
+    // and south spokes the larger one, which holds the right pin. The host
+    // keeps every spoke that reaches copper, so all three pins are joined.
     PlaneBoard f;
     f.b.trace({{-3900, 1100}, {6000, 11000}}, 1, 50, {2});
     f.b.trace({{-6100, -1100}, {-11000, -6000}}, 1, 50, {2});
+    const ComponentPinPtr corner = f.b.pin({-8000, 4000}, 500, {1}, 0, 1);
     ASSERT_EQ(f.plane->pieceCount(), 2);
-    const std::vector<int> pieces = f.plane->piecesTouching(*f.left);
-    EXPECT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces, f.plane->piecesTouching(*f.right));
+    const std::vector<int> right = f.plane->piecesTouching(*f.right);
+    const std::vector<int> cornerPieces = f.plane->piecesTouching(*corner);
+    ASSERT_EQ(right.size(), 1u);
+    ASSERT_EQ(cornerPieces.size(), 1u);
+    EXPECT_NE(right, cornerPieces);
+    std::vector<int> both = {right[0], cornerPieces[0]};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(f.plane->piecesTouching(*f.left), both);
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
+    EXPECT_TRUE(f.right->connectedItems(1).contains(corner));
 }
 
 TEST(PlanePour, PouredApartByDefault) {

@@ -669,16 +669,17 @@ TEST(BoardRouteEndToEnd, SearchStuckAtItsStartTriesTheOtherEnd) {
 }
 
 // Boards routed by hand, their trace ends anywhere in their pads, read with
-// every connection joined that the host sees joined; only sonde_xilinx's GND
-// pins on pieces of its plane that traces cut off stay open. One pass of
-// routing then routes only those and lays no second trace anywhere else.
+// every connection joined that the host sees joined: on sonde_xilinx the GND
+// pins between two rows of foreign pins join the rest of the plane only
+// through the spokes of other GND pins. One pass of routing then lays no
+// second trace anywhere.
 TEST(BoardRouteEndToEnd, HandRoutedBoardsReadJoinedAndGetNoSecondTrace) {
     const std::string data =
         (std::filesystem::path(TEST_DATA_DIR) / "../../../../router/designfile/tests/data").lexically_normal().string();
     const struct {
         const char* board;
         const char* openNets; // the open connections of the rats nest
-    } cases[] = {{"ecc83-pp-routed", "{}"}, {"sonde_xilinx-routed", R"({"GND":2})"}};
+    } cases[] = {{"ecc83-pp-routed", "{}"}, {"sonde_xilinx-routed", "{}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);
         const std::string in = data + "/" + c.board + ".dsn";
