@@ -110,14 +110,28 @@ ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
     return result;
 }
 
+namespace {
+
+// A plane under a trace end does not hide the pad its copper overlaps: the
+// host joins both, and a pour piece can be cut off from the pad's own.
+bool onlyCopperAreas(const ItemSet& items) {
+    return std::all_of(items.begin(), items.end(), [](const BoardItemPtr& item) { return item->isCopperArea(); });
+}
+
+} // namespace
+
 ItemSet Trace::padsTouchedAt(const geometry::Point& point) const {
-    if (!contactsAt(point, false).empty()) return {};
+    if (!onlyCopperAreas(contactsAt(point, false))) return {};
     return overlappedPads(point);
 }
 
 ItemSet Trace::endContacts(const geometry::Point& point) const {
     ItemSet result = contactsAt(point, false);
-    return result.empty() ? overlappedPads(point) : result;
+    if (onlyCopperAreas(result)) {
+        ItemSet pads = overlappedPads(point);
+        result.merge(pads);
+    }
+    return result;
 }
 
 ItemSet Trace::overlappedPads(const geometry::Point& point) const {

@@ -144,6 +144,20 @@ TEST(TraceTest, LooseEndsJoinThePinsTheirCopperOverlaps) {
     EXPECT_FALSE(pin->normalContacts().contains(trace));
 }
 
+// A plane of its net under the end does not hide the pad the end's copper
+// overlaps: the plane's piece there may be cut off from the pad's own.
+TEST(TraceTest, AnEndOnAPlaneStillJoinsThePadItsCopperOverlaps) {
+    TestBoard b = BoardBuilder().build();
+    auto pin = b.pin({30, 20}, 50, {1});
+    auto trace = b.trace({{-1000, 0}, {0, 0}}, 0, 10, {1});
+    auto plane = b.copperArea(geometry::AxisBox(IntegerPoint(-200, -200), IntegerPoint(5, 200)), 0, {1});
+    const Point end = trace->lastCorner();
+    ASSERT_EQ(trace->contactsAt(end, false), ItemSet({plane}));
+    EXPECT_EQ(trace->endContacts(end), ItemSet({plane, pin}));
+    EXPECT_TRUE(pin->normalContacts().contains(trace));
+    EXPECT_EQ(pin->contactPoint(*trace), end);
+}
+
 // A via whose pad lies in a pin's pad of its net joins the pin.
 TEST(TraceTest, ViaInsideAPinJoinsIt) {
     TestBoard b = BoardBuilder().build();
