@@ -144,10 +144,16 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         }
     }
     if (contacts.size() == 1) {
-        const int lineIndex = atStart ? 0 : trace->getPolyline()->lineCount() - 1;
         const geometry::RealPoint point = corner.toFloat();
         const BorderPosition nearest = BorderPosition::atPoint(grown, point);
-        if (!nearest.isNone()) addCrossing(trace, lineIndex, nearest.borderIndex(), point);
+        if (!nearest.isNone()) {
+            const std::optional<int> lineIndex = endEntryLine(*trace->getPolyline(), atStart, grown, nearest.borderIndex());
+            if (!lineIndex) {
+                blockingItem_ = trace;
+                return false;
+            }
+            addCrossing(trace, *lineIndex, nearest.borderIndex(), point);
+        }
     } else if (contacts.empty()) {
         danglingEnd_ = true;
     } else if (detoured && std::all_of(contacts.begin(), contacts.end(),
@@ -155,6 +161,25 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         branchPoint_ = true;
     }
     return true;
+}
+
+std::optional<int> PushRegion::endEntryLine(const geometry::LineChain& polyline, bool atStart,
+                                            const geometry::ConvexPolygonShape& grown, int borderIndex) {
+    // The detour's first corner is where its entry line meets the border
+    // line: it must lie at the region, not far out along a line that runs
+    // (nearly) parallel to the border.
+    const geometry::AxisBox box = grown.boundingBox();
+    const geometry::Line border = grown.borderLine(borderIndex);
+    const auto meetsNearRegion = [&](int lineIndex) {
+        const geometry::RealPoint p = polyline.line(lineIndex).intersectionApprox(border);
+        return p.x >= box.lowerLeft().x - 1.0 && p.x <= box.upperRight().x + 1.0 && p.y >= box.lowerLeft().y - 1.0 &&
+               p.y <= box.upperRight().y + 1.0;
+    };
+    const int last = polyline.lineCount() - 1;
+    // The end's own line, else the line of the end segment.
+    for (const int lineIndex : {atStart ? 0 : last, atStart ? 1 : last - 1})
+        if (meetsNearRegion(lineIndex)) return lineIndex;
+    return std::nullopt;
 }
 
 // ---- the crossing list
