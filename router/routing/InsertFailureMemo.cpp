@@ -81,8 +81,7 @@ std::uint64_t InsertFailureMemo::fingerprint(const std::vector<std::vector<geome
         seen.clear();
         for (const geometry::AxisBox& box : boxes[layer]) {
             for (const board::BoardItemPtr& item : board_->overlappingItems(box, static_cast<int>(layer))) {
-                // A plane's pour changes with every route on its layer.
-                if (item->isCopperArea() || !seen.insert(item->getId()).second) continue;
+                if (!seen.insert(item->getId()).second) continue;
                 const geometry::AxisBox b = item->boundingBox();
                 std::uint64_t h = mixIn(mix(layer), item->getId());
                 h = mixIn(h, b.lowerLeft().x);

@@ -29,8 +29,7 @@ struct PathSegment;
 // grows with every route of the net elsewhere). "Near the path": the boxes
 // of the path's segments and via points, grown by a few trace widths and
 // clearances (what a push of a neighbouring trace reaches); the board's
-// items overlapping them, planes left out (their pour changes with every
-// route on their layer), are summed into a fingerprint of ids and boxes.
+// items overlapping them are summed into a fingerprint of ids and boxes.
 //
 // A memo exists only while a routing-pass run holds a Scope for the board;
 // the connection router asks for it by board (of), so that searches outside
