@@ -1,7 +1,6 @@
 #include "router/routing/ConnectionRouter.h"
 
 #include "router/routing/CellPathSearch.h"
-#include "router/routing/InsertFailureMemo.h"
 #include "router/routing/PathInserter.h"
 #include "router/routing/PathTracer.h"
 #include "router/routing/RouteParameters.h"
@@ -59,10 +58,6 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     counters_.clear();
     cells_.arena().counters().clear();
     const std::int64_t started = clock_->nowMilliseconds();
-    // The board refused this connection's path and nothing changed near it.
-    if (InsertFailureMemo* memo = InsertFailureMemo::of(*board_);
-        memo && memo->skip(startItems, destinationItems, parameters.net()))
-        return ConnectionOutcome::INSERT_FAILED;
     const ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
@@ -130,10 +125,7 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
                                         " has no segments");
         return ConnectionOutcome::NOTHING_TO_DO;
     }
-    const ConnectionOutcome outcome = insertPath(*path, parameters, rippedItems);
-    if (InsertFailureMemo* memo = InsertFailureMemo::of(*board_); memo && outcome == ConnectionOutcome::INSERT_FAILED)
-        memo->remember(startItems, destinationItems, parameters.net(), path->segments(), parameters.widestHalfWidth());
-    return outcome;
+    return insertPath(*path, parameters, rippedItems);
 }
 
 ConnectionOutcome ConnectionRouter::insertPath(const PathTracer& path, const RouteParameters& parameters,

@@ -2,7 +2,6 @@
 
 #include "router/routing/BoardRouting.h"
 #include "router/routing/ConnectionRouter.h"
-#include "router/routing/InsertFailureMemo.h"
 #include "router/routing/OptimizeTrials.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RoutingHost.h"
@@ -23,7 +22,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace marrowick::routing {
@@ -145,10 +143,6 @@ bool RoutingPassJob::run() {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
-    // Paths the board refused are not searched again while nothing changed
-    // near them (not with batches: their trials on copies would not know).
-    std::optional<InsertFailureMemo::Scope> insertFailures;
-    if (!batch_) insertFailures.emplace(*board_);
     bool lastResult = true;
     do {
         if (stopRequested_) break;
