@@ -4,7 +4,6 @@
 #include "router/board/PushLimits.h"
 #include "router/routing/RouteSettings.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -73,10 +72,6 @@ public:
     std::span<const char> activeLayers() const { return activeLayers_; }
     // Outside the layers: 0.
     int traceHalfWidth(int layer) const { return inRange(layer) ? traceHalfWidths_[index(layer)] : 0; }
-    // The largest trace half width over the layers; 0 without layers.
-    int widestHalfWidth() const {
-        return traceHalfWidths_.empty() ? 0 : *std::max_element(traceHalfWidths_.begin(), traceHalfWidths_.end());
-    }
     // The trace half width plus the clearance compensation of the trace
     // clearance class: the room a trace needs in a compensated tree.
     int compensatedHalfWidth(int layer) const { return inRange(layer) ? compensatedHalfWidths_[index(layer)] : 0; }
