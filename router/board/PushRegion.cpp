@@ -165,21 +165,20 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
 
 std::optional<int> PushRegion::endEntryLine(const geometry::LineChain& polyline, bool atStart,
                                             const geometry::ConvexPolygonShape& grown, int borderIndex) {
-    // The detour's first corner is where its entry line meets the border
-    // line: it must lie at the region, not far out along a line that runs
-    // (nearly) parallel to the border.
-    const geometry::AxisBox box = grown.boundingBox();
+    const int lineIndex = atStart ? 0 : polyline.lineCount() - 1;
+    const geometry::Line& line = polyline.line(lineIndex);
     const geometry::Line border = grown.borderLine(borderIndex);
-    const auto meetsNearRegion = [&](int lineIndex) {
-        const geometry::RealPoint p = polyline.line(lineIndex).intersectionApprox(border);
-        return p.x >= box.lowerLeft().x - 1.0 && p.x <= box.upperRight().x + 1.0 && p.y >= box.lowerLeft().y - 1.0 &&
-               p.y <= box.upperRight().y + 1.0;
-    };
-    const int last = polyline.lineCount() - 1;
-    // The end's own line, else the line of the end segment.
-    for (const int lineIndex : {atStart ? 0 : last, atStart ? 1 : last - 1})
-        if (meetsNearRegion(lineIndex)) return lineIndex;
-    return std::nullopt;
+    // A parallel border line drops out of the detour, which then starts on
+    // the next one.
+    if (line.isParallel(border)) return lineIndex;
+    // The detour's first corner is where the two lines meet: at the region,
+    // not far out where a line nearly parallel to the border reaches it.
+    const geometry::AxisBox box = grown.boundingBox();
+    const geometry::RealPoint p = line.intersectionApprox(border);
+    if (p.x < box.lowerLeft().x - 1.0 || p.x > box.upperRight().x + 1.0 || p.y < box.lowerLeft().y - 1.0 ||
+        p.y > box.upperRight().y + 1.0)
+        return std::nullopt;
+    return lineIndex;
 }
 
 // ---- the crossing list

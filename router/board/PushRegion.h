@@ -117,10 +117,9 @@ public:
     bool hasDanglingEnd() const { return danglingEnd_; }
 
 private:
-    // The line of the polyline from which a detour starts at a trace end
-    // inside the region, given the border line it goes to: the end's own
-    // line, or the end segment's line when the former meets the border line
-    // only far from the region; none when neither meets it near.
+    // The line from which a detour starts at a trace end inside the region
+    // (the end's own line), given the border line it goes to; none when the
+    // two meet only far from the region (nearly parallel lines).
     static std::optional<int> endEntryLine(const geometry::LineChain& polyline, bool atStart,
                                            const geometry::ConvexPolygonShape& grown, int borderIndex);
     // Crossing a lies before crossing b along the border (the sort order).

@@ -279,29 +279,32 @@ TEST(PushRegion, TraceEndsInsideTheRegion) {
     EXPECT_FALSE(region.nextDetour());
 }
 
-TEST(PushRegion, DetourFromATraceEndStaysAtTheRegion) {
+TEST(PushRegion, TraceEndWhoseLineMissesTheBorderNearTheRegionBlocks) {
     // A diagonal segment's region; a trace of net 2 comes up across its
     // long side and turns square to it to end inside at a via. The line
-    // through the end (square to the last segment) runs nearly parallel to
-    // the border line nearest the end: the detour must not start where the
-    // two meet, far out towards the coordinate limit. Both orientations of
-    // the trace: the end inside is its last corner, then its first.
+    // through the end (square to the last segment), where its detour would
+    // start, runs nearly parallel to the border line nearest the end and
+    // meets it only far out towards the coordinate limit: no detour can
+    // start there, the trace blocks the push. Both orientations of the
+    // trace: the end inside is its last corner, then its first.
     const std::vector<IntegerPoint> corners = {{9000, -30000}, {9000, -9800}, {9300, -9500}};
+    const auto shape = segmentShape({0, 0}, {20000, -19990}, 1000);
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "end inside at the first corner" : "end inside at the last corner");
         TestBoard b = BoardBuilder().clearance(100).build();
-        b.trace(reversed ? std::vector<IntegerPoint>(corners.rbegin(), corners.rend()) : corners, 0, 50, {2});
+        const PathTracePtr trace =
+            b.trace(reversed ? std::vector<IntegerPoint>(corners.rbegin(), corners.rend()) : corners, 0, 50, {2});
         b.via({9300, -9500}, 200, {2});
-        const auto shape = segmentShape({0, 0}, {20000, -19990}, 1000);
         geometry::DiagnosticsCapture capture;
         PushRegion region(shape, 0, net1, 1, BorderPosition::atPoint(*shape, RealPoint(0, 0)), b.board());
-        ASSERT_TRUE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
-        ASSERT_EQ(region.getPairCount(), 1);
-        const PathTracePtr detour = region.nextDetour();
-        ASSERT_TRUE(detour);
-        const geometry::AxisBox near = shape->boundingBox().enlarged(1000);
-        for (const RealPoint& corner : detour->getPolyline()->floatCorners())
-            EXPECT_TRUE(near.containsInside(corner.round())) << corner.toString();
+        EXPECT_FALSE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+        EXPECT_EQ(region.getBlockingItem(), trace);
+        TracePushHelper pusher(b.board());
+        EXPECT_FALSE(pusher.canPushSegment(shape, BorderPosition::atPoint(*shape, RealPoint(0, 0)), std::nullopt, 0,
+                                           net1, 1, 20, 5, 5, nullptr));
+        const geometry::LinePiece piece =
+            *geometry::LinePiece::fromPolyline(geometry::LineChain({0, 0}, {20000, -19990}), 1);
+        EXPECT_EQ(TracePushHelper::pushCost(b.board(), piece, true, 0, net1, 1000, 1, 20, 5), 0.0);
         EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
     }
 }
