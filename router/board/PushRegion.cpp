@@ -148,11 +148,14 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         const BorderPosition nearest = BorderPosition::atPoint(grown, point);
         if (!nearest.isNone()) {
             const std::optional<int> lineIndex = endEntryLine(*trace->getPolyline(), atStart, grown, nearest.borderIndex());
-            if (!lineIndex) {
+            // The pusher's own traces get no detour: their crossings only
+            // keep the others' apart until they are dropped.
+            if (!lineIndex && detoured) {
                 blockingItem_ = trace;
                 return false;
             }
-            addCrossing(trace, *lineIndex, nearest.borderIndex(), point);
+            addCrossing(trace, lineIndex.value_or(atStart ? 0 : trace->getPolyline()->lineCount() - 1),
+                        nearest.borderIndex(), point);
         }
     } else if (contacts.empty()) {
         danglingEnd_ = true;
