@@ -147,15 +147,15 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         const geometry::RealPoint point = corner.toFloat();
         const BorderPosition nearest = BorderPosition::atPoint(grown, point);
         if (!nearest.isNone()) {
-            const std::optional<int> lineIndex = endEntryLine(*trace->getPolyline(), atStart, grown, nearest.borderIndex());
+            const int lineIndex = atStart ? 0 : trace->getPolyline()->lineCount() - 1;
             // The pusher's own traces get no detour: their crossings only
             // keep the others' apart until they are dropped.
-            if (!lineIndex && detoured) {
+            if (detoured &&
+                !meetsBorderNearRegion(trace->getPolyline()->line(lineIndex), grown, nearest.borderIndex())) {
                 blockingItem_ = trace;
                 return false;
             }
-            addCrossing(trace, lineIndex.value_or(atStart ? 0 : trace->getPolyline()->lineCount() - 1),
-                        nearest.borderIndex(), point);
+            addCrossing(trace, lineIndex, nearest.borderIndex(), point);
         }
     } else if (contacts.empty()) {
         danglingEnd_ = true;
@@ -166,22 +166,18 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
     return true;
 }
 
-std::optional<int> PushRegion::endEntryLine(const geometry::LineChain& polyline, bool atStart,
-                                            const geometry::ConvexPolygonShape& grown, int borderIndex) {
-    const int lineIndex = atStart ? 0 : polyline.lineCount() - 1;
-    const geometry::Line& line = polyline.line(lineIndex);
+bool PushRegion::meetsBorderNearRegion(const geometry::Line& line, const geometry::ConvexPolygonShape& grown,
+                                       int borderIndex) {
     const geometry::Line border = grown.borderLine(borderIndex);
     // A parallel border line drops out of the detour, which then starts on
     // the next one.
-    if (line.isParallel(border)) return lineIndex;
+    if (line.isParallel(border)) return true;
     // The detour's first corner is where the two lines meet: at the region,
     // not far out where a line nearly parallel to the border reaches it.
     const geometry::AxisBox box = grown.boundingBox();
     const geometry::RealPoint p = line.intersectionApprox(border);
-    if (p.x < box.lowerLeft().x - 1.0 || p.x > box.upperRight().x + 1.0 || p.y < box.lowerLeft().y - 1.0 ||
-        p.y > box.upperRight().y + 1.0)
-        return std::nullopt;
-    return lineIndex;
+    return p.x >= box.lowerLeft().x - 1.0 && p.x <= box.upperRight().x + 1.0 && p.y >= box.lowerLeft().y - 1.0 &&
+           p.y <= box.upperRight().y + 1.0;
 }
 
 // ---- the crossing list

@@ -117,11 +117,11 @@ public:
     bool hasDanglingEnd() const { return danglingEnd_; }
 
 private:
-    // The line from which a detour starts at a trace end inside the region
-    // (the end's own line), given the border line it goes to; none when the
-    // two meet only far from the region (nearly parallel lines).
-    static std::optional<int> endEntryLine(const geometry::LineChain& polyline, bool atStart,
-                                           const geometry::ConvexPolygonShape& grown, int borderIndex);
+    // The detour from a trace end inside the region starts on the end's own
+    // line where it meets the border line: false when the two meet only far
+    // from the region (nearly parallel lines).
+    static bool meetsBorderNearRegion(const geometry::Line& line, const geometry::ConvexPolygonShape& grown,
+                                      int borderIndex);
     // Crossing a lies before crossing b along the border (the sort order).
     bool before(int borderIndexA, const geometry::RealPoint& a, int borderIndexB,
                 const geometry::RealPoint& b) const;
