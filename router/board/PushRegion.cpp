@@ -151,7 +151,8 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
             // The pusher's own traces get no detour: their crossings only
             // keep the others' apart until they are dropped.
             if (detoured &&
-                !meetsBorderNearRegion(trace->getPolyline()->line(lineIndex), grown, nearest.borderIndex())) {
+                !meetsBorderWithin(trace->getPolyline()->line(lineIndex), grown, nearest.borderIndex(),
+                                   board_->getBoardBox())) {
                 blockingItem_ = trace;
                 return false;
             }
@@ -166,18 +167,17 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
     return true;
 }
 
-bool PushRegion::meetsBorderNearRegion(const geometry::Line& line, const geometry::ConvexPolygonShape& grown,
-                                       int borderIndex) {
+bool PushRegion::meetsBorderWithin(const geometry::Line& line, const geometry::ConvexPolygonShape& grown,
+                                   int borderIndex, const geometry::AxisBox& bounds) {
     const geometry::Line border = grown.borderLine(borderIndex);
     // A parallel border line drops out of the detour, which then starts on
     // the next one.
     if (line.isParallel(border)) return true;
-    // The detour's first corner is where the two lines meet: at the region,
+    // The detour's first corner is where the two lines meet: on the board,
     // not far out where a line nearly parallel to the border reaches it.
-    const geometry::AxisBox box = grown.boundingBox();
     const geometry::RealPoint p = line.intersectionApprox(border);
-    return p.x >= box.lowerLeft().x - 1.0 && p.x <= box.upperRight().x + 1.0 && p.y >= box.lowerLeft().y - 1.0 &&
-           p.y <= box.upperRight().y + 1.0;
+    return p.x >= bounds.lowerLeft().x && p.x <= bounds.upperRight().x && p.y >= bounds.lowerLeft().y &&
+           p.y <= bounds.upperRight().y;
 }
 
 // ---- the crossing list
