@@ -7,9 +7,11 @@
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches]
 //                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
+//                 [--diagnostics 0..3]
 //
 // Planes are poured apart as in `boardtool route` unless --planes-whole.
 #include "router/board/CopperArea.h"
+#include "router/board/DiagnosticsLevel.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
 #include "router/board/RouterBoard.h"
@@ -91,7 +93,7 @@ std::string netName(const board::RouterBoard& board, int net) {
 
 int usage() {
     std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches] "
-                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]\n";
+                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n";
     return 2;
 }
 
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     bool planesAsPoured = true;
     std::optional<int> passes;
     std::optional<board::AngleRule> angle;
+    std::optional<int> diagnostics;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
         else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
         else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
+        else if (option == "--diagnostics" && hasValue) diagnostics = std::clamp(std::atoi(argv[++i]), 0, 3);
         else if (option == "--angle" && hasValue) {
             const std::string value = argv[++i];
             angle = value == "90" ? board::AngleRule::ORTHOGONAL_90
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     board::RouterBoard& board = *target.board();
+    if (diagnostics) board.setTestLevel(board::diagnosticsLevelValues()[static_cast<std::size_t>(*diagnostics)]);
     board::RoutingJobSettings settings = target.routingJobSettings() ? *target.routingJobSettings()
                                                                      : routing::BoardJobSettings::defaultsFor(board);
     if (passes) settings.setMaxRoutingPasses(*passes);

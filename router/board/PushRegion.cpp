@@ -144,10 +144,20 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         }
     }
     if (contacts.size() == 1) {
-        const int lineIndex = atStart ? 0 : trace->getPolyline()->lineCount() - 1;
         const geometry::RealPoint point = corner.toFloat();
         const BorderPosition nearest = BorderPosition::atPoint(grown, point);
-        if (!nearest.isNone()) addCrossing(trace, lineIndex, nearest.borderIndex(), point);
+        if (!nearest.isNone()) {
+            const int lineIndex = atStart ? 0 : trace->getPolyline()->lineCount() - 1;
+            // The pusher's own traces get no detour: their crossings only
+            // keep the others' apart until they are dropped.
+            if (detoured &&
+                !meetsBorderWithin(trace->getPolyline()->line(lineIndex), grown, nearest.borderIndex(),
+                                   board_->getBoardBox())) {
+                blockingItem_ = trace;
+                return false;
+            }
+            addCrossing(trace, lineIndex, nearest.borderIndex(), point);
+        }
     } else if (contacts.empty()) {
         danglingEnd_ = true;
     } else if (detoured && std::all_of(contacts.begin(), contacts.end(),
@@ -155,6 +165,19 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
         branchPoint_ = true;
     }
     return true;
+}
+
+bool PushRegion::meetsBorderWithin(const geometry::Line& line, const geometry::ConvexPolygonShape& grown,
+                                   int borderIndex, const geometry::AxisBox& bounds) {
+    const geometry::Line border = grown.borderLine(borderIndex);
+    // A parallel border line drops out of the detour, which then starts on
+    // the next one.
+    if (line.isParallel(border)) return true;
+    // The detour's first corner is where the two lines meet: on the board,
+    // not far out where a line nearly parallel to the border reaches it.
+    const geometry::RealPoint p = line.intersectionApprox(border);
+    return p.x >= bounds.lowerLeft().x && p.x <= bounds.upperRight().x && p.y >= bounds.lowerLeft().y &&
+           p.y <= bounds.upperRight().y;
 }
 
 // ---- the crossing list

@@ -117,6 +117,11 @@ public:
     bool hasDanglingEnd() const { return danglingEnd_; }
 
 private:
+    // The detour from a trace end inside the region starts on the end's own
+    // line where it meets the border line: false when the two meet outside
+    // the bounds (the board's box), as nearly parallel lines do.
+    static bool meetsBorderWithin(const geometry::Line& line, const geometry::ConvexPolygonShape& grown,
+                                  int borderIndex, const geometry::AxisBox& bounds);
     // Crossing a lies before crossing b along the border (the sort order).
     bool before(int borderIndexA, const geometry::RealPoint& a, int borderIndexB,
                 const geometry::RealPoint& b) const;

@@ -279,6 +279,42 @@ TEST(PushRegion, TraceEndsInsideTheRegion) {
     EXPECT_FALSE(region.nextDetour());
 }
 
+TEST(PushRegion, TraceEndWhoseLineMissesTheBorderNearTheRegionBlocks) {
+    // A diagonal segment's region; a trace of net 2 comes up across its
+    // long side and turns square to it to end inside at a via. The line
+    // through the end (square to the last segment), where its detour would
+    // start, runs nearly parallel to the border line nearest the end and
+    // meets it only far out towards the coordinate limit: no detour can
+    // start there, the trace blocks the push. Both orientations of the
+    // trace: the end inside is its last corner, then its first. A trace of
+    // the pusher's own net gets no detour and blocks nothing.
+    const std::vector<IntegerPoint> corners = {{9000, -30000}, {9000, -9800}, {9300, -9500}};
+    const auto shape = segmentShape({0, 0}, {20000, -19990}, 1000);
+    for (const int net : {2, 1}) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE("net " + std::to_string(net) +
+                         (reversed ? ", end inside at the first corner" : ", end inside at the last corner"));
+            TestBoard b = BoardBuilder().clearance(100).build();
+            const PathTracePtr trace =
+                b.trace(reversed ? std::vector<IntegerPoint>(corners.rbegin(), corners.rend()) : corners, 0, 50, {net});
+            b.via({9300, -9500}, 200, {net});
+            const bool blocks = net != 1;
+            geometry::DiagnosticsCapture capture;
+            PushRegion region(shape, 0, net1, 1, BorderPosition::atPoint(*shape, RealPoint(0, 0)), b.board());
+            EXPECT_EQ(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true), !blocks);
+            EXPECT_EQ(region.getBlockingItem(), blocks ? trace : nullptr);
+            TracePushHelper pusher(b.board());
+            EXPECT_EQ(pusher.canPushSegment(shape, BorderPosition::atPoint(*shape, RealPoint(0, 0)), std::nullopt, 0,
+                                            net1, 1, 20, 5, 5, nullptr),
+                      !blocks);
+            const geometry::LinePiece piece =
+                *geometry::LinePiece::fromPolyline(geometry::LineChain({0, 0}, {20000, -19990}), 1);
+            EXPECT_EQ(TracePushHelper::pushCost(b.board(), piece, true, 0, net1, 1000, 1, 20, 5) > 0.0, !blocks);
+            EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+        }
+    }
+}
+
 TEST(PushRegion, SameNets) {
     const std::vector<int> a{1, 2}, b{2, 1}, c{1}, d{1, 3};
     EXPECT_TRUE(PushRegion::sameNets(a, b));
