@@ -15,19 +15,9 @@ using EdgePool = ThreadBlockPool<sizeof(CEdge), alignof(CEdge)>;
 
 } // namespace
 
-void* CEdge::operator new(std::size_t size) {
-    if (size == sizeof(CEdge)) return EdgePool::Allocate();
-    return ::operator new(size);
-}
+void* CEdge::operator new(std::size_t size) { return EdgePool::AllocateSized(size); }
 
-void CEdge::operator delete(void* p, std::size_t size) noexcept {
-    if (!p) return;
-    if (size == sizeof(CEdge)) {
-        EdgePool::Free(p);
-        return;
-    }
-    ::operator delete(p);
-}
+void CEdge::operator delete(void* p, std::size_t size) noexcept { EdgePool::FreeSized(p, size); }
 
 const CAngle CEdge::AngleTolerance = CAngle::FromDegrees(0.025);
 const CAngle CEdge::InsertTolerance = CAngle(2 * CAngle::FromDegrees(0.025).Value());

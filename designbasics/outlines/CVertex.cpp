@@ -14,19 +14,9 @@ using VertexPool = ThreadBlockPool<sizeof(CVertex), alignof(CVertex)>;
 
 } // namespace
 
-void* CVertex::operator new(std::size_t size) {
-    if (size == sizeof(CVertex)) return VertexPool::Allocate();
-    return ::operator new(size);
-}
+void* CVertex::operator new(std::size_t size) { return VertexPool::AllocateSized(size); }
 
-void CVertex::operator delete(void* p, std::size_t size) noexcept {
-    if (!p) return;
-    if (size == sizeof(CVertex)) {
-        VertexPool::Free(p);
-        return;
-    }
-    ::operator delete(p);
-}
+void CVertex::operator delete(void* p, std::size_t size) noexcept { VertexPool::FreeSized(p, size); }
 
 CVertex::CVertex(const CPoint& point) : m_point(point) {}
 

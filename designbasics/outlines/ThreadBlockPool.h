@@ -47,6 +47,18 @@ public:
 #endif
     }
 
+    // For a pooled class's own new and delete: an object of another size
+    // (a derived class) goes to the heap.
+    static void* AllocateSized(std::size_t size) { return size == Size ? Allocate() : ::operator new(size); }
+    static void FreeSized(void* p, std::size_t size) noexcept {
+        if (!p) return;
+        if (size == Size) {
+            Free(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+
 private:
     union Slot {
         Slot* next;
