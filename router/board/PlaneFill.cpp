@@ -128,9 +128,9 @@ BgMulti outlineOf(const CopperArea& area);
 // one keeps clear of it. The design file carries no order of the pours;
 // where two overlap, the smaller is commonly the one given precedence (an
 // island of a supply inside a ground plane).
-bool poursFirst(const CopperArea& other, const CopperArea& area) {
+bool poursFirst(const CopperArea& other, const CopperArea& area, double areaSize) {
     if (other.getLayer() != area.getLayer() || other.sharesNetWith(area)) return false;
-    return bg::area(outlineOf(other)) < bg::area(outlineOf(area));
+    return bg::area(outlineOf(other)) < areaSize;
 }
 
 BgMulti outlineOf(const CopperArea& area) {
@@ -229,6 +229,9 @@ struct PlaneFill::TileInput {
     const BgMulti& outline;
     // The band the shrinking takes off along the outline, as hulls.
     const std::vector<BgPolygon>& borderBand;
+    // The size of the area's own outline, which decides which of two
+    // overlapping areas pours first.
+    double areaSize;
 };
 
 // Never changed once joined: board copies share it.
@@ -272,8 +275,9 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     for (const geometry::TreeSearchHit& hit : hits) {
         auto* item = dynamic_cast<const BoardItem*>(hit.object);
         if (!item || item == &area) continue;
-        if (item->isCopperArea() && !poursFirst(static_cast<const CopperArea&>(*item), area)) continue;
         if (!item->boundingBox().overlaps(areaBox)) continue;
+        if (item->isCopperArea() && !poursFirst(static_cast<const CopperArea&>(*item), area, input.areaSize))
+            continue;
         items.push_back(item);
     }
     std::sort(items.begin(), items.end(), [](const BoardItem* a, const BoardItem* b) { return a->getId() < b->getId(); });
@@ -483,7 +487,7 @@ void PlaneFill::refresh(const CopperArea& area) {
     const BgMulti& outline = *pieces->outline;
     std::vector<BgPolygon> band;
     addBorderBand(outline, margin_, band);
-    const TileInput input{area, *board, outline, band};
+    const TileInput input{area, *board, outline, band, bg::area(outlineOf(area))};
     if (keep) {
         for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->tiles[t]->reach);
     } else {
