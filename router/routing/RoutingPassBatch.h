@@ -97,6 +97,10 @@ public:
         bool noFanout = false;
         bool squareRipupGrowth = false;
         bool partingCheck = true;
+        // By net: how often its routes ripped up others, how often others
+        // ripped it up (the pass job's rip history, which raises the rip-up
+        // cost of a net caught in a cycle).
+        std::map<int, std::pair<int, int>> ripHistory;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.
