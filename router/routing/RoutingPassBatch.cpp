@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -24,6 +25,14 @@ namespace {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time of the calling thread: a trial's own work, whatever
+// else the machine runs.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The boxes (per layer) of the items, grown by the largest clearance of
@@ -108,8 +117,10 @@ struct RoutingPassBatch::Trial {
     int ripped = 0;
     std::set<int> rippedNets;
     Change change;
-    // The trial's time on its thread (figures only).
+    // The trial's time on its thread, and the processor time it took
+    // (figures only).
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
 };
 
 RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int threads)
@@ -253,6 +264,7 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
                 ~Release() { replica.endTurn(); }
             } release{*replica};
             const auto started = std::chrono::steady_clock::now();
+            const double cpuStarted = threadCpuSeconds();
             try {
                 routeOnReplica(trialHost, *basis, key, passNumber, layers, *trial);
             } catch (...) {
@@ -261,6 +273,7 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
                 throw;
             }
             trial->seconds = secondsSince(started);
+            trial->cpuSeconds = threadCpuSeconds() - cpuStarted;
             return OptimizeTrials::Outcome{};
         });
     trials_->submit(static_cast<int>(r));
@@ -281,9 +294,10 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     const std::shared_ptr<Trial> trial = underWay_.front();
     underWay_.pop_front();
     counters_.trialSeconds += trial->seconds;
-    counters_.scheduledSeconds += schedules_[0].run(trial->startedAt[0], trial->seconds);
+    counters_.trialCpuSeconds += trial->cpuSeconds;
+    counters_.scheduledSeconds += schedules_[0].run(trial->startedAt[0], trial->cpuSeconds);
     for (std::size_t k = 0; k < counters_.scheduledOn.size(); ++k)
-        counters_.scheduledOn[k] += schedules_[k + 1].run(trial->startedAt[k + 1], trial->seconds);
+        counters_.scheduledOn[k] += schedules_[k + 1].run(trial->startedAt[k + 1], trial->cpuSeconds);
     if (host_->isStopRequested()) {
         dropTrials();
         return {};

@@ -76,10 +76,12 @@ public:
         long inFlightSum = 0;     // trials under way, summed over the decisions
         double waitSeconds = 0.0; // the pass job's thread waiting for trials
         double trialSeconds = 0.0; // the trials' own time, summed over the threads
+        double trialCpuSeconds = 0.0; // the processor time they took
         double inPlaceSeconds = 0.0; // connections routed on the real board
         // The trials scheduled on the threads given as they were started and
-        // decided, each taking the time it took: the wall time of the passes'
-        // trials on an idle machine (on a loaded one waitSeconds is longer).
+        // decided, each taking the processor time it took: the wall time of
+        // the passes' trials on an idle machine, also when measured on a
+        // loaded one (there waitSeconds is longer).
         double scheduledSeconds = 0.0;
         // The same on 1, 2, 4, 8 and 16 threads: the sequence of trials and
         // decisions is the same for any number.
