@@ -81,12 +81,17 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             const RoutingPassBatch::Counters& counters = job.batchCounters();
             EXPECT_GT(counters.applied, boardCase.nets / 2);
             EXPECT_EQ(counters.routedInPlace, 0);
+            // The crossing nets' copies meet those of other nets decided
+            // before them: their items were checked against the board, and
+            // none that breached went in (below).
+            if (boardCase.nets == 16) EXPECT_GT(counters.checkedIn + counters.checkedBack, 0);
             // What went in from the copies breaches no clearance.
             int breaches = 0;
             jb.b->forEachItem([&](const board::BoardItemPtr& item) { breaches += item->violationCount(); });
             EXPECT_EQ(breaches, 0);
             Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress(),
-                          {counters.trials, counters.applied, counters.deferred}};
+                          {counters.trials, counters.applied, counters.deferred, counters.checkedIn,
+                           counters.checkedBack}};
             jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
             results.push_back(std::move(result));
         }
