@@ -241,14 +241,14 @@ int main(int argc, char** argv) {
         }
         if (batches) {
             const auto& c = passJob.batchCounters();
-            std::printf("batches: trials %d applied %d deferred %d in place %d; waited %.1f s, trials %.1f s, "
-                        "in place %.1f s, mean under way %.1f\n",
+            std::printf("batches: trials %d applied %d deferred %d in place %d; waited %.1f s, trials %.1f s "
+                        "(cpu %.1f s), in place %.1f s, mean under way %.1f\n",
                         c.trials, c.applied, c.deferred, c.routedInPlace, c.waitSeconds, c.trialSeconds,
-                        c.inPlaceSeconds,
+                        c.trialCpuSeconds, c.inPlaceSeconds,
                         c.applied + c.deferred > 0 ? static_cast<double>(c.inFlightSum) /
                                                          (c.applied + c.deferred + c.routedInPlace)
                                                    : 0.0);
-            std::printf("batches' trials scheduled on 1 / 2 / 4 / 8 / 16 idle threads:");
+            std::printf("batches' trials (cpu) scheduled on 1 / 2 / 4 / 8 / 16 idle threads:");
             for (const double t : c.scheduledOn) std::printf(" %.1f", t);
             std::printf(" s (in place %.1f s besides)\n", c.inPlaceSeconds);
         }

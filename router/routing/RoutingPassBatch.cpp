@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -24,6 +25,14 @@ namespace {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time of the calling thread: a trial's own work, whatever
+// else the machine runs.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The boxes (per layer) of the items, grown by the largest clearance of
@@ -70,7 +79,7 @@ bool regionsMeet(const RoutingPassBatch::Region& a, const RoutingPassBatch::Regi
 
 // A copy of a trace or via of another board, with that id, on the board:
 // a via takes the board's own padstack of the same number.
-void insertCopy(board::RouterBoard& board, const board::BoardItem& item, int id) {
+board::BoardItemPtr insertCopy(board::RouterBoard& board, const board::BoardItem& item, int id) {
     board::BoardItemPtr copy = item.copy(id);
     const designfile::Padstacks* padstacks = board.library().padstacks().get();
     if (copy->isVia() && padstacks != nullptr) {
@@ -78,6 +87,7 @@ void insertCopy(board::RouterBoard& board, const board::BoardItem& item, int id)
         via.setPadstack(padstacks->get(via.getPadstack()->number()));
     }
     board.insertItem(copy);
+    return copy;
 }
 
 } // namespace
@@ -89,6 +99,17 @@ struct RoutingPassBatch::Change {
     std::vector<int> removedIds;
     board::ItemList added;
     Region region;
+    // The nets of the items removed and added.
+    std::set<int> nets;
+    // A trial's: by added item, the clearance breaches it had on the copy.
+    std::vector<int> breaches;
+};
+
+// What a decision changed on the real board: the region and the nets of the
+// items it removed and added.
+struct RoutingPassBatch::Claim {
+    Region region;
+    std::set<int> nets;
 };
 
 // A connection routed on a replica.
@@ -108,8 +129,10 @@ struct RoutingPassBatch::Trial {
     int ripped = 0;
     std::set<int> rippedNets;
     Change change;
-    // The trial's time on its thread (figures only).
+    // The trial's time on its thread, and the processor time it took
+    // (figures only).
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
 };
 
 RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int threads)
@@ -253,6 +276,7 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
                 ~Release() { replica.endTurn(); }
             } release{*replica};
             const auto started = std::chrono::steady_clock::now();
+            const double cpuStarted = threadCpuSeconds();
             try {
                 routeOnReplica(trialHost, *basis, key, passNumber, layers, *trial);
             } catch (...) {
@@ -261,6 +285,7 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
                 throw;
             }
             trial->seconds = secondsSince(started);
+            trial->cpuSeconds = threadCpuSeconds() - cpuStarted;
             return OptimizeTrials::Outcome{};
         });
     trials_->submit(static_cast<int>(r));
@@ -281,9 +306,10 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     const std::shared_ptr<Trial> trial = underWay_.front();
     underWay_.pop_front();
     counters_.trialSeconds += trial->seconds;
-    counters_.scheduledSeconds += schedules_[0].run(trial->startedAt[0], trial->seconds);
+    counters_.trialCpuSeconds += trial->cpuSeconds;
+    counters_.scheduledSeconds += schedules_[0].run(trial->startedAt[0], trial->cpuSeconds);
     for (std::size_t k = 0; k < counters_.scheduledOn.size(); ++k)
-        counters_.scheduledOn[k] += schedules_[k + 1].run(trial->startedAt[k + 1], trial->seconds);
+        counters_.scheduledOn[k] += schedules_[k + 1].run(trial->startedAt[k + 1], trial->cpuSeconds);
     if (host_->isStopRequested()) {
         dropTrials();
         return {};
@@ -301,18 +327,38 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     // What the copy removed must still be there: a decision since that took
     // it away has claimed its region too, but the check costs little.
     const auto present = [&board](int id) { return board.getItemById(id) != nullptr; };
+    // A decision since whose region meets the copy's changes: when it
+    // changed items of the same nets, the copy's path may join or part what
+    // it no longer should; otherwise the path goes in when it breaches
+    // nothing that it did not breach on the copy (the boxes of the regions
+    // meet far more often than the items do).
     bool meets = false;
-    for (std::size_t d = static_cast<std::size_t>(trial->since - claimsBase_); d < claims_.size() && !meets; ++d)
-        meets = regionsMeet(trial->change.region, claims_[d]);
-    if (meets || !std::all_of(trial->change.removedIds.begin(), trial->change.removedIds.end(), present)) {
+    bool sameNets = false;
+    for (std::size_t d = static_cast<std::size_t>(trial->since - claimsBase_); d < claims_.size() && !sameNets; ++d) {
+        const Claim& claim = claims_[d];
+        if (!regionsMeet(trial->change.region, claim.region)) continue;
+        meets = true;
+        sameNets = std::any_of(claim.nets.begin(), claim.nets.end(),
+                               [&trial](int net) { return trial->change.nets.contains(net); });
+    }
+    const auto deferTrial = [&] {
         // Tried again on a replica that holds what the decisions since did.
         ++counters_.deferred;
         queue.push_front(connection);
         endChange(nullptr);
         return results;
-    }
+    };
+    if (sameNets || !std::all_of(trial->change.removedIds.begin(), trial->change.removedIds.end(), present))
+        return deferTrial();
     beginChange();
-    results.push_back(apply(connection, *trial));
+    std::optional<Result> applied = apply(connection, *trial, meets);
+    if (!applied) {
+        takeBackChange();
+        ++counters_.checkedBack;
+        return deferTrial();
+    }
+    if (meets) ++counters_.checkedIn;
+    results.push_back(std::move(*applied));
     endChange(&trial->change.region);
     ++counters_.applied;
     return results;
@@ -333,22 +379,36 @@ void RoutingPassBatch::beginChange() {
     board.newSnapshot();
 }
 
+void RoutingPassBatch::takeBackChange() {
+    board::RouterBoard& board = host_->board();
+    const auto lock = board.writeLock();
+    board.undo(nullptr);
+    // Nobody may redo what was taken back.
+    board.newSnapshot();
+    board.popSnapshot();
+}
+
 void RoutingPassBatch::endChange(const Region* region) {
     ++decisions_;
-    claims_.push_back(region != nullptr ? *region : Region{});
+    board::ItemList added;
+    board::ItemList removed;
+    Claim claim;
+    if (region != nullptr) {
+        board::RouterBoard& board = host_->board();
+        const auto lock = board.writeLock();
+        board.itemStore().levelChanges(&added, &removed);
+        board.popSnapshot();
+        claim.region = *region;
+        for (const board::ItemList* items : {&added, &removed})
+            for (const board::BoardItemPtr& item : *items) claim.nets.insert(item->nets().begin(), item->nets().end());
+    }
+    claims_.push_back(std::move(claim));
     // Claims before the oldest trial under way are never looked at again.
     const int oldest = underWay_.empty() ? decisions_ : underWay_.front()->since;
     while (claimsBase_ < oldest && !claims_.empty()) {
         claims_.pop_front();
         ++claimsBase_;
     }
-    if (region == nullptr) return;
-    board::RouterBoard& board = host_->board();
-    const auto lock = board.writeLock();
-    board::ItemList added;
-    board::ItemList removed;
-    board.itemStore().levelChanges(&added, &removed);
-    board.popSnapshot();
     if (added.empty() && removed.empty()) return;
     copy_.reset();
     auto change = std::make_shared<Change>();
@@ -453,9 +513,13 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     trial.change.region.assign(layers, {});
     addToRegion(board, added, trial.change.region);
     addToRegion(board, removed, trial.change.region);
+    trial.change.nets.insert(net);
+    for (const board::ItemList* items : {&added, &removed})
+        for (const board::BoardItemPtr& i : *items) trial.change.nets.insert(i->nets().begin(), i->nets().end());
     for (const board::BoardItemPtr& r : removed) trial.change.removedIds.push_back(r->getId());
     for (const board::BoardItemPtr& a : added) {
         if (!a->isTrace() && !a->isVia()) return;
+        trial.change.breaches.push_back(a->violationCount());
         // Detached from the copy, which goes away with the trial.
         board::BoardItemPtr detached = a->copy(a->getId());
         detached->setBoard(nullptr);
@@ -492,7 +556,8 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
     return result;
 }
 
-RoutingPassBatch::Result RoutingPassBatch::apply(const Connection& connection, const Trial& trial) {
+std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection& connection, const Trial& trial,
+                                                                bool check) {
     board::RouterBoard& board = host_->board();
     Result result;
     result.itemId = connection.item->getId();
@@ -505,9 +570,12 @@ RoutingPassBatch::Result RoutingPassBatch::apply(const Connection& connection, c
     const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);
     for (const int id : trial.change.removedIds)
         if (const board::BoardItemPtr item = board.getItemById(id)) board.removeItem(item);
+    board::ItemList inserted;
     for (const board::BoardItemPtr& item : trial.change.added)
-        insertCopy(board, *item, board.designContext().idSource().nextId());
-    if (trial.planeMiss) job_->planeMissNets_.insert(connection.net);
+        inserted.push_back(insertCopy(board, *item, board.designContext().idSource().nextId()));
+    if (check)
+        for (std::size_t i = 0; i < inserted.size() && i < trial.change.breaches.size(); ++i)
+            if (inserted[i]->violationCount() > trial.change.breaches[i]) return std::nullopt;
     // Routed when the real board joins the item to what it was apart from.
     if (unconnected.empty() || !connection.item->isOnBoard()) {
         result.connected = trial.connected;
@@ -515,7 +583,10 @@ RoutingPassBatch::Result RoutingPassBatch::apply(const Connection& connection, c
         const board::ItemSet joined = connection.item->connectedItems(connection.net);
         result.connected = std::any_of(unconnected.begin(), unconnected.end(),
                                        [&joined](const board::BoardItemPtr& other) { return joined.contains(other); });
+        // What joined on the copy no longer does here.
+        if (check && !result.connected) return std::nullopt;
     }
+    if (trial.planeMiss) job_->planeMissNets_.insert(connection.net);
     return result;
 }
 

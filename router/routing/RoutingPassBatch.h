@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <condition_variable>
 #include <set>
 #include <utility>
@@ -33,7 +34,9 @@ class RoutingPassJob;
 // trials are decided in the order they were started: what a trial changed
 // (the items it removed and those it added) is done on the real board
 // unless its region, grown by the largest clearance, meets what the
-// decisions since its start changed; then the connection goes back to the
+// decisions since its start changed on the same nets, or the items it adds
+// breach there what they did not breach on its replica, or its path no
+// longer joins what it joined there; then the connection goes back to the
 // front of the queue. A connection whose changes hold more than traces and
 // vias is routed again on the real board. After every decision new trials
 // start, so a slow trial holds back only its own decision and the starts
@@ -70,16 +73,23 @@ public:
     struct Counters {
         int applied = 0;       // the copy's changes done on the real board
         int deferred = 0;      // tried again later: their region met an earlier one's
+        // Of the applied ones: their region met an earlier one's of other
+        // nets and their items breached nothing more on the board than on
+        // the copy. Of the deferred ones: they did.
+        int checkedIn = 0;
+        int checkedBack = 0;
         int routedInPlace = 0; // routed on the real board: no copy, or changes no copy carries
         // Where the time went (figures only: they never steer the routing).
         int trials = 0;           // connections routed on replicas
         long inFlightSum = 0;     // trials under way, summed over the decisions
         double waitSeconds = 0.0; // the pass job's thread waiting for trials
         double trialSeconds = 0.0; // the trials' own time, summed over the threads
+        double trialCpuSeconds = 0.0; // the processor time they took
         double inPlaceSeconds = 0.0; // connections routed on the real board
         // The trials scheduled on the threads given as they were started and
-        // decided, each taking the time it took: the wall time of the passes'
-        // trials on an idle machine (on a loaded one waitSeconds is longer).
+        // decided, each taking the processor time it took: the wall time of
+        // the passes' trials on an idle machine, also when measured on a
+        // loaded one (there waitSeconds is longer).
         double scheduledSeconds = 0.0;
         // The same on 1, 2, 4, 8 and 16 threads: the sequence of trials and
         // decisions is the same for any number.
@@ -97,6 +107,10 @@ public:
         bool noFanout = false;
         bool squareRipupGrowth = false;
         bool partingCheck = true;
+        // By net: how often its routes ripped up others, how often others
+        // ripped it up (the pass job's rip history, which raises the rip-up
+        // cost of a net caught in a cycle).
+        std::map<int, std::pair<int, int>> ripHistory;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.
@@ -130,6 +144,7 @@ public:
 private:
     struct Trial;
     struct Change;
+    struct Claim;
 
     // Routes the connection (item id, net) on the host's board, a replica,
     // and takes back what it did there. Runs on a worker thread.
@@ -147,6 +162,8 @@ private:
     // changed nothing (null) began none.
     void beginChange();
     void endChange(const Region* region);
+    // Takes back what was done on the real board since beginChange.
+    void takeBackChange();
     // Every replica is built again from a copy of the board.
     void dropReplicas();
     // The trials under way are told to stop, waited for and forgotten.
@@ -154,8 +171,11 @@ private:
 
     // The connection on the real board, its region recorded.
     Result routeInPlace(const Connection& connection, int passNumber, Region& region);
-    // Does the trial's changes on the real board.
-    Result apply(const Connection& connection, const Trial& trial);
+    // Does the trial's changes on the real board. With check, none when an
+    // item the copy added breaches more there than on the copy, or the
+    // path no longer joins what it joined there (then the caller takes the
+    // changes back).
+    std::optional<Result> apply(const Connection& connection, const Trial& trial, bool check);
 
     // What a replica needs to catch up with the real board.
     struct ReplicaSync {
@@ -185,9 +205,10 @@ private:
     std::unique_ptr<OptimizeTrials> trials_;
     // The trials under way, oldest first.
     std::deque<std::shared_ptr<Trial>> underWay_;
-    // The regions of the real board's changes, by decision number since
-    // the pass began; only those after the oldest trial's start are kept.
-    std::deque<Region> claims_;
+    // The regions and nets of the real board's changes, by decision number
+    // since the pass began; only those after the oldest trial's start are
+    // kept.
+    std::deque<Claim> claims_;
     int claimsBase_ = 0;
     int decisions_ = 0;
     std::vector<std::shared_ptr<Replica>> replicas_;

@@ -75,13 +75,16 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& ba
     planeMissNets_ = basis.planeMissNets;
     squareRipupGrowth_ = basis.squareRipupGrowth;
     partingCheck_ = basis.partingCheck;
+    for (const auto& [net, counts] : basis.ripHistory) ripHistory_[net] = {counts.first, counts.second};
 }
 
 RoutingPassJob::~RoutingPassJob() = default;
 
 RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
-    return {*settings_, layerTraceCosts_, stopRule_, planeMissNets_, startRipupCost_, noFanout_, squareRipupGrowth_,
-            partingCheck_};
+    std::map<int, std::pair<int, int>> history;
+    for (const auto& [net, h] : ripHistory_) history[net] = {h.rippedOthers, h.rippedByOthers};
+    return {*settings_, layerTraceCosts_,    stopRule_,     planeMissNets_,    startRipupCost_,
+            noFanout_,  squareRipupGrowth_, partingCheck_, std::move(history)};
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {

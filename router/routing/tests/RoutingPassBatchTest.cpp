@@ -81,12 +81,17 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             const RoutingPassBatch::Counters& counters = job.batchCounters();
             EXPECT_GT(counters.applied, boardCase.nets / 2);
             EXPECT_EQ(counters.routedInPlace, 0);
+            // The crossing nets' copies meet those of other nets decided
+            // before them: their items were checked against the board, and
+            // none that breached went in (below).
+            if (boardCase.nets == 16) EXPECT_GT(counters.checkedIn + counters.checkedBack, 0);
             // What went in from the copies breaches no clearance.
             int breaches = 0;
             jb.b->forEachItem([&](const board::BoardItemPtr& item) { breaches += item->violationCount(); });
             EXPECT_EQ(breaches, 0);
             Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress(),
-                          {counters.trials, counters.applied, counters.deferred}};
+                          {counters.trials, counters.applied, counters.deferred, counters.checkedIn,
+                           counters.checkedBack}};
             jb.b->forEachItem([&](const board::BoardItemPtr& item) { result.ids.push_back(item->getId()); });
             results.push_back(std::move(result));
         }
@@ -97,6 +102,56 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             EXPECT_EQ(results[i].progress, results.front().progress);
             EXPECT_EQ(results[i].decisions, results.front().decisions);
         }
+    }
+}
+
+// Net 1 must cross net 2's trace, which runs across nearly the whole board
+// on the top layer (the bottom layer is walled): ripping it up is cheap, the
+// way round its end long. After nets 1 and 2 have ripped each other up in
+// forty rounds, net 1's rip-up cost is saturated and it goes round: also
+// when its connection is routed on a copy of the board.
+TEST(RoutingPassBatchThreads, TrialsKeepTheRipUpCostOfANetInACycle) {
+    const struct {
+        bool batches;
+        bool cycle;
+        bool ripsExpected;
+    } cases[] = {
+        {false, false, true},
+        {true, false, true},
+        {false, true, false},
+        {true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.batches ? "batches" : "in place") + (c.cycle ? ", cycle" : ""));
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
+        jb.libraryPinPair(1, 0);
+        jb.libraryPin({0, -90000}, {2});
+        jb.libraryPin({0, 90000}, {2});
+        jb.b.trace({{0, -90000}, {0, 90000}}, 0, JobBoard::HALF_WIDTH, {2});
+        jb.wall(1);
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+        jb.settings.threads = 2;
+        jb.settings.passBatches = c.batches;
+        jb.settings.maxPasses = 1;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        for (int round = 0; c.cycle && round < 40; ++round) {
+            RoutingPassBatch::Result one;
+            one.net = 1;
+            one.rippedNets = {2};
+            job.noteRipUps(one);
+            RoutingPassBatch::Result two;
+            two.net = 2;
+            two.rippedNets = {1};
+            job.noteRipUps(two);
+        }
+        std::vector<RoutingPassBatch::Result> decided;
+        job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+            if (f.result.net == 1) decided.push_back(f.result);
+        });
+        job.run();
+        ASSERT_FALSE(decided.empty());
+        EXPECT_TRUE(decided.front().connected);
+        EXPECT_EQ(decided.front().ripped > 0, c.ripsExpected);
     }
 }
 
