@@ -95,8 +95,10 @@ double centreLineDistance(const Trace& trace, const geometry::ConvexPolygonShape
         if (!segment) continue;
         const geometry::ConvexPolygonShapePtr common = segment->intersection(shape);
         if (common && !common->isEmpty()) return 0.0;
-        for (int i = 0; i < segment->borderLineCount(); ++i) least = std::min(least, shape.distance(segment->floatCorner(i)));
-        for (int i = 0; i < shape.borderLineCount(); ++i) least = std::min(least, segment->distance(shape.floatCorner(i)));
+        for (int i = 0; i < segment->borderLineCount(); ++i)
+            least = std::min(least, shape.distance(segment->floatCorner(i)));
+        for (int i = 0; i < shape.borderLineCount(); ++i)
+            least = std::min(least, segment->distance(shape.floatCorner(i)));
     }
     return least;
 }

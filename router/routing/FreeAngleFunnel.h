@@ -18,7 +18,8 @@ inline std::optional<geometry::RealPoint> passCorner(const geometry::RealPoint& 
     const std::optional<geometry::RealPoint> ta = left ? a.leftTangentPoint(e, r) : a.rightTangentPoint(e, r);
     const std::optional<geometry::RealPoint> tb = left ? b.rightTangentPoint(e, r) : b.leftTangentPoint(e, r);
     if (!ta || !tb) return std::nullopt;
-    const std::optional<geometry::RealPoint> corner = geometry::RealLine(a, *ta).intersection(geometry::RealLine(b, *tb));
+    const std::optional<geometry::RealPoint> corner =
+        geometry::RealLine(a, *ta).intersection(geometry::RealLine(b, *tb));
     if (!corner || a.scalarProduct(*corner, b) <= 0.0 || b.scalarProduct(*corner, a) <= 0.0) return std::nullopt;
     return corner;
 }

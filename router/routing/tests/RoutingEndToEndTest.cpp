@@ -380,7 +380,9 @@ TEST(RoutingEndToEndPads, TraceIntoAPadTooNearAnotherIsNotKept) {
             const std::vector<geometry::RealPoint> corners =
                 static_cast<const board::PathTrace&>(*trace).getPolyline()->floatCorners();
             for (std::size_t i = 0; i + 1 < corners.size(); ++i)
-                EXPECT_GE(distanceToPointedPad(corners[i], corners[i + 1]), 4500.0 - 1.0) << "leg " << i << '\n' << after;
+                EXPECT_GE(distanceToPointedPad(corners[i], corners[i + 1]), 4500.0 - 1.0)
+                    << "leg " << i << '\n'
+                    << after;
         }
         EXPECT_EQ(first->violationCount(), 1) << after;
     }
