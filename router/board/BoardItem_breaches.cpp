@@ -87,10 +87,28 @@ geometry::ConvexPolygonShapePtr breachRegion(const BoardItem& item, const geomet
     return grown->intersection(*otherGrown);
 }
 
+// How near the trace's centre line comes to the shape.
+double centreLineDistance(const Trace& trace, const geometry::ConvexPolygonShape& shape) {
+    double least = std::numeric_limits<double>::infinity();
+    for (int s = 0; s + 1 < trace.cornerCount(); ++s) {
+        const geometry::ConvexPolygonShapePtr segment = trace.segmentShape(s);
+        if (!segment) continue;
+        const geometry::ConvexPolygonShapePtr common = segment->intersection(shape);
+        if (common && !common->isEmpty()) return 0.0;
+        for (int i = 0; i < segment->borderLineCount(); ++i)
+            least = std::min(least, shape.distance(segment->floatCorner(i)));
+        for (int i = 0; i < shape.borderLineCount(); ++i)
+            least = std::min(least, segment->distance(shape.floatCorner(i)));
+    }
+    return least;
+}
+
 // A trace's breach with an item that lies wholly within the breach of a pin
 // the trace ends on with the same item. The design put the two pads that
 // close (a pad exported without its cut-out); a trace entering its own pad
-// brings no copper nearer the other than the pad has already.
+// brings no copper nearer the other than the pad has already. The pad may
+// have lost a notch facing the other in the export, so the trace must also
+// come nowhere nearer the other than its own end in the pad does.
 bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geometry::ConvexPolygonShape& region,
                      int layer, const BreachRules& rules) {
     const double area = region.area();
@@ -104,6 +122,8 @@ bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geomet
                     if (obstacle.shapeLayer(m) != layer) continue;
                     const geometry::ConvexPolygonShapePtr obstacleShape = obstacle.treeShapeIn(rules.tree, m);
                     if (!obstacleShape) continue;
+                    if (centreLineDistance(trace, *obstacleShape) < obstacleShape->distance(corner.toFloat()) - 1.0)
+                        continue;
                     const geometry::ConvexPolygonShapePtr pinBreach =
                         breachRegion(*pin, *pinShape, obstacle, *obstacleShape, layer, rules);
                     if (!pinBreach || pinBreach->dimension() != 2) continue;

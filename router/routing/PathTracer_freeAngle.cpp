@@ -1,6 +1,7 @@
 #include "router/routing/PathTracer.h"
 
 #include "router/routing/CellPortal.h"
+#include "router/routing/FreeAngleFunnel.h"
 #include "router/routing/RouteCell.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
@@ -51,10 +52,7 @@ struct Funnel {
     // The corner where the legs a -> (past e on the left, left true) and
     // b -> (past e on the right) meet; sides exchanged for left false.
     OptPoint pass(const RealPoint& a, const RealPoint& b, const RealPoint& e, bool left) const {
-        const OptPoint ta = tangent(a, e, left);
-        const OptPoint tb = tangent(b, e, !left);
-        if (!ta || !tb) return std::nullopt;
-        return RealLine(a, *ta).intersection(RealLine(b, *tb));
+        return passCorner(a, b, e, left, r);
     }
 };
 

@@ -160,6 +160,10 @@ TEST(ClearanceBreachTest, TraceOnAPadThatTheDesignPutTooNearAnother) {
     } cases[] = {
         {"leaves its pad away from the other", {{150, 0}, {1500, 0}}, false},
         {"passes the other pad outside their breach", {{150, 0}, {150, 200}, {-1000, 200}}, true},
+        // Inside the pads' breach, but its side comes nearer the other pad
+        // than its end does (the exported pad may have lost a notch there).
+        {"leaves its pad slanting towards the other", {{150, 0}, {110, 300}}, true},
+        {"leaves its pad slanting away from the other", {{150, 0}, {190, 300}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

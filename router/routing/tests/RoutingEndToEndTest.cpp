@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <utility>
 
@@ -295,6 +297,94 @@ TEST(RoutingEndToEndPads, LongPadsTurnedOffTheRuleConnectAtTheirOuterEnds) {
         if (rule != AngleRule::ANY_ANGLE) {
             EXPECT_EQ(RouteChecker(b.board()).angleBreaches(rule), std::vector<std::string>{}) << after;
         }
+    }
+}
+
+// The distance from the segment a-b to the pointed pad of the jumper below:
+// the convex pentagon with its point at (2750, 0).
+double distanceToPointedPad(const geometry::RealPoint& a, const geometry::RealPoint& b) {
+    const std::array<std::pair<double, double>, 5> pad{
+        {{2750, 0}, {-2250, 7500}, {-12250, 7500}, {-12250, -7500}, {-2250, -7500}}};
+    const auto pointDistance = [&](double x, double y) {
+        bool inside = true;
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < pad.size(); ++i) {
+            const auto [x1, y1] = pad[i];
+            const auto [x2, y2] = pad[(i + 1) % pad.size()];
+            const double dx = x2 - x1, dy = y2 - y1;
+            // Counter-clockwise corners: a point on the right of an edge is outside.
+            if (dx * (y - y1) - dy * (x - x1) < 0.0) inside = false;
+            const double t = std::clamp(((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            least = std::min(least, std::hypot(x - x1 - t * dx, y - y1 - t * dy));
+        }
+        return inside ? 0.0 : least;
+    };
+    // Convex along the segment: a ternary search finds the least value.
+    double lo = 0.0, hi = 1.0;
+    const auto at = [&](double t) { return pointDistance(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)); };
+    for (int i = 0; i < 200; ++i) {
+        const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
+        if (at(m1) <= at(m2)) hi = m2;
+        else lo = m1;
+    }
+    return std::min({at(0.0), at(1.0), at(0.5 * (lo + hi))});
+}
+
+// A solder jumper whose second pad lost the notch that takes the first
+// pad's point in the export, so the design puts the two nearer than their
+// clearance. The search leaves the second pad along the first's clearance
+// border, nearer the first pad than the second pad's centre; the board's push
+// excuses that copper as lying within the pads' own breach. Such a trace is
+// a breach the host counts: it is not kept (the pads' own breach stays).
+TEST(RoutingEndToEndPads, TraceIntoAPadTooNearAnotherIsNotKept) {
+    using geometry::IntegerPoint;
+    using geometry::Point;
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE(ruleName(rule));
+        geometry::DiagnosticsCapture quiet;
+        board::testing::TestBoard b =
+            board::testing::BoardBuilder().angleRule(rule).layers(1).clearance(2500).nets(2).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(2500);
+        designfile::PartLibrary& library = b->library();
+        const designfile::PadstackPtr pointed = library.padstacks()->add(
+            "pointed",
+            {geometry::ConvexPolygonShape::fromCorners(
+                {Point(IntegerPoint(10000, 0)), Point(IntegerPoint(5000, 7500)), Point(IntegerPoint(-5000, 7500)),
+                 Point(IntegerPoint(-5000, -7500)), Point(IntegerPoint(5000, -7500))})},
+            false, false);
+        const designfile::PadstackPtr square =
+            library.padstacks()->add("square", {std::make_shared<const geometry::AxisBox>(-6500, -7500, 5000, 7500)},
+                                     false, false);
+        std::vector<designfile::PackagePin> pins;
+        pins.emplace_back("1", pointed->number(), geometry::IntegerVector(-7250, 0), 0.0);
+        pins.emplace_back("2", square->number(), geometry::IntegerVector(7250, 0), 0.0);
+        const auto package = std::make_shared<const designfile::Package>(
+            "jumper", 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
+            std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
+            library.padstacks());
+        const auto jumper = b->components().add("JP1", IntegerPoint(0, 0), 0.0, true, package, package, false);
+        const int one = 1, two = 2;
+        const board::ComponentPinPtr first = b->createPin(jumper->no(), 0, {&one, 1}, 1, board::LockLevel::NOT_LOCKED);
+        const board::ComponentPinPtr second = b->createPin(jumper->no(), 1, {&two, 1}, 1, board::LockLevel::NOT_LOCKED);
+        b.pin({-15300, -33540}, 5000, {2});
+        const RouteSettings settings = RouteSettings::forBoard(b.board());
+        const ConnectionOutcome outcome =
+            BoardRouting::routeItemConnection(b.board(), *second, settings, nullptr, std::nullopt, 500);
+        const std::string after = RouteChecker::canonicalDump(b.board());
+        EXPECT_TRUE(outcome == ConnectionOutcome::PATH_INSERTED || outcome == ConnectionOutcome::INSERT_FAILED)
+            << outcomeName(outcome);
+        // Plain arithmetic as well: no leg nearer the pointed pad than the
+        // square pad's centre (4500 from the point).
+        for (const auto& trace : b->allTraces()) {
+            EXPECT_EQ(trace->violationCount(), 0) << after;
+            const std::vector<geometry::RealPoint> corners =
+                static_cast<const board::PathTrace&>(*trace).getPolyline()->floatCorners();
+            for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+                EXPECT_GE(distanceToPointedPad(corners[i], corners[i + 1]), 4500.0 - 1.0)
+                    << "leg " << i << '\n'
+                    << after;
+        }
+        EXPECT_EQ(first->violationCount(), 1) << after;
     }
 }
 
