@@ -14,12 +14,16 @@
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/LinePiece.h"
+#include "router/geometry/LineChain.h"
+#include "router/board/PushLimits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace marrowick::routing {
@@ -292,6 +296,43 @@ TEST(TraceShoveCheckTest, DeferredRipupGoesBackWithItsCost) {
     }
 }
 
+TEST(TraceShoveCheckTest, PassageOnlyWhereThePushedTraceFits) {
+    // The trace between two pins of its net, shoved aside by a path that
+    // comes from below, runs along it and leaves below on the right: the
+    // trace goes round above. A pin of another net in the way of that
+    // detour leaves no passage; where the search offers one, the board's own
+    // check lets the path push its way through.
+    struct Case {
+        const char* name;
+        std::optional<geometry::IntegerPoint> foreignPin;
+        bool passage;
+    };
+    const Case cases[] = {
+        {"nothing in the way", std::nullopt, true},
+        {"pin where the detour goes", geometry::IntegerPoint{10000, 1000}, false},
+        {"pin beyond the detour", geometry::IntegerPoint{10000, 3000}, true},
+        {"pin below, between the path's legs", geometry::IntegerPoint{10000, -1400}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShoveScene s;
+        s.b.pin({0, 0}, 600, {2});
+        s.b.pin({20000, 0}, 600, {2});
+        if (c.foreignPin) s.b.pin(*c.foreignPin, 300);
+        EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+        bool passage = false;
+        SearchFrontier& frontier = s.host->searchScratch().frontier;
+        while (!frontier.empty()) passage = frontier.pop().portal == s.toBelowRight || passage;
+        EXPECT_EQ(passage, c.passage);
+        if (!passage) continue;
+        const std::vector<geometry::IntegerPoint> corners{{7500, -3000}, {7500, 0}, {12500, 0}, {12500, -3000}};
+        const int net = 1;
+        EXPECT_TRUE(s.b->canInsertTrace(geometry::LineChain::create(std::span<const geometry::IntegerPoint>(corners)),
+                                        200, 0, std::span<const int>(&net, 1), 1, board::PushLimits{20, 5, 5},
+                                        nullptr));
+    }
+}
+
 TEST(TraceShoveCheckTest, TouchesAtEnd) {
     struct Case {
         const char* name;
@@ -344,3 +385,4 @@ TEST(TraceShoveCheckTest, TouchesAtEnd) {
 
 } // namespace
 } // namespace marrowick::routing
+
