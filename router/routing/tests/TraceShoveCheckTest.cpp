@@ -78,7 +78,7 @@ struct ShoveScene {
     CellPortal* toBelowRight = nullptr;
     CellPortal* toAbove = nullptr;
 
-    explicit ShoveScene(int traceHalfWidth = 200)
+    explicit ShoveScene(int traceHalfWidth = 200, bool exitBelow = true)
         : b(BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(200).nets(2).build()) {
         b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
         trace = b.trace({{0, 0}, {20000, 0}}, 0, traceHalfWidth, {2});
@@ -90,10 +90,9 @@ struct ShoveScene {
         const int edge = obstacle->shape()->boundingBox().upperRight().y;
         CellArena& arena = host->arena();
         MaximalCell& below = arena.newMaximalCell(box(0, -5000, 8000, -edge), 0, 1);
-        MaximalCell& belowRight = arena.newMaximalCell(box(12000, -5000, 20000, -edge), 0, 2);
         MaximalCell& above = arena.newMaximalCell(box(0, edge, 20000, 5000), 0, 3);
         fromBelow = &link(below, *obstacle);
-        toBelowRight = &link(*obstacle, belowRight);
+        if (exitBelow) toBelowRight = &link(*obstacle, arena.newMaximalCell(box(12000, -5000, 20000, -edge), 0, 2));
         toAbove = &link(*obstacle, above);
         fromBelow->sectionLines(300.0);
     }
@@ -179,6 +178,19 @@ TEST(TraceShoveCheckTest, PassagesNeedTheRoom) {
     EXPECT_EQ(u.queued(), 0u);
 }
 
+TEST(TraceShoveCheckTest, NoPushRoomAskedWithoutAPassage) {
+    // Without the exit below no portal lies on the side the trace is
+    // shoved from: whatever the room, nothing could pass, and the board is
+    // not asked for it.
+    ShoveScene s(200, false);
+    FixedRoom room(5000.0);
+    s.host->usePushQueries(&room);
+    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+    EXPECT_EQ(s.checks(), 2);
+    EXPECT_TRUE(room.sides.empty());
+    EXPECT_EQ(s.queued(), 0u);
+}
+
 TEST(TraceShoveCheckTest, SideOfThePathChoosesTheChecks) {
     {
         ShoveScene s;
@@ -255,6 +267,41 @@ TEST(TraceShoveCheckTest, OverlapPortalCarriesTheSide) {
     EXPECT_EQ(farEnd, (std::vector<ShoveSide>{ShoveSide::SECOND_SIDE, ShoveSide::FIRST_SIDE}));
     for (const Portal* portal : edges)
         EXPECT_TRUE(portal == s.fromBelow || portal == s.toBelowRight || portal == s.toAbove);
+}
+
+TEST(TraceShoveCheckTest, RoomDecidesThePassages) {
+    // The scene of the overlap test, entered from the via at the right end:
+    // the passage over the far end needs a room without limit; along the
+    // trace, the passages reach as far as the room does.
+    struct Case {
+        double room;
+        int overFarEnd;
+        int alongTheTrace;
+    };
+    const Case cases[] = {{2147483647.0, 2, 13}, {30000.0, 0, 13}, {5000.0, 0, 4}, {100.0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        ShoveScene s;
+        FixedRoom room(c.room);
+        s.host->usePushQueries(&room);
+        const board::ViaPtr via = s.b.via({20000, 0}, 400, {2});
+        ObstacleCell* viaCell = ItemRouteData::of(*via).obstacleCell(*s.host, 0);
+        ASSERT_TRUE(viaCell);
+        CellPortal& fromVia = s.link(*viaCell, *s.obstacle);
+        CellPortal& toLeftEnd = s.link(*s.obstacle, s.host->arena().newMaximalCell(box(-1000, -1000, 1000, 1000), 0, 4));
+        fromVia.sectionLines(300.0);
+        FrontierEntry e;
+        e.portal = &fromVia;
+        e.nextCell = s.obstacle;
+        e.entryLine = RealLine(RealPoint(20000, 0), RealPoint(20000, 0));
+        EXPECT_TRUE(s.search->tryShove(e, *s.obstacle));
+        EXPECT_EQ(room.sides.size(), 2u);
+        int overFarEnd = 0, along = 0;
+        SearchFrontier& frontier = s.host->searchScratch().frontier;
+        while (!frontier.empty()) ++(frontier.pop().portal == &toLeftEnd ? overFarEnd : along);
+        EXPECT_EQ(overFarEnd, c.overFarEnd);
+        EXPECT_EQ(along, c.alongTheTrace);
+    }
 }
 
 TEST(TraceShoveCheckTest, DeferredRipupGoesBackWithItsCost) {
