@@ -137,6 +137,12 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
     const geometry::LineSide wanted = sideFlag ? geometry::LineSide::LEFT : geometry::LineSide::RIGHT;
     int edgesWithoutLine = 0, overlapsWithoutLine = 0;
     std::vector<RealLine>& lines = context.lines;
+    // A passage the search would not take (its section expanded already,
+    // or the cell beyond not complete) is not worth the push room.
+    auto open = [&c](CellPortal& q, int section) {
+        const RouteCell* beyond = q.otherCell(c);
+        return !q.sectionState(section).occupied && (beyond == nullptr || beyond->isFixedShape());
+    };
     for (CellPortal* q : c.portals()) {
         if (q == e.portal) continue;
         if (q->cellA().isObstacle() && q->cellB().isObstacle() &&
@@ -149,7 +155,8 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
         // the room; along the piece, as far as the room reaches, otherwise.
         if (overlap && cap >= noLimit && shape->containsInside(b)) {
             q->sectionLines(w, lines);
-            if (!lines.empty()) passages.push_back({q, 0, lines.front(), ShovePassage::Room::UNLIMITED, noLimit});
+            if (!lines.empty() && open(*q, 0))
+                passages.push_back({q, 0, lines.front(), ShovePassage::Room::UNLIMITED, noLimit});
         }
         if (degenerate) continue;
         const std::optional<RealLine> line = SearchGeometry::portalLine(*shape);
@@ -170,7 +177,7 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
             const RealLine& section = lines[static_cast<std::size_t>(j)];
             const RealPoint end = section.b.distanceSquare(a) < section.a.distanceSquare(a) ? section.b : section.a;
             const double needed = std::max(toPortal, a.distance(end.projectionOnLine(carrier)));
-            if (needed <= cap) passages.push_back({q, j, section, kind, needed});
+            if (needed <= cap && open(*q, j)) passages.push_back({q, j, section, kind, needed});
         }
     }
 

@@ -179,16 +179,25 @@ TEST(TraceShoveCheckTest, PassagesNeedTheRoom) {
 }
 
 TEST(TraceShoveCheckTest, NoPushRoomAskedWithoutAPassage) {
-    // Without the exit below no portal lies on the side the trace is
-    // shoved from: whatever the room, nothing could pass, and the board is
-    // not asked for it.
-    ShoveScene s(200, false);
-    FixedRoom room(5000.0);
-    s.host->usePushQueries(&room);
-    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
-    EXPECT_EQ(s.checks(), 2);
-    EXPECT_TRUE(room.sides.empty());
-    EXPECT_EQ(s.queued(), 0u);
+    // Whatever the room, nothing could pass, and the board is not asked for
+    // it: without the exit below no portal lies on the side the trace is
+    // shoved from; with the exit's sections expanded already the search
+    // would not take them.
+    for (const bool exitExpanded : {false, true}) {
+        SCOPED_TRACE(exitExpanded);
+        ShoveScene s(200, exitExpanded);
+        if (exitExpanded) {
+            s.toBelowRight->sectionLines(300.0);
+            ASSERT_GT(s.toBelowRight->sectionCount(), 0);
+            for (int i = 0; i < s.toBelowRight->sectionCount(); ++i) s.toBelowRight->sectionState(i).occupied = true;
+        }
+        FixedRoom room(5000.0);
+        s.host->usePushQueries(&room);
+        EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+        EXPECT_EQ(s.checks(), 2);
+        EXPECT_TRUE(room.sides.empty());
+        EXPECT_EQ(s.queued(), 0u);
+    }
 }
 
 TEST(TraceShoveCheckTest, SideOfThePathChoosesTheChecks) {
