@@ -17,9 +17,16 @@ class ViaSiteTile;
 // A passage that the trace shove check found through an obstacle cell: a
 // section of one of its portals, and the line at which the path crosses it.
 struct ShovePassage {
+    // What the check's room must be for the passage to hold: unlimited
+    // (over the far end), limited (along the piece through an overlap
+    // portal) or any room.
+    enum class Room { UNLIMITED, LIMITED, ANY };
     CellPortal* portal = nullptr;
     int section = 0;
     geometry::RealLine entryLine;
+    Room room = Room::ANY;
+    // The room along the piece that the passage needs.
+    double needed = 0.0;
 };
 
 // A tree shape of a start item whose room is not grown yet.

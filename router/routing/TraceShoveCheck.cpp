@@ -121,22 +121,28 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
 
     const RealPoint a = piece.floatStartPoint(), b = piece.floatEndPoint();
     const bool degenerate = a.distanceSquare(b) < 0.1;
-    if (!degenerate) {
-        const double pushRoom =
-            context.pushQueries.pushCost(piece, sideFlag, layer, nets, halfWidth, parameters.clearanceClass(),
-                                         parameters.tracePushDepth(), parameters.viaPushDepth());
-        if (!(pushRoom > 0.0)) return true;
-        room = pushRoom;
-    }
-    if (cut) room = std::min(room, a.distance(b));
+    const double noLimit = board::RouterBoard::NO_LIMIT;
+    // The most room the piece can have: a degenerate piece keeps the
+    // board's, any other gets the push room, and a cut piece never more
+    // than its length.
+    double cap = degenerate ? room : std::numeric_limits<double>::infinity();
+    if (cut) cap = std::min(cap, a.distance(b));
 
+    // The passages come first, each with the room it needs: the push room
+    // is the costly question, asked only when a passage could follow.
+    const std::size_t first = passages.size();
     const double limit = portal.dimension() == 1 && !degenerate ? b.distanceSquare(portalShape->floatCorner(0))
                                                                 : std::numeric_limits<double>::infinity();
     const geometry::Line& carrier = piece.carrierLine();
     const geometry::LineSide wanted = sideFlag ? geometry::LineSide::LEFT : geometry::LineSide::RIGHT;
-    const bool verbose =
-        board::ordinal(context.board.getTestLevel()) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
+    int edgesWithoutLine = 0, overlapsWithoutLine = 0;
     std::vector<RealLine>& lines = context.lines;
+    // A passage the search would not take (its section expanded already,
+    // or the cell beyond not complete) is not worth the push room.
+    auto open = [&c](CellPortal& q, int section) {
+        const RouteCell* beyond = q.otherCell(c);
+        return !q.sectionState(section).occupied && (beyond == nullptr || beyond->isFixedShape());
+    };
     for (CellPortal* q : c.portals()) {
         if (q == e.portal) continue;
         if (q->cellA().isObstacle() && q->cellB().isObstacle() &&
@@ -144,17 +150,18 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
             continue;
         const geometry::ConvexPolygonShapePtr shape = q->shape();
         if (!shape) continue;
-        if (q->dimension() == 2 && room >= board::RouterBoard::NO_LIMIT) {
-            if (shape->containsInside(b)) {
-                q->sectionLines(w, lines);
-                if (!lines.empty()) passages.push_back({q, 0, lines.front()});
-            }
-            continue;
+        const bool overlap = q->dimension() == 2;
+        // Over the far end through an overlap portal while nothing limits
+        // the room; along the piece, as far as the room reaches, otherwise.
+        if (overlap && cap >= noLimit && shape->containsInside(b)) {
+            q->sectionLines(w, lines);
+            if (!lines.empty() && open(*q, 0))
+                passages.push_back({q, 0, lines.front(), ShovePassage::Room::UNLIMITED, noLimit});
         }
         if (degenerate) continue;
         const std::optional<RealLine> line = SearchGeometry::portalLine(*shape);
         if (!line) {
-            if (verbose) geometry::Diagnostics::line("TraceShoveCheck: a portal without a line");
+            ++(overlap ? overlapsWithoutLine : edgesWithoutLine);
             continue;
         }
         if (carrier.sideOf(line->a) != wanted || carrier.sideOf(line->b) != wanted) continue;
@@ -162,14 +169,50 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
         if (!tangent) continue;
         const RealPoint n = tangent->b.distanceSquare(a) < tangent->a.distanceSquare(a) ? tangent->b : tangent->a;
         if (!(n.distanceSquare(b) < limit)) continue;
-        if (a.distance(n.projectionOnLine(carrier)) + w > room) continue;
+        const double toPortal = a.distance(n.projectionOnLine(carrier)) + w;
+        if (toPortal > cap) continue;
         q->sectionLines(w, lines);
+        const ShovePassage::Room kind = overlap ? ShovePassage::Room::LIMITED : ShovePassage::Room::ANY;
         for (int j = 0; j < static_cast<int>(lines.size()); ++j) {
             const RealLine& section = lines[static_cast<std::size_t>(j)];
             const RealPoint end = section.b.distanceSquare(a) < section.a.distanceSquare(a) ? section.b : section.a;
-            if (a.distance(end.projectionOnLine(carrier)) <= room) passages.push_back({q, j, section});
+            const double needed = std::max(toPortal, a.distance(end.projectionOnLine(carrier)));
+            if (needed <= cap && open(*q, j)) passages.push_back({q, j, section, kind, needed});
         }
     }
+
+    const bool verbose =
+        board::ordinal(context.board.getTestLevel()) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
+    if (!degenerate) {
+        // Nothing could pass: the answer is the same whatever the room.
+        if (passages.size() == first && !(verbose && edgesWithoutLine + overlapsWithoutLine > 0)) return true;
+        const double pushRoom =
+            context.pushQueries.pushCost(piece, sideFlag, layer, nets, halfWidth, parameters.clearanceClass(),
+                                         parameters.tracePushDepth(), parameters.viaPushDepth());
+        if (!(pushRoom > 0.0)) {
+            passages.resize(first);
+            return true;
+        }
+        room = cut ? std::min(pushRoom, a.distance(b)) : pushRoom;
+    } else if (cut) {
+        room = std::min(room, a.distance(b));
+    }
+
+    const bool unlimited = room >= noLimit;
+    if (verbose) {
+        const int missing = edgesWithoutLine + (unlimited ? 0 : overlapsWithoutLine);
+        for (int k = 0; k < missing; ++k) geometry::Diagnostics::line("TraceShoveCheck: a portal without a line");
+    }
+    // Keep, in the order found, what the room allows.
+    std::size_t kept = first;
+    for (std::size_t k = first; k < passages.size(); ++k) {
+        const ShovePassage& p = passages[k];
+        const bool fits = p.room == ShovePassage::Room::UNLIMITED ? unlimited
+                          : p.room == ShovePassage::Room::LIMITED ? !unlimited && p.needed <= room
+                                                                  : p.needed <= room;
+        if (fits) passages[kept++] = p;
+    }
+    passages.resize(kept);
     return true;
 }
 

@@ -33,8 +33,9 @@ public:
     };
 
     // Adds to passages the passages found for the side that sideFlag
-    // selects; true when the rip-up of the obstacle may be expanded at once,
-    // false when it is to be deferred.
+    // selects that the search can still take (the section not expanded, the
+    // cell beyond complete); true when the rip-up of the obstacle may be
+    // expanded at once, false when it is to be deferred.
     static bool check(const FrontierEntry& e, ObstacleCell& c, const Context& context, bool sideFlag,
                       std::vector<ShovePassage>& passages);
     // The item is the trace itself, or shares a net with it and touches one

@@ -14,12 +14,16 @@
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/LinePiece.h"
+#include "router/geometry/LineChain.h"
+#include "router/board/PushLimits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace marrowick::routing {
@@ -74,7 +78,7 @@ struct ShoveScene {
     CellPortal* toBelowRight = nullptr;
     CellPortal* toAbove = nullptr;
 
-    explicit ShoveScene(int traceHalfWidth = 200)
+    explicit ShoveScene(int traceHalfWidth = 200, bool exitBelow = true)
         : b(BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(200).nets(2).build()) {
         b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
         trace = b.trace({{0, 0}, {20000, 0}}, 0, traceHalfWidth, {2});
@@ -86,10 +90,9 @@ struct ShoveScene {
         const int edge = obstacle->shape()->boundingBox().upperRight().y;
         CellArena& arena = host->arena();
         MaximalCell& below = arena.newMaximalCell(box(0, -5000, 8000, -edge), 0, 1);
-        MaximalCell& belowRight = arena.newMaximalCell(box(12000, -5000, 20000, -edge), 0, 2);
         MaximalCell& above = arena.newMaximalCell(box(0, edge, 20000, 5000), 0, 3);
         fromBelow = &link(below, *obstacle);
-        toBelowRight = &link(*obstacle, belowRight);
+        if (exitBelow) toBelowRight = &link(*obstacle, arena.newMaximalCell(box(12000, -5000, 20000, -edge), 0, 2));
         toAbove = &link(*obstacle, above);
         fromBelow->sectionLines(300.0);
     }
@@ -175,6 +178,28 @@ TEST(TraceShoveCheckTest, PassagesNeedTheRoom) {
     EXPECT_EQ(u.queued(), 0u);
 }
 
+TEST(TraceShoveCheckTest, NoPushRoomAskedWithoutAPassage) {
+    // Whatever the room, nothing could pass, and the board is not asked for
+    // it: without the exit below no portal lies on the side the trace is
+    // shoved from; with the exit's sections expanded already the search
+    // would not take them.
+    for (const bool exitExpanded : {false, true}) {
+        SCOPED_TRACE(exitExpanded);
+        ShoveScene s(200, exitExpanded);
+        if (exitExpanded) {
+            s.toBelowRight->sectionLines(300.0);
+            ASSERT_GT(s.toBelowRight->sectionCount(), 0);
+            for (int i = 0; i < s.toBelowRight->sectionCount(); ++i) s.toBelowRight->sectionState(i).occupied = true;
+        }
+        FixedRoom room(5000.0);
+        s.host->usePushQueries(&room);
+        EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+        EXPECT_EQ(s.checks(), 2);
+        EXPECT_TRUE(room.sides.empty());
+        EXPECT_EQ(s.queued(), 0u);
+    }
+}
+
 TEST(TraceShoveCheckTest, SideOfThePathChoosesTheChecks) {
     {
         ShoveScene s;
@@ -253,6 +278,41 @@ TEST(TraceShoveCheckTest, OverlapPortalCarriesTheSide) {
         EXPECT_TRUE(portal == s.fromBelow || portal == s.toBelowRight || portal == s.toAbove);
 }
 
+TEST(TraceShoveCheckTest, RoomDecidesThePassages) {
+    // The scene of the overlap test, entered from the via at the right end:
+    // the passage over the far end needs a room without limit; along the
+    // trace, the passages reach as far as the room does.
+    struct Case {
+        double room;
+        int overFarEnd;
+        int alongTheTrace;
+    };
+    const Case cases[] = {{2147483647.0, 2, 13}, {30000.0, 0, 13}, {5000.0, 0, 4}, {100.0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        ShoveScene s;
+        FixedRoom room(c.room);
+        s.host->usePushQueries(&room);
+        const board::ViaPtr via = s.b.via({20000, 0}, 400, {2});
+        ObstacleCell* viaCell = ItemRouteData::of(*via).obstacleCell(*s.host, 0);
+        ASSERT_TRUE(viaCell);
+        CellPortal& fromVia = s.link(*viaCell, *s.obstacle);
+        CellPortal& toLeftEnd = s.link(*s.obstacle, s.host->arena().newMaximalCell(box(-1000, -1000, 1000, 1000), 0, 4));
+        fromVia.sectionLines(300.0);
+        FrontierEntry e;
+        e.portal = &fromVia;
+        e.nextCell = s.obstacle;
+        e.entryLine = RealLine(RealPoint(20000, 0), RealPoint(20000, 0));
+        EXPECT_TRUE(s.search->tryShove(e, *s.obstacle));
+        EXPECT_EQ(room.sides.size(), 2u);
+        int overFarEnd = 0, along = 0;
+        SearchFrontier& frontier = s.host->searchScratch().frontier;
+        while (!frontier.empty()) ++(frontier.pop().portal == &toLeftEnd ? overFarEnd : along);
+        EXPECT_EQ(overFarEnd, c.overFarEnd);
+        EXPECT_EQ(along, c.alongTheTrace);
+    }
+}
+
 TEST(TraceShoveCheckTest, DeferredRipupGoesBackWithItsCost) {
     ShoveScene s;
     // Pins at the trace's ends make it a connection worth 200 * 100.
@@ -289,6 +349,43 @@ TEST(TraceShoveCheckTest, DeferredRipupGoesBackWithItsCost) {
         EXPECT_TRUE(next.portal == s.toBelowRight || next.portal == s.toAbove);
         EXPECT_TRUE(next.ripped);
         EXPECT_LT(next.expansionValue, 1000.0 + 200 * 100 + 30000.0);
+    }
+}
+
+TEST(TraceShoveCheckTest, PassageOnlyWhereThePushedTraceFits) {
+    // The trace between two pins of its net, shoved aside by a path that
+    // comes from below, runs along it and leaves below on the right: the
+    // trace goes round above. A pin of another net in the way of that
+    // detour leaves no passage; where the search offers one, the board's own
+    // check lets the path push its way through.
+    struct Case {
+        const char* name;
+        std::optional<geometry::IntegerPoint> foreignPin;
+        bool passage;
+    };
+    const Case cases[] = {
+        {"nothing in the way", std::nullopt, true},
+        {"pin where the detour goes", geometry::IntegerPoint{10000, 1000}, false},
+        {"pin beyond the detour", geometry::IntegerPoint{10000, 3000}, true},
+        {"pin below, between the path's legs", geometry::IntegerPoint{10000, -1400}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShoveScene s;
+        s.b.pin({0, 0}, 600, {2});
+        s.b.pin({20000, 0}, 600, {2});
+        if (c.foreignPin) s.b.pin(*c.foreignPin, 300);
+        EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+        bool passage = false;
+        SearchFrontier& frontier = s.host->searchScratch().frontier;
+        while (!frontier.empty()) passage = frontier.pop().portal == s.toBelowRight || passage;
+        EXPECT_EQ(passage, c.passage);
+        if (!passage) continue;
+        const std::vector<geometry::IntegerPoint> corners{{7500, -3000}, {7500, 0}, {12500, 0}, {12500, -3000}};
+        const int net = 1;
+        EXPECT_TRUE(s.b->canInsertTrace(geometry::LineChain::create(std::span<const geometry::IntegerPoint>(corners)),
+                                        200, 0, std::span<const int>(&net, 1), 1, board::PushLimits{20, 5, 5},
+                                        nullptr));
     }
 }
 
@@ -344,3 +441,4 @@ TEST(TraceShoveCheckTest, TouchesAtEnd) {
 
 } // namespace
 } // namespace marrowick::routing
+
