@@ -212,6 +212,18 @@ TEST(RoutingEndToEndPads, DoorsOffThePadCentresStillConnect) {
     }
 }
 
+// The least value over t in [0, 1] of a distance that is convex along a
+// segment, by a ternary search.
+template <typename DistanceAt> double leastAlongSegment(const DistanceAt& at) {
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 200; ++i) {
+        const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
+        if (at(m1) <= at(m2)) hi = m2;
+        else lo = m1;
+    }
+    return std::min({at(0.0), at(1.0), at(0.5 * (lo + hi))});
+}
+
 // The distance from the segment a-b to the pad of half sizes halfLength x
 // halfWidth centred at (0, offset) of a component at the origin turned 45
 // degrees counter-clockwise.
@@ -229,16 +241,7 @@ double distanceToTurnedPad(const geometry::RealPoint& a, const geometry::RealPoi
         const double dy = std::max(std::fabs(y) - halfWidth, 0.0);
         return std::hypot(dx, dy);
     };
-    // The distance to a box is convex along the segment: a fine walk with
-    // a ternary search finds its least value.
-    double lo = 0.0, hi = 1.0;
-    const auto at = [&](double t) { return boxDistance(ax + t * (bx - ax), ay + t * (by - ay)); };
-    for (int i = 0; i < 200; ++i) {
-        const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
-        if (at(m1) <= at(m2)) hi = m2;
-        else lo = m1;
-    }
-    return std::min({at(0.0), at(1.0), at(0.5 * (lo + hi))});
+    return leastAlongSegment([&](double t) { return boxDistance(ax + t * (bx - ax), ay + t * (by - ay)); });
 }
 
 // A row of three long pads turned 45 degrees, as on a chip placed at 45
@@ -319,15 +322,7 @@ double distanceToPointedPad(const geometry::RealPoint& a, const geometry::RealPo
         }
         return inside ? 0.0 : least;
     };
-    // Convex along the segment: a ternary search finds the least value.
-    double lo = 0.0, hi = 1.0;
-    const auto at = [&](double t) { return pointDistance(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)); };
-    for (int i = 0; i < 200; ++i) {
-        const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
-        if (at(m1) <= at(m2)) hi = m2;
-        else lo = m1;
-    }
-    return std::min({at(0.0), at(1.0), at(0.5 * (lo + hi))});
+    return leastAlongSegment([&](double t) { return pointDistance(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)); });
 }
 
 // A solder jumper whose second pad lost the notch that takes the first
