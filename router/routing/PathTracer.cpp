@@ -4,7 +4,6 @@
 #include "router/routing/CellPathSearch.h"
 #include "router/routing/CellPortal.h"
 #include "router/routing/ItemPortal.h"
-#include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
 #include "router/routing/RouteCell.h"
 #include "router/routing/RouteParameters.h"
@@ -100,42 +99,6 @@ std::optional<geometry::IntegerPoint> missedCentre(const board::BoardItemPtr& it
 } // namespace
 
 PathTracer::~PathTracer() = default;
-
-geometry::ConvexPolygonShapePtr PathTracer::doorPiece(const board::BoardItem& item,
-                                                      const geometry::ConvexPolygonShapePtr& itemShape,
-                                                      const RouteCell& cell, const board::ItemSearchTree* tree,
-                                                      const RouteParameters& parameters) {
-    geometry::ConvexPolygonShapePtr piece = itemShape ? itemShape->intersection(*cell.shape()) : nullptr;
-    if (!item.isPin() || tree == nullptr || !itemShape || itemShape->asAxisBox() == nullptr) return piece;
-    const auto& pin = static_cast<const board::DrilledItem&>(item);
-    const geometry::ConvexOutlinePtr pad = pin.shapeOnBoardLayer(cell.layer());
-    if (!pad || !MaximalCell::isTurnedOffTheAxes(*pad)) return piece;
-    const double halfWidth = parameters.compensatedHalfWidth(cell.layer());
-    // Within this of the pad a trace end still touches it.
-    const int touch = std::max(parameters.traceHalfWidth(cell.layer()) - 2, 0);
-    std::vector<geometry::ConvexPolygonShapePtr> copperPieces;
-    for (const geometry::ConvexOutlinePtr& copper : {pad, pad->enlarge(touch)}) {
-        const geometry::ConvexPolygonShapePtr polygon = geometry::asConvexPolygon(copper);
-        if (!polygon) continue;
-        geometry::ConvexPolygonShapePtr inCell = polygon->intersection(*cell.shape());
-        if (inCell && inCell->dimension() == 2) copperPieces.push_back(std::move(inCell));
-    }
-    if (copperPieces.empty()) return piece;
-    const geometry::ConvexPolygonShapePtr room = cell.shape()->enlargeConvex(-halfWidth);
-    if (!room || room->isEmpty()) return copperPieces.front();
-    for (const geometry::ConvexPolygonShapePtr& copperPiece : copperPieces) {
-        const geometry::ConvexPolygonShapePtr roomy = copperPiece->intersection(*room);
-        if (roomy && roomy->dimension() == 2) return roomy;
-    }
-    // Both are convex: projecting to and fro closes in on the nearest pair.
-    const geometry::ConvexPolygonShapePtr& copperPiece = copperPieces.front();
-    geometry::RealPoint p = copperPiece->centreOfGravity();
-    for (int i = 0; i < 4; ++i) {
-        const geometry::RealPoint q = room->nearestPoint(p).value_or(p);
-        p = copperPiece->nearestPoint(q).value_or(p);
-    }
-    return geometry::ConvexPolygonShape::fromPoint(p.round());
-}
 
 std::unique_ptr<PathTracer> PathTracer::trace(const SearchHit* hit, const RouteParameters& parameters,
                                               const board::ItemSearchTree* tree, board::AngleRule angleRule,
@@ -245,8 +208,7 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
         geometry::ConvexPolygonShapePtr itemShape =
             tree_ != nullptr ? door.item().treeShapeIn(*tree_, door.shapeIndex()) : nullptr;
         geometry::ConvexPolygonShapePtr piece;
-        if (itemShape && door.cell() != nullptr)
-            piece = doorPiece(door.item(), itemShape, *door.cell(), tree_, *parameters_);
+        if (itemShape && door.cell() != nullptr) piece = itemShape->intersection(*door.cell()->shape());
         if (!piece || piece->isEmpty()) piece = door.shape();
         if (!piece || piece->isEmpty()) piece = itemShape;
         if (!piece || piece->isEmpty()) {
@@ -350,7 +312,7 @@ geometry::ConvexPolygonShapePtr PathTracer::startTarget() const {
         tree_ != nullptr ? startItem_->treeShapeIn(*tree_, startDoor_->shapeIndex()) : nullptr;
     const RouteCell* cell = startDoor_->cell();
     geometry::ConvexPolygonShapePtr target;
-    if (itemShape && cell != nullptr) target = doorPiece(*startItem_, itemShape, *cell, tree_, *parameters_);
+    if (itemShape && cell != nullptr) target = itemShape->intersection(*cell->shape());
     else target = startDoor_->shape();
     if (!target || target->isEmpty()) target = startDoor_->shape();
     if (!target || target->isEmpty()) target = itemShape;
@@ -453,9 +415,6 @@ bool PathTracer::endStaysOffCentre(const board::BoardItem& item, geometry::Integ
     // off the rule's directions (one at 45 degrees under the 90-degree
     // rule). Such a stub runs over the pads beside it.
     const geometry::RealPoint from(end), centre(drilled.getCentre());
-    // From an end off a turned pad even a bend on the pad leaves a leg off
-    // it, across a corner of the pad's box.
-    if (!pad->contains(geometry::Point(end)) && MaximalCell::isTurnedOffTheAxes(*pad)) return true;
     for (const bool flag : {true, false})
         if (pad->contains(geometry::Point(angleCorner(angleRule_, flag, from, centre).round()))) return false;
     return true;

@@ -72,16 +72,6 @@ public:
     // chooses which leg comes first. b itself under ANY_ANGLE.
     static geometry::RealPoint angleCorner(board::AngleRule rule, bool flag, const geometry::RealPoint& a,
                                            const geometry::RealPoint& b);
-    // Where the path meets the item in its door cell: the item's tree shape
-    // in the cell. A tree that keeps boxes holds a pad turned off the axes as
-    // its box, whose far corners lie well off the copper: there the pad in
-    // the cell (or where a trace end still touches it) is the piece, and of
-    // it the part where a trace of the compensated half width keeps clear of
-    // the cell's borders, else its point nearest to that room.
-    static geometry::ConvexPolygonShapePtr doorPiece(const board::BoardItem& item,
-                                                     const geometry::ConvexPolygonShapePtr& itemShape,
-                                                     const RouteCell& cell, const board::ItemSearchTree* tree,
-                                                     const RouteParameters& parameters);
     // Which leg of the angle corner from `from` to p comes first when the
     // path crosses the portal (true: the one of angleCorner's flag true).
     static bool legOrder(const geometry::RealPoint& p, const geometry::RealPoint& from, const Portal& portal,
