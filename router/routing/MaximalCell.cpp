@@ -6,8 +6,10 @@
 #include "router/routing/CellHost.h"
 #include "router/routing/ItemPortal.h"
 #include "router/board/BoardItem.h"
+#include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/output/DrawingContext.h"
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 
 #include <algorithm>
@@ -21,6 +23,14 @@ MaximalCell::MaximalCell(geometry::ConvexPolygonShapePtr shape, int layer, int i
 
 MaximalCell::~MaximalCell() { removeFromTree(); }
 
+bool MaximalCell::isTurnedOffTheAxes(const geometry::ConvexOutline& pad) {
+    // A square turned by 10 degrees fills 75% of its box, by 45 degrees
+    // half; an oval along an axis fills over 90%, a circle 79%.
+    constexpr double TURNED_FILL = 0.7;
+    const geometry::AxisBox box = pad.boundingBox();
+    return pad.area() < TURNED_FILL * static_cast<double>(box.width()) * static_cast<double>(box.height());
+}
+
 void MaximalCell::addItemPortalIfTouching(const geometry::TreeSearchHit& hit, int net, board::ItemSearchTree& tree,
                                           CellArena& arena) {
     markDependsOnNet();
@@ -28,6 +38,17 @@ void MaximalCell::addItemPortalIfTouching(const geometry::TreeSearchHit& hit, in
     if (!item || !item->isNetMember() || !item->containsNet(net)) return;
     geometry::ConvexPolygonShapePtr itemShape = item->treeShapeIn(tree, hit.shapeIndex);
     if (!itemShape || !itemShape->overlaps(*shape())) return;
+    // An orthogonal tree keeps a pin's box: for a pad turned off the axes
+    // its far corners lie well away from the copper, and a door there leads
+    // nowhere a trace can reach the pad from. A pad along the axes (a box,
+    // an oval, a circle) fills most of its box, and every door to it stays.
+    if (item->isPin() && itemShape->asAxisBox() != nullptr) {
+        const auto& pin = static_cast<const board::DrilledItem&>(*item);
+        const geometry::ConvexOutlinePtr pad = pin.shapeOnBoardLayer(layer());
+        if (pad && isTurnedOffTheAxes(*pad) &&
+            !pad->enlarge(tree.clearanceCompensation(item->getClearanceClass(), layer()))->overlaps(*shape()))
+            return;
+    }
     addItemPortal(arena.newItemPortal(item->sharedItem(), hit.shapeIndex, this, itemShape));
 }
 

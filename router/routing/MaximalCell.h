@@ -43,8 +43,14 @@ public:
     // Marks the cell as depending on the net; when the hit's object is a
     // board item carrying the net and its tree shape touches the cell, a door
     // into it is added.
+    // On a tree that keeps boxes, a pin whose pad is turned off the axes
+    // gets a door only where the cell meets the pad's copper grown by the
+    // clearance.
     void addItemPortalIfTouching(const geometry::TreeSearchHit& hit, int net, board::ItemSearchTree& tree,
                                  CellArena& arena);
+    // A convex pad that fills clearly less of its bounding box than a pad
+    // along the axes does: one turned well off them.
+    static bool isTurnedOffTheAxes(const geometry::ConvexOutline& pad);
 
     void removePortal(const Portal& portal) override;
     void clearPortals() override;

@@ -2,12 +2,19 @@
 
 #include "router/routing/ArenaPool.h"
 #include "router/routing/CellArena.h"
+#include "router/routing/CellGrower.h"
 #include "router/routing/GrowingCell.h"
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/board/tests/BoardBuilder.h"
+#include "router/board/RouterBoard.h"
+#include "router/board/SearchTreeSet.h"
+#include "router/designfile/records/Package.h"
+#include "router/designfile/records/PartLibrary.h"
+#include "router/designfile/records/Padstacks.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/OctagonBox.h"
 #include "router/routing/tests/ObstacleField.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +147,63 @@ TEST(ItemPortal, DoorIsTheItemInTheCellAndADestinationUnlessMarkedStart) {
     ItemRouteData::of(*pin).setStart(true);
     EXPECT_FALSE(door.isDestination());
     EXPECT_TRUE(ItemPortal(pin, 0, nullptr, nullptr).shape()->isEmpty());
+}
+
+// A 90-degree board's tree keeps each pin's box. For a long pad turned 45
+// degrees the box's far corners lie about a pad width from the copper: a cell
+// there is no door to the pin (no trace reaches the pad from it), a cell over
+// the pad's end is. An oval along the axes fills its box but for the cut
+// corners, and a cell at its box's corner stays a door.
+TEST(ItemPortal, AnOrthogonalTreeOpensNoDoorAtTheFarCornersOfATurnedPad) {
+    // The oval 8000 x 2400: the octagon round its two end circles.
+    const geometry::ConvexOutlinePtr oval =
+        std::make_shared<const geometry::OctagonBox>(-4000, -1200, 4000, 1200, -4497, 4497, -4497, 4497);
+    const geometry::ConvexOutlinePtr longBox = std::make_shared<const AxisBox>(-4000, -1200, 4000, 1200);
+    const struct {
+        const char* what;
+        geometry::ConvexOutlinePtr pad;
+        double rotation;
+        AxisBox cell;
+        bool door;
+    } cases[] = {
+        // The long box's corners turned: (1980, 3677) and (3677, 1980).
+        {"over a turned pad's end", longBox, 45.0, AxisBox(1500, 3000, 2500, 5000), true},
+        {"at a turned pad's far box corner", longBox, 45.0, AxisBox(3600, 3600, 5000, 5000), false},
+        {"at an oval's box corner", oval, 0.0, AxisBox(3950, 1150, 5000, 3000), true},
+        {"at a box pad's corner", longBox, 0.0, AxisBox(3950, 1150, 5000, 3000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        board::testing::TestBoard b =
+            board::testing::BoardBuilder().angleRule(board::AngleRule::ORTHOGONAL_90).layers(1).nets(2).build();
+        designfile::PartLibrary& library = b->library();
+        std::vector<geometry::ConvexOutlinePtr> shapes{c.pad};
+        const designfile::PadstackPtr padstack = library.padstacks()->add("long", std::move(shapes), false, false);
+        std::vector<designfile::PackagePin> pins;
+        pins.emplace_back("1", padstack->number(), geometry::IntegerVector(0, 0), 0.0);
+        const auto package = std::make_shared<const designfile::Package>(
+            "one", 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
+            std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
+            library.padstacks());
+        const auto part =
+            b->components().add("U1", geometry::IntegerPoint(0, 0), c.rotation, true, package, package, false);
+        const int net = 1;
+        const board::ComponentPinPtr pin = b->createPin(part->no(), 0, {&net, 1}, 1, board::LockLevel::NOT_LOCKED);
+        board::ItemSearchTree& tree = b->searchTrees().defaultTree();
+
+        CellArena arena;
+        MaximalCell cell(std::make_shared<const AxisBox>(c.cell), 0, 1);
+        std::vector<geometry::TreeSearchHit> hits;
+        tree.hitsAt(c.cell, 0, hits);
+        bool hitsPin = false;
+        for (const geometry::TreeSearchHit& hit : hits) {
+            if (CellGrower::itemOf(hit) != pin.get()) continue;
+            hitsPin = true;
+            cell.addItemPortalIfTouching(hit, net, tree, arena);
+        }
+        ASSERT_TRUE(hitsPin);
+        EXPECT_EQ(cell.itemPortals().size(), c.door ? 1u : 0u);
+    }
 }
 
 // ---- the arena
