@@ -77,6 +77,11 @@ bool regionsMeet(const RoutingPassBatch::Region& a, const RoutingPassBatch::Regi
     return false;
 }
 
+// Adds the nets of the items to nets.
+void addNetsOf(const board::ItemList& items, std::set<int>& nets) {
+    for (const board::BoardItemPtr& item : items) nets.insert(item->nets().begin(), item->nets().end());
+}
+
 // A copy of a trace or via of another board, with that id, on the board:
 // a via takes the board's own padstack of the same number.
 board::BoardItemPtr insertCopy(board::RouterBoard& board, const board::BoardItem& item, int id) {
@@ -399,8 +404,8 @@ void RoutingPassBatch::endChange(const Region* region) {
         board.itemStore().levelChanges(&added, &removed);
         board.popSnapshot();
         claim.region = *region;
-        for (const board::ItemList* items : {&added, &removed})
-            for (const board::BoardItemPtr& item : *items) claim.nets.insert(item->nets().begin(), item->nets().end());
+        addNetsOf(added, claim.nets);
+        addNetsOf(removed, claim.nets);
     }
     claims_.push_back(std::move(claim));
     // Claims before the oldest trial under way are never looked at again.
@@ -514,8 +519,8 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     addToRegion(board, added, trial.change.region);
     addToRegion(board, removed, trial.change.region);
     trial.change.nets.insert(net);
-    for (const board::ItemList* items : {&added, &removed})
-        for (const board::BoardItemPtr& i : *items) trial.change.nets.insert(i->nets().begin(), i->nets().end());
+    addNetsOf(added, trial.change.nets);
+    addNetsOf(removed, trial.change.nets);
     for (const board::BoardItemPtr& r : removed) trial.change.removedIds.push_back(r->getId());
     for (const board::BoardItemPtr& a : added) {
         if (!a->isTrace() && !a->isVia()) return;

@@ -224,6 +224,17 @@ template <typename DistanceAt> double leastAlongSegment(const DistanceAt& at) {
     return std::min({at(0.0), at(1.0), at(0.5 * (lo + hi))});
 }
 
+// A component of a package of the given pins, on the front at the origin.
+std::shared_ptr<board::Component> placeAtOrigin(board::testing::TestBoard& b, const std::string& package,
+                                                const std::string& reference,
+                                                std::vector<designfile::PackagePin> pins, double rotation) {
+    const auto placed = std::make_shared<const designfile::Package>(
+        package, 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
+        std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
+        b->library().padstacks());
+    return b->components().add(reference, geometry::IntegerPoint(0, 0), rotation, true, placed, placed, false);
+}
+
 // The distance from the segment a-b to the pad of half sizes halfLength x
 // halfWidth centred at (0, offset) of a component at the origin turned 45
 // degrees counter-clockwise.
@@ -268,11 +279,7 @@ TEST(RoutingEndToEndPads, LongPadsTurnedOffTheRuleConnectAtTheirOuterEnds) {
         for (const int i : {0, 1, 2})
             pins.emplace_back("p" + std::to_string(i + 1), longPad->number(),
                               geometry::IntegerVector(0, (i - 1) * PITCH), 0.0);
-        const auto package = std::make_shared<const designfile::Package>(
-            "row", 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
-            std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
-            library.padstacks());
-        const auto row = b->components().add("U1", geometry::IntegerPoint(0, 0), 45.0, true, package, package, false);
+        const auto row = placeAtOrigin(b, "row", "U1", std::move(pins), 45.0);
         const int one = 1, two = 2;
         b->createPin(row->no(), 0, {&two, 1}, 1, board::LockLevel::NOT_LOCKED);
         const board::ComponentPinPtr middle = b->createPin(row->no(), 1, {&one, 1}, 1, board::LockLevel::NOT_LOCKED);
@@ -353,11 +360,7 @@ TEST(RoutingEndToEndPads, TraceIntoAPadTooNearAnotherIsNotKept) {
         std::vector<designfile::PackagePin> pins;
         pins.emplace_back("1", pointed->number(), geometry::IntegerVector(-7250, 0), 0.0);
         pins.emplace_back("2", square->number(), geometry::IntegerVector(7250, 0), 0.0);
-        const auto package = std::make_shared<const designfile::Package>(
-            "jumper", 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
-            std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
-            library.padstacks());
-        const auto jumper = b->components().add("JP1", IntegerPoint(0, 0), 0.0, true, package, package, false);
+        const auto jumper = placeAtOrigin(b, "jumper", "JP1", std::move(pins), 0.0);
         const int one = 1, two = 2;
         const board::ComponentPinPtr first = b->createPin(jumper->no(), 0, {&one, 1}, 1, board::LockLevel::NOT_LOCKED);
         const board::ComponentPinPtr second = b->createPin(jumper->no(), 1, {&two, 1}, 1, board::LockLevel::NOT_LOCKED);

@@ -84,7 +84,9 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             // The crossing nets' copies meet those of other nets decided
             // before them: their items were checked against the board, and
             // none that breached went in (below).
-            if (boardCase.nets == 16) EXPECT_GT(counters.checkedIn + counters.checkedBack, 0);
+            if (boardCase.nets == 16) {
+                EXPECT_GT(counters.checkedIn + counters.checkedBack, 0);
+            }
             // What went in from the copies breaches no clearance.
             int breaches = 0;
             jb.b->forEachItem([&](const board::BoardItemPtr& item) { breaches += item->violationCount(); });
