@@ -58,9 +58,19 @@ int ItemSearchTree::clearanceCompensation(int itemClass, int layer) const {
 
 // ---- shape builders
 
+bool ItemSearchTree::isTurnedOffTheAxes(const geometry::Shape& pad) {
+    // A square turned by 10 degrees fills 75% of its box, by 45 degrees
+    // half; an oval along an axis fills over 90%, a circle 79%.
+    constexpr double TURNED_FILL = 0.7;
+    const geometry::AxisBox box = pad.boundingBox();
+    return pad.area() < TURNED_FILL * static_cast<double>(box.width()) * static_cast<double>(box.height());
+}
+
 ConvexPolygonShapePtr ItemSearchTree::reduceByAngleRule(const geometry::Shape& shape) const {
     switch (board_->rules().angleRule()) {
     case AngleRule::ORTHOGONAL_90:
+        if (isTurnedOffTheAxes(shape))
+            return std::make_shared<const geometry::OctagonBox>(shape.boundingOctagon().normalize());
         return std::make_shared<const geometry::AxisBox>(shape.boundingBox());
     case AngleRule::DIAGONAL_45:
         return std::make_shared<const geometry::OctagonBox>(shape.boundingOctagon().normalize());

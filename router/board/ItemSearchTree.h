@@ -112,6 +112,10 @@ public:
     // bounds of its current shapes.
     bool validateEntries(const BoardItem& item) const;
 
+    // A pad that fills clearly less of its bounding box than a pad along the
+    // axes does: one turned well off them.
+    static bool isTurnedOffTheAxes(const geometry::Shape& pad);
+
 protected:
     ItemSearchTree(const geometry::BoundingScheme& scheme, BoardContainer& board, int compensatedClass, Form form);
 
@@ -119,7 +123,9 @@ protected:
     // the plain tree keeps convex shapes (pads reduced by the board's angle
     // rule), the diagonal tree octagons, the orthogonal tree boxes.
     virtual geometry::ConvexPolygonShapePtr reducedShape(const geometry::Shape& shape, int growth, bool pad) const;
-    // A pad reduced by the board's angle rule.
+    // A pad reduced by the board's angle rule. Under the 90-degree rule a
+    // pad turned off the axes keeps its octagon: the boxes of turned pads
+    // in a row cover most of each other's copper.
     geometry::ConvexPolygonShapePtr reduceByAngleRule(const geometry::Shape& shape) const;
     static geometry::ConvexPolygonShapePtr grown(const geometry::ConvexPolygonShapePtr& shape, int growth);
 

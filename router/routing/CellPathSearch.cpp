@@ -195,6 +195,7 @@ void CellPathSearch::growStartRoom(const PendingStart& start) {
             if (cell == nullptr) continue;
             for (ItemPortal* door : cell->itemPortals()) {
                 if (&door->item() != start.item.get() || door->shapeIndex() != start.shapeIndex) continue;
+                if (!pointDoorUsable(*door, layer)) continue;
                 SectionSearchState& state = door->sectionState(0);
                 if (state.occupied) {
                     // Taken as a start already.
@@ -219,6 +220,7 @@ bool CellPathSearch::queueStartDoors(MaximalCell& cell) {
         // but in neither set, is no destination but no start either.
         if (door->isDestination()) continue;
         if (!std::binary_search(starts.begin(), starts.end(), &door->item())) continue;
+        if (!pointDoorUsable(*door, cell.layer())) continue;
         queueStartDoor(cell, *door);
         added = true;
     }

@@ -146,6 +146,10 @@ private:
     // ripped, do not count.
     bool wayClearOfFixedItems(const geometry::RealPoint& from, const geometry::RealPoint& to, int layer,
                               const board::BoardItem& ripped);
+    // A door that is a single point (a room meeting the item's shape at a
+    // corner) leads the trace through that point: of use only when nothing
+    // that stays where it is lies within the trace's clearance of it.
+    bool pointDoorUsable(const ItemPortal& door, int layer);
     bool isPortalTooNarrow(Portal& portal, double needed) const;
     double pinHalfWidthLimit(const RouteCell& cell) const;
     bool mayLeaveObstacleThroughNarrowPortal(const FrontierEntry& e);

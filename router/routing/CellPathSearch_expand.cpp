@@ -17,6 +17,7 @@
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/geometry/AxisBox.h"
+#include "router/geometry/Circle.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineChain.h"
@@ -161,6 +162,7 @@ bool CellPathSearch::expandItemPortals(const FrontierEntry& e, bool portalTooNar
     bool added = false;
     for (ItemPortal* door : next.itemPortals()) {
         if (door == e.portal) continue;
+        if (!pointDoorUsable(*door, layer)) continue;
         const geometry::ConvexPolygonShapePtr shape = door->item().treeShapeIn(*itemTree_, door->shapeIndex());
         if (!shape) continue;
         const std::optional<geometry::RealPoint> nearest = shape->nearestPoint(q);
@@ -248,6 +250,28 @@ bool CellPathSearch::wayClearOfFixedItems(const geometry::RealPoint& from, const
         // net stays where it is.
         if (!item->containsNet(net) && item->isPushable()) continue;
         if (item->isPin() || item->isTraceObstacleForNet(net)) return false;
+    }
+    return true;
+}
+
+bool CellPathSearch::pointDoorUsable(const ItemPortal& door, int layer) {
+    const geometry::ConvexPolygonShapePtr shape = door.shape();
+    if (!shape || shape->dimension() != 0) return true;
+    // A unit less: an obstacle just at the clearance stays out of the way.
+    const int radius = parameters_->traceHalfWidth(layer) - 1;
+    if (radius <= 0) return true;
+    const geometry::Circle trace(shape->centreOfGravity().round(), radius);
+    board::ItemSearchTree& tree = board().searchTrees().defaultTree();
+    const int net = parameters_->net();
+    std::vector<geometry::TreeSearchHit>& hits = scratch().hits;
+    hits.clear();
+    ++scratch().counters.treeQueries;
+    tree.overlappingObjectsBoth(trace, layer, {}, parameters_->clearanceClass(), hits,
+                                board::ItemSearchTree::StoredObjects::ITEMS);
+    for (const geometry::TreeSearchHit& hit : hits) {
+        const auto* item = dynamic_cast<const board::BoardItem*>(hit.object);
+        if (item == nullptr || item->containsNet(net) || item->isPushable()) continue;
+        if (item->isTraceObstacleForNet(net)) return false;
     }
     return true;
 }

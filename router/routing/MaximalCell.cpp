@@ -23,14 +23,6 @@ MaximalCell::MaximalCell(geometry::ConvexPolygonShapePtr shape, int layer, int i
 
 MaximalCell::~MaximalCell() { removeFromTree(); }
 
-bool MaximalCell::isTurnedOffTheAxes(const geometry::ConvexOutline& pad) {
-    // A square turned by 10 degrees fills 75% of its box, by 45 degrees
-    // half; an oval along an axis fills over 90%, a circle 79%.
-    constexpr double TURNED_FILL = 0.7;
-    const geometry::AxisBox box = pad.boundingBox();
-    return pad.area() < TURNED_FILL * static_cast<double>(box.width()) * static_cast<double>(box.height());
-}
-
 void MaximalCell::addItemPortalIfTouching(const geometry::TreeSearchHit& hit, int net, board::ItemSearchTree& tree,
                                           CellArena& arena) {
     markDependsOnNet();
@@ -45,7 +37,7 @@ void MaximalCell::addItemPortalIfTouching(const geometry::TreeSearchHit& hit, in
     if (item->isPin() && itemShape->asAxisBox() != nullptr) {
         const auto& pin = static_cast<const board::DrilledItem&>(*item);
         const geometry::ConvexOutlinePtr pad = pin.shapeOnBoardLayer(layer());
-        if (pad && isTurnedOffTheAxes(*pad) &&
+        if (pad && board::ItemSearchTree::isTurnedOffTheAxes(*pad) &&
             !pad->enlarge(tree.clearanceCompensation(item->getClearanceClass(), layer()))->overlaps(*shape()))
             return;
     }

@@ -48,9 +48,6 @@ public:
     // clearance.
     void addItemPortalIfTouching(const geometry::TreeSearchHit& hit, int net, board::ItemSearchTree& tree,
                                  CellArena& arena);
-    // A convex pad that fills clearly less of its bounding box than a pad
-    // along the axes does: one turned well off them.
-    static bool isTurnedOffTheAxes(const geometry::ConvexOutline& pad);
 
     void removePortal(const Portal& portal) override;
     void clearPortals() override;

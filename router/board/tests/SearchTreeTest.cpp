@@ -101,6 +101,41 @@ TEST(SearchTreeSet, CompensatedTreeKindFollowsTheAngleRule) {
     }
 }
 
+TEST(ItemSearchTree, RightAngleRuleKeepsTurnedPadsByTheirCopper) {
+    // Two square pads of half size 100 at (0, 0) and (300, 0), each on a
+    // part placed at the angle; clearance 50, a trace of net 3 and half
+    // width 10 runs up at x = 150 from y0. Turned by 45 degrees the pads
+    // are diamonds reaching 141 along the axes: their boxes come within 9
+    // of the trace, their copper 77 from y0 = 100 (legal), 6 from y0 = 0.
+    // Along the axes the box is the copper: 50 from the trace beside the
+    // pads, 70 above them.
+    struct Case {
+        std::string name;
+        double rotation;
+        int traceX;
+        int y0;
+        bool hit;
+    };
+    const std::vector<Case> cases{
+        {"turned, clear of the copper", 45.0, 150, 100, false},
+        {"turned, between the corners", 45.0, 150, 0, true},
+        {"along the axes, within the clearance", 0.0, 150, 100, true},
+        {"along the axes, above the pads", 0.0, 150, 170, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).clearance(50).build();
+        using Placement = TestBoard::PinPlacement;
+        b.component({0, 0}, {Placement{{0, 0}, 100, 0, 0, {1}}}, true, c.rotation);
+        b.component({300, 0}, {Placement{{0, 0}, 100, 0, 0, {2}}}, true, c.rotation);
+        const geometry::LineChain line(IntegerPoint(c.traceX, c.y0), IntegerPoint(c.traceX, 2000));
+        const geometry::ConvexPolygonShapePtr trace = line.offsetShape(10, 0);
+        ASSERT_TRUE(trace);
+        const ItemSet hits = b->searchTrees().defaultTree().overlappingItems(*trace, 0, {}, 1);
+        EXPECT_EQ(!hits.empty(), c.hit);
+    }
+}
+
 TEST(ItemSearchTree, ClearanceCompensation) {
     TestBoard b = BoardBuilder().clearance(200).extraClasses(1).build();
     ClearanceTable& table = b->rules().clearanceTable();

@@ -473,6 +473,51 @@ INSTANTIATE_TEST_SUITE_P(AngleRules, CellPathSearchOnBoards, ::testing::Values(A
                              return std::string(board::name(info.param));
                          });
 
+TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereNothingFixedStandsBesideIt) {
+    // Under the 90-degree rule, net 1's destination pin at (20000, 0) is
+    // closed in on every side; the one room that reaches it meets its box
+    // (grown by the compensation: 19400 .. 20600, -600 .. 600) only at the
+    // upper left corner. The room is bounded there by a keepout along its
+    // bottom and one along its right side, or by two traces of net 2 that
+    // may be pushed aside. A trace through the corner point passes the two
+    // keepouts at no distance at all, but the traces may make way.
+    struct Case {
+        std::string name;
+        bool traces;
+        bool hit;
+    };
+    const std::vector<Case> cases{
+        {"keepouts meet at the corner", false, false},
+        {"traces meet at the corner", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(200).nets(3).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+        // Keepouts grow by 100 in the tree, traces by 300 round their line.
+        if (c.traces) {
+            b.keepout(AxisBox(-90000, -90000, 19300, -100), 0);
+            b.trace({{-90000, 300}, {19100, 300}}, 0, 200, {2});
+            b.trace({{19700, 900}, {19700, 90000}}, 0, 200, {2});
+            b.keepout(AxisBox(20100, 700, 90000, 90000), 0);
+        } else {
+            b.keepout(AxisBox(-90000, -90000, 19300, 500), 0);
+            b.keepout(AxisBox(19500, 700, 90000, 90000), 0);
+        }
+        b.keepout(AxisBox(20700, -90000, 90000, 500), 0);
+        b.keepout(AxisBox(19500, -90000, 20500, -700), 0);
+        const board::ItemSet start = {b.pin({-20000, 20000}, 500, {1})};
+        const board::ItemSet destination = {b.pin({20000, 0}, 500, {1})};
+        SearchTestHost host(b.board(), 1, 1);
+        RouteSettings settings = RouteSettings::forBoard(b.board());
+        const RouteParameters p(b.board(), 1, settings);
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
+        ASSERT_TRUE(search);
+        const std::optional<SearchHit> hit = search->run();
+        EXPECT_EQ(hit.has_value(), c.hit);
+    }
+}
+
 TEST(CellPathSearchTest, EntryLineOnSection) {
     struct Case {
         const char* name;

@@ -149,7 +149,7 @@ TEST(ItemPortal, DoorIsTheItemInTheCellAndADestinationUnlessMarkedStart) {
     EXPECT_TRUE(ItemPortal(pin, 0, nullptr, nullptr).shape()->isEmpty());
 }
 
-// A 90-degree board's tree keeps each pin's box. For a long pad turned 45
+// A 90-degree board's routing tree keeps each pin's box. For a long pad turned 45
 // degrees the box's far corners lie about a pad width from the copper: a cell
 // there is no door to the pin (no trace reaches the pad from it), a cell over
 // the pad's end is. An oval along the axes fills its box but for the cut
@@ -189,7 +189,9 @@ TEST(ItemPortal, AnOrthogonalTreeOpensNoDoorAtTheFarCornersOfATurnedPad) {
             b->components().add("U1", geometry::IntegerPoint(0, 0), c.rotation, true, package, package, false);
         const int net = 1;
         const board::ComponentPinPtr pin = b->createPin(part->no(), 0, {&net, 1}, 1, board::LockLevel::NOT_LOCKED);
-        board::ItemSearchTree& tree = b->searchTrees().defaultTree();
+        // The tree the router grows its rooms in (the plain tree keeps a
+        // turned pad by its octagon, which meets no cell at the far corners).
+        board::ItemSearchTree& tree = b->searchTrees().treeFor(1);
 
         CellArena arena;
         MaximalCell cell(std::make_shared<const AxisBox>(c.cell), 0, 1);
