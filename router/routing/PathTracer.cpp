@@ -238,7 +238,8 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
 
 geometry::RealPoint PathTracer::doorPoint(const ItemPortal& door, const geometry::ConvexPolygonShape& piece) const {
     const geometry::RealPoint centreOfGravity = piece.centreOfGravity();
-    const bool octilinear = angleRule_ == board::AngleRule::ORTHOGONAL_90 || angleRule_ == board::AngleRule::DIAGONAL_45;
+    const bool octilinear =
+        angleRule_ == board::AngleRule::ORTHOGONAL_90 || angleRule_ == board::AngleRule::DIAGONAL_45;
     if (!octilinear || !door.item().isPin() || door.cell() == nullptr) return centreOfGravity;
     const geometry::ConvexPolygonShapePtr inner =
         door.cell()->shape()->enlargeConvex(-(parameters_->compensatedHalfWidth(destinationLayer_) + 2.0));

@@ -16,10 +16,10 @@ geometry::RealPoint snapped(const geometry::RealPoint& p) { return geometry::Rea
 
 // Of the two angle corners on the way into a pin through a door cell
 // narrower than the trace, the one with the longer last leg; `kept` unless
-// the other lies in the cell too. Only a narrowed end gets
-// into such a pin, and the insertion narrows the leg at the pin alone: the
-// longer that leg, the more of the door it covers (along a row of
-// fine-pitch pads: down the pad's middle, not down the gap beside it).
+// the other lies in the cell too. Only a narrowed end gets into such a pin,
+// and the insertion narrows the leg at the pin alone: the longer that leg,
+// the more of the door it covers (along a row of fine-pitch pads: down the
+// pad's middle, not down the gap beside it).
 geometry::RealPoint longerLastLeg(const geometry::ConvexPolygonShape& cell, const geometry::RealPoint& kept,
                                   const geometry::RealPoint& other, const geometry::RealPoint& end) {
     if (!cell.containsInside(other)) return kept;
