@@ -219,7 +219,7 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
             return;
         }
         const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(door.item(), piece);
-        currentPoint_ = geometry::RealPoint(centre ? *centre : piece->centreOfGravity().round());
+        currentPoint_ = geometry::RealPoint(centre ? *centre : doorPoint(door, *piece).round());
         if (door.item().isCopperArea()) destinationArea_ = piece;
     } else if (hitPortal.isViaSite()) {
         auto& site = static_cast<ViaSite&>(hitPortal);
@@ -234,6 +234,18 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
     }
     previousPoint_ = currentPoint_;
     valid_ = true;
+}
+
+geometry::RealPoint PathTracer::doorPoint(const ItemPortal& door, const geometry::ConvexPolygonShape& piece) const {
+    const geometry::RealPoint centreOfGravity = piece.centreOfGravity();
+    const bool octilinear =
+        angleRule_ == board::AngleRule::ORTHOGONAL_90 || angleRule_ == board::AngleRule::DIAGONAL_45;
+    if (!octilinear || !door.item().isPin() || door.cell() == nullptr) return centreOfGravity;
+    const geometry::ConvexPolygonShapePtr inner =
+        door.cell()->shape()->enlargeConvex(-(parameters_->compensatedHalfWidth(destinationLayer_) + 2.0));
+    if (inner && !inner->isEmpty()) return centreOfGravity;
+    const geometry::RealPoint centre(static_cast<const board::DrilledItem&>(door.item()).getCentre());
+    return piece.nearestPoint(centre).value_or(centreOfGravity);
 }
 
 bool PathTracer::verbose() const {

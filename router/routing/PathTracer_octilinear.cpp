@@ -14,6 +14,18 @@ namespace {
 
 geometry::RealPoint snapped(const geometry::RealPoint& p) { return geometry::RealPoint(p.round()); }
 
+// Of the two angle corners on the way into a pin through a door cell
+// narrower than the trace, the one with the longer last leg; `kept` unless
+// the other lies in the cell too. Only a narrowed end gets into such a pin,
+// and the insertion narrows the leg at the pin alone: the longer that leg,
+// the more of the door it covers (along a row of fine-pitch pads: down the
+// pad's middle, not down the gap beside it).
+geometry::RealPoint longerLastLeg(const geometry::ConvexPolygonShape& cell, const geometry::RealPoint& kept,
+                                  const geometry::RealPoint& other, const geometry::RealPoint& end) {
+    if (!cell.containsInside(other)) return kept;
+    return other.distanceSquare(end) > kept.distanceSquare(end) ? other : kept;
+}
+
 } // namespace
 
 std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
@@ -39,7 +51,8 @@ std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
         // than hugging a border where what lies beyond may be fixed.
         shrunk = cellShape->enlargeConvex(-(0.5 * cellShape->minExtent() - 1.0));
     }
-    if (shrunk && !shrunk->isEmpty()) {
+    const bool shrunkToTrace = shrunk && !shrunk->isEmpty();
+    if (shrunkToTrace) {
         const geometry::RealPoint p = shrunk->nearestPoint(cur).value_or(cur);
         const bool flag = legOrder(p, cur, *prev.portal, false);
         const geometry::RealPoint q = snapped(p);
@@ -53,8 +66,14 @@ std::vector<geometry::RealPoint> OctilinearPathTracer::computeCorners() {
         const geometry::RealPoint target =
             partTarget_ ? partTarget_->nearestPoint(cur).value_or(cur) : cur;
         const geometry::RealPoint q = snapped(target);
-        geometry::RealPoint c = angleCorner(angleRule_, true, q, cur);
-        if (!cellShape->containsInside(c)) c = angleCorner(angleRule_, false, q, cur);
+        bool flag = true;
+        geometry::RealPoint c = angleCorner(angleRule_, flag, q, cur);
+        if (!cellShape->containsInside(c)) {
+            flag = false;
+            c = angleCorner(angleRule_, flag, q, cur);
+        }
+        if (!shrunkToTrace && startItem_ && startItem_->isPin())
+            c = longerLastLeg(*cellShape, c, angleCorner(angleRule_, !flag, q, cur), q);
         result.push_back(c);
         result.push_back(q);
         ++partStart_;

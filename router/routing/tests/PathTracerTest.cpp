@@ -8,6 +8,9 @@
 #include "router/routing/tests/ObstacleField.h"
 #include "router/routing/tests/PathFixture.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/designfile/records/Package.h"
+#include "router/designfile/records/PartLibrary.h"
+#include "router/designfile/records/Padstacks.h"
 #include "router/board/output/DrawingContext.h"
 #include "router/board/output/RecordingGraphics.h"
 #include "router/geometry/AxisBox.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -631,6 +635,145 @@ TEST_P(PathTracerOnBoards, EndsAtThePinCentresWhenTheDoorsMissThem) {
     EXPECT_TRUE(segments[0].corners.front() == rightCentre) << describe(segments);
     EXPECT_TRUE(segments[0].corners.back() == leftCentre) << describe(segments);
     expectLegsFollowTheRule(segments, rule);
+}
+
+// A row of five fine-pitch pads (300 x 1475 um at 0.5 mm pitch, the middle
+// one of net 1) and a 400 um trace of net 1 from a pin up and to the right
+// of the row: the trace is wider than the pad and the gaps beside it, so
+// only its narrowed end gets in, along the pad's middle.
+struct FinePitchRow {
+    static constexpr int HALF_LENGTH = 7375;
+    static constexpr int HALF_PAD = 1500;
+    static constexpr int PITCH = 5000;
+    static constexpr int CLEARANCE = 1501;
+    static constexpr int HALF_WIDTH = 2000;
+
+    board::testing::TestBoard b;
+    board::ComponentPinPtr middle;
+    board::ComponentPinPtr far;
+
+    explicit FinePitchRow(AngleRule rule)
+        : b(board::testing::BoardBuilder()
+                .angleRule(rule)
+                .layers(1)
+                .clearance(CLEARANCE)
+                .nets(2)
+                .box(AxisBox(-200000, -200000, 200000, 200000))
+                .build()) {
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(HALF_WIDTH);
+        std::vector<geometry::ConvexOutlinePtr> shapes{
+            std::make_shared<const AxisBox>(-HALF_LENGTH, -HALF_PAD, HALF_LENGTH, HALF_PAD)};
+        const designfile::PadstackPtr pad = b->library().padstacks()->add("fine", std::move(shapes), false, false);
+        std::vector<designfile::PackagePin> pins;
+        for (int i = -2; i <= 2; ++i)
+            pins.emplace_back("p" + std::to_string(i + 3), pad->number(), geometry::IntegerVector(0, i * PITCH), 0.0);
+        const auto package = std::make_shared<const designfile::Package>(
+            "row", 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
+            std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
+            b->library().padstacks());
+        const auto row = b->components().add("U1", IntegerPoint(0, 0), 0.0, true, package, package, false);
+        const int one = 1, two = 2;
+        for (int i = 0; i < 5; ++i) {
+            const board::ComponentPinPtr pin =
+                b->createPin(row->no(), i, {i == 2 ? &one : &two, 1}, 1, board::LockLevel::NOT_LOCKED);
+            if (i == 2) middle = pin;
+        }
+        far = b.pin({90000, 30000}, 3000, {1});
+    }
+
+    // The least distance of the path's legs from the pads beside the middle.
+    double leastDistanceToPadsBeside(const std::vector<PathSegment>& segments) const {
+        double least = std::numeric_limits<double>::infinity();
+        for (const PathSegment& s : segments)
+            for (std::size_t i = 0; i + 1 < s.corners.size(); ++i)
+                for (int k : {-2, -1, 1, 2})
+                    least = std::min(least, testing::segmentBoxDistance(
+                                                s.corners[i], s.corners[i + 1],
+                                                AxisBox(-HALF_LENGTH, k * PITCH - HALF_PAD, HALF_LENGTH,
+                                                        k * PITCH + HALF_PAD)));
+        return least;
+    }
+};
+
+// The door cell of the row's middle pin is the strip between the pads
+// beside it, too narrow for the trace; the path comes from the far pin
+// through a cell above the strip, which overlaps the strip's upper half
+// right of the row. From there the last leg must run along the strip's
+// middle, not along its upper half into the gap above the pad.
+TEST(PathTracerPinRows, LastLegIntoAFinePitchPadRunsDownItsMiddle) {
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45}) {
+        SCOPED_TRACE(std::string(board::name(rule)));
+        FinePitchRow row(rule);
+        board::ItemSearchTree& tree = row.b->searchTrees().defaultTree();
+        const RouteParameters p(row.b.board(), 1, RouteSettings::forBoard(row.b.board()));
+        const int border = FinePitchRow::PITCH - FinePitchRow::HALF_PAD - FinePitchRow::CLEARANCE / 2;
+        MaximalCell strip(std::make_shared<const AxisBox>(-30000, -border, 150000, border), 0, 1);
+        MaximalCell above(std::make_shared<const AxisBox>(8000, 0, 150000, 40000), 0, 2);
+        ASSERT_LT(strip.shape()->minExtent(), 2.0 * p.compensatedHalfWidth(0));
+        CellPortal overlap(above, strip);
+        ItemPortal destinationDoor(row.far, 0, &above, row.far->treeShapeIn(tree, 0));
+        ItemPortal startDoor(row.middle, 0, &strip, row.middle->treeShapeIn(tree, 0));
+        above.addPortal(overlap);
+        strip.addPortal(overlap);
+        overlap.sectionLines(p.compensatedHalfWidth(0));
+        overlap.sectionState(0).backtrackPortal = &startDoor;
+        destinationDoor.sectionState(0).backtrackPortal = &overlap;
+
+        board::ItemSet ripped;
+        const SearchHit hit{&destinationDoor, 0};
+        const std::unique_ptr<PathTracer> tracer =
+            PathTracer::trace(&hit, p, &tree, rule, ripped, board::DiagnosticsLevel::BASIC);
+        ASSERT_TRUE(tracer);
+        const std::vector<PathSegment>& segments = tracer->segments();
+        ASSERT_EQ(segments.size(), 1u) << describe(segments);
+        EXPECT_TRUE(segments[0].corners.back() == IntegerPoint(0, 0)) << describe(segments);
+        expectLegsFollowTheRule(segments, rule);
+        // Even narrowed to fit the pad, a leg off the middle comes too near
+        // the pad beside.
+        const int narrowed = row.middle->exitAllowance(0);
+        EXPECT_GE(row.leastDistanceToPadsBeside(segments), narrowed + FinePitchRow::CLEARANCE - 1.0)
+            << describe(segments);
+    }
+}
+
+// The other way round: the path starts at the row's middle pin, whose door
+// cell lies before the pad's outer end, narrower than the trace and off
+// the pad's middle; it reaches the far pin through a cell that overlaps the
+// door cell's upper part. The stub from the pin's centre to the door, the
+// only part narrowed on the way in, must run down the pad's middle.
+TEST(PathTracerPinRows, PathLeavesAFinePitchPadDownItsMiddle) {
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45}) {
+        SCOPED_TRACE(std::string(board::name(rule)));
+        FinePitchRow row(rule);
+        board::ItemSearchTree& tree = row.b->searchTrees().defaultTree();
+        const RouteParameters p(row.b.board(), 1, RouteSettings::forBoard(row.b.board()));
+        // The door cell begins where the pad grown by the clearance ends.
+        const int end = row.middle->treeShapeIn(tree, 0)->boundingBox().upperRight().x;
+        MaximalCell door(std::make_shared<const AxisBox>(end, -200, 60000, 2749), 0, 1);
+        MaximalCell above(std::make_shared<const AxisBox>(end, 0, 150000, 40000), 0, 2);
+        ASSERT_LT(door.shape()->minExtent(), 2.0 * p.compensatedHalfWidth(0));
+        CellPortal overlap(door, above);
+        ItemPortal destinationDoor(row.middle, 0, &door, row.middle->treeShapeIn(tree, 0));
+        ItemPortal startDoor(row.far, 0, &above, row.far->treeShapeIn(tree, 0));
+        door.addPortal(overlap);
+        above.addPortal(overlap);
+        overlap.sectionLines(p.compensatedHalfWidth(0));
+        overlap.sectionState(0).backtrackPortal = &startDoor;
+        destinationDoor.sectionState(0).backtrackPortal = &overlap;
+
+        board::ItemSet ripped;
+        const SearchHit hit{&destinationDoor, 0};
+        const std::unique_ptr<PathTracer> tracer =
+            PathTracer::trace(&hit, p, &tree, rule, ripped, board::DiagnosticsLevel::BASIC);
+        ASSERT_TRUE(tracer);
+        const std::vector<PathSegment>& segments = tracer->segments();
+        ASSERT_EQ(segments.size(), 1u) << describe(segments);
+        EXPECT_TRUE(segments[0].corners.front() == IntegerPoint(0, 0)) << describe(segments);
+        expectLegsFollowTheRule(segments, rule);
+        const int narrowed = row.middle->exitAllowance(0);
+        EXPECT_GE(row.leastDistanceToPadsBeside(segments), narrowed + FinePitchRow::CLEARANCE - 1.0)
+            << describe(segments);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathTracerOnBoards,
