@@ -459,6 +459,8 @@ std::vector<int> RoutingPassJob::foreignPlanePieces(int net) const {
 }
 
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
+    // Splits and joins of the traces going in ask for the run's stop too.
+    const board::StopHandle::Scope stopScope(host_->stopHandle());
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
     if (foreignPlanes.empty() || !partingCheck_)
@@ -617,6 +619,7 @@ board::TightenOptions RoutingPassJob::tightenOptions() const {
 }
 
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
+    const board::StopHandle::Scope stopScope(host_->stopHandle());
     const auto lock = board_->writeLock();
     board_->openChangedArea();
     if (onlyNets_) {
