@@ -7,7 +7,11 @@
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches]
 //                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
-//                 [--diagnostics 0..3]
+//                 [--diagnostics 0..3] [--connections FILE]
+//
+// --connections writes a line per connection decided in the passes, in
+// order: pass, item id, net, routed (1/0), items ripped up; two runs (in
+// place and on copies, say) then compare connection by connection.
 //
 // Planes are poured apart as in `boardtool route` unless --planes-whole.
 #include "router/board/CopperArea.h"
@@ -93,7 +97,8 @@ std::string netName(const board::RouterBoard& board, int net) {
 
 int usage() {
     std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches] "
-                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n";
+                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n"
+                 "       [--connections FILE]\n";
     return 2;
 }
 
@@ -110,6 +115,7 @@ int main(int argc, char** argv) {
     std::optional<int> passes;
     std::optional<board::AngleRule> angle;
     std::optional<int> diagnostics;
+    std::string connectionsPath;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -119,6 +125,7 @@ int main(int argc, char** argv) {
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
         else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
         else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
+        else if (option == "--connections" && hasValue) connectionsPath = argv[++i];
         else if (option == "--diagnostics" && hasValue) diagnostics = std::clamp(std::atoi(argv[++i]), 0, 3);
         else if (option == "--angle" && hasValue) {
             const std::string value = argv[++i];
@@ -183,9 +190,16 @@ int main(int argc, char** argv) {
     std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
+    // Figures only: a plain file, not the routed board.
+    const std::string connectionsTemp = connectionsPath + ".tmp";
+    std::FILE* connectionsFile = connectionsPath.empty() ? nullptr : std::fopen(connectionsTemp.c_str(), "w");
+    if (!connectionsPath.empty() && !connectionsFile) std::fprintf(stderr, "cannot write %s\n", connectionsTemp.c_str());
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
+            if (connectionsFile)
+                std::fprintf(connectionsFile, "%d %d %d %d %d\n", f.pass, f.result.itemId, f.result.net,
+                             f.result.connected ? 1 : 0, f.result.ripped);
             const std::pair<int, int> key(f.result.itemId, f.result.net);
             ConnectionHistory& h = history[key];
             ++h.tries;
@@ -252,6 +266,12 @@ int main(int argc, char** argv) {
             for (const double t : c.scheduledOn) std::printf(" %.1f", t);
             std::printf(" s (in place %.1f s besides)\n", c.inPlaceSeconds);
         }
+    }
+    if (connectionsFile) {
+        const bool written = std::ferror(connectionsFile) == 0;
+        if (std::fclose(connectionsFile) != 0 || !written ||
+            std::rename(connectionsTemp.c_str(), connectionsPath.c_str()) != 0)
+            std::fprintf(stderr, "cannot write %s\n", connectionsPath.c_str());
     }
     const double passEnd = seconds();
     std::printf("passes: %.1f s, %d open%s\n", passEnd - passStart, openCount(board),
