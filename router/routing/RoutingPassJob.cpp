@@ -142,7 +142,7 @@ bool RoutingPassJob::run() {
     const int openAtStart = static_cast<int>(openConnections(*board_, routeOnly_).size());
     squareRipupGrowth_ = openAtStart >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
     partingCheck_ = openAtStart <= PARTING_CHECK_CONNECTIONS;
-    if (settings_->passBatches) {
+    if (settings_->batchesFor(openAtStart)) {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
