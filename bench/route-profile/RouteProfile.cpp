@@ -5,7 +5,7 @@
 // that took the most time, then the optimiser and the closing plane passes.
 // A profile, not a timed test: run it by hand on a quiet machine.
 //
-//   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches]
+//   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place]
 //                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
 //                 [--diagnostics 0..3] [--connections FILE]
 //
@@ -96,7 +96,7 @@ std::string netName(const board::RouterBoard& board, int net) {
 }
 
 int usage() {
-    std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches] "
+    std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place] "
                  "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n"
                  "       [--connections FILE]\n";
     return 2;
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     std::optional<double> timeLimit;
     int threads = 0;
     bool batches = false;
+    bool inPlace = false;
     bool optimize = true;
     bool planesAsPoured = true;
     std::optional<int> passes;
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
         if (option == "--pass-batches") batches = true;
+        else if (option == "--in-place") inPlace = true;
         else if (option == "--no-optimize") optimize = false;
         else if (option == "--planes-whole") planesAsPoured = false;
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
@@ -171,8 +173,11 @@ int main(int argc, char** argv) {
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     job.threads = threads;
     job.passBatches = batches;
+    // Without either option the board's size decides, as in a run.
+    if (inPlace) job.batchesFromConnections = 0;
 
     const int openAtStart = openCount(board);
+    batches = job.batchesFor(openAtStart);
     std::printf("%s: %d open connections, %d layers, batches %s, threads %d, time limit %s\n", path.c_str(),
                 openAtStart, board.layerCount(), batches ? "on" : "off", threads,
                 timeLimit ? std::to_string(*timeLimit).c_str() : "none");
