@@ -5,9 +5,13 @@
 // that took the most time, then the optimiser and the closing plane passes.
 // A profile, not a timed test: run it by hand on a quiet machine.
 //
-//   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches]
+//   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place]
 //                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
-//                 [--diagnostics 0..3]
+//                 [--diagnostics 0..3] [--connections FILE]
+//
+// --connections writes a line per connection decided in the passes, in
+// order: pass, item id, net, routed (1/0), items ripped up; two runs (in
+// place and on copies, say) then compare connection by connection.
 //
 // Planes are poured apart as in `boardtool route` unless --planes-whole.
 #include "router/board/CopperArea.h"
@@ -92,8 +96,9 @@ std::string netName(const board::RouterBoard& board, int net) {
 }
 
 int usage() {
-    std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches] "
-                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n";
+    std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place] "
+                 "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n"
+                 "       [--connections FILE]\n";
     return 2;
 }
 
@@ -105,20 +110,24 @@ int main(int argc, char** argv) {
     std::optional<double> timeLimit;
     int threads = 0;
     bool batches = false;
+    bool inPlace = false;
     bool optimize = true;
     bool planesAsPoured = true;
     std::optional<int> passes;
     std::optional<board::AngleRule> angle;
     std::optional<int> diagnostics;
+    std::string connectionsPath;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
         if (option == "--pass-batches") batches = true;
+        else if (option == "--in-place") inPlace = true;
         else if (option == "--no-optimize") optimize = false;
         else if (option == "--planes-whole") planesAsPoured = false;
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
         else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
         else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
+        else if (option == "--connections" && hasValue) connectionsPath = argv[++i];
         else if (option == "--diagnostics" && hasValue) diagnostics = std::clamp(std::atoi(argv[++i]), 0, 3);
         else if (option == "--angle" && hasValue) {
             const std::string value = argv[++i];
@@ -164,8 +173,11 @@ int main(int argc, char** argv) {
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     job.threads = threads;
     job.passBatches = batches;
+    // Without either option the board's size decides, as in a run.
+    if (inPlace) job.batchesFromConnections = 0;
 
     const int openAtStart = openCount(board);
+    batches = job.batchesFor(openAtStart);
     std::printf("%s: %d open connections, %d layers, batches %s, threads %d, time limit %s\n", path.c_str(),
                 openAtStart, board.layerCount(), batches ? "on" : "off", threads,
                 timeLimit ? std::to_string(*timeLimit).c_str() : "none");
@@ -183,9 +195,16 @@ int main(int argc, char** argv) {
     std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
+    // Figures only: a plain file, not the routed board.
+    const std::string connectionsTemp = connectionsPath + ".tmp";
+    std::FILE* connectionsFile = connectionsPath.empty() ? nullptr : std::fopen(connectionsTemp.c_str(), "w");
+    if (!connectionsPath.empty() && !connectionsFile) std::fprintf(stderr, "cannot write %s\n", connectionsTemp.c_str());
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
+            if (connectionsFile)
+                std::fprintf(connectionsFile, "%d %d %d %d %d\n", f.pass, f.result.itemId, f.result.net,
+                             f.result.connected ? 1 : 0, f.result.ripped);
             const std::pair<int, int> key(f.result.itemId, f.result.net);
             ConnectionHistory& h = history[key];
             ++h.tries;
@@ -252,6 +271,12 @@ int main(int argc, char** argv) {
             for (const double t : c.scheduledOn) std::printf(" %.1f", t);
             std::printf(" s (in place %.1f s besides)\n", c.inPlaceSeconds);
         }
+    }
+    if (connectionsFile) {
+        const bool written = std::ferror(connectionsFile) == 0;
+        if (std::fclose(connectionsFile) != 0 || !written ||
+            std::rename(connectionsTemp.c_str(), connectionsPath.c_str()) != 0)
+            std::fprintf(stderr, "cannot write %s\n", connectionsPath.c_str());
     }
     const double passEnd = seconds();
     std::printf("passes: %.1f s, %d open%s\n", passEnd - passStart, openCount(board),

@@ -129,9 +129,12 @@ private:
     // Replaces the centre line after a join: the partial tree update when no
     // line was dropped, else a full re-insertion.
     void replaceJoinedPolyline(geometry::LineChainPtr polyline, bool linesDropped);
-    // splitAtContacts of both parts, after the trace was split.
-    std::vector<PathTracePtr> finishSplit(const PathTracePair& parts, const std::vector<PathTracePtr>& otherParts,
-                                          const geometry::OctagonBox* area);
+    // One look along the trace for an item of its nets met in the middle of
+    // a segment: parts holds the trace's two parts when it split there, and
+    // the other trace it crossed (or that trace's parts) goes to touched.
+    // False when the trace went instead (redundant over a copper area).
+    bool splitAtFirstContact(const geometry::OctagonBox* area, std::optional<PathTracePair>& parts,
+                             std::vector<BoardItemPtr>& touched);
 
     geometry::LineChainPtr polyline_;
 };

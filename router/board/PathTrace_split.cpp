@@ -4,7 +4,9 @@
 #include "router/board/ComponentPin.h"
 #include "router/board/CopperArea.h"
 #include "router/board/ItemSearchTree.h"
+#include "router/board/LoopTraceFinder.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/board/StopHandle.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LinePiece.h"
 
@@ -18,6 +20,10 @@ namespace {
 geometry::Line crossLineAt(geometry::IntegerPoint point, const geometry::Line& line) {
     return geometry::Line(point, geometry::Direction(line.direction().turn45Degree(2)));
 }
+
+// Above this many loop checks after a split, the net's loops are found in
+// one walk first.
+constexpr std::size_t LOOP_FINDER_CHECKS = 16;
 
 // A pin of the trace's nets holds p on the layer away from its centre.
 bool holdsOffCentre(const ComponentPin& pin, const geometry::Point& p, int layer) {
@@ -85,6 +91,64 @@ std::vector<PathTracePtr> PathTrace::splitAtContacts(const geometry::OctagonBox*
     const auto self = std::static_pointer_cast<PathTrace>(sharedItem());
     BoardContainer* board = getBoard();
     if (!board || !hasValidNets()) return {self};
+    // The pieces still to look at, the next one last: a split's first part is
+    // finished before its second, so the parts come out in the trace's order.
+    // A list, not a recursion: a trace that meets hundreds of items of its
+    // net splits as often, one level deeper each time.
+    std::vector<PathTracePtr> pending{self};
+    std::vector<PathTracePtr> result;
+    // The other traces that the splits of this one touched.
+    std::vector<BoardItemPtr> touched;
+    bool split = false;
+    bool stopped = false;
+    while (!pending.empty()) {
+        PathTracePtr piece = std::move(pending.back());
+        pending.pop_back();
+        stopped = stopped || StopHandle::currentStopRequested();
+        // A piece another split took off the board, and every piece after a
+        // stop, stays as it is.
+        if (stopped || !piece->isOnBoard()) {
+            result.push_back(std::move(piece));
+            continue;
+        }
+        std::optional<PathTracePair> parts;
+        if (!piece->splitAtFirstContact(area, parts, touched)) continue;
+        if (!parts) {
+            result.push_back(std::move(piece));
+            continue;
+        }
+        split = true;
+        pending.push_back((*parts)[1]);
+        pending.push_back((*parts)[0]);
+    }
+    if (!split) return result;
+    // Each loop check walks the net: once per trace at the end, not once per
+    // trace and split (a trace of n contacts made n * n walks). For many
+    // traces one walk finds those that cannot close a loop (again after each
+    // removal). After a stop the loops stay: they only join what is joined.
+    const bool many = touched.size() + result.size() > LOOP_FINDER_CHECKS;
+    const int net = getNet(0);
+    std::optional<LoopTraceFinder> loops;
+    const auto removeIfRedundant = [&](Trace& trace) {
+        if (stopped || (stopped = StopHandle::currentStopRequested())) return;
+        if (many && net > 0) {
+            if (!loops) loops.emplace(*board, net);
+            if (!loops->mayCloseLoop(trace)) return;
+        }
+        if (board->removeRedundantTrace(trace)) loops.reset();
+    };
+    for (const BoardItemPtr& other : touched)
+        if (other->isTrace()) removeIfRedundant(static_cast<Trace&>(*other));
+    for (const PathTracePtr& part : result) removeIfRedundant(*part);
+    if (result.size() > 1)
+        for (const PathTracePtr& part : result) board->onItemChanged(*part);
+    return result;
+}
+
+bool PathTrace::splitAtFirstContact(const geometry::OctagonBox* area, std::optional<PathTracePair>& parts,
+                                    std::vector<BoardItemPtr>& touched) {
+    BoardContainer* board = getBoard();
+    if (!board || !hasValidNets()) return true;
     ItemSearchTree& tree = board->searchTrees().defaultTree();
     std::vector<geometry::TreeSearchHit> hits;
     for (int segment = 0; segment + 2 < polyline_->lineCount(); ++segment) {
@@ -135,37 +199,34 @@ std::vector<PathTracePtr> PathTrace::splitAtContacts(const geometry::OctagonBox*
                     if (contactsAtStart().contains(other) && contactsAtEnd().contains(other) &&
                         endsShareAreaPiece(static_cast<const CopperArea&>(*item))) {
                         board->removeItem(*this);
-                        return {};
+                        return false;
                     }
                     continue;
                 } else {
                     continue;
                 }
-                if (!ownParts && !otherParts) continue;
-                std::vector<PathTracePtr> result;
-                if (ownParts)
-                    for (const PathTracePtr& part : *ownParts) {
-                        std::vector<PathTracePtr> pieces = part->splitAtContacts(area);
-                        result.insert(result.end(), pieces.begin(), pieces.end());
-                    }
-                if (otherParts) {
-                    for (const PathTracePtr& part : *otherParts) board->removeRedundantTrace(*part);
-                } else if (other && other->isTrace()) {
-                    board->removeRedundantTrace(static_cast<Trace&>(*other));
-                }
-                for (const PathTracePtr& part : result) board->removeRedundantTrace(*part);
                 if (ownParts) {
-                    if (result.size() > 1)
-                        for (const PathTracePtr& part : result) board->onItemChanged(*part);
-                    return result;
+                    // The other trace's loop check waits for the end of
+                    // this trace's splits.
+                    if (otherParts)
+                        touched.insert(touched.end(), otherParts->begin(), otherParts->end());
+                    else if (other && other->isTrace())
+                        touched.push_back(std::move(other));
+                    parts = std::move(ownParts);
+                    return true;
                 }
+                if (!otherParts) continue;
                 // Only the other trace was split: its parts take its place.
+                for (const PathTracePtr& part : *otherParts) board->removeRedundantTrace(*part);
+                // Each such split leaves a contact fewer; a stop ends the
+                // look here all the same.
+                if (StopHandle::currentStopRequested()) return true;
                 requery = true;
                 break;
             }
         }
     }
-    return {self};
+    return true;
 }
 
 } // namespace marrowick::board

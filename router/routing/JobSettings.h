@@ -33,8 +33,12 @@ struct JobSettings {
     // board (on the threads above), or one at a time on the board itself.
     // The two give different boards; batches take more processor time in
     // all (copies, and connections tried again), so they are for machines
-    // with cores to spare.
+    // with cores to spare. On: always in batches. Off: in batches from
+    // batchesFromConnections open connections at the start of the run (0:
+    // never): on the largest boards they complete as well after a few passes
+    // and run the passes about 1.5 times as fast on 4 or 8 threads.
     bool passBatches = false;
+    int batchesFromConnections = 400;
     int fanoutPasses = 5;
     bool fanout = false;
     bool autoroute = true;
@@ -45,6 +49,12 @@ struct JobSettings {
     // directions when a job does not take the per-direction costs. A missing
     // entry counts as 1.
     std::vector<double> firstTraceCosts;
+
+    // Whether a run that starts with so many open connections routes its
+    // passes in batches.
+    bool batchesFor(int openConnections) const {
+        return passBatches || (batchesFromConnections > 0 && openConnections >= batchesFromConnections);
+    }
 
     double firstTraceCost(int layer) const;
     // One entry per layer: (c, c) with c the layer's first trace cost.

@@ -142,7 +142,7 @@ bool RoutingPassJob::run() {
     const int openAtStart = static_cast<int>(openConnections(*board_, routeOnly_).size());
     squareRipupGrowth_ = openAtStart >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
     partingCheck_ = openAtStart <= PARTING_CHECK_CONNECTIONS;
-    if (settings_->passBatches) {
+    if (settings_->batchesFor(openAtStart)) {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
@@ -459,6 +459,8 @@ std::vector<int> RoutingPassJob::foreignPlanePieces(int net) const {
 }
 
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
+    // Splits and joins of the traces going in ask for the run's stop too.
+    const board::StopHandle::Scope stopScope(host_->stopHandle());
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
     if (foreignPlanes.empty() || !partingCheck_)
@@ -617,6 +619,7 @@ board::TightenOptions RoutingPassJob::tightenOptions() const {
 }
 
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
+    const board::StopHandle::Scope stopScope(host_->stopHandle());
     const auto lock = board_->writeLock();
     board_->openChangedArea();
     if (onlyNets_) {

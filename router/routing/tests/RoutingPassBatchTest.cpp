@@ -59,9 +59,12 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
         void (*build)(JobBoard&);
         int nets;
         std::vector<int> threads;
+        // Batches because the board has the size for them, not by the switch.
+        bool bySize = false;
     };
     for (const Board& boardCase :
-         {Board{"crossing", crossingNets, 16, {1, 2, 8}}, Board{"grid", gridNets, 36, {1, 8}}}) {
+         {Board{"crossing", crossingNets, 16, {1, 2, 8}}, Board{"grid", gridNets, 36, {1, 8}},
+          Board{"crossing, batches by size", crossingNets, 16, {1, 2, 8}, true}}) {
         SCOPED_TRACE(boardCase.name);
         std::vector<Result> results;
         for (const int threads : boardCase.threads) {
@@ -70,7 +73,8 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             boardCase.build(jb);
             ASSERT_EQ(JobBoard::openConnections(jb.b.board()), boardCase.nets);
             jb.settings.threads = threads;
-            jb.settings.passBatches = true;
+            jb.settings.passBatches = !boardCase.bySize;
+            if (boardCase.bySize) jb.settings.batchesFromConnections = boardCase.nets;
             RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
             EXPECT_TRUE(job.run());
             EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0)
@@ -157,15 +161,26 @@ TEST(RoutingPassBatchThreads, TrialsKeepTheRipUpCostOfANetInACycle) {
     }
 }
 
-// Off (the default): the passes route one connection at a time on the
-// board itself and still connect everything.
+// Off (the default): a board below the size for batches routes one
+// connection at a time on the board itself and still connects everything;
+// from that size on (its open connections at the start) in batches, unless
+// the size is 0.
 TEST(RoutingPassBatchThreads, OffRoutesInPlace) {
-    JobBoard jb(board::AngleRule::DIAGONAL_45, 16);
-    crossingNets(jb);
-    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-    EXPECT_TRUE(job.run());
-    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
-    EXPECT_EQ(job.batchCounters().applied, 0);
+    struct Case {
+        int batchesFrom;
+        bool inBatches;
+    };
+    for (const Case c : {Case{0, false}, Case{17, false}, Case{16, true}}) {
+        SCOPED_TRACE(c.batchesFrom);
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 16);
+        crossingNets(jb);
+        ASSERT_FALSE(jb.settings.passBatches);
+        jb.settings.batchesFromConnections = c.batchesFrom;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        EXPECT_TRUE(job.run());
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        EXPECT_EQ(job.batchCounters().trials > 0, c.inBatches);
+    }
 }
 
 // A stop after a batch: what went in stays, no further batch starts, the
