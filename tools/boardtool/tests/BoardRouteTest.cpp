@@ -322,6 +322,7 @@ struct EndToEndCase {
     bool optimize;
     int open; // as the checker and the board count them before routing
     int violations; // as the board counts them after routing
+    std::optional<board::AngleRule> angle = std::nullopt; // none: the design's own
 };
 
 // One case per board, so that the test shards share the long runs out.
@@ -334,6 +335,7 @@ TEST_P(BoardRouteEndToEndBoards, RoutedFileReadBackHasNoBreachAndEveryNetConnect
         const std::filesystem::path out = scratchFile(std::string(c.board) + ".dsn");
         BoardRoute::Options options;
         options.noOptimize = !c.optimize;
+        options.angle = c.angle;
         double now = 0.0;
         std::string json;
         std::ostringstream messages;
@@ -366,9 +368,16 @@ INSTANTIATE_TEST_SUITE_P(ExampleBoards, BoardRouteEndToEndBoards,
                                            EndToEndCase{"ecc83-pp", false, 14, 0},
                                            EndToEndCase{"ecc83-pp-other-writer", false, 20, 0},
                                            EndToEndCase{"sonde_xilinx", true, 48, 0},
-                                           EndToEndCase{"complex_hierarchy", true, 87, 0}),
+                                           EndToEndCase{"complex_hierarchy", true, 87, 0},
+                                           // A jumper's two pads drawn overlapping (3 breaches
+                                           // of the design's own): at 45 degrees the way into
+                                           // the second pad is the narrow one beside the first.
+                                           EndToEndCase{"custom_pads_test", true, 2, 3, board::AngleRule::DIAGONAL_45}),
                          [](const auto& info) {
                              std::string name = info.param.board;
+                             if (info.param.angle == board::AngleRule::DIAGONAL_45) name += "_45";
+                             else if (info.param.angle == board::AngleRule::ORTHOGONAL_90) name += "_90";
+                             else if (info.param.angle) name += "_any";
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
