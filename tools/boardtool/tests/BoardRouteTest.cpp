@@ -1,15 +1,22 @@
 #include "tools/boardtool/BoardRoute.h"
 
+#include "router/board/Component.h"
 #include "router/board/ComponentPin.h"
+#include "router/board/ComponentTable.h"
 #include "router/board/CopperArea.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/PathTrace.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/Via.h"
 #include "router/board/RoutingJobSettings.h"
+#include "router/board/RuleBook.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/designfile/BoardReadTarget.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/routing/BoardJobSettings.h"
+#include "router/routing/BoardRouting.h"
+#include "router/routing/ConnectionOutcome.h"
+#include "router/routing/RouteSettings.h"
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/FileCoordinates.h"
 #include "router/designfile/RoutingResultWriter.h"
@@ -711,5 +718,50 @@ TEST(BoardRouteEndToEnd, HandRoutedBoardsReadJoinedAndGetNoSecondTrace) {
     }
 }
 
+
+// Connections of interf_u whose path the board refused at any angle, each
+// routed alone on the unrouted board: the free-angle legs ran along the
+// clearance of the pads they passed (by a pin beside a trace to push aside,
+// or round a pad's corner), and nothing went in. The same way traced at 45
+// degrees goes in, with no breach.
+TEST(BoardRouteAnyAngle, PathTheBoardRefusesGoesInTracedAtFortyFive) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/interf_u.dsn";
+    designfile::BoardReadTarget target;
+    std::string error;
+    std::ostringstream messages;
+    ASSERT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
+    board::RouterBoard& b = *target.board();
+    b.rules().setAngleRule(board::AngleRule::ANY_ANGLE);
+    b.searchTrees().clearCompensatedTrees();
+    b.forEachItem([](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(true);
+    });
+    const routing::RouteSettings settings = routing::RouteSettings::forBoard(b);
+    ASSERT_TRUE(b.allTraces().empty());
+    const struct {
+        const char* component;
+        int pinIndex;
+    } cases[] = {{"U9", 63}, {"U2", 8}, {"U2", 6}, {"U2", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.component) + " pin " + std::to_string(c.pinIndex));
+        const board::ComponentPtr component = b.components().get(std::string_view(c.component));
+        ASSERT_TRUE(component);
+        board::ComponentPinPtr pin;
+        for (const board::ComponentPinPtr& candidate : b.allPins())
+            if (candidate->getComponentNo() == component->no() && candidate->key().pinIndex == c.pinIndex) pin = candidate;
+        ASSERT_TRUE(pin);
+        const std::size_t unconnectedBefore = pin->unconnectedNetItems(pin->nets().front()).size();
+        b.newSnapshot();
+        const routing::ConnectionOutcome outcome =
+            routing::BoardRouting::routeItemConnection(b, *pin, settings, nullptr, std::nullopt, 500);
+        EXPECT_EQ(outcome, routing::ConnectionOutcome::PATH_INSERTED) << routing::outcomeName(outcome);
+        const int net = pin->nets().front();
+        EXPECT_LT(pin->unconnectedNetItems(net).size(), unconnectedBefore);
+        for (const auto& trace : b.allTraces()) EXPECT_EQ(trace->violationCount(), 0);
+        b.undo(nullptr);
+    }
+}
+
 } // namespace
 } // namespace marrowick::tools
+
