@@ -19,6 +19,10 @@ namespace marrowick::routing {
 
 namespace {
 
+// How much longer than the free-angle path its 45-degree tracing may be to
+// be tried when the board refuses the first.
+constexpr double MAX_DIAGONAL_LENGTH_RATIO = 1.2;
+
 // The board's undo level of one connection: merged into the caller's level
 // when the connection is done, undone when it went wrong, so that a failed
 // insertion never leaves half a push or a ripped-up connection without its
@@ -144,6 +148,17 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
     const ConnectionOutcome outcome = insertPath(*path, parameters, rippedItems);
     if (outcome != ConnectionOutcome::INSERT_FAILED || !diagonalPath || diagonalPath->segments().empty())
         return outcome;
+    const auto length = [](const PathTracer& p) {
+        double sum = 0.0;
+        for (const PathSegment& segment : p.segments())
+            for (std::size_t k = 1; k < segment.corners.size(); ++k)
+                sum += geometry::RealPoint(segment.corners[k - 1]).distance(geometry::RealPoint(segment.corners[k]));
+        return sum;
+    };
+    // At 45 degrees a way is at most some 8% longer; a diagonal tracing
+    // much longer than that zigzags through cells grown for free angles and
+    // takes room the next connections need.
+    if (length(*diagonalPath) > MAX_DIAGONAL_LENGTH_RATIO * length(*path)) return outcome;
     if (insertPath(*diagonalPath, parameters, diagonalRipped) != ConnectionOutcome::PATH_INSERTED) return outcome;
     rippedItems = std::move(diagonalRipped);
     return ConnectionOutcome::PATH_INSERTED;
