@@ -135,7 +135,8 @@ bool nearerThanOwnEnd(std::span<const geometry::ConvexPolygonShapePtr> segments,
             least = 0.0;
             break;
         }
-        for (int i = 0; i < segment->borderLineCount(); ++i) least = std::min(least, pad.distance(segment->floatCorner(i)));
+        for (int i = 0; i < segment->borderLineCount(); ++i)
+            least = std::min(least, pad.distance(segment->floatCorner(i)));
         for (int i = 0; i < pad.borderLineCount(); ++i) least = std::min(least, segment->distance(pad.floatCorner(i)));
     }
     // Within rounding of the corners to the grid.

@@ -120,7 +120,8 @@ bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const Board
     if (!foreign || !foreign->overlaps(shape)) return false;
     const geometry::ConvexPolygonShapePtr common = foreign->intersection(shape);
     if (!common || common->isEmpty()) return false;
-    const std::optional<geometry::LinePiece> piece = geometry::LinePiece::fromPolyline(*line.polyline, line.segment + 1);
+    const std::optional<geometry::LinePiece> piece =
+        geometry::LinePiece::fromPolyline(*line.polyline, line.segment + 1);
     const geometry::ConvexPolygonShapePtr segment = piece ? piece->toConvexShape() : nullptr;
     if (!segment) return false;
     for (const BoardItemPtr& own : board.overlappingItems(shape, layer)) {

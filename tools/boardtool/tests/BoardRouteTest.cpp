@@ -748,7 +748,8 @@ TEST(BoardRouteAnyAngle, PathTheBoardRefusesGoesInTracedAtFortyFive) {
         ASSERT_TRUE(component);
         board::ComponentPinPtr pin;
         for (const board::ComponentPinPtr& candidate : b.allPins())
-            if (candidate->getComponentNo() == component->no() && candidate->key().pinIndex == c.pinIndex) pin = candidate;
+            if (candidate->getComponentNo() == component->no() && candidate->key().pinIndex == c.pinIndex)
+                pin = candidate;
         ASSERT_TRUE(pin);
         const std::size_t unconnectedBefore = pin->unconnectedNetItems(pin->nets().front()).size();
         b.newSnapshot();
