@@ -87,22 +87,6 @@ geometry::ConvexPolygonShapePtr breachRegion(const BoardItem& item, const geomet
     return grown->intersection(*otherGrown);
 }
 
-// How near the trace's centre line comes to the shape.
-double centreLineDistance(const Trace& trace, const geometry::ConvexPolygonShape& shape) {
-    double least = std::numeric_limits<double>::infinity();
-    for (int s = 0; s + 1 < trace.cornerCount(); ++s) {
-        const geometry::ConvexPolygonShapePtr segment = trace.segmentShape(s);
-        if (!segment) continue;
-        const geometry::ConvexPolygonShapePtr common = segment->intersection(shape);
-        if (common && !common->isEmpty()) return 0.0;
-        for (int i = 0; i < segment->borderLineCount(); ++i)
-            least = std::min(least, shape.distance(segment->floatCorner(i)));
-        for (int i = 0; i < shape.borderLineCount(); ++i)
-            least = std::min(least, segment->distance(shape.floatCorner(i)));
-    }
-    return least;
-}
-
 // A trace's breach with an item that lies wholly within the breach of a pin
 // the trace ends on with the same item. The design put the two pads that
 // close (a pad exported without its cut-out); a trace entering its own pad
@@ -112,6 +96,9 @@ double centreLineDistance(const Trace& trace, const geometry::ConvexPolygonShape
 bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geometry::ConvexPolygonShape& region,
                      int layer, const BreachRules& rules) {
     const double area = region.area();
+    std::vector<geometry::ConvexPolygonShapePtr> segments;
+    for (int s = 0; s + 1 < trace.cornerCount(); ++s)
+        if (geometry::ConvexPolygonShapePtr segment = trace.segmentShape(s)) segments.push_back(std::move(segment));
     for (const geometry::Point& corner : {trace.firstCorner(), trace.lastCorner()}) {
         for (const BoardItemPtr& pin : trace.contactsAt(corner, false)) {
             if (!pin->isPin() || pin.get() == &obstacle) continue;
@@ -122,8 +109,7 @@ bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geomet
                     if (obstacle.shapeLayer(m) != layer) continue;
                     const geometry::ConvexPolygonShapePtr obstacleShape = obstacle.treeShapeIn(rules.tree, m);
                     if (!obstacleShape) continue;
-                    if (centreLineDistance(trace, *obstacleShape) < obstacleShape->distance(corner.toFloat()) - 1.0)
-                        continue;
+                    if (nearerThanOwnEnd(segments, corner, *obstacleShape)) continue;
                     const geometry::ConvexPolygonShapePtr pinBreach =
                         breachRegion(*pin, *pinShape, obstacle, *obstacleShape, layer, rules);
                     if (!pinBreach || pinBreach->dimension() != 2) continue;
@@ -138,6 +124,24 @@ bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geomet
 }
 
 } // namespace
+
+bool nearerThanOwnEnd(std::span<const geometry::ConvexPolygonShapePtr> segments, const geometry::Point& end,
+                      const geometry::ConvexPolygonShape& pad) {
+    double least = std::numeric_limits<double>::infinity();
+    for (const geometry::ConvexPolygonShapePtr& segment : segments) {
+        if (!segment) continue;
+        const geometry::ConvexPolygonShapePtr common = segment->intersection(pad);
+        if (common && !common->isEmpty()) {
+            least = 0.0;
+            break;
+        }
+        for (int i = 0; i < segment->borderLineCount(); ++i)
+            least = std::min(least, pad.distance(segment->floatCorner(i)));
+        for (int i = 0; i < pad.borderLineCount(); ++i) least = std::min(least, segment->distance(pad.floatCorner(i)));
+    }
+    // Within rounding of the corners to the grid.
+    return least < pad.distance(end.toFloat()) - 1.0;
+}
 
 ClearanceBreachList BoardItem::clearanceViolations() const {
     ClearanceBreachList result;

@@ -2,7 +2,10 @@
 
 #include "router/board/ItemCollections.h"
 #include "router/board/output/InfoPrintable.h"
+#include "router/geometry/GeometryFwd.h"
 #include "router/geometry/ShapeFwd.h"
+
+#include <span>
 
 namespace marrowick::board {
 
@@ -30,5 +33,14 @@ private:
     BoardItemPtr otherItem_;
     int layer_;
 };
+
+// The design may put a pad of another net nearer a pin than their clearance
+// (a solder jumper's pads drawn touching, or a pad exported without the notch
+// that takes the other's point). A trace ending in that pin may come as near
+// the other pad as its end in the pin does, but no nearer: what it brings
+// nearer is a breach of its own. Whether the centre line, given as its
+// segments (zero-width shapes), comes nearer the pad than the end does.
+bool nearerThanOwnEnd(std::span<const geometry::ConvexPolygonShapePtr> segments, const geometry::Point& end,
+                      const geometry::ConvexPolygonShape& pad);
 
 } // namespace marrowick::board

@@ -157,7 +157,7 @@ InsertCheckResult DrillItemPushHelper::checkDrillShape(const geometry::ConvexPol
             const std::optional<geometry::Direction> excluded(std::in_place, line.direction());
             if (!tracePusher.canPushSegment(lineShape->shape, lineShape->start, excluded,
                                             layer, detour->nets(), detour->getClearanceClass(), tracePushDepth - 1,
-                                            viaPushDepth, 0, timeBudget))
+                                            viaPushDepth, 0, timeBudget, PushedLine{&polyline, i - 1}))
                 return InsertCheckResult::BLOCKED;
         }
     }

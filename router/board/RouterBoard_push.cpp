@@ -67,7 +67,7 @@ bool RouterBoard::canInsertTrace(const geometry::LineChainPtr& polyline, int hal
         if (!shape) return false;
         if (!pusher.canPushSegment(shape, BorderPosition::nearestToPolyline(*detour, segment + 1, *shape),
                                    std::nullopt, layer, nets, clearanceClass, limits.traceDepth, limits.viaDepth,
-                                   limits.bendBudget, timeBudget))
+                                   limits.bendBudget, timeBudget, PushedLine{detour.get(), segment}))
             return false;
     }
     return true;
@@ -109,11 +109,12 @@ std::optional<geometry::Point> RouterBoard::insertTraceWithPush(const geometry::
         const BorderPosition from = done == 0 && continued
                                         ? BorderPosition::nearestToPolyline(*continued, continued->lineCount() - 2, *shape)
                                         : BorderPosition::nearestToPolyline(*detour, done + 1, *shape);
+        const PushedLine line{detour.get(), done};
         if (!pusher.canPushSegment(shape, from, std::nullopt, layer, nets, clearanceClass, limits.traceDepth,
-                                   limits.viaDepth, limits.bendBudget, timeBudget))
+                                   limits.viaDepth, limits.bendBudget, timeBudget, line))
             break;
         if (!pusher.pushSegment(shape, from, layer, nets, clearanceClass, nullptr, limits.traceDepth, limits.viaDepth,
-                                limits.bendBudget))
+                                limits.bendBudget, line))
             return std::nullopt;
     }
 
@@ -139,10 +140,11 @@ std::optional<geometry::Point> RouterBoard::insertTraceWithPush(const geometry::
                     done == 0 && continued
                         ? BorderPosition::nearestToPolyline(*continued, continued->lineCount() - 2, *shape)
                         : BorderPosition::nearestToPolyline(*shortened, done + 1, *shape);
+                const PushedLine line{shortened.get(), done};
                 if (pusher.canPushSegment(shape, from, std::nullopt, layer, nets, clearanceClass, limits.traceDepth,
-                                          limits.viaDepth, limits.bendBudget, timeBudget)) {
+                                          limits.viaDepth, limits.bendBudget, timeBudget, line)) {
                     if (!pusher.pushSegment(shape, from, layer, nets, clearanceClass, nullptr, limits.traceDepth,
-                                            limits.viaDepth, limits.bendBudget)) {
+                                            limits.viaDepth, limits.bendBudget, line)) {
                         geometry::Diagnostics::line("insert trace: the push of a shortened segment on layer " +
                                                     std::to_string(layer) + " failed after its check");
                         return std::nullopt;

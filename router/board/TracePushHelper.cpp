@@ -1,6 +1,7 @@
 #include "router/board/TracePushHelper.h"
 
 #include "router/board/BoardBoundary.h"
+#include "router/board/ClearanceBreach.h"
 #include "router/board/ClearanceTable.h"
 #include "router/board/ComponentPin.h"
 #include "router/board/DirtyRegion.h"
@@ -12,7 +13,10 @@
 #include "router/board/RuleBook.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/ViaPushHelper.h"
+#include "router/geometry/ConvexOutline.h"
+#include "router/geometry/LineBoundedShape.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/Point.h"
 
 #include <unordered_set>
 #include <vector>
@@ -84,21 +88,22 @@ ItemSet TracePushHelper::connectedToOwnPins(const RouterBoard& board, const geom
 }
 
 ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
-                                        int layer, std::span<const int> nets, int clearanceClass) {
+                                        int layer, std::span<const int> nets, int clearanceClass, PushedLine line) {
     ItemSet items = board.overlappingItems(shape, layer, {}, clearanceClass);
     if (items.empty()) return items;
     eraseConnectedToOwnPins(board, shape, layer, nets, items);
     if (!items.empty()) excuseTracesAtSharedPins(board, shape, layer, nets, items);
     std::erase_if(items, [&](const BoardItemPtr& item) {
-        return excusedByInputBreach(board, *item, shape, layer, nets, clearanceClass);
+        return excusedByInputBreach(board, *item, shape, layer, nets, clearanceClass, line);
     });
     return items;
 }
 
 bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
                                            const geometry::ConvexPolygonShape& shape, int layer,
-                                           std::span<const int> nets, int clearanceClass) {
+                                           std::span<const int> nets, int clearanceClass, PushedLine line) {
     if (!item.isPin() || item.sharesNet(nets) || !item.isOnLayer(layer)) return false;
+    if (line.polyline == nullptr || line.segment < 0 || line.segment + 1 >= line.polyline->cornerCount()) return false;
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
     // Grown as the clearance query grows the shape, so that what the query
     // found overlaps here too.
@@ -115,6 +120,10 @@ bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const Board
     if (!foreign || !foreign->overlaps(shape)) return false;
     const geometry::ConvexPolygonShapePtr common = foreign->intersection(shape);
     if (!common || common->isEmpty()) return false;
+    const std::optional<geometry::LinePiece> piece =
+        geometry::LinePiece::fromPolyline(*line.polyline, line.segment + 1);
+    const geometry::ConvexPolygonShapePtr segment = piece ? piece->toConvexShape() : nullptr;
+    if (!segment) return false;
     for (const BoardItemPtr& own : board.overlappingItems(shape, layer)) {
         if (!own->isPin() || !own->sharesNet(nets) || !own->isOnLayer(layer)) continue;
         // The tree shapes as stored overlap only for pads nearer than their
@@ -122,7 +131,18 @@ bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const Board
         const geometry::ConvexPolygonShapePtr ownPad = treeShape(*own);
         if (!ownPad || !ownPad->overlaps(*foreignPad)) continue;
         const geometry::ConvexPolygonShapePtr pad = grown(ownPad);
-        if (pad && pad->contains(*common)) return true;
+        if (!pad || !pad->contains(*common)) continue;
+        // The line's end in the pin. With both ends in it, the one farther
+        // from the item: the trace may go on from the other (a path is laid
+        // leg by leg), and the board counts from the end of the whole trace.
+        const geometry::ConvexOutlinePtr copper = static_cast<const ComponentPin&>(*own).shapeOnBoardLayer(layer);
+        if (!copper) continue;
+        std::optional<geometry::Point> end;
+        for (const geometry::Point& corner : {line.polyline->firstCorner(), line.polyline->lastCorner()})
+            if (copper->contains(corner) &&
+                (!end || foreignPad->distance(corner.toFloat()) > foreignPad->distance(end->toFloat())))
+                end = corner;
+        if (end && !nearerThanOwnEnd({&segment, 1}, *end, *foreignPad)) return true;
     }
     return false;
 }
@@ -212,7 +232,8 @@ bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segm
                                      const BorderPosition& fromPosition,
                                      const std::optional<geometry::Direction>& excludedDirection, int layer,
                                      std::span<const int> nets, int clearanceClass, int tracePushDepth,
-                                     int viaPushDepth, int bendBudget, const geometry::TimeBudget* timeBudget) {
+                                     int viaPushDepth, int bendBudget, const geometry::TimeBudget* timeBudget,
+                                     PushedLine line) {
     ++counts().checks;
     if (timeBudget && timeBudget->isExceeded()) return false;
     if (!segmentShape || segmentShape->isEmpty()) {
@@ -223,7 +244,7 @@ bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segm
         board_->setLastObstacle(board_->getBoundary());
         return false;
     }
-    const ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass);
+    const ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass, line);
     PushRegion region(segmentShape, layer, nets, clearanceClass, fromPosition, *board_);
     if (!region.collectObstacles(items, false, true) || region.getMaxLevel() > 1) {
         board_->setLastObstacle(obstacleOf(region));
@@ -242,10 +263,11 @@ bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segm
         const geometry::LineChain& polyline = *detour->getPolyline();
         for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
             if (excludedDirection && geometry::Direction(polyline.line(i).direction()) == *excludedDirection) continue;
-            const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, *detour);
-            if (!line) continue;
-            if (!canPushSegment(line->shape, line->start, std::nullopt, layer, detour->nets(),
-                                detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth, bendBudget, timeBudget))
+            const std::optional<PushLineShape> lineShape = PushTraceLineHelper::lineShape(tree, i, *detour);
+            if (!lineShape) continue;
+            if (!canPushSegment(lineShape->shape, lineShape->start, std::nullopt, layer, detour->nets(),
+                                detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth, bendBudget, timeBudget,
+                                PushedLine{&polyline, i - 1}))
                 return false;
         }
     }
@@ -269,7 +291,7 @@ bool TracePushHelper::pushDetourSegments(const PathTrace& detour, const ItemSet*
         const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, detour);
         if (!line) continue;
         if (!pushSegment(line->shape, line->start, detour.getLayer(), detour.nets(), detour.getClearanceClass(),
-                         movedList, tracePushDepth, viaPushDepth, bendBudget))
+                         movedList, tracePushDepth, viaPushDepth, bendBudget, PushedLine{&polyline, i - 1}))
             return false;
     }
     return true;
@@ -296,7 +318,7 @@ void TracePushHelper::insertDetour(const PathTracePtr& detour, bool cleanUp) {
 bool TracePushHelper::pushSegment(const geometry::ConvexPolygonShapePtr& segmentShape,
                                   const BorderPosition& fromPosition, int layer, std::span<const int> nets,
                                   int clearanceClass, const ItemSet* movedList, int tracePushDepth, int viaPushDepth,
-                                  int bendBudget) {
+                                  int bendBudget, PushedLine line) {
     ++counts().pushes;
     if (!segmentShape || segmentShape->isEmpty()) {
         geometry::Diagnostics::line("push: empty segment shape to push on layer " + std::to_string(layer));
@@ -309,7 +331,7 @@ bool TracePushHelper::pushSegment(const geometry::ConvexPolygonShapePtr& segment
     if (!ViaPushHelper::pushViasOutOfShape(segmentShape, fromPosition, layer, nets, clearanceClass, movedList,
                                            tracePushDepth, viaPushDepth, true, *board_))
         return false;
-    ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass);
+    ItemSet items = candidateItems(*board_, *segmentShape, layer, nets, clearanceClass, line);
     // Items the caller is moving stay where they are until their move ends.
     if (movedList)
         for (const BoardItemPtr& moving : *movedList) items.erase(moving);

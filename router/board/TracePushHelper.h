@@ -32,6 +32,13 @@ class RouterBoard;
 // Budgets: tracePushDepth bounds the nesting of trace pushes, viaPushDepth
 // that of via moves, bendBudget how many pushed traces may be bent round
 // obstacles that cannot be pushed.
+// The centre line of the trace whose segment is pushed: its polyline and the
+// segment's index; no polyline for a shape that is no trace's (a via pad).
+struct PushedLine {
+    const geometry::LineChain* polyline = nullptr;
+    int segment = -1;
+};
+
 class TracePushHelper {
 public:
     // Pins that a trace may run over although they carry its nets (none:
@@ -51,11 +58,12 @@ public:
     // Whether the segment shape (grown by the new trace's half width) can be
     // laid on the layer. fromPosition: where the new trace enters the shape.
     // Lines of detours running in excludedDirection are not checked again.
-    // An exceeded time budget fails at once.
+    // An exceeded time budget fails at once. line: the trace the segment
+    // belongs to, for pads the design put too near its own pins.
     bool canPushSegment(const geometry::ConvexPolygonShapePtr& segmentShape, const BorderPosition& fromPosition,
                         const std::optional<geometry::Direction>& excludedDirection, int layer,
                         std::span<const int> nets, int clearanceClass, int tracePushDepth, int viaPushDepth,
-                        int bendBudget, const geometry::TimeBudget* timeBudget);
+                        int bendBudget, const geometry::TimeBudget* timeBudget, PushedLine line = {});
     // The items connected on the layer to the pins of the nets that overlap
     // the shape: the new trace's own connection, never pushed.
     ItemSet connectedToOwnPins(const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets) const {
@@ -67,7 +75,7 @@ public:
     // moving already, left where they are by every nested push.
     bool pushSegment(const geometry::ConvexPolygonShapePtr& segmentShape, const BorderPosition& fromPosition,
                      int layer, std::span<const int> nets, int clearanceClass, const ItemSet* movedList,
-                     int tracePushDepth, int viaPushDepth, int bendBudget);
+                     int tracePushDepth, int viaPushDepth, int bendBudget, PushedLine line = {});
     // Pushes every segment of a detour (not yet on the board) out of the way;
     // false when one push fails.
     bool pushDetourSegments(const PathTrace& detour, const ItemSet* movedList, int tracePushDepth, int viaPushDepth,
@@ -104,19 +112,20 @@ public:
     static BoardItemPtr obstacleOf(const PushRegion& region);
 
     // A pin of another net that the input already places in breach of a pin
-    // of the nets (two pads drawn touching, a solder jumper's): the shape
-    // may come as near to it as that pin's own pad does, so a trace still
-    // reaches the pin. True when the part of the shape within the item's
-    // clearance lies inside such a pin's.
+    // of the nets (two pads drawn touching, a solder jumper's): a trace ending
+    // in that pin may come as near to the item as its end there does, so it
+    // still reaches the pin. True when the part of the shape (a segment of
+    // the line) within the item's clearance lies inside such a pin's, and
+    // the segment comes no nearer the item than the line's end in the pin.
     static bool excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
                                      const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets,
-                                     int clearanceClass);
+                                     int clearanceClass, PushedLine line);
 
 private:
     // The items overlapping the shape (with the clearance of the class),
     // less the new trace's own connection at its pins.
     static ItemSet candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
-                                  std::span<const int> nets, int clearanceClass);
+                                  std::span<const int> nets, int clearanceClass, PushedLine line);
     // Drops from items the traces of other nets that end on a pin carrying
     // their net and one of the new trace's, where the shape meets them only
     // inside that pin's pad: both connections end there by design.
@@ -137,7 +146,7 @@ private:
     // its way, else the least room of the vias and detours it pushes.
     static double shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                             const BorderPosition& start, int layer, std::span<const int> nets, int clearanceClass,
-                            int tracePushDepth, int viaPushDepth);
+                            int tracePushDepth, int viaPushDepth, PushedLine line);
     RouterBoard* board_;
 };
 

@@ -89,7 +89,9 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
             for (const BoardItemPtr& item : board_->overlappingItems(*lineShape, layer, {}, clearanceClass)) {
                 if (!isUnpushable(*item, nets, pinFilter)) continue;
                 if (std::find(touched.begin(), touched.end(), item.get()) != touched.end()) continue;
-                if (excusedByInputBreach(*board_, *item, *lineShape, layer, nets, clearanceClass)) continue;
+                if (excusedByInputBreach(*board_, *item, *lineShape, layer, nets, clearanceClass,
+                                         PushedLine{current.get(), segment}))
+                    continue;
                 geometry::ConvexPolygonShapePtr shape = obstacleShape(*item, layer, boxes);
                 if (!shape) {
                     board_->setLastObstacle(item);

@@ -31,15 +31,16 @@ double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& 
         return 0.0;
     }
     if (!shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
+    const geometry::LineChainPtr centre = piece.toLineChain();
     return shapeRoom(board, shape, BorderPosition::onSegment(piece, *shape, sideFlag), layer, nets, clearanceClass,
-                     tracePushDepth, viaPushDepth);
+                     tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0});
 }
 
 double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                                   const BorderPosition& start, int layer, std::span<const int> nets,
-                                  int clearanceClass, int tracePushDepth, int viaPushDepth) {
+                                  int clearanceClass, int tracePushDepth, int viaPushDepth, PushedLine centre) {
     if (!shape || shape->isEmpty() || !shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
-    const ItemSet items = candidateItems(board, *shape, layer, nets, clearanceClass);
+    const ItemSet items = candidateItems(board, *shape, layer, nets, clearanceClass, centre);
     PushRegion region(shape, layer, nets, clearanceClass, start, board);
     if (!region.collectObstacles(items, false, true) || region.hasDanglingEnd() || region.getMaxLevel() > 1)
         return 0.0;
@@ -66,7 +67,8 @@ double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPoly
             const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, *detour);
             if (!line) continue;
             room = std::min(room, shapeRoom(board, line->shape, line->start, layer, detour->nets(),
-                                            detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth));
+                                            detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth,
+                                            PushedLine{&polyline, i - 1}));
             if (room <= 0.0) return 0.0;
         }
     }

@@ -19,6 +19,10 @@ namespace marrowick::routing {
 
 namespace {
 
+// How much longer than the free-angle path its 45-degree tracing may be to
+// be tried when the board refuses the first.
+constexpr double MAX_DIAGONAL_LENGTH_RATIO = 1.2;
+
 // The board's undo level of one connection: merged into the caller's level
 // when the connection is done, undone when it went wrong, so that a failed
 // insertion never leaves half a push or a ripped-up connection without its
@@ -99,6 +103,12 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
             resetCells();
         searchFrom(destinationItems, startItems);
     }
+    // A free-angle path runs its legs along the clearance of the corners it
+    // passes and may meet copper the cells do not show (a pin beside a trace
+    // to push aside); the board then refuses it. The same way traced at 45
+    // degrees keeps more room there and is tried next.
+    std::unique_ptr<PathTracer> diagonalPath;
+    board::ItemSet diagonalRipped;
     if (hit) {
         // A tracer that throws half-way has ripped up nothing.
         const board::ItemSet rippedBefore = rippedItems;
@@ -109,6 +119,16 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
             printFailure("tracing the path", e.what());
             path.reset();
             rippedItems = rippedBefore;
+        }
+        if (path && board_->rules().angleRule() == board::AngleRule::ANY_ANGLE) {
+            diagonalRipped = rippedBefore;
+            try {
+                diagonalPath = PathTracer::trace(&*hit, parameters, cells_.tree(), board::AngleRule::DIAGONAL_45,
+                                                 diagonalRipped, board_->getTestLevel());
+            } catch (const std::exception& e) {
+                printFailure("tracing the path at 45 degrees", e.what());
+                diagonalPath.reset();
+            }
         }
     }
     collectCounters(search ? &search->counters() : nullptr);
@@ -125,7 +145,23 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
                                         " has no segments");
         return ConnectionOutcome::NOTHING_TO_DO;
     }
-    return insertPath(*path, parameters, rippedItems);
+    const ConnectionOutcome outcome = insertPath(*path, parameters, rippedItems);
+    if (outcome != ConnectionOutcome::INSERT_FAILED || !diagonalPath || diagonalPath->segments().empty())
+        return outcome;
+    const auto length = [](const PathTracer& p) {
+        double sum = 0.0;
+        for (const PathSegment& segment : p.segments())
+            for (std::size_t k = 1; k < segment.corners.size(); ++k)
+                sum += geometry::RealPoint(segment.corners[k - 1]).distance(geometry::RealPoint(segment.corners[k]));
+        return sum;
+    };
+    // At 45 degrees a way is at most some 8% longer; a diagonal tracing
+    // much longer than that zigzags through cells grown for free angles and
+    // takes room the next connections need.
+    if (length(*diagonalPath) > MAX_DIAGONAL_LENGTH_RATIO * length(*path)) return outcome;
+    if (insertPath(*diagonalPath, parameters, diagonalRipped) != ConnectionOutcome::PATH_INSERTED) return outcome;
+    rippedItems = std::move(diagonalRipped);
+    return ConnectionOutcome::PATH_INSERTED;
 }
 
 ConnectionOutcome ConnectionRouter::insertPath(const PathTracer& path, const RouteParameters& parameters,

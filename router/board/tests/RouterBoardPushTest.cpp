@@ -148,18 +148,24 @@ TEST(RouterBoardPush, ForeignTraceOnASharedPinMeetsTheNewOneOnlyInsideThePad) {
 
 // Two pads of different nets drawn touching (a solder jumper's): a trace of
 // one pad's net reaches into its pad as near to the other as the pad itself
-// lies, but no nearer outside it.
+// lies, but no nearer outside it, and no nearer than its end in the pad: a
+// path laid leg by leg from the pad's centre must not come nearer the other
+// pad on its way out.
 TEST(RouterBoardPush, PadsTouchingInTheInputStillTakeATrace) {
     const struct {
         const char* name;
         int otherPadX; // the other pad's centre, both pads 1000 wide
+        IntegerPoint from;
         IntegerPoint end;
         bool reachesEnd;
     } cases[] = {
-        {"end inside the own pad beside the touching one", 1000, {400, 0}, true},
-        {"end beyond the own pad", 1300, {750, 0}, false},
-        {"touching pads, end on the other pad", 1000, {900, 0}, false},
-        {"pads apart by more than the clearance, end at the own pad's edge", 1150, {480, 0}, false},
+        {"end inside the own pad beside the touching one", 1000, {-5000, 0}, {400, 0}, true},
+        {"end beyond the own pad", 1300, {-5000, 0}, {750, 0}, false},
+        {"touching pads, end on the other pad", 1000, {-5000, 0}, {900, 0}, false},
+        {"pads apart by more than the clearance, end at the own pad's edge", 1150, {-5000, 0}, {480, 0}, false},
+        {"from the own pad's centre away from the touching one", 1000, {0, 0}, {0, 5000}, true},
+        {"from the own pad's centre towards the touching one", 1000, {0, 0}, {400, 0}, false},
+        {"from the own pad's centre slanting past the touching one", 1000, {0, 0}, {400, 600}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +173,9 @@ TEST(RouterBoardPush, PadsTouchingInTheInputStillTakeATrace) {
         TestBoard b = BoardBuilder().clearance(100).nets(3).build();
         b.pin({0, 0}, 500, {1});
         b.pin({c.otherPadX, 0}, 500, {2});
-        const auto reached = b->insertTraceFromTo({-5000, 0}, c.end, 100, 0, net1, 1, limits, noTidy, nullptr);
+        const auto polyline = geometry::LineChain::create(c.from, c.end);
+        EXPECT_EQ(b->canInsertTrace(polyline, 100, 0, net1, 1, limits, nullptr), c.reachesEnd);
+        const auto reached = b->insertTraceFromTo(c.from, c.end, 100, 0, net1, 1, limits, noTidy, nullptr);
         EXPECT_EQ(reached == std::optional<Point>(Point(c.end)), c.reachesEnd);
     }
 }

@@ -1,15 +1,22 @@
 #include "tools/boardtool/BoardRoute.h"
 
+#include "router/board/Component.h"
 #include "router/board/ComponentPin.h"
+#include "router/board/ComponentTable.h"
 #include "router/board/CopperArea.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/PathTrace.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/Via.h"
 #include "router/board/RoutingJobSettings.h"
+#include "router/board/RuleBook.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/designfile/BoardReadTarget.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/routing/BoardJobSettings.h"
+#include "router/routing/BoardRouting.h"
+#include "router/routing/ConnectionOutcome.h"
+#include "router/routing/RouteSettings.h"
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/FileCoordinates.h"
 #include "router/designfile/RoutingResultWriter.h"
@@ -322,6 +329,7 @@ struct EndToEndCase {
     bool optimize;
     int open; // as the checker and the board count them before routing
     int violations; // as the board counts them after routing
+    std::optional<board::AngleRule> angle = std::nullopt; // none: the design's own
 };
 
 // One case per board, so that the test shards share the long runs out.
@@ -334,6 +342,7 @@ TEST_P(BoardRouteEndToEndBoards, RoutedFileReadBackHasNoBreachAndEveryNetConnect
         const std::filesystem::path out = scratchFile(std::string(c.board) + ".dsn");
         BoardRoute::Options options;
         options.noOptimize = !c.optimize;
+        options.angle = c.angle;
         double now = 0.0;
         std::string json;
         std::ostringstream messages;
@@ -366,9 +375,16 @@ INSTANTIATE_TEST_SUITE_P(ExampleBoards, BoardRouteEndToEndBoards,
                                            EndToEndCase{"ecc83-pp", false, 14, 0},
                                            EndToEndCase{"ecc83-pp-other-writer", false, 20, 0},
                                            EndToEndCase{"sonde_xilinx", true, 48, 0},
-                                           EndToEndCase{"complex_hierarchy", true, 87, 0}),
+                                           EndToEndCase{"complex_hierarchy", true, 87, 0},
+                                           // A jumper's two pads drawn overlapping (3 breaches
+                                           // of the design's own): at 45 degrees the way into
+                                           // the second pad is the narrow one beside the first.
+                                           EndToEndCase{"custom_pads_test", true, 2, 3, board::AngleRule::DIAGONAL_45}),
                          [](const auto& info) {
                              std::string name = info.param.board;
+                             if (info.param.angle == board::AngleRule::DIAGONAL_45) name += "_45";
+                             else if (info.param.angle == board::AngleRule::ORTHOGONAL_90) name += "_90";
+                             else if (info.param.angle) name += "_any";
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
@@ -702,5 +718,51 @@ TEST(BoardRouteEndToEnd, HandRoutedBoardsReadJoinedAndGetNoSecondTrace) {
     }
 }
 
+
+// Connections of interf_u whose path the board refused at any angle, each
+// routed alone on the unrouted board: the free-angle legs ran along the
+// clearance of the pads they passed (by a pin beside a trace to push aside,
+// or round a pad's corner), and nothing went in. The same way traced at 45
+// degrees goes in, with no breach.
+TEST(BoardRouteAnyAngle, PathTheBoardRefusesGoesInTracedAtFortyFive) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/interf_u.dsn";
+    designfile::BoardReadTarget target;
+    std::string error;
+    std::ostringstream messages;
+    ASSERT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
+    board::RouterBoard& b = *target.board();
+    b.rules().setAngleRule(board::AngleRule::ANY_ANGLE);
+    b.searchTrees().clearCompensatedTrees();
+    b.forEachItem([](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setPouredApart(true);
+    });
+    const routing::RouteSettings settings = routing::RouteSettings::forBoard(b);
+    ASSERT_TRUE(b.allTraces().empty());
+    const struct {
+        const char* component;
+        int pinIndex;
+    } cases[] = {{"U9", 63}, {"U2", 8}, {"U2", 6}, {"U2", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.component) + " pin " + std::to_string(c.pinIndex));
+        const board::ComponentPtr component = b.components().get(std::string_view(c.component));
+        ASSERT_TRUE(component);
+        board::ComponentPinPtr pin;
+        for (const board::ComponentPinPtr& candidate : b.allPins())
+            if (candidate->getComponentNo() == component->no() && candidate->key().pinIndex == c.pinIndex)
+                pin = candidate;
+        ASSERT_TRUE(pin);
+        const std::size_t unconnectedBefore = pin->unconnectedNetItems(pin->nets().front()).size();
+        b.newSnapshot();
+        const routing::ConnectionOutcome outcome =
+            routing::BoardRouting::routeItemConnection(b, *pin, settings, nullptr, std::nullopt, 500);
+        EXPECT_EQ(outcome, routing::ConnectionOutcome::PATH_INSERTED) << routing::outcomeName(outcome);
+        const int net = pin->nets().front();
+        EXPECT_LT(pin->unconnectedNetItems(net).size(), unconnectedBefore);
+        for (const auto& trace : b.allTraces()) EXPECT_EQ(trace->violationCount(), 0);
+        b.undo(nullptr);
+    }
+}
+
 } // namespace
 } // namespace marrowick::tools
+
