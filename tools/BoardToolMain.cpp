@@ -13,7 +13,7 @@
 //   boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N] [--result RESULT]
 //                  [--planes-as-poured | --planes-whole]
 //                   [--angle 90|45|any] [--time-limit SECONDS] [--optimize-time-limit SECONDS] [--threads N]
-//                   [--pass-batches]
+//                   [--pass-batches | --in-place]
 //                                                     IN routed, written to OUT
 //
 // Every subcommand prints one line of JSON; the messages go to standard
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
                  "       boardtool route IN OUT [--passes N] [--no-fanout] [--no-optimize] [--optimize-passes N]\n"
                  "                       [--planes-as-poured | --planes-whole]\n"
                  "                       [--angle 90|45|any] [--time-limit SECONDS]\n"
-                 "                       [--optimize-time-limit SECONDS] [--threads N] [--pass-batches]\n"
+                 "                       [--optimize-time-limit SECONDS] [--threads N]\n"
+                 "                       [--pass-batches | --in-place]\n"
                  "                       [--result RESULT_FILE]\n";
     return 2;
 }

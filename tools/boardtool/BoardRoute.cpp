@@ -90,8 +90,8 @@ bool BoardRoute::parseOptions(const std::vector<std::string>& args, Options& opt
             options.noOptimize = true;
             continue;
         }
-        if (option == "--pass-batches") {
-            options.passBatches = true;
+        if (option == "--pass-batches" || option == "--in-place") {
+            options.passBatches = option == "--pass-batches";
             continue;
         }
         if (option == "--planes-as-poured" || option == "--planes-whole") {
@@ -200,7 +200,10 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
     if (options.threads) job.threads = *options.threads;
-    if (options.passBatches) job.passBatches = true;
+    if (options.passBatches) {
+        job.passBatches = *options.passBatches;
+        if (!*options.passBatches) job.batchesFromConnections = 0;
+    }
 
     if (job.fanout && !mainHost.isStopRequested()) routing::PinFanoutJob::run(mainHost, job);
     if (job.autoroute && !mainHost.isStopRequested()) {

@@ -39,8 +39,9 @@ public:
         // result is the same for any number.
         std::optional<int> threads;
         // The routing passes route their connections in batches on worker
-        // threads (a different board from the one at a time routing).
-        bool passBatches = false;
+        // threads (a different board from the one at a time routing): true
+        // always, false never, unset from the board's size on.
+        std::optional<bool> passBatches;
         // Where the routing result file goes, if anywhere.
         std::optional<std::string> resultPath;
     };

@@ -639,6 +639,7 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
         {{"--threads", "4"}, true},
         {{"--threads", "0"}, false},
         {{"--pass-batches"}, true},
+        {{"--in-place"}, true},
     };
     for (const auto& c : cases) {
         BoardRoute::Options options;
@@ -658,9 +659,11 @@ TEST(BoardRouteOptions, ParsedOrRefused) {
     EXPECT_EQ(options.timeLimitSeconds, 2.5);
     ASSERT_TRUE(BoardRoute::parseOptions({"--threads", "3"}, options, error));
     EXPECT_EQ(options.threads, 3);
-    EXPECT_FALSE(options.passBatches);
+    EXPECT_FALSE(options.passBatches.has_value());
     ASSERT_TRUE(BoardRoute::parseOptions({"--pass-batches"}, options, error));
-    EXPECT_TRUE(options.passBatches);
+    EXPECT_EQ(options.passBatches, std::optional<bool>(true));
+    ASSERT_TRUE(BoardRoute::parseOptions({"--in-place"}, options, error));
+    EXPECT_EQ(options.passBatches, std::optional<bool>(false));
 }
 
 // Under the any-angle rule the cells grown round the start pins of two
