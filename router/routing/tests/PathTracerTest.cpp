@@ -693,6 +693,30 @@ struct FinePitchRow {
                                                         k * PITCH + HALF_PAD)));
         return least;
     }
+
+    // Traces the path the search found from startPin's door in startCell
+    // through the two cells' overlap to destinationPin's door in
+    // destinationCell; no segments where the tracer gives up.
+    std::vector<PathSegment> trace(const RouteParameters& p, AngleRule rule, MaximalCell& startCell,
+                                   const board::ComponentPinPtr& startPin, MaximalCell& destinationCell,
+                                   const board::ComponentPinPtr& destinationPin) {
+        board::ItemSearchTree& tree = b->searchTrees().defaultTree();
+        CellPortal overlap(destinationCell, startCell);
+        ItemPortal destinationDoor(destinationPin, 0, &destinationCell, destinationPin->treeShapeIn(tree, 0));
+        ItemPortal startDoor(startPin, 0, &startCell, startPin->treeShapeIn(tree, 0));
+        destinationCell.addPortal(overlap);
+        startCell.addPortal(overlap);
+        overlap.sectionLines(p.compensatedHalfWidth(0));
+        overlap.sectionState(0).backtrackPortal = &startDoor;
+        destinationDoor.sectionState(0).backtrackPortal = &overlap;
+
+        board::ItemSet ripped;
+        const SearchHit hit{&destinationDoor, 0};
+        const std::unique_ptr<PathTracer> tracer =
+            PathTracer::trace(&hit, p, &tree, rule, ripped, board::DiagnosticsLevel::BASIC);
+        EXPECT_TRUE(tracer);
+        return tracer ? tracer->segments() : std::vector<PathSegment>{};
+    }
 };
 
 // The door cell of the row's middle pin is the strip between the pads
@@ -704,27 +728,12 @@ TEST(PathTracerPinRows, LastLegIntoAFinePitchPadRunsDownItsMiddle) {
     for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45}) {
         SCOPED_TRACE(std::string(board::name(rule)));
         FinePitchRow row(rule);
-        board::ItemSearchTree& tree = row.b->searchTrees().defaultTree();
         const RouteParameters p(row.b.board(), 1, RouteSettings::forBoard(row.b.board()));
         const int border = FinePitchRow::PITCH - FinePitchRow::HALF_PAD - FinePitchRow::CLEARANCE / 2;
         MaximalCell strip(std::make_shared<const AxisBox>(-30000, -border, 150000, border), 0, 1);
         MaximalCell above(std::make_shared<const AxisBox>(8000, 0, 150000, 40000), 0, 2);
         ASSERT_LT(strip.shape()->minExtent(), 2.0 * p.compensatedHalfWidth(0));
-        CellPortal overlap(above, strip);
-        ItemPortal destinationDoor(row.far, 0, &above, row.far->treeShapeIn(tree, 0));
-        ItemPortal startDoor(row.middle, 0, &strip, row.middle->treeShapeIn(tree, 0));
-        above.addPortal(overlap);
-        strip.addPortal(overlap);
-        overlap.sectionLines(p.compensatedHalfWidth(0));
-        overlap.sectionState(0).backtrackPortal = &startDoor;
-        destinationDoor.sectionState(0).backtrackPortal = &overlap;
-
-        board::ItemSet ripped;
-        const SearchHit hit{&destinationDoor, 0};
-        const std::unique_ptr<PathTracer> tracer =
-            PathTracer::trace(&hit, p, &tree, rule, ripped, board::DiagnosticsLevel::BASIC);
-        ASSERT_TRUE(tracer);
-        const std::vector<PathSegment>& segments = tracer->segments();
+        const std::vector<PathSegment> segments = row.trace(p, rule, strip, row.middle, above, row.far);
         ASSERT_EQ(segments.size(), 1u) << describe(segments);
         EXPECT_TRUE(segments[0].corners.back() == IntegerPoint(0, 0)) << describe(segments);
         expectLegsFollowTheRule(segments, rule);
@@ -752,21 +761,7 @@ TEST(PathTracerPinRows, PathLeavesAFinePitchPadDownItsMiddle) {
         MaximalCell door(std::make_shared<const AxisBox>(end, -200, 60000, 2749), 0, 1);
         MaximalCell above(std::make_shared<const AxisBox>(end, 0, 150000, 40000), 0, 2);
         ASSERT_LT(door.shape()->minExtent(), 2.0 * p.compensatedHalfWidth(0));
-        CellPortal overlap(door, above);
-        ItemPortal destinationDoor(row.middle, 0, &door, row.middle->treeShapeIn(tree, 0));
-        ItemPortal startDoor(row.far, 0, &above, row.far->treeShapeIn(tree, 0));
-        door.addPortal(overlap);
-        above.addPortal(overlap);
-        overlap.sectionLines(p.compensatedHalfWidth(0));
-        overlap.sectionState(0).backtrackPortal = &startDoor;
-        destinationDoor.sectionState(0).backtrackPortal = &overlap;
-
-        board::ItemSet ripped;
-        const SearchHit hit{&destinationDoor, 0};
-        const std::unique_ptr<PathTracer> tracer =
-            PathTracer::trace(&hit, p, &tree, rule, ripped, board::DiagnosticsLevel::BASIC);
-        ASSERT_TRUE(tracer);
-        const std::vector<PathSegment>& segments = tracer->segments();
+        const std::vector<PathSegment> segments = row.trace(p, rule, above, row.far, door, row.middle);
         ASSERT_EQ(segments.size(), 1u) << describe(segments);
         EXPECT_TRUE(segments[0].corners.front() == IntegerPoint(0, 0)) << describe(segments);
         expectLegsFollowTheRule(segments, rule);
