@@ -19,7 +19,8 @@ double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& 
                                  int viaPushDepth) {
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
     if (tree.isCompensated()) halfWidth += tree.clearanceCompensation(clearanceClass, layer);
-    const std::vector<geometry::ConvexPolygonShapePtr> shapes = piece.toLineChain()->offsetShapes(halfWidth);
+    const geometry::LineChainPtr centre = piece.toLineChain();
+    const std::vector<geometry::ConvexPolygonShapePtr> shapes = centre->offsetShapes(halfWidth);
     if (shapes.size() != 1) {
         geometry::Diagnostics::line("push: a trace piece gives " + std::to_string(shapes.size()) +
                                     " shapes instead of one");
@@ -31,7 +32,6 @@ double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& 
         return 0.0;
     }
     if (!shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
-    const geometry::LineChainPtr centre = piece.toLineChain();
     return shapeRoom(board, shape, BorderPosition::onSegment(piece, *shape, sideFlag), layer, nets, clearanceClass,
                      tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0});
 }

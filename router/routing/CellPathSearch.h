@@ -6,9 +6,11 @@
 #include "router/board/ItemCollections.h"
 #include "router/geometry/Random.h"
 #include "router/geometry/RealLine.h"
+#include "router/geometry/TreeStorable.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace marrowick::board {
 class BoardItem;
@@ -150,6 +152,9 @@ private:
     // corner) leads the trace through that point: of use only when nothing
     // that stays where it is lies within the trace's clearance of it.
     bool pointDoorUsable(const ItemPortal& door, int layer);
+    // The board's items within the trace's clearance of the shape on the
+    // layer (the search scratch's hit list, valid until the next query).
+    const std::vector<geometry::TreeSearchHit>& itemsWithinClearance(const geometry::Shape& shape, int layer);
     bool isPortalTooNarrow(Portal& portal, double needed) const;
     double pinHalfWidthLimit(const RouteCell& cell) const;
     bool mayLeaveObstacleThroughNarrowPortal(const FrontierEntry& e);

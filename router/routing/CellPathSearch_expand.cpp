@@ -238,12 +238,7 @@ bool CellPathSearch::wayClearOfFixedItems(const geometry::RealPoint& from, const
     const geometry::AxisBox bounds = shape->boundingBox();
     if (!bounds.isEmpty() && !bounds.isContainedIn(board().getBoardBox())) return false;
     const int net = parameters_->net();
-    std::vector<geometry::TreeSearchHit>& hits = scratch().hits;
-    hits.clear();
-    ++scratch().counters.treeQueries;
-    tree.overlappingObjectsBoth(*shape, layer, {}, parameters_->clearanceClass(), hits,
-                                board::ItemSearchTree::StoredObjects::ITEMS);
-    for (const geometry::TreeSearchHit& hit : hits) {
+    for (const geometry::TreeSearchHit& hit : itemsWithinClearance(*shape, layer)) {
         const auto* item = dynamic_cast<const board::BoardItem*>(hit.object);
         if (item == nullptr || item == &ripped) continue;
         // What another net may push aside or rip up makes way; a pin of any
@@ -254,6 +249,16 @@ bool CellPathSearch::wayClearOfFixedItems(const geometry::RealPoint& from, const
     return true;
 }
 
+const std::vector<geometry::TreeSearchHit>& CellPathSearch::itemsWithinClearance(const geometry::Shape& shape,
+                                                                                int layer) {
+    std::vector<geometry::TreeSearchHit>& hits = scratch().hits;
+    hits.clear();
+    ++scratch().counters.treeQueries;
+    board().searchTrees().defaultTree().overlappingObjectsBoth(shape, layer, {}, parameters_->clearanceClass(), hits,
+                                                               board::ItemSearchTree::StoredObjects::ITEMS);
+    return hits;
+}
+
 bool CellPathSearch::pointDoorUsable(const ItemPortal& door, int layer) {
     const geometry::ConvexPolygonShapePtr shape = door.shape();
     if (!shape || shape->dimension() != 0) return true;
@@ -261,14 +266,8 @@ bool CellPathSearch::pointDoorUsable(const ItemPortal& door, int layer) {
     const int radius = parameters_->traceHalfWidth(layer) - 1;
     if (radius <= 0) return true;
     const geometry::Circle trace(shape->centreOfGravity().round(), radius);
-    board::ItemSearchTree& tree = board().searchTrees().defaultTree();
     const int net = parameters_->net();
-    std::vector<geometry::TreeSearchHit>& hits = scratch().hits;
-    hits.clear();
-    ++scratch().counters.treeQueries;
-    tree.overlappingObjectsBoth(trace, layer, {}, parameters_->clearanceClass(), hits,
-                                board::ItemSearchTree::StoredObjects::ITEMS);
-    for (const geometry::TreeSearchHit& hit : hits) {
+    for (const geometry::TreeSearchHit& hit : itemsWithinClearance(trace, layer)) {
         const auto* item = dynamic_cast<const board::BoardItem*>(hit.object);
         if (item == nullptr || item->containsNet(net) || item->isPushable()) continue;
         if (item->isTraceObstacleForNet(net)) return false;

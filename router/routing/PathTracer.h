@@ -133,9 +133,10 @@ protected:
     // Where the path leaves the destination door when the item's centre
     // lies outside the door's piece of it: the piece's centre of gravity;
     // under the 45- and 90-degree rules, for a pin whose door cell is
-    // narrower than the trace, the piece's point nearest the centre. Only the stub from the centre is narrowed
-    // on the way in, so it must run straight down the pad's middle (on a
-    // fine-pitch row the gaps beside the pad are narrower than the trace).
+    // narrower than the trace, the piece's point nearest the centre. Only
+    // the stub from the centre is narrowed on the way in, so it must run
+    // straight down the pad's middle (on a fine-pitch row the gaps beside
+    // the pad are narrower than the trace).
     geometry::RealPoint doorPoint(const ItemPortal& door, const geometry::ConvexPolygonShape& piece) const;
     bool verbose() const;
     double compensatedHalfWidth() const;
