@@ -96,9 +96,15 @@ geometry::ConvexPolygonShapePtr breachRegion(const BoardItem& item, const geomet
 bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geometry::ConvexPolygonShape& region,
                      int layer, const BreachRules& rules) {
     const double area = region.area();
+    // The centre line's segments, made when a pin at an end first needs them.
     std::vector<geometry::ConvexPolygonShapePtr> segments;
-    for (int s = 0; s + 1 < trace.cornerCount(); ++s)
-        if (geometry::ConvexPolygonShapePtr segment = trace.segmentShape(s)) segments.push_back(std::move(segment));
+    const auto centreLine = [&]() -> const std::vector<geometry::ConvexPolygonShapePtr>& {
+        if (segments.empty())
+            for (int s = 0; s + 1 < trace.cornerCount(); ++s)
+                if (geometry::ConvexPolygonShapePtr segment = trace.segmentShape(s))
+                    segments.push_back(std::move(segment));
+        return segments;
+    };
     for (const geometry::Point& corner : {trace.firstCorner(), trace.lastCorner()}) {
         for (const BoardItemPtr& pin : trace.contactsAt(corner, false)) {
             if (!pin->isPin() || pin.get() == &obstacle) continue;
@@ -109,7 +115,7 @@ bool withinPinBreach(const Trace& trace, const BoardItem& obstacle, const geomet
                     if (obstacle.shapeLayer(m) != layer) continue;
                     const geometry::ConvexPolygonShapePtr obstacleShape = obstacle.treeShapeIn(rules.tree, m);
                     if (!obstacleShape) continue;
-                    if (nearerThanOwnEnd(segments, corner, *obstacleShape)) continue;
+                    if (nearerThanOwnEnd(centreLine(), corner, *obstacleShape)) continue;
                     const geometry::ConvexPolygonShapePtr pinBreach =
                         breachRegion(*pin, *pinShape, obstacle, *obstacleShape, layer, rules);
                     if (!pinBreach || pinBreach->dimension() != 2) continue;
