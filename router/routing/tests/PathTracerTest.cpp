@@ -775,7 +775,7 @@ TEST(PathTracerPinRows, PathLeavesAFinePitchPadDownItsMiddle) {
 
 // The row turned by 45 degrees, searched for real: no leg by the 45- or
 // 90-degree rule leaves the middle pad's centre without crossing the pads
-// beside, so the path's end there must lie on the pad's copper (the board
+// beside, so the path's end there must touch the pad's copper (the board
 // joins a trace end touching the pad to it). The door into the pad lies on
 // its grown shape, off the copper at the pad's tip.
 TEST(PathTracerPinRows, PathIntoATurnedFinePitchPadEndsOnItsCopper) {
@@ -802,7 +802,7 @@ TEST(PathTracerPinRows, PathIntoATurnedFinePitchPadEndsOnItsCopper) {
             const geometry::ConvexOutlinePtr pad = row.middle->shapeOnBoardLayer(0);
             // Even narrowed to fit the pad, the trace's end touches it, and
             // sampled along every leg it keeps the clearance to the pads
-            // beside (a unit of slack for the sampling and rounding).
+            // beside (two units of slack for the sampling and rounding).
             const double halfWidth = row.middle->exitAllowance(0);
             EXPECT_LT(pad->distance(RealPoint(end)), halfWidth) << end.toString() << '\n' << describe(segments);
             for (int k = 0; k < 5; ++k) {
