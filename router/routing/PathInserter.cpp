@@ -2,7 +2,6 @@
 
 #include "router/routing/PathTracer.h"
 #include "router/routing/RouteParameters.h"
-#include "router/board/ClearanceBreach.h"
 #include "router/board/ComponentPin.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
@@ -51,27 +50,6 @@ std::optional<board::ViaExit> exitAlong(const PathSegment& segment, geometry::In
         if (corner != point) return board::ViaExit{segment.layer, corner};
     }
     return std::nullopt;
-}
-
-// Whether a trace of the net ending at the point breaches a pin that itself
-// breaches a pin of the net. The push lets a trace into its pin where the
-// design put another net's pad too near that pin; the board still counts the
-// trace if it comes nearer that pad than its end in the pin does.
-bool breachesPinBesideOwnAt(const board::RouterBoard& board, geometry::IntegerPoint point, int layer, int net) {
-    auto breachesOwnPin = [net](const board::BoardItem& pad) {
-        return std::ranges::any_of(pad.clearanceViolations(), [net](const board::ClearanceBreachPtr& breach) {
-            return breach->otherItem()->isPin() && breach->otherItem()->containsNet(net);
-        });
-    };
-    const geometry::Point at(point);
-    for (const board::BoardItemPtr& item : board.pickItems(point, layer, nullptr)) {
-        if (!item->isTrace() || !item->containsNet(net)) continue;
-        const auto& trace = static_cast<const board::Trace&>(*item);
-        if (trace.firstCorner() != at && trace.lastCorner() != at) continue;
-        for (const board::ClearanceBreachPtr& breach : trace.clearanceViolations())
-            if (breach->otherItem()->isPin() && breachesOwnPin(*breach->otherItem())) return true;
-    }
-    return false;
 }
 
 std::optional<geometry::IntegerPoint> integerOf(const std::optional<geometry::Point>& p) {
@@ -125,15 +103,6 @@ std::unique_ptr<PathInserter> PathInserter::insert(const PathTracer* path, board
     joinTrace(path->startItem(), inserter->lastCorner(), path->startLayer());
 
     board.normalizeTraces(parameters.net());
-    const PathSegment& first = path->segments().front();
-    const PathSegment& last = path->segments().back();
-    if (breachesPinBesideOwnAt(board, first.corners.front(), first.layer, parameters.net()) ||
-        breachesPinBesideOwnAt(board, last.corners.back(), last.layer, parameters.net())) {
-        if (inserter->verbose(2))
-            geometry::Diagnostics::line("PathInserter: a trace of net " + std::to_string(parameters.net()) +
-                                        " came too near a pin beside its own");
-        return nullptr;
-    }
     return inserter;
 }
 

@@ -9,6 +9,7 @@
 #include "router/routing/RouteParameters.h"
 #include "router/routing/ViaSite.h"
 #include "router/board/BoardItem.h"
+#include "router/board/ComponentPin.h"
 #include "router/board/DrilledItem.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/output/DrawingContext.h"
@@ -219,7 +220,10 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
             return;
         }
         const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(door.item(), piece);
-        currentPoint_ = geometry::RealPoint(centre ? *centre : doorPoint(door, *piece).round());
+        const std::optional<geometry::IntegerPoint> touching =
+            touchingEnd(door.item(), piece, door.cell(), destinationLayer_, centre.has_value());
+        currentPoint_ =
+            geometry::RealPoint(touching ? *touching : centre ? *centre : doorPoint(door, *piece).round());
         if (door.item().isCopperArea()) destinationArea_ = piece;
     } else if (hitPortal.isViaSite()) {
         auto& site = static_cast<ViaSite&>(hitPortal);
@@ -246,6 +250,43 @@ geometry::RealPoint PathTracer::doorPoint(const ItemPortal& door, const geometry
     if (inner && !inner->isEmpty()) return centreOfGravity;
     const geometry::RealPoint centre(static_cast<const board::DrilledItem&>(door.item()).getCentre());
     return piece.nearestPoint(centre).value_or(centreOfGravity);
+}
+
+std::optional<geometry::IntegerPoint> PathTracer::touchingEnd(const board::BoardItem& item,
+                                                              const geometry::ConvexPolygonShapePtr& piece,
+                                                              const RouteCell* cell, int layer,
+                                                              bool clearOnly) const {
+    if (angleRule_ != board::AngleRule::ORTHOGONAL_90 || !item.isPin() || !piece || piece->isEmpty())
+        return std::nullopt;
+    const auto& pin = static_cast<const board::ComponentPin&>(item);
+    const geometry::ConvexPolygonShapePtr pad = geometry::asConvexPolygon(pin.shapeOnBoardLayer(layer));
+    if (!pad || pad->isEmpty() || !board::ItemSearchTree::isTurnedOffTheAxes(*pad)) return std::nullopt;
+    int halfWidth = parameters_->traceHalfWidth(layer);
+    if (parameters_->neckDown()) halfWidth = std::min(halfWidth, pin.exitAllowance(layer));
+    // Two units inside the contact distance: the end is rounded to the grid.
+    const geometry::ConvexPolygonShapePtr reach = geometry::asConvexPolygon(pad->enlarge(halfWidth - 2.0));
+    if (!reach || reach->isEmpty()) return std::nullopt;
+    const geometry::ConvexPolygonShapePtr part = piece->intersection(*reach);
+    if (!part || part->isEmpty()) return std::nullopt;
+    const geometry::RealPoint centre(pin.getCentre());
+    if (cell != nullptr) {
+        // Where the trace end also keeps clear of everything beyond the door
+        // cell: there as near the centre as it gets.
+        const geometry::ConvexPolygonShapePtr clear =
+            cell->shape()->enlargeConvex(-(parameters_->compensatedHalfWidth(layer) + 2.0));
+        const geometry::ConvexPolygonShapePtr clearPart =
+            clear && !clear->isEmpty() ? part->intersection(*clear) : nullptr;
+        if (clearPart && !clearPart->isEmpty())
+            if (const std::optional<geometry::RealPoint> p = clearPart->nearestPoint(centre)) return p->round();
+    }
+    if (clearOnly) return std::nullopt;
+    // Else as far out from the centre as the part goes: the legs from there
+    // have the most room beside the neighbours' tips.
+    std::optional<geometry::RealPoint> farthest;
+    for (const geometry::RealPoint& corner : part->floatCorners())
+        if (!farthest || corner.distanceSquare(centre) > farthest->distanceSquare(centre)) farthest = corner;
+    if (!farthest) return std::nullopt;
+    return farthest->round();
 }
 
 bool PathTracer::verbose() const {
@@ -328,12 +369,16 @@ geometry::ConvexPolygonShapePtr PathTracer::startTarget() const {
     else target = startDoor_->shape();
     if (!target || target->isEmpty()) target = startDoor_->shape();
     if (!target || target->isEmpty()) target = itemShape;
-    if (const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(*startItem_, target))
-        return geometry::ConvexPolygonShape::fromPoint(*centre);
+    if (const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(*startItem_, target)) {
+        const std::optional<geometry::IntegerPoint> end = touchingEnd(*startItem_, target, cell, currentLayer_, true);
+        return geometry::ConvexPolygonShape::fromPoint(end ? *end : *centre);
+    }
     if (target && target->dimension() == 2) {
         geometry::ConvexPolygonShapePtr shrunk = target->enlargeConvex(-compensatedHalfWidth());
         if (shrunk && !shrunk->isEmpty()) target = shrunk;
     }
+    if (const std::optional<geometry::IntegerPoint> end = touchingEnd(*startItem_, target, cell, currentLayer_, false))
+        return geometry::ConvexPolygonShape::fromPoint(*end);
     return target;
 }
 
@@ -423,6 +468,9 @@ bool PathTracer::endStaysOffCentre(const board::BoardItem& item, geometry::Integ
     const geometry::ConvexOutlinePtr pad = drilled.shapeOnBoardLayer(layer);
     if (!pad || !drilled.touchesTraceEnd(geometry::Point(end), layer, parameters_->traceHalfWidth(layer)))
         return false;
+    // A pad turned off the axes under the 90-degree rule: no stub by the
+    // rule leaves its centre clear of the pads beside it (see touchingEnd).
+    if (angleRule_ == board::AngleRule::ORTHOGONAL_90 && board::ItemSearchTree::isTurnedOffTheAxes(*pad)) return true;
     // Both bends of a stub to the centre lie off the pad: a long pad turned
     // off the rule's directions (one at 45 degrees under the 90-degree
     // rule). Such a stub runs over the pads beside it.

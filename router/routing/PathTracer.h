@@ -120,8 +120,9 @@ protected:
     void reachDrilledCentres();
     void legToCentre(std::vector<geometry::IntegerPoint>& corners, const board::BoardItem& item, int layer) const;
     // A path end whose copper already touches the pad of the pin or via,
-    // where every stub to the centre by the angle rule would leave the pad:
-    // the end stays where it is (the board joins it to the pad so).
+    // where every stub to the centre by the angle rule would leave the pad
+    // (or the pad is turned off the axes under the 90-degree rule): the end
+    // stays where it is (the board joins it to the pad so).
     bool endStaysOffCentre(const board::BoardItem& item, geometry::IntegerPoint end, int layer) const;
     // Appends a corner when it differs from the last, moving the current
     // point on.
@@ -138,6 +139,17 @@ protected:
     // straight down the pad's middle (on a fine-pitch row the gaps beside
     // the pad are narrower than the trace).
     geometry::RealPoint doorPoint(const ItemPortal& door, const geometry::ConvexPolygonShape& piece) const;
+    // Under the 90-degree rule, for a pin whose pad is turned off the axes:
+    // where in `piece` (a door's piece of the pin's tree shape) the path
+    // ends. No leg by the rule leaves such a pad's centre without running
+    // over the pads beside it, so the end stays where its trace touches the
+    // copper (narrowed, if the insertion may narrow it there) and the board
+    // joins it so. Preferably where the trace also keeps clear of all
+    // beyond the door cell; with clearOnly nothing else. None where this
+    // does not apply or nothing of the piece touches.
+    std::optional<geometry::IntegerPoint> touchingEnd(const board::BoardItem& item,
+                                                      const geometry::ConvexPolygonShapePtr& piece,
+                                                      const RouteCell* cell, int layer, bool clearOnly) const;
     bool verbose() const;
     double compensatedHalfWidth() const;
 

@@ -651,8 +651,9 @@ struct FinePitchRow {
     board::testing::TestBoard b;
     board::ComponentPinPtr middle;
     board::ComponentPinPtr far;
+    std::vector<board::ComponentPinPtr> rowPins;
 
-    explicit FinePitchRow(AngleRule rule)
+    explicit FinePitchRow(AngleRule rule, double rotation = 0.0)
         : b(board::testing::BoardBuilder()
                 .angleRule(rule)
                 .layers(1)
@@ -671,12 +672,13 @@ struct FinePitchRow {
             "row", 1, std::move(pins), std::nullopt, std::vector<designfile::PackageOutline>{},
             std::vector<designfile::PackageOutline>{}, std::vector<designfile::PackageOutline>{}, true,
             b->library().padstacks());
-        const auto row = b->components().add("U1", IntegerPoint(0, 0), 0.0, true, package, package, false);
+        const auto row = b->components().add("U1", IntegerPoint(0, 0), rotation, true, package, package, false);
         const int one = 1, two = 2;
         for (int i = 0; i < 5; ++i) {
             const board::ComponentPinPtr pin =
                 b->createPin(row->no(), i, {i == 2 ? &one : &two, 1}, 1, board::LockLevel::NOT_LOCKED);
             if (i == 2) middle = pin;
+            rowPins.push_back(pin);
         }
         far = b.pin({90000, 30000}, 3000, {1});
     }
@@ -768,6 +770,58 @@ TEST(PathTracerPinRows, PathLeavesAFinePitchPadDownItsMiddle) {
         const int narrowed = row.middle->exitAllowance(0);
         EXPECT_GE(row.leastDistanceToPadsBeside(segments), narrowed + FinePitchRow::CLEARANCE - 1.0)
             << describe(segments);
+    }
+}
+
+// The row turned by 45 degrees, searched for real: no leg by the 45- or
+// 90-degree rule leaves the middle pad's centre without crossing the pads
+// beside, so the path's end there must touch the pad's copper (the board
+// joins a trace end touching the pad to it). The door into the pad lies on
+// its grown shape, off the copper at the pad's tip.
+TEST(PathTracerPinRows, PathIntoATurnedFinePitchPadEndsOnItsCopper) {
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45}) {
+        for (const bool intoRow : {true, false}) {
+            SCOPED_TRACE(std::string(board::name(rule)) + (intoRow ? " into the row" : " out of the row"));
+            FinePitchRow row(rule, 45.0);
+            SearchTestHost host(row.b.board(), 1, 1);
+            const RouteParameters p(row.b.board(), 1, RouteSettings::forBoard(row.b.board()));
+            const board::ComponentPinPtr& from = intoRow ? row.far : row.middle;
+            const board::ComponentPinPtr& to = intoRow ? row.middle : row.far;
+            std::unique_ptr<CellPathSearch> search = CellPathSearch::create({from}, {to}, host, p);
+            ASSERT_TRUE(search);
+            const std::optional<SearchHit> hit = search->run();
+            ASSERT_TRUE(hit);
+            board::ItemSet ripped;
+            const std::unique_ptr<PathTracer> tracer =
+                PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
+            ASSERT_TRUE(tracer);
+            const std::vector<PathSegment>& segments = tracer->segments();
+            ASSERT_EQ(segments.size(), 1u) << describe(segments);
+            expectLegsFollowTheRule(segments, rule);
+            const IntegerPoint end = intoRow ? segments[0].corners.front() : segments[0].corners.back();
+            const geometry::ConvexOutlinePtr pad = row.middle->shapeOnBoardLayer(0);
+            // Even narrowed to fit the pad, the trace's end touches it, and
+            // sampled along every leg it keeps the clearance to the pads
+            // beside (two units of slack for the sampling and rounding).
+            const double halfWidth = row.middle->exitAllowance(0);
+            EXPECT_LT(pad->distance(RealPoint(end)), halfWidth) << end.toString() << '\n' << describe(segments);
+            for (int k = 0; k < 5; ++k) {
+                if (k == 2) continue;
+                const geometry::ConvexOutlinePtr beside =
+                    row.rowPins[static_cast<std::size_t>(k)]->shapeOnBoardLayer(0);
+                const std::vector<IntegerPoint>& c = segments[0].corners;
+                for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+                    const RealPoint a(c[i]), bEnd(c[i + 1]);
+                    const int samples = std::max(1, static_cast<int>(a.distance(bEnd) / 20.0));
+                    for (int t = 0; t <= samples; ++t) {
+                        const double f = static_cast<double>(t) / samples;
+                        const RealPoint q(a.x + (bEnd.x - a.x) * f, a.y + (bEnd.y - a.y) * f);
+                        ASSERT_GE(beside->distance(q), halfWidth + FinePitchRow::CLEARANCE - 2.0)
+                            << "pin " << k << " leg " << i << '\n' << describe(segments);
+                    }
+                }
+            }
+        }
     }
 }
 
