@@ -94,9 +94,9 @@ private:
 
 } // namespace
 
-ViaSiteTile::ViaSiteTile(const geometry::AxisBox& box, board::BoardContainer& board)
-    : Portal(PortalKind::VIA_SITE_TILE), sectionStates_(static_cast<std::size_t>(std::max(board.layerCount(), 0))),
-      box_(box), board_(&board) {}
+ViaSiteTile::ViaSiteTile(const geometry::AxisBox& box, board::BoardContainer& board,
+                         std::span<SectionSearchState> states)
+    : Portal(PortalKind::VIA_SITE_TILE), sectionStates_(states), box_(box), board_(&board) {}
 
 SectionSearchState& ViaSiteTile::sectionState(int section) {
     if (section < 0 || section >= sectionCount())
