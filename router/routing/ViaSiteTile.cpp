@@ -50,7 +50,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t MAX_KEPT = 1U << 14;
+    // A few megabytes per thread at most.
+    static constexpr std::size_t MAX_KEPT = 4096;
     using Key = std::vector<std::int32_t>;
     struct KeyHash {
         std::size_t operator()(const Key& key) const {
