@@ -4,6 +4,8 @@
 // rules. The arena is reset between rounds, as between connections.
 #include "router/routing/MaximalCell.h"
 #include "router/routing/CellBook.h"
+#include "router/routing/ViaSite.h"
+#include "router/routing/ViaSiteTileGrid.h"
 #include "router/routing/tests/ObstacleField.h"
 #include "router/board/AngleRule.h"
 
@@ -65,9 +67,36 @@ void BM_GrowDenseRegion90(benchmark::State& state) { growDenseRegion(state, boar
 void BM_GrowDenseRegion45(benchmark::State& state) { growDenseRegion(state, board::AngleRule::DIAGONAL_45); }
 void BM_GrowDenseRegionAnyAngle(benchmark::State& state) { growDenseRegion(state, board::AngleRule::ANY_ANGLE); }
 
+// The via sites of every tile of a four-layer board with keepouts on every
+// layer, each site with its cell on every layer, the arena reset between
+// rounds as between connections: what a search pays per via-site tile it
+// takes from its frontier.
+void BM_ViaSitesOfEveryTile(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::vector<geometry::AxisBox>> layers;
+    for (std::uint64_t seed = 21; seed < 25; ++seed)
+        layers.push_back(routing::testing::scatterBoxes(seed, count, HALF, 300, 2500, 150));
+    board::testing::TestBoard b =
+        routing::testing::boardWithLayeredKeepouts(board::AngleRule::DIAGONAL_45, HALF, layers);
+    routing::CellBook host(b.board(), 1);
+    host.setNet(1);
+    routing::ViaSiteTileGrid grid(b.board(), 10000);
+    std::int64_t sites = 0;
+    for (auto _ : state) {
+        for (int row = 0; row < grid.rows(); ++row)
+            for (int column = 0; column < grid.columns(); ++column)
+                sites += static_cast<std::int64_t>(grid.tile(row, column).viaSites(host, false).size());
+        grid.reset();
+        host.resetCells();
+    }
+    state.counters["tiles"] = grid.tileCount();
+    state.counters["sites"] = benchmark::Counter(static_cast<double>(sites), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_GrowDenseRegion90)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowDenseRegion45)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowDenseRegionAnyAngle)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowDenseRegion45FourLayers)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViaSitesOfEveryTile)->Arg(400)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -270,10 +270,14 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
         for (std::size_t i = 0; i < 2; ++i) {
             if (!fork->childBounds_[i].overlaps(query)) continue;
             ShapeTreeNode* child = i == 0 ? fork->first_ : fork->second_;
-            if (fork->childIsLeaf_[i])
+            if (fork->childIsLeaf_[i]) {
                 result.push_back(static_cast<ShapeTreeLeaf*>(child));
-            else
+            } else {
+                // The fork is read when popped: start loading its children's
+                // bounds now.
+                __builtin_prefetch(&static_cast<const ShapeTreeFork*>(child)->childBounds_);
                 nodeStack_.push(child);
+            }
         }
     }
 }

@@ -250,6 +250,33 @@ int cutCount(const typename P::Region& o) {
     }
 }
 
+// Spare vectors of the calling thread: the splits of every cell grown take
+// their lists from here and give them back, so that they keep their memory.
+template <class T>
+class SpareVectors {
+public:
+    static std::vector<T> take() {
+        std::vector<std::vector<T>>& spare = list();
+        if (spare.empty()) return {};
+        std::vector<T> v = std::move(spare.back());
+        spare.pop_back();
+        return v;
+    }
+    static void give(std::vector<T>&& v) {
+        std::vector<std::vector<T>>& spare = list();
+        v.clear();
+        if (spare.size() < MAX_SPARE && v.capacity() > 0) spare.push_back(std::move(v));
+    }
+
+private:
+    // More than the deepest nesting of splits.
+    static constexpr std::size_t MAX_SPARE = 32;
+    static std::vector<std::vector<T>>& list() {
+        thread_local std::vector<std::vector<T>> spare;
+        return spare;
+    }
+};
+
 template <class P>
 class Split {
 public:
@@ -259,7 +286,14 @@ public:
         Region contained;
     };
 
-    Split(std::vector<Region> obstacles) : obstacles_(std::move(obstacles)) {}
+    Split(std::vector<Region> obstacles)
+        : obstacles_(std::move(obstacles)), pieces_(SpareVectors<Piece>::take()) {}
+    ~Split() {
+        SpareVectors<Region>::give(std::move(obstacles_));
+        SpareVectors<Piece>::give(std::move(pieces_));
+    }
+    Split(const Split&) = delete;
+    Split& operator=(const Split&) = delete;
 
     // Cuts s at the first obstacle from `from` on that meets it and goes on
     // with the rest; c is the shape the piece must still contain.
@@ -383,7 +417,7 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
         regions.push_back(std::move(*o));
     }
     std::sort(order.begin(), order.end(), ObstacleGap::before);
-    std::vector<Region> sorted;
+    std::vector<Region> sorted = SpareVectors<Region>::take();
     sorted.reserve(regions.size());
     for (const ObstacleGap& entry : order) sorted.push_back(std::move(regions[entry.index]));
     return sorted;

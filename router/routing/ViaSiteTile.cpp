@@ -9,9 +9,13 @@
 #include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/geometry/AreaWithHoles.h"
+#include "router/geometry/OctagonBox.h"
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 namespace marrowick::routing {
 
@@ -21,11 +25,79 @@ bool sameRegion(const geometry::ConvexPolygonShape& a, const geometry::ConvexPol
     return a.corners() == b.corners();
 }
 
+// The free pieces of a tile depend on its box and its holes alone, and the
+// connections of a pass ask for the same tiles with the same holes again and
+// again (the nets of one region, a connection tried anew): the pieces are
+// kept per thread, keyed by the values of box and holes. Only boxes and
+// octagons are keyed, as their values are the whole shape; a tile with a
+// hole of another form is split afresh.
+class FreePiecesMemo {
+public:
+    using Pieces = std::vector<geometry::ConvexPolygonShapePtr>;
+
+    static FreePiecesMemo& ofThread() {
+        thread_local FreePiecesMemo memo;
+        return memo;
+    }
+
+    // The pieces of the box less the holes.
+    const Pieces& pieces(const geometry::AxisBox& box, std::vector<geometry::ShapePtr> holes) {
+        if (!keyOf(box, holes, key_)) return split(box, std::move(holes));
+        if (const auto found = kept_.find(key_); found != kept_.end()) return found->second;
+        // Bounded: a long run visits far more tile states than come back.
+        if (kept_.size() >= MAX_KEPT) kept_.clear();
+        return kept_.emplace(key_, split(box, std::move(holes))).first->second;
+    }
+
+private:
+    // A few megabytes per thread at most.
+    static constexpr std::size_t MAX_KEPT = 4096;
+    using Key = std::vector<std::int32_t>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            std::uint64_t h = 14695981039346656037ULL;
+            for (const std::int32_t v : key) h = (h ^ static_cast<std::uint32_t>(v)) * 1099511628211ULL;
+            return static_cast<std::size_t>(h);
+        }
+    };
+
+    static void addBox(const geometry::AxisBox& box, Key& key) {
+        key.insert(key.end(), {box.lowerLeft().x, box.lowerLeft().y, box.upperRight().x, box.upperRight().y});
+    }
+    // False when a hole is neither a box nor an octagon.
+    static bool keyOf(const geometry::AxisBox& box, const std::vector<geometry::ShapePtr>& holes, Key& key) {
+        key.clear();
+        addBox(box, key);
+        for (const geometry::ShapePtr& hole : holes) {
+            if (const geometry::AxisBox* b = hole->asAxisBox()) {
+                key.push_back(0);
+                addBox(*b, key);
+            } else if (const geometry::OctagonBox* o = hole->asOctagonBox()) {
+                key.push_back(1);
+                const std::array<std::int32_t, 8> bounds = o->bounds();
+                key.insert(key.end(), bounds.begin(), bounds.end());
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    const Pieces& split(const geometry::AxisBox& box, std::vector<geometry::ShapePtr> holes) {
+        const geometry::AreaWithHoles free(box.sharedConvex(), std::move(holes));
+        scratch_ = free.pieces();
+        return scratch_;
+    }
+
+    Key key_;
+    Pieces scratch_;
+    std::unordered_map<Key, Pieces, KeyHash> kept_;
+};
+
 } // namespace
 
-ViaSiteTile::ViaSiteTile(const geometry::AxisBox& box, board::BoardContainer& board)
-    : Portal(PortalKind::VIA_SITE_TILE), sectionStates_(static_cast<std::size_t>(std::max(board.layerCount(), 0))),
-      box_(box), board_(&board) {}
+ViaSiteTile::ViaSiteTile(const geometry::AxisBox& box, board::BoardContainer& board,
+                         std::span<SectionSearchState> states)
+    : Portal(PortalKind::VIA_SITE_TILE), sectionStates_(states), box_(box), board_(&board) {}
 
 SectionSearchState& ViaSiteTile::sectionState(int section) {
     if (section < 0 || section >= sectionCount())
@@ -88,8 +160,9 @@ void ViaSiteTile::computeSites(CellHost& host, bool attachAllowed) {
         holes.push_back(clipped);
     }
 
-    geometry::AreaWithHoles free(box_.sharedConvex(), std::move(holes));
-    for (const geometry::ConvexPolygonShapePtr& piece : free.pieces()) {
+    // A copy: growing the sites' cells may come back here for another tile.
+    const FreePiecesMemo::Pieces pieces = FreePiecesMemo::ofThread().pieces(box_, std::move(holes));
+    for (const geometry::ConvexPolygonShapePtr& piece : pieces) {
         geometry::IntegerPoint location = piece->centreOfGravity().round();
         bool onPin = false;
         for (const auto* pins : {&firstLayerPins, &lastLayerPins}) {

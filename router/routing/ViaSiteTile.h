@@ -26,7 +26,8 @@ class ViaSite;
 // kept while the net and the router's cell arena stay the same.
 class ViaSiteTile final : public Portal {
 public:
-    ViaSiteTile(const geometry::AxisBox& box, board::BoardContainer& board);
+    // states: one per layer of the board, kept by the tile's owner.
+    ViaSiteTile(const geometry::AxisBox& box, board::BoardContainer& board, std::span<SectionSearchState> states);
 
     const geometry::AxisBox& box() const { return box_; }
     // The via sites of the tile: the convex pieces of the tile that no item
@@ -53,7 +54,7 @@ public:
 private:
     void computeSites(CellHost& host, bool attachAllowed);
 
-    std::vector<SectionSearchState> sectionStates_;
+    std::span<SectionSearchState> sectionStates_;
     std::optional<std::vector<ViaSite*>> sites_;
     geometry::AxisBox box_;
     board::BoardContainer* board_;

@@ -35,10 +35,16 @@ ViaSiteTileGrid::ViaSiteTileGrid(board::BoardContainer& board, int tileSize) : b
     tileWidth_ = static_cast<int>(ceilDiv(width, columns_));
     tileHeight_ = static_cast<int>(ceilDiv(height, rows_));
 
+    const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
+    states_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_) * layers);
+    const auto statesOf = [&](std::size_t tile) {
+        return std::span<SectionSearchState>(states_).subspan(tile * layers, layers);
+    };
     for (int i = 0; i < rows_; ++i) {
         for (int j = 0; j < columns_; ++j) {
+            const std::size_t index = tiles_.size();
             if (boardBox_.isEmpty()) {
-                tiles_.emplace_back(geometry::AxisBox::EMPTY, board);
+                tiles_.emplace_back(geometry::AxisBox::EMPTY, board, statesOf(index));
                 continue;
             }
             const std::int64_t x1 = ll.x + static_cast<std::int64_t>(j) * tileWidth_;
@@ -47,7 +53,7 @@ ViaSiteTileGrid::ViaSiteTileGrid(board::BoardContainer& board, int tileSize) : b
             const std::int64_t y2 = i == rows_ - 1 ? ur.y : std::min<std::int64_t>(y1 + tileHeight_, ur.y);
             tiles_.emplace_back(geometry::AxisBox(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1),
                                                   static_cast<std::int32_t>(x2), static_cast<std::int32_t>(y2)),
-                                board);
+                                board, statesOf(index));
         }
     }
 }

@@ -45,6 +45,10 @@ private:
     int rows_;
     int tileWidth_;
     int tileHeight_;
+    // The tiles' search states, a layer's after another per tile: one
+    // allocation for the grid, not one per tile (a grid is made per
+    // connection).
+    std::vector<SectionSearchState> states_;
     // A deque keeps the tiles in place.
     std::deque<ViaSiteTile> tiles_;
 };

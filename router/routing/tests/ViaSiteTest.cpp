@@ -132,6 +132,29 @@ TEST_F(ViaSitesOfATile, SitesAreKeptForTheNetUntilTheArenaIsReset) {
     EXPECT_FALSE(tile.hasSites());
 }
 
+// The tile's free pieces are kept between connections by the values of its
+// holes: a changed board must give the sites of the changed board, and the
+// old board again the old sites.
+TEST_F(ViaSitesOfATile, SitesFollowAChangeOfTheBoardAndItsUndoing) {
+    ViaSiteTile& tile = grid.tile(0, 0);
+    const auto cornersOfSites = [&] {
+        std::vector<std::vector<geometry::Point>> corners;
+        for (ViaSite* site : tile.viaSites(host, false)) corners.push_back(site->shape()->corners());
+        host.resetCells();
+        return corners;
+    };
+    const auto before = cornersOfSites();
+    const AxisBox added(8500, 500, 9500, 9500);
+    auto keepout = b.keepout(added, 1);
+    const auto changed = cornersOfSites();
+    EXPECT_NE(changed, before);
+    for (ViaSite* site : tile.viaSites(host, false))
+        EXPECT_LT(site->shape()->intersection(added)->dimension(), 2);
+    host.resetCells();
+    b.board().removeItem(keepout);
+    EXPECT_EQ(cornersOfSites(), before);
+}
+
 TEST_F(ViaSitesOfATile, AtAnAttachablePinTheSiteSitsOnThePin) {
     auto pin = b.pin({1000, 1000}, 200, {1});
     ViaSiteTile& tile = grid.tile(0, 0);
