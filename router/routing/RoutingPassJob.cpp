@@ -12,6 +12,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
+#include "router/board/Trace.h"
 #include "router/board/output/BoardStatusBar.h"
 #include "router/geometry/TimeBudget.h"
 
@@ -102,6 +103,16 @@ int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
     return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
 }
 
+int RoutingPassJob::openCount() const {
+    return static_cast<int>(openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr).size());
+}
+
+RoutingPassJob::BoardScore RoutingPassJob::boardScore() const {
+    BoardScore score{openCount(), static_cast<int>(board_->allVias().size()), 0.0};
+    for (const auto& trace : board_->allTraces()) score.traceLength += trace->length();
+    return score;
+}
+
 bool RoutingPassJob::pollStop() {
     if (host_->isStopRequested()) stopRequested_ = true;
     return stopRequested_;
@@ -146,6 +157,17 @@ bool RoutingPassJob::run() {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
+    if (maxPass != 0) ripupTrialFromPass_ = std::max(maxPass - RIPUP_TRIAL_PASSES + 1, 1);
+    // A pass's rip-ups open connections that only a later pass routes again,
+    // so a late pass can leave the board worse than an earlier one: the
+    // changes since the best board so far are one undo level, taken back at
+    // the end when the board is worse.
+    int bestPass = 0;
+    BoardScore best = boardScore();
+    {
+        const auto lock = board_->writeLock();
+        board_->newSnapshot();
+    }
     bool lastResult = true;
     do {
         if (stopRequested_) break;
@@ -159,11 +181,28 @@ bool RoutingPassJob::run() {
             ++settings_->currentPass;
             if (settings_->writeResultAfterPass) host_->exportPassResult();
         }
+        if (const BoardScore score = boardScore(); score <= best) {
+            best = score;
+            bestPass = pass;
+            const auto lock = board_->writeLock();
+            board_->popSnapshot();
+            board_->newSnapshot();
+        }
     } while (lastResult);
     // The workers end before the run: later passes (the optimiser's, the
     // closing ones) route one connection at a time.
     if (batch_) batchCounters_ = batch_->counters();
     batch_.reset();
+    {
+        const auto lock = board_->writeLock();
+        if (best < boardScore()) {
+            board_->undo(nullptr);
+            // Nobody may redo what was taken back.
+            board_->newSnapshot();
+            returnedToPass_ = bestPass;
+        }
+        board_->popSnapshot();
+    }
     if (!noFanout_ && !lastResult && !stopRequested_) tidyUp(board::ConnectionScope::THROUGH_VIAS);
     return !stopRequested_;
 }
@@ -248,7 +287,9 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
 
 bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
-    if (batch_) batch_->beginPass();
+    ripupTrial_ = ripupTrialFromPass_ > 0 && passNumber >= ripupTrialFromPass_;
+    // The trial routes in place: the replicas are not needed.
+    if (batch_ && !ripupTrial_) batch_->beginPass();
     const std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
     const int openAtStart = static_cast<int>(pending.size());
@@ -368,9 +409,10 @@ void RoutingPassJob::keepBetterOfPass(int openAtStart) {
 }
 
 std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenConnection>& queue, int passNumber) {
-    if (batch_) return batch_->route(queue, passNumber);
+    if (batch_ && !ripupTrial_) return batch_->route(queue, passNumber);
     const OpenConnection open = queue.front();
     queue.pop_front();
+    if (ripupTrial_) return {routeWithRipupTrial(open, passNumber)};
     RoutingPassBatch::Result result;
     result.itemId = open.item->getId();
     result.net = open.net;
@@ -386,6 +428,47 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
     result.ripped = static_cast<int>(rippedItems.size());
     for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return {std::move(result)};
+}
+
+RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnection& open, int passNumber) {
+    RoutingPassBatch::Result result;
+    result.itemId = open.item->getId();
+    result.net = open.net;
+    const auto started = std::chrono::steady_clock::now();
+    const auto lock = board_->writeLock();
+    const int before = openCount();
+    board_->newSnapshot();
+    board_->openChangedArea();
+    board::ItemSet rippedItems;
+    result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+    bool keep = rippedItems.empty();
+    if (!keep) {
+        std::set<int> nets;
+        for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
+        noRipup_ = true;
+        for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
+            if (pollStop()) break;
+            board_->openChangedArea();
+            board::ItemSet none;
+            routeItemNet(*again.item, again.net, none, passNumber);
+        }
+        noRipup_ = false;
+        keep = openCount() < before;
+    }
+    if (keep) {
+        board_->popSnapshot();
+        result.ripped = static_cast<int>(rippedItems.size());
+        for (const board::BoardItemPtr& item : rippedItems)
+            result.rippedNets.insert(item->nets().begin(), item->nets().end());
+    } else {
+        board_->undo(nullptr);
+        // Nobody may redo what was taken back.
+        board_->newSnapshot();
+        board_->popSnapshot();
+        result.connected = false;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
 }
 
 RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, double foreignPlaneCost) const {
@@ -404,7 +487,7 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, do
         costs[layer].verticalCost *= foreignPlaneCost;
     }
     RouteParameters parameters(*board_, net, routeSettings, viaCost, std::move(costs));
-    parameters.setRipupAllowed(true);
+    parameters.setRipupAllowed(!noRipup_);
     if (stopRule_.lastChancePass()) {
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);

@@ -80,8 +80,30 @@ public:
     ~RoutingPassJob();
 
     // Passes from the settings' current pass number on; raises it after every
-    // completed pass. False when a stop was requested.
+    // completed pass. False when a stop was requested. The board after the
+    // passes is the best one a pass left (see BoardScore): a late pass that
+    // ripped up more than it routed again is taken back.
     bool run();
+
+    // How good a board is after a pass: fewer open connections first, then
+    // fewer vias, then shorter traces.
+    struct BoardScore {
+        int open = 0;
+        int vias = 0;
+        double traceLength = 0.0;
+        auto operator<=>(const BoardScore&) const = default;
+    };
+    BoardScore boardScore() const;
+    // The pass whose board run() returned to (0: the board before the
+    // passes), when the passes after it left a worse one.
+    std::optional<int> returnedToPass() const { return returnedToPass_; }
+
+    // In the last RIPUP_TRIAL_PASSES passes of a run with a pass limit, a
+    // connection that rips up others is kept only when the board has fewer
+    // open connections afterwards: the connections it ripped up are routed
+    // again at once, without rip-up, and all of it is taken back otherwise.
+    // No later pass would route them again.
+    static constexpr int RIPUP_TRIAL_PASSES = 1;
 
     // What the optimiser's quiet passes look at: the connections that
     // routeOnly accepts (all when empty), on the nets given (all when none
@@ -241,6 +263,12 @@ private:
     void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
+    // The open connections the passes look at.
+    int openCount() const;
+    // The connection at the queue's front, routed in place; rip-ups are kept
+    // only when the connections they opened are routed again (see
+    // RIPUP_TRIAL_PASSES).
+    RoutingPassBatch::Result routeWithRipupTrial(const OpenConnection& open, int passNumber);
     // The tightening after a routed connection and after the tidy-up.
     board::TightenOptions tightenOptions() const;
     // routeItemNet with the given cost factor of foreign plane layers.
@@ -269,6 +297,12 @@ private:
     PassCounters lastPass_;
     int passesRun_ = 0;
     bool passTakenBack_ = false;
+    // Passes from this number on route with the rip-up trial (0: none).
+    int ripupTrialFromPass_ = 0;
+    bool ripupTrial_ = false;
+    // Connections routed without rip-up (the trial's second half).
+    bool noRipup_ = false;
+    std::optional<int> returnedToPass_;
     bool squareRipupGrowth_ = false;
     bool partingCheck_ = true;
     std::vector<PassFigures> passFigures_;

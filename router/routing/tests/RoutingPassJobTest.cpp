@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,6 +234,41 @@ TEST(RoutingPassJobRun, StopPartWayKeepsTheBetterBoard) {
         EXPECT_EQ(job.passTakenBack(), c.takenBack);
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), c.openAfter);
         if (c.takenBack) EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
+    }
+}
+
+// Net 3 can be routed only by ripping up nets 1 and 2 in the gaps, which
+// then have no way left: routing it leaves one more connection open. The
+// last pass keeps such a rip-up only when what it ripped goes in again, and
+// a run whose later passes left the board worse returns to the best board a
+// pass left (here the one before the passes).
+TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
+    struct Case {
+        const char* name;
+        int maxPasses;
+        std::optional<int> returnedTo;
+    };
+    for (const Case& c : {Case{"the only pass is the last", 1, std::nullopt},
+                          Case{"the first pass rips up, the last cannot mend it", 2, 0},
+                          Case{"a pass between them", 3, 0}}) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb;
+        twoGaps(jb);
+        RoutingPassJob first(*jb.host, jb.settings, true, true, 100);
+        first.run();
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        jb.pin({-20000, 0}, {3});
+        jb.pin({20000, 0}, {3});
+        const std::vector<std::string> before = JobBoard::dump(jb.b.board());
+        jb.settings.currentPass = 1;
+        jb.settings.maxPasses = c.maxPasses;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        EXPECT_TRUE(job.run());
+        EXPECT_EQ(job.passesRun(), c.maxPasses);
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+        EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
+        EXPECT_EQ(job.returnedToPass(), c.returnedTo);
+        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
     }
 }
 
