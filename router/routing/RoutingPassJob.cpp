@@ -103,9 +103,7 @@ int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
     return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
 }
 
-int RoutingPassJob::openCount() const {
-    return static_cast<int>(openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr).size());
-}
+int RoutingPassJob::openCount() const { return static_cast<int>(openConnections(*board_, routeOnly_).size()); }
 
 RoutingPassJob::BoardScore RoutingPassJob::boardScore() const {
     BoardScore score{openCount(), static_cast<int>(board_->allVias().size()), 0.0};
@@ -134,6 +132,34 @@ int RoutingPassJob::closePlanes(RoutingHost& host, JobSettings& settings) {
     return job.passesRun();
 }
 
+void RoutingPassJob::beginKeepingBest() {
+    best_ = boardScore();
+    bestPass_ = 0;
+    const auto lock = board_->writeLock();
+    board_->newSnapshot();
+}
+
+void RoutingPassJob::keepIfBest(int pass) {
+    const BoardScore score = boardScore();
+    if (best_ < score) return;
+    best_ = score;
+    bestPass_ = pass;
+    const auto lock = board_->writeLock();
+    board_->popSnapshot();
+    board_->newSnapshot();
+}
+
+void RoutingPassJob::returnToBest() {
+    const auto lock = board_->writeLock();
+    if (best_ < boardScore()) {
+        board_->undo(nullptr);
+        // Nobody may redo what was taken back.
+        board_->newSnapshot();
+        returnedToPass_ = bestPass_;
+    }
+    board_->popSnapshot();
+}
+
 void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     if (openConnections(*board_, routeOnly_, &planeNets_).empty()) return;
     // Only the plane nets (of those the job routes) and what their routes
@@ -143,8 +169,17 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     for (const int net : planeNets_)
         if (!before || before->contains(net)) nets.insert(net);
     onlyNets_ = std::move(nets);
-    for (int n = 1; n <= maxPasses && !stopRequested_; ++n)
-        if (!runPass(n, maxPasses, true)) break;
+    // As in run(): the last pass keeps only rip-ups that pay, and the board
+    // is the best one a pass left (interf_u at 45° after 4 passes: the
+    // closing passes found 24 open and left 27; now 21).
+    ripupTrialFromPass_ = std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
+    beginKeepingBest();
+    for (int n = 1; n <= maxPasses && !stopRequested_; ++n) {
+        const bool routed = runPass(n, maxPasses, true);
+        keepIfBest(n);
+        if (!routed) break;
+    }
+    returnToBest();
     onlyNets_ = before;
 }
 
@@ -158,16 +193,7 @@ bool RoutingPassJob::run() {
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
     if (maxPass != 0) ripupTrialFromPass_ = std::max(maxPass - RIPUP_TRIAL_PASSES + 1, 1);
-    // A pass's rip-ups open connections that only a later pass routes again,
-    // so a late pass can leave the board worse than an earlier one: the
-    // changes since the best board so far are one undo level, taken back at
-    // the end when the board is worse.
-    int bestPass = 0;
-    BoardScore best = boardScore();
-    {
-        const auto lock = board_->writeLock();
-        board_->newSnapshot();
-    }
+    beginKeepingBest();
     bool lastResult = true;
     do {
         if (stopRequested_) break;
@@ -181,28 +207,13 @@ bool RoutingPassJob::run() {
             ++settings_->currentPass;
             if (settings_->writeResultAfterPass) host_->exportPassResult();
         }
-        if (const BoardScore score = boardScore(); score <= best) {
-            best = score;
-            bestPass = pass;
-            const auto lock = board_->writeLock();
-            board_->popSnapshot();
-            board_->newSnapshot();
-        }
+        keepIfBest(pass);
     } while (lastResult);
     // The workers end before the run: later passes (the optimiser's, the
     // closing ones) route one connection at a time.
     if (batch_) batchCounters_ = batch_->counters();
     batch_.reset();
-    {
-        const auto lock = board_->writeLock();
-        if (best < boardScore()) {
-            board_->undo(nullptr);
-            // Nobody may redo what was taken back.
-            board_->newSnapshot();
-            returnedToPass_ = bestPass;
-        }
-        board_->popSnapshot();
-    }
+    returnToBest();
     if (!noFanout_ && !lastResult && !stopRequested_) tidyUp(board::ConnectionScope::THROUGH_VIAS);
     return !stopRequested_;
 }

@@ -263,8 +263,16 @@ private:
     void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
-    // The open connections the passes look at.
+    // The open connections of the board that the passes may route (of every
+    // net: rip-ups reach beyond the nets a pass routes).
     int openCount() const;
+    // The changes from the best board a pass left on are one undo level,
+    // taken back at the end when the board is worse then: a pass's rip-ups
+    // open connections that only a later pass routes again, so a late pass
+    // can leave the board worse than an earlier one.
+    void beginKeepingBest();
+    void keepIfBest(int pass);
+    void returnToBest();
     // The connection at the queue's front, routed in place; rip-ups are kept
     // only when the connections they opened are routed again (see
     // RIPUP_TRIAL_PASSES).
@@ -303,6 +311,8 @@ private:
     // Connections routed without rip-up (the trial's second half).
     bool noRipup_ = false;
     std::optional<int> returnedToPass_;
+    BoardScore best_;
+    int bestPass_ = 0;
     bool squareRipupGrowth_ = false;
     bool partingCheck_ = true;
     std::vector<PassFigures> passFigures_;
