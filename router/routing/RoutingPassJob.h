@@ -98,11 +98,13 @@ public:
     // passes), when the passes after it left a worse one.
     std::optional<int> returnedToPass() const { return returnedToPass_; }
 
-    // In the last RIPUP_TRIAL_PASSES passes of a run with a pass limit, a
-    // connection that rips up others is kept only when the board has fewer
-    // open connections afterwards: the connections it ripped up are routed
-    // again at once, without rip-up, and all of it is taken back otherwise.
-    // No later pass would route them again.
+    // In the last RIPUP_TRIAL_PASSES passes of a run with a pass limit (and
+    // of the closing plane passes), a connection that rips up others is kept
+    // only when the board has fewer open connections afterwards: the
+    // connections it ripped up are routed again at once, without rip-up, and
+    // all of it is taken back otherwise. No later pass would route them
+    // again. Such passes route in place, one connection at a time. Two or
+    // three such passes closed no more on interf_u and carte_test than one.
     static constexpr int RIPUP_TRIAL_PASSES = 1;
 
     // What the optimiser's quiet passes look at: the connections that
@@ -273,9 +275,8 @@ private:
     void beginKeepingBest();
     void keepIfBest(int pass);
     void returnToBest();
-    // The connection at the queue's front, routed in place; rip-ups are kept
-    // only when the connections they opened are routed again (see
-    // RIPUP_TRIAL_PASSES).
+    // The connection routed in place; its rip-ups are kept only when the
+    // board then has fewer open connections (see RIPUP_TRIAL_PASSES).
     RoutingPassBatch::Result routeWithRipupTrial(const OpenConnection& open, int passNumber);
     // The tightening after a routed connection and after the tidy-up.
     board::TightenOptions tightenOptions() const;
