@@ -448,6 +448,15 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     const auto started = std::chrono::steady_clock::now();
     const auto lock = board_->writeLock();
     const int before = openCount();
+    // The connection and what it ripped up are one undo level, merged into
+    // the pass's when kept (also when routing throws).
+    struct TrialLevel {
+        board::RouterBoard& board;
+        bool open = true;
+        ~TrialLevel() {
+            if (open) board.popSnapshot();
+        }
+    } level{*board_};
     board_->newSnapshot();
     board_->openChangedArea();
     board::ItemSet rippedItems;
@@ -456,6 +465,10 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     if (!keep) {
         std::set<int> nets;
         for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
+        struct NoRipup {
+            bool& flag;
+            ~NoRipup() { flag = false; }
+        } noRipup{noRipup_};
         noRipup_ = true;
         for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
             if (pollStop()) break;
@@ -463,15 +476,14 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             board::ItemSet none;
             routeItemNet(*again.item, again.net, none, passNumber);
         }
-        noRipup_ = false;
         keep = openCount() < before;
     }
     if (keep) {
-        board_->popSnapshot();
         result.ripped = static_cast<int>(rippedItems.size());
         for (const board::BoardItemPtr& item : rippedItems)
             result.rippedNets.insert(item->nets().begin(), item->nets().end());
     } else {
+        level.open = false;
         board_->undo(nullptr);
         // Nobody may redo what was taken back.
         board_->newSnapshot();
