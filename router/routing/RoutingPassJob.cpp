@@ -273,7 +273,11 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(con
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(const board::RouterBoard& board,
                                                                            const ConnectionFilter& filter,
                                                                            const std::set<int>* nets) {
-    std::vector<OpenConnection> groups = incompleteGroups(board, nets);
+    return openAmong(incompleteGroups(board, nets), filter);
+}
+
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openAmong(std::vector<OpenConnection> groups,
+                                                                     const ConnectionFilter& filter) {
     // A net of n groups has n - 1 open connections: routing every group but
     // one to the rest joins them all, so each net's last candidate goes.
     std::map<int, int> left;
@@ -447,7 +451,12 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     result.net = open.net;
     const auto started = std::chrono::steady_clock::now();
     const auto lock = board_->writeLock();
-    const int before = openCount();
+    // The groups open before: only those the rip-ups open are routed again
+    // (a plane net may have many open that are no concern of this trial).
+    std::set<std::pair<int, int>> openBefore;
+    const std::vector<OpenConnection> groupsBefore = incompleteGroups(*board_);
+    for (const OpenConnection& group : groupsBefore) openBefore.emplace(group.item->getId(), group.net);
+    const int before = static_cast<int>(openAmong(groupsBefore, routeOnly_).size());
     // The connection and what it ripped up are one undo level, merged into
     // the pass's when kept (also when routing throws).
     struct TrialLevel {
@@ -471,6 +480,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         } noRipup{noRipup_};
         noRipup_ = true;
         for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
+            if (openBefore.contains({again.item->getId(), again.net})) continue;
             if (pollStop()) break;
             board_->openChangedArea();
             board::ItemSet none;

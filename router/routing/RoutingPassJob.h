@@ -135,6 +135,9 @@ public:
     static std::vector<OpenConnection> openConnections(const board::RouterBoard& board,
                                                        const ConnectionFilter& filter = {},
                                                        const std::set<int>* nets = nullptr);
+    // The same of groups that incompleteGroups gave.
+    static std::vector<OpenConnection> openAmong(std::vector<OpenConnection> groups,
+                                                 const ConnectionFilter& filter = {});
 
     // One pass; false when nothing was left to do, the stop rule ended the
     // run or a stop was requested.
