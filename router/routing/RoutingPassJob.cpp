@@ -173,6 +173,7 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     // is the best one a pass left (interf_u at 45° after 4 passes: the
     // closing passes found 24 open and left 27; now 21).
     ripupTrialFromPass_ = std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
+    closingPasses_ = true;
     beginKeepingBest();
     for (int n = 1; n <= maxPasses && !stopRequested_; ++n) {
         const bool routed = runPass(n, maxPasses, true);
@@ -451,8 +452,11 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     result.net = open.net;
     const auto started = std::chrono::steady_clock::now();
     const auto lock = board_->writeLock();
-    // The groups open before: only those the rip-ups open are routed again
-    // (a plane net may have many open that are no concern of this trial).
+    // The groups open before. The passes route every open group of the
+    // ripped nets again (kit-dev-coldfire-xilinx_5213, 4 passes: 36 open
+    // against 46 with only those the rip-ups opened); the closing plane
+    // passes only those the rip-ups opened, as their plane nets have many
+    // groups apart (the same board's closing passes: 8 s against 325 s).
     std::set<std::pair<int, int>> openBefore;
     const std::vector<OpenConnection> groupsBefore = incompleteGroups(*board_);
     for (const OpenConnection& group : groupsBefore) openBefore.emplace(group.item->getId(), group.net);
@@ -480,7 +484,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         } noRipup{noRipup_};
         noRipup_ = true;
         for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
-            if (openBefore.contains({again.item->getId(), again.net})) continue;
+            if (closingPasses_ && openBefore.contains({again.item->getId(), again.net})) continue;
             if (pollStop()) break;
             board_->openChangedArea();
             board::ItemSet none;

@@ -314,6 +314,8 @@ private:
     bool ripupTrial_ = false;
     // Connections routed without rip-up (the trial's second half).
     bool noRipup_ = false;
+    // The closing plane passes run.
+    bool closingPasses_ = false;
     std::optional<int> returnedToPass_;
     BoardScore best_;
     int bestPass_ = 0;
