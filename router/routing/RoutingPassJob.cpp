@@ -12,6 +12,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
+#include "router/board/Trace.h"
 #include "router/board/output/BoardStatusBar.h"
 #include "router/geometry/TimeBudget.h"
 
@@ -102,6 +103,14 @@ int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
     return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
 }
 
+int RoutingPassJob::openCount() const { return static_cast<int>(openConnections(*board_, routeOnly_).size()); }
+
+RoutingPassJob::BoardScore RoutingPassJob::boardScore() const {
+    BoardScore score{openCount(), static_cast<int>(board_->allVias().size()), 0.0};
+    for (const auto& trace : board_->allTraces()) score.traceLength += trace->length();
+    return score;
+}
+
 bool RoutingPassJob::pollStop() {
     if (host_->isStopRequested()) stopRequested_ = true;
     return stopRequested_;
@@ -123,6 +132,34 @@ int RoutingPassJob::closePlanes(RoutingHost& host, JobSettings& settings) {
     return job.passesRun();
 }
 
+void RoutingPassJob::beginKeepingBest() {
+    best_ = boardScore();
+    bestPass_ = 0;
+    const auto lock = board_->writeLock();
+    board_->newSnapshot();
+}
+
+void RoutingPassJob::keepIfBest(int pass) {
+    const BoardScore score = boardScore();
+    if (best_ < score) return;
+    best_ = score;
+    bestPass_ = pass;
+    const auto lock = board_->writeLock();
+    board_->popSnapshot();
+    board_->newSnapshot();
+}
+
+void RoutingPassJob::returnToBest() {
+    const auto lock = board_->writeLock();
+    if (best_ < boardScore()) {
+        board_->undo(nullptr);
+        // Nobody may redo what was taken back.
+        board_->newSnapshot();
+        returnedToPass_ = bestPass_;
+    }
+    board_->popSnapshot();
+}
+
 void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     if (openConnections(*board_, routeOnly_, &planeNets_).empty()) return;
     // Only the plane nets (of those the job routes) and what their routes
@@ -132,8 +169,18 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     for (const int net : planeNets_)
         if (!before || before->contains(net)) nets.insert(net);
     onlyNets_ = std::move(nets);
-    for (int n = 1; n <= maxPasses && !stopRequested_; ++n)
-        if (!runPass(n, maxPasses, true)) break;
+    // As in run(): the last pass keeps only rip-ups that pay, and the board
+    // is the best one a pass left (interf_u at 45° after 4 passes: the
+    // closing passes found 24 open and left 27; now 21).
+    ripupTrialFromPass_ = std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
+    closingPasses_ = true;
+    beginKeepingBest();
+    for (int n = 1; n <= maxPasses && !stopRequested_; ++n) {
+        const bool routed = runPass(n, maxPasses, true);
+        keepIfBest(n);
+        if (!routed) break;
+    }
+    returnToBest();
     onlyNets_ = before;
 }
 
@@ -146,6 +193,8 @@ bool RoutingPassJob::run() {
         const int threads = settings_->threads > 0 ? settings_->threads : OptimizeTrials::machineThreads();
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
+    if (maxPass != 0) ripupTrialFromPass_ = std::max(maxPass - RIPUP_TRIAL_PASSES + 1, 1);
+    beginKeepingBest();
     bool lastResult = true;
     do {
         if (stopRequested_) break;
@@ -159,11 +208,13 @@ bool RoutingPassJob::run() {
             ++settings_->currentPass;
             if (settings_->writeResultAfterPass) host_->exportPassResult();
         }
+        keepIfBest(pass);
     } while (lastResult);
     // The workers end before the run: later passes (the optimiser's, the
     // closing ones) route one connection at a time.
     if (batch_) batchCounters_ = batch_->counters();
     batch_.reset();
+    returnToBest();
     if (!noFanout_ && !lastResult && !stopRequested_) tidyUp(board::ConnectionScope::THROUGH_VIAS);
     return !stopRequested_;
 }
@@ -223,7 +274,11 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(con
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openConnections(const board::RouterBoard& board,
                                                                            const ConnectionFilter& filter,
                                                                            const std::set<int>* nets) {
-    std::vector<OpenConnection> groups = incompleteGroups(board, nets);
+    return openAmong(incompleteGroups(board, nets), filter);
+}
+
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openAmong(std::vector<OpenConnection> groups,
+                                                                     const ConnectionFilter& filter) {
     // A net of n groups has n - 1 open connections: routing every group but
     // one to the rest joins them all, so each net's last candidate goes.
     std::map<int, int> left;
@@ -248,7 +303,9 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
 
 bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
-    if (batch_) batch_->beginPass();
+    ripupTrial_ = ripupTrialFromPass_ > 0 && passNumber >= ripupTrialFromPass_;
+    // The trial routes in place: the replicas are not needed.
+    if (batch_ && !ripupTrial_) batch_->beginPass();
     const std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
     const int openAtStart = static_cast<int>(pending.size());
@@ -368,9 +425,10 @@ void RoutingPassJob::keepBetterOfPass(int openAtStart) {
 }
 
 std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenConnection>& queue, int passNumber) {
-    if (batch_) return batch_->route(queue, passNumber);
+    if (batch_ && !ripupTrial_) return batch_->route(queue, passNumber);
     const OpenConnection open = queue.front();
     queue.pop_front();
+    if (ripupTrial_) return {routeWithRipupTrial(open, passNumber)};
     RoutingPassBatch::Result result;
     result.itemId = open.item->getId();
     result.net = open.net;
@@ -386,6 +444,68 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
     result.ripped = static_cast<int>(rippedItems.size());
     for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return {std::move(result)};
+}
+
+RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnection& open, int passNumber) {
+    RoutingPassBatch::Result result;
+    result.itemId = open.item->getId();
+    result.net = open.net;
+    const auto started = std::chrono::steady_clock::now();
+    const auto lock = board_->writeLock();
+    // The groups open before. The passes route every open group of the
+    // ripped nets again (kit-dev-coldfire-xilinx_5213, 4 passes: 36 open
+    // against 46 with only those the rip-ups opened); the closing plane
+    // passes only those the rip-ups opened, as their plane nets have many
+    // groups apart (the same board's closing passes: 8 s against 325 s).
+    std::set<std::pair<int, int>> openBefore;
+    const std::vector<OpenConnection> groupsBefore = incompleteGroups(*board_);
+    for (const OpenConnection& group : groupsBefore) openBefore.emplace(group.item->getId(), group.net);
+    const int before = static_cast<int>(openAmong(groupsBefore, routeOnly_).size());
+    // The connection and what it ripped up are one undo level, merged into
+    // the pass's when kept (also when routing throws).
+    struct TrialLevel {
+        board::RouterBoard& board;
+        bool open = true;
+        ~TrialLevel() {
+            if (open) board.popSnapshot();
+        }
+    } level{*board_};
+    board_->newSnapshot();
+    board_->openChangedArea();
+    board::ItemSet rippedItems;
+    result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+    bool keep = rippedItems.empty();
+    if (!keep) {
+        std::set<int> nets;
+        for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
+        struct NoRipup {
+            bool& flag;
+            ~NoRipup() { flag = false; }
+        } noRipup{noRipup_};
+        noRipup_ = true;
+        for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
+            if (closingPasses_ && openBefore.contains({again.item->getId(), again.net})) continue;
+            if (pollStop()) break;
+            board_->openChangedArea();
+            board::ItemSet none;
+            routeItemNet(*again.item, again.net, none, passNumber);
+        }
+        keep = openCount() < before;
+    }
+    if (keep) {
+        result.ripped = static_cast<int>(rippedItems.size());
+        for (const board::BoardItemPtr& item : rippedItems)
+            result.rippedNets.insert(item->nets().begin(), item->nets().end());
+    } else {
+        level.open = false;
+        board_->undo(nullptr);
+        // Nobody may redo what was taken back.
+        board_->newSnapshot();
+        board_->popSnapshot();
+        result.connected = false;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
 }
 
 RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, double foreignPlaneCost) const {
@@ -404,7 +524,7 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, do
         costs[layer].verticalCost *= foreignPlaneCost;
     }
     RouteParameters parameters(*board_, net, routeSettings, viaCost, std::move(costs));
-    parameters.setRipupAllowed(true);
+    parameters.setRipupAllowed(!noRipup_);
     if (stopRule_.lastChancePass()) {
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);

@@ -80,8 +80,32 @@ public:
     ~RoutingPassJob();
 
     // Passes from the settings' current pass number on; raises it after every
-    // completed pass. False when a stop was requested.
+    // completed pass. False when a stop was requested. The board after the
+    // passes is the best one a pass left (see BoardScore): a late pass that
+    // ripped up more than it routed again is taken back.
     bool run();
+
+    // How good a board is after a pass: fewer open connections first, then
+    // fewer vias, then shorter traces.
+    struct BoardScore {
+        int open = 0;
+        int vias = 0;
+        double traceLength = 0.0;
+        auto operator<=>(const BoardScore&) const = default;
+    };
+    BoardScore boardScore() const;
+    // The pass whose board run() returned to (0: the board before the
+    // passes), when the passes after it left a worse one.
+    std::optional<int> returnedToPass() const { return returnedToPass_; }
+
+    // In the last RIPUP_TRIAL_PASSES passes of a run with a pass limit (and
+    // of the closing plane passes), a connection that rips up others is kept
+    // only when the board has fewer open connections afterwards: the
+    // connections it ripped up are routed again at once, without rip-up, and
+    // all of it is taken back otherwise. No later pass would route them
+    // again. Such passes route in place, one connection at a time. Two or
+    // three such passes closed no more on interf_u and carte_test than one.
+    static constexpr int RIPUP_TRIAL_PASSES = 1;
 
     // What the optimiser's quiet passes look at: the connections that
     // routeOnly accepts (all when empty), on the nets given (all when none
@@ -111,6 +135,9 @@ public:
     static std::vector<OpenConnection> openConnections(const board::RouterBoard& board,
                                                        const ConnectionFilter& filter = {},
                                                        const std::set<int>* nets = nullptr);
+    // The same of groups that incompleteGroups gave.
+    static std::vector<OpenConnection> openAmong(std::vector<OpenConnection> groups,
+                                                 const ConnectionFilter& filter = {});
 
     // One pass; false when nothing was left to do, the stop rule ended the
     // run or a stop was requested.
@@ -241,6 +268,19 @@ private:
     void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
+    // The open connections of the board that the passes may route (of every
+    // net: rip-ups reach beyond the nets a pass routes).
+    int openCount() const;
+    // The changes from the best board a pass left on are one undo level,
+    // taken back at the end when the board is worse then: a pass's rip-ups
+    // open connections that only a later pass routes again, so a late pass
+    // can leave the board worse than an earlier one.
+    void beginKeepingBest();
+    void keepIfBest(int pass);
+    void returnToBest();
+    // The connection routed in place; its rip-ups are kept only when the
+    // board then has fewer open connections (see RIPUP_TRIAL_PASSES).
+    RoutingPassBatch::Result routeWithRipupTrial(const OpenConnection& open, int passNumber);
     // The tightening after a routed connection and after the tidy-up.
     board::TightenOptions tightenOptions() const;
     // routeItemNet with the given cost factor of foreign plane layers.
@@ -269,6 +309,16 @@ private:
     PassCounters lastPass_;
     int passesRun_ = 0;
     bool passTakenBack_ = false;
+    // Passes from this number on route with the rip-up trial (0: none).
+    int ripupTrialFromPass_ = 0;
+    bool ripupTrial_ = false;
+    // Connections routed without rip-up (the trial's second half).
+    bool noRipup_ = false;
+    // The closing plane passes run.
+    bool closingPasses_ = false;
+    std::optional<int> returnedToPass_;
+    BoardScore best_;
+    int bestPass_ = 0;
     bool squareRipupGrowth_ = false;
     bool partingCheck_ = true;
     std::vector<PassFigures> passFigures_;

@@ -2,6 +2,7 @@
 
 #include "router/routing/RouteParameters.h"
 #include "router/routing/tests/JobTestBoards.h"
+#include "router/board/CopperArea.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
 #include "router/board/RuleBook.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,6 +235,56 @@ TEST(RoutingPassJobRun, StopPartWayKeepsTheBetterBoard) {
         EXPECT_EQ(job.passTakenBack(), c.takenBack);
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), c.openAfter);
         if (c.takenBack) EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
+    }
+}
+
+// Net 3 can be routed only by ripping up nets 1 and 2 in the gaps, which
+// then have no way left: routing it leaves one more connection open. The
+// last pass keeps such a rip-up only when what it ripped goes in again, and
+// passes that left the board worse return to the best board a pass left
+// (here the one before the passes). The same for the closing plane passes,
+// with net 3 a plane on the bottom layer that the walls cut in three.
+TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
+    struct Case {
+        const char* name;
+        bool closing;
+        int maxPasses;
+        std::optional<int> returnedTo;
+    };
+    for (const Case& c : {Case{"the only pass is the last", false, 1, std::nullopt},
+                          Case{"the first pass rips up, the last cannot mend it", false, 2, 0},
+                          Case{"a pass between them", false, 3, 0},
+                          Case{"the only closing pass", true, 1, std::nullopt},
+                          Case{"two closing passes", true, 2, std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb;
+        twoGaps(jb);
+        RoutingPassJob first(*jb.host, jb.settings, true, true, 100);
+        first.run();
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        if (c.closing) {
+            jb.b.copperArea(geometry::AxisBox(-30000, -5000, 30000, 5000), 1, {3}, false)->setPouredApart(true);
+            jb.b.pin({-20000, 0}, 500, {3}, 0, 1);
+            jb.b.pin({20000, 0}, 500, {3}, 0, 1);
+        } else {
+            jb.pin({-20000, 0}, {3});
+            jb.pin({20000, 0}, {3});
+        }
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+        const std::vector<std::string> before = JobBoard::dump(jb.b.board());
+        jb.settings.currentPass = 1;
+        jb.settings.maxPasses = c.maxPasses;
+        if (c.closing) {
+            EXPECT_EQ(RoutingPassJob::closePlanes(*jb.host, jb.settings), c.maxPasses);
+        } else {
+            RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+            EXPECT_TRUE(job.run());
+            EXPECT_EQ(job.passesRun(), c.maxPasses);
+            EXPECT_EQ(job.returnedToPass(), c.returnedTo);
+        }
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+        EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
+        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
     }
 }
 
