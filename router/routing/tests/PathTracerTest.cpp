@@ -59,6 +59,23 @@ void expectLegsFollowTheRule(const std::vector<PathSegment>& segments, AngleRule
     }
 }
 
+// Searches the board (net 1) from one pin to the other and traces the hit
+// under the rule; the traced segments, or a fatal failure.
+void searchAndTrace(board::RouterBoard& board, const board::ComponentPinPtr& from,
+                    const board::ComponentPinPtr& to, AngleRule rule, std::vector<PathSegment>& segments) {
+    SearchTestHost host(board, 1, 1);
+    const RouteParameters p(board, 1, RouteSettings::forBoard(board));
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create({from}, {to}, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    board::ItemSet ripped;
+    const std::unique_ptr<PathTracer> tracer =
+        PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
+    ASSERT_TRUE(tracer);
+    segments = tracer->segments();
+}
+
 // Consecutive segments meet where the via goes.
 void expectSegmentsJoin(const std::vector<PathSegment>& segments) {
     for (std::size_t i = 0; i + 1 < segments.size(); ++i)
@@ -566,18 +583,9 @@ void crossDenseField(AngleRule rule, int clearance) {
     }
     const board::ComponentPinPtr start = b.pin(from, 300, {1});
     const board::ComponentPinPtr destination = b.pin(to, 300, {1});
-    SearchTestHost host(b.board(), 1, 1);
-    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
-    std::unique_ptr<CellPathSearch> search = CellPathSearch::create({start}, {destination}, host, p);
-    ASSERT_TRUE(search);
-    const std::optional<SearchHit> hit = search->run();
-    ASSERT_TRUE(hit);
-    board::ItemSet ripped;
     geometry::DiagnosticsCapture quiet;
-    const std::unique_ptr<PathTracer> tracer =
-        PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
-    ASSERT_TRUE(tracer);
-    const std::vector<PathSegment>& segments = tracer->segments();
+    std::vector<PathSegment> segments;
+    ASSERT_NO_FATAL_FAILURE(searchAndTrace(b.board(), start, destination, rule, segments));
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_TRUE(segments[0].corners.front() == to) << describe(segments);
     EXPECT_TRUE(segments[0].corners.back() == from) << describe(segments);
@@ -620,17 +628,8 @@ TEST_P(PathTracerOnBoards, EndsAtThePinCentresWhenTheDoorsMissThem) {
         b.keepout(AxisBox(x - 6000, 4000, x - 1500, 6000), 0);
         b.keepout(AxisBox(x - 500, 4000, x + 6000, 6000), 0);
     }
-    SearchTestHost host(b.board(), 1, 1);
-    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
-    std::unique_ptr<CellPathSearch> search = CellPathSearch::create({left}, {right}, host, p);
-    ASSERT_TRUE(search);
-    const std::optional<SearchHit> hit = search->run();
-    ASSERT_TRUE(hit);
-    board::ItemSet ripped;
-    const std::unique_ptr<PathTracer> tracer =
-        PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
-    ASSERT_TRUE(tracer);
-    const std::vector<PathSegment>& segments = tracer->segments();
+    std::vector<PathSegment> segments;
+    ASSERT_NO_FATAL_FAILURE(searchAndTrace(b.board(), left, right, rule, segments));
     ASSERT_EQ(segments.size(), 1u) << describe(segments);
     EXPECT_TRUE(segments[0].corners.front() == rightCentre) << describe(segments);
     EXPECT_TRUE(segments[0].corners.back() == leftCentre) << describe(segments);
@@ -783,19 +782,10 @@ TEST(PathTracerPinRows, PathIntoATurnedFinePitchPadEndsOnItsCopper) {
         for (const bool intoRow : {true, false}) {
             SCOPED_TRACE(std::string(board::name(rule)) + (intoRow ? " into the row" : " out of the row"));
             FinePitchRow row(rule, 45.0);
-            SearchTestHost host(row.b.board(), 1, 1);
-            const RouteParameters p(row.b.board(), 1, RouteSettings::forBoard(row.b.board()));
             const board::ComponentPinPtr& from = intoRow ? row.far : row.middle;
             const board::ComponentPinPtr& to = intoRow ? row.middle : row.far;
-            std::unique_ptr<CellPathSearch> search = CellPathSearch::create({from}, {to}, host, p);
-            ASSERT_TRUE(search);
-            const std::optional<SearchHit> hit = search->run();
-            ASSERT_TRUE(hit);
-            board::ItemSet ripped;
-            const std::unique_ptr<PathTracer> tracer =
-                PathTracer::trace(&*hit, p, host.tree(), rule, ripped, board::DiagnosticsLevel::BASIC);
-            ASSERT_TRUE(tracer);
-            const std::vector<PathSegment>& segments = tracer->segments();
+            std::vector<PathSegment> segments;
+            ASSERT_NO_FATAL_FAILURE(searchAndTrace(row.b.board(), from, to, rule, segments));
             ASSERT_EQ(segments.size(), 1u) << describe(segments);
             expectLegsFollowTheRule(segments, rule);
             const IntegerPoint end = intoRow ? segments[0].corners.front() : segments[0].corners.back();
