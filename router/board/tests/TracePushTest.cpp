@@ -562,6 +562,28 @@ TEST(TracePush, BendingFailures) {
     EXPECT_EQ(pusher.bendAroundObstacles(clear, 100, 0, net1, 1, true, 0, nullptr), clear);
 }
 
+// A pushed trace may run beside a pin at exactly its clearance; cut there,
+// its detour starts on the pin's grown border and needs no bend. An end one
+// unit nearer lies inside and cannot be bent round.
+TEST(TracePush, BendFromAnEndBesideAPin) {
+    struct Case {
+        std::string name;
+        int startX; // the pin's copper ends at -300: 100 half width, 1, 100 clearance
+        bool bends;
+    };
+    for (const Case& c : std::vector<Case>{{"on the grown border", -501, true}, {"one unit inside", -500, false}}) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().clearance(100).build();
+        auto pin = b.pin({0, 0}, 300, {2});
+        b->setLastObstacle(nullptr);
+        TracePushHelper pusher(b.board());
+        const auto polyline = testing::chain({{c.startX, 0}, {-5000, 0}, {-5000, -5000}});
+        const auto bent = pusher.bendAroundObstacles(polyline, 100, 0, net1, 1, false, 5, nullptr);
+        EXPECT_EQ(bent == polyline, c.bends);
+        EXPECT_EQ(b->getLastObstacle() == pin, !c.bends);
+    }
+}
+
 // The bent polyline must pass the placement test that the push applies to
 // it: under the 90-degree rule its pieces are claimed by their boxes, so it
 // may not cut an octagon's corners, and an obstacle that the first bend
