@@ -262,7 +262,8 @@ void PushRegion::mergeRuns() {
         return sameNets(netsA, netsB) && sameNets(netsB, netsA);
     };
     // Where the runs begin: at the list's start, unless one trace crosses
-    // both before and after the start (the last run goes on into the first).
+    // both before and after the start (the last run goes on into the first)
+    // and nowhere else: its two kept crossings then pair with each other.
     // Runs of several traces of a net do not go on past the start: they may
     // be branches that meet in the region, and one detour would cut one off.
     std::size_t first = 0;
@@ -270,9 +271,11 @@ void PushRegion::mergeRuns() {
     while (tail > 0 && same(tail - 1, n - 1)) --tail;
     if (tail > 0 && same(n - 1, 0)) {
         const PathTracePtr& trace = crossings_[0].trace;
+        std::size_t head = 0;
+        while (head < tail && same(head, 0)) ++head;
         bool oneTrace = true;
-        for (std::size_t i = tail; i < n && oneTrace; ++i) oneTrace = crossings_[i].trace == trace;
-        for (std::size_t i = 0; i < n && same(i, 0) && oneTrace; ++i) oneTrace = crossings_[i].trace == trace;
+        for (std::size_t i = 0; i < n && oneTrace; ++i)
+            oneTrace = (i >= head && i < tail) ? crossings_[i].trace != trace : crossings_[i].trace == trace;
         if (oneTrace) first = tail;
     }
     std::vector<bool> dropped(n, false);
