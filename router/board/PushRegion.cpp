@@ -255,12 +255,24 @@ std::pair<int, double> PushRegion::alongTrace(const BorderCrossing& c) {
 // last crossing along the trace: the detour must join the pieces where the
 // trace comes from and where it goes on, whatever it does outside between.
 void PushRegion::mergeRuns() {
-    const std::size_t n = crossings_.size();
-    if (n < 3) return;
     auto same = [this](std::size_t a, std::size_t b) {
         const auto netsA = crossings_[a].trace->nets(), netsB = crossings_[b].trace->nets();
         return sameNets(netsA, netsB) && sameNets(netsB, netsA);
     };
+    // Two traces of a net joined inside the region each end there with a
+    // crossing at the joint: the two pair with each other and join nothing
+    // (kept in a run, one of them would be left without a partner).
+    for (std::size_t i = 0; i + 1 < crossings_.size();) {
+        const BorderCrossing& a = crossings_[i];
+        const BorderCrossing& b = crossings_[i + 1];
+        if (a.trace != b.trace && a.point == b.point && same(i, i + 1))
+            crossings_.erase(crossings_.begin() + static_cast<std::ptrdiff_t>(i),
+                             crossings_.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        else
+            ++i;
+    }
+    const std::size_t n = crossings_.size();
+    if (n < 3) return;
     // Where the runs begin: at the list's start, unless one trace crosses
     // both before and after the start (the last run goes on into the first)
     // and nowhere else: its two kept crossings then pair with each other.

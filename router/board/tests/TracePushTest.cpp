@@ -206,6 +206,25 @@ TEST(PushRegion, RunOfOneNetGoesOnPastTheStart) {
     }
 }
 
+TEST(PushRegion, JointOfTwoTracesInTheRegionPairsWithItself) {
+    // Net 2 comes in through the top, turns right and ends at (9500, 0),
+    // where a second trace of net 2 goes on out through the right side. Both
+    // ends at the joint count as crossings of the right side, next to the
+    // exit; net 3 dips in through the top between the exit and the entry.
+    TestBoard b = BoardBuilder().clearance(100).nets(3).build();
+    b.trace({{5000, 3000}, {5000, 0}, {9500, 0}}, 0, 50, {2});
+    b.trace({{9500, 0}, {9500, 500}, {12000, 500}}, 0, 50, {2});
+    b.trace({{7000, 3000}, {7000, 500}, {6000, 500}, {6000, 3000}}, 0, 50, {3});
+    const auto shape = box(0, -1000, 10000, 1000);
+    geometry::DiagnosticsCapture capture;
+    PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
+    // Net 2's way in and out pair round net 3's pair.
+    EXPECT_TRUE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(region.getMaxLevel(), 2);
+    EXPECT_EQ(region.getPairCount(), 2);
+}
+
 TEST(PushRegion, BranchPointOfANetInTheRegionBlocksWithoutWarning) {
     // Three traces of net 2 meet at (5000, 0) and leave through the bottom,
     // the right side and the top; a trace of net 3 with a corner inside
