@@ -237,16 +237,87 @@ void PushRegion::rotateToStart() {
     // would keep a run of three apart, and its odd one would find no partner.
     std::erase_if(crossings_, [this](const BorderCrossing& c) { return hasPusherNets(*c.trace); });
 
-    // A crossing between two of its own nets adds nothing to their pair.
-    auto netsOf = [](const BorderCrossing& c) { return c.trace->nets(); };
-    for (std::size_t i = 1; i + 1 < crossings_.size();) {
-        if (sameNets(netsOf(crossings_[i - 1]), netsOf(crossings_[i])) &&
-            sameNets(netsOf(crossings_[i]), netsOf(crossings_[i + 1])) &&
-            sameNets(netsOf(crossings_[i]), netsOf(crossings_[i - 1])))
-            crossings_.erase(crossings_.begin() + static_cast<std::ptrdiff_t>(i));
+    mergeRuns();
+}
+
+std::pair<int, double> PushRegion::alongTrace(const BorderCrossing& c) {
+    const geometry::Line& line = c.trace->getPolyline()->line(c.lineIndex);
+    const double along = (c.point.x - line.a().x) * static_cast<double>(line.dx()) +
+                         (c.point.y - line.a().y) * static_cast<double>(line.dy());
+    return {c.lineIndex, along};
+}
+
+// A run of crossings of one net pairs as one: its detour goes round the
+// border from the run's first crossing to its last. The border is a ring, so
+// a run of one trace may go on past the end of the list at its start (a
+// trace leaving through a corner cut and coming back through the same cut
+// lies on both sides of the start). A run of one trace keeps its first and
+// last crossing along the trace: the detour must join the pieces where the
+// trace comes from and where it goes on, whatever it does outside between.
+void PushRegion::mergeRuns() {
+    auto same = [this](std::size_t a, std::size_t b) {
+        const auto netsA = crossings_[a].trace->nets(), netsB = crossings_[b].trace->nets();
+        return sameNets(netsA, netsB) && sameNets(netsB, netsA);
+    };
+    // Two traces of a net joined inside the region each end there with a
+    // crossing at the joint: the two pair with each other and join nothing
+    // (kept in a run, one of them would be left without a partner).
+    for (std::size_t i = 0; i + 1 < crossings_.size();) {
+        const BorderCrossing& a = crossings_[i];
+        const BorderCrossing& b = crossings_[i + 1];
+        if (a.trace != b.trace && a.point == b.point && same(i, i + 1))
+            crossings_.erase(crossings_.begin() + static_cast<std::ptrdiff_t>(i),
+                             crossings_.begin() + static_cast<std::ptrdiff_t>(i + 2));
         else
             ++i;
     }
+    const std::size_t n = crossings_.size();
+    if (n < 3) return;
+    // Where the runs begin: at the list's start, unless one trace crosses
+    // both before and after the start (the last run goes on into the first)
+    // and nowhere else: its two kept crossings then pair with each other.
+    // Runs of several traces of a net do not go on past the start: they may
+    // be branches that meet in the region, and one detour would cut one off.
+    std::size_t first = 0;
+    std::size_t tail = n - 1;
+    while (tail > 0 && same(tail - 1, n - 1)) --tail;
+    if (tail > 0 && same(n - 1, 0)) {
+        const PathTracePtr& trace = crossings_[0].trace;
+        std::size_t head = 0;
+        while (head < tail && same(head, 0)) ++head;
+        bool oneTrace = true;
+        for (std::size_t i = 0; i < n && oneTrace; ++i)
+            oneTrace = (i >= head && i < tail) ? crossings_[i].trace != trace : crossings_[i].trace == trace;
+        if (oneTrace) first = tail;
+    }
+    std::vector<bool> dropped(n, false);
+    for (std::size_t k = 0; k < n;) {
+        std::size_t length = 1;
+        while (k + length < n && same((first + k) % n, (first + k + length) % n)) ++length;
+        if (length >= 3) {
+            auto at = [&](std::size_t j) { return (first + k + j) % n; };
+            std::size_t keepA = at(0), keepB = at(length - 1);
+            bool oneTrace = true;
+            for (std::size_t j = 1; j < length && oneTrace; ++j)
+                oneTrace = crossings_[at(j)].trace == crossings_[at(0)].trace;
+            if (oneTrace) {
+                for (std::size_t j = 1; j < length; ++j) {
+                    if (alongTrace(crossings_[at(j)]) < alongTrace(crossings_[keepA])) keepA = at(j);
+                    if (alongTrace(crossings_[keepB]) < alongTrace(crossings_[at(j)])) keepB = at(j);
+                }
+            }
+            for (std::size_t j = 0; j < length; ++j)
+                if (at(j) != keepA && at(j) != keepB) dropped[at(j)] = true;
+        }
+        k += length;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (dropped[i]) continue;
+        if (kept != i) crossings_[kept] = std::move(crossings_[i]);
+        ++kept;
+    }
+    crossings_.resize(kept);
 }
 
 bool PushRegion::isLone(std::size_t index) const {

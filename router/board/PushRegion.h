@@ -67,7 +67,7 @@ public:
     void findStart();
     // Turns the list to begin at the start position and drops crossings that
     // pair with nothing new: those of the pusher's own nets, then the inner
-    // ones of runs of one net.
+    // ones of runs of one net round the ring.
     void rotateToStart();
     // Nesting levels of the crossings; false when pairs interleave or stay
     // open (warning for the latter unless a branch point of a net lies in
@@ -135,6 +135,11 @@ private:
     // No other crossing has the same nets: a trace that ends in the region
     // without a pair, cut back there.
     bool isLone(std::size_t index) const;
+    // Keeps two crossings of every run of one net round the ring.
+    void mergeRuns();
+    // Where a crossing lies along its trace: its line, then the distance
+    // along that line.
+    static std::pair<int, double> alongTrace(const BorderCrossing& c);
     void recomputeMaxLevel();
 
     geometry::ConvexPolygonShapePtr region_;

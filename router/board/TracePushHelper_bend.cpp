@@ -130,7 +130,10 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
             distance += board_->clearanceValue(obstacle->getClearanceClass(), clearanceClass, layer);
         auto grown = kept->enlargeConvex(distance);
         if (!grown || !grown->isBounded()) return fail();
-        if (!grown->isOutside(current->firstCorner()) || !grown->isOutside(current->lastCorner())) return fail();
+        // An end on the grown border keeps the clearance (the 1 added above):
+        // a pushed trace running that close beside a pin is cut there.
+        if (grown->containsInside(current->firstCorner()) || grown->containsInside(current->lastCorner()))
+            return fail();
 
         const std::vector<BorderCrossing> crossings = PinExitGeometry::borderCrossings(*current, *grown);
         if (crossings.empty()) {

@@ -162,6 +162,69 @@ TEST(PushRegion, OwnTraceBetweenCrossingsOfOneNetKeepsThemARun) {
     EXPECT_TRUE(region.nextDetour());
 }
 
+TEST(PushRegion, RunOfOneNetGoesOnPastTheStart) {
+    // An octagon entered on its top. Net 2 comes in through the top-left
+    // cut, runs just above the top, leaves through the top-right cut, comes
+    // back through it, runs down just right of the right side and leaves
+    // through the bottom-right cut: taken from the start, its two crossings
+    // on the top-right cut come last, after those it pairs with. Net 3 comes
+    // in on the left and leaves through the bottom, inside net 2's pair.
+    struct Case {
+        std::string name;
+        bool withInner;
+        int maxLevel;
+    };
+    for (const Case& c : std::vector<Case>{{"alone", false, 1}, {"round another's pair", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().clearance(100).nets(3).build();
+        auto wrapping = b.trace({{-1000, 9450}, {4030, 9450}, {4030, -1000}}, 0, 50, {2});
+        if (c.withInner) b.trace({{-1000, 2000}, {2000, 2000}, {2000, -1000}}, 0, 50, {3});
+        const auto shape = geometry::ConvexPolygonShape::fromCorners(
+            {IntegerPoint(1172, 0), IntegerPoint(2828, 0), IntegerPoint(4000, 1172), IntegerPoint(4000, 8248),
+             IntegerPoint(2828, 9420), IntegerPoint(1172, 9420), IntegerPoint(0, 8248), IntegerPoint(0, 1172)});
+        ASSERT_EQ(shape->borderLineCount(), 8);
+        geometry::DiagnosticsCapture capture;
+        PushRegion region(shape, 0, net1, 1, BorderPosition(4, RealPoint(2000, 9420)), b.board());
+        EXPECT_TRUE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+        EXPECT_TRUE(capture.lines().empty());
+        EXPECT_EQ(region.getMaxLevel(), c.maxLevel);
+        if (c.withInner) continue;
+        // The detour joins the piece the trace comes from (its first line,
+        // above the top) to the one it goes on with (its last line, down
+        // the right side), round the left and the bottom.
+        const PathTracePtr detour = region.nextDetour();
+        ASSERT_TRUE(detour);
+        const geometry::RealPoint from = detour->getPolyline()->floatCorner(0);
+        const geometry::RealPoint to = detour->getPolyline()->floatCorner(detour->getPolyline()->cornerCount() - 1);
+        EXPECT_EQ(from.y, 9450.0);
+        EXPECT_LT(from.x, 1172.0);
+        EXPECT_EQ(to.x, 4030.0);
+        EXPECT_LT(to.y, 1172.0);
+        EXPECT_LT(detour->getPolyline()->boundingBox().lowerLeft().x, 0);
+        EXPECT_FALSE(region.nextDetour());
+        EXPECT_TRUE(wrapping->isOnBoard());
+    }
+}
+
+TEST(PushRegion, JointOfTwoTracesInTheRegionPairsWithItself) {
+    // Net 2 comes in through the top, turns right and ends at (9500, 0),
+    // where a second trace of net 2 goes on out through the right side. Both
+    // ends at the joint count as crossings of the right side, next to the
+    // exit; net 3 dips in through the top between the exit and the entry.
+    TestBoard b = BoardBuilder().clearance(100).nets(3).build();
+    b.trace({{5000, 3000}, {5000, 0}, {9500, 0}}, 0, 50, {2});
+    b.trace({{9500, 0}, {9500, 500}, {12000, 500}}, 0, 50, {2});
+    b.trace({{7000, 3000}, {7000, 500}, {6000, 500}, {6000, 3000}}, 0, 50, {3});
+    const auto shape = box(0, -1000, 10000, 1000);
+    geometry::DiagnosticsCapture capture;
+    PushRegion region(shape, 0, net1, 1, BorderPosition(3, RealPoint(0, 0)), b.board());
+    // Net 2's way in and out pair round net 3's pair.
+    EXPECT_TRUE(region.collectObstacles(b->overlappingItems(*shape, 0, {}, 1), false, true));
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(region.getMaxLevel(), 2);
+    EXPECT_EQ(region.getPairCount(), 2);
+}
+
 TEST(PushRegion, BranchPointOfANetInTheRegionBlocksWithoutWarning) {
     // Three traces of net 2 meet at (5000, 0) and leave through the bottom,
     // the right side and the top; a trace of net 3 with a corner inside
@@ -560,6 +623,28 @@ TEST(TracePush, BendingFailures) {
     // Nothing in the way: the same polyline.
     const auto clear = geometry::LineChain::create(IntegerPoint(-5000, 5000), IntegerPoint(5000, 5000));
     EXPECT_EQ(pusher.bendAroundObstacles(clear, 100, 0, net1, 1, true, 0, nullptr), clear);
+}
+
+// A pushed trace may run beside a pin at exactly its clearance; cut there,
+// its detour starts on the pin's grown border and needs no bend. An end one
+// unit nearer lies inside and cannot be bent round.
+TEST(TracePush, BendFromAnEndBesideAPin) {
+    struct Case {
+        std::string name;
+        int startX; // the pin's copper ends at -300: 100 half width, 1, 100 clearance
+        bool bends;
+    };
+    for (const Case& c : std::vector<Case>{{"on the grown border", -501, true}, {"one unit inside", -500, false}}) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().clearance(100).build();
+        auto pin = b.pin({0, 0}, 300, {2});
+        b->setLastObstacle(nullptr);
+        TracePushHelper pusher(b.board());
+        const auto polyline = testing::chain({{c.startX, 0}, {-5000, 0}, {-5000, -5000}});
+        const auto bent = pusher.bendAroundObstacles(polyline, 100, 0, net1, 1, false, 5, nullptr);
+        EXPECT_EQ(bent == polyline, c.bends);
+        EXPECT_EQ(b->getLastObstacle() == pin, !c.bends);
+    }
 }
 
 // The bent polyline must pass the placement test that the push applies to
