@@ -17,6 +17,15 @@ using namespace marrowick;
 
 constexpr std::int32_t HALF = 40000;
 
+// A four-layer board under the 45-degree rule with count keepouts scattered
+// on each layer, the layers' seeds following firstSeed.
+board::testing::TestBoard fourLayerBoard(std::uint64_t firstSeed, int count) {
+    std::vector<std::vector<geometry::AxisBox>> layers;
+    for (std::uint64_t seed = firstSeed; seed < firstSeed + 4; ++seed)
+        layers.push_back(routing::testing::scatterBoxes(seed, count, HALF, 300, 2500, 150));
+    return routing::testing::boardWithLayeredKeepouts(board::AngleRule::DIAGONAL_45, HALF, layers);
+}
+
 void growDenseRegion(benchmark::State& state, board::AngleRule rule) {
     const int count = static_cast<int>(state.range(0));
     const std::vector<geometry::AxisBox> boxes = routing::testing::scatterBoxes(11, count, HALF, 300, 2500, 150);
@@ -43,12 +52,7 @@ void growDenseRegion(benchmark::State& state, board::AngleRule rule) {
 // hold keepouts of their own, as a multi-layer board's tree does: the
 // queries of the top layer should not pay for the other layers' shapes.
 void BM_GrowDenseRegion45FourLayers(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    std::vector<std::vector<geometry::AxisBox>> layers;
-    for (std::uint64_t seed = 11; seed < 15; ++seed)
-        layers.push_back(routing::testing::scatterBoxes(seed, count, HALF, 300, 2500, 150));
-    board::testing::TestBoard b =
-        routing::testing::boardWithLayeredKeepouts(board::AngleRule::DIAGONAL_45, HALF, layers);
+    board::testing::TestBoard b = fourLayerBoard(11, static_cast<int>(state.range(0)));
     routing::CellBook host(b.board(), 1);
     host.setNet(1);
     const auto start = geometry::ConvexPolygonShape::fromPoint(geometry::IntegerPoint(-HALF + 60, -HALF + 60));
@@ -72,12 +76,7 @@ void BM_GrowDenseRegionAnyAngle(benchmark::State& state) { growDenseRegion(state
 // rounds as between connections: what a search pays per via-site tile it
 // takes from its frontier.
 void BM_ViaSitesOfEveryTile(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    std::vector<std::vector<geometry::AxisBox>> layers;
-    for (std::uint64_t seed = 21; seed < 25; ++seed)
-        layers.push_back(routing::testing::scatterBoxes(seed, count, HALF, 300, 2500, 150));
-    board::testing::TestBoard b =
-        routing::testing::boardWithLayeredKeepouts(board::AngleRule::DIAGONAL_45, HALF, layers);
+    board::testing::TestBoard b = fourLayerBoard(21, static_cast<int>(state.range(0)));
     routing::CellBook host(b.board(), 1);
     host.setNet(1);
     routing::ViaSiteTileGrid grid(b.board(), 10000);
