@@ -33,6 +33,10 @@ bool PushRegion::sameNets(std::span<const int> a, std::span<const int> b) {
     return std::all_of(a.begin(), a.end(), [b](int net) { return std::find(b.begin(), b.end(), net) != b.end(); });
 }
 
+bool PushRegion::ofSameNets(const BorderCrossing& a, const BorderCrossing& b) {
+    return sameNets(a.trace->nets(), b.trace->nets()) && sameNets(b.trace->nets(), a.trace->nets());
+}
+
 // ---- obstacles
 
 bool PushRegion::collectObstacles(const ItemSet& items, bool pushingVia, bool sameNetAllowed) {
@@ -255,10 +259,7 @@ std::pair<int, double> PushRegion::alongTrace(const BorderCrossing& c) {
 // last crossing along the trace: the detour must join the pieces where the
 // trace comes from and where it goes on, whatever it does outside between.
 void PushRegion::mergeRuns() {
-    auto same = [this](std::size_t a, std::size_t b) {
-        const auto netsA = crossings_[a].trace->nets(), netsB = crossings_[b].trace->nets();
-        return sameNets(netsA, netsB) && sameNets(netsB, netsA);
-    };
+    auto same = [this](std::size_t a, std::size_t b) { return ofSameNets(crossings_[a], crossings_[b]); };
     // Two traces of a net joined inside the region each end there with a
     // crossing at the joint: the two pair with each other and join nothing
     // (kept in a run, one of them would be left without a partner).
@@ -321,10 +322,8 @@ void PushRegion::mergeRuns() {
 }
 
 bool PushRegion::isLone(std::size_t index) const {
-    const auto nets = crossings_[index].trace->nets();
     for (std::size_t j = 0; j < crossings_.size(); ++j)
-        if (j != index && sameNets(crossings_[j].trace->nets(), nets) && sameNets(nets, crossings_[j].trace->nets()))
-            return false;
+        if (j != index && ofSameNets(crossings_[j], crossings_[index])) return false;
     return true;
 }
 
@@ -336,10 +335,7 @@ bool PushRegion::assignLevels() {
     pairCount_ = 0;
     maxLevel_ = 0;
     std::vector<std::size_t> open;
-    auto same = [this](std::size_t a, std::size_t b) {
-        return sameNets(crossings_[a].trace->nets(), crossings_[b].trace->nets()) &&
-               sameNets(crossings_[b].trace->nets(), crossings_[a].trace->nets());
-    };
+    auto same = [this](std::size_t a, std::size_t b) { return ofSameNets(crossings_[a], crossings_[b]); };
     for (std::size_t i = 0; i < crossings_.size(); ++i) {
         BorderCrossing& c = crossings_[i];
         if (!open.empty() && same(open.back(), i)) {
@@ -395,9 +391,7 @@ std::optional<PushRegion::CrossingPair> PushRegion::takeInnermostPair() {
             return std::nullopt;
         }
         auto last = first;
-        const auto nets = first->trace->nets();
-        while (last + 1 != crossings_.end() && (last + 1)->level == maxLevel_ &&
-               sameNets((last + 1)->trace->nets(), nets) && sameNets(nets, (last + 1)->trace->nets()))
+        while (last + 1 != crossings_.end() && (last + 1)->level == maxLevel_ && ofSameNets(*(last + 1), *first))
             ++last;
         CrossingPair pair{*first, *last};
         const auto opened = std::count_if(first, last + 1, [](const BorderCrossing& c) { return c.opensPair; });

@@ -93,6 +93,8 @@ public:
                          const geometry::LineChainPtr& secondPiece);
     // Equal length and every net of a carried by b.
     static bool sameNets(std::span<const int> a, std::span<const int> b);
+    // The traces of the two crossings carry the same nets.
+    static bool ofSameNets(const BorderCrossing& a, const BorderCrossing& b);
     // The region grown for a trace: its half width and the clearance between
     // its class and clearanceClass (its compensated half width in a
     // compensated tree), plus 1. Null when the region cannot grow into a
