@@ -539,6 +539,9 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
         BoardRoute::Options options;
         options.timeLimitSeconds = limitSeconds;
         options.optimizePasses = 1;
+        // One thread: the fake clock is read in a fixed order, so the limit
+        // falls at the same step in every run, and no two threads step it.
+        options.threads = 1;
         // Fanned out, the board keeps a connection through its cut plane
         // open; the stop is what is tested here.
         options.planesAsPoured = false;
