@@ -3,12 +3,14 @@
 #include "router/routing/CellArena.h"
 #include "router/routing/CellPathSearch.h"
 #include "router/routing/CellPortal.h"
+#include "router/routing/ConnectionRouter.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
 #include "router/routing/PushQueries.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RouteSettings.h"
+#include "router/routing/tests/RouteChecker.h"
 #include "router/routing/tests/SearchTestHost.h"
 #include "router/board/NetClass.h"
 #include "router/board/RuleBook.h"
@@ -516,6 +518,24 @@ TEST(TraceShoveCheckTest, ShovesOnThePathFound) {
     host.pushQueries().notePathShoves(first);
     ASSERT_TRUE(host.pushQueries().closePathShoves());
     for (const ShovedSegment& shove : shovesOfSearch()) EXPECT_NE(shove.traceId, id);
+}
+
+TEST(TraceShoveCheckTest, PathRefusedForItsPushIsSearchedAgain) {
+    PinRowScene s;
+    ConnectionRouter router(s.b.board(), 1, false);
+    RouteParameters parameters(s.b.board(), 1, RouteSettings::forBoard(s.b.board()));
+    router.prepare(1, nullptr, std::nullopt);
+    board::ItemSet ripped;
+    ASSERT_EQ(router.routeConnection({s.start}, s.destination, parameters, ripped), ConnectionOutcome::PATH_INSERTED);
+    board::ItemSet terminals = s.destination;
+    terminals.insert(s.start);
+    const testing::RouteChecker checker(s.b.board());
+    EXPECT_TRUE(checker.connected(1, terminals));
+    EXPECT_EQ(checker.clearanceBreaches(2540), std::vector<std::string>{});
+    EXPECT_EQ(checker.angleBreaches(AngleRule::ORTHOGONAL_90), std::vector<std::string>{});
+    // Nothing of the refused path stays closed for the next connection.
+    EXPECT_FALSE(router.pushQueries().shoveClosed(s.pushed->getId(), 3));
+    EXPECT_FALSE(router.pushQueries().shoveClosed(s.pushed->getId(), 4));
 }
 
 TEST(TraceShoveCheckTest, TouchesAtEnd) {
