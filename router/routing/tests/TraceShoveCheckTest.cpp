@@ -497,27 +497,44 @@ struct PinRowScene {
 };
 
 TEST(TraceShoveCheckTest, ShovesOnThePathFound) {
-    // The path found lies along the pushed trace's segments 4 and 3 (from
-    // the hit back); with those closed the next search pushes neither.
-    PinRowScene s;
-    SearchTestHost host(s.b.board(), 1, 1);
-    const RouteParameters parameters(s.b.board(), 1, RouteSettings::forBoard(s.b.board()));
-    auto shovesOfSearch = [&] {
-        std::unique_ptr<CellPathSearch> search = CellPathSearch::create({s.start}, s.destination, host, parameters);
-        EXPECT_TRUE(search);
-        const std::optional<SearchHit> hit = search ? search->run() : std::nullopt;
-        EXPECT_TRUE(hit);
-        std::vector<ShovedSegment> shoves;
-        if (hit) shoves = TraceShoveCheck::shovesOnPath(*hit);
-        host.resetCells();
-        return shoves;
-    };
-    const int id = s.pushed->getId();
-    const std::vector<ShovedSegment> first = shovesOfSearch();
-    EXPECT_EQ(first, (std::vector<ShovedSegment>{{id, 4}, {id, 3}}));
-    host.pushQueries().notePathShoves(first);
-    ASSERT_TRUE(host.pushQueries().closePathShoves());
-    for (const ShovedSegment& shove : shovesOfSearch()) EXPECT_NE(shove.traceId, id);
+    // Without rip-up the path found lies along the pushed trace's segments 4
+    // and 3 (from the hit back); with those closed the next search pushes
+    // neither and goes round. With rip-up the path rips the trace up, and a
+    // trace ripped is not pushed.
+    for (const bool ripup : {false, true}) {
+        SCOPED_TRACE(ripup);
+        PinRowScene s;
+        SearchTestHost host(s.b.board(), 1, 1);
+        RouteParameters parameters(s.b.board(), 1, RouteSettings::forBoard(s.b.board()));
+        parameters.setRipupAllowed(ripup);
+        board::ItemSet ripped;
+        auto shovesOfSearch = [&] {
+            std::unique_ptr<CellPathSearch> search = CellPathSearch::create({s.start}, s.destination, host, parameters);
+            EXPECT_TRUE(search);
+            const std::optional<SearchHit> hit = search ? search->run() : std::nullopt;
+            EXPECT_TRUE(hit);
+            std::vector<ShovedSegment> shoves;
+            ripped.clear();
+            if (hit) {
+                shoves = TraceShoveCheck::shovesOnPath(*hit);
+                PathTracer::backtrack(*hit, ripped);
+            }
+            host.resetCells();
+            return shoves;
+        };
+        const int id = s.pushed->getId();
+        const std::vector<ShovedSegment> first = shovesOfSearch();
+        if (ripup) {
+            EXPECT_TRUE(ripped.contains(s.pushed));
+            EXPECT_EQ(first, std::vector<ShovedSegment>{});
+            continue;
+        }
+        EXPECT_EQ(first, (std::vector<ShovedSegment>{{id, 4}, {id, 3}}));
+        host.pushQueries().notePathShoves(first);
+        ASSERT_TRUE(host.pushQueries().closePathShoves());
+        for (const ShovedSegment& shove : shovesOfSearch()) EXPECT_NE(shove.traceId, id);
+        EXPECT_TRUE(ripped.empty());
+    }
 }
 
 TEST(TraceShoveCheckTest, PathRefusedForItsPushIsSearchedAgain) {
