@@ -6,7 +6,27 @@
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Point.h"
 
+#include <algorithm>
+
 namespace marrowick::routing {
+
+bool PushQueries::closePathShoves() {
+    if (pathShoves_.empty()) return false;
+    closed_.insert(closed_.end(), pathShoves_.begin(), pathShoves_.end());
+    std::sort(closed_.begin(), closed_.end());
+    closed_.erase(std::unique(closed_.begin(), closed_.end()), closed_.end());
+    pathShoves_.clear();
+    return true;
+}
+
+void PushQueries::reopenShoves() {
+    closed_.clear();
+    pathShoves_.clear();
+}
+
+bool PushQueries::shoveClosed(int traceId, int segment) const {
+    return !closed_.empty() && std::binary_search(closed_.begin(), closed_.end(), ShovedSegment{traceId, segment});
+}
 
 bool BoardPushQueries::canInsertTrace(const std::shared_ptr<const geometry::LineChain>& polyline, int halfWidth,
                                       int layer, std::span<const int> nets, int clearanceClass, int tracePushDepth,

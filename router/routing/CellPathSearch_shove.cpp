@@ -2,14 +2,19 @@
 
 #include "router/routing/CellPortal.h"
 #include "router/routing/ObstacleCell.h"
+#include "router/routing/PushQueries.h"
 #include "router/routing/SearchHost.h"
 #include "router/routing/TraceShoveCheck.h"
+#include "router/board/BoardItem.h"
 
 namespace marrowick::routing {
 
 bool CellPathSearch::tryShove(const FrontierEntry& entry, ObstacleCell& c) {
     // Only entries at an end of their portal start a shove.
     if (entry.section != 0 && entry.section != entry.portal->sectionCount() - 1) return true;
+    // The board refused a path of this connection that pushed this segment:
+    // ripped up or gone round, not pushed again.
+    if (host_->pushQueries().shoveClosed(c.item().getId(), c.shapeIndex())) return true;
     SearchScratch& s = scratch();
     const TraceShoveCheck::Context context{board(), *parameters_, host_->pushQueries(), s.shoveLines};
     bool expandAtOnce = false;

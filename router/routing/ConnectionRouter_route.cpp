@@ -3,7 +3,9 @@
 #include "router/routing/CellPathSearch.h"
 #include "router/routing/PathInserter.h"
 #include "router/routing/PathTracer.h"
+#include "router/routing/PushQueries.h"
 #include "router/routing/RouteParameters.h"
+#include "router/routing/TraceShoveCheck.h"
 #include "router/board/BoardItem.h"
 #include "router/board/ConnectionScope.h"
 #include "router/board/DiagnosticsLevel.h"
@@ -62,7 +64,15 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     counters_.clear();
     cells_.arena().counters().clear();
     const std::int64_t started = clock_->nowMilliseconds();
-    const ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+    const board::ItemSet rippedBefore = rippedItems;
+    ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+    // Refused for a push the search planned on another piece of the pushed
+    // trace: searched once more without pushing what that path pushed.
+    if (outcome == ConnectionOutcome::INSERT_FAILED && pushQueries().closePathShoves()) {
+        rippedItems = rippedBefore;
+        outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+    }
+    pushQueries().reopenShoves();
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
 }
@@ -131,6 +141,7 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
             }
         }
     }
+    if (hit) pushQueries().notePathShoves(TraceShoveCheck::shovesOnPath(*hit));
     collectCounters(search ? &search->counters() : nullptr);
     search.reset();
     if (keepCells_)

@@ -1,8 +1,10 @@
 #include "router/routing/TraceShoveCheck.h"
 
+#include "router/routing/CellPathSearch.h"
 #include "router/routing/CellPortal.h"
 #include "router/routing/FrontierEntry.h"
 #include "router/routing/ObstacleCell.h"
+#include "router/routing/PathTracer.h"
 #include "router/routing/PushQueries.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/SearchGeometry.h"
@@ -230,6 +232,22 @@ bool TraceShoveCheck::touchesAtEnd(const board::Trace& trace, const board::Board
         return first == otherFirst || first == otherLast || last == otherFirst || last == otherLast;
     }
     return false;
+}
+
+std::vector<ShovedSegment> TraceShoveCheck::shovesOnPath(const SearchHit& hit) {
+    board::ItemSet ripped;
+    std::vector<ShovedSegment> shoves;
+    for (const BacktrackStep& step : PathTracer::backtrack(hit, ripped)) {
+        // The cell crossed before the step's portal; a rip-up marks the
+        // section it leaves through.
+        if (step.cell == nullptr || !step.cell->isObstacle() || step.portal->sectionState(step.section).ripped)
+            continue;
+        const auto& obstacle = static_cast<const ObstacleCell&>(*step.cell);
+        if (!obstacle.item().isTrace()) continue;
+        const ShovedSegment shove{obstacle.item().getId(), obstacle.shapeIndex()};
+        if (std::find(shoves.begin(), shoves.end(), shove) == shoves.end()) shoves.push_back(shove);
+    }
+    return shoves;
 }
 
 } // namespace marrowick::routing

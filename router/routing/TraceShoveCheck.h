@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/routing/PushQueries.h"
 #include "router/routing/SearchScratch.h"
 
 #include <vector>
@@ -14,8 +15,8 @@ namespace marrowick::routing {
 
 struct FrontierEntry;
 class ObstacleCell;
-class PushQueries;
 class RouteParameters;
+struct SearchHit;
 
 // Decides whether an obstacle trace that lies across the search's way can
 // be shoved to one side of the path instead of being ripped up, and where
@@ -41,6 +42,10 @@ public:
     // The item is the trace itself, or shares a net with it and touches one
     // of its end corners (a via or pin centred there, a trace ending there).
     static bool touchesAtEnd(const board::Trace& trace, const board::BoardItem& item);
+    // The segments of other nets' traces that the path ending at the hit
+    // crosses without ripping them up, that is, pushes aside; in path order
+    // from the hit, each once.
+    static std::vector<ShovedSegment> shovesOnPath(const SearchHit& hit);
 };
 
 } // namespace marrowick::routing

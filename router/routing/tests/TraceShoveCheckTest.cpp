@@ -3,11 +3,14 @@
 #include "router/routing/CellArena.h"
 #include "router/routing/CellPathSearch.h"
 #include "router/routing/CellPortal.h"
+#include "router/routing/ConnectionRouter.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
 #include "router/routing/PushQueries.h"
 #include "router/routing/RouteParameters.h"
+#include "router/routing/RouteSettings.h"
+#include "router/routing/tests/RouteChecker.h"
 #include "router/routing/tests/SearchTestHost.h"
 #include "router/board/NetClass.h"
 #include "router/board/RuleBook.h"
@@ -387,6 +390,169 @@ TEST(TraceShoveCheckTest, PassageOnlyWhereThePushedTraceFits) {
                                         200, 0, std::span<const int>(&net, 1), 1, board::PushLimits{20, 5, 5},
                                         nullptr));
     }
+}
+
+TEST(TraceShoveCheckTest, ClosedSegmentsAreNotShoved) {
+    // The scene's passage beside the entry, with segments closed after a
+    // refused path: only the obstacle's own segment stops the shove, which
+    // then neither asks the board nor defers the rip-up.
+    struct Case {
+        const char* what;
+        int idOffset;
+        int segment;
+        bool passage;
+    };
+    const Case cases[] = {
+        {"the obstacle's segment", 0, 0, false},
+        {"another segment of the trace", 0, 1, true},
+        {"the segment of another trace", 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShoveScene s;
+        FixedRoom room(5000.0);
+        s.host->usePushQueries(&room);
+        EXPECT_FALSE(room.closePathShoves());
+        room.notePathShoves({{s.trace->getId() + c.idOffset, c.segment}});
+        ASSERT_TRUE(room.closePathShoves());
+        EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+        EXPECT_EQ(s.queued(), c.passage ? 1u : 0u);
+        EXPECT_EQ(s.checks(), c.passage ? 2 : 0);
+        // Opened again for the next connection: the passage is back.
+        room.reopenShoves();
+        EXPECT_FALSE(room.closePathShoves());
+        ShoveScene t;
+        t.host->usePushQueries(&room);
+        EXPECT_TRUE(t.search->tryShove(t.entry(2), *t.obstacle));
+        EXPECT_EQ(t.queued(), 1u);
+    }
+}
+
+// From interf_u routed at 90 degrees, pass 1 (net 14 there): a pin row, the
+// trace of net 2 that the path lies along between two rows, and the trace
+// of net 3 beside it that runs into pin 387 of the next row. The search
+// plans to push the first trace by the piece it looks at; the traced path
+// pushes it down into the second, which cannot leave its pin, and the board
+// refuses the path. Pins are squares where the board has circles (half
+// size 7000) and octagons (8000); one clearance class, 2540 where the board
+// keeps 2542 (its circles have the 2 to spare).
+struct PinRowScene {
+    TestBoard b;
+    board::ComponentPinPtr start;
+    board::ItemSet destination;
+    board::PathTracePtr pushed;
+
+    PinRowScene()
+        : b(BoardBuilder()
+                .angleRule(AngleRule::ORTHOGONAL_90)
+                .layers(1)
+                .clearance(2540)
+                .nets(20)
+                .box(AxisBox(1200000, -1300000, 1800000, -400000))
+                .build()) {
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(2000);
+        struct Pin {
+            int x, y, half, net;
+        };
+        const Pin pins[] = {
+            // The row of circles at y -977900 and the rows above it.
+            {1631950, -977900, 7000, 4}, {1606550, -977900, 7000, 5}, {1581150, -977900, 7000, 6},
+            {1555750, -977900, 7000, 7}, {1530350, -977900, 7000, 8}, {1504950, -977900, 7000, 9},
+            {1479550, -977900, 7000, 10}, {1454150, -977900, 7000, 11}, {1428750, -977900, 7000, 12},
+            {1631950, -952500, 7000, 13}, {1606550, -952500, 7000, 3}, {1581150, -952500, 7000, 14},
+            {1555750, -952500, 7000, 2}, {1530350, -952500, 7000, 15}, {1504950, -952500, 7000, 1},
+            {1479550, -952500, 7000, 16}, {1454150, -952500, 7000, 17}, {1428750, -952500, 7000, 18},
+            {1631950, -927100, 7000, 19}, {1606550, -927100, 7000, 19}, {1581150, -927100, 7000, 20},
+            {1555750, -927100, 7000, 19}, {1530350, -927100, 7000, 19}, {1504950, -927100, 7000, 1},
+            {1479550, -927100, 7000, 14}, {1454150, -927100, 7000, 19}, {1428750, -927100, 7000, 19},
+            // The row of octagons below.
+            {1416050, -1052830, 8000, 19}, {1466850, -1052830, 8000, 19}, {1492250, -1052830, 8000, 3},
+            {1517650, -1052830, 8000, 19},
+        };
+        for (const Pin& p : pins) {
+            const board::ComponentPinPtr pin = b.pin({p.x, p.y}, p.half, {p.net});
+            if (p.net == 1) destination.insert(pin);
+        }
+        start = b.pin({1441450, -1052830}, 8000, {1});
+        pushed = b.trace({{1289050, -1227130}, {1315040, -1227130}, {1315040, -1225510}, {1454310, -1225510},
+                          {1454310, -1014860}, {1518810, -1014860}, {1518810, -964044}, {1555750, -964044},
+                          {1555750, -952500}},
+                         0, 2000, {2});
+        b.trace({{1606550, -952500}, {1595010, -952500}, {1595010, -1021410}, {1492250, -1021410}, {1492250, -1052830}},
+                0, 2000, {3});
+        destination.insert(b.trace({{1504950, -952500}, {1504950, -927100}}, 0, 2000, {1}));
+        b.trace({{1657350, -927100}, {1657350, -915056}, {1479550, -915056}, {1479550, -927100}}, 0, 2500, {14});
+        b.trace({{1530350, -952500}, {1530350, -940957}, {1694590, -940957}, {1694590, -1100380}, {1632110, -1100380},
+                 {1632110, -1232060}, {1326990, -1232060}},
+                0, 2000, {15});
+        b.trace({{1479550, -952500}, {1468010, -952500}, {1468010, -419100}, {1441450, -419100}}, 0, 2000, {16});
+        b.trace({{1606550, -977900}, {1606550, -1074650}, {1579310, -1074650}, {1579310, -1144000}, {1593850, -1144000},
+                 {1593850, -1168400}},
+                0, 2000, {5});
+        b.trace({{1631950, -977900}, {1619250, -977900}, {1619250, -1168400}}, 0, 2000, {4});
+        b.trace({{1454150, -901700}, {1454150, -890156}, {1263810, -890156}, {1263810, -952500}, {1352390, -952500},
+                 {1352390, -1215590}, {1303500, -1215590}},
+                0, 2000, {17});
+    }
+};
+
+TEST(TraceShoveCheckTest, ShovesOnThePathFound) {
+    // Without rip-up the path found lies along the pushed trace's segments 4
+    // and 3 (from the hit back); with those closed the next search pushes
+    // neither and goes round. With rip-up the path rips the trace up, and a
+    // trace ripped is not pushed.
+    for (const bool ripup : {false, true}) {
+        SCOPED_TRACE(ripup);
+        PinRowScene s;
+        SearchTestHost host(s.b.board(), 1, 1);
+        RouteParameters parameters(s.b.board(), 1, RouteSettings::forBoard(s.b.board()));
+        parameters.setRipupAllowed(ripup);
+        board::ItemSet ripped;
+        auto shovesOfSearch = [&] {
+            std::unique_ptr<CellPathSearch> search = CellPathSearch::create({s.start}, s.destination, host, parameters);
+            EXPECT_TRUE(search);
+            const std::optional<SearchHit> hit = search ? search->run() : std::nullopt;
+            EXPECT_TRUE(hit);
+            std::vector<ShovedSegment> shoves;
+            ripped.clear();
+            if (hit) {
+                shoves = TraceShoveCheck::shovesOnPath(*hit);
+                PathTracer::backtrack(*hit, ripped);
+            }
+            host.resetCells();
+            return shoves;
+        };
+        const int id = s.pushed->getId();
+        const std::vector<ShovedSegment> first = shovesOfSearch();
+        if (ripup) {
+            EXPECT_TRUE(ripped.contains(s.pushed));
+            EXPECT_EQ(first, std::vector<ShovedSegment>{});
+            continue;
+        }
+        EXPECT_EQ(first, (std::vector<ShovedSegment>{{id, 4}, {id, 3}}));
+        host.pushQueries().notePathShoves(first);
+        ASSERT_TRUE(host.pushQueries().closePathShoves());
+        for (const ShovedSegment& shove : shovesOfSearch()) EXPECT_NE(shove.traceId, id);
+        EXPECT_TRUE(ripped.empty());
+    }
+}
+
+TEST(TraceShoveCheckTest, PathRefusedForItsPushIsSearchedAgain) {
+    PinRowScene s;
+    ConnectionRouter router(s.b.board(), 1, false);
+    RouteParameters parameters(s.b.board(), 1, RouteSettings::forBoard(s.b.board()));
+    router.prepare(1, nullptr, std::nullopt);
+    board::ItemSet ripped;
+    ASSERT_EQ(router.routeConnection({s.start}, s.destination, parameters, ripped), ConnectionOutcome::PATH_INSERTED);
+    board::ItemSet terminals = s.destination;
+    terminals.insert(s.start);
+    const testing::RouteChecker checker(s.b.board());
+    EXPECT_TRUE(checker.connected(1, terminals));
+    EXPECT_EQ(checker.clearanceBreaches(2540), std::vector<std::string>{});
+    EXPECT_EQ(checker.angleBreaches(AngleRule::ORTHOGONAL_90), std::vector<std::string>{});
+    // Nothing of the refused path stays closed for the next connection.
+    EXPECT_FALSE(router.pushQueries().shoveClosed(s.pushed->getId(), 3));
+    EXPECT_FALSE(router.pushQueries().shoveClosed(s.pushed->getId(), 4));
 }
 
 TEST(TraceShoveCheckTest, TouchesAtEnd) {
