@@ -835,7 +835,9 @@ TEST(PathTracerPinRows, PathIntoATurnedFinePitchPadEndsOnItsCopper) {
 // box of the pad beside. Along the door the pad grown by the trace reaches,
 // at a corner of the polygon, a few units farther than an end that touches
 // the copper: the end there missed the pad, a stub joined it to the centre,
-// and the stub ran across the pads beside.
+// and the stub ran across the pads beside. The end must touch, off the
+// centre, and keep clear of the pads beside (the pad's border nearest the
+// door lies too near the pad beside).
 TEST(PathTracerPinRows, EndAtARoundedTurnedPadTouchesItsCopper) {
     constexpr AngleRule rule = AngleRule::ORTHOGONAL_90;
     constexpr int HALF_WIDTH = 750;
@@ -866,8 +868,7 @@ TEST(PathTracerPinRows, EndAtARoundedTurnedPadTouchesItsCopper) {
     ASSERT_EQ(segments.size(), 1u) << describe(segments);
     expectLegsFollowTheRule(segments, rule);
     const IntegerPoint end = segments[0].corners.front();
-    const IntegerPoint centre = row.middle->getCentre();
-    EXPECT_FALSE(end == centre) << describe(segments);
+    EXPECT_FALSE(end == row.middle->getCentre()) << describe(segments);
     EXPECT_TRUE(row.middle->touchesTraceEnd(geometry::Point(end), 0, HALF_WIDTH))
         << end.toString() << " lies " << row.middle->shapeOnBoardLayer(0)->distance(RealPoint(end))
         << " from the pad\n"
