@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace marrowick::routing {
@@ -269,6 +270,13 @@ std::optional<geometry::IntegerPoint> PathTracer::touchingEnd(const board::Board
     const geometry::ConvexPolygonShapePtr part = piece->intersection(*reach);
     if (!part || part->isEmpty()) return std::nullopt;
     const geometry::RealPoint centre(pin.getCentre());
+    // The grown pad is mitred at its corners and reaches farther there than
+    // a trace end touches: every end is checked as the board counts a
+    // contact. An end that misses leaves a stub to the centre, and on a row
+    // of turned pads that stub runs over the pads beside.
+    const auto touches = [&](const geometry::RealPoint& p) {
+        return pin.touchesTraceEnd(geometry::Point(p.round()), layer, halfWidth);
+    };
     if (cell != nullptr) {
         // Where the trace end also keeps clear of everything beyond the door
         // cell: there as near the centre as it gets.
@@ -277,16 +285,84 @@ std::optional<geometry::IntegerPoint> PathTracer::touchingEnd(const board::Board
         const geometry::ConvexPolygonShapePtr clearPart =
             clear && !clear->isEmpty() ? part->intersection(*clear) : nullptr;
         if (clearPart && !clearPart->isEmpty())
-            if (const std::optional<geometry::RealPoint> p = clearPart->nearestPoint(centre)) return p->round();
+            if (const std::optional<geometry::RealPoint> p = clearPart->nearestPoint(centre); p && touches(*p))
+                return p->round();
     }
+    if (const std::optional<geometry::IntegerPoint> tip = clearTipEnd(pin, *pad, *piece, layer, halfWidth))
+        return tip;
     if (clearOnly) return std::nullopt;
-    // Else as far out from the centre as the part goes: the legs from there
-    // have the most room beside the neighbours' tips.
+    // Else as far out from the centre as the part goes while the end still
+    // touches: the legs from there have the most room beside the
+    // neighbours' tips.
     std::optional<geometry::RealPoint> farthest;
     for (const geometry::RealPoint& corner : part->floatCorners())
         if (!farthest || corner.distanceSquare(centre) > farthest->distanceSquare(centre)) farthest = corner;
     if (!farthest) return std::nullopt;
-    return farthest->round();
+    if (touches(*farthest)) return farthest->round();
+    // Back along the way to the part's point nearest the centre; the
+    // distance to the pad grows along it, so the touching points form one
+    // stretch from that point on.
+    const std::optional<geometry::RealPoint> inner = part->nearestPoint(centre);
+    if (!inner || !touches(*inner)) return std::nullopt;
+    const auto at = [&](double t) {
+        return geometry::RealPoint(inner->x + (farthest->x - inner->x) * t, inner->y + (farthest->y - inner->y) * t);
+    };
+    double in = 0.0, out = 1.0;
+    const double length = inner->distance(*farthest);
+    while ((out - in) * length > 0.5) {
+        const double middle = 0.5 * (in + out);
+        (touches(at(middle)) ? in : out) = middle;
+    }
+    return at(in).round();
+}
+
+std::optional<geometry::IntegerPoint> PathTracer::clearTipEnd(const board::ComponentPin& pin,
+                                                               const geometry::ConvexPolygonShape& pad,
+                                                               const geometry::ConvexPolygonShape& piece, int layer,
+                                                               int halfWidth) const {
+    if (tree_ == nullptr) return std::nullopt;
+    const int net = parameters_->net();
+    const int traceHalfWidth = parameters_->traceHalfWidth(layer);
+    // The trace from a to b (one leg along an axis) meets no item of
+    // another net, with the clearance of its class.
+    const auto clear = [&](geometry::IntegerPoint a, geometry::IntegerPoint b) {
+        const geometry::AxisBox box(std::min(a.x, b.x) - traceHalfWidth, std::min(a.y, b.y) - traceHalfWidth,
+                                    std::max(a.x, b.x) + traceHalfWidth, std::max(a.y, b.y) + traceHalfWidth);
+        // A query changes nothing but the tree's own buffer, under its lock.
+        const board::ItemSet hits = const_cast<board::ItemSearchTree*>(tree_)->overlappingItems(
+            box, layer, std::span<const int>(&net, 1), parameters_->clearanceClass());
+        return std::none_of(hits.begin(), hits.end(),
+                            [net](const board::BoardItemPtr& item) { return item->isTraceObstacleForNet(net); });
+    };
+    const geometry::RealPoint centre(pin.getCentre());
+    const std::vector<geometry::RealPoint> corners = pad.floatCorners();
+    std::optional<geometry::IntegerPoint> best;
+    double bestDistance = 0.0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const geometry::RealPoint& a = corners[i];
+        const geometry::RealPoint& b = corners[(i + 1) % corners.size()];
+        const double length = a.distance(b);
+        if (length <= 0.0) continue;
+        const geometry::RealPoint middle = a.midpoint(b);
+        double nx = (b.y - a.y) / length, ny = (a.x - b.x) / length;
+        if (nx * (middle.x - centre.x) + ny * (middle.y - centre.y) < 0.0) nx = -nx, ny = -ny;
+        // Two units inside the contact distance, for the rounding.
+        const geometry::IntegerPoint end =
+            geometry::RealPoint(middle.x + nx * (halfWidth - 2.0), middle.y + ny * (halfWidth - 2.0)).round();
+        if (!pin.touchesTraceEnd(geometry::Point(end), layer, halfWidth)) continue;
+        const std::optional<geometry::RealPoint> onPiece = piece.nearestPoint(geometry::RealPoint(end));
+        if (!onPiece) continue;
+        geometry::IntegerPoint door = onPiece->round();
+        if (std::fabs(onPiece->x - end.x) <= 1.0) door.x = end.x;
+        if (std::fabs(onPiece->y - end.y) <= 1.0) door.y = end.y;
+        if (door.x != end.x && door.y != end.y) continue;
+        const double distance = geometry::RealPoint(end).distanceSquare(geometry::RealPoint(door));
+        if (best && distance >= bestDistance) continue;
+        if (!clear(end, door)) continue;
+        best = end;
+        bestDistance = distance;
+    }
+    return best;
 }
 
 bool PathTracer::verbose() const {

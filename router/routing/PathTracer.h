@@ -14,6 +14,7 @@
 
 namespace marrowick::board {
 class BoardItem;
+class ComponentPin;
 class DrawingContext;
 class Graphics;
 class ItemSearchTree;
@@ -145,11 +146,21 @@ protected:
     // over the pads beside it, so the end stays where its trace touches the
     // copper (narrowed, if the insertion may narrow it there) and the board
     // joins it so. Preferably where the trace also keeps clear of all
-    // beyond the door cell; with clearOnly nothing else. None where this
-    // does not apply or nothing of the piece touches.
+    // beyond the door cell, then at the pad's tip (clearTipEnd); with
+    // clearOnly nothing else. Every end touches as the board counts a
+    // contact. None where this does not apply or nothing touches.
     std::optional<geometry::IntegerPoint> touchingEnd(const board::BoardItem& item,
                                                       const geometry::ConvexPolygonShapePtr& piece,
                                                       const RouteCell* cell, int layer, bool clearOnly) const;
+    // For touchingEnd: a point just off a border line of the turned pad
+    // (its tip, say) where the trace end touches the copper and keeps clear
+    // of every item of another net, with one straight leg by the rule from
+    // there to the door's piece clear as well; the one nearest the piece.
+    // Such an end may lie off the door cell, inside the pin's grown shape.
+    std::optional<geometry::IntegerPoint> clearTipEnd(const board::ComponentPin& pin,
+                                                      const geometry::ConvexPolygonShape& pad,
+                                                      const geometry::ConvexPolygonShape& piece, int layer,
+                                                      int halfWidth) const;
     bool verbose() const;
     double compensatedHalfWidth() const;
 

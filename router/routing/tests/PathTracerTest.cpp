@@ -652,7 +652,10 @@ struct FinePitchRow {
     board::ComponentPinPtr far;
     std::vector<board::ComponentPinPtr> rowPins;
 
-    explicit FinePitchRow(AngleRule rule, double rotation = 0.0)
+    // padShape: the pad's outline before the turn (a box of the sizes above
+    // when null).
+    explicit FinePitchRow(AngleRule rule, double rotation = 0.0, geometry::ConvexOutlinePtr padShape = nullptr,
+                          int halfWidth = HALF_WIDTH)
         : b(board::testing::BoardBuilder()
                 .angleRule(rule)
                 .layers(1)
@@ -660,9 +663,9 @@ struct FinePitchRow {
                 .nets(2)
                 .box(AxisBox(-200000, -200000, 200000, 200000))
                 .build()) {
-        b->rules().defaultNetClass()->setHalfWidthAllLayers(HALF_WIDTH);
-        std::vector<geometry::ConvexOutlinePtr> shapes{
-            std::make_shared<const AxisBox>(-HALF_LENGTH, -HALF_PAD, HALF_LENGTH, HALF_PAD)};
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(halfWidth);
+        if (!padShape) padShape = std::make_shared<const AxisBox>(-HALF_LENGTH, -HALF_PAD, HALF_LENGTH, HALF_PAD);
+        std::vector<geometry::ConvexOutlinePtr> shapes{std::move(padShape)};
         const designfile::PadstackPtr pad = b->library().padstacks()->add("fine", std::move(shapes), false, false);
         std::vector<designfile::PackagePin> pins;
         for (int i = -2; i <= 2; ++i)
@@ -695,13 +698,38 @@ struct FinePitchRow {
         return least;
     }
 
+    // The least distance of the path's legs from the copper of the pads
+    // beside the middle, sampled along every leg (for turned pads, whose
+    // shapes are no boxes).
+    double sampledDistanceToPadsBeside(const std::vector<PathSegment>& segments) const {
+        double least = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 5; ++k) {
+            if (k == 2) continue;
+            const geometry::ConvexOutlinePtr beside = rowPins[static_cast<std::size_t>(k)]->shapeOnBoardLayer(0);
+            for (const PathSegment& s : segments) {
+                for (std::size_t i = 0; i + 1 < s.corners.size(); ++i) {
+                    const RealPoint a(s.corners[i]), bEnd(s.corners[i + 1]);
+                    const int samples = std::max(1, static_cast<int>(a.distance(bEnd) / 20.0));
+                    for (int t = 0; t <= samples; ++t) {
+                        const double f = static_cast<double>(t) / samples;
+                        least = std::min(least, beside->distance(RealPoint(a.x + (bEnd.x - a.x) * f,
+                                                                           a.y + (bEnd.y - a.y) * f)));
+                    }
+                }
+            }
+        }
+        return least;
+    }
+
     // Traces the path the search found from startPin's door in startCell
     // through the two cells' overlap to destinationPin's door in
-    // destinationCell; no segments where the tracer gives up.
+    // destinationCell; no segments where the tracer gives up. The board's
+    // default tree unless another is given.
     std::vector<PathSegment> trace(const RouteParameters& p, AngleRule rule, MaximalCell& startCell,
                                    const board::ComponentPinPtr& startPin, MaximalCell& destinationCell,
-                                   const board::ComponentPinPtr& destinationPin) {
-        board::ItemSearchTree& tree = b->searchTrees().defaultTree();
+                                   const board::ComponentPinPtr& destinationPin,
+                                   board::ItemSearchTree* searchTree = nullptr) {
+        board::ItemSearchTree& tree = searchTree ? *searchTree : b->searchTrees().defaultTree();
         CellPortal overlap(destinationCell, startCell);
         ItemPortal destinationDoor(destinationPin, 0, &destinationCell, destinationPin->treeShapeIn(tree, 0));
         ItemPortal startDoor(startPin, 0, &startCell, startPin->treeShapeIn(tree, 0));
@@ -795,24 +823,58 @@ TEST(PathTracerPinRows, PathIntoATurnedFinePitchPadEndsOnItsCopper) {
             // beside (two units of slack for the sampling and rounding).
             const double halfWidth = row.middle->exitAllowance(0);
             EXPECT_LT(pad->distance(RealPoint(end)), halfWidth) << end.toString() << '\n' << describe(segments);
-            for (int k = 0; k < 5; ++k) {
-                if (k == 2) continue;
-                const geometry::ConvexOutlinePtr beside =
-                    row.rowPins[static_cast<std::size_t>(k)]->shapeOnBoardLayer(0);
-                const std::vector<IntegerPoint>& c = segments[0].corners;
-                for (std::size_t i = 0; i + 1 < c.size(); ++i) {
-                    const RealPoint a(c[i]), bEnd(c[i + 1]);
-                    const int samples = std::max(1, static_cast<int>(a.distance(bEnd) / 20.0));
-                    for (int t = 0; t <= samples; ++t) {
-                        const double f = static_cast<double>(t) / samples;
-                        const RealPoint q(a.x + (bEnd.x - a.x) * f, a.y + (bEnd.y - a.y) * f);
-                        ASSERT_GE(beside->distance(q), halfWidth + FinePitchRow::CLEARANCE - 2.0)
-                            << "pin " << k << " leg " << i << '\n' << describe(segments);
-                    }
-                }
-            }
+            EXPECT_GE(row.sampledDistanceToPadsBeside(segments), halfWidth + FinePitchRow::CLEARANCE - 2.0)
+                << describe(segments);
         }
     }
+}
+
+// The same row with rounded pads, as a design file gives them (a polygon
+// with short edges at each rounded corner), and a trace narrower than the
+// pad; a door cell abuts the middle pad's grown box from below, up to the
+// box of the pad beside. Along the door the pad grown by the trace reaches,
+// at a corner of the polygon, a few units farther than an end that touches
+// the copper: the end there missed the pad, a stub joined it to the centre,
+// and the stub ran across the pads beside. The end must touch, off the
+// centre, and keep clear of the pads beside (the pad's border nearest the
+// door lies too near the pad beside).
+TEST(PathTracerPinRows, EndAtARoundedTurnedPadTouchesItsCopper) {
+    constexpr AngleRule rule = AngleRule::ORTHOGONAL_90;
+    constexpr int HALF_WIDTH = 750;
+    std::vector<geometry::Point> corners;
+    for (const auto [x, y] : std::initializer_list<std::pair<int, int>>{
+             {-7378, 750}, {-7321, 1038}, {-7157, 1282}, {-6913, 1446}, {-6625, 1503}, {6625, 1503},
+             {6913, 1446}, {7157, 1282}, {7321, 1038}, {7378, 750}, {7378, -750}, {7321, -1038},
+             {7157, -1282}, {6913, -1446}, {6625, -1503}, {-6625, -1503}, {-6913, -1446}, {-7157, -1282},
+             {-7321, -1038}, {-7378, -750}})
+        corners.insert(corners.begin(), geometry::Point(IntegerPoint(x, y)));
+    FinePitchRow row(rule, 45.0, geometry::ConvexPolygonShape::fromCorners(corners), HALF_WIDTH);
+    // The router's tree, where the pads' boxes are grown for the clearance.
+    board::ItemSearchTree& tree = row.b->searchTrees().treeFor(1);
+    const RouteParameters p(row.b.board(), 1, RouteSettings::forBoard(row.b.board()));
+    const AxisBox box = row.middle->treeShapeIn(tree, 0)->boundingBox();
+    // The door ends where the grown box of the pad beside below begins.
+    int doorEnd = std::numeric_limits<int>::max();
+    for (const int k : {1, 3}) {
+        const AxisBox beside = row.rowPins[static_cast<std::size_t>(k)]->treeShapeIn(tree, 0)->boundingBox();
+        if (beside.lowerLeft().y < box.lowerLeft().y) doorEnd = beside.lowerLeft().x;
+    }
+    ASSERT_LT(doorEnd, 0);
+    const IntegerPoint low = box.lowerLeft();
+    MaximalCell door(std::make_shared<const AxisBox>(low.x - 20000, low.y - 30000, doorEnd, low.y), 0, 1);
+    MaximalCell beyond(std::make_shared<const AxisBox>(-150000, -150000, low.x - 10000, low.y), 0, 2);
+    const board::ComponentPinPtr far = row.b.pin({-90000, -60000}, 3000, {1});
+    const std::vector<PathSegment> segments = row.trace(p, rule, beyond, far, door, row.middle, &tree);
+    ASSERT_EQ(segments.size(), 1u) << describe(segments);
+    expectLegsFollowTheRule(segments, rule);
+    const IntegerPoint end = segments[0].corners.front();
+    EXPECT_FALSE(end == row.middle->getCentre()) << describe(segments);
+    EXPECT_TRUE(row.middle->touchesTraceEnd(geometry::Point(end), 0, HALF_WIDTH))
+        << end.toString() << " lies " << row.middle->shapeOnBoardLayer(0)->distance(RealPoint(end))
+        << " from the pad\n"
+        << describe(segments);
+    EXPECT_GE(row.sampledDistanceToPadsBeside(segments), HALF_WIDTH + FinePitchRow::CLEARANCE - 2.0)
+        << describe(segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleRules, PathTracerOnBoards,
