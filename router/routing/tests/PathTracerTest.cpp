@@ -842,7 +842,7 @@ TEST(PathTracerPinRows, EndAtARoundedTurnedPadTouchesItsCopper) {
     constexpr AngleRule rule = AngleRule::ORTHOGONAL_90;
     constexpr int HALF_WIDTH = 750;
     std::vector<geometry::Point> corners;
-    for (const auto [x, y] : std::initializer_list<std::pair<int, int>>{
+    for (const auto& [x, y] : std::initializer_list<std::pair<int, int>>{
              {-7378, 750}, {-7321, 1038}, {-7157, 1282}, {-6913, 1446}, {-6625, 1503}, {6625, 1503},
              {6913, 1446}, {7157, 1282}, {7321, 1038}, {7378, 750}, {7378, -750}, {7321, -1038},
              {7157, -1282}, {6913, -1446}, {6625, -1503}, {-6625, -1503}, {-6913, -1446}, {-7157, -1282},
