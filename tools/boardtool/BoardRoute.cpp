@@ -211,6 +211,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
         passes.run();
         figures.passes = passes.passesRun();
     }
+    figures.unroutedAfterPasses = incompleteConnections(board);
     const double routed = clock();
     figures.routeSeconds = routed - start;
     if (job.optimize && job.optimizerPasses >= 0 && !mainHost.isStopRequested()) {
@@ -265,6 +266,7 @@ bool BoardRoute::run(const std::string& inPath, const std::string& outPath, cons
     JsonWriter out;
     out.field("connections", figures.connections)
         .field("unrouted", figures.unrouted)
+        .field("unrouted_after_passes", figures.unroutedAfterPasses)
         .field("vias", figures.vias)
         .field("trace_length", figures.traceLength, 3)
         .field("clearance_violations", figures.clearanceViolations)
