@@ -62,7 +62,19 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     counters_.clear();
     cells_.arena().counters().clear();
     const std::int64_t started = clock_->nowMilliseconds();
-    const ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+    const board::ItemSet rippedBefore = rippedItems;
+    ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+    // The board refused the path: mostly a trace the search meant to push
+    // aside that the push could not move (a pin beside it, where the traced
+    // piece differs from the one the search asked about). A search that
+    // pushes no trace goes round such traces or rips them up (interf_u at
+    // 90°, 10 passes: 5 open after the passes, all refused; now 2).
+    if (outcome == ConnectionOutcome::INSERT_FAILED && parameters.tracePushDepth() > 0) {
+        rippedItems = rippedBefore;
+        RouteParameters withoutPush = parameters;
+        withoutPush.setTracePushDepth(0);
+        outcome = routeWithCells(startItems, destinationItems, withoutPush, rippedItems);
+    }
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
 }
