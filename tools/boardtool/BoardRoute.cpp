@@ -266,11 +266,11 @@ bool BoardRoute::run(const std::string& inPath, const std::string& outPath, cons
     JsonWriter out;
     out.field("connections", figures.connections)
         .field("unrouted", figures.unrouted)
-        .field("unrouted_after_passes", figures.unroutedAfterPasses)
         .field("vias", figures.vias)
         .field("trace_length", figures.traceLength, 3)
         .field("clearance_violations", figures.clearanceViolations)
         .field("passes", figures.passes)
+        .field("unrouted_after_passes", figures.unroutedAfterPasses)
         .field("route_seconds", figures.routeSeconds, 3)
         .field("optimize_seconds", figures.optimizeSeconds, 3)
         .field("timed_out", figures.timedOut)
