@@ -69,7 +69,8 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     // piece differs from the one the search asked about). A search that
     // pushes no trace goes round such traces or rips them up (interf_u at
     // 90°, 10 passes: 5 open after the passes, all refused; now 2).
-    if (outcome == ConnectionOutcome::INSERT_FAILED && parameters.tracePushDepth() > 0) {
+    // Not after a stop: a push cut short by it fails the insertion too.
+    if (outcome == ConnectionOutcome::INSERT_FAILED && parameters.tracePushDepth() > 0 && !isStopped()) {
         rippedItems = rippedBefore;
         RouteParameters withoutPush = parameters;
         withoutPush.setTracePushDepth(0);
