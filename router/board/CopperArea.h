@@ -46,10 +46,9 @@ public:
     bool isPouredApart() const { return pouredApart_; }
     void setPouredApart(bool flag) { pouredApart_ = flag; }
     // On, the pour loses the necks narrower than the host's minimum copper
-    // width, as the host pours it. Off (the default), a neck of any width
-    // joins: the routing passes and the optimiser look at the pour so, and
-    // the closing plane passes route what the dropped necks leave apart (see
-    // RoutingPassJob::closePlanes).
+    // width, as the host pours it: the routing passes turn it on for the
+    // whole run (RoutingPassJob::run). Off (the default), a neck of any
+    // width joins.
     bool dropsNarrowNecks() const { return dropsNarrowNecks_; }
     void setDropsNarrowNecks(bool flag) { dropsNarrowNecks_ = flag; }
     // The pieces an item of the net touches, ascending; none for an item

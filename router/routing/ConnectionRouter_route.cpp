@@ -66,13 +66,24 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     const std::int64_t started = clock_->nowMilliseconds();
     const board::ItemSet rippedBefore = rippedItems;
     ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
-    // Refused for a push the search planned on another piece of the pushed
-    // trace: searched once more without pushing what that path pushed.
-    if (outcome == ConnectionOutcome::INSERT_FAILED && pushQueries().closePathShoves()) {
+    // The board refused the path: mostly a trace the search meant to push
+    // aside that the push could not move (a pin beside it, where the traced
+    // piece differs from the one the search asked about). First searched
+    // once more without pushing what that path pushed; if the board refuses
+    // again, by a search that pushes no trace at all, which goes round such
+    // traces or rips them up. Not after a stop: a push cut short by it fails
+    // the insertion too.
+    if (outcome == ConnectionOutcome::INSERT_FAILED && !isStopped() && pushQueries().closePathShoves()) {
         rippedItems = rippedBefore;
         outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     }
     pushQueries().reopenShoves();
+    if (outcome == ConnectionOutcome::INSERT_FAILED && parameters.tracePushDepth() > 0 && !isStopped()) {
+        rippedItems = rippedBefore;
+        RouteParameters withoutPush = parameters;
+        withoutPush.setTracePushDepth(0);
+        outcome = routeWithCells(startItems, destinationItems, withoutPush, rippedItems);
+    }
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
 }

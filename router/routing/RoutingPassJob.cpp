@@ -185,6 +185,12 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
 }
 
 bool RoutingPassJob::run() {
+    // The passes count a plane's pins joined only as the host pours it, its
+    // narrow necks dropped: with every neck joining, the closing plane
+    // passes found pins cut off that the passes had left alone, and reached
+    // fewer of them (carte_test at 90°, 10 passes: 3 open after the passes,
+    // 5 after the closing ones; now 3).
+    setPlanesDropNarrowNecks(*board_, true);
     const int maxPass = settings_->maxPasses;
     const int openAtStart = static_cast<int>(openConnections(*board_, routeOnly_).size());
     squareRipupGrowth_ = openAtStart >= SQUARE_RIPUP_GROWTH_CONNECTIONS;

@@ -80,7 +80,8 @@ public:
     ~RoutingPassJob();
 
     // Passes from the settings' current pass number on; raises it after every
-    // completed pass. False when a stop was requested. The board after the
+    // completed pass. False when a stop was requested. The planes drop their
+    // narrow necks from the start (setPlanesDropNarrowNecks). The board after the
     // passes is the best one a pass left (see BoardScore): a late pass that
     // ripped up more than it routed again is taken back.
     bool run();
@@ -203,9 +204,9 @@ public:
     // host's minimum copper width (flag) or keeps them.
     static void setPlanesDropNarrowNecks(board::RouterBoard& board, bool flag);
     // After the passes and the optimiser: the planes as the host pours them,
-    // necks narrower than its minimum copper width dropped (they stay so);
-    // the plane pins that leaves apart are routed in passes over the plane
-    // nets. The passes run.
+    // necks narrower than its minimum copper width dropped (they stay so, as
+    // run() leaves them); the plane pins still apart are routed in passes
+    // over the plane nets. The passes run.
     static int closePlanes(RoutingHost& host, JobSettings& settings);
 
     // 100 s in pass 1, doubling per pass, at most 2^31 - 1 ms.

@@ -211,6 +211,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
         passes.run();
         figures.passes = passes.passesRun();
     }
+    figures.unroutedAfterPasses = incompleteConnections(board);
     const double routed = clock();
     figures.routeSeconds = routed - start;
     if (job.optimize && job.optimizerPasses >= 0 && !mainHost.isStopRequested()) {
@@ -269,6 +270,7 @@ bool BoardRoute::run(const std::string& inPath, const std::string& outPath, cons
         .field("trace_length", figures.traceLength, 3)
         .field("clearance_violations", figures.clearanceViolations)
         .field("passes", figures.passes)
+        .field("unrouted_after_passes", figures.unroutedAfterPasses)
         .field("route_seconds", figures.routeSeconds, 3)
         .field("optimize_seconds", figures.optimizeSeconds, 3)
         .field("timed_out", figures.timedOut)

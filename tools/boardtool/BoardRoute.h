@@ -50,6 +50,9 @@ public:
     struct Figures {
         int connections = 0;
         int unrouted = 0;
+        // Open once the routing passes ended, as they count them (before the
+        // optimiser and the closing plane passes).
+        int unroutedAfterPasses = 0;
         int vias = 0;
         double traceLength = 0.0;
         int clearanceViolations = 0;

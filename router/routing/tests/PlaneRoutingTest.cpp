@@ -110,10 +110,10 @@ TEST_P(PlaneRouting, PadsOnThePlaneLayerOnlyAreJoinedRoundTheCut) {
 }
 
 // A fence of pins without net round the right pin leaves necks of the pour
-// between them narrower than the host's minimum copper width: the passes,
-// which let every neck join, leave it alone, the closing plane passes route
-// it.
-TEST_P(PlaneRouting, PinBehindNarrowNecksIsRoutedInTheClosingPasses) {
+// between them narrower than the host's minimum copper width: the passes
+// count the pin apart as the host pours the plane and route it, so nothing
+// is left for the closing plane passes.
+TEST_P(PlaneRouting, PinBehindNarrowNecksIsRoutedByThePasses) {
     PlaneFixture f(GetParam().rule, false);
     const int pitch = 1900;
     for (int k = -2; k <= 2; ++k) {
@@ -124,14 +124,16 @@ TEST_P(PlaneRouting, PinBehindNarrowNecksIsRoutedInTheClosingPasses) {
         f.jb.b.pin({20000 + k * pitch, -2 * pitch}, 500, {}, 0, 1);
         f.jb.b.pin({20000 + k * pitch, 2 * pitch}, 500, {}, 0, 1);
     }
+    ASSERT_EQ(f.plane->pieceCount(), 1);
     f.run();
-    EXPECT_TRUE(f.jb.b->allTraces().empty());
-    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
-    EXPECT_GT(RoutingPassJob::closePlanes(*f.jb.host, f.jb.settings), 0);
+    const auto dump = ::testing::PrintToString(JobBoard::dump(f.jb.b.board()));
     EXPECT_TRUE(f.plane->dropsNarrowNecks());
-    EXPECT_EQ(f.plane->pieceCount(), 2);
-    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
-    EXPECT_EQ(clearanceBreaches(f.jb.b.board()), 0);
+    EXPECT_EQ(f.plane->pieceCount(), 2) << dump;
+    EXPECT_FALSE(f.jb.b->allTraces().empty()) << dump;
+    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0) << dump;
+    EXPECT_EQ(RoutingPassJob::closePlanes(*f.jb.host, f.jb.settings), 0);
+    EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0) << dump;
+    EXPECT_EQ(clearanceBreaches(f.jb.b.board()), 0) << dump;
 }
 
 // Net 2's shortest way crosses net 1's plane on the bottom layer from edge
