@@ -68,22 +68,14 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     // The board refused the path: mostly a trace the search meant to push
     // aside that the push could not move (a pin beside it, where the traced
-    // piece differs from the one the search asked about). First searched
-    // once more without pushing what that path pushed; if the board refuses
-    // again, by a search that pushes no trace at all, which goes round such
-    // traces or rips them up. Not after a stop: a push cut short by it fails
-    // the insertion too.
+    // piece differs from the one the search asked about). Searched once more
+    // without pushing what that path pushed, so that it rips those up or goes
+    // round. Not after a stop: a push cut short by it fails the insertion too.
     if (outcome == ConnectionOutcome::INSERT_FAILED && !isStopped() && pushQueries().closePathShoves()) {
         rippedItems = rippedBefore;
         outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     }
     pushQueries().reopenShoves();
-    if (outcome == ConnectionOutcome::INSERT_FAILED && parameters.tracePushDepth() > 0 && !isStopped()) {
-        rippedItems = rippedBefore;
-        RouteParameters withoutPush = parameters;
-        withoutPush.setTracePushDepth(0);
-        outcome = routeWithCells(startItems, destinationItems, withoutPush, rippedItems);
-    }
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
 }

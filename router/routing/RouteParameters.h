@@ -118,8 +118,6 @@ public:
     void setFanoutMode(bool on) { fanoutMode_ = on; }
     void setNoFanout(bool on) { noFanout_ = on; }
     void setViasAllowed(bool allowed) { viasAllowed_ = allowed; }
-    // 0: the search and the insertion push no trace aside.
-    void setTracePushDepth(int depth) { tracePushDepth_ = depth; }
 
 private:
     void initDefaults(const board::BoardContainer& board, const RouteSettings& settings,

@@ -576,9 +576,7 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
         SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(wholeSeconds));
         const Run run = route(limit);
         EXPECT_TRUE(run.figures.timedOut);
-        // A refused path searched again without pushing moves where the
-        // limit falls: at 40% it then lands where 52 readings follow it.
-        EXPECT_LE(run.readingsAfterLimit, 60);
+        EXPECT_LE(run.readingsAfterLimit, 50);
         EXPECT_TRUE(run.consistent);
         EXPECT_EQ(run.openInFile, run.figures.unrouted);
         EXPECT_EQ(run.figures.clearanceViolations, whole.figures.clearanceViolations);
