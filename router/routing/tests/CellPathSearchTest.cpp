@@ -518,6 +518,45 @@ TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereNothingFixedStandsBesid
     }
 }
 
+TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereATraceGetsRoundTheCorner) {
+    // The LED matrix of a 90-degree board: pads 4000 across, 3000 apart,
+    // clearance 1501, traces 1500 wide. The destination pin of net 1 at the
+    // origin has a pad of net 2 above it and one of net 3 to its right;
+    // keepouts close its other sides. Only the room beyond its upper right
+    // corner is wide enough for the trace, and it meets the pin's box at the
+    // corner only. The point keeps the clearance to both pads, but a trace
+    // from it to the pad runs along the box's top or right side, 2250 from
+    // the pad beyond where it needs 2251; 300 more between the pads leave it
+    // room.
+    struct Case {
+        std::string name;
+        int gap;
+        bool hit;
+    };
+    const std::vector<Case> cases{
+        {"pads 3000 apart", 3000, false},
+        {"pads 3300 apart", 3300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(1501).nets(4).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(750);
+        b.keepout(AxisBox(-90000, -90000, -3600, 90000), 0);
+        b.keepout(AxisBox(-3600, -90000, 90000, -3600), 0);
+        b.pin({0, 4000 + c.gap}, 2000, {2});
+        b.pin({4000 + c.gap, 0}, 2000, {3});
+        const board::ItemSet start = {b.pin({30000, 30000}, 2000, {1})};
+        const board::ItemSet destination = {b.pin({0, 0}, 2000, {1})};
+        SearchTestHost host(b.board(), 1, 1);
+        RouteSettings settings = RouteSettings::forBoard(b.board());
+        const RouteParameters p(b.board(), 1, settings);
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
+        ASSERT_TRUE(search);
+        const std::optional<SearchHit> hit = search->run();
+        EXPECT_EQ(hit.has_value(), c.hit);
+    }
+}
+
 TEST(CellPathSearchTest, EntryLineOnSection) {
     struct Case {
         const char* name;
