@@ -214,6 +214,21 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
                                                            cell.layer(), static_cast<const ObstacleCell&>(cell).item()))
                 continue;
         } else {
+            // A ripped room as wide as the trace holds it along the ripped
+            // item, but not over what stays of the board there: from one
+            // ripped room into the next the way may cross the pin both
+            // traces leave (their rooms overlap over it) or a pin whose box
+            // the room reaches into, and the board refuses it there.
+            const RouteCell* beyond = cellPortal.otherCell(cell);
+            if (cell.isObstacle() && beyond && beyond->isObstacle() &&
+                static_cast<const ObstacleCell&>(cell).coversFixedItem()) {
+                const geometry::IntegerPoint a = e.entryLine.midpoint().round(), b = section.midpoint().round();
+                if (!(a == b)) {
+                    const std::vector<geometry::ConvexPolygonShapePtr> way =
+                        geometry::LineChain(a, b).offsetShapes(parameters_->traceHalfWidth(cell.layer()) - 1);
+                    if (!way.empty() && way.front() && !clearOfFixedItems(*way.front(), cell.layer())) continue;
+                }
+            }
             entryLine = section;
             if (edge && lines.size() == 1 && cellPortal.cellA().isMaximal() && cellPortal.cellB().isMaximal()) {
                 // The passage must leave room in the cell being left too.

@@ -380,6 +380,26 @@ TEST_P(CellPathSearchOnBoards, RipsUpNoTraceWhoseRoomIsTooNarrowForTheNewOne) {
     EXPECT_TRUE(round) << describe(steps);
 }
 
+TEST_P(CellPathSearchOnBoards, PassesNoFixedPinThatRippedRoomsCover) {
+    // A corridor on layer 0 closed by a pin of net 2 that fills it, as a
+    // supply pin with traces leaving it both ways: the rooms of the two
+    // traces overlap over the pin. Ripping both up frees no way past the
+    // pin, which stays; a search that rips them and passes from the one
+    // room into the other over the pin finds a path the board refuses.
+    Fixture f(GetParam());
+    f.b.keepout(AxisBox(-100000, 1700, 100000, 100000), 0);
+    f.b.keepout(AxisBox(-100000, -100000, 100000, -1700), 0);
+    f.b.pin({0, 0}, 1500, {2});
+    f.b.trace({{0, 0}, {-10000, 0}}, 0, 200, {2});
+    f.b.trace({{0, 0}, {10000, 0}}, 0, 200, {2});
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    p.setRipupAllowed(true);
+    p.setRipupCost(1);
+    const std::optional<SearchHit> hit = searchOnce(host, f, p);
+    EXPECT_FALSE(hit) << (hit ? describe(backtrack(*hit)) : "");
+}
+
 // The board's answers, except that nothing can be pushed aside.
 class NothingPushes final : public PushQueries {
 public:
