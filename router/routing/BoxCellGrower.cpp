@@ -157,6 +157,7 @@ std::optional<BoxCellGrower> BoxCellGrower::buildCell(RouteCell& cell, CellHost&
             continue;
         }
         if (d == 2 && record->fromObstacle_) {
+            if (item) static_cast<ObstacleCell&>(*newCell).noteOverlap(*item);
             if (item && item->isPushable()) {
                 if (ObstacleCell* other = ItemRouteData::of(*item).obstacleCell(host, hit.shapeIndex))
                     static_cast<ObstacleCell&>(*newCell).linkTo(*other, arena);

@@ -150,8 +150,12 @@ private:
                               const board::BoardItem& ripped);
     // A door that is a single point (a room meeting the item's shape at a
     // corner) leads the trace through that point: of use only when nothing
-    // that stays where it is lies within the trace's clearance of it.
+    // that stays where it is lies within the trace's clearance of it, and
+    // under the 90-degree rule, of a trace from there to a pin's or via's
+    // pad round one side or the other of the corner.
     bool pointDoorUsable(const ItemPortal& door, int layer);
+    // Nothing fixed of another net lies within the clearance of the trace shape.
+    bool clearOfFixedItems(const geometry::Shape& trace, int layer);
     // The board's items within the trace's clearance of the shape on the
     // layer (the search scratch's hit list, valid until the next query).
     const std::vector<geometry::TreeSearchHit>& itemsWithinClearance(const geometry::Shape& shape, int layer);

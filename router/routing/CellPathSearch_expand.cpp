@@ -12,6 +12,7 @@
 #include "router/routing/ViaSite.h"
 #include "router/routing/ViaSiteTileGrid.h"
 #include "router/board/ComponentPin.h"
+#include "router/board/DrilledItem.h"
 #include "router/board/PathTrace.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/RouterBoard.h"
@@ -213,6 +214,21 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
                                                            cell.layer(), static_cast<const ObstacleCell&>(cell).item()))
                 continue;
         } else {
+            // A ripped room as wide as the trace holds it along the ripped
+            // item, but not over what stays of the board there: from one
+            // ripped room into the next the way may cross the pin both
+            // traces leave (their rooms overlap over it) or a pin whose box
+            // the room reaches into, and the board refuses it there.
+            const RouteCell* beyond = cellPortal.otherCell(cell);
+            if (cell.isObstacle() && beyond && beyond->isObstacle() &&
+                static_cast<const ObstacleCell&>(cell).coversFixedItem()) {
+                const geometry::IntegerPoint a = e.entryLine.midpoint().round(), b = section.midpoint().round();
+                if (!(a == b)) {
+                    const std::vector<geometry::ConvexPolygonShapePtr> way =
+                        geometry::LineChain(a, b).offsetShapes(parameters_->traceHalfWidth(cell.layer()) - 1);
+                    if (!way.empty() && way.front() && !clearOfFixedItems(*way.front(), cell.layer())) continue;
+                }
+            }
             entryLine = section;
             if (edge && lines.size() == 1 && cellPortal.cellA().isMaximal() && cellPortal.cellB().isMaximal()) {
                 // The passage must leave room in the cell being left too.
@@ -265,7 +281,30 @@ bool CellPathSearch::pointDoorUsable(const ItemPortal& door, int layer) {
     // A unit less: an obstacle just at the clearance stays out of the way.
     const int radius = parameters_->traceHalfWidth(layer) - 1;
     if (radius <= 0) return true;
-    const geometry::Circle trace(shape->centreOfGravity().round(), radius);
+    const geometry::IntegerPoint q = shape->centreOfGravity().round();
+    if (!clearOfFixedItems(geometry::Circle(q, radius), layer)) return false;
+    if (board().rules().angleRule() != board::AngleRule::ORTHOGONAL_90 || !door.item().isDrilledItem()) return true;
+    // Under the 90-degree rule the trace goes on from the corner to the pad
+    // along the room's border, one way or the other round the corner:
+    // between the pads of a close row both ways pass the pads beside at
+    // less than the clearance.
+    const geometry::ConvexPolygonShapePtr pad =
+        geometry::asConvexPolygon(static_cast<const board::DrilledItem&>(door.item()).shapeOnBoardLayer(layer));
+    if (!pad || pad->isEmpty()) return true;
+    const std::optional<geometry::RealPoint> nearest = pad->nearestPoint(geometry::RealPoint(q));
+    if (!nearest) return true;
+    const geometry::IntegerPoint r = nearest->round();
+    const auto legClear = [&](geometry::IntegerPoint a, geometry::IntegerPoint b) {
+        if (a == b) return true;
+        const std::vector<geometry::ConvexPolygonShapePtr> shapes = geometry::LineChain(a, b).offsetShapes(radius);
+        return shapes.empty() || !shapes.front() || clearOfFixedItems(*shapes.front(), layer);
+    };
+    for (const geometry::IntegerPoint corner : {geometry::IntegerPoint(r.x, q.y), geometry::IntegerPoint(q.x, r.y)})
+        if (legClear(q, corner) && legClear(corner, r)) return true;
+    return false;
+}
+
+bool CellPathSearch::clearOfFixedItems(const geometry::Shape& trace, int layer) {
     const int net = parameters_->net();
     for (const geometry::TreeSearchHit& hit : itemsWithinClearance(trace, layer)) {
         const auto* item = dynamic_cast<const board::BoardItem*>(hit.object);

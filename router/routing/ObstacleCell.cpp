@@ -26,6 +26,10 @@ bool ObstacleCell::linkTo(ObstacleCell& other, CellArena& arena) {
     return true;
 }
 
+void ObstacleCell::noteOverlap(const board::BoardItem& other) {
+    if (!other.isPushable()) coversFixedItem_ = true;
+}
+
 void ObstacleCell::draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const {
     fillRouteShape(graphics, context, shape(), layer(), context.getKeepoutColours(), intensity);
 }

@@ -25,6 +25,13 @@ public:
     int shapeIndex() const { return shapeIndex_; }
     bool portalsComplete() const { return portalsComplete_; }
     void setPortalsComplete() { portalsComplete_ = true; }
+    // The room overlaps an item that may be neither pushed nor ripped up
+    // (the pin a trace ends at, a pin whose tree box reaches under it): a
+    // way through the room may run into it. Set by the cell grower when it
+    // completes the cell.
+    bool coversFixedItem() const { return coversFixedItem_; }
+    // The cell grower found the room overlapping `other` in an area.
+    void noteOverlap(const board::BoardItem& other);
 
     // While this cell's portals are not complete: joins the two cells by an
     // overlap portal when both items may be ripped up, share a net, and are
@@ -38,6 +45,7 @@ private:
     board::BoardItemPtr item_;
     int shapeIndex_;
     bool portalsComplete_ = false;
+    bool coversFixedItem_ = false;
 };
 
 } // namespace marrowick::routing

@@ -182,6 +182,7 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
         const int d = piece.dimension();
         if (d < 0) continue;
         if (d == 2 && newCell->isObstacle()) {
+            if (item) static_cast<ObstacleCell&>(*newCell).noteOverlap(*item);
             if (item && item->isPushable()) {
                 if (ObstacleCell* other = ItemRouteData::of(*item).obstacleCell(host, hit.shapeIndex))
                     static_cast<ObstacleCell&>(*newCell).linkTo(*other, arena);

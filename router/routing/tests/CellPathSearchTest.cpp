@@ -380,6 +380,26 @@ TEST_P(CellPathSearchOnBoards, RipsUpNoTraceWhoseRoomIsTooNarrowForTheNewOne) {
     EXPECT_TRUE(round) << describe(steps);
 }
 
+TEST_P(CellPathSearchOnBoards, PassesNoFixedPinThatRippedRoomsCover) {
+    // A corridor on layer 0 closed by a pin of net 2 that fills it, as a
+    // supply pin with traces leaving it both ways: the rooms of the two
+    // traces overlap over the pin. Ripping both up frees no way past the
+    // pin, which stays; a search that rips them and passes from the one
+    // room into the other over the pin finds a path the board refuses.
+    Fixture f(GetParam());
+    f.b.keepout(AxisBox(-100000, 1700, 100000, 100000), 0);
+    f.b.keepout(AxisBox(-100000, -100000, 100000, -1700), 0);
+    f.b.pin({0, 0}, 1500, {2});
+    f.b.trace({{0, 0}, {-10000, 0}}, 0, 200, {2});
+    f.b.trace({{0, 0}, {10000, 0}}, 0, 200, {2});
+    SearchTestHost host(f.b.board(), 1, 1);
+    RouteParameters p = f.parameters();
+    p.setRipupAllowed(true);
+    p.setRipupCost(1);
+    const std::optional<SearchHit> hit = searchOnce(host, f, p);
+    EXPECT_FALSE(hit) << (hit ? describe(backtrack(*hit)) : "");
+}
+
 // The board's answers, except that nothing can be pushed aside.
 class NothingPushes final : public PushQueries {
 public:
@@ -508,6 +528,45 @@ TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereNothingFixedStandsBesid
         b.keepout(AxisBox(19500, -90000, 20500, -700), 0);
         const board::ItemSet start = {b.pin({-20000, 20000}, 500, {1})};
         const board::ItemSet destination = {b.pin({20000, 0}, 500, {1})};
+        SearchTestHost host(b.board(), 1, 1);
+        RouteSettings settings = RouteSettings::forBoard(b.board());
+        const RouteParameters p(b.board(), 1, settings);
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
+        ASSERT_TRUE(search);
+        const std::optional<SearchHit> hit = search->run();
+        EXPECT_EQ(hit.has_value(), c.hit);
+    }
+}
+
+TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereATraceGetsRoundTheCorner) {
+    // The LED matrix of a 90-degree board: pads 4000 across, 3000 apart,
+    // clearance 1501, traces 1500 wide. The destination pin of net 1 at the
+    // origin has a pad of net 2 above it and one of net 3 to its right;
+    // keepouts close its other sides. Only the room beyond its upper right
+    // corner is wide enough for the trace, and it meets the pin's box at the
+    // corner only. The point keeps the clearance to both pads, but a trace
+    // from it to the pad runs along the box's top or right side, 2250 from
+    // the pad beyond where it needs 2251; 300 more between the pads leave it
+    // room.
+    struct Case {
+        std::string name;
+        int gap;
+        bool hit;
+    };
+    const std::vector<Case> cases{
+        {"pads 3000 apart", 3000, false},
+        {"pads 3300 apart", 3300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(1501).nets(4).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(750);
+        b.keepout(AxisBox(-90000, -90000, -3600, 90000), 0);
+        b.keepout(AxisBox(-3600, -90000, 90000, -3600), 0);
+        b.pin({0, 4000 + c.gap}, 2000, {2});
+        b.pin({4000 + c.gap, 0}, 2000, {3});
+        const board::ItemSet start = {b.pin({30000, 30000}, 2000, {1})};
+        const board::ItemSet destination = {b.pin({0, 0}, 2000, {1})};
         SearchTestHost host(b.board(), 1, 1);
         RouteSettings settings = RouteSettings::forBoard(b.board());
         const RouteParameters p(b.board(), 1, settings);
