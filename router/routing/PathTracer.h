@@ -244,6 +244,25 @@ private:
         std::optional<std::array<geometry::RealPoint, 2>> ends;
     };
     mutable std::vector<CachedEnds> endsCache_;
+
+    // ---- rooms of ripped traces
+    // The ripped trace whose room step k's cell is, when that room is too
+    // narrow for the funnel to bend in; else null.
+    const board::BoardItem* narrowRoom(int k) const;
+    // Steps k and next cross into neighbouring shapes of one such room.
+    bool sameRoomAlong(int k, int next) const;
+    // For a bend at portal k (the call's first portal being i), which
+    // enters, crosses or leaves such a room: the corners through it, in on
+    // the centre line, its corners, out on it; the part goes on beyond the
+    // room. Empty when portal k has no such room on either side.
+    std::vector<geometry::RealPoint> centreLineRun(int i, int k);
+    // The point of the stretch of the segment from a to b beside the
+    // passage of step k (its section, or its middle) nearest to near.
+    geometry::RealPoint passageAlong(int k, const geometry::RealPoint& a, const geometry::RealPoint& b,
+                                     const geometry::RealPoint& near) const;
+    mutable std::vector<const board::BoardItem*> rooms_;
+    // The look back for passed portal ends starts here (after a room).
+    int roomExit_ = 0;
 };
 
 } // namespace marrowick::routing

@@ -2,7 +2,10 @@
 
 #include "router/routing/CellPortal.h"
 #include "router/routing/FreeAngleFunnel.h"
+#include "router/routing/ObstacleCell.h"
 #include "router/routing/RouteCell.h"
+#include "router/board/ItemSearchTree.h"
+#include "router/board/PathTrace.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Point.h"
@@ -96,6 +99,103 @@ std::optional<RealPoint> FreeAnglePathTracer::passageMiddle(int k, int& next) co
     return shape->centreOfGravity();
 }
 
+const board::BoardItem* FreeAnglePathTracer::narrowRoom(int k) const {
+    if (rooms_.size() != steps_.size()) {
+        rooms_.assign(steps_.size(), nullptr);
+        // Only a trace the path rips up leaves its centre line free; one it
+        // passes to push aside does not.
+        std::vector<const board::BoardItem*> ripped;
+        for (const BacktrackStep& step : steps_) {
+            if (step.cell == nullptr || !step.cell->isObstacle()) continue;
+            if (step.portal->sectionState(step.section).ripped)
+                ripped.push_back(&static_cast<const ObstacleCell*>(step.cell)->item());
+        }
+        for (std::size_t n = 0; n < steps_.size(); ++n) {
+            const RouteCell* cell = steps_[n].cell;
+            if (cell == nullptr || !cell->isObstacle()) continue;
+            const board::BoardItem& item = static_cast<const ObstacleCell*>(cell)->item();
+            if (!item.isTrace() || std::find(ripped.begin(), ripped.end(), &item) == ripped.end()) continue;
+            const auto* trace = dynamic_cast<const board::PathTrace*>(&item);
+            if (trace == nullptr) continue;
+            const int room = trace->getHalfWidth() +
+                             (tree_ != nullptr ? tree_->clearanceCompensation(trace->getClearanceClass(),
+                                                                                trace->getLayer())
+                                               : 0);
+            // Room for the trace on the centre line only: no two clearance
+            // circles a unit apart fit across it, so the funnel finds no
+            // bend there.
+            if (2.0 * room < 2.0 * (parameters_->compensatedHalfWidth(cell->layer()) + 2.0) + 1.0) rooms_[n] = trace;
+        }
+    }
+    if (k < 0 || k >= static_cast<int>(rooms_.size())) return nullptr;
+    return rooms_[static_cast<std::size_t>(k)];
+}
+
+bool FreeAnglePathTracer::sameRoomAlong(int k, int next) const {
+    const board::BoardItem* trace = narrowRoom(k);
+    if (trace == nullptr || narrowRoom(next) != trace) return false;
+    const int a = static_cast<const ObstacleCell*>(steps_[static_cast<std::size_t>(k)].cell)->shapeIndex();
+    const int b = static_cast<const ObstacleCell*>(steps_[static_cast<std::size_t>(next)].cell)->shapeIndex();
+    return a - b == 1 || b - a == 1;
+}
+
+RealPoint FreeAnglePathTracer::passageAlong(int k, const RealPoint& a, const RealPoint& b,
+                                            const RealPoint& near) const {
+    const RealLine segment(a, b);
+    const BacktrackStep& step = steps_[static_cast<std::size_t>(k)];
+    std::optional<RealLine> passage;
+    if (step.portal->isCellPortal()) {
+        const std::vector<RealLine> lines = static_cast<CellPortal&>(*step.portal).sectionLines(compensatedHalfWidth());
+        if (step.section >= 0 && step.section < static_cast<int>(lines.size()))
+            passage = lines[static_cast<std::size_t>(step.section)];
+    }
+    if (!passage) {
+        int unused = 0;
+        const OptPoint middle = passageMiddle(k, unused);
+        return segment.nearestPoint(middle.value_or(near));
+    }
+    return RealLine(segment.nearestPoint(passage->a), segment.nearestPoint(passage->b)).nearestPoint(near);
+}
+
+std::vector<RealPoint> FreeAnglePathTracer::centreLineRun(int i, int k) {
+    // The steps whose cells are the room, first to last: portal k enters
+    // one of them or leaves the last.
+    int last = narrowRoom(k) != nullptr ? k : k - 1;
+    if (last < partFirst_ || narrowRoom(last) == nullptr) return {};
+    int first = last;
+    while (first - 1 >= std::max(partFirst_, i - 1) && sameRoomAlong(first - 1, first)) --first;
+    while (last + 1 < partEnd_ && sameRoomAlong(last, last + 1)) ++last;
+    // Leaving the room the trace is in already: the funnel's bend is
+    // beyond it.
+    if (last < i) return {};
+    const auto& firstCell = static_cast<const ObstacleCell&>(*steps_[static_cast<std::size_t>(first)].cell);
+    const geometry::LineChain& line = *static_cast<const board::PathTrace&>(firstCell.item()).getPolyline();
+    const auto shapeOf = [this](int n) {
+        return static_cast<const ObstacleCell*>(steps_[static_cast<std::size_t>(n)].cell)->shapeIndex();
+    };
+    const auto segment = [&line](int shape) { return RealLine(line.floatCorner(shape), line.floatCorner(shape + 1)); };
+    std::vector<RealPoint> corners;
+    // In where the search crossed into the room, as straight from the
+    // current point as the passage allows (from where the trace is, when it
+    // is in the room already); out where the search left it, as soon as
+    // the passage allows.
+    const RealLine entry = segment(shapeOf(first));
+    corners.push_back(first >= i ? passageAlong(first, entry.a, entry.b, currentPoint_)
+                                 : entry.nearestPoint(currentPoint_));
+    for (int n = first + 1; n <= last; ++n)
+        corners.push_back(line.floatCorner(std::max(shapeOf(n - 1), shapeOf(n))));
+    const int exit = last + 1;
+    const RealLine leaving = segment(shapeOf(last));
+    if (exit < partEnd_) {
+        corners.push_back(passageAlong(exit, leaving.a, leaving.b, corners.back()));
+    } else if (partTarget_ && !partTarget_->isEmpty()) {
+        corners.push_back(leaving.nearestPoint(partTarget_->centreOfGravity()));
+    }
+    roomExit_ = exit;
+    partStart_ = exit;
+    return corners;
+}
+
 std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
     const int i = partStart_;
     const Funnel f{currentPoint_, previousPoint_, compensatedHalfWidth() + 2.0, verbose()};
@@ -130,6 +230,8 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
     }
 
     int leftIdx = i, rightIdx = i;
+    // The portal round whose end the corner bends, if any.
+    int bendIdx = -1;
     OptPoint corner;
     int next = i;
     // The tangent points of the current ends (a plain pair: the compiler
@@ -147,10 +249,12 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
             if (R->distance(cur) >= L->distance(cur)) {
                 corner = f.bend(*L, *R, true);
                 next = leftIdx;
+                bendIdx = leftIdx;
                 if (!corner) corner = passageMiddle(leftIdx, next);
             } else {
                 corner = f.bend(*R, *L, false);
                 next = rightIdx;
+                bendIdx = rightIdx;
                 if (!corner) corner = passageMiddle(rightIdx, next);
             }
             break;
@@ -179,12 +283,14 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
             if (newL && lies(*newL, LineSide::RIGHT, cur, *R)) {
                 corner = f.bend(*R, *newL, false);
                 next = rightIdx + 1;
+                bendIdx = rightIdx;
                 if (!corner) corner = passageMiddle(rightIdx, next);
                 break;
             }
             if (newR && lies(*newR, LineSide::LEFT, cur, *L)) {
                 corner = f.bend(*L, *newR, true);
                 next = leftIdx + 1;
+                bendIdx = leftIdx;
                 if (!corner) corner = passageMiddle(leftIdx, next);
                 break;
             }
@@ -225,15 +331,18 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
             const RealPoint c = partTarget_->floatCorner(partTarget_->cwTangentCornerIndex(cp));
             corner = f.pass(cur, c, *L, true);
             next = leftIdx + 1;
+            bendIdx = leftIdx;
         } else if (partTarget_ && !partTarget_->isEmpty() && hasTR && lies(t, LineSide::RIGHT, cur, tR)) {
             const geometry::Point cp(cur.round());
             const RealPoint c = partTarget_->floatCorner(partTarget_->ccwTangentCornerIndex(cp));
             corner = f.pass(cur, c, *R, false);
             next = rightIdx + 1;
+            bendIdx = rightIdx;
         }
         if (!corner) {
             corner = t;
             next = partEnd_;
+            bendIdx = -1;
         }
     }
 
@@ -242,7 +351,8 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
         OptPoint chosen;
         int chosenIdx = i;
         const RealLine leg(cur, *corner);
-        for (int k = std::max(partFirst_ + 1, i - 5); k < next; ++k) {
+        // Not the portals inside a room passed along its centre line.
+        for (int k = std::max({partFirst_ + 1, i - 5, roomExit_}); k < next; ++k) {
             const auto e = portalEnds(k);
             if (!e) continue;
             for (int side = 0; side < 2; ++side) {
@@ -260,9 +370,16 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
         if (chosen) {
             corner = chosen;
             next = std::max(i, chosenIdx);
+            bendIdx = chosenIdx;
         }
     }
 
+    // A bend in the room of a trace ripped up on the way, too narrow for the
+    // clearance circles: along its centre line, bending where it bent.
+    if (bendIdx >= 0) {
+        std::vector<RealPoint> run = centreLineRun(i, bendIdx);
+        if (!run.empty()) return run;
+    }
     partStart_ = next;
     if (!corner) return {};
     return {*corner};
