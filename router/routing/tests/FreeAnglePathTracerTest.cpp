@@ -6,6 +6,7 @@
 #include "router/routing/PathTracer.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RouteSettings.h"
+#include "router/routing/tests/PathFixture.h"
 #include "router/board/RuleBook.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/tests/BoardBuilder.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace marrowick::routing {
@@ -26,16 +26,6 @@ using board::AngleRule;
 using geometry::AxisBox;
 using geometry::IntegerPoint;
 using geometry::RealPoint;
-
-std::string roomCornersText(const std::vector<PathSegment>& segments) {
-    std::ostringstream out;
-    for (const PathSegment& s : segments) {
-        out << "layer " << s.layer << ':';
-        for (IntegerPoint p : s.corners) out << " (" << p.x << ',' << p.y << ')';
-        out << '\n';
-    }
-    return out.str();
-}
 
 // The line through a and b, directed so that `inside` lies inside a shape
 // it borders.
@@ -154,7 +144,7 @@ TEST(FreeAnglePathTracer, RippedRoomOfTheSameWidthIsFollowedAlongItsCentreLine) 
     const std::vector<IntegerPoint>& corners = tracer->segments()[0].corners;
     // It bends where the old trace bent.
     EXPECT_NE(std::find(corners.begin(), corners.end(), centre[1]), corners.end())
-        << roomCornersText(tracer->segments());
+        << testing::describe(tracer->segments());
     // The new trace's copper stays in the cells: the room, where the old
     // trace lay, and the door cells (two units for the rounding).
     const std::vector<const geometry::ConvexPolygonShape*> cells{a.shape().get(), n0.shape().get(),
@@ -171,7 +161,7 @@ TEST(FreeAnglePathTracer, RippedRoomOfTheSameWidthIsFollowedAlongItsCentreLine) 
                     return cell->contains(geometry::Point(edge.round()));
                 });
                 ASSERT_TRUE(covered) << "leg " << i << " at " << q.toString() << '\n'
-                                     << roomCornersText(tracer->segments());
+                                     << testing::describe(tracer->segments());
             }
         }
     }

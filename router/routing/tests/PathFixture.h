@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace marrowick::routing::testing {
@@ -76,6 +78,17 @@ struct TracedPath {
     std::unique_ptr<PathTracer> tracer;
     board::ItemSet ripped;
 };
+
+// The corners of traced segments, for failure messages.
+inline std::string describe(const std::vector<PathSegment>& segments) {
+    std::ostringstream out;
+    for (const PathSegment& s : segments) {
+        out << "layer " << s.layer << ':';
+        for (geometry::IntegerPoint p : s.corners) out << " (" << p.x << ',' << p.y << ')';
+        out << '\n';
+    }
+    return out.str();
+}
 
 inline TracedPath searchAndTrace(SearchTestHost& host, const PathFixture& f, const RouteParameters& p,
                                  const board::ItemSet& destination) {

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace marrowick::routing {
@@ -31,18 +30,9 @@ using board::AngleRule;
 using geometry::AxisBox;
 using geometry::IntegerPoint;
 using geometry::RealPoint;
+using testing::describe;
 using testing::PathFixture;
 using testing::SearchTestHost;
-
-std::string describe(const std::vector<PathSegment>& segments) {
-    std::ostringstream out;
-    for (const PathSegment& s : segments) {
-        out << "layer " << s.layer << ':';
-        for (IntegerPoint p : s.corners) out << " (" << p.x << ',' << p.y << ')';
-        out << '\n';
-    }
-    return out.str();
-}
 
 // Every leg obeys the angle rule, and consecutive corners differ.
 void expectLegsFollowTheRule(const std::vector<PathSegment>& segments, AngleRule rule) {
