@@ -156,6 +156,8 @@ private:
     bool pointDoorUsable(const ItemPortal& door, int layer);
     // Nothing fixed of another net lies within the clearance of the trace shape.
     bool clearOfFixedItems(const geometry::Shape& trace, int layer);
+    // The straight leg a to b at the trace width keeps clear of fixed items of other nets.
+    bool legClearOfFixedItems(geometry::IntegerPoint a, geometry::IntegerPoint b, int layer);
     // The board's items within the trace's clearance of the shape on the
     // layer (the search scratch's hit list, valid until the next query).
     const std::vector<geometry::TreeSearchHit>& itemsWithinClearance(const geometry::Shape& shape, int layer);

@@ -223,11 +223,7 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
             if (cell.isObstacle() && beyond && beyond->isObstacle() &&
                 static_cast<const ObstacleCell&>(cell).coversFixedItem()) {
                 const geometry::IntegerPoint a = e.entryLine.midpoint().round(), b = section.midpoint().round();
-                if (!(a == b)) {
-                    const std::vector<geometry::ConvexPolygonShapePtr> way =
-                        geometry::LineChain(a, b).offsetShapes(parameters_->traceHalfWidth(cell.layer()) - 1);
-                    if (!way.empty() && way.front() && !clearOfFixedItems(*way.front(), cell.layer())) continue;
-                }
+                if (!legClearOfFixedItems(a, b, cell.layer())) continue;
             }
             entryLine = section;
             if (edge && lines.size() == 1 && cellPortal.cellA().isMaximal() && cellPortal.cellB().isMaximal()) {
@@ -294,14 +290,17 @@ bool CellPathSearch::pointDoorUsable(const ItemPortal& door, int layer) {
     const std::optional<geometry::RealPoint> nearest = pad->nearestPoint(geometry::RealPoint(q));
     if (!nearest) return true;
     const geometry::IntegerPoint r = nearest->round();
-    const auto legClear = [&](geometry::IntegerPoint a, geometry::IntegerPoint b) {
-        if (a == b) return true;
-        const std::vector<geometry::ConvexPolygonShapePtr> shapes = geometry::LineChain(a, b).offsetShapes(radius);
-        return shapes.empty() || !shapes.front() || clearOfFixedItems(*shapes.front(), layer);
-    };
     for (const geometry::IntegerPoint corner : {geometry::IntegerPoint(r.x, q.y), geometry::IntegerPoint(q.x, r.y)})
-        if (legClear(q, corner) && legClear(corner, r)) return true;
+        if (legClearOfFixedItems(q, corner, layer) && legClearOfFixedItems(corner, r, layer)) return true;
     return false;
+}
+
+bool CellPathSearch::legClearOfFixedItems(geometry::IntegerPoint a, geometry::IntegerPoint b, int layer) {
+    if (a == b) return true;
+    // A unit less than the trace: an obstacle just at the clearance stays out of the way.
+    const std::vector<geometry::ConvexPolygonShapePtr> shapes =
+        geometry::LineChain(a, b).offsetShapes(parameters_->traceHalfWidth(layer) - 1);
+    return shapes.empty() || !shapes.front() || clearOfFixedItems(*shapes.front(), layer);
 }
 
 bool CellPathSearch::clearOfFixedItems(const geometry::Shape& trace, int layer) {
