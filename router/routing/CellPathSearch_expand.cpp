@@ -36,6 +36,20 @@ bool verbose(const board::RouterBoard& board) {
     return board::ordinal(board.getTestLevel()) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
 }
 
+// The board takes a trace of the net straight from `from` to `to` on the
+// layer, pushing aside what the parameters let it push.
+bool traceInsertable(SearchHost& host, const RouteParameters& parameters, SearchCounters& counters,
+                     const geometry::RealPoint& from, const geometry::RealPoint& to, int layer) {
+    const geometry::IntegerPoint a = from.round(), b = to.round();
+    if (a == b) return true;
+    ++counters.treeQueries;
+    const int net = parameters.net();
+    return host.pushQueries().canInsertTrace(std::make_shared<const geometry::LineChain>(a, b),
+                                             parameters.traceHalfWidth(layer), layer, std::span<const int>(&net, 1),
+                                             parameters.clearanceClass(), parameters.tracePushDepth(),
+                                             parameters.viaPushDepth(), parameters.bendBudget());
+}
+
 } // namespace
 
 bool CellPathSearch::expandCell(const FrontierEntry& e) {
@@ -159,7 +173,6 @@ bool CellPathSearch::expandItemPortals(const FrontierEntry& e, bool portalTooNar
         if (other == nullptr || !other->isObstacle()) return false;
     }
     const int layer = next.layer();
-    const int net = parameters_->net();
     bool added = false;
     for (ItemPortal* door : next.itemPortals()) {
         if (door == e.portal) continue;
@@ -169,19 +182,7 @@ bool CellPathSearch::expandItemPortals(const FrontierEntry& e, bool portalTooNar
         const std::optional<geometry::RealPoint> nearest = shape->nearestPoint(q);
         if (!nearest) continue;
         const geometry::RealPoint r = *nearest;
-        if (!cellWideEnough) {
-            const geometry::IntegerPoint from = q.round(), to = r.round();
-            if (!(from == to)) {
-                ++scratch().counters.treeQueries;
-                const auto trace = std::make_shared<const geometry::LineChain>(from, to);
-                if (!host_->pushQueries().canInsertTrace(trace, parameters_->traceHalfWidth(layer), layer,
-                                                         std::span<const int>(&net, 1),
-                                                         parameters_->clearanceClass(),
-                                                         parameters_->tracePushDepth(), parameters_->viaPushDepth(),
-                                                         parameters_->bendBudget()))
-                    continue;
-            }
-        }
+        if (!cellWideEnough && !traceInsertable(*host_, *parameters_, scratch().counters, q, r, layer)) continue;
         if (addFrontierEntry(*door, 0, geometry::RealLine(r, r), e, 0.0, ShoveSide::NONE)) added = true;
     }
     return added;
@@ -190,6 +191,12 @@ bool CellPathSearch::expandItemPortals(const FrontierEntry& e, bool portalTooNar
 bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, double extraCost, bool cellWideEnough,
                                     ShoveSide side) {
     const RouteCell& cell = *e.nextCell;
+    const bool orthogonal = board().rules().angleRule() == board::AngleRule::ORTHOGONAL_90;
+    const geometry::AxisBox boardBox = board().getBoardBox();
+    const auto onBoard = [&boardBox](const geometry::RealPoint& p) {
+        return p.x >= boardBox.lowerLeft().x && p.x <= boardBox.upperRight().x && p.y >= boardBox.lowerLeft().y &&
+               p.y <= boardBox.upperRight().y;
+    };
     const double w = parameters_->compensatedHalfWidth(cell.layer());
     if (!portal.isCellPortal()) return false;
     auto& cellPortal = static_cast<CellPortal&>(portal);
@@ -212,6 +219,17 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
             // fails there in every pass.
             if (cell.isObstacle() && !wayClearOfFixedItems(e.entryLine.midpoint(), entryLine->midpoint(),
                                                            cell.layer(), static_cast<const ObstacleCell&>(cell).item()))
+                continue;
+            // A start door in a room narrower than the trace: under the
+            // 90-degree rule the way out runs straight along the room, at
+            // less than the clearance from its borders (along the gap
+            // between two rows of pads, say), and the board refuses it in
+            // every pass. (At 45 degrees and any angle the trace may leave
+            // such a room at once on a slant.) A section of a room grown to
+            // the coordinate limit lies off the board: nothing to ask there.
+            if (orthogonal && !cell.isObstacle() && e.portal->isItemPortal() && onBoard(entryLine->midpoint()) &&
+                !traceInsertable(*host_, *parameters_, scratch().counters, e.entryLine.midpoint(),
+                                 entryLine->midpoint(), cell.layer()))
                 continue;
         } else {
             // A ripped room as wide as the trace holds it along the ripped

@@ -577,6 +577,45 @@ TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereATraceGetsRoundTheCorne
     }
 }
 
+TEST(CellPathSearchTest, WayOutOfAStartRoomNarrowerThanTheTraceKeepsTheClearance) {
+    // Two rows of an LED matrix at 90 degrees: pads 4000 across, 8000 apart
+    // in a row, clearance 1501, traces 1500 wide. A trace of net 1 ends in
+    // the gap between the rows, with pads of other nets above and below it;
+    // the pad of net 1 to reach lies in the lower row further along. Rows
+    // 3000 apart leave a room between them too low for the trace: the way
+    // along it passes the pads above and below at less than the clearance,
+    // and the board refuses it in every pass. Rows 4600 apart leave the
+    // trace its room.
+    struct Case {
+        std::string name;
+        int gap;
+        bool hit;
+    };
+    const std::vector<Case> cases{
+        {"rows 3000 apart", 3000, false},
+        {"rows 4600 apart", 4600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(1501).nets(4).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(750);
+        const int upper = 4000 + c.gap;
+        b.keepout(AxisBox(-90000, upper + 5000, 90000, 90000), 0);
+        b.keepout(AxisBox(22000, -90000, 90000, upper + 5000), 0);
+        for (int x : {-16000, -8000, 0, 8000, 16000}) b.pin({x, upper}, 2000, {2});
+        for (int x : {-16000, -8000, 8000, 16000}) b.pin({x, 0}, 2000, {3});
+        const board::ItemSet start = {b.trace({{14000, upper / 2}, {18000, upper / 2}}, 0, 750, {1})};
+        const board::ItemSet destination = {b.pin({0, 0}, 2000, {1})};
+        SearchTestHost host(b.board(), 1, 1);
+        RouteSettings settings = RouteSettings::forBoard(b.board());
+        const RouteParameters p(b.board(), 1, settings);
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
+        ASSERT_TRUE(search);
+        const std::optional<SearchHit> hit = search->run();
+        EXPECT_EQ(hit.has_value(), c.hit);
+    }
+}
+
 TEST(CellPathSearchTest, EntryLineOnSection) {
     struct Case {
         const char* name;
