@@ -112,6 +112,19 @@ std::optional<SearchHit> searchOnce(SearchTestHost& host, const Fixture& f, cons
     return search->run();
 }
 
+// Whether a search of net 1 from `start` to `destination` on the board finds
+// a path; a search that cannot be set up fails the test.
+bool searchFindsPath(TestBoard& b, const board::ItemSet& start, const board::ItemSet& destination) {
+    SearchTestHost host(b.board(), 1, 1);
+    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
+    if (!search) {
+        ADD_FAILURE() << "the search could not be set up";
+        return false;
+    }
+    return search->run().has_value();
+}
+
 class CellPathSearchOnBoards : public ::testing::TestWithParam<AngleRule> {};
 
 TEST_P(CellPathSearchOnBoards, StraightConnection) {
@@ -528,13 +541,7 @@ TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereNothingFixedStandsBesid
         b.keepout(AxisBox(19500, -90000, 20500, -700), 0);
         const board::ItemSet start = {b.pin({-20000, 20000}, 500, {1})};
         const board::ItemSet destination = {b.pin({20000, 0}, 500, {1})};
-        SearchTestHost host(b.board(), 1, 1);
-        RouteSettings settings = RouteSettings::forBoard(b.board());
-        const RouteParameters p(b.board(), 1, settings);
-        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
-        ASSERT_TRUE(search);
-        const std::optional<SearchHit> hit = search->run();
-        EXPECT_EQ(hit.has_value(), c.hit);
+        EXPECT_EQ(searchFindsPath(b, start, destination), c.hit);
     }
 }
 
@@ -567,13 +574,7 @@ TEST(CellPathSearchTest, DoorAtACornerPointLeadsOnlyWhereATraceGetsRoundTheCorne
         b.pin({4000 + c.gap, 0}, 2000, {3});
         const board::ItemSet start = {b.pin({30000, 30000}, 2000, {1})};
         const board::ItemSet destination = {b.pin({0, 0}, 2000, {1})};
-        SearchTestHost host(b.board(), 1, 1);
-        RouteSettings settings = RouteSettings::forBoard(b.board());
-        const RouteParameters p(b.board(), 1, settings);
-        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
-        ASSERT_TRUE(search);
-        const std::optional<SearchHit> hit = search->run();
-        EXPECT_EQ(hit.has_value(), c.hit);
+        EXPECT_EQ(searchFindsPath(b, start, destination), c.hit);
     }
 }
 
@@ -606,13 +607,7 @@ TEST(CellPathSearchTest, WayOutOfAStartRoomNarrowerThanTheTraceKeepsTheClearance
         for (int x : {-16000, -8000, 8000, 16000}) b.pin({x, 0}, 2000, {3});
         const board::ItemSet start = {b.trace({{14000, upper / 2}, {18000, upper / 2}}, 0, 750, {1})};
         const board::ItemSet destination = {b.pin({0, 0}, 2000, {1})};
-        SearchTestHost host(b.board(), 1, 1);
-        RouteSettings settings = RouteSettings::forBoard(b.board());
-        const RouteParameters p(b.board(), 1, settings);
-        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
-        ASSERT_TRUE(search);
-        const std::optional<SearchHit> hit = search->run();
-        EXPECT_EQ(hit.has_value(), c.hit);
+        EXPECT_EQ(searchFindsPath(b, start, destination), c.hit);
     }
 }
 
