@@ -192,10 +192,10 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
                                     ShoveSide side) {
     const RouteCell& cell = *e.nextCell;
     const bool orthogonal = board().rules().angleRule() == board::AngleRule::ORTHOGONAL_90;
-    const geometry::AxisBox boardBox = board().getBoardBox();
-    const auto onBoard = [&boardBox](const geometry::RealPoint& p) {
-        return p.x >= boardBox.lowerLeft().x && p.x <= boardBox.upperRight().x && p.y >= boardBox.lowerLeft().y &&
-               p.y <= boardBox.upperRight().y;
+    const auto onBoard = [this](const geometry::RealPoint& p) {
+        const geometry::AxisBox& box = board().getBoardBox();
+        return p.x >= box.lowerLeft().x && p.x <= box.upperRight().x && p.y >= box.lowerLeft().y &&
+               p.y <= box.upperRight().y;
     };
     const double w = parameters_->compensatedHalfWidth(cell.layer());
     if (!portal.isCellPortal()) return false;
