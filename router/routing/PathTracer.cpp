@@ -449,9 +449,25 @@ geometry::ConvexPolygonShapePtr PathTracer::startTarget() const {
         const std::optional<geometry::IntegerPoint> end = touchingEnd(*startItem_, target, cell, currentLayer_, true);
         return geometry::ConvexPolygonShape::fromPoint(end ? *end : *centre);
     }
+    bool shrunkToFit = false;
     if (target && target->dimension() == 2) {
         geometry::ConvexPolygonShapePtr shrunk = target->enlargeConvex(-compensatedHalfWidth());
-        if (shrunk && !shrunk->isEmpty()) target = shrunk;
+        shrunkToFit = shrunk && !shrunk->isEmpty();
+        if (shrunkToFit) target = shrunk;
+    }
+    // A piece too narrow for the trace (a door along the cell's border, say)
+    // would let the end sit at its tip, beside copper of another net: the
+    // end keeps clear of the cell's other borders instead.
+    startRoom_ = nullptr;
+    if (!shrunkToFit && angleRule_ == board::AngleRule::ANY_ANGLE && target && !target->isEmpty() && itemShape &&
+        cell != nullptr) {
+        if (geometry::ConvexPolygonShapePtr room = roomBesidePiece(*target, *itemShape, *cell->shape())) {
+            geometry::ConvexPolygonShapePtr clear = target->intersection(*room);
+            if (clear && !clear->isEmpty()) {
+                target = clear;
+                startRoom_ = room;
+            }
+        }
     }
     if (const std::optional<geometry::IntegerPoint> end = touchingEnd(*startItem_, target, cell, currentLayer_, false))
         return geometry::ConvexPolygonShape::fromPoint(*end);

@@ -164,6 +164,19 @@ protected:
     bool verbose() const;
     double compensatedHalfWidth() const;
 
+    // ---- any angle: a start piece too narrow for the trace
+    // Where in the door cell the trace keeps clear of the cell's borders,
+    // all but the one `piece` (the start item's shape in the cell, a door
+    // along that border) lies along with the item across it: beyond that
+    // one the trace covers its own net's copper. Null where no border is
+    // left out or nothing is left.
+    geometry::ConvexPolygonShapePtr roomBesidePiece(const geometry::ConvexPolygonShape& piece,
+                                                    const geometry::ConvexPolygonShape& itemShape,
+                                                    const geometry::ConvexPolygonShape& cell) const;
+    // Set by startTarget where it narrowed the start piece to that room:
+    // the last leg then runs inside it.
+    mutable geometry::ConvexPolygonShapePtr startRoom_;
+
     const RouteParameters& parameters() const { return *parameters_; }
 
     // Inputs.

@@ -8,11 +8,14 @@
 #include "router/board/PathTrace.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/Line.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/RealLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 namespace marrowick::routing {
 
@@ -62,6 +65,35 @@ struct Funnel {
 bool lies(const RealPoint& p, LineSide side, const RealPoint& a, const RealPoint& b) { return p.sideOf(a, b) == side; }
 
 } // namespace
+
+geometry::ConvexPolygonShapePtr PathTracer::roomBesidePiece(const geometry::ConvexPolygonShape& piece,
+                                                            const geometry::ConvexPolygonShape& itemShape,
+                                                            const geometry::ConvexPolygonShape& cell) const {
+    // The piece's corners come from an intersection and are not integer.
+    constexpr double ON_LINE = 1.0;
+    const std::vector<RealPoint> pieceCorners = piece.floatCorners();
+    const std::vector<RealPoint> itemCorners = itemShape.floatCorners();
+    std::vector<geometry::Line> lines;
+    bool leftOut = false;
+    for (int k = 0; k < cell.borderLineCount(); ++k) {
+        const geometry::Line border = cell.borderLine(k);
+        const bool pieceAlong = std::all_of(pieceCorners.begin(), pieceCorners.end(), [&](const RealPoint& c) {
+            return std::fabs(border.signedDistance(c)) <= ON_LINE;
+        });
+        const bool itemAcross = std::any_of(itemCorners.begin(), itemCorners.end(),
+                                            [&](const RealPoint& c) { return border.signedDistance(c) > ON_LINE; });
+        if (pieceAlong && itemAcross) {
+            lines.push_back(border);
+            leftOut = true;
+        } else {
+            lines.push_back(border.translate(compensatedHalfWidth()));
+        }
+    }
+    if (!leftOut) return nullptr;
+    const geometry::ConvexPolygonShapePtr room = geometry::ConvexPolygonShape::fromBorderLines(std::move(lines));
+    if (!room || room->isEmpty()) return nullptr;
+    return room;
+}
 
 std::optional<std::array<RealPoint, 2>> FreeAnglePathTracer::portalEnds(int k) const {
     if (endsCache_.size() != steps_.size()) endsCache_.assign(steps_.size(), CachedEnds{});
@@ -210,6 +242,14 @@ std::vector<RealPoint> FreeAnglePathTracer::computeCorners() {
     if (i >= partEnd_) {
         if (i > partEnd_) return {};
         partStart_ = i + 1;
+        // Beside a start piece narrowed to the room a straight leg would run
+        // along the cell's border: into the room first, where it is nearest
+        // (from there on clear, the room being convex).
+        if (startRoom_ && !steps_[static_cast<std::size_t>(partEnd_)].portal->isViaSite() &&
+            !startRoom_->contains(geometry::Point(cur.round()))) {
+            const geometry::IntegerPoint entry = startRoom_->nearestIntegerPoint(cur.round());
+            return {RealPoint(entry), RealPoint(partTarget_->nearestIntegerPoint(entry))};
+        }
         return {targetPoint()};
     }
 

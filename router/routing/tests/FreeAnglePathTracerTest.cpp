@@ -167,5 +167,49 @@ TEST(FreeAnglePathTracer, RippedRoomOfTheSameWidthIsFollowedAlongItsCentreLine) 
     }
 }
 
+// A pad of interf_u and a trace of the power class (half width 2500,
+// clearance 2541) passing below it at exactly the clearance; the path
+// starts on that trace. The door cell beside the pad meets the trace's
+// shape only along its border, so the path's end lay on that border at the
+// piece's tip, 1750 from the pad's edge where 5039 is needed. The end must
+// keep the clearance and still lie on the trace.
+TEST(FreeAnglePathTracer, EndOnANarrowPieceOfTheStartTraceKeepsOffThePadBeside) {
+    constexpr int HALF_WIDTH = 2500;
+    constexpr int CLEARANCE = 2541;
+    board::testing::TestBoard b = board::testing::BoardBuilder()
+                                      .angleRule(AngleRule::ANY_ANGLE)
+                                      .layers(2)
+                                      .box(AxisBox(1300000, -900000, 1500000, -700000))
+                                      .clearance(CLEARANCE)
+                                      .nets(3)
+                                      .build();
+    b->rules().defaultNetClass()->setHalfWidthAllLayers(HALF_WIDTH);
+    const AxisBox pad(1421750, -807100, 1435750, -793100);
+    b.pin({1428750, -800100}, 7000, {2});
+    const int y = pad.lowerLeft().y - CLEARANCE - HALF_WIDTH;
+    const board::PathTracePtr start = b.trace({{1410000, y}, {1460000, y}}, 0, HALF_WIDTH, {1});
+    const board::ComponentPinPtr destination = b.pin({1420000, -760000}, 3000, {1});
+    testing::SearchTestHost host(b.board(), 1, 1);
+    const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+    const std::unique_ptr<CellPathSearch> search = CellPathSearch::create({start}, {destination}, host, p);
+    ASSERT_TRUE(search);
+    const std::optional<SearchHit> hit = search->run();
+    ASSERT_TRUE(hit);
+    board::ItemSet ripped;
+    const std::unique_ptr<PathTracer> tracer =
+        PathTracer::trace(&*hit, p, host.tree(), AngleRule::ANY_ANGLE, ripped, board::DiagnosticsLevel::BASIC);
+    ASSERT_TRUE(tracer);
+    ASSERT_EQ(tracer->segments().size(), 1u);
+    const std::vector<IntegerPoint>& corners = tracer->segments()[0].corners;
+    ASSERT_GE(corners.size(), 2u);
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        EXPECT_GE(testing::segmentBoxDistance(corners[i], corners[i + 1], pad), HALF_WIDTH + CLEARANCE - 2.0)
+            << "leg " << i << '\n'
+            << testing::describe(tracer->segments());
+    // The end's copper overlaps the start trace's.
+    EXPECT_LE(std::abs(corners.back().y - y), 2 * HALF_WIDTH) << testing::describe(tracer->segments());
+    EXPECT_GE(corners.back().x, 1410000 - HALF_WIDTH) << testing::describe(tracer->segments());
+}
+
 } // namespace
 } // namespace marrowick::routing
