@@ -103,6 +103,16 @@ int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
     return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
 }
 
+int RoutingPassJob::boardConnections(const board::RouterBoard& board) {
+    const board::NetTable& table = board.rules().netTable();
+    int connections = 0;
+    for (int net = 1; net <= table.count(); ++net) {
+        const board::Net* n = table.getNet(net);
+        if (n != nullptr && n->routable()) connections += std::max(static_cast<int>(n->pins().size()) - 1, 0);
+    }
+    return connections;
+}
+
 int RoutingPassJob::openCount() const { return static_cast<int>(openConnections(*board_, routeOnly_).size()); }
 
 RoutingPassJob::BoardScore RoutingPassJob::boardScore() const {
@@ -173,7 +183,7 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     // is the best one a pass left (interf_u at 45° after 4 passes: the
     // closing passes found 24 open and left 27; now 21).
     ripupTrialFromPass_ = std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
-    settleRipped_ = true;
+    settleRipped_ = boardConnections(*board_) <= SETTLE_ROUND_CONNECTIONS;
     closingPasses_ = true;
     beginKeepingBest();
     for (int n = 1; n <= maxPasses && !stopRequested_; ++n) {
@@ -201,7 +211,7 @@ bool RoutingPassJob::run() {
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
     if (maxPass != 0) ripupTrialFromPass_ = std::max(maxPass - RIPUP_TRIAL_PASSES + 1, 1);
-    settleRipped_ = true;
+    settleRipped_ = boardConnections(*board_) <= SETTLE_ROUND_CONNECTIONS;
     beginKeepingBest();
     bool lastResult = true;
     do {

@@ -320,6 +320,18 @@ TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
     }
 }
 
+// Pins less one by net, routed or not; a net that is not routed and one
+// without pins add nothing.
+TEST(RoutingPassJobRun, BoardConnectionsCountEveryRoutableNet) {
+    JobBoard jb;
+    jb.pinPair(1, 10000);
+    jb.b.trace({{-20000, 10000}, {20000, 10000}}, 0, JobBoard::HALF_WIDTH, {1});
+    for (const int x : {-20000, 0, 20000}) jb.pin({x, -10000}, {2});
+    jb.pinPair(3, 30000);
+    jb.b->rules().netTable().getNet(3)->setRoutable(false);
+    EXPECT_EQ(RoutingPassJob::boardConnections(jb.b.board()), 1 + 2);
+}
+
 TEST(RoutingPassJobRun, HostStopBeforeTheRunRoutesNothing) {
     JobBoard jb;
     jb.pinPair(1, 10000);
