@@ -103,6 +103,16 @@ int RoutingPassJob::passRipupCost(int startRipupCost, int passNumber) {
     return ripupCostForPass(ripupCostForPass(startRipupCost, passNumber), passNumber);
 }
 
+int RoutingPassJob::boardConnections(const board::RouterBoard& board) {
+    const board::NetTable& table = board.rules().netTable();
+    int connections = 0;
+    for (int net = 1; net <= table.count(); ++net) {
+        const board::Net* n = table.getNet(net);
+        if (n != nullptr && n->routable()) connections += std::max(static_cast<int>(n->pins().size()) - 1, 0);
+    }
+    return connections;
+}
+
 int RoutingPassJob::openCount() const { return static_cast<int>(openConnections(*board_, routeOnly_).size()); }
 
 RoutingPassJob::BoardScore RoutingPassJob::boardScore() const {
@@ -173,6 +183,7 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     // is the best one a pass left (interf_u at 45° after 4 passes: the
     // closing passes found 24 open and left 27; now 21).
     ripupTrialFromPass_ = std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
+    settleRipped_ = boardConnections(*board_) <= SETTLE_ROUND_CONNECTIONS;
     closingPasses_ = true;
     beginKeepingBest();
     for (int n = 1; n <= maxPasses && !stopRequested_; ++n) {
@@ -200,6 +211,7 @@ bool RoutingPassJob::run() {
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
     if (maxPass != 0) ripupTrialFromPass_ = std::max(maxPass - RIPUP_TRIAL_PASSES + 1, 1);
+    settleRipped_ = boardConnections(*board_) <= SETTLE_ROUND_CONNECTIONS;
     beginKeepingBest();
     bool lastResult = true;
     do {
@@ -353,8 +365,26 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     std::deque<OpenConnection> queue(pending.begin(), pending.end());
     int routedBeforeRound = -1;
     int planeRounds = 0;
+    // The nets of other connections that the pass's rip-ups opened: their
+    // open connections are routed once more at the end of the pass, without
+    // rip-up (see run(); the rip-up trial and the last-chance pass have
+    // their own ways).
+    std::set<int> rippedThisPass;
+    bool settleRound = settleRipped_ && !ripupTrial_ && !stopRule_.lastChancePass();
+    const struct NoRipupRound {
+        bool& flag;
+        ~NoRipupRound() { flag = false; }
+    } noRipupRound{noRipup_};
     for (;;) {
+        if (settleRound && queue.empty() && (!batch_ || batch_->idle())) {
+            settleRound = false;
+            const std::vector<OpenConnection> again = openConnections(*board_, routeOnly_, &rippedThisPass);
+            queue.assign(again.begin(), again.end());
+            remaining += static_cast<int>(queue.size());
+            noRipup_ = true;
+        }
         if (queue.empty() && (!batch_ || batch_->idle())) {
+            noRipup_ = false;
             if (planeNets_.empty() || routed == routedBeforeRound || planeRounds == MAX_PLANE_ROUNDS) break;
             routedBeforeRound = routed;
             ++planeRounds;
@@ -376,7 +406,10 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             ripped += result.ripped;
             if (observer_) observer_({passNumber, result});
             noteRipUps(result);
-            // What was ripped up is open now and rerouted in the next pass.
+            for (const int net : result.rippedNets)
+                if (net != result.net) rippedThisPass.insert(net);
+            // What was ripped up is open now: rerouted at the end of the pass
+            // or in the next one.
             if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
             lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
             if (reportProgress) {
@@ -431,7 +464,9 @@ void RoutingPassJob::keepBetterOfPass(int openAtStart) {
 }
 
 std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenConnection>& queue, int passNumber) {
-    if (batch_ && !ripupTrial_) return batch_->route(queue, passNumber);
+    // The copies route with rip-up: the connections routed without it go
+    // in place.
+    if (batch_ && !ripupTrial_ && !noRipup_) return batch_->route(queue, passNumber);
     const OpenConnection open = queue.front();
     queue.pop_front();
     if (ripupTrial_) return {routeWithRipupTrial(open, passNumber)};

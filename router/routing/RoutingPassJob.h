@@ -83,7 +83,13 @@ public:
     // completed pass. False when a stop was requested. The planes drop their
     // narrow necks from the start (setPlanesDropNarrowNecks). The board after the
     // passes is the best one a pass left (see BoardScore): a late pass that
-    // ripped up more than it routed again is taken back.
+    // ripped up more than it routed again is taken back. Every pass but the
+    // rip-up trial and the last-chance pass ends with a round over the
+    // connections its rip-ups left open, routed without rip-up: one with a
+    // way round that takes nothing from others is closed in the same pass,
+    // not in the next one, where it would rip up others in turn and keep
+    // the passes going round (StickHub at 90 degrees, 10 passes: 24 open to
+    // 21), on boards of at most SETTLE_ROUND_CONNECTIONS connections.
     bool run();
 
     // How good a board is after a pass: fewer open connections first, then
@@ -230,6 +236,16 @@ public:
     // limit on large ones (kit-dev-coldfire-xilinx_5213, 479 connections, at
     // 300 s on 3 and 4 threads: 28 to 34 open without, 42 to 49 with).
     static constexpr int PARTING_CHECK_CONNECTIONS = 300;
+    // The passes end with the round over what their rip-ups opened (see
+    // run()) only on a board of at most this many connections: it routes
+    // in place, one connection at a time, and on
+    // kit-dev-coldfire-xilinx_5213 (479 connections, 4 passes on 4
+    // threads) the run had not ended after 42 minutes, against 12 without
+    // it on the same loaded machine.
+    static constexpr int SETTLE_ROUND_CONNECTIONS = 300;
+    // The connections of the board's routable nets, routed or not: their
+    // pins less one, by net.
+    static int boardConnections(const board::RouterBoard& board);
 
     bool stopRequested() const { return stopRequested_; }
     const StopRule& stopRule() const { return stopRule_; }
@@ -313,8 +329,12 @@ private:
     // Passes from this number on route with the rip-up trial (0: none).
     int ripupTrialFromPass_ = 0;
     bool ripupTrial_ = false;
-    // Connections routed without rip-up (the trial's second half).
+    // Connections routed without rip-up (the trial's second half, the
+    // settling round of a pass).
     bool noRipup_ = false;
+    // The passes of run() and the closing plane passes end with a round
+    // over the connections their rip-ups left open (see run()).
+    bool settleRipped_ = false;
     // The closing plane passes run.
     bool closingPasses_ = false;
     std::optional<int> returnedToPass_;

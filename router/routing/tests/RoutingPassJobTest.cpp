@@ -288,6 +288,50 @@ TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
     }
 }
 
+// Net 1 can only cross net 2's trace on layer 0 (a wall on layer 1) and
+// rips it up; net 2 has a way round on layer 1 beside the wall that rips
+// nothing. The pass that ripped net 2 up routes it again so, at its end,
+// one connection at a time also where the passes route on copies; the
+// passes after it find nothing left to do.
+TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
+    for (const bool batches : {false, true}) {
+        SCOPED_TRACE(batches ? "batches" : "in place");
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
+        jb.libraryPinPair(1, 0);
+        jb.libraryPin({0, -90000}, {2});
+        jb.libraryPin({0, 90000}, {2});
+        jb.b.trace({{0, -90000}, {0, 90000}}, 0, JobBoard::HALF_WIDTH, {2});
+        jb.wall(1);
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+        jb.settings.threads = 2;
+        jb.settings.passBatches = batches;
+        jb.settings.maxPasses = 3;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        std::vector<std::string> decided;
+        job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+            decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
+                              (f.result.connected ? " routed" : " failed") +
+                              (f.result.ripped > 0 ? ", ripped" : ""));
+        });
+        EXPECT_TRUE(job.run());
+        EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "1: net 2 routed"}));
+        EXPECT_EQ(job.passesRun(), 2);
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    }
+}
+
+// Pins less one by net, routed or not; a net that is not routed and one
+// without pins add nothing.
+TEST(RoutingPassJobRun, BoardConnectionsCountEveryRoutableNet) {
+    JobBoard jb;
+    jb.pinPair(1, 10000);
+    jb.b.trace({{-20000, 10000}, {20000, 10000}}, 0, JobBoard::HALF_WIDTH, {1});
+    for (const int x : {-20000, 0, 20000}) jb.pin({x, -10000}, {2});
+    jb.pinPair(3, 30000);
+    jb.b->rules().netTable().getNet(3)->setRoutable(false);
+    EXPECT_EQ(RoutingPassJob::boardConnections(jb.b.board()), 1 + 2);
+}
+
 TEST(RoutingPassJobRun, HostStopBeforeTheRunRoutesNothing) {
     JobBoard jb;
     jb.pinPair(1, 10000);
