@@ -113,6 +113,11 @@ int RoutingPassJob::boardConnections(const board::RouterBoard& board) {
     return connections;
 }
 
+bool RoutingPassJob::settlesRippedUp(const board::RouterBoard& board) {
+    return board.rules().angleRule() != board::AngleRule::DIAGONAL_45 &&
+           boardConnections(board) <= SETTLE_ROUND_CONNECTIONS;
+}
+
 int RoutingPassJob::openCount() const { return static_cast<int>(openConnections(*board_, routeOnly_).size()); }
 
 RoutingPassJob::BoardScore RoutingPassJob::boardScore() const {
@@ -183,7 +188,7 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     // is the best one a pass left (interf_u at 45° after 4 passes: the
     // closing passes found 24 open and left 27; now 21).
     ripupTrialFromPass_ = std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
-    settleRipped_ = boardConnections(*board_) <= SETTLE_ROUND_CONNECTIONS;
+    settleRipped_ = settlesRippedUp(*board_);
     closingPasses_ = true;
     beginKeepingBest();
     for (int n = 1; n <= maxPasses && !stopRequested_; ++n) {
@@ -211,7 +216,7 @@ bool RoutingPassJob::run() {
         batch_ = std::make_unique<RoutingPassBatch>(*this, *host_, threads);
     }
     if (maxPass != 0) ripupTrialFromPass_ = std::max(maxPass - RIPUP_TRIAL_PASSES + 1, 1);
-    settleRipped_ = boardConnections(*board_) <= SETTLE_ROUND_CONNECTIONS;
+    settleRipped_ = settlesRippedUp(*board_);
     beginKeepingBest();
     bool lastResult = true;
     do {

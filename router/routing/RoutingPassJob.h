@@ -89,7 +89,7 @@ public:
     // way round that takes nothing from others is closed in the same pass,
     // not in the next one, where it would rip up others in turn and keep
     // the passes going round (StickHub at 90 degrees, 10 passes: 24 open to
-    // 21), on boards of at most SETTLE_ROUND_CONNECTIONS connections.
+    // 21); see settlesRippedUp for where.
     bool run();
 
     // How good a board is after a pass: fewer open connections first, then
@@ -246,6 +246,12 @@ public:
     // The connections of the board's routable nets, routed or not: their
     // pins less one, by net.
     static int boardConnections(const board::RouterBoard& board);
+    // Whether the passes end with that round: on boards of at most
+    // SETTLE_ROUND_CONNECTIONS connections, under the 90-degree rule and at
+    // any angle. At 45 degrees the passes settle without it, and with it
+    // StickHub was left with more open (10 passes: 6 to 11; KiCad's check
+    // after a whole run: 4 to 9 unconnected).
+    static bool settlesRippedUp(const board::RouterBoard& board);
 
     bool stopRequested() const { return stopRequested_; }
     const StopRule& stopRule() const { return stopRule_; }

@@ -290,33 +290,45 @@ TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
 
 // Net 1 can only cross net 2's trace on layer 0 (a wall on layer 1) and
 // rips it up; net 2 has a way round on layer 1 beside the wall that rips
-// nothing. The pass that ripped net 2 up routes it again so, at its end,
-// one connection at a time also where the passes route on copies; the
-// passes after it find nothing left to do.
+// nothing. Under the 90-degree rule and at any angle the pass that ripped
+// net 2 up routes it again so, at its end, one connection at a time also
+// where the passes route on copies; at 45 degrees the next pass does.
 TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
-    for (const bool batches : {false, true}) {
-        SCOPED_TRACE(batches ? "batches" : "in place");
-        JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
-        jb.libraryPinPair(1, 0);
-        jb.libraryPin({0, -90000}, {2});
-        jb.libraryPin({0, 90000}, {2});
-        jb.b.trace({{0, -90000}, {0, 90000}}, 0, JobBoard::HALF_WIDTH, {2});
-        jb.wall(1);
-        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
-        jb.settings.threads = 2;
-        jb.settings.passBatches = batches;
-        jb.settings.maxPasses = 3;
-        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-        std::vector<std::string> decided;
-        job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
-            decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
-                              (f.result.connected ? " routed" : " failed") +
-                              (f.result.ripped > 0 ? ", ripped" : ""));
-        });
-        EXPECT_TRUE(job.run());
-        EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "1: net 2 routed"}));
-        EXPECT_EQ(job.passesRun(), 2);
-        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    struct Case {
+        board::AngleRule angle;
+        const char* net2;
+        int passes;
+    };
+    const Case cases[] = {
+        {board::AngleRule::ORTHOGONAL_90, "1: net 2 routed", 2},
+        {board::AngleRule::ANY_ANGLE, "1: net 2 routed", 2},
+        {board::AngleRule::DIAGONAL_45, "2: net 2 routed", 3},
+    };
+    for (const Case& c : cases) {
+        for (const bool batches : {false, true}) {
+            SCOPED_TRACE(std::string(board::toString(c.angle)) + (batches ? ", batches" : ", in place"));
+            JobBoard jb(c.angle, 2);
+            jb.libraryPinPair(1, 0);
+            jb.libraryPin({0, -90000}, {2});
+            jb.libraryPin({0, 90000}, {2});
+            jb.b.trace({{0, -90000}, {0, 90000}}, 0, JobBoard::HALF_WIDTH, {2});
+            jb.wall(1);
+            ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+            jb.settings.threads = 2;
+            jb.settings.passBatches = batches;
+            jb.settings.maxPasses = 3;
+            RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+            std::vector<std::string> decided;
+            job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+                decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
+                                  (f.result.connected ? " routed" : " failed") +
+                                  (f.result.ripped > 0 ? ", ripped" : ""));
+            });
+            EXPECT_TRUE(job.run());
+            EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", c.net2}));
+            EXPECT_EQ(job.passesRun(), c.passes);
+            EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        }
     }
 }
 
