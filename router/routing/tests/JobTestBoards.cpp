@@ -50,6 +50,14 @@ void JobBoard::libraryPinPair(int net, int y) {
 
 void JobBoard::wall(int layer) { b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), layer); }
 
+void JobBoard::crossingThroughTheOtherNet() {
+    libraryPinPair(1, 0);
+    libraryPin({0, -90000}, {2});
+    libraryPin({0, 90000}, {2});
+    b.trace({{0, -90000}, {0, 90000}}, 0, HALF_WIDTH, {2});
+    wall(1);
+}
+
 int JobBoard::openConnections(const board::RouterBoard& board) {
     int open = 0;
     const int nets = board.rules().netTable().count();

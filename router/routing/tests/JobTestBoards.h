@@ -38,6 +38,11 @@ struct JobBoard {
     void libraryPinPair(int net, int y);
     // A keepout wall across x = 0 on the layer.
     void wall(int layer);
+    // Net 1's library pin pair at y = 0 that can only cross net 2's trace
+    // (from (0, -90000) to (0, 90000) on layer 0, between net 2's library
+    // pins) and rip it up: a wall on layer 1. Net 2 has a way round on
+    // layer 1 beside the wall.
+    void crossingThroughTheOtherNet();
     // The sum over the nets of their connected groups less one: the
     // incomplete connections of a rats nest, counted independently.
     static int openConnections(const board::RouterBoard& board);

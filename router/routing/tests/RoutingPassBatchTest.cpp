@@ -130,11 +130,7 @@ TEST(RoutingPassBatchThreads, TrialsKeepTheRipUpCostOfANetInACycle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.batches ? "batches" : "in place") + (c.cycle ? ", cycle" : ""));
         JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
-        jb.libraryPinPair(1, 0);
-        jb.libraryPin({0, -90000}, {2});
-        jb.libraryPin({0, 90000}, {2});
-        jb.b.trace({{0, -90000}, {0, 90000}}, 0, JobBoard::HALF_WIDTH, {2});
-        jb.wall(1);
+        jb.crossingThroughTheOtherNet();
         ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
         jb.settings.threads = 2;
         jb.settings.passBatches = c.batches;

@@ -308,11 +308,7 @@ TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
         for (const bool batches : {false, true}) {
             SCOPED_TRACE(std::string(board::toString(c.angle)) + (batches ? ", batches" : ", in place"));
             JobBoard jb(c.angle, 2);
-            jb.libraryPinPair(1, 0);
-            jb.libraryPin({0, -90000}, {2});
-            jb.libraryPin({0, 90000}, {2});
-            jb.b.trace({{0, -90000}, {0, 90000}}, 0, JobBoard::HALF_WIDTH, {2});
-            jb.wall(1);
+            jb.crossingThroughTheOtherNet();
             ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
             jb.settings.threads = 2;
             jb.settings.passBatches = batches;
