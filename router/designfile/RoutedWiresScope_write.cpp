@@ -63,11 +63,18 @@ void writeTrace(const board::PathTrace& trace, const FileLayerStructure& layers,
         geometry::Diagnostics::line("a trace without a net is not written");
         return;
     }
+    const auto& corners = trace.getPolyline()->floatCorners();
+    // A trace shorter than a board unit reads back as a point and is dropped
+    // with a warning; it joins nothing its ends do not already touch.
+    const geometry::IntegerPoint first = FileCoordinates::round(corners.front());
+    if (std::all_of(corners.begin(), corners.end(),
+                    [&](const geometry::RealPoint& c) { return FileCoordinates::round(c) == first; })) {
+        return;
+    }
     geometry::ScopedTextWriter& writer = *context.writer;
     writer.beginScope();
     writer.write(word(K::WIRE_KEYWORD));
     std::vector<double> coordinates;
-    const auto& corners = trace.getPolyline()->floatCorners();
     coordinates.reserve(corners.size() * 2);
     for (const geometry::RealPoint& corner : corners) {
         const std::array<double, 2> point = FileCoordinates::toFilePoint(context.coordinateMap, corner);

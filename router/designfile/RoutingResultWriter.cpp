@@ -21,6 +21,7 @@
 #include "router/geometry/IdentifierWriter.h"
 #include "router/geometry/ScopedTextWriter.h"
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -391,6 +392,15 @@ void RoutingResultWriter::writeNet(const Output& out, int netNumber) {
 }
 
 void RoutingResultWriter::writeWire(const Output& out, const board::PathTrace& trace) {
+    // Corners that meet after rounding are written once; a wire left with a
+    // single point would be no wire to the reader, so it is left out.
+    std::vector<std::array<std::int32_t, 2>> points;
+    for (const geometry::RealPoint& corner : trace.getPolyline()->floatCorners()) {
+        const auto p = FileCoordinates::toFilePoint(out.map, corner);
+        const std::array<std::int32_t, 2> rounded{FileCoordinates::round(p[0]), FileCoordinates::round(p[1])};
+        if (points.empty() || points.back() != rounded) points.push_back(rounded);
+    }
+    if (points.size() < 2) return;
     const double width = 2.0 * trace.getHalfWidth() / out.map.scale;
     out.writer.beginScope();
     out.writer.write(word(KeywordId::WIRE_KEYWORD));
@@ -400,16 +410,11 @@ void RoutingResultWriter::writeWire(const Output& out, const board::PathTrace& t
     out.identifiers.write(out.board.layers().layer(trace.getLayer()).name, out.writer);
     out.writer.write(" ");
     writeInteger(out.writer, width);
-    std::optional<std::array<std::int32_t, 2>> previous;
-    for (const geometry::RealPoint& corner : trace.getPolyline()->floatCorners()) {
-        const auto p = FileCoordinates::toFilePoint(out.map, corner);
-        const std::array<std::int32_t, 2> rounded{FileCoordinates::round(p[0]), FileCoordinates::round(p[1])};
-        if (previous == rounded) continue;
-        previous = rounded;
+    for (const auto& point : points) {
         out.writer.newLine();
-        out.writer.write(NumberText::integer(rounded[0]).view());
+        out.writer.write(NumberText::integer(point[0]).view());
         out.writer.write(" ");
-        out.writer.write(NumberText::integer(rounded[1]).view());
+        out.writer.write(NumberText::integer(point[1]).view());
     }
     out.writer.endScope();
     writeLockLevel(out, board::ordinal(trace.getLockLevel()));

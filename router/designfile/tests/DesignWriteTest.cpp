@@ -15,6 +15,7 @@
 #include "router/designfile/DesignScanner.h"
 #include "router/designfile/DesignTextFile.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/LineChain.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,32 @@ TEST(DesignWriteTest, TraceWithoutNetTakesTheNetOfWhatItTouches) {
     ASSERT_EQ(traces.size(), 1u);
     ASSERT_EQ(traces[0]->netCount(), 1);
     EXPECT_EQ(traces[0]->getNet(0), read.board().rules().netTable().netNamed("n", 1)->netNumber());
+}
+
+// A trace whose corners lie within a board unit of each other (corners
+// where slanted lines meet are not whole units) would read back as a point.
+TEST(DesignWriteTest, TraceShorterThanAUnitIsNotWritten) {
+    Loaded read;
+    load(read, "(pcb t (resolution um 10)\n"
+               "(structure (layer Top (type signal)) (boundary (rect pcb 0 0 1000 1000)))\n"
+               "(network (net n))\n"
+               "(wiring (wire (path Top 2 10 10 100 10) (net n))))\n");
+    ASSERT_EQ(read.result, DesignReadResult::READ_OK) << read.messages.front();
+    // Along 3x+y=0 and 3x+y=1 across the line x=3y: corners (0,0) and (0.3,0.1).
+    using geometry::IntegerPoint;
+    const std::vector<geometry::Line> lines{{IntegerPoint(0, 0), IntegerPoint(1, -3)},
+                                            {IntegerPoint(0, 0), IntegerPoint(3, 1)},
+                                            {IntegerPoint(0, 1), IntegerPoint(1, -2)}};
+    const std::vector<int> nets{read.board().rules().netTable().netNamed("n", 1)->netNumber()};
+    ASSERT_TRUE(read.board().createPathTrace(geometry::LineChain::create(lines), 0, 10, nets, 1,
+                                             board::LockLevel::NOT_LOCKED));
+    ASSERT_EQ(read.board().allTraces().size(), 2u);
+
+    Loaded back;
+    load(back, written(read));
+    ASSERT_EQ(back.result, DesignReadResult::READ_OK);
+    EXPECT_TRUE(back.messages.empty()) << back.messages.front();
+    EXPECT_EQ(back.board().allTraces().size(), 1u);
 }
 
 // The boundary entries of a written design, blanks folded.

@@ -86,8 +86,11 @@ TEST(RoutingResultWriterTest, RoundingAndRepeatedPoints) {
     options.resolution = 1;
     ResultBoard coarse(options);
     coarse.trace({{0, 0}, {4, 0}, {20, 0}, {24, 1}, {26, 0}}, 1, 5, 1);
+    // All of it within one result unit: a single point is no wire.
+    coarse.trace({{40, 0}, {44, 0}}, 1, 5, 1);
     const std::string repeated = flat(resultText(coarse.board()));
     EXPECT_NE(repeated.find("(wire (path B.Cu 1 0 0 2 0 3 0 ) )"), std::string::npos) << repeated;
+    EXPECT_EQ(repeated.find("(wire", repeated.find("(wire") + 1), std::string::npos) << repeated;
 }
 
 TEST(RoutingResultWriterTest, ResultName) {
