@@ -4,6 +4,7 @@
 #include "router/board/RouterBoard.h"
 #include "router/geometry/SignValue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace marrowick::board {
@@ -55,11 +56,28 @@ geometry::LineChainPtr FreeAngleTightener::tightenPolyline(const geometry::LineC
 }
 
 geometry::LineChainPtr FreeAngleTightener::improveEnd(const PathTrace& trace) {
-    return improveAtJunction(trace, false, true);
+    return clearOrNull(*trace.getPolyline(), improveAtJunction(trace, false, true));
 }
 
 geometry::LineChainPtr FreeAngleTightener::improveStart(const PathTrace& trace) {
-    return improveAtJunction(trace, true, true);
+    return clearOrNull(*trace.getPolyline(), improveAtJunction(trace, true, true));
+}
+
+geometry::LineChainPtr FreeAngleTightener::clearOrNull(const geometry::LineChain& before,
+                                                       const geometry::LineChainPtr& after) const {
+    if (!after) return after;
+    const int oldCount = before.cornerCount();
+    const int newCount = after->cornerCount();
+    const int shorter = std::min(oldCount, newCount);
+    int head = 0;
+    while (head < shorter && before.corner(head) == after->corner(head)) ++head;
+    int tail = 0;
+    while (tail < shorter - head && before.corner(oldCount - 1 - tail) == after->corner(newCount - 1 - tail)) ++tail;
+    // Segments with both corners kept stand where they stood.
+    const int last = std::min(newCount - 2, newCount - 1 - tail);
+    for (int segment = std::max(head - 1, 0); segment <= last; ++segment)
+        if (!canPlaceSegment(*after, segment)) return nullptr;
+    return after;
 }
 
 // ---- detours

@@ -114,7 +114,7 @@ int RoutingPassJob::boardConnections(const board::RouterBoard& board) {
 }
 
 bool RoutingPassJob::settlesRippedUp(const board::RouterBoard& board) {
-    return board.rules().angleRule() == board::AngleRule::ORTHOGONAL_90 &&
+    return board.rules().angleRule() != board::AngleRule::DIAGONAL_45 &&
            boardConnections(board) <= SETTLE_ROUND_CONNECTIONS;
 }
 

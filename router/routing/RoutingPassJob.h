@@ -247,14 +247,13 @@ public:
     // pins less one, by net.
     static int boardConnections(const board::RouterBoard& board);
     // Whether the passes end with that round: on boards of at most
-    // SETTLE_ROUND_CONNECTIONS connections, under the 90-degree rule. At 45
-    // degrees the passes settle without it, and with it StickHub was left
-    // with more open (10 passes: 6 to 11; KiCad's check after a whole run:
-    // 4 to 9 unconnected). At any angle it closed more (10 passes on
-    // StickHub, interf_u, carte_test: 28 to 21 open), but the different
-    // routes met a fault of the free-angle routes: KiCad found a trace
-    // 4 um inside the clearance of a pad on interf_u, where it found none
-    // before. It waits for that fault to be mended.
+    // SETTLE_ROUND_CONNECTIONS connections, under the 90-degree rule and at
+    // any angle. At 45 degrees the passes settle without it, and with it
+    // StickHub was left with more open (10 passes: 6 to 11; KiCad's check
+    // after a whole run: 4 to 9 unconnected). At any angle (10 passes,
+    // open and breaches without it, then with it): StickHub 17 and 3, 17
+    // and 3; interf_u 8 and 62, 7 and 62; carte_test 3 and 1, 2 and 0. The
+    // breaches left are those of the input's pads.
     static bool settlesRippedUp(const board::RouterBoard& board);
 
     bool stopRequested() const { return stopRequested_; }

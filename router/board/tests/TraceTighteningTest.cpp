@@ -272,5 +272,22 @@ TEST(TraceTightening, DiagonalChamfersRightAnglesOnly) {
     EXPECT_LT(cut->lengthApprox(), square->lengthApprox());
 }
 
+// At any angle a trace may meet the trace that continues it at nearly a
+// right angle. The cut across that end then runs almost along the trace's
+// last line and swings it sideways: taken on free ground, left out beside a
+// via that the trace passes at just its clearance.
+TEST(TraceTightening, FreeAngleEndCutKeepsClearOfAViaBeside) {
+    for (const bool via : {false, true}) {
+        SCOPED_TRACE(via ? "via beside" : "free ground");
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).clearance(200).build();
+        const PathTracePtr trace = b.trace({{2000, -20000}, {0, 0}, {-800, 16000}}, 0, 500, {1});
+        b.trace({{-800, 16000}, {30000, 16000}, {30000, 30000}}, 0, 500, {1});
+        if (via) b.via({360, 13500}, 300, {2});
+        ASSERT_EQ(testing::breachCount(b.board()), 0);
+        EXPECT_EQ(BoardTraceTightener::tightenPathTrace(b.board(), *trace, 100, nullptr, -1, false), !via);
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+    }
+}
+
 } // namespace
 } // namespace marrowick::board

@@ -290,9 +290,9 @@ TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
 
 // Net 1 can only cross net 2's trace on layer 0 (a wall on layer 1) and
 // rips it up; net 2 has a way round on layer 1 beside the wall that rips
-// nothing. Under the 90-degree rule the pass that ripped net 2 up routes
-// it again so, at its end, one connection at a time also where the passes
-// route on copies; at 45 degrees and any angle the next pass does.
+// nothing. Under the 90-degree rule and at any angle the pass that ripped
+// net 2 up routes it again so, at its end, one connection at a time also
+// where the passes route on copies; at 45 degrees the next pass does.
 TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
     struct Case {
         board::AngleRule angle;
@@ -301,7 +301,7 @@ TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
     };
     const Case cases[] = {
         {board::AngleRule::ORTHOGONAL_90, "1: net 2 routed", 2},
-        {board::AngleRule::ANY_ANGLE, "2: net 2 routed", 3},
+        {board::AngleRule::ANY_ANGLE, "1: net 2 routed", 2},
         {board::AngleRule::DIAGONAL_45, "2: net 2 routed", 3},
     };
     for (const Case& c : cases) {
