@@ -246,10 +246,16 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
             entryLine = section;
             if (edge && lines.size() == 1 && cellPortal.cellA().isMaximal() && cellPortal.cellB().isMaximal()) {
                 // The passage must leave room in the cell being left too.
+                // Under the 90-degree rule the trace crosses the box's side
+                // square to it: its half width clears the side beside the
+                // passage (a corridor leaving a room flush with its floor).
+                // At other angles it may cross on a slant; there the wider
+                // margin stays, which routed better at 45 degrees.
                 if (cell.shape()->minExtent() < 2.0 * w) return false;
                 const std::optional<double> second =
                     SearchGeometry::secondNearestBorderDistance(*cell.shape(), section.midpoint());
-                if (!second || !(*second > 2.0 * w)) return false;
+                const double room = orthogonal ? w + 1.0 : 2.0 * w;
+                if (!second || !(*second > room)) return false;
             }
         }
         if (addFrontierEntry(portal, i, entryLine, e, extraCost, side)) result = true;

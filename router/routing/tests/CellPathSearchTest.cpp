@@ -611,6 +611,37 @@ TEST(CellPathSearchTest, WayOutOfAStartRoomNarrowerThanTheTraceKeepsTheClearance
     }
 }
 
+TEST(CellPathSearchTest, PassageAtTheCornerOfARoomLeadsOnUnderThe90DegreeRule) {
+    // A 90-degree board, clearance 1501, traces 1500 wide. Net 1 starts in a
+    // room walled in but for a corridor leaving its right side flush with its
+    // floor; the pad to reach lies at the corridor's far end. The trace
+    // crosses the passage square to the room's side, so the floor beside it
+    // needs the trace's half width and no more. A corridor 5500 high leaves
+    // the trace its room; one 4400 high is lower than the trace.
+    struct Case {
+        std::string name;
+        int height;
+        bool hit;
+    };
+    const std::vector<Case> cases{
+        {"corridor 5500 high", 5500, true},
+        {"corridor 4400 high", 4400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(1501).nets(2).build();
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(750);
+        b.keepout(AxisBox(-90000, -90000, 90000, 0), 0);
+        b.keepout(AxisBox(-90000, 0, -30000, 90000), 0);
+        b.keepout(AxisBox(-30000, 30000, 0, 90000), 0);
+        b.keepout(AxisBox(0, c.height, 90000, 90000), 0);
+        b.keepout(AxisBox(40000, 0, 90000, c.height), 0);
+        const board::ItemSet start = {b.pin({-15000, 15000}, 1000, {1})};
+        const board::ItemSet destination = {b.pin({30000, c.height / 2}, 1000, {1})};
+        EXPECT_EQ(searchFindsPath(b, start, destination), c.hit);
+    }
+}
+
 TEST(CellPathSearchTest, EntryLineOnSection) {
     struct Case {
         const char* name;
