@@ -53,7 +53,7 @@ CellPathSearch::CellPathSearch(SearchHost& host, const RouteParameters& paramete
       itemTree_(host.tree() ? host.tree() : &host.board().searchTrees().defaultTree()),
       estimator_(parameters.allLayerTraceCosts(), parameters.activeLayers(), parameters.viaCost()),
       random_(static_cast<std::uint64_t>(static_cast<std::int64_t>(parameters.ripupCost()))),
-      stepLimit_(parameters.searchStepLimit()) {
+      stepLimit_(parameters.searchStepLimit()), pushLimit_(parameters.frontierPushLimit()) {
     host.searchScratch().clear();
 }
 
@@ -247,8 +247,11 @@ bool CellPathSearch::step() {
     FrontierEntry e;
     for (;;) {
         if (stopped()) return false;
-        // The effort of this pass is spent: no hit, tried again later.
-        if (stepLimit_ > 0 && s.counters.searchSteps >= stepLimit_) {
+        // The effort of this pass is spent: no hit, tried again later. The
+        // entries added count too: a search that adds hundreds per step
+        // spends its time and memory on the frontier, not on its steps.
+        if ((stepLimit_ > 0 && s.counters.searchSteps >= stepLimit_) ||
+            (pushLimit_ > 0 && s.counters.frontierPushes >= pushLimit_)) {
             s.counters.stepLimitReached = true;
             return false;
         }

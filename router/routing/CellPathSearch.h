@@ -177,8 +177,9 @@ private:
     board::ItemSearchTree* itemTree_;
     DestinationEstimator estimator_;
     geometry::Random random_;
-    // The most frontier entries to take; 0 for no bound.
+    // The most frontier entries to take, and to add; 0 for no bound.
     std::int64_t stepLimit_ = 0;
+    std::int64_t pushLimit_ = 0;
     Portal* hitPortal_ = nullptr;
     int hitSection_ = 0;
 };

@@ -130,6 +130,11 @@ std::int64_t RouteParameters::searchStepLimit() const {
     return firstPassSearchSteps_ << (passNumber_ - 1);
 }
 
+std::int64_t RouteParameters::frontierPushLimit() const {
+    const std::int64_t steps = searchStepLimit();
+    return steps > 0 ? FRONTIER_PUSHES_PER_STEP * std::max(steps, MIN_FRONTIER_PUSH_STEPS) : 0;
+}
+
 const board::LayerTraceCosts& RouteParameters::layerTraceCosts(int layer) const {
     return inRange(layer) ? layerTraceCosts_[index(layer)] : UNIT_COSTS;
 }

@@ -50,6 +50,15 @@ public:
     // search is unbounded.
     static constexpr std::int64_t FIRST_PASS_SEARCH_STEPS = 20000;
     static constexpr int LAST_BOUNDED_PASS = 5;
+    // Frontier entries a search may add per step it may take. A search
+    // adds some 1 to 5 per step; one that enters a cell spanning a large
+    // via-less area adds the cell's via-site tiles again every time it comes
+    // in there (kit-dev-coldfire-xilinx_5213, GND in pass 4: 58 million
+    // entries in 160,000 steps, 103 s for a connection that failed anyway).
+    static constexpr std::int64_t FRONTIER_PUSHES_PER_STEP = 16;
+    // ... per step allowed, but for at least this many steps: the first
+    // steps add the start rooms' doors and tiles all at once.
+    static constexpr std::int64_t MIN_FRONTIER_PUSH_STEPS = 1000;
 
     // The settings' via cost and trace cost factors.
     RouteParameters(const board::BoardContainer& board, int net, const RouteSettings& settings);
@@ -101,6 +110,10 @@ public:
     // again with more in a later pass. 0: no bound (outside the passes
     // and in late passes).
     std::int64_t searchStepLimit() const;
+    // The most frontier entries the search may add: FRONTIER_PUSHES_PER_STEP
+    // times the step limit, taken as at least MIN_FRONTIER_PUSH_STEPS; 0 (no bound)
+    // where the steps have none.
+    std::int64_t frontierPushLimit() const;
     bool viasAllowed() const { return viasAllowed_; }
     // Some via type of the policy may be attached to SMD pads.
     bool attachAllowed() const { return attachAllowed_; }

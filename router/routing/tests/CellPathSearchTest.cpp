@@ -309,6 +309,52 @@ TEST_P(CellPathSearchOnBoards, EffortOfAPassBoundsTheSearch) {
     }
 }
 
+TEST_P(CellPathSearchOnBoards, FrontierEntriesAddedBoundTheSearch) {
+    // Small via-site tiles make every wide cell the search enters add many
+    // entries at once. A pass whose step bound the search keeps within still
+    // ends it without hit once it has added FRONTIER_PUSHES_PER_STEP entries
+    // per step allowed; with the board's usual tiles it finds the path.
+    Fixture f(GetParam(), true);
+    f.wall(0, -30000, 30000);
+    struct Run {
+        bool found = false;
+        std::int64_t steps = 0;
+        std::int64_t pushes = 0;
+        bool effortSpent = false;
+    };
+    auto search = [&](int pass, std::int64_t firstPassSteps, int tileSize) {
+        SearchTestHost host(f.b.board(), 1, 1, tileSize);
+        RouteParameters p = f.parameters();
+        p.setPassNumber(pass);
+        p.setFirstPassSearchSteps(firstPassSteps);
+        Run run;
+        std::unique_ptr<CellPathSearch> s = CellPathSearch::create(f.start(), f.destination(), host, p);
+        EXPECT_TRUE(s);
+        if (!s) return run;
+        run.found = s->run().has_value();
+        run.steps = s->counters().searchSteps;
+        run.pushes = s->counters().frontierPushes;
+        run.effortSpent = s->counters().stepLimitReached;
+        return run;
+    };
+    constexpr std::int64_t perStep = RouteParameters::FRONTIER_PUSHES_PER_STEP;
+    const Run crowded = search(0, RouteParameters::FIRST_PASS_SEARCH_STEPS, 500);
+    ASSERT_TRUE(crowded.found);
+    ASSERT_GT(crowded.pushes, perStep * crowded.steps) << crowded.steps << " steps";
+    // The steps the unbounded search took are allowed; the entries are not.
+    const Run bounded = search(1, crowded.steps, 500);
+    EXPECT_FALSE(bounded.found);
+    EXPECT_TRUE(bounded.effortSpent);
+    EXPECT_LT(bounded.steps, crowded.steps);
+    EXPECT_GE(bounded.pushes, perStep * crowded.steps);
+    EXPECT_LT(bounded.pushes, crowded.pushes);
+    // The late passes, without step bound, bound the entries neither.
+    EXPECT_TRUE(search(RouteParameters::LAST_BOUNDED_PASS, 1, 500).found);
+    const Run usual = search(1, crowded.steps, 10000);
+    EXPECT_TRUE(usual.found);
+    EXPECT_FALSE(usual.effortSpent);
+}
+
 TEST_P(CellPathSearchOnBoards, SameBoardSameSearch) {
     // Rip-up in a random pass, so that the generator takes part.
     std::string first;
