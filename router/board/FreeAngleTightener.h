@@ -37,8 +37,8 @@ public:
     geometry::LineChainPtr chamferCorners(const geometry::LineChainPtr& polyline);
 
 private:
-    // after, or null when a segment it does not share with before cannot be
-    // placed. The cut across a junction's end claims to stay within the
+    // The changed chain `after`, or null when a segment it does not share
+    // with `before` cannot be placed. The cut across a junction's end claims to stay within the
     // copper of the two traces, which holds only when the cut is short; at
     // any angle the trace may meet the one it continues at nearly a right
     // angle, and the cut then runs along the whole last line and swings it
