@@ -249,12 +249,18 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
                 // Under the 90-degree rule the trace crosses the box's side
                 // square to it: its half width clears the side beside the
                 // passage (a corridor leaving a room flush with its floor).
-                // At other angles it may cross on a slant; there the wider
-                // margin stays, which routed better at 45 degrees.
+                // At any angle the traced path bends round the passage's
+                // ends at the trace's clearance, so the half width serves
+                // there too: the wider margin shut passages beside pads that
+                // route at 45 degrees (StickHub's U1 and U2, turned 45
+                // degrees; StickHub and interf_u went from 24 open to 13).
+                // At 45 degrees the trace may cross on a slant; there the
+                // wider margin stays, which routed better.
                 if (cell.shape()->minExtent() < 2.0 * w) return false;
                 const std::optional<double> second =
                     SearchGeometry::secondNearestBorderDistance(*cell.shape(), section.midpoint());
-                const double room = orthogonal ? w + 1.0 : 2.0 * w;
+                const bool diagonal = board().rules().angleRule() == board::AngleRule::DIAGONAL_45;
+                const double room = diagonal ? 2.0 * w : w + 1.0;
                 if (!second || !(*second > room)) return false;
             }
         }

@@ -657,25 +657,29 @@ TEST(CellPathSearchTest, WayOutOfAStartRoomNarrowerThanTheTraceKeepsTheClearance
     }
 }
 
-TEST(CellPathSearchTest, PassageAtTheCornerOfARoomLeadsOnUnderThe90DegreeRule) {
-    // A 90-degree board, clearance 1501, traces 1500 wide. Net 1 starts in a
-    // room walled in but for a corridor leaving its right side flush with its
-    // floor; the pad to reach lies at the corridor's far end. The trace
-    // crosses the passage square to the room's side, so the floor beside it
-    // needs the trace's half width and no more. A corridor 5500 high leaves
-    // the trace its room; one 4400 high is lower than the trace.
+TEST(CellPathSearchTest, PassageAtTheCornerOfARoomLeadsOnUnderThe90DegreeAndAnyAngleRules) {
+    // Clearance 1501, traces 1500 wide. Net 1 starts in a room walled in but
+    // for a corridor leaving its right side flush with its floor; the pad to
+    // reach lies at the corridor's far end. Under the 90-degree rule the
+    // trace crosses the passage square to the room's side, and at any angle
+    // it bends round the passage's end at its clearance, so the floor beside
+    // it needs the trace's half width and no more. A corridor 5500 high
+    // leaves the trace its room; one 4400 high is lower than the trace.
     struct Case {
         std::string name;
+        AngleRule rule;
         int height;
         bool hit;
     };
     const std::vector<Case> cases{
-        {"corridor 5500 high", 5500, true},
-        {"corridor 4400 high", 4400, false},
+        {"90 degrees, corridor 5500 high", AngleRule::ORTHOGONAL_90, 5500, true},
+        {"90 degrees, corridor 4400 high", AngleRule::ORTHOGONAL_90, 4400, false},
+        {"any angle, corridor 5500 high", AngleRule::ANY_ANGLE, 5500, true},
+        {"any angle, corridor 4400 high", AngleRule::ANY_ANGLE, 4400, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(1501).nets(2).build();
+        TestBoard b = BoardBuilder().angleRule(c.rule).layers(1).clearance(1501).nets(2).build();
         b->rules().defaultNetClass()->setHalfWidthAllLayers(750);
         b.keepout(AxisBox(-90000, -90000, 90000, 0), 0);
         b.keepout(AxisBox(-90000, 0, -30000, 90000), 0);
