@@ -7,6 +7,7 @@
 #include "router/routing/Portal.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/ViaSite.h"
+#include "router/routing/ViaSiteTileGrid.h"
 #include "router/routing/tests/SearchTestHost.h"
 #include "router/board/RuleBook.h"
 #include "router/board/ViaPolicy.h"
@@ -353,6 +354,49 @@ TEST_P(CellPathSearchOnBoards, FrontierEntriesAddedBoundTheSearch) {
     const Run usual = search(1, crowded.steps, 10000);
     EXPECT_TRUE(usual.found);
     EXPECT_FALSE(usual.effortSpent);
+}
+
+TEST_P(CellPathSearchOnBoards, ViaSiteTileIsQueuedOnlyWithASiteLeftInTheCell) {
+    // A wide cell is entered again through every via site the search
+    // reaches in it; its tiles whose sites there are all taken stay out of
+    // the frontier.
+    Fixture f(GetParam(), true);
+    f.wall(0);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(search->run());
+    ViaSiteTileGrid& grid = host.viaSiteGrid();
+    ViaSiteTile* tile = nullptr;
+    RouteCell* cell = nullptr;
+    for (int k = 0; k < grid.tileCount() && !tile; ++k) {
+        ViaSiteTile& t = grid.tile(k / grid.columns(), k % grid.columns());
+        if (!t.hasSites()) continue;
+        for (ViaSite* site : t.viaSites(host, p.attachAllowed())) {
+            if (site->cell(0) == nullptr || !site->cell(0)->isMaximal()) continue;
+            tile = &t;
+            cell = site->cell(0);
+            break;
+        }
+    }
+    ASSERT_TRUE(tile) << "no via site in a room on layer 0";
+    std::vector<ViaSite*> inCell;
+    for (ViaSite* site : tile->viaSites(host, p.attachAllowed()))
+        if (site->cell(0) == cell) inCell.push_back(site);
+    FrontierEntry from;
+    from.nextCell = cell;
+    const RealPoint q(inCell.front()->location());
+    from.entryLine = RealLine(q, q);
+    const auto pushesAfterAdding = [&] {
+        search->addViaSiteTileEntry(*tile, from);
+        return search->counters().frontierPushes;
+    };
+    for (ViaSite* site : inCell) site->sectionState(0).occupied = true;
+    const std::int64_t before = search->counters().frontierPushes;
+    EXPECT_EQ(pushesAfterAdding(), before);
+    inCell.back()->sectionState(0).occupied = false;
+    EXPECT_EQ(pushesAfterAdding(), before + 1);
 }
 
 TEST_P(CellPathSearchOnBoards, SameBoardSameSearch) {
