@@ -134,6 +134,12 @@ void CellPathSearch::addViaSiteEntry(ViaSite& site, const FrontierEntry& previou
     }
     entry.sortValue = entry.expansionValue + estimator_.estimateAtPoint(p, layer);
     entry.entryLine = geometry::RealLine(p, p);
+    // An arrival queued before at no greater value comes off first (equal
+    // values in the order queued) and takes the site; this one would only
+    // find it taken.
+    const int section = layer - site.firstLayer();
+    if (entry.sortValue >= site.queuedArrival(section)) return;
+    site.noteQueuedArrival(section, entry.sortValue);
     push(entry);
 }
 
