@@ -66,6 +66,11 @@ bool CellPathSearch::addFrontierEntry(Portal& portal, int section, const std::op
 
 void CellPathSearch::addViaSiteTileEntry(ViaSiteTile& tile, const FrontierEntry& previous) {
     const int layer = previous.nextCell->layer();
+    // A wide cell is entered again and again (through every via site the
+    // search reaches in it from another layer) and would queue all its tiles
+    // each time; a tile with nothing left to take there would only spend a
+    // step of the search's effort.
+    if (!tile.mayOfferSite(*host_, *previous.nextCell, layer)) return;
     const geometry::RealPoint q = previous.entryLine.midpoint();
     const geometry::RealPoint p = tile.box().nearestPointTo(q);
     FrontierEntry entry = following(previous, tile, layer);
@@ -129,6 +134,12 @@ void CellPathSearch::addViaSiteEntry(ViaSite& site, const FrontierEntry& previou
     }
     entry.sortValue = entry.expansionValue + estimator_.estimateAtPoint(p, layer);
     entry.entryLine = geometry::RealLine(p, p);
+    // An arrival queued before at no greater value comes off first (equal
+    // values in the order queued) and takes the site; this one would only
+    // find it taken.
+    const int section = layer - site.firstLayer();
+    if (entry.sortValue >= site.queuedArrival(section)) return;
+    site.noteQueuedArrival(section, entry.sortValue);
     push(entry);
 }
 

@@ -12,6 +12,8 @@
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/OctagonBox.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -55,6 +57,7 @@ ViaSite::ViaSite(geometry::ConvexPolygonShapePtr shape, geometry::IntegerPoint l
                  int lastLayer)
     : Portal(PortalKind::VIA_SITE),
       sectionStates_(static_cast<std::size_t>(lastLayer >= firstLayer ? lastLayer - firstLayer + 1 : 0)),
+      queuedArrivals_(sectionStates_.size(), std::numeric_limits<double>::infinity()),
       cells_(sectionStates_.size(), nullptr), shape_(std::move(shape)), location_(location), firstLayer_(firstLayer),
       lastLayer_(lastLayer) {}
 
@@ -99,6 +102,7 @@ SectionSearchState& ViaSite::sectionState(int section) {
 
 void ViaSite::resetSearchStates() {
     for (SectionSearchState& s : sectionStates_) s.reset();
+    std::fill(queuedArrivals_.begin(), queuedArrivals_.end(), std::numeric_limits<double>::infinity());
 }
 
 void ViaSite::draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const {

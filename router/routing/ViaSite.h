@@ -30,6 +30,15 @@ public:
     // location is free). Whether every layer has one.
     bool computeCells(CellHost& host);
 
+    // The smallest sort value of an arrival at the section queued in this
+    // search (infinite before the first). An arrival on the section's own
+    // layer takes the section when it comes off the frontier, so one queued
+    // at no smaller value would find it taken.
+    double queuedArrival(int section) const { return queuedArrivals_[static_cast<std::size_t>(section)]; }
+    void noteQueuedArrival(int section, double sortValue) {
+        queuedArrivals_[static_cast<std::size_t>(section)] = sortValue;
+    }
+
     void draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const;
 
     // Portal
@@ -42,6 +51,7 @@ public:
 
 private:
     std::vector<SectionSearchState> sectionStates_;
+    std::vector<double> queuedArrivals_;
     std::vector<RouteCell*> cells_;
     geometry::ConvexPolygonShapePtr shape_;
     geometry::IntegerPoint location_;

@@ -116,12 +116,24 @@ void ViaSiteTile::resetSearchStates() {
     for (SectionSearchState& s : sectionStates_) s.reset();
 }
 
+bool ViaSiteTile::sitesCurrentFor(CellHost& host) const {
+    return sites_ && net_ == host.currentNet() && generation_ == host.arena().generation();
+}
+
+bool ViaSiteTile::mayOfferSite(CellHost& host, const RouteCell& cell, int layer) const {
+    if (!sitesCurrentFor(host)) return true;
+    for (ViaSite* site : *sites_) {
+        if (!site->spans(layer) || site->cell(layer) != &cell) continue;
+        if (!site->sectionState(layer - site->firstLayer()).occupied) return true;
+    }
+    return false;
+}
+
 std::span<ViaSite* const> ViaSiteTile::viaSites(CellHost& host, bool attachAllowed) {
-    const std::uint64_t generation = host.arena().generation();
-    if (!sites_ || net_ != host.currentNet() || generation_ != generation) {
+    if (!sitesCurrentFor(host)) {
         net_ = host.currentNet();
         arena_ = &host.arena();
-        generation_ = generation;
+        generation_ = host.arena().generation();
         computeSites(host, attachAllowed);
     }
     return *sites_;

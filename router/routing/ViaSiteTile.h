@@ -18,6 +18,7 @@ namespace marrowick::routing {
 
 class CellArena;
 class CellHost;
+class RouteCell;
 class ViaSite;
 
 // One tile of the via-site grid, standing for all its via sites at once
@@ -34,6 +35,11 @@ public:
     // blocks for the router's net, each with its cells on every layer;
     // computed on first request.
     std::span<ViaSite* const> viaSites(CellHost& host, bool attachAllowed);
+    // Whether the search, come to the tile in the cell on the layer, may
+    // still find a site there to take: false only when the sites are known
+    // for the host's net and none in that cell is left untaken. (Taken
+    // sections stay taken for the rest of a search.)
+    bool mayOfferSite(CellHost& host, const RouteCell& cell, int layer) const;
     // Forgets the sites; they are computed again when next asked for.
     void clearSites();
     bool hasSites() const { return sites_.has_value(); }
@@ -52,6 +58,8 @@ public:
     void resetSearchStates() override;
 
 private:
+    // The sites are known, for the host's net and its arena as it is.
+    bool sitesCurrentFor(CellHost& host) const;
     void computeSites(CellHost& host, bool attachAllowed);
 
     std::span<SectionSearchState> sectionStates_;

@@ -7,6 +7,7 @@
 #include "router/routing/Portal.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/ViaSite.h"
+#include "router/routing/ViaSiteTileGrid.h"
 #include "router/routing/tests/SearchTestHost.h"
 #include "router/board/RuleBook.h"
 #include "router/board/ViaPolicy.h"
@@ -353,6 +354,91 @@ TEST_P(CellPathSearchOnBoards, FrontierEntriesAddedBoundTheSearch) {
     const Run usual = search(1, crowded.steps, 10000);
     EXPECT_TRUE(usual.found);
     EXPECT_FALSE(usual.effortSpent);
+}
+
+// A via-site tile of the host's grid with its sites known and one of them
+// in a room on layer 0, and that room's sites of the tile.
+struct TileInRoom {
+    ViaSiteTile* tile = nullptr;
+    RouteCell* room = nullptr;
+    std::vector<ViaSite*> sites;
+};
+
+TileInRoom tileInRoom(SearchTestHost& host, const RouteParameters& p) {
+    TileInRoom found;
+    ViaSiteTileGrid& grid = host.viaSiteGrid();
+    for (int k = 0; k < grid.tileCount() && !found.tile; ++k) {
+        ViaSiteTile& tile = grid.tile(k / grid.columns(), k % grid.columns());
+        for (ViaSite* site : tile.viaSites(host, p.attachAllowed())) {
+            if (!found.tile && site->cell(0) != nullptr && site->cell(0)->isMaximal()) {
+                found.tile = &tile;
+                found.room = site->cell(0);
+            }
+            if (found.tile && site->cell(0) == found.room) found.sites.push_back(site);
+        }
+    }
+    return found;
+}
+
+// An entry into the room, with the tile just taken from the frontier.
+FrontierEntry fromTileInRoom(const TileInRoom& t) {
+    FrontierEntry from;
+    from.portal = t.tile;
+    from.nextCell = t.room;
+    const RealPoint q(t.sites.front()->location());
+    from.entryLine = RealLine(q, q);
+    return from;
+}
+
+TEST_P(CellPathSearchOnBoards, ViaSiteTileIsQueuedOnlyWithASiteLeftInTheRoom) {
+    // A wide room is entered again through every via site the search
+    // reaches in it; its tiles whose sites there are all taken stay out of
+    // the frontier.
+    Fixture f(GetParam(), true);
+    f.wall(0);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    ASSERT_TRUE(search);
+    const TileInRoom t = tileInRoom(host, p);
+    ASSERT_TRUE(t.tile) << "no via site in a room on layer 0";
+    const FrontierEntry from = fromTileInRoom(t);
+    const auto pushesAfterAdding = [&] {
+        search->addViaSiteTileEntry(*t.tile, from);
+        return search->counters().frontierPushes;
+    };
+    for (ViaSite* site : t.sites) site->sectionState(0).occupied = true;
+    const std::int64_t before = search->counters().frontierPushes;
+    EXPECT_EQ(pushesAfterAdding(), before);
+    t.sites.back()->sectionState(0).occupied = false;
+    EXPECT_EQ(pushesAfterAdding(), before + 1);
+}
+
+TEST_P(CellPathSearchOnBoards, ViaSiteArrivalIsQueuedOnlyBelowTheValueQueuedBefore) {
+    // An arrival at a via site on its own layer takes the site when it comes
+    // off the frontier: one at no smaller value than an arrival queued before
+    // would come off later and find it taken.
+    Fixture f(GetParam(), true);
+    f.wall(0);
+    SearchTestHost host(f.b.board(), 1, 1);
+    const RouteParameters p = f.parameters();
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    ASSERT_TRUE(search);
+    const TileInRoom t = tileInRoom(host, p);
+    ASSERT_TRUE(t.tile) << "no via site in a room on layer 0";
+    FrontierEntry from = fromTileInRoom(t);
+    struct Case {
+        const char* what;
+        double costSoFar;
+        bool queued;
+    };
+    for (const Case& c : {Case{"first", 1000.0, true}, Case{"as dear", 1000.0, false}, Case{"dearer", 1500.0, false},
+                          Case{"cheaper", 500.0, true}, Case{"the first again", 1000.0, false}}) {
+        from.expansionValue = c.costSoFar;
+        const std::int64_t before = search->counters().frontierPushes;
+        search->addViaSiteEntry(*t.sites.front(), from, 0.0);
+        EXPECT_EQ(search->counters().frontierPushes - before, c.queued ? 1 : 0) << c.what;
+    }
 }
 
 TEST_P(CellPathSearchOnBoards, SameBoardSameSearch) {

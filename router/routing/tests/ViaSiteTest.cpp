@@ -166,6 +166,31 @@ TEST_F(ViaSitesOfATile, AtAnAttachablePinTheSiteSitsOnThePin) {
     for (ViaSite* site : tile.viaSites(host, false)) EXPECT_NE(site->location(), pin->getCentre());
 }
 
+TEST_F(ViaSitesOfATile, OffersASiteInACellUntilItsSitesThereAreTaken) {
+    ViaSiteTile& tile = grid.tile(0, 0);
+    const auto sites = tile.viaSites(host, false);
+    ASSERT_FALSE(sites.empty());
+    // The keepout leaves several rooms round it on layer 0.
+    RouteCell& cell = *sites.front()->cell(0);
+    std::vector<ViaSite*> inCell;
+    for (ViaSite* site : sites)
+        if (site->cell(0) == &cell) inCell.push_back(site);
+    ASSERT_LT(inCell.size(), sites.size());
+    for (std::size_t k = 0; k + 1 < inCell.size(); ++k) inCell[k]->sectionState(0).occupied = true;
+    EXPECT_TRUE(tile.mayOfferSite(host, cell, 0));
+    // The sites in the other rooms, and on the other layer, are still free.
+    inCell.back()->sectionState(0).occupied = true;
+    EXPECT_FALSE(tile.mayOfferSite(host, cell, 0));
+    EXPECT_TRUE(tile.mayOfferSite(host, *sites.front()->cell(1), 1));
+    // Sites not known for the router's net may be free.
+    host.setNet(2);
+    EXPECT_TRUE(tile.mayOfferSite(host, cell, 0));
+    host.setNet(1);
+    EXPECT_FALSE(tile.mayOfferSite(host, cell, 0));
+    tile.clearSites();
+    EXPECT_TRUE(tile.mayOfferSite(host, cell, 0));
+}
+
 TEST(ViaSite, SiteOfAViaUsesItsObstacleCells) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(3).nets(2).build();
     auto via = b.via({500, 500}, 100, {2});
