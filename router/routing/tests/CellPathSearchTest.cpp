@@ -305,8 +305,7 @@ TEST_P(CellPathSearchOnBoards, EffortOfAPassBoundsTheSearch) {
                           Case{1, 0, true}}) {
         const auto [hit, steps] = search(c.pass, c.firstPassSteps);
         EXPECT_EQ(hit, c.found) << "pass " << c.pass << ", first pass steps " << c.firstPassSteps;
-        if (!c.found) EXPECT_EQ(steps, half);
-        if (c.found) EXPECT_EQ(steps, n);
+        EXPECT_EQ(steps, c.found ? n : half);
     }
 }
 
@@ -390,27 +389,34 @@ FrontierEntry fromTileInRoom(const TileInRoom& t) {
     return from;
 }
 
+// A search across a wall on layer 0, with a via-site tile in a room there
+// as just taken from the frontier.
+struct SearchAtTileInRoom {
+    Fixture f;
+    bool walled = (f.wall(0), true); // before the host reads the board
+    SearchTestHost host{f.b.board(), 1, 1};
+    RouteParameters p = f.parameters();
+    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
+    TileInRoom t = search ? tileInRoom(host, p) : TileInRoom{};
+    FrontierEntry from = t.tile ? fromTileInRoom(t) : FrontierEntry{};
+
+    explicit SearchAtTileInRoom(AngleRule rule) : f(rule, true) {}
+};
+
 TEST_P(CellPathSearchOnBoards, ViaSiteTileIsQueuedOnlyWithASiteLeftInTheRoom) {
     // A wide room is entered again through every via site the search
     // reaches in it; its tiles whose sites there are all taken stay out of
     // the frontier.
-    Fixture f(GetParam(), true);
-    f.wall(0);
-    SearchTestHost host(f.b.board(), 1, 1);
-    const RouteParameters p = f.parameters();
-    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
-    ASSERT_TRUE(search);
-    const TileInRoom t = tileInRoom(host, p);
-    ASSERT_TRUE(t.tile) << "no via site in a room on layer 0";
-    const FrontierEntry from = fromTileInRoom(t);
+    SearchAtTileInRoom s(GetParam());
+    ASSERT_TRUE(s.t.tile) << "no via site in a room on layer 0";
     const auto pushesAfterAdding = [&] {
-        search->addViaSiteTileEntry(*t.tile, from);
-        return search->counters().frontierPushes;
+        s.search->addViaSiteTileEntry(*s.t.tile, s.from);
+        return s.search->counters().frontierPushes;
     };
-    for (ViaSite* site : t.sites) site->sectionState(0).occupied = true;
-    const std::int64_t before = search->counters().frontierPushes;
+    for (ViaSite* site : s.t.sites) site->sectionState(0).occupied = true;
+    const std::int64_t before = s.search->counters().frontierPushes;
     EXPECT_EQ(pushesAfterAdding(), before);
-    t.sites.back()->sectionState(0).occupied = false;
+    s.t.sites.back()->sectionState(0).occupied = false;
     EXPECT_EQ(pushesAfterAdding(), before + 1);
 }
 
@@ -418,15 +424,8 @@ TEST_P(CellPathSearchOnBoards, ViaSiteArrivalIsQueuedOnlyBelowTheValueQueuedBefo
     // An arrival at a via site on its own layer takes the site when it comes
     // off the frontier: one at no smaller value than an arrival queued before
     // would come off later and find it taken.
-    Fixture f(GetParam(), true);
-    f.wall(0);
-    SearchTestHost host(f.b.board(), 1, 1);
-    const RouteParameters p = f.parameters();
-    std::unique_ptr<CellPathSearch> search = CellPathSearch::create(f.start(), f.destination(), host, p);
-    ASSERT_TRUE(search);
-    const TileInRoom t = tileInRoom(host, p);
-    ASSERT_TRUE(t.tile) << "no via site in a room on layer 0";
-    FrontierEntry from = fromTileInRoom(t);
+    SearchAtTileInRoom s(GetParam());
+    ASSERT_TRUE(s.t.tile) << "no via site in a room on layer 0";
     struct Case {
         const char* what;
         double costSoFar;
@@ -434,10 +433,10 @@ TEST_P(CellPathSearchOnBoards, ViaSiteArrivalIsQueuedOnlyBelowTheValueQueuedBefo
     };
     for (const Case& c : {Case{"first", 1000.0, true}, Case{"as dear", 1000.0, false}, Case{"dearer", 1500.0, false},
                           Case{"cheaper", 500.0, true}, Case{"the first again", 1000.0, false}}) {
-        from.expansionValue = c.costSoFar;
-        const std::int64_t before = search->counters().frontierPushes;
-        search->addViaSiteEntry(*t.sites.front(), from, 0.0);
-        EXPECT_EQ(search->counters().frontierPushes - before, c.queued ? 1 : 0) << c.what;
+        s.from.expansionValue = c.costSoFar;
+        const std::int64_t before = s.search->counters().frontierPushes;
+        s.search->addViaSiteEntry(*s.t.sites.front(), s.from, 0.0);
+        EXPECT_EQ(s.search->counters().frontierPushes - before, c.queued ? 1 : 0) << c.what;
     }
 }
 
