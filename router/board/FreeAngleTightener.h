@@ -38,11 +38,11 @@ public:
 
 private:
     // The changed chain `after`, or null when a segment it does not share
-    // with `before` cannot be placed. The cut across a junction's end claims to stay within the
-    // copper of the two traces, which holds only when the cut is short; at
-    // any angle the trace may meet the one it continues at nearly a right
-    // angle, and the cut then runs along the whole last line and swings it
-    // sideways.
+    // with `before` cannot be placed. The cut across a junction's end
+    // claims to stay within the copper of the two traces, which holds only
+    // when the cut is short; at any angle the trace may meet the one it
+    // continues at nearly a right angle, and the cut then runs along the
+    // whole last line and swings it sideways.
     geometry::LineChainPtr clearOrNull(const geometry::LineChain& before, const geometry::LineChainPtr& after) const;
     // moveLine moves line k + 2.
     int moveLineArgument(int lineIndex) const override { return lineIndex - 2; }

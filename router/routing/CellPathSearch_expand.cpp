@@ -191,7 +191,8 @@ bool CellPathSearch::expandItemPortals(const FrontierEntry& e, bool portalTooNar
 bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, double extraCost, bool cellWideEnough,
                                     ShoveSide side) {
     const RouteCell& cell = *e.nextCell;
-    const bool orthogonal = board().rules().angleRule() == board::AngleRule::ORTHOGONAL_90;
+    const board::AngleRule rule = board().rules().angleRule();
+    const bool orthogonal = rule == board::AngleRule::ORTHOGONAL_90;
     const auto onBoard = [this](const geometry::RealPoint& p) {
         const geometry::AxisBox& box = board().getBoardBox();
         return p.x >= box.lowerLeft().x && p.x <= box.upperRight().x && p.y >= box.lowerLeft().y &&
@@ -259,8 +260,7 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
                 if (cell.shape()->minExtent() < 2.0 * w) return false;
                 const std::optional<double> second =
                     SearchGeometry::secondNearestBorderDistance(*cell.shape(), section.midpoint());
-                const bool diagonal = board().rules().angleRule() == board::AngleRule::DIAGONAL_45;
-                const double room = diagonal ? 2.0 * w : w + 1.0;
+                const double room = rule == board::AngleRule::DIAGONAL_45 ? 2.0 * w : w + 1.0;
                 if (!second || !(*second > room)) return false;
             }
         }
