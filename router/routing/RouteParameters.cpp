@@ -125,6 +125,13 @@ void RouteParameters::applyNetClass(int net, const board::BoardContainer& board,
     reducedViaCost_ = viaCost_ * 0.8;
 }
 
+void RouteParameters::setTraceHalfWidth(int layer, int halfWidth) {
+    if (!inRange(layer)) return;
+    const auto k = index(layer);
+    compensatedHalfWidths_[k] += halfWidth - traceHalfWidths_[k];
+    traceHalfWidths_[k] = halfWidth;
+}
+
 std::int64_t RouteParameters::searchStepLimit() const {
     if (firstPassSearchSteps_ <= 0 || passNumber_ <= 0 || passNumber_ >= LAST_BOUNDED_PASS) return 0;
     return firstPassSearchSteps_ << (passNumber_ - 1);

@@ -131,6 +131,8 @@ public:
     void setFanoutMode(bool on) { fanoutMode_ = on; }
     void setNoFanout(bool on) { noFanout_ = on; }
     void setViasAllowed(bool allowed) { viasAllowed_ = allowed; }
+    // Another trace half width on the layer, its clearance compensation kept.
+    void setTraceHalfWidth(int layer, int halfWidth);
 
 private:
     void initDefaults(const board::BoardContainer& board, const RouteSettings& settings,

@@ -2,6 +2,7 @@
 
 #include "router/routing/BoardRouting.h"
 #include "router/routing/ConnectionRouter.h"
+#include "router/routing/NarrowRetry.h"
 #include "router/routing/OptimizeTrials.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RoutingHost.h"
@@ -734,7 +735,8 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
     geometry::TimeBudget timeLimit(connectionTimeLimitMs(passNumber), board_->clock());
     ConnectionRouter& router = BoardRouting::getRouter(*board_, net, parameters.clearanceClass(),
                                                        host_->stopHandle(), timeLimit, keepCells_);
-    const ConnectionOutcome outcome = router.routeConnection(*start, *destination, parameters, ripped);
+    const ConnectionOutcome outcome =
+        NarrowRetry::routeConnection(router, *board_, *start, *destination, parameters, ripped);
     if (outcome == ConnectionOutcome::PATH_INSERTED)
         board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;

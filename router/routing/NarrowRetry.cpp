@@ -1,0 +1,51 @@
+#include "router/routing/NarrowRetry.h"
+
+#include "router/routing/ConnectionRouter.h"
+#include "router/routing/RouteParameters.h"
+#include "router/board/BoardContainer.h"
+#include "router/board/RuleBook.h"
+
+namespace marrowick::routing {
+
+namespace {
+
+// A search that ran dry may be the width's fault; one cut short by its
+// effort bound or a stop says nothing about it. A refused path counts only
+// once the searches run without bound (the late passes): before that the
+// rip-ups of the next passes often make room at the class's width.
+bool worthNarrowing(ConnectionOutcome outcome, const ConnectionRouter& router, const RouteParameters& parameters) {
+    if (router.isStopped()) return false;
+    if (outcome == ConnectionOutcome::INSERT_FAILED) return parameters.searchStepLimit() == 0;
+    const SearchCounters& search = router.searchScratch().counters;
+    return outcome == ConnectionOutcome::NO_PATH_FOUND && !search.stepLimitReached && !search.hit;
+}
+
+} // namespace
+
+bool NarrowRetry::narrowToDefaultWidth(RouteParameters& parameters, const board::BoardContainer& board) {
+    board::RuleBook& rules = board.rules();
+    bool narrowed = false;
+    for (int layer = 0; layer < parameters.layerCount(); ++layer) {
+        const int width = rules.defaultHalfWidth(layer);
+        if (width <= 0 || width >= parameters.traceHalfWidth(layer)) continue;
+        parameters.setTraceHalfWidth(layer, width);
+        narrowed = true;
+    }
+    return narrowed;
+}
+
+ConnectionOutcome NarrowRetry::routeConnection(ConnectionRouter& router, const board::BoardContainer& board,
+                                               const board::ItemSet& startItems,
+                                               const board::ItemSet& destinationItems,
+                                               const RouteParameters& parameters, board::ItemSet& rippedItems) {
+    const board::ItemSet rippedBefore = rippedItems;
+    const ConnectionOutcome outcome = router.routeConnection(startItems, destinationItems, parameters, rippedItems);
+    if (!worthNarrowing(outcome, router, parameters)) return outcome;
+    RouteParameters narrow = parameters;
+    if (!narrowToDefaultWidth(narrow, board)) return outcome;
+    // The board has undone whatever the refused path ripped up.
+    rippedItems = rippedBefore;
+    return router.routeConnection(startItems, destinationItems, narrow, rippedItems);
+}
+
+} // namespace marrowick::routing
