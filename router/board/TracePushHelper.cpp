@@ -258,8 +258,17 @@ bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segm
         return false;
     }
     const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    claimed_.push_back({segmentShape, nets, clearanceClass});
+    const struct Unclaim {
+        std::vector<Claim>& claims;
+        ~Unclaim() { claims.pop_back(); }
+    } unclaim{claimed_};
     while (PathTracePtr detour = region.nextDetour()) {
         if (!bendDetour(detour, bendBudget)) return false;
+        if (entersClaimedShape(*detour, layer)) {
+            board_->setLastObstacle(obstacleOf(region));
+            return false;
+        }
         const geometry::LineChain& polyline = *detour->getPolyline();
         for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
             if (excludedDirection && geometry::Direction(polyline.line(i).direction()) == *excludedDirection) continue;
@@ -272,6 +281,35 @@ bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segm
         }
     }
     return true;
+}
+
+bool TracePushHelper::entersClaimedShape(const PathTrace& detour, int layer) const {
+    // A detour goes round the shape pushing it, the last claim; round the
+    // end of that shape it may turn into the room of a segment further up,
+    // which holds nothing yet that would stop it (a pushed trace looping
+    // round the end of a new trace's segment, and the trace it pushes in
+    // turn laid across that segment).
+    if (claimed_.size() < 2) return false;
+    const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    const int pieces = detour.treeShapeCountIn(tree);
+    for (std::size_t c = 0; c + 1 < claimed_.size(); ++c) {
+        const Claim& claim = claimed_[c];
+        if (!claim.shape || detour.sharesNet(claim.nets)) continue;
+        // Grown as the clearance query grows it; a detour laid at exactly
+        // the clearance stays clear.
+        const double growth =
+            tree.isCompensated() ? 0.0
+                                 : board_->clearanceValue(detour.getClearanceClass(), claim.clearanceClass, layer) - 1.0;
+        const geometry::ConvexPolygonShapePtr room = growth > 0.0 ? claim.shape->enlargeConvex(growth) : claim.shape;
+        if (!room) continue;
+        for (int k = 0; k < pieces; ++k) {
+            const geometry::ConvexPolygonShapePtr piece = detour.treeShapeIn(tree, k);
+            if (!piece || !piece->overlaps(*room)) continue;
+            const geometry::ConvexPolygonShapePtr common = piece->intersection(*room);
+            if (common && !common->isEmpty()) return true;
+        }
+    }
+    return false;
 }
 
 // ---- perform
@@ -352,9 +390,20 @@ bool TracePushHelper::pushSegment(const geometry::ConvexPolygonShapePtr& segment
     }
     const bool danglingForeign = RouterBoard::hasDanglingForeignTrace(items, nets);
     region.cutTraces(items);
+    // The detours differ from the check's where traces were cut: checked
+    // again here.
+    claimed_.push_back({segmentShape, nets, clearanceClass});
+    const struct Unclaim {
+        std::vector<Claim>& claims;
+        ~Unclaim() { claims.pop_back(); }
+    } unclaim{claimed_};
     while (PathTracePtr detour = region.nextDetour()) {
         if (detour->firstCorner() == detour->lastCorner()) continue;
         if (!bendDetour(detour, bendBudget)) return false;
+        if (entersClaimedShape(*detour, layer)) {
+            board_->setLastObstacle(obstacleOf(region));
+            return false;
+        }
         if (!pushDetourSegments(*detour, movedList, tracePushDepth - 1, viaPushDepth, bendBudget)) return false;
         insertDetour(detour, !danglingForeign);
     }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace marrowick::board {
 
@@ -147,7 +148,17 @@ private:
     static double shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                             const BorderPosition& start, int layer, std::span<const int> nets, int clearanceClass,
                             int tracePushDepth, int viaPushDepth, PushedLine line);
+    // Whether the detour comes nearer than the clearance to a shape claimed
+    // further up the chain of pushes under check (claimed_).
+    bool entersClaimedShape(const PathTrace& detour, int layer) const;
     RouterBoard* board_;
+    // The segment shapes whose pushes the check is in, outermost first.
+    struct Claim {
+        geometry::ConvexPolygonShapePtr shape;
+        std::span<const int> nets;
+        int clearanceClass = 0;
+    };
+    std::vector<Claim> claimed_;
 };
 
 } // namespace marrowick::board

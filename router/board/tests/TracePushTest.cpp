@@ -564,6 +564,35 @@ TEST(TracePush, FailedPushIsUndoneExactly) {
     EXPECT_EQ(testing::canonicalDump(b.board()), before);
 }
 
+TEST(TracePush, ChainMayNotLeadBackIntoThePushingSegment) {
+    // The wide segment pushes the net-5 trace round its right end; the leg
+    // that trace gets there pushes the net-7 trace from the via, whose detour
+    // loops over the leg's top end and back into the segment's room, empty
+    // until the segment is laid. Without the pin on the other layer the via
+    // goes elsewhere and the chain does not form.
+    TestBoard b = BoardBuilder()
+                      .clearance(100)
+                      .nets(8)
+                      .angleRule(AngleRule::ORTHOGONAL_90)
+                      .box(geometry::AxisBox(-20000, -20000, 20000, 20000))
+                      .build();
+    b.pin({11700, 200}, 200, {2}, 1, 1);
+    b.via({10400, 700}, 250, {7});
+    b.trace({{10400, 700}, {15200, 700}}, 0, 100, {7});
+    b.trace({{2200, -1900}, {14200, -1900}, {14200, -11100}}, 0, 100, {5});
+    ASSERT_EQ(testing::breachCount(b.board()), 0);
+    const IntegerPoint from(10000, -1200);
+    const IntegerPoint to(10000, 600);
+    const auto shape = segmentShape(from, to, 800);
+    const BorderPosition start = BorderPosition::atPoint(*shape, RealPoint(from));
+    TracePushHelper pusher(b.board());
+    // A push that goes through leaves room for the segment.
+    if (pusher.pushSegment(shape, start, 0, net1, 1, nullptr, 20, 5, 5)) {
+        b->createPathTrace(geometry::LineChain::create(from, to), 0, 800, net1, 1, LockLevel::NOT_LOCKED);
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+    }
+}
+
 // ---- bending round what cannot be pushed
 
 TEST(TracePush, DetourGoesRoundTheShorterSide) {
