@@ -34,6 +34,14 @@ geometry::Line parallelThrough(const geometry::Line& line, const geometry::RealP
     return line.translate(-line.signedDistance(point));
 }
 
+// The board joins a new end to the trace it continues only at a grid point,
+// where it splits that trace; at any angle the junction step may land off the
+// grid and part the junction, so the end then stays where it is.
+geometry::LineChainPtr joinableOrNull(const geometry::LineChainPtr& polyline, bool atStart) {
+    if (!polyline) return polyline;
+    return (atStart ? polyline->firstCorner() : polyline->lastCorner()).isInteger() ? polyline : nullptr;
+}
+
 } // namespace
 
 FreeAngleTightener::FreeAngleTightener(RouterBoard& board, const TightenOptions& options)
@@ -56,11 +64,11 @@ geometry::LineChainPtr FreeAngleTightener::tightenPolyline(const geometry::LineC
 }
 
 geometry::LineChainPtr FreeAngleTightener::improveEnd(const PathTrace& trace) {
-    return clearOrNull(*trace.getPolyline(), improveAtJunction(trace, false, true));
+    return clearOrNull(*trace.getPolyline(), joinableOrNull(improveAtJunction(trace, false, true), false));
 }
 
 geometry::LineChainPtr FreeAngleTightener::improveStart(const PathTrace& trace) {
-    return clearOrNull(*trace.getPolyline(), improveAtJunction(trace, true, true));
+    return clearOrNull(*trace.getPolyline(), joinableOrNull(improveAtJunction(trace, true, true), true));
 }
 
 geometry::LineChainPtr FreeAngleTightener::clearOrNull(const geometry::LineChain& before,

@@ -289,5 +289,34 @@ TEST(TraceTightening, FreeAngleEndCutKeepsClearOfAViaBeside) {
     }
 }
 
+// At any angle the junction step moves a trace's end along the line of the
+// trace that continues it. Where that line is slanted the cut end falls off
+// the grid, where the board cannot join it: the step is then refused, and
+// the net must stay in one piece either way.
+TEST(TraceTightening, FreeAngleJunctionKeepsTheTraceJoined) {
+    struct Case {
+        const char* name;
+        IntegerPoint beyond;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"level", {30000, 16000}, true},
+        {"slanted", {30000, 15000}, false},
+        {"steep", {9000, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).clearance(200).build();
+        const PathTracePtr trace = b.trace({{2000, -20000}, {0, 0}, {-800, 16000}}, 0, 500, {1});
+        b.trace({{-800, 16000}, c.beyond, {30000, 30000}}, 0, 500, {1});
+        // The third piece makes the junction a T.
+        b.trace({{-800, 16000}, {-20000, 17000}}, 0, 500, {1});
+        ASSERT_EQ(testing::groupCounts(b.board(), 1), std::vector<int>{1});
+        EXPECT_EQ(BoardTraceTightener::tightenPathTrace(b.board(), *trace, 100, nullptr, -1, false), c.changes);
+        EXPECT_EQ(testing::groupCounts(b.board(), 1), std::vector<int>{1});
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+    }
+}
+
 } // namespace
 } // namespace marrowick::board
