@@ -258,11 +258,7 @@ bool TracePushHelper::canPushSegment(const geometry::ConvexPolygonShapePtr& segm
         return false;
     }
     const ItemSearchTree& tree = board_->searchTrees().defaultTree();
-    claimed_.push_back({segmentShape, nets, clearanceClass});
-    const struct Unclaim {
-        std::vector<Claim>& claims;
-        ~Unclaim() { claims.pop_back(); }
-    } unclaim{claimed_};
+    const ClaimScope claim(claimed_, {segmentShape, nets, clearanceClass});
     while (PathTracePtr detour = region.nextDetour()) {
         if (!bendDetour(detour, bendBudget)) return false;
         if (entersClaimedShape(*detour, layer)) {
@@ -392,11 +388,7 @@ bool TracePushHelper::pushSegment(const geometry::ConvexPolygonShapePtr& segment
     region.cutTraces(items);
     // The detours differ from the check's where traces were cut: checked
     // again here.
-    claimed_.push_back({segmentShape, nets, clearanceClass});
-    const struct Unclaim {
-        std::vector<Claim>& claims;
-        ~Unclaim() { claims.pop_back(); }
-    } unclaim{claimed_};
+    const ClaimScope claim(claimed_, {segmentShape, nets, clearanceClass});
     while (PathTracePtr detour = region.nextDetour()) {
         if (detour->firstCorner() == detour->lastCorner()) continue;
         if (!bendDetour(detour, bendBudget)) return false;

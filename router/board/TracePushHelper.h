@@ -159,6 +159,17 @@ private:
         int clearanceClass = 0;
     };
     std::vector<Claim> claimed_;
+    // Holds a segment's claim while its detours are checked or laid.
+    class ClaimScope {
+    public:
+        ClaimScope(std::vector<Claim>& claims, const Claim& claim) : claims_(claims) { claims_.push_back(claim); }
+        ~ClaimScope() { claims_.pop_back(); }
+        ClaimScope(const ClaimScope&) = delete;
+        ClaimScope& operator=(const ClaimScope&) = delete;
+
+    private:
+        std::vector<Claim>& claims_;
+    };
 };
 
 } // namespace marrowick::board

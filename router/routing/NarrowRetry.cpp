@@ -20,15 +20,25 @@ bool worthNarrowing(ConnectionOutcome outcome, const ConnectionRouter& router, c
     return outcome == ConnectionOutcome::NO_PATH_FOUND && !search.stepLimitReached && !search.hit;
 }
 
+bool defaultIsNarrowerOn(int layer, const RouteParameters& parameters, board::RuleBook& rules) {
+    const int width = rules.defaultHalfWidth(layer);
+    return width > 0 && width < parameters.traceHalfWidth(layer);
+}
+
+bool defaultIsNarrower(const RouteParameters& parameters, board::RuleBook& rules) {
+    for (int layer = 0; layer < parameters.layerCount(); ++layer)
+        if (defaultIsNarrowerOn(layer, parameters, rules)) return true;
+    return false;
+}
+
 } // namespace
 
 bool NarrowRetry::narrowToDefaultWidth(RouteParameters& parameters, const board::BoardContainer& board) {
     board::RuleBook& rules = board.rules();
     bool narrowed = false;
     for (int layer = 0; layer < parameters.layerCount(); ++layer) {
-        const int width = rules.defaultHalfWidth(layer);
-        if (width <= 0 || width >= parameters.traceHalfWidth(layer)) continue;
-        parameters.setTraceHalfWidth(layer, width);
+        if (!defaultIsNarrowerOn(layer, parameters, rules)) continue;
+        parameters.setTraceHalfWidth(layer, rules.defaultHalfWidth(layer));
         narrowed = true;
     }
     return narrowed;
@@ -38,11 +48,14 @@ ConnectionOutcome NarrowRetry::routeConnection(ConnectionRouter& router, const b
                                                const board::ItemSet& startItems,
                                                const board::ItemSet& destinationItems,
                                                const RouteParameters& parameters, board::ItemSet& rippedItems) {
+    // Most nets are of the default width: they route once, with no copies.
+    if (!defaultIsNarrower(parameters, board.rules()))
+        return router.routeConnection(startItems, destinationItems, parameters, rippedItems);
     const board::ItemSet rippedBefore = rippedItems;
     const ConnectionOutcome outcome = router.routeConnection(startItems, destinationItems, parameters, rippedItems);
     if (!worthNarrowing(outcome, router, parameters)) return outcome;
     RouteParameters narrow = parameters;
-    if (!narrowToDefaultWidth(narrow, board)) return outcome;
+    narrowToDefaultWidth(narrow, board);
     // The board has undone whatever the refused path ripped up.
     rippedItems = rippedBefore;
     return router.routeConnection(startItems, destinationItems, narrow, rippedItems);

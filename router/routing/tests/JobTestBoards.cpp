@@ -58,6 +58,12 @@ void JobBoard::crossingThroughTheOtherNet() {
     wall(1);
 }
 
+int JobBoard::breaches(const board::RouterBoard& board) {
+    int records = 0;
+    board.forEachItem([&](const board::BoardItemPtr& item) { records += item->violationCount(); });
+    return records;
+}
+
 int JobBoard::openConnections(const board::RouterBoard& board) {
     int open = 0;
     const int nets = board.rules().netTable().count();

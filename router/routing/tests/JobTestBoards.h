@@ -46,6 +46,8 @@ struct JobBoard {
     // The sum over the nets of their connected groups less one: the
     // incomplete connections of a rats nest, counted independently.
     static int openConnections(const board::RouterBoard& board);
+    // The clearance breaches the board's items record.
+    static int breaches(const board::RouterBoard& board);
     // Every trace and via of the board as one sorted line each.
     static std::vector<std::string> dump(const board::RouterBoard& board);
 };

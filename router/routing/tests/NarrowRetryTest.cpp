@@ -20,12 +20,6 @@ namespace {
 using testing::AngleCase;
 using testing::JobBoard;
 
-int narrowFixtureBreaches(const board::RouterBoard& board) {
-    int records = 0;
-    board.forEachItem([&](const board::BoardItemPtr& item) { records += item->violationCount(); });
-    return records;
-}
-
 // Net 1 in a class of half width 600 (the default class's is 200).
 void widenNet1(JobBoard& jb) {
     board::RuleBook& rules = jb.b->rules();
@@ -68,7 +62,7 @@ TEST_P(NarrowRetryRouting, ConnectionClosedInAtTheClassWidthNarrowsToTheDefault)
         job.run();
         const auto dump = ::testing::PrintToString(JobBoard::dump(jb.b.board()));
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << dump;
-        EXPECT_EQ(narrowFixtureBreaches(jb.b.board()), 0) << dump;
+        EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0) << dump;
         for (const auto& trace : jb.b->allTraces()) EXPECT_EQ(trace->getHalfWidth(), c.halfWidth) << dump;
     }
 }

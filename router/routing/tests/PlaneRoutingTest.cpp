@@ -18,12 +18,6 @@ using testing::JobBoard;
 
 using testing::AngleCase;
 
-int clearanceBreaches(const board::RouterBoard& board) {
-    int records = 0;
-    board.forEachItem([&](const board::BoardItemPtr& item) { records += item->violationCount(); });
-    return records;
-}
-
 // Net 1's plane on the bottom layer with two through pins of net 1 on it;
 // with `cut`, net 2 joins two pins above and below the plane by a trace on
 // the bottom layer that cuts the plane in two.
@@ -57,7 +51,7 @@ TEST_P(PlaneRouting, PinCutOffByAForeignTraceIsRouted) {
     ASSERT_EQ(JobBoard::openConnections(f.jb.b.board()), 1);
     f.run();
     EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0);
-    EXPECT_EQ(clearanceBreaches(f.jb.b.board()), 0);
+    EXPECT_EQ(JobBoard::breaches(f.jb.b.board()), 0);
 }
 
 TEST_P(PlaneRouting, WholePlaneNeedsNoTrace) {
@@ -106,7 +100,7 @@ TEST_P(PlaneRouting, PadsOnThePlaneLayerOnlyAreJoinedRoundTheCut) {
     RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
     job.run();
     EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
-    EXPECT_EQ(clearanceBreaches(jb.b.board()), 0);
+    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
 }
 
 // A fence of pins without net round the right pin leaves necks of the pour
@@ -133,7 +127,7 @@ TEST_P(PlaneRouting, PinBehindNarrowNecksIsRoutedByThePasses) {
     EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0) << dump;
     EXPECT_EQ(RoutingPassJob::closePlanes(*f.jb.host, f.jb.settings), 0);
     EXPECT_EQ(JobBoard::openConnections(f.jb.b.board()), 0) << dump;
-    EXPECT_EQ(clearanceBreaches(f.jb.b.board()), 0) << dump;
+    EXPECT_EQ(JobBoard::breaches(f.jb.b.board()), 0) << dump;
 }
 
 // Net 2's shortest way crosses net 1's plane on the bottom layer from edge
@@ -164,7 +158,7 @@ TEST_P(PlaneRouting, RouteThatWouldPartAPlaneTakesAnotherWayWhereOneExists) {
         const auto dump = ::testing::PrintToString(JobBoard::dump(jb.b.board()));
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0) << dump;
         EXPECT_EQ(plane->pieceCount(), c.pieces) << dump;
-        EXPECT_EQ(clearanceBreaches(jb.b.board()), 0) << dump;
+        EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0) << dump;
     }
 }
 

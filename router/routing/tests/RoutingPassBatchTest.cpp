@@ -92,9 +92,7 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
                 EXPECT_GT(counters.checkedIn + counters.checkedBack, 0);
             }
             // What went in from the copies breaches no clearance.
-            int breaches = 0;
-            jb.b->forEachItem([&](const board::BoardItemPtr& item) { breaches += item->violationCount(); });
-            EXPECT_EQ(breaches, 0);
+            EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
             Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress(),
                           {counters.trials, counters.applied, counters.deferred, counters.checkedIn,
                            counters.checkedBack}};
