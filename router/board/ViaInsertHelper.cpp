@@ -47,6 +47,35 @@ BorderPosition startOnLayer(const geometry::ConvexPolygonShape& pad, geometry::I
     return helper.findExitPosition(pad, centre, layer, board.getValue10000(), nets, clearanceClass);
 }
 
+// The start on the layer from which the pad fits, pushing what is in its
+// way: the side the via's own trace leaves through first, then the first
+// open side, then every other side. The start decides which way round the
+// pad a pushed trace goes; the search asked with a start of its own, so a
+// via it offers may fit only from another side than the path's. None when
+// the pad fits from no side.
+std::optional<BorderPosition> fittingStart(const geometry::ConvexPolygonShapePtr& pad, geometry::IntegerPoint centre,
+                                           int layer, std::span<const int> nets, const ViaType& viaType,
+                                           std::span<const ViaExit> exits, int tracePushDepth, int viaPushDepth,
+                                           DrillItemPushHelper& helper, RouterBoard& board) {
+    const BorderPosition first =
+        startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
+    auto fits = [&](const BorderPosition& start) {
+        return helper.checkDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(),
+                                      nullptr, tracePushDepth, viaPushDepth, false,
+                                      nullptr) != InsertCheckResult::BLOCKED;
+    };
+    if (fits(first)) return first;
+    const BorderPosition open = helper.findExitPosition(*pad, centre, layer, board.getValue10000(), nets,
+                                                        viaType.clearanceClass());
+    if (open != first && fits(open)) return open;
+    for (int side = 0; side < pad->borderLineCount(); ++side) {
+        const BorderPosition start(side, std::nullopt);
+        if (start == first || start == open) continue;
+        if (fits(start)) return start;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 BorderPosition ViaInsertHelper::exitTowards(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre,
@@ -143,11 +172,7 @@ bool ViaInsertHelper::canPlaceVia(const ViaType& viaType, geometry::IntegerPoint
     for (int layer = padstack->firstLayer(); layer <= padstack->lastLayer(); ++layer) {
         const geometry::ConvexPolygonShapePtr pad = padAt(*padstack, layer, centre, isBox);
         if (!pad) continue;
-        const BorderPosition start =
-            startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
-        if (helper.checkDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(),
-                                   nullptr, tracePushDepth, viaPushDepth, false,
-                                   nullptr) == InsertCheckResult::BLOCKED) {
+        if (!fittingStart(pad, centre, layer, nets, viaType, exits, tracePushDepth, viaPushDepth, helper, board)) {
             board.setLastFailedLayer(layer);
             return false;
         }
@@ -165,8 +190,12 @@ bool ViaInsertHelper::placeVia(const ViaType& viaType, geometry::IntegerPoint ce
     for (int layer = padstack->firstLayer(); layer <= padstack->lastLayer(); ++layer) {
         const geometry::ConvexPolygonShapePtr pad = padAt(*padstack, layer, centre, isBox);
         if (!pad) continue;
+        // Pushed as checked; where no start checks out, the move may still
+        // succeed from the path's side.
+        const std::optional<BorderPosition> fitting =
+            fittingStart(pad, centre, layer, nets, viaType, exits, tracePushDepth, viaPushDepth, helper, board);
         const BorderPosition start =
-            startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
+            fitting ? *fitting : startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
         if (!helper.moveDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(), nullptr,
                                    tracePushDepth, viaPushDepth)) {
             board.setLastFailedLayer(layer);

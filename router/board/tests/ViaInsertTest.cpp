@@ -217,5 +217,46 @@ TEST(ViaInsert, PushedTraceGoesRoundTheSideAwayFromTheExit) {
     }
 }
 
+// The side away from the exit is taken only where the pushed trace fits
+// there: a pin below it sends it round the other side, and a via the search
+// offered is not refused for the way round it would have liked.
+TEST(ViaInsert, PushedTraceGoesRoundTheExitSideWhereTheOtherIsBlocked) {
+    struct Case {
+        const char* name;
+        AngleRule rule;
+        std::vector<IntegerPoint> pins;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"90 degrees, pin below", AngleRule::ORTHOGONAL_90, {{0, -1000}}, true},
+        {"45 degrees, pin below", AngleRule::DIAGONAL_45, {{0, -1000}}, true},
+        {"45 degrees, pins below and above", AngleRule::DIAGONAL_45, {{0, -1000}, {0, 1000}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(c.rule).layers(2).clearance(100).build();
+        b.trace({{-8000, -450}, {8000, -450}}, 0, 100, {2});
+        for (const IntegerPoint& centre : c.pins) b.pin(centre, 300, {3});
+        ASSERT_EQ(testing::breachCount(b.board()), 0);
+        const ViaType type = viaType(b, 400);
+        const std::vector<int> halfWidths{100, 100};
+        const ViaExit exits[] = {{0, {0, 20000}}, {1, {20000, 0}}};
+        const bool checked = ViaInsertHelper::canPlaceVia(type, {0, 0}, net1, 20, 5, b.board(), exits);
+        EXPECT_EQ(checked, c.fits);
+        if (!checked) continue;
+        b->openChangedArea();
+        ASSERT_TRUE(ViaInsertHelper::placeVia(type, {0, 0}, net1, 1, halfWidths, 20, 5, b.board(), exits));
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+        int highest = -1000000;
+        for (const auto& trace : b->allTraces()) {
+            if (!trace->containsNet(2)) continue;
+            for (const geometry::Point& corner : static_cast<const PathTrace&>(*trace).getPolyline()->corners())
+                highest = std::max(highest, static_cast<int>(std::ceil(corner.toFloat().y)));
+        }
+        EXPECT_GT(highest, 400);
+        EXPECT_EQ(testing::groupCounts(b.board(), 2), (std::vector<int>{1, 1}));
+    }
+}
+
 } // namespace
 } // namespace marrowick::board
