@@ -74,9 +74,11 @@ struct PassEnds {
     int effort = 0;     // failed: the search's effort bound ran out
     int noWay = 0;      // failed: the search ran dry (or stopped)
     int afterHit = 0;   // failed after a hit: tracing or insertion, or the path joined nothing
+    int takenBack = 0;  // routed with rip-ups under the rip-up trial, taken back: what it ripped found no way
     double effortSeconds = 0.0;
     double noWaySeconds = 0.0;
     double afterHitSeconds = 0.0;
+    double takenBackSeconds = 0.0;
     double routedSeconds = 0.0;
     double searchSeconds = 0.0; // search to insertion, all connections (the rest is tightening)
     std::int64_t steps = 0;
@@ -221,6 +223,11 @@ int main(int argc, char** argv) {
             }
             if (f.result.connected) {
                 e.routedSeconds += f.result.seconds;
+            } else if (f.result.takenBack) {
+                // The router's last search was one of the ripped
+                // connections', not this one's.
+                ++e.takenBack;
+                e.takenBackSeconds += f.result.seconds;
             } else if (search && search->stepLimitReached) {
                 ++e.effort;
                 e.effortSeconds += f.result.seconds;
@@ -248,13 +255,13 @@ int main(int argc, char** argv) {
                         p.counters.routed, p.counters.failed, p.counters.ripped, reroutedInPass[p.pass],
                         p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass]);
         if (!batches) {
-            std::printf("failed by (count/s): effort bound, no way, after a hit; routed s; search s "
+            std::printf("failed by (count/s): effort bound, no way, after a hit, taken back; routed s; search s "
                         "(rest: tightening); search steps M, cells grown k\n");
             for (const auto& p : passJob.passFigures()) {
                 const PassEnds& e = ends[p.pass];
-                std::printf("%5d  %4d/%6.1f %4d/%6.1f %4d/%6.1f  %7.1f %7.1f  %8.2f %8.1f\n", p.pass, e.effort,
-                            e.effortSeconds, e.noWay, e.noWaySeconds, e.afterHit, e.afterHitSeconds,
-                            e.routedSeconds, e.searchSeconds, static_cast<double>(e.steps) / 1e6,
+                std::printf("%5d  %4d/%6.1f %4d/%6.1f %4d/%6.1f %4d/%6.1f  %7.1f %7.1f  %8.2f %8.1f\n", p.pass,
+                            e.effort, e.effortSeconds, e.noWay, e.noWaySeconds, e.afterHit, e.afterHitSeconds,
+                            e.takenBack, e.takenBackSeconds, e.routedSeconds, e.searchSeconds, static_cast<double>(e.steps) / 1e6,
                             static_cast<double>(e.cells) / 1e3);
             }
         }

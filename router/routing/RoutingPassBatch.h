@@ -65,6 +65,10 @@ public:
         // The items the connection ripped up, and their nets.
         int ripped = 0;
         std::set<int> rippedNets;
+        // Routed with rip-ups under the rip-up trial, then taken back since
+        // what it ripped up found no way again (figures only: the last
+        // search then was one of those, not the connection's own).
+        bool takenBack = false;
         // Time of its search and insertion, on a replica or in place
         // (figures only).
         double seconds = 0.0;

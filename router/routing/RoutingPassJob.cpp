@@ -549,6 +549,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         // Nobody may redo what was taken back.
         board_->newSnapshot();
         board_->popSnapshot();
+        result.takenBack = result.connected;
         result.connected = false;
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
