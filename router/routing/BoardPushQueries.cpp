@@ -19,13 +19,6 @@ bool PushQueries::closePathShoves() {
     return true;
 }
 
-void PushQueries::closeShoves(std::span<const ShovedSegment> shoves) {
-    if (shoves.empty()) return;
-    closed_.insert(closed_.end(), shoves.begin(), shoves.end());
-    std::sort(closed_.begin(), closed_.end());
-    closed_.erase(std::unique(closed_.begin(), closed_.end()), closed_.end());
-}
-
 void PushQueries::reopenShoves() {
     closed_.clear();
     pathShoves_.clear();

@@ -97,8 +97,6 @@ void ConnectionRouter::prepare(int net, const board::StopHandle* stopHandle,
         for (const board::BoardItemPtr& item : board_->itemsOfNet(net)) board_->onItemChanged(*item);
     }
     cells_.setNet(net);
-    keptClosed_.clear();
-    refusedShoves_.clear();
     stopHandle_ = stopHandle;
     timeLimit_ = timeLimit;
 }

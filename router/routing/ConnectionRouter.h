@@ -3,7 +3,6 @@
 #include "router/routing/CellArena.h"
 #include "router/routing/CellBook.h"
 #include "router/routing/ConnectionOutcome.h"
-#include "router/routing/PushQueries.h"
 #include "router/routing/SearchHost.h"
 #include "router/routing/ViaSiteTileGrid.h"
 #include "router/board/ConnectionRouterHandle.h"
@@ -39,7 +38,6 @@ struct ConnectionCounters {
     std::int64_t treeQueries = 0; // of the search and of the cell machinery
     std::int64_t shoveChecks = 0;
     std::int64_t milliseconds = 0; // by the router's clock, search to insertion
-    int refusedPaths = 0;          // paths found that the board refused
 
     void clear() { *this = ConnectionCounters{}; }
 };
@@ -89,13 +87,6 @@ public:
     // as it was before the connection.
     ConnectionOutcome routeConnection(const board::ItemSet& startItems, const board::ItemSet& destinationItems,
                                       const RouteParameters& parameters, board::ItemSet& rippedItems);
-    // Segments of other nets' traces that the connection's searches do not
-    // plan to push (the board refused paths that pushed them before), until
-    // the next prepare().
-    void keepShovesClosed(std::vector<ShovedSegment> shoves) { keptClosed_ = std::move(shoves); }
-    // After routeConnection: those segments and the ones that the paths the
-    // board refused meant to push, sorted.
-    const std::vector<ShovedSegment>& refusedShoves() const { return refusedShoves_; }
 
     // ---- CellHost (the book's)
     int currentNet() const override { return cells_.currentNet(); }
@@ -208,8 +199,6 @@ private:
     std::optional<geometry::TimeBudget> timeLimit_;
     bool keepCells_;
     ConnectionCounters counters_;
-    std::vector<ShovedSegment> keptClosed_;
-    std::vector<ShovedSegment> refusedShoves_;
     const geometry::Clock* clock_ = &geometry::Clock::monotonic();
 
     mutable std::mutex pictureMutex_;

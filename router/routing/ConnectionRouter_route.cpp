@@ -65,7 +65,6 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     cells_.arena().counters().clear();
     const std::int64_t started = clock_->nowMilliseconds();
     const board::ItemSet rippedBefore = rippedItems;
-    pushQueries().closeShoves(keptClosed_);
     ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     // The board refused the path: mostly a trace the search meant to push
     // aside that the push could not move (a pin beside it, where the traced
@@ -76,8 +75,6 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
         rippedItems = rippedBefore;
         outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
     }
-    if (outcome == ConnectionOutcome::INSERT_FAILED && !isStopped()) pushQueries().closePathShoves();
-    refusedShoves_ = pushQueries().closedShoves();
     pushQueries().reopenShoves();
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
@@ -163,7 +160,6 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
         return ConnectionOutcome::NOTHING_TO_DO;
     }
     const ConnectionOutcome outcome = insertPath(*path, parameters, rippedItems);
-    if (outcome == ConnectionOutcome::INSERT_FAILED) ++counters_.refusedPaths;
     if (outcome != ConnectionOutcome::INSERT_FAILED || !diagonalPath || diagonalPath->segments().empty())
         return outcome;
     const auto length = [](const PathTracer& p) {

@@ -60,10 +60,6 @@ public:
     void notePathShoves(std::vector<ShovedSegment> shoves) { pathShoves_ = std::move(shoves); }
     // Closes the noted segments to shoving; false when none was noted.
     bool closePathShoves();
-    // Closes the segments to shoving (sorted or not).
-    void closeShoves(std::span<const ShovedSegment> shoves);
-    // The closed segments, sorted.
-    const std::vector<ShovedSegment>& closedShoves() const { return closed_; }
     // Opens every closed segment again and forgets the noted ones.
     void reopenShoves();
     bool shoveClosed(int traceId, int segment) const;

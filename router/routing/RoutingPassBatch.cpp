@@ -131,9 +131,6 @@ struct RoutingPassBatch::Trial {
     bool connected = false;
     // The net's path into a plane ended on a piece cut off from the rest.
     bool planeMiss = false;
-    // What the job keeps of the paths the board refused (the pass job's
-    // refusedShoves_ entry of the connection after the trial).
-    std::vector<ShovedSegment> refusedShoves;
     int ripped = 0;
     std::set<int> rippedNets;
     Change change;
@@ -259,8 +256,8 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
     ++counters_.trials;
 
     // The trial reads this state of the job, taken at its start.
+    auto basis = std::make_shared<const JobState>(job_->trialBasis());
     const std::pair<int, int> key(trial->connection.item->getId(), trial->connection.net);
-    auto basis = std::make_shared<const JobState>(job_->trialBasis(key));
     ReplicaSync sync{replicaBuilt_[r] ? nullptr : copy_, changes_, board.designContext().idSource().lastId(),
                      board.getTestLevel()};
     replicaBuilt_[r] = true;
@@ -506,15 +503,12 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     } undo{board};
     JobState own = basis;
     RoutingPassJob job(host, own);
-    job.noteRefusedShoves(key, basis.refusedShoves);
     board::ItemSet ripped;
     {
         const auto lock = board.writeLock();
         board.openChangedArea();
         trial.connected = job.routeItemNet(*item, net, ripped, passNumber);
     }
-    if (const auto refused = job.refusedShoves_.find(key); refused != job.refusedShoves_.end())
-        trial.refusedShoves = refused->second;
     trial.planeMiss = job.planeMissNets_.contains(net) && !basis.planeMissNets.contains(net);
     trial.ripped = static_cast<int>(ripped.size());
     for (const board::BoardItemPtr& r : ripped) trial.rippedNets.insert(r->nets().begin(), r->nets().end());
@@ -598,7 +592,6 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
         if (check && !result.connected) return std::nullopt;
     }
     if (trial.planeMiss) job_->planeMissNets_.insert(connection.net);
-    job_->noteRefusedShoves({result.itemId, result.net}, trial.refusedShoves);
     return result;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "router/routing/JobSettings.h"
-#include "router/routing/PushQueries.h"
 #include "router/routing/StopRule.h"
 #include "router/board/BoardItem.h"
 #include "router/board/DiagnosticsLevel.h"
@@ -112,8 +111,6 @@ public:
         // ripped it up (the pass job's rip history, which raises the rip-up
         // cost of a net caught in a cycle).
         std::map<int, std::pair<int, int>> ripHistory;
-        // The trial's connection's entry of the pass job's refused shoves.
-        std::vector<ShovedSegment> refusedShoves;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.

@@ -82,27 +82,11 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& ba
 
 RoutingPassJob::~RoutingPassJob() = default;
 
-RoutingPassBatch::JobState RoutingPassJob::trialBasis(std::pair<int, int> connection) const {
+RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
     std::map<int, std::pair<int, int>> history;
     for (const auto& [net, h] : ripHistory_) history[net] = {h.rippedOthers, h.rippedByOthers};
-    const auto refused = refusedShoves_.find(connection);
-    return {*settings_,
-            layerTraceCosts_,
-            stopRule_,
-            planeMissNets_,
-            startRipupCost_,
-            noFanout_,
-            squareRipupGrowth_,
-            partingCheck_,
-            std::move(history),
-            refused == refusedShoves_.end() ? std::vector<ShovedSegment>{} : refused->second};
-}
-
-void RoutingPassJob::noteRefusedShoves(std::pair<int, int> connection, const std::vector<ShovedSegment>& shoves) {
-    if (shoves.empty())
-        refusedShoves_.erase(connection);
-    else
-        refusedShoves_[connection] = shoves;
+    return {*settings_, layerTraceCosts_,    stopRule_,     planeMissNets_,    startRipupCost_,
+            noFanout_,  squareRipupGrowth_, partingCheck_, std::move(history)};
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
@@ -755,13 +739,8 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
     geometry::TimeBudget timeLimit(connectionTimeLimitMs(passNumber), board_->clock());
     ConnectionRouter& router = BoardRouting::getRouter(*board_, net, parameters.clearanceClass(),
                                                        host_->stopHandle(), timeLimit, keepCells_);
-    const std::pair<int, int> connection(item.getId(), net);
-    if (const auto refused = refusedShoves_.find(connection); refused != refusedShoves_.end())
-        router.keepShovesClosed(refused->second);
     const ConnectionOutcome outcome =
         NarrowRetry::routeConnection(router, *board_, *start, *destination, parameters, ripped);
-    // Not after a stop: a push cut short by it is no refusal.
-    if (!router.isStopped()) noteRefusedShoves(connection, router.refusedShoves());
     if (outcome == ConnectionOutcome::PATH_INSERTED)
         board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;

@@ -281,7 +281,7 @@ private:
 
     // What routing one connection reads of the job, for a connection routed
     // on a copy of the board.
-    RoutingPassBatch::JobState trialBasis(std::pair<int, int> connection) const;
+    RoutingPassBatch::JobState trialBasis() const;
     // The job as the state describes it, on the host's board (a copy); the
     // state outlives it.
     RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& state);
@@ -369,16 +369,6 @@ private:
     // By net, in the order the connections were decided (the same for any
     // number of threads).
     std::map<int, NetRipHistory> ripHistory_;
-    // By connection (item id, net): the segments of other nets' traces that
-    // paths of it meant to push and the board refused. Its searches in later
-    // passes plan no push of them: an unbounded search that ends in a refused
-    // path is the costliest waste of the late passes (kit-dev-coldfire-
-    // xilinx_5213, passes 5 to 8: some 45% of the routing time went to
-    // connections whose last path was refused), and mostly the same path is
-    // found again. A segment changed since has another id and is open again.
-    // Updated in the order the connections are decided.
-    std::map<std::pair<int, int>, std::vector<ShovedSegment>> refusedShoves_;
-    void noteRefusedShoves(std::pair<int, int> connection, const std::vector<ShovedSegment>& shoves);
 
     // The passes of run() route their connections in batches on worker
     // threads (null: one at a time).

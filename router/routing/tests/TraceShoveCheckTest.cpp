@@ -555,41 +555,6 @@ TEST(TraceShoveCheckTest, PathRefusedForItsPushIsSearchedAgain) {
     EXPECT_FALSE(router.pushQueries().shoveClosed(s.pushed->getId(), 4));
 }
 
-TEST(TraceShoveCheckTest, RefusedShovesKeptForALaterSearch) {
-    // The router reports the segments its refused path pushed; handed back
-    // for the same connection later, they are closed from the first search
-    // on, and the board refuses nothing. prepare() forgets them.
-    struct Case {
-        const char* what;
-        bool kept;
-        int refusedPaths;
-    };
-    const Case cases[] = {
-        {"nothing kept", false, 1},
-        {"the refused shoves kept", true, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PinRowScene s;
-        const int id = s.pushed->getId();
-        const std::vector<ShovedSegment> refused{{id, 3}, {id, 4}};
-        ConnectionRouter router(s.b.board(), 1, false);
-        RouteParameters parameters(s.b.board(), 1, RouteSettings::forBoard(s.b.board()));
-        router.prepare(1, nullptr, std::nullopt);
-        if (c.kept) router.keepShovesClosed(refused);
-        board::ItemSet ripped;
-        ASSERT_EQ(router.routeConnection({s.start}, s.destination, parameters, ripped),
-                  ConnectionOutcome::PATH_INSERTED);
-        EXPECT_EQ(router.counters().refusedPaths, c.refusedPaths);
-        EXPECT_EQ(router.refusedShoves(), refused);
-        board::ItemSet terminals = s.destination;
-        terminals.insert(s.start);
-        EXPECT_TRUE(testing::RouteChecker(s.b.board()).connected(1, terminals));
-        router.prepare(1, nullptr, std::nullopt);
-        EXPECT_EQ(router.refusedShoves(), std::vector<ShovedSegment>{});
-    }
-}
-
 TEST(TraceShoveCheckTest, TouchesAtEnd) {
     struct Case {
         const char* name;
