@@ -217,6 +217,21 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
                     }))
                     next = i;
             }
+            // Late in a pass the connections left crowd into the same
+            // places and mostly one trial ran at a time (kit-dev-coldfire-
+            // xilinx_5213, 8 passes: the trials' processor time scheduled
+            // on 8 threads took 76% of their time on 1). Below CROWDED
+            // under way, the first connection of a net none of them routes
+            // starts too: it goes in unless what was decided since breaches
+            // it, and otherwise is tried again. Once only: a connection that
+            // went back to the queue waits for room as above, or it goes
+            // back again and again in a crowd.
+            for (std::size_t i = 0; !next && underWay_.size() < CROWDED && i < queue.size() && i < LOOKAHEAD; ++i)
+                if (!deferredInPass_.contains({queue[i].item->getId(), queue[i].net}) &&
+                    std::none_of(underWay_.begin(), underWay_.end(), [&](const std::shared_ptr<Trial>& t) {
+                        return t->connection.net == queue[i].net;
+                    }))
+                    next = i;
         }
         if (!next) break;
         start(queue, *next, passNumber);
@@ -349,6 +364,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     const auto deferTrial = [&] {
         // Tried again on a replica that holds what the decisions since did.
         ++counters_.deferred;
+        deferredInPass_.emplace(connection.item->getId(), connection.net);
         queue.push_front(connection);
         endChange(nullptr);
         return results;
@@ -452,6 +468,7 @@ void RoutingPassBatch::beginPass() {
     dropTrials();
     dropReplicas();
     estimates_.clear();
+    deferredInPass_.clear();
     claims_.clear();
     claimsBase_ = 0;
     decisions_ = 0;
