@@ -223,12 +223,11 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
             // on 8 threads took 76% of their time on 1). Below CROWDED
             // under way, the first connection of a net none of them routes
             // starts too: it goes in unless what was decided since breaches
-            // it, and otherwise is tried again. Once only: a connection that
-            // went back to the queue waits for room as above, or it goes
-            // back again and again in a crowd.
+            // it, and otherwise is tried again. (Starting a connection that
+            // went back to the queue only once this way cut the work thrown
+            // away by a fifth but the gain on 8 threads by half.)
             for (std::size_t i = 0; !next && underWay_.size() < CROWDED && i < queue.size() && i < LOOKAHEAD; ++i)
-                if (!deferredInPass_.contains({queue[i].item->getId(), queue[i].net}) &&
-                    std::none_of(underWay_.begin(), underWay_.end(), [&](const std::shared_ptr<Trial>& t) {
+                if (std::none_of(underWay_.begin(), underWay_.end(), [&](const std::shared_ptr<Trial>& t) {
                         return t->connection.net == queue[i].net;
                     }))
                     next = i;
@@ -364,7 +363,6 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     const auto deferTrial = [&] {
         // Tried again on a replica that holds what the decisions since did.
         ++counters_.deferred;
-        deferredInPass_.emplace(connection.item->getId(), connection.net);
         queue.push_front(connection);
         endChange(nullptr);
         return results;
@@ -468,7 +466,6 @@ void RoutingPassBatch::beginPass() {
     dropTrials();
     dropReplicas();
     estimates_.clear();
-    deferredInPass_.clear();
     claims_.clear();
     claimsBase_ = 0;
     decisions_ = 0;

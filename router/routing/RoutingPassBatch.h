@@ -230,9 +230,6 @@ private:
     std::shared_ptr<const BoardCopy> copy_;
     // By (item id, net), for the pass.
     std::map<std::pair<int, int>, geometry::AxisBox> estimates_;
-    // The (item id, net) of the connections that went back to the queue in
-    // the pass.
-    std::set<std::pair<int, int>> deferredInPass_;
     Counters counters_;
     // The trials' schedules (counters_.scheduledSeconds, scheduledOn): when
     // each thread comes free, and the time of the last decision.
