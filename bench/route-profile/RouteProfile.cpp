@@ -268,12 +268,14 @@ int main(int argc, char** argv) {
         });
         passJob.run();
         takenBack = passJob.passTakenBack();
-        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s\n", "pass", "open", "routed", "failed", "ripped",
-                    "again", "wall s", "cpu s", "cpu/w", "fail s");
+        // "8t s": the pass's trials scheduled on 8 idle threads (batches only).
+        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s\n", "pass", "open", "routed", "failed", "ripped",
+                    "again", "wall s", "cpu s", "cpu/w", "fail s", "8t s");
         for (const auto& p : passJob.passFigures())
-            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f\n", p.pass, p.counters.connections,
+            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f %6.1f\n", p.pass, p.counters.connections,
                         p.counters.routed, p.counters.failed, p.counters.ripped, reroutedInPass[p.pass],
-                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass]);
+                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0,
+                        failedSeconds[p.pass], p.scheduledOn[3]);
         if (!batches) {
             std::printf("failed by (count/s): effort bound, no way, after a hit, taken back; routed s; search s "
                         "(rest: tightening); search steps M, cells grown k\n");
