@@ -217,20 +217,6 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
                     }))
                     next = i;
             }
-            // Late in a pass the connections left crowd into the same
-            // places and mostly one trial ran at a time (kit-dev-coldfire-
-            // xilinx_5213, 8 passes: the trials' processor time scheduled
-            // on 8 threads took 76% of their time on 1). Below CROWDED
-            // under way, the first connection of a net none of them routes
-            // starts too: it goes in unless what was decided since breaches
-            // it, and otherwise is tried again. (Starting a connection that
-            // went back to the queue only once this way cut the work thrown
-            // away by a fifth but the gain on 8 threads by half.)
-            for (std::size_t i = 0; !next && underWay_.size() < CROWDED && i < queue.size() && i < LOOKAHEAD; ++i)
-                if (std::none_of(underWay_.begin(), underWay_.end(), [&](const std::shared_ptr<Trial>& t) {
-                        return t->connection.net == queue[i].net;
-                    }))
-                    next = i;
         }
         if (!next) break;
         start(queue, *next, passNumber);

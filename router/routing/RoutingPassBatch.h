@@ -28,8 +28,7 @@ class RoutingPassJob;
 // A routing pass's connections routed ahead on replicas of the board, on
 // worker threads, up to UNDER_WAY at a time. Each trial is started with a
 // connection among the queue's first LOOKAHEAD whose likely region keeps
-// apart from those of the trials under way (with fewer than CROWDED under
-// way, whose net none of them routes), on the board as it stands: its
+// apart from those of the trials under way, on the board as it stands: its
 // replica (built from a BoardCopy, then following the real board's changes;
 // the trial's own changes are taken back) catches up with it first. The
 // trials are decided in the order they were started: what a trial changed
@@ -56,9 +55,6 @@ public:
     static constexpr std::size_t UNDER_WAY = 16;
     static constexpr std::size_t REPLICAS = 16;
     static constexpr std::size_t LOOKAHEAD = 256;
-    // Trials under way below which a connection starts also where its
-    // likely region meets theirs.
-    static constexpr std::size_t CROWDED = 8;
 
     // What one connection of a batch did on the real board.
     struct Result {

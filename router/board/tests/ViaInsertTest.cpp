@@ -28,6 +28,17 @@ ViaType viaType(TestBoard& b, int halfSize, int firstLayer = 0, int lastLayer = 
     return ViaType("v", b.padstack(halfSize, firstLayer, lastLayer), 1, attach, b->rules().sharedClearanceTable());
 }
 
+// The highest corner of the net's traces: which way round a via they were pushed.
+int highestCornerOfNet(TestBoard& b, int net) {
+    int highest = -1000000;
+    for (const auto& trace : b->allTraces()) {
+        if (!trace->containsNet(net)) continue;
+        for (const geometry::Point& corner : static_cast<const PathTrace&>(*trace).getPolyline()->corners())
+            highest = std::max(highest, static_cast<int>(std::ceil(corner.toFloat().y)));
+    }
+    return highest;
+}
+
 TEST(InsertCheckResult, NamesAndOrder) {
     EXPECT_EQ(ordinal(InsertCheckResult::FREE), 0);
     EXPECT_EQ(ordinal(InsertCheckResult::ON_OWN_PIN), 1);
@@ -204,13 +215,7 @@ TEST(ViaInsert, PushedTraceGoesRoundTheSideAwayFromTheExit) {
         b->openChangedArea();
         ASSERT_TRUE(ViaInsertHelper::placeVia(type, {0, 0}, net1, 1, halfWidths, 20, 5, b.board(), exits));
         EXPECT_EQ(testing::breachCount(b.board()), 0);
-        int highest = -1000000;
-        for (const auto& trace : b->allTraces()) {
-            if (!trace->containsNet(2)) continue;
-            for (const geometry::Point& corner : static_cast<const PathTrace&>(*trace).getPolyline()->corners()) {
-                highest = std::max(highest, static_cast<int>(std::ceil(corner.toFloat().y)));
-            }
-        }
+        const int highest = highestCornerOfNet(b, 2);
         if (c.pushedBelow) EXPECT_LT(highest, 0);
         else EXPECT_GT(highest, 400);
         EXPECT_EQ(testing::groupCounts(b.board(), 2), (std::vector<int>{1, 1}));
@@ -247,13 +252,7 @@ TEST(ViaInsert, PushedTraceGoesRoundTheExitSideWhereTheOtherIsBlocked) {
         b->openChangedArea();
         ASSERT_TRUE(ViaInsertHelper::placeVia(type, {0, 0}, net1, 1, halfWidths, 20, 5, b.board(), exits));
         EXPECT_EQ(testing::breachCount(b.board()), 0);
-        int highest = -1000000;
-        for (const auto& trace : b->allTraces()) {
-            if (!trace->containsNet(2)) continue;
-            for (const geometry::Point& corner : static_cast<const PathTrace&>(*trace).getPolyline()->corners())
-                highest = std::max(highest, static_cast<int>(std::ceil(corner.toFloat().y)));
-        }
-        EXPECT_GT(highest, 400);
+        EXPECT_GT(highestCornerOfNet(b, 2), 400);
         EXPECT_EQ(testing::groupCounts(b.board(), 2), (std::vector<int>{1, 1}));
     }
 }

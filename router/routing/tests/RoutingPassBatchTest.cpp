@@ -109,35 +109,6 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
     }
 }
 
-// Eight parallel slants, each net's likely region holding the middle of
-// every other's: the trials of other nets still run side by side, and the
-// board is the same for any number of threads.
-TEST(RoutingPassBatchThreads, CrowdedConnectionsOfOtherNetsRunSideBySide) {
-    std::vector<std::string> first;
-    for (const int threads : {1, 8}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        JobBoard jb(board::AngleRule::DIAGONAL_45, 8);
-        for (int net = 1; net <= 8; ++net) {
-            jb.libraryPin({-20000, 3000 * (net - 1)}, {net});
-            jb.libraryPin({20000, 30000 + 3000 * (net - 1)}, {net});
-        }
-        jb.settings.threads = threads;
-        jb.settings.passBatches = true;
-        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-        EXPECT_TRUE(job.run());
-        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
-        EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
-        // One trial under way at every decision sums to the decisions.
-        const RoutingPassBatch::Counters& counters = job.batchCounters();
-        EXPECT_GT(counters.inFlightSum, counters.applied + counters.deferred + counters.routedInPlace);
-        const std::vector<std::string> dump = JobBoard::dump(jb.b.board());
-        if (first.empty())
-            first = dump;
-        else
-            EXPECT_EQ(dump, first);
-    }
-}
-
 // Net 1 must cross net 2's trace, which runs across nearly the whole board
 // on the top layer (the bottom layer is walled): ripping it up is cheap, the
 // way round its end long. After nets 1 and 2 have ripped each other up in
