@@ -34,16 +34,25 @@ geometry::ConvexPolygonShapePtr padAt(const designfile::Padstack& padstack, int 
     return std::make_shared<const geometry::OctagonBox>(shape->boundingOctagon().normalize().translateBy(offset));
 }
 
-// Where the push starts on the pad shape of the layer: the side the via's
-// own trace leaves through, else the first open side.
-BorderPosition startOnLayer(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre, int layer,
-                            std::span<const int> nets, int clearanceClass, std::span<const ViaExit> exits,
-                            const DrillItemPushHelper& helper, const RouterBoard& board) {
+// The side of the pad the via's own trace leaves through on the layer; none
+// where no trace leaves there.
+BorderPosition exitSideOnLayer(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre, int layer,
+                               std::span<const ViaExit> exits) {
     for (const ViaExit& exit : exits) {
         if (exit.layer != layer) continue;
         const BorderPosition towards = ViaInsertHelper::exitTowards(pad, centre, exit.towards);
         if (!towards.isNone()) return towards;
     }
+    return BorderPosition();
+}
+
+// Where the push starts on the pad shape of the layer: the side the via's
+// own trace leaves through, else the first open side.
+BorderPosition startOnLayer(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre, int layer,
+                            std::span<const int> nets, int clearanceClass, std::span<const ViaExit> exits,
+                            const DrillItemPushHelper& helper, const RouterBoard& board) {
+    const BorderPosition towards = exitSideOnLayer(pad, centre, layer, exits);
+    if (!towards.isNone()) return towards;
     return helper.findExitPosition(pad, centre, layer, board.getValue10000(), nets, clearanceClass);
 }
 
@@ -57,17 +66,17 @@ std::optional<BorderPosition> fittingStart(const geometry::ConvexPolygonShapePtr
                                            int layer, std::span<const int> nets, const ViaType& viaType,
                                            std::span<const ViaExit> exits, int tracePushDepth, int viaPushDepth,
                                            DrillItemPushHelper& helper, RouterBoard& board) {
-    const BorderPosition first =
-        startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
     auto fits = [&](const BorderPosition& start) {
         return helper.checkDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(),
                                       nullptr, tracePushDepth, viaPushDepth, false,
                                       nullptr) != InsertCheckResult::BLOCKED;
     };
-    if (fits(first)) return first;
+    // The open side is looked for once, and only where the exit side fails.
+    const BorderPosition first = exitSideOnLayer(*pad, centre, layer, exits);
+    if (!first.isNone() && fits(first)) return first;
     const BorderPosition open = helper.findExitPosition(*pad, centre, layer, board.getValue10000(), nets,
                                                         viaType.clearanceClass());
-    if (open != first && fits(open)) return open;
+    if ((first.isNone() || open != first) && fits(open)) return open;
     for (int side = 0; side < pad->borderLineCount(); ++side) {
         const BorderPosition start(side, std::nullopt);
         if (start == first || start == open) continue;
