@@ -19,6 +19,8 @@ namespace marrowick::board {
 
 namespace {
 
+constexpr double QUERY_MARGIN = 2.0;
+
 // Two traces of different nets that end on one pin carrying both nets are
 // no breach of each other.
 bool tracesMeetAtPin(const Trace& trace, const BoardItemPtr& other) {
@@ -163,8 +165,13 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
         if (!shape) continue; // no pad on that layer
         const int layer = shapeLayer(i);
         hits.clear();
-        // The objects within this item's clearance; no net is exempt.
-        tree.overlappingObjectsBoth(*shape, layer, {}, clearanceClass_, hits);
+        // The objects within this item's clearance; no net is exempt. The
+        // query grown by the clearance has its borders rounded to the grid
+        // and may stop up to half a unit short, where the other item's query
+        // reaches this one: the margin lets both find the pair, and the
+        // region below decides alike from either side.
+        const geometry::ShapePtr query = shape->enlargeOctilinear(QUERY_MARGIN);
+        tree.overlappingObjectsBoth(*query, layer, {}, clearanceClass_, hits);
         for (const geometry::TreeSearchHit& hit : hits) {
             auto* otherItem = dynamic_cast<BoardItem*>(hit.object);
             if (!otherItem || otherItem == this) continue;

@@ -295,10 +295,18 @@ void PolygonCellGrower::addGrowingNeighbours(CellHost& host) {
             Line regionLine = l->borderLine(k).opposite();
             if (first && i != j && sourceCell_->isGrowing()) {
                 const Line chord(prev->endPoint().toFloat().round(), c.startPoint().toFloat().round());
-                if (!(chord.a() == chord.b())) {
-                    auto* cell = static_cast<SearchCell*>(newCell_);
-                    auto leftOfChord = LineBoundedShape::fromBorderLines({chord});
-                    cell->setShape(cell->shape()->intersection(*leftOfChord));
+                auto* cell = static_cast<SearchCell*>(newCell_);
+                // Where the two pieces touch one border line, the second
+                // beginning before the first ends, the border between them
+                // runs round nearly all of the cell and the chord lies along
+                // that line with the cell on its far side: cut there, the cell
+                // would keep no room at all, and its room would belong to no
+                // cell.
+                const ConvexPolygonShapePtr cut =
+                    chord.a() == chord.b() ? nullptr
+                                           : cell->shape()->intersection(*LineBoundedShape::fromBorderLines({chord}));
+                if (cut && cut->dimension() == 2) {
+                    cell->setShape(cut);
                     const auto& contained = static_cast<GrowingCell&>(*sourceCell_).containedShape();
                     if (contained && contained->sideOfLine(chord) == LineSide::LEFT) {
                         regionLine = chord.opposite();

@@ -4,6 +4,8 @@
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/ConvexPolygonShape.h"
+#include "router/geometry/OctagonBox.h"
+#include "router/designfile/records/Padstacks.h"
 
 #include <gtest/gtest.h>
 
@@ -221,3 +223,34 @@ TEST(ClearanceBreachTest, PrintsRegionLayerAndBothItems) {
 }
 
 } // namespace
+
+
+TEST(ClearanceBreachTest, FreeAngleTraceAtTheClearanceFromAnOctagonPadIsFoundFromBothSides) {
+    // A round pad kept as its octagon and a free-angle trace passing its
+    // corner (3314, 8000) at about the clearance: the trace's query, grown
+    // by the clearance with its borders rounded to the grid, fell half a
+    // unit short of what the pad's query found, and the breach was
+    // recorded from the pad's side only.
+    const struct {
+        std::string name;
+        int shift; // of the trace upwards
+        bool breach;
+    } cases[] = {
+        {"at the clearance within rounding", 0, true},
+        {"well inside", -20, true},
+        {"well outside", 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).clearance(2541).build();
+        const auto octagon = std::make_shared<const geometry::OctagonBox>(-8000, -8000, 8000, 8000, -11314, 11314,
+                                                                          -11314, 11314);
+        std::vector<geometry::ConvexOutlinePtr> shapes(2, octagon);
+        const auto stack = b->library().padstacks()->add("O", std::move(shapes), false, false);
+        const ViaPtr pad = b->createVia(stack, {0, 0}, std::vector<int>{1}, 1, LockLevel::NOT_LOCKED, false);
+        auto trace = b.trace({{-3444, 13224 + c.shift}, {-25400, c.shift}}, 0, 2000, {2});
+        const std::vector<BoardItemPtr> expected = c.breach ? std::vector<BoardItemPtr>{pad} : std::vector<BoardItemPtr>{};
+        EXPECT_EQ(others(*trace), expected);
+        EXPECT_EQ(pad->violationCount(), c.breach ? 1 : 0);
+    }
+}

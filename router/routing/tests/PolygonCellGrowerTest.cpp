@@ -81,6 +81,26 @@ TEST(PolygonCellGrower, EnlargesOverTheLowestFreeBorderLineOnly) {
     EXPECT_EQ(cell.shape()->boundingBox(), AxisBox(0, 0, 3000, 1000)); // line 1 opened, line 3 not
 }
 
+TEST(PolygonCellGrower, ObstaclesOnOneBorderLineLeaveTheCellItsRoom) {
+    // Two keepouts touch the right line of the cell, the upper one up to the
+    // top right corner. Walking the border from the upper piece's end to the
+    // lower piece's start goes round the whole cell, and the chord between
+    // them lies along the right line with the cell on its far side.
+    TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
+    b.keepout(AxisBox(1000, 200, 1500, 500), 0);
+    b.keepout(AxisBox(1000, 700, 1500, 1200), 0);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
+    GrowingCell& cell = host.createGrowingCell(square(0, 0, 1000, 1000), 0, square(0, 0, 0, 1000));
+    std::optional<PolygonCellGrower> record =
+        PolygonCellGrower::buildCell(cell, host, host.nextCellId(), board::DiagnosticsLevel::QUIET);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->candidates().size(), 2u);
+    record->addGrowingNeighbours(host);
+    EXPECT_EQ(record->newCell().shape()->dimension(), 2);
+    EXPECT_EQ(record->newCell().shape()->boundingBox(), AxisBox(0, 0, 1000, 1000));
+}
+
 TEST(PolygonCellGrower, WithoutBorderLineOpensTheShape) {
     const auto shape = AxisBox(0, 0, 10, 10).toLineBoundedShape();
     const auto open = PolygonCellGrower::withoutBorderLine(*shape, 1);
