@@ -7,13 +7,17 @@
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place]
 //                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
-//                 [--diagnostics 0..3] [--connections FILE]
+//                 [--diagnostics 0..3] [--connections FILE] [--list-open]
 //
 // --connections writes a line per connection decided in the passes, in
 // order: pass, item id, net, routed (1/0), items ripped up; two runs (in
 // place and on copies, say) then compare connection by connection.
+// --list-open prints the connections still open at the end, pin by pin.
 //
 // Planes are poured apart as in `boardtool route` unless --planes-whole.
+#include "router/board/Component.h"
+#include "router/board/ComponentPin.h"
+#include "router/board/ComponentTable.h"
 #include "router/board/CopperArea.h"
 #include "router/board/DiagnosticsLevel.h"
 #include "router/board/Net.h"
@@ -97,10 +101,24 @@ std::string netName(const board::RouterBoard& board, int net) {
     return n != nullptr ? n->name() : std::to_string(net);
 }
 
+// An item of an open connection as a reader finds it on the board: a pin by
+// component and pin name, anything else by its kind.
+std::string itemName(const board::RouterBoard& board, const board::BoardItem& item) {
+    std::string text = std::to_string(item.getId());
+    if (item.isPin()) {
+        const auto& pin = static_cast<const board::ComponentPin&>(item);
+        const board::ComponentPtr component = board.components().get(pin.getComponentNo());
+        const designfile::PackagePin* packagePin = pin.packagePin();
+        return text + " pin " + (component ? component->name() : std::string("?")) + "-" +
+               (packagePin ? packagePin->name : std::string("?"));
+    }
+    return text + (item.isVia() ? " via" : item.isTrace() ? " trace" : item.isCopperArea() ? " area" : " item");
+}
+
 int usage() {
     std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place] "
                  "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n"
-                 "       [--connections FILE]\n";
+                 "       [--connections FILE] [--list-open]\n";
     return 2;
 }
 
@@ -119,6 +137,7 @@ int main(int argc, char** argv) {
     std::optional<board::AngleRule> angle;
     std::optional<int> diagnostics;
     std::string connectionsPath;
+    bool listOpen = false;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -126,6 +145,7 @@ int main(int argc, char** argv) {
         else if (option == "--in-place") inPlace = true;
         else if (option == "--no-optimize") optimize = false;
         else if (option == "--planes-whole") planesAsPoured = false;
+        else if (option == "--list-open") listOpen = true;
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
         else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
         else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
@@ -248,12 +268,14 @@ int main(int argc, char** argv) {
         });
         passJob.run();
         takenBack = passJob.passTakenBack();
-        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s\n", "pass", "open", "routed", "failed", "ripped",
-                    "again", "wall s", "cpu s", "cpu/w", "fail s");
+        // "8t s": the pass's trials scheduled on 8 idle threads (batches only).
+        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s\n", "pass", "open", "routed", "failed", "ripped",
+                    "again", "wall s", "cpu s", "cpu/w", "fail s", "8t s");
         for (const auto& p : passJob.passFigures())
-            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f\n", p.pass, p.counters.connections,
+            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f %6.1f\n", p.pass, p.counters.connections,
                         p.counters.routed, p.counters.failed, p.counters.ripped, reroutedInPass[p.pass],
-                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass]);
+                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0,
+                        failedSeconds[p.pass], p.scheduledOn[3]);
         if (!batches) {
             std::printf("failed by (count/s): effort bound, no way, after a hit, taken back; routed s; search s "
                         "(rest: tightening); search steps M, cells grown k\n");
@@ -328,6 +350,11 @@ int main(int argc, char** argv) {
         const int closing = routing::RoutingPassJob::closePlanes(host, job);
         std::printf("closing plane passes: %d, %.1f s\n", closing, seconds() - t);
     }
+    if (listOpen)
+        for (const routing::AirLine& line : routing::RatsNest(board).allAirLines())
+            std::printf("open %s: %s (%d, %d) - %s (%d, %d)\n", netName(board, line.net).c_str(),
+                        itemName(board, *line.fromItem).c_str(), line.fromPoint.x, line.fromPoint.y,
+                        itemName(board, *line.toItem).c_str(), line.toPoint.x, line.toPoint.y);
     std::printf("end: %.1f s, %d open, %d vias, deadline seen %d\n", seconds(), openCount(board),
                 static_cast<int>(board.allVias().size()), host.deadlineSeen() || mainHost.deadlineSeen() ? 1 : 0);
     board.setClock(*oldClock);

@@ -34,17 +34,55 @@ geometry::ConvexPolygonShapePtr padAt(const designfile::Padstack& padstack, int 
     return std::make_shared<const geometry::OctagonBox>(shape->boundingOctagon().normalize().translateBy(offset));
 }
 
-// Where the push starts on the pad shape of the layer: the side the via's
-// own trace leaves through, else the first open side.
-BorderPosition startOnLayer(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre, int layer,
-                            std::span<const int> nets, int clearanceClass, std::span<const ViaExit> exits,
-                            const DrillItemPushHelper& helper, const RouterBoard& board) {
+// The side of the pad the via's own trace leaves through on the layer; none
+// where no trace leaves there.
+BorderPosition exitSideOnLayer(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre, int layer,
+                               std::span<const ViaExit> exits) {
     for (const ViaExit& exit : exits) {
         if (exit.layer != layer) continue;
         const BorderPosition towards = ViaInsertHelper::exitTowards(pad, centre, exit.towards);
         if (!towards.isNone()) return towards;
     }
+    return BorderPosition();
+}
+
+// Where the push starts on the pad shape of the layer: the side the via's
+// own trace leaves through, else the first open side.
+BorderPosition startOnLayer(const geometry::ConvexPolygonShape& pad, geometry::IntegerPoint centre, int layer,
+                            std::span<const int> nets, int clearanceClass, std::span<const ViaExit> exits,
+                            const DrillItemPushHelper& helper, const RouterBoard& board) {
+    const BorderPosition towards = exitSideOnLayer(pad, centre, layer, exits);
+    if (!towards.isNone()) return towards;
     return helper.findExitPosition(pad, centre, layer, board.getValue10000(), nets, clearanceClass);
+}
+
+// The start on the layer from which the pad fits, pushing what is in its
+// way: the side the via's own trace leaves through first, then the first
+// open side, then every other side. The start decides which way round the
+// pad a pushed trace goes; the search asked with a start of its own, so a
+// via it offers may fit only from another side than the path's. None when
+// the pad fits from no side.
+std::optional<BorderPosition> fittingStart(const geometry::ConvexPolygonShapePtr& pad, geometry::IntegerPoint centre,
+                                           int layer, std::span<const int> nets, const ViaType& viaType,
+                                           std::span<const ViaExit> exits, int tracePushDepth, int viaPushDepth,
+                                           DrillItemPushHelper& helper, RouterBoard& board) {
+    auto fits = [&](const BorderPosition& start) {
+        return helper.checkDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(),
+                                      nullptr, tracePushDepth, viaPushDepth, false,
+                                      nullptr) != InsertCheckResult::BLOCKED;
+    };
+    // The open side is looked for once, and only where the exit side fails.
+    const BorderPosition first = exitSideOnLayer(*pad, centre, layer, exits);
+    if (!first.isNone() && fits(first)) return first;
+    const BorderPosition open = helper.findExitPosition(*pad, centre, layer, board.getValue10000(), nets,
+                                                        viaType.clearanceClass());
+    if ((first.isNone() || open != first) && fits(open)) return open;
+    for (int side = 0; side < pad->borderLineCount(); ++side) {
+        const BorderPosition start(side, std::nullopt);
+        if (start == first || start == open) continue;
+        if (fits(start)) return start;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -143,11 +181,7 @@ bool ViaInsertHelper::canPlaceVia(const ViaType& viaType, geometry::IntegerPoint
     for (int layer = padstack->firstLayer(); layer <= padstack->lastLayer(); ++layer) {
         const geometry::ConvexPolygonShapePtr pad = padAt(*padstack, layer, centre, isBox);
         if (!pad) continue;
-        const BorderPosition start =
-            startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
-        if (helper.checkDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(),
-                                   nullptr, tracePushDepth, viaPushDepth, false,
-                                   nullptr) == InsertCheckResult::BLOCKED) {
+        if (!fittingStart(pad, centre, layer, nets, viaType, exits, tracePushDepth, viaPushDepth, helper, board)) {
             board.setLastFailedLayer(layer);
             return false;
         }
@@ -165,8 +199,12 @@ bool ViaInsertHelper::placeVia(const ViaType& viaType, geometry::IntegerPoint ce
     for (int layer = padstack->firstLayer(); layer <= padstack->lastLayer(); ++layer) {
         const geometry::ConvexPolygonShapePtr pad = padAt(*padstack, layer, centre, isBox);
         if (!pad) continue;
+        // Pushed as checked; where no start checks out, the move may still
+        // succeed from the path's side.
+        const std::optional<BorderPosition> fitting =
+            fittingStart(pad, centre, layer, nets, viaType, exits, tracePushDepth, viaPushDepth, helper, board);
         const BorderPosition start =
-            startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
+            fitting ? *fitting : startOnLayer(*pad, centre, layer, nets, viaType.clearanceClass(), exits, helper, board);
         if (!helper.moveDrillShape(pad, start, layer, nets, viaType.clearanceClass(), viaType.attachAllowed(), nullptr,
                                    tracePushDepth, viaPushDepth)) {
             board.setLastFailedLayer(layer);

@@ -318,10 +318,14 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openAmong(std::vecto
 bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
+    const std::array<double, 5> scheduledBefore = batch_ ? batch_->counters().scheduledOn : std::array<double, 5>{};
     const bool result = routePass(passNumber, maxPasses, reportProgress);
     passFigures_.push_back({passNumber, lastPass_,
                             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
                             processCpuSeconds() - cpuStart});
+    if (batch_)
+        for (std::size_t k = 0; k < scheduledBefore.size(); ++k)
+            passFigures_.back().scheduledOn[k] = batch_->counters().scheduledOn[k] - scheduledBefore[k];
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "router/board/TightenOptions.h"
 #include "router/geometry/RealLine.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -57,6 +58,9 @@ public:
         PassCounters counters;
         double wallSeconds = 0.0;
         double cpuSeconds = 0.0;
+        // With batches: the pass's trials scheduled on the counters' thread
+        // numbers, as on an idle machine (RoutingPassBatch::Counters).
+        std::array<double, 5> scheduledOn{};
     };
 
     // What one connection of a pass did (figures only: they never steer the

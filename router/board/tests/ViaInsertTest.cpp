@@ -28,6 +28,17 @@ ViaType viaType(TestBoard& b, int halfSize, int firstLayer = 0, int lastLayer = 
     return ViaType("v", b.padstack(halfSize, firstLayer, lastLayer), 1, attach, b->rules().sharedClearanceTable());
 }
 
+// The highest corner of the net's traces: which way round a via they were pushed.
+int highestCornerOfNet(TestBoard& b, int net) {
+    int highest = -1000000;
+    for (const auto& trace : b->allTraces()) {
+        if (!trace->containsNet(net)) continue;
+        for (const geometry::Point& corner : static_cast<const PathTrace&>(*trace).getPolyline()->corners())
+            highest = std::max(highest, static_cast<int>(std::ceil(corner.toFloat().y)));
+    }
+    return highest;
+}
+
 TEST(InsertCheckResult, NamesAndOrder) {
     EXPECT_EQ(ordinal(InsertCheckResult::FREE), 0);
     EXPECT_EQ(ordinal(InsertCheckResult::ON_OWN_PIN), 1);
@@ -204,15 +215,44 @@ TEST(ViaInsert, PushedTraceGoesRoundTheSideAwayFromTheExit) {
         b->openChangedArea();
         ASSERT_TRUE(ViaInsertHelper::placeVia(type, {0, 0}, net1, 1, halfWidths, 20, 5, b.board(), exits));
         EXPECT_EQ(testing::breachCount(b.board()), 0);
-        int highest = -1000000;
-        for (const auto& trace : b->allTraces()) {
-            if (!trace->containsNet(2)) continue;
-            for (const geometry::Point& corner : static_cast<const PathTrace&>(*trace).getPolyline()->corners()) {
-                highest = std::max(highest, static_cast<int>(std::ceil(corner.toFloat().y)));
-            }
-        }
+        const int highest = highestCornerOfNet(b, 2);
         if (c.pushedBelow) EXPECT_LT(highest, 0);
         else EXPECT_GT(highest, 400);
+        EXPECT_EQ(testing::groupCounts(b.board(), 2), (std::vector<int>{1, 1}));
+    }
+}
+
+// The side away from the exit is taken only where the pushed trace fits
+// there: a pin below it sends it round the other side, and a via the search
+// offered is not refused for the way round it would have liked.
+TEST(ViaInsert, PushedTraceGoesRoundTheExitSideWhereTheOtherIsBlocked) {
+    struct Case {
+        const char* name;
+        AngleRule rule;
+        std::vector<IntegerPoint> pins;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"90 degrees, pin below", AngleRule::ORTHOGONAL_90, {{0, -1000}}, true},
+        {"45 degrees, pin below", AngleRule::DIAGONAL_45, {{0, -1000}}, true},
+        {"45 degrees, pins below and above", AngleRule::DIAGONAL_45, {{0, -1000}, {0, 1000}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(c.rule).layers(2).clearance(100).build();
+        b.trace({{-8000, -450}, {8000, -450}}, 0, 100, {2});
+        for (const IntegerPoint& centre : c.pins) b.pin(centre, 300, {3});
+        ASSERT_EQ(testing::breachCount(b.board()), 0);
+        const ViaType type = viaType(b, 400);
+        const std::vector<int> halfWidths{100, 100};
+        const ViaExit exits[] = {{0, {0, 20000}}, {1, {20000, 0}}};
+        const bool checked = ViaInsertHelper::canPlaceVia(type, {0, 0}, net1, 20, 5, b.board(), exits);
+        EXPECT_EQ(checked, c.fits);
+        if (!checked) continue;
+        b->openChangedArea();
+        ASSERT_TRUE(ViaInsertHelper::placeVia(type, {0, 0}, net1, 1, halfWidths, 20, 5, b.board(), exits));
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+        EXPECT_GT(highestCornerOfNet(b, 2), 400);
         EXPECT_EQ(testing::groupCounts(b.board(), 2), (std::vector<int>{1, 1}));
     }
 }
