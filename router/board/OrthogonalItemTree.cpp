@@ -43,7 +43,11 @@ TreeShapes OrthogonalItemTree::padBoxes(const geometry::ConvexPolygonShape& pad,
     if (box.isEmpty()) return result;
     const bool alongX = box.width() >= box.height();
     const double length = static_cast<double>(alongX ? box.width() : box.height());
-    const double strip = std::max(pad.minExtent() / 4.0, 1.0);
+    // A strip's box reaches past the turned copper by about the strip's
+    // width: no farther than the clearance grows it anyway, and no more
+    // than a quarter of the gap-sized narrow side of a fine-pitch pad.
+    const double quarter = pad.minExtent() / 4.0;
+    const double strip = std::max(growth > 0 ? std::min(static_cast<double>(growth), quarter) : quarter, 1.0);
     const int count = isTurnedOffTheAxes(pad)
                           ? std::clamp(static_cast<int>(std::ceil(length / strip)), 1, MAX_TURNED_PAD_BOXES)
                           : 1;
