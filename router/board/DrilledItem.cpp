@@ -233,7 +233,14 @@ bool DrilledItem::touchesTraceEnd(const geometry::Point& end, int layer, int hal
     if (!isOnLayer(layer)) return false;
     if (end == geometry::Point(getCentre())) return true;
     const geometry::ConvexOutlinePtr pad = shapeOnLayer(layer - firstLayer());
-    return pad && pad->distance(end.toFloat()) <= static_cast<double>(halfWidth);
+    return pad && pad->distance(end.toFloat()) <= traceEndReach(halfWidth);
+}
+
+double DrilledItem::traceEndReach(int halfWidth) const {
+    const BoardContainer* board = getBoard();
+    const double slack =
+        board ? HOST_ARC_SLACK_UM * board->designContext().resolutionIn(LengthUnit::MICROMETER) : 0.0;
+    return std::max(0.0, static_cast<double>(halfWidth) - slack);
 }
 
 std::optional<geometry::Point> DrilledItem::touchingEndOf(const Trace& trace) const {

@@ -58,8 +58,14 @@ public:
     // The area holds the centre, or the pad on the area's layer overlaps it.
     bool touchesArea(const CopperArea& area) const;
     // A trace end of this half width on the layer lies on the centre, or its
-    // copper overlaps the pad there.
+    // copper overlaps the pad there (by traceEndReach).
     bool touchesTraceEnd(const geometry::Point& end, int layer, int halfWidth) const;
+    // How far from the pad an end of this half width still joins it: the
+    // half width less HOST_ARC_SLACK_UM. The host draws a pad's rounded
+    // corners by its own polygon, up to that much inside the design file's,
+    // and an end at the very edge of its copper's reach is open there.
+    double traceEndReach(int halfWidth) const;
+    static constexpr double HOST_ARC_SLACK_UM = 5.0;
     // The end corner of the trace in contact with this item (Trace::endContacts):
     // the centre, else an end of a common net that takes the pad off it.
     std::optional<geometry::Point> touchingEndOf(const Trace& trace) const;

@@ -265,7 +265,8 @@ std::optional<geometry::IntegerPoint> PathTracer::touchingEnd(const board::Board
     int halfWidth = parameters_->traceHalfWidth(layer);
     if (parameters_->neckDown()) halfWidth = std::min(halfWidth, pin.exitAllowance(layer));
     // Two units inside the contact distance: the end is rounded to the grid.
-    const geometry::ConvexPolygonShapePtr reach = geometry::asConvexPolygon(pad->enlarge(halfWidth - 2.0));
+    const geometry::ConvexPolygonShapePtr reach =
+        geometry::asConvexPolygon(pad->enlarge(pin.traceEndReach(halfWidth) - 2.0));
     if (!reach || reach->isEmpty()) return std::nullopt;
     const geometry::ConvexPolygonShapePtr part = piece->intersection(*reach);
     if (!part || part->isEmpty()) return std::nullopt;
@@ -347,8 +348,8 @@ std::optional<geometry::IntegerPoint> PathTracer::clearTipEnd(const board::Compo
         double nx = (b.y - a.y) / length, ny = (a.x - b.x) / length;
         if (nx * (middle.x - centre.x) + ny * (middle.y - centre.y) < 0.0) nx = -nx, ny = -ny;
         // Two units inside the contact distance, for the rounding.
-        const geometry::IntegerPoint end =
-            geometry::RealPoint(middle.x + nx * (halfWidth - 2.0), middle.y + ny * (halfWidth - 2.0)).round();
+        const double out = pin.traceEndReach(halfWidth) - 2.0;
+        const geometry::IntegerPoint end = geometry::RealPoint(middle.x + nx * out, middle.y + ny * out).round();
         if (!pin.touchesTraceEnd(geometry::Point(end), layer, halfWidth)) continue;
         const std::optional<geometry::RealPoint> onPiece = piece.nearestPoint(geometry::RealPoint(end));
         if (!onPiece) continue;

@@ -82,6 +82,11 @@ BoardBuilder& BoardBuilder::observer(std::shared_ptr<BoardObserver> observer) {
     return *this;
 }
 
+BoardBuilder& BoardBuilder::resolution(LengthUnit unit, int unitsPerUnit) {
+    resolution_ = {unit, unitsPerUnit};
+    return *this;
+}
+
 TestBoard BoardBuilder::build() const {
     auto layers = std::make_shared<const LayerStructure>(layers_);
     auto table = ClearanceTable::createDefault(layers, clearance_);
@@ -93,9 +98,11 @@ TestBoard BoardBuilder::build() const {
     std::vector<geometry::PolygonalShapePtr> outline;
     if (outline_) outline.push_back(std::make_shared<const geometry::AxisBox>(box_));
     DesignContext context = DesignContext::initDefault();
-    if (observer_)
-        context = DesignContext(observer_, context.idSourcePtr(), context.coordinateMap(), context.sourceInfo(),
-                                context.resolution(), context.unit());
+    if (observer_ || resolution_)
+        context = DesignContext(observer_ ? observer_ : context.observerPtr(), context.idSourcePtr(),
+                                context.coordinateMap(), context.sourceInfo(),
+                                resolution_ ? resolution_->second : context.resolution(),
+                                resolution_ ? resolution_->first : context.unit());
     auto board = std::make_unique<RouterBoard>(box_, layers, std::move(outline), 1, rules, std::move(context), level_);
     board->library().setPadstacks(std::make_shared<designfile::Padstacks>(layers));
     return TestBoard(std::move(board));

@@ -6,6 +6,7 @@
 #include "router/board/CopperArea.h"
 #include "router/board/DiagnosticsLevel.h"
 #include "router/board/KeepoutArea.h"
+#include "router/board/LengthUnit.h"
 #include "router/board/LockLevel.h"
 #include "router/board/PathTrace.h"
 #include "router/board/RouterBoard.h"
@@ -16,7 +17,9 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marrowick::board::testing {
@@ -100,6 +103,8 @@ public:
     BoardBuilder& withoutOutline();
     // The board observer (an inactive stub by default).
     BoardBuilder& observer(std::shared_ptr<BoardObserver> observer);
+    // Board units per unit of length (the default: one per mil).
+    BoardBuilder& resolution(LengthUnit unit, int unitsPerUnit);
 
     TestBoard build() const;
 
@@ -113,6 +118,7 @@ private:
     DiagnosticsLevel level_ = DiagnosticsLevel::QUIET;
     bool outline_ = true;
     std::shared_ptr<BoardObserver> observer_;
+    std::optional<std::pair<LengthUnit, int>> resolution_;
 };
 
 } // namespace marrowick::board::testing

@@ -9,6 +9,8 @@
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineChain.h"
 #include "router/geometry/OctagonBox.h"
+#include "router/geometry/Point.h"
+#include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/ShapeTreeNode.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,92 @@ TEST(ItemSearchTree, RightAngleRuleKeepsTurnedPadsByTheirCopper) {
         ASSERT_TRUE(trace);
         const ItemSet hits = b->searchTrees().defaultTree().overlappingItems(*trace, 0, {}, 1);
         EXPECT_EQ(!hits.empty(), c.hit);
+    }
+}
+
+TEST(ItemSearchTree, RightAngleTreeKeepsATurnedSurfacePadAsBoxesAlongIt) {
+    // A square pad of half size 100 at the origin, clearance 200: the tree
+    // of class 1 grows it by 100. Turned by 45 degrees the copper reaches
+    // 141 along the axes, grown 241; its one box would reach a probe at
+    // (280, 280), 296 from the copper, which the boxes along it leave
+    // free. A pad along the axes stays one box (reaching 200); a pad on
+    // two layers one shape per layer.
+    struct Case {
+        std::string name;
+        double rotation;
+        int lastLayer;
+        bool severalBoxes;
+        bool cornerHit;
+    };
+    const std::vector<Case> cases{
+        {"turned surface pad", 45.0, 0, true, false},
+        {"surface pad along the axes", 0.0, 0, false, false},
+        {"turned pad on two layers", 45.0, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(2).clearance(200).build();
+        using Placement = TestBoard::PinPlacement;
+        const ComponentPinPtr pin = b.component({0, 0}, {Placement{{0, 0}, 100, 0, c.lastLayer, {1}}}, true,
+                                                c.rotation)
+                                        .front();
+        ItemSearchTree& tree = b->searchTrees().treeFor(1);
+        const int count = pin->treeShapeCountIn(tree);
+        if (c.severalBoxes) {
+            EXPECT_GT(count, 1);
+            EXPECT_LE(count, OrthogonalItemTree::MAX_TURNED_PAD_BOXES);
+        } else {
+            EXPECT_EQ(count, c.lastLayer + 1);
+        }
+        const AxisBox bounds = pin->boundingBox().enlarged(100);
+        for (int i = 0; i < count; ++i) {
+            const geometry::ConvexPolygonShapePtr shape = pin->treeShapeIn(tree, i);
+            ASSERT_TRUE(shape);
+            EXPECT_NE(shape->asAxisBox(), nullptr);
+            EXPECT_TRUE(shape->boundingBox().isContainedIn(bounds));
+        }
+        EXPECT_TRUE(b->searchTrees().validate(*pin));
+        const auto hits = [&](IntegerPoint p) {
+            return !tree.overlappingItems(AxisBox(p.x - 1, p.y - 1, p.x + 1, p.y + 1), 0, {}, 1).empty();
+        };
+        EXPECT_EQ(hits({280, 280}), c.cornerHit);
+        // The grown copper: tips and the middle of a side.
+        for (const IntegerPoint p : {IntegerPoint(235, 0), IntegerPoint(0, -235), IntegerPoint(-235, 0),
+                                     IntegerPoint(0, 235), IntegerPoint(120, 120)})
+            EXPECT_TRUE(hits(p)) << p.x << " " << p.y;
+    }
+}
+
+TEST(OrthogonalItemTree, TurnedPadBoxesCoverTheGrownCopper) {
+    // An oblong pad 1000 long and 200 wide turned by 45 degrees, and a
+    // square turned by 30: every point within 50 of the copper lies in a
+    // box, no box leaves the pad's box grown so.
+    const std::vector<std::vector<geometry::Point>> pads{
+        {IntegerPoint(-424, -283), IntegerPoint(-283, -424), IntegerPoint(424, 283), IntegerPoint(283, 424)},
+        {IntegerPoint(0, -200), IntegerPoint(173, 100), IntegerPoint(-100, 173), IntegerPoint(-173, -100)},
+    };
+    for (const auto& corners : pads) {
+        const geometry::ConvexPolygonShapePtr pad = geometry::ConvexPolygonShape::fromCorners(corners);
+        ASSERT_TRUE(pad);
+        const TreeShapes boxes = OrthogonalItemTree::padBoxes(*pad, 50);
+        ASSERT_GT(boxes.size(), 1u);
+        const AxisBox bounds = pad->boundingBox().enlarged(50);
+        for (const geometry::ConvexPolygonShapePtr& box : boxes) {
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->boundingBox().isContainedIn(bounds));
+        }
+        // Points a unit less than the growth from the copper's corners.
+        for (const geometry::RealPoint& corner : pad->floatCorners()) {
+            for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{
+                     {49, 0}, {-49, 0}, {0, 49}, {0, -49}, {34, 34}, {34, -34}, {-34, 34}, {-34, -34}}) {
+                const IntegerPoint q = geometry::RealPoint(corner.x + dx, corner.y + dy).round();
+                EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
+                                        [&](const geometry::ConvexPolygonShapePtr& box) {
+                                            return AxisBox(q, q).isContainedIn(box->boundingBox());
+                                        }))
+                    << q.x << " " << q.y;
+            }
+        }
     }
 }
 

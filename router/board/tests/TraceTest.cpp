@@ -114,7 +114,7 @@ TEST(TraceTest, LooseEndsJoinThePinsTheirCopperOverlaps) {
         bool joined;
     } cases[] = {
         {"inside off the centre", {30, 20}, {1}, false, true},
-        {"outside, its copper over the pad", {60, 0}, {1}, false, true},
+        {"outside, its copper over the pad", {59, 0}, {1}, false, true},
         {"one unit beyond the copper", {61, 0}, {1}, false, false},
         {"a pin of another net", {30, 0}, {2}, false, false},
         {"a via, off its centre", {30, 0}, {1}, true, false},
@@ -142,6 +142,35 @@ TEST(TraceTest, LooseEndsJoinThePinsTheirCopperOverlaps) {
     auto onward = b.trace({{0, 0}, {0, 500}}, 0, 10, {1});
     EXPECT_EQ(trace->endContacts(trace->lastCorner()), ItemSet({onward}));
     EXPECT_FALSE(pin->normalContacts().contains(trace));
+}
+
+// The host draws a pad's rounded corners a few micrometres inside the design
+// file's polygon: an end whose copper reaches the pad by less than that is
+// open there, and so on the board. A board of 10 units per micrometre, a
+// trace of half width 750 (as on a fine-pitch board), a square pad of half
+// size 1500; the end at (0, 0) and the pad to its right.
+TEST(TraceTest, AnEndJoinsAPadItsCopperReachesByMoreThanTheHostsArcError) {
+    const struct {
+        const char* what;
+        int padCentreX;
+        bool joined;
+    } cases[] = {
+        {"in the pad", 1400, true},
+        {"its copper over the pad by half its width", 1875, true},
+        {"its copper 6 um over the pad", 2190, true},
+        {"its copper 4 um over the pad", 2210, false},
+        {"its copper 0.2 um over the pad", 2248, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestBoard b = BoardBuilder().resolution(LengthUnit::MICROMETER, 10).build();
+        auto far = b.pin({-100000, 0}, 1500, {1});
+        auto trace = b.trace({{-100000, 0}, {0, 0}}, 0, 750, {1});
+        auto pad = b.pin({c.padCentreX, 0}, 1500, {1});
+        EXPECT_EQ(pad->touchesTraceEnd(trace->lastCorner(), 0, 750), c.joined);
+        EXPECT_EQ(trace->normalContacts().contains(pad), c.joined);
+        EXPECT_EQ(far->connectedItems(-1).contains(pad), c.joined);
+    }
 }
 
 // A plane of its net under the end does not hide the pad the end's copper

@@ -149,11 +149,13 @@ TEST(ItemPortal, DoorIsTheItemInTheCellAndADestinationUnlessMarkedStart) {
     EXPECT_TRUE(ItemPortal(pin, 0, nullptr, nullptr).shape()->isEmpty());
 }
 
-// A 90-degree board's routing tree keeps each pin's box. For a long pad turned 45
+// A 90-degree board's routing tree keeps a pin by its box, a surface pad
+// turned well off the axes by boxes along it. For a long pad turned 45
 // degrees the box's far corners lie about a pad width from the copper: a cell
 // there is no door to the pin (no trace reaches the pad from it), a cell over
-// the pad's end is. An oval along the axes fills its box but for the cut
-// corners, and a cell at its box's corner stays a door.
+// the pad's end is (through one box or two). An oval along the axes fills
+// its box but for the cut corners, and a cell at its box's corner stays a
+// door.
 TEST(ItemPortal, AnOrthogonalTreeOpensNoDoorAtTheFarCornersOfATurnedPad) {
     // The oval 8000 x 2400: the octagon round its two end circles.
     const geometry::ConvexOutlinePtr oval =
@@ -203,8 +205,9 @@ TEST(ItemPortal, AnOrthogonalTreeOpensNoDoorAtTheFarCornersOfATurnedPad) {
             hitsPin = true;
             cell.addItemPortalIfTouching(hit, net, tree, arena);
         }
-        ASSERT_TRUE(hitsPin);
-        EXPECT_EQ(cell.itemPortals().size(), c.door ? 1u : 0u);
+        if (c.door) ASSERT_TRUE(hitsPin);
+        EXPECT_EQ(!cell.itemPortals().empty(), c.door);
+        for (const ItemPortal* door : cell.itemPortals()) EXPECT_EQ(&door->item(), pin.get());
     }
 }
 
