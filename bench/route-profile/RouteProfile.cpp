@@ -7,14 +7,19 @@
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place]
 //                 [--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole]
-//                 [--diagnostics 0..3] [--connections FILE] [--list-open]
+//                 [--diagnostics 0..3] [--connections FILE] [--list-open] [--breaches]
 //
 // --connections writes a line per connection decided in the passes, in
 // order: pass, item id, net, routed (1/0), items ripped up; two runs (in
 // place and on copies, say) then compare connection by connection.
 // --list-open prints the connections still open at the end, pin by pin.
+// --breaches counts the board's clearance breaches after every connection
+// decided in the passes (slow: the whole board each time) and names the
+// first connection after which the count rose, with the items in breach;
+// then the count after the passes, the optimiser and the closing passes.
 //
 // Planes are poured apart as in `boardtool route` unless --planes-whole.
+#include "router/board/ClearanceBreach.h"
 #include "router/board/Component.h"
 #include "router/board/ComponentPin.h"
 #include "router/board/ComponentTable.h"
@@ -115,10 +120,33 @@ std::string itemName(const board::RouterBoard& board, const board::BoardItem& it
     return text + (item.isVia() ? " via" : item.isTrace() ? " trace" : item.isCopperArea() ? " area" : " item");
 }
 
+// The board's clearance breaches, each once.
+std::vector<board::ClearanceBreachPtr> breachesOf(const board::RouterBoard& board) {
+    std::vector<board::ClearanceBreachPtr> found;
+    board.forEachItem([&](const board::BoardItemPtr& item) {
+        // Each breach is found from both its items: kept from the lower id.
+        for (const board::ClearanceBreachPtr& breach : item->clearanceViolations())
+            if (item->getId() < breach->otherItem()->getId()) found.push_back(breach);
+    });
+    return found;
+}
+
+void printBreaches(const board::RouterBoard& board, const std::vector<board::ClearanceBreachPtr>& breaches) {
+    for (const board::ClearanceBreachPtr& breach : breaches) {
+        const geometry::AxisBox box = breach->shape()->boundingBox();
+        std::printf("  layer %d: %s %s ~ %s %s at (%d, %d)-(%d, %d)\n", breach->layer(),
+                    itemName(board, *breach->item()).c_str(),
+                    breach->item()->nets().empty() ? "-" : netName(board, breach->item()->nets()[0]).c_str(),
+                    itemName(board, *breach->otherItem()).c_str(),
+                    breach->otherItem()->nets().empty() ? "-" : netName(board, breach->otherItem()->nets()[0]).c_str(),
+                    box.lowerLeft().x, box.lowerLeft().y, box.upperRight().x, box.upperRight().y);
+    }
+}
+
 int usage() {
     std::cerr << "usage: route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place] "
                  "[--angle 45|90|any] [--passes N] [--no-optimize] [--planes-whole] [--diagnostics 0..3]\n"
-                 "       [--connections FILE] [--list-open]\n";
+                 "       [--connections FILE] [--list-open] [--breaches]\n";
     return 2;
 }
 
@@ -138,6 +166,7 @@ int main(int argc, char** argv) {
     std::optional<int> diagnostics;
     std::string connectionsPath;
     bool listOpen = false;
+    bool watchBreaches = false;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -146,6 +175,7 @@ int main(int argc, char** argv) {
         else if (option == "--no-optimize") optimize = false;
         else if (option == "--planes-whole") planesAsPoured = false;
         else if (option == "--list-open") listOpen = true;
+        else if (option == "--breaches") watchBreaches = true;
         else if (option == "--time-limit" && hasValue) timeLimit = std::atof(argv[++i]);
         else if (option == "--threads" && hasValue) threads = std::atoi(argv[++i]);
         else if (option == "--passes" && hasValue) passes = std::atoi(argv[++i]);
@@ -217,6 +247,12 @@ int main(int argc, char** argv) {
     std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
+    int breachesSeen = static_cast<int>(breachesOf(board).size());
+    bool firstRise = false;
+    if (watchBreaches) std::printf("breaches at the start: %d\n", breachesSeen);
+    const auto reportBreaches = [&](const char* when) {
+        if (watchBreaches) std::printf("breaches %s: %zu\n", when, breachesOf(board).size());
+    };
     // Figures only: a plain file, not the routed board.
     const std::string connectionsTemp = connectionsPath + ".tmp";
     std::FILE* connectionsFile = connectionsPath.empty() ? nullptr : std::fopen(connectionsTemp.c_str(), "w");
@@ -257,6 +293,19 @@ int main(int argc, char** argv) {
             } else {
                 ++e.noWay;
                 e.noWaySeconds += f.result.seconds;
+            }
+            if (watchBreaches) {
+                // Painters aside, only this thread changes the real board.
+                const auto lock = board.readLock();
+                const std::vector<board::ClearanceBreachPtr> now = breachesOf(board);
+                if (static_cast<int>(now.size()) > breachesSeen && !firstRise) {
+                    firstRise = true;
+                    std::printf("breaches %d -> %zu after pass %d, item %d of net %s (routed %d, ripped %d):\n",
+                                breachesSeen, now.size(), f.pass, f.result.itemId,
+                                netName(board, f.result.net).c_str(), f.result.connected ? 1 : 0, f.result.ripped);
+                    printBreaches(board, now);
+                }
+                breachesSeen = static_cast<int>(now.size());
             }
             if (f.result.connected) {
                 ++h.routed;
@@ -307,6 +356,7 @@ int main(int argc, char** argv) {
             std::rename(connectionsTemp.c_str(), connectionsPath.c_str()) != 0)
             std::fprintf(stderr, "cannot write %s\n", connectionsPath.c_str());
     }
+    reportBreaches("after the passes");
     const double passEnd = seconds();
     std::printf("passes: %.1f s, %d open%s\n", passEnd - passStart, openCount(board),
                 takenBack ? " (a pass cut short by the stop was taken back)" : "");
@@ -344,11 +394,17 @@ int main(int argc, char** argv) {
         optimizer.run();
         std::printf("optimiser: %.1f s wall, %.1f s cpu, %d passes, budget used up %d, %d open\n", seconds() - t,
                     cpuSeconds() - cpu, optimizer.passesRun(), optimizer.budgetUsedUp() ? 1 : 0, openCount(board));
+        reportBreaches("after the optimiser");
     }
     if (job.autoroute) {
         const double t = seconds();
         const int closing = routing::RoutingPassJob::closePlanes(host, job);
         std::printf("closing plane passes: %d, %.1f s\n", closing, seconds() - t);
+    }
+    if (watchBreaches) {
+        const std::vector<board::ClearanceBreachPtr> left = breachesOf(board);
+        std::printf("breaches at the end: %zu\n", left.size());
+        printBreaches(board, left);
     }
     if (listOpen)
         for (const routing::AirLine& line : routing::RatsNest(board).allAirLines())
