@@ -317,14 +317,17 @@ int main(int argc, char** argv) {
         });
         passJob.run();
         takenBack = passJob.passTakenBack();
-        // "8t s": the pass's trials scheduled on 8 idle threads (batches only).
-        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s\n", "pass", "open", "routed", "failed", "ripped",
-                    "again", "wall s", "cpu s", "cpu/w", "fail s", "8t s");
+        // "8t s": the pass's trials scheduled on 8 idle threads; "defer s":
+        // the processor time of its trials deferred and routed again (both
+        // batches only).
+        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s %7s\n", "pass", "open", "routed", "failed", "ripped",
+                    "again", "wall s", "cpu s", "cpu/w", "fail s", "8t s", "defer s");
         for (const auto& p : passJob.passFigures())
-            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f %6.1f\n", p.pass, p.counters.connections,
-                        p.counters.routed, p.counters.failed, p.counters.ripped, reroutedInPass[p.pass],
-                        p.wallSeconds, p.cpuSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0,
-                        failedSeconds[p.pass], p.scheduledOn[3]);
+            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f %6.1f %7.1f\n", p.pass,
+                        p.counters.connections, p.counters.routed, p.counters.failed, p.counters.ripped,
+                        reroutedInPass[p.pass], p.wallSeconds, p.cpuSeconds,
+                        p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass],
+                        p.scheduledOn[3], p.deferredCpuSeconds);
         if (!batches) {
             std::printf("failed by (count/s): effort bound, no way, after a hit, taken back; routed s; search s "
                         "(rest: tightening); search steps M, cells grown k\n");
@@ -339,9 +342,9 @@ int main(int argc, char** argv) {
         if (batches) {
             const auto& c = passJob.batchCounters();
             std::printf("batches: trials %d applied %d deferred %d in place %d; waited %.1f s, trials %.1f s "
-                        "(cpu %.1f s), in place %.1f s, mean under way %.1f\n",
+                        "(cpu %.1f s, deferred %.1f s), in place %.1f s, mean under way %.1f\n",
                         c.trials, c.applied, c.deferred, c.routedInPlace, c.waitSeconds, c.trialSeconds,
-                        c.trialCpuSeconds, c.inPlaceSeconds,
+                        c.trialCpuSeconds, c.deferredCpuSeconds, c.inPlaceSeconds,
                         c.applied + c.deferred > 0 ? static_cast<double>(c.inFlightSum) /
                                                          (c.applied + c.deferred + c.routedInPlace)
                                                    : 0.0);

@@ -349,6 +349,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     const auto deferTrial = [&] {
         // Tried again on a replica that holds what the decisions since did.
         ++counters_.deferred;
+        counters_.deferredCpuSeconds += trial->cpuSeconds;
         queue.push_front(connection);
         endChange(nullptr);
         return results;

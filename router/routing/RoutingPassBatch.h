@@ -89,6 +89,8 @@ public:
         double waitSeconds = 0.0; // the pass job's thread waiting for trials
         double trialSeconds = 0.0; // the trials' own time, summed over the threads
         double trialCpuSeconds = 0.0; // the processor time they took
+        // Of that, the trials deferred: work done again later.
+        double deferredCpuSeconds = 0.0;
         double inPlaceSeconds = 0.0; // connections routed on the real board
         // The trials scheduled on the threads given as they were started and
         // decided, each taking the processor time it took: the wall time of

@@ -319,6 +319,7 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
     const std::array<double, 5> scheduledBefore = batch_ ? batch_->counters().scheduledOn : std::array<double, 5>{};
+    const double deferredBefore = batch_ ? batch_->counters().deferredCpuSeconds : 0.0;
     const bool result = routePass(passNumber, maxPasses, reportProgress);
     passFigures_.push_back({passNumber, lastPass_,
                             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
@@ -326,6 +327,7 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     if (batch_)
         for (std::size_t k = 0; k < scheduledBefore.size(); ++k)
             passFigures_.back().scheduledOn[k] = batch_->counters().scheduledOn[k] - scheduledBefore[k];
+    if (batch_) passFigures_.back().deferredCpuSeconds = batch_->counters().deferredCpuSeconds - deferredBefore;
     return result;
 }
 

@@ -61,6 +61,9 @@ public:
         // With batches: the pass's trials scheduled on the counters' thread
         // numbers, as on an idle machine (RoutingPassBatch::Counters).
         std::array<double, 5> scheduledOn{};
+        // With batches: the processor time of the pass's trials that were
+        // deferred, to be routed again.
+        double deferredCpuSeconds = 0.0;
     };
 
     // What one connection of a pass did (figures only: they never steer the

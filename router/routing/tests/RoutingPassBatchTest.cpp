@@ -91,6 +91,13 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             if (boardCase.nets == 16) {
                 EXPECT_GT(counters.checkedIn + counters.checkedBack, 0);
             }
+            // The work of the deferred trials is part of the trials' own
+            // and is counted whenever one was deferred, in the passes too.
+            EXPECT_LE(counters.deferredCpuSeconds, counters.trialCpuSeconds);
+            EXPECT_EQ(counters.deferredCpuSeconds > 0.0, counters.deferred > 0);
+            double passDeferred = 0.0;
+            for (const RoutingPassJob::PassFigures& pass : job.passFigures()) passDeferred += pass.deferredCpuSeconds;
+            EXPECT_NEAR(passDeferred, counters.deferredCpuSeconds, 1e-9);
             // What went in from the copies breaches no clearance.
             EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
             Result result{JobBoard::dump(jb.b.board()), {}, job.passesRun(), jb.host->progress(),
