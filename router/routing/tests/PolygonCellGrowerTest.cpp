@@ -64,6 +64,14 @@ TEST(PolygonGrowthCandidate, CellBorderLineComesFirst) {
     EXPECT_GT(b.compareTo(a), 0);
 }
 
+// The record of the unit square cell grown from `start` on a board whose
+// keepouts the caller has laid.
+std::optional<PolygonCellGrower> squareCellRecord(CellBook& host, const ConvexPolygonShapePtr& start) {
+    host.setNet(1);
+    GrowingCell& cell = host.createGrowingCell(square(0, 0, 1000, 1000), 0, start);
+    return PolygonCellGrower::buildCell(cell, host, host.nextCellId(), board::DiagnosticsLevel::QUIET);
+}
+
 TEST(PolygonCellGrower, EnlargesOverTheLowestFreeBorderLineOnly) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
     b.keepout(AxisBox(0, -500, 1000, 0), 0);    // under line 0
@@ -71,14 +79,11 @@ TEST(PolygonCellGrower, EnlargesOverTheLowestFreeBorderLineOnly) {
     b.keepout(AxisBox(3000, -500, 4000, 1500), 0);
     b.keepout(AxisBox(-6000, -500, -5000, 1500), 0);
     CellBook host(b.board(), 1);
-    host.setNet(1);
-    GrowingCell& cell = host.createGrowingCell(square(0, 0, 1000, 1000), 0, square(0, 0, 1000, 0));
-    std::optional<PolygonCellGrower> record =
-        PolygonCellGrower::buildCell(cell, host, host.nextCellId(), board::DiagnosticsLevel::QUIET);
+    std::optional<PolygonCellGrower> record = squareCellRecord(host, square(0, 0, 1000, 0));
     ASSERT_TRUE(record);
     ASSERT_EQ(record->candidates().size(), 2u);
     EXPECT_TRUE(record->tryEnlarge(host, board::DiagnosticsLevel::QUIET));
-    EXPECT_EQ(cell.shape()->boundingBox(), AxisBox(0, 0, 3000, 1000)); // line 1 opened, line 3 not
+    EXPECT_EQ(record->sourceCell().shape()->boundingBox(), AxisBox(0, 0, 3000, 1000)); // line 1 opened, line 3 not
 }
 
 TEST(PolygonCellGrower, ObstaclesOnOneBorderLineLeaveTheCellItsRoom) {
@@ -90,10 +95,7 @@ TEST(PolygonCellGrower, ObstaclesOnOneBorderLineLeaveTheCellItsRoom) {
     b.keepout(AxisBox(1000, 200, 1500, 500), 0);
     b.keepout(AxisBox(1000, 700, 1500, 1200), 0);
     CellBook host(b.board(), 1);
-    host.setNet(1);
-    GrowingCell& cell = host.createGrowingCell(square(0, 0, 1000, 1000), 0, square(0, 0, 0, 1000));
-    std::optional<PolygonCellGrower> record =
-        PolygonCellGrower::buildCell(cell, host, host.nextCellId(), board::DiagnosticsLevel::QUIET);
+    std::optional<PolygonCellGrower> record = squareCellRecord(host, square(0, 0, 0, 1000));
     ASSERT_TRUE(record);
     ASSERT_EQ(record->candidates().size(), 2u);
     record->addGrowingNeighbours(host);
