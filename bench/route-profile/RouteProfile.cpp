@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
     std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
-    int breachesSeen = static_cast<int>(breachesOf(board).size());
+    // The whole board is read only when the breaches are watched.
+    int breachesSeen = watchBreaches ? static_cast<int>(breachesOf(board).size()) : 0;
     bool firstRise = false;
     if (watchBreaches) std::printf("breaches at the start: %d\n", breachesSeen);
     const auto reportBreaches = [&](const char* when) {

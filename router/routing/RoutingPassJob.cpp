@@ -324,10 +324,12 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     passFigures_.push_back({passNumber, lastPass_,
                             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
                             processCpuSeconds() - cpuStart});
-    if (batch_)
+    if (batch_) {
+        PassFigures& figures = passFigures_.back();
         for (std::size_t k = 0; k < scheduledBefore.size(); ++k)
-            passFigures_.back().scheduledOn[k] = batch_->counters().scheduledOn[k] - scheduledBefore[k];
-    if (batch_) passFigures_.back().deferredCpuSeconds = batch_->counters().deferredCpuSeconds - deferredBefore;
+            figures.scheduledOn[k] = batch_->counters().scheduledOn[k] - scheduledBefore[k];
+        figures.deferredCpuSeconds = batch_->counters().deferredCpuSeconds - deferredBefore;
+    }
     return result;
 }
 
