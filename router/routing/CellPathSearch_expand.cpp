@@ -5,7 +5,6 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
-#include "router/routing/PathTracer.h"
 #include "router/routing/PushQueries.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/SearchGeometry.h"
@@ -28,7 +27,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace marrowick::routing {
 
@@ -50,64 +48,6 @@ bool traceInsertable(SearchHost& host, const RouteParameters& parameters, Search
                                              parameters.traceHalfWidth(layer), layer, std::span<const int>(&net, 1),
                                              parameters.clearanceClass(), parameters.tracePushDepth(),
                                              parameters.viaPushDepth(), parameters.bendBudget());
-}
-
-// Where the path tracer lays the way from a door in a cell narrower than the
-// trace under the 90-degree rule: from the centre of the drilled item, when
-// it lies in the door's piece of the cell, square round one corner to where
-// the way crosses the portal the cell was entered by (PathTracer's
-// computeCorners from the door on). None where the tracer ends elsewhere (a
-// turned pad, an item without centre in the piece, an obstacle cell).
-struct DoorWay {
-    geometry::RealPoint end;
-    geometry::RealPoint corner;
-    geometry::RealPoint crossing;
-};
-
-std::optional<DoorWay> tracedDoorWay(const FrontierEntry& e, const ItemPortal& door,
-                                     const board::ItemSearchTree& tree, double halfWidth) {
-    const RouteCell& cell = *e.nextCell;
-    const board::BoardItem& item = door.item();
-    if (cell.isObstacle() || item.isCopperArea() || !e.portal->isCellPortal()) return std::nullopt;
-    geometry::ConvexPolygonShapePtr piece;
-    if (const geometry::ConvexPolygonShapePtr itemShape = item.treeShapeIn(tree, door.shapeIndex()))
-        piece = itemShape->intersection(*cell.shape());
-    if (!piece || piece->isEmpty()) piece = door.shape();
-    if (!piece || piece->isEmpty()) return std::nullopt;
-    // The tracer's end: the centre of a drilled item in the piece, else
-    // the point of the piece nearest a pin's centre (the cell holds no room
-    // off its borders), else the piece's middle.
-    geometry::RealPoint end = piece->centreOfGravity();
-    if (item.isDrilledItem()) {
-        const auto& drilled = static_cast<const board::DrilledItem&>(item);
-        const geometry::ConvexOutlinePtr pad = drilled.shapeOnBoardLayer(cell.layer());
-        if (item.isPin() && pad && board::ItemSearchTree::isTurnedOffTheAxes(*pad)) return std::nullopt;
-        const geometry::RealPoint centre(drilled.getCentre());
-        if (piece->contains(geometry::Point(drilled.getCentre()))) end = centre;
-        else if (item.isPin()) end = piece->nearestPoint(centre).value_or(end);
-    }
-    end = geometry::RealPoint(end.round());
-    auto& portal = static_cast<CellPortal&>(*e.portal);
-    const geometry::ConvexPolygonShapePtr shape = portal.shape();
-    if (!shape || shape->isEmpty()) return std::nullopt;
-    geometry::RealPoint p = end;
-    if (portal.dimension() == 2) {
-        const geometry::ConvexPolygonShapePtr inner = geometry::asConvexPolygon(shape->shrinkKeepingCentre(halfWidth + 2.0));
-        if (inner && !inner->isEmpty()) p = inner->nearestPoint(end).value_or(end);
-        else p = shape->nearestPoint(end).value_or(end);
-    } else {
-        const std::vector<geometry::RealLine> lines = portal.sectionLines(halfWidth);
-        if (e.section < 0 || e.section >= static_cast<int>(lines.size())) return std::nullopt;
-        const geometry::RealLine& line = lines[static_cast<std::size_t>(e.section)];
-        p = line.nearestPoint(end);
-        if (const RouteCell* beyond = portal.otherCell(cell)) {
-            const std::vector<geometry::RealPoint> border = beyond->shape()->nearestBorderPoints(2, p);
-            if (border.size() == 2 && border[1].distance(p) < halfWidth + 2.0) p = line.a.midpoint(line.b);
-        }
-    }
-    const geometry::RealPoint crossing(p.round());
-    const bool flag = PathTracer::legOrder(crossing, end, portal, true);
-    return DoorWay{end, PathTracer::angleCorner(board::AngleRule::ORTHOGONAL_90, flag, crossing, end), crossing};
 }
 
 } // namespace
@@ -242,20 +182,7 @@ bool CellPathSearch::expandItemPortals(const FrontierEntry& e, bool portalTooNar
         const std::optional<geometry::RealPoint> nearest = shape->nearestPoint(q);
         if (!nearest) continue;
         const geometry::RealPoint r = *nearest;
-        if (!cellWideEnough) {
-            // The way the tracer lays is the one the board must take: along
-            // the door's own row, not the entry's, in a cell too narrow to
-            // hold the trace anywhere.
-            const std::optional<DoorWay> way =
-                board().rules().angleRule() == board::AngleRule::ORTHOGONAL_90 && door->cell() == &next
-                    ? tracedDoorWay(e, *door, *itemTree_, parameters_->compensatedHalfWidth(layer))
-                    : std::nullopt;
-            const bool insertable =
-                way ? traceInsertable(*host_, *parameters_, scratch().counters, way->end, way->corner, layer) &&
-                          traceInsertable(*host_, *parameters_, scratch().counters, way->corner, way->crossing, layer)
-                    : traceInsertable(*host_, *parameters_, scratch().counters, q, r, layer);
-            if (!insertable) continue;
-        }
+        if (!cellWideEnough && !traceInsertable(*host_, *parameters_, scratch().counters, q, r, layer)) continue;
         if (addFrontierEntry(*door, 0, geometry::RealLine(r, r), e, 0.0, ShoveSide::NONE)) added = true;
     }
     return added;
