@@ -122,7 +122,9 @@ bool PushRegion::checkEnd(const PathTracePtr& trace, bool atStart, const geometr
     for (const BoardItemPtr& contact : contacts) {
         if (!detoured) break;
         if (!contact->isPushable()) {
-            blockingItem_ = contact;
+            // A plane of the trace's net lies everywhere round the end and
+            // holds it only as a pin would: the trace is what is in the way.
+            blockingItem_ = contact->isCopperArea() ? BoardItemPtr(trace) : contact;
             return false;
         }
         if (contact->isTrace() && contact->isPushLocked()) {

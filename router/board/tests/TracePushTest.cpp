@@ -476,6 +476,14 @@ TEST(TracePush, CheckFailures) {
          20, 5},
         {"via with no push depth left", [](TestBoard& b) { return b.via({5000, 0}, 200, {2}); }, 20, 0},
         {"pin", [](TestBoard& b) { return b.pin({5000, 0}, 200, {2}); }, 20, 5},
+        // Its end lies in the way and touches nothing but its net's plane,
+        // which holds it there; the trace is what stands in the way.
+        {"trace ending on its plane",
+         [](TestBoard& b) {
+             b.copperArea(geometry::AxisBox(-20000, -20000, 20000, 20000), 0, {2}, false);
+             return b.trace({{5000, 150}, {5000, 5000}}, 0, 100, {2});
+         },
+         20, 5},
         {"board outline", [](TestBoard& b) { return b->getBoundary(); }, 20, 5},
     };
     for (const Case& c : cases) {
