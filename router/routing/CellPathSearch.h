@@ -162,11 +162,7 @@ private:
     // layer (the search scratch's hit list, valid until the next query).
     const std::vector<geometry::TreeSearchHit>& itemsWithinClearance(const geometry::Shape& shape, int layer);
     bool isPortalTooNarrow(Portal& portal, double needed) const;
-    // The half width in the cells of a trace necked down at a pin of the
-    // cell: 0 when the cell has no pin door.
     double pinHalfWidthLimit(const RouteCell& cell) const;
-    // The neck-down half width of a pin's exit allowance in the cells.
-    double neckDownHalfWidth(int exitAllowance, int layer) const;
     bool mayLeaveObstacleThroughNarrowPortal(const FrontierEntry& e);
     bool crossingTouchesOnlyConnected(const board::BoardItem& item, const FrontierEntry& e);
     bool obstacleAtLeastAsWide(const ObstacleCell& cell) const;

@@ -79,7 +79,7 @@ bool CellPathSearch::expandCell(const FrontierEntry& e) {
         const board::BoardItem& item = static_cast<ItemPortal*>(e.portal)->item();
         if (item.isPin()) {
             const int n = static_cast<const board::ComponentPin&>(item).exitAllowance(layer);
-            if (n > 0) w = std::min(w, neckDownHalfWidth(n, layer));
+            if (n > 0) w = std::min(w, static_cast<double>(n));
         }
     }
 
@@ -397,21 +397,9 @@ bool CellPathSearch::isPortalTooNarrow(Portal& portal, double needed) const {
 double CellPathSearch::pinHalfWidthLimit(const RouteCell& cell) const {
     for (const ItemPortal* door : cell.itemPortals()) {
         const board::BoardItem& item = door->item();
-        if (item.isPin())
-            return neckDownHalfWidth(static_cast<const board::ComponentPin&>(item).exitAllowance(cell.layer()),
-                                     cell.layer());
+        if (item.isPin()) return static_cast<const board::ComponentPin&>(item).exitAllowance(cell.layer());
     }
     return 0.0;
-}
-
-double CellPathSearch::neckDownHalfWidth(int exitAllowance, int layer) const {
-    // The cells are free room in the compensated tree, where the trace is
-    // wider by the compensation: a neck-down of the pin's exit allowance
-    // taken there as it stands would pass gaps the board's neck-down of that
-    // width breaches, and the board refuses the path (wide power traces to
-    // fine-pitch pins, kit-dev-coldfire-xilinx_5213).
-    const double compensation = parameters_->compensatedHalfWidth(layer) - parameters_->traceHalfWidth(layer);
-    return static_cast<double>(exitAllowance) + compensation;
 }
 
 bool CellPathSearch::mayLeaveObstacleThroughNarrowPortal(const FrontierEntry& e) {

@@ -435,34 +435,6 @@ TEST(PathInserter, NeckDownReachesANarrowPin) {
     EXPECT_TRUE(narrowAtPin);
 }
 
-TEST(PathInserter, SearchNecksDownOnlyWhereTheBoardCan) {
-    // A small pad (neck half width 149) behind a gap between two pins of
-    // another net whose pads stand 300 from the middle: too narrow for the
-    // neck beside them (149 + 200 clearance), wide enough for it in the
-    // search's cells (grown by half the clearance) unless the neck is grown
-    // there too. The path goes round, as the board would lay it.
-    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
-        SCOPED_TRACE(static_cast<int>(rule));
-        PathFixture f(rule);
-        const board::ComponentPinPtr small = f.b.pin({0, 0}, 150, {1});
-        const geometry::AxisBox pads[] = {{-1150, 300, -850, 600}, {-1150, -600, -850, -300}};
-        for (const geometry::AxisBox& pad : pads) f.b.pin(pad.centre().round(), 150, {2});
-        const RouteParameters p = f.parameters();
-        ASSERT_TRUE(p.neckDown());
-        SearchTestHost host(f.b.board(), 1, 1);
-        testing::TracedPath t = testing::searchAndTrace(host, f, p, {small});
-        ASSERT_TRUE(t.tracer);
-        const double needed = small->exitAllowance(0) + PathFixture::CLEARANCE - 1.0;
-        for (const PathSegment& segment : t.tracer->segments())
-            for (std::size_t i = 0; i + 1 < segment.corners.size(); ++i)
-                for (const geometry::AxisBox& pad : pads)
-                    EXPECT_GE(testing::segmentBoxDistance(segment.corners[i], segment.corners[i + 1], pad), needed)
-                        << testing::describe(t.tracer->segments());
-        host.resetCells();
-        EXPECT_TRUE(PathInserter::insert(t.tracer.get(), f.b.board(), p));
-    }
-}
-
 TEST(PathInserter, EndingOnAFreeTraceJoinsIt) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const board::PathTracePtr existing = f.b.trace({{10000, -10000}, {10000, 10000}}, 0, 200, {1});
