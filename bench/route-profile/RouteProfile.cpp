@@ -1,8 +1,9 @@
 // Where a whole autoroute run of a design file spends its time: the
 // routing passes pass by pass (open connections at the start, routed,
 // failed, items ripped up, connections routed again after a rip-up, wall
-// and processor time), the connections that failed most often and those
-// that took the most time, then the optimiser and the closing plane passes.
+// and processor time, paths the board refused), the connections that failed
+// most often and those that took the most time, then the optimiser and the
+// closing plane passes.
 // A profile, not a timed test: run it by hand on a quiet machine.
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place]
@@ -244,6 +245,16 @@ int main(int argc, char** argv) {
     std::set<std::pair<int, int>> routedOnce;
     std::map<int, int> reroutedInPass;
     std::map<int, double> failedSeconds;
+    // Paths the board refused, by pass: the routers' tally read at every
+    // connection decided (with batches, trials run ahead on copies: a
+    // refusal counts in the pass of the next decision).
+    struct Refused {
+        std::int64_t paths = 0;
+        std::int64_t milliseconds = 0;
+    };
+    std::map<int, Refused> refusedInPass;
+    const routing::RefusedPathTally& tally = routing::ConnectionRouter::refusedPathTally();
+    Refused tallySeen{tally.paths.load(), tally.milliseconds.load()};
     std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
@@ -267,6 +278,10 @@ int main(int argc, char** argv) {
             const std::pair<int, int> key(f.result.itemId, f.result.net);
             ConnectionHistory& h = history[key];
             ++h.tries;
+            const Refused now{tally.paths.load(), tally.milliseconds.load()};
+            refusedInPass[f.pass].paths += now.paths - tallySeen.paths;
+            refusedInPass[f.pass].milliseconds += now.milliseconds - tallySeen.milliseconds;
+            tallySeen = now;
             h.seconds += f.result.seconds;
             // The router of the connection just routed (batches off: the
             // real board's) still holds its figures.
@@ -321,14 +336,17 @@ int main(int argc, char** argv) {
         // "8t s": the pass's trials scheduled on 8 idle threads; "defer s":
         // the processor time of its trials deferred and routed again (both
         // batches only).
-        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s %7s\n", "pass", "open", "routed", "failed", "ripped",
-                    "again", "wall s", "cpu s", "cpu/w", "fail s", "8t s", "defer s");
+        // "refused": paths found that the board refused to take, and the
+        // time of their searches ("ref s", summed over the threads).
+        std::printf("%5s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s %7s %7s %6s\n", "pass", "open", "routed", "failed",
+                    "ripped", "again", "wall s", "cpu s", "cpu/w", "fail s", "8t s", "defer s", "refused", "ref s");
         for (const auto& p : passJob.passFigures())
-            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f %6.1f %7.1f\n", p.pass,
+            std::printf("%5d %6d %6d %6d %6d %8d %8.1f %8.1f %6.2f %6.1f %6.1f %7.1f %7lld %6.1f\n", p.pass,
                         p.counters.connections, p.counters.routed, p.counters.failed, p.counters.ripped,
                         reroutedInPass[p.pass], p.wallSeconds, p.cpuSeconds,
                         p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass],
-                        p.scheduledOn[3], p.deferredCpuSeconds);
+                        p.scheduledOn[3], p.deferredCpuSeconds, static_cast<long long>(refusedInPass[p.pass].paths),
+                        static_cast<double>(refusedInPass[p.pass].milliseconds) / 1000.0);
         if (!batches) {
             std::printf("failed by (count/s): effort bound, no way, after a hit, taken back; routed s; search s "
                         "(rest: tightening); search steps M, cells grown k\n");

@@ -10,6 +10,7 @@
 #include "router/geometry/Clock.h"
 #include "router/geometry/TimeBudget.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,8 +39,20 @@ struct ConnectionCounters {
     std::int64_t treeQueries = 0; // of the search and of the cell machinery
     std::int64_t shoveChecks = 0;
     std::int64_t milliseconds = 0; // by the router's clock, search to insertion
+    // Paths found and traced that the board refused to take, and the time
+    // from their searches to the refusal.
+    std::int64_t refusedPaths = 0;
+    std::int64_t refusedMilliseconds = 0;
 
     void clear() { *this = ConnectionCounters{}; }
+};
+
+// The refused paths of every router of the process so far (figures only:
+// they never steer the routing). Threads: any router adds, anyone reads;
+// atomic counts, nothing else shared.
+struct RefusedPathTally {
+    std::atomic<std::int64_t> paths{0};
+    std::atomic<std::int64_t> milliseconds{0};
 };
 
 // Routes one connection at a time between two sets of board items: runs the
@@ -147,6 +160,7 @@ public:
     // ---- measures
     // The counters of the last connection (or of the running one).
     const ConnectionCounters& counters() const { return counters_; }
+    static RefusedPathTally& refusedPathTally();
     // The clock of the per-connection time (the monotonic one by default);
     // must outlive the router.
     void setClock(const geometry::Clock& clock) { clock_ = &clock; }

@@ -65,7 +65,22 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     cells_.arena().counters().clear();
     const std::int64_t started = clock_->nowMilliseconds();
     const board::ItemSet rippedBefore = rippedItems;
-    ConnectionOutcome outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+    // Every search that ends in a refused path counts, the first as the
+    // second.
+    const auto searchWithCells = [&] {
+        const std::int64_t searchStarted = clock_->nowMilliseconds();
+        const ConnectionOutcome result = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+        if (result == ConnectionOutcome::INSERT_FAILED) {
+            const std::int64_t spent = clock_->nowMilliseconds() - searchStarted;
+            ++counters_.refusedPaths;
+            counters_.refusedMilliseconds += spent;
+            RefusedPathTally& tally = refusedPathTally();
+            tally.paths.fetch_add(1, std::memory_order_relaxed);
+            tally.milliseconds.fetch_add(spent, std::memory_order_relaxed);
+        }
+        return result;
+    };
+    ConnectionOutcome outcome = searchWithCells();
     // The board refused the path: mostly a trace the search meant to push
     // aside that the push could not move (a pin beside it, where the traced
     // piece differs from the one the search asked about). Searched once more
@@ -73,11 +88,16 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
     // round. Not after a stop: a push cut short by it fails the insertion too.
     if (outcome == ConnectionOutcome::INSERT_FAILED && !isStopped() && pushQueries().closePathShoves()) {
         rippedItems = rippedBefore;
-        outcome = routeWithCells(startItems, destinationItems, parameters, rippedItems);
+        outcome = searchWithCells();
     }
     pushQueries().reopenShoves();
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
+}
+
+RefusedPathTally& ConnectionRouter::refusedPathTally() {
+    static RefusedPathTally tally;
+    return tally;
 }
 
 ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startItems,

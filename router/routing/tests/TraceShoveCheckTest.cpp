@@ -543,7 +543,11 @@ TEST(TraceShoveCheckTest, PathRefusedForItsPushIsSearchedAgain) {
     RouteParameters parameters(s.b.board(), 1, RouteSettings::forBoard(s.b.board()));
     router.prepare(1, nullptr, std::nullopt);
     board::ItemSet ripped;
+    const std::int64_t tallied = ConnectionRouter::refusedPathTally().paths.load();
     ASSERT_EQ(router.routeConnection({s.start}, s.destination, parameters, ripped), ConnectionOutcome::PATH_INSERTED);
+    // The first path was refused, and counted so for the profile.
+    EXPECT_EQ(router.counters().refusedPaths, 1);
+    EXPECT_EQ(ConnectionRouter::refusedPathTally().paths.load() - tallied, 1);
     board::ItemSet terminals = s.destination;
     terminals.insert(s.start);
     const testing::RouteChecker checker(s.b.board());
