@@ -131,13 +131,13 @@ void BoardContainer::rebuildIndexes() {
 }
 
 bool BoardContainer::indexesAgreeWithStore() const {
-    std::vector<const BoardItem*> stored;
+    ItemList stored;
     auto cursor = itemStore_.startRead();
-    while (BoardItemPtr item = itemStore_.readNext(cursor)) stored.push_back(item.get());
+    while (BoardItemPtr item = itemStore_.readNext(cursor)) stored.push_back(std::move(item));
     if (stored.size() != items_.size()) return false;
     std::size_t i = 0;
     for (const auto& [id, item] : items_)
-        if (stored[i++] != item.get()) return false;
+        if (stored[i++] != item) return false;
     std::size_t members = 0;
     for (const auto& [net, set] : netIndex_) {
         for (const BoardItemPtr& item : set) {
@@ -153,7 +153,7 @@ bool BoardContainer::indexesAgreeWithStore() const {
         nets.erase(std::unique(nets.begin(), nets.end()), nets.end());
         expected += static_cast<std::size_t>(std::count_if(nets.begin(), nets.end(), [](int n) { return n > 0; }));
     }
-    return members == expected;
+    return members == expected && searchTrees_->holdsExactly(stored);
 }
 
 // ---- insertion and removal

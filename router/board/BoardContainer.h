@@ -301,7 +301,8 @@ public:
     // After the fields were read back from a saved board: the search trees
     // and indexes are built again from the item store.
     void restoreAfterLoad();
-    // The net and id indexes agree with the item store (tests and checks).
+    // The net and id indexes and the search trees agree with the item store
+    // (tests and checks).
     bool indexesAgreeWithStore() const;
 
 private:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace marrowick::board {
 
@@ -195,6 +196,49 @@ SearchTreeSet::LayerChanges SearchTreeSet::changesSince(std::uint64_t serial, in
 
 bool SearchTreeSet::validate(const BoardItem& item) const {
     return std::all_of(trees_.begin(), trees_.end(), [&item](const auto& tree) { return tree->validateEntries(item); });
+}
+
+bool SearchTreeSet::holdsExactly(std::span<const BoardItemPtr> items) const {
+    std::unordered_set<const BoardItem*> wanted;
+    for (const BoardItemPtr& item : items) {
+        if (!item->isOnBoard()) return false;
+        wanted.insert(item.get());
+    }
+    for (const auto& tree : trees_) {
+        std::unordered_set<const geometry::ShapeTreeLeaf*> held;
+        for (const geometry::ShapeTreeLeaf* leaf : tree->allLeaves()) {
+            const auto* object = dynamic_cast<const SearchTreeObject*>(leaf->object());
+            const BoardItem* item = object ? object->asBoardItem() : nullptr;
+            if (!object || (item && !wanted.contains(item))) return false;
+            if (item) held.insert(leaf);
+        }
+        std::size_t known = 0;
+        for (const BoardItemPtr& item : items) {
+            const std::optional<std::vector<geometry::ShapeTreeLeaf*>> leaves = item->treeEntries(*tree);
+            // The shapes the item has now, not those cached: a leaf must not
+            // keep an earlier state of its item.
+            const TreeShapes shapes = item->computeTreeShapes(*tree);
+            if (!leaves) {
+                if (!shapes.empty()) return false;
+                continue;
+            }
+            if (leaves->size() != shapes.size()) return false;
+            for (std::size_t i = 0; i < shapes.size(); ++i) {
+                const geometry::ShapeTreeLeaf* leaf = (*leaves)[i];
+                if (!leaf || !shapes[i]) {
+                    if (leaf || shapes[i]) return false;
+                    continue;
+                }
+                if (!held.contains(leaf) || leaf->object() != static_cast<const geometry::TreeStorable*>(item.get()) ||
+                    leaf->shapeIndex() != static_cast<int>(i) || !leaf->shape() ||
+                    !(leaf->shape()->boundingBox() == shapes[i]->boundingBox()))
+                    return false;
+                ++known;
+            }
+        }
+        if (known != held.size()) return false;
+    }
+    return true;
 }
 
 } // namespace marrowick::board

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/board/ItemCollections.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/geometry/AxisBox.h"
 
@@ -74,6 +75,9 @@ public:
     void removeAllItems();
     // Every tree finds the item's entries in order.
     bool validate(const BoardItem& item) const;
+    // Every tree holds the leaves of exactly the given items (the router's
+    // rooms aside), and only leaves the items know as theirs.
+    bool holdsExactly(std::span<const BoardItemPtr> items) const;
 
     // What changed on a layer since a serial number: a copper area's fill
     // asks before it is used again and is recomputed only for changes that

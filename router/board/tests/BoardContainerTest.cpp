@@ -66,6 +66,48 @@ TEST(BoardContainer, FreshBoardHoldsOnlyItsOutline) {
     EXPECT_TRUE(b->indexesAgreeWithStore());
 }
 
+// The consistency check sees search trees that stray from the item store:
+// a leaf of an item the store does not hold, an item missing from the
+// trees, a leaf that keeps an earlier shape of its item (in the default and
+// in a compensated tree).
+TEST(BoardContainer, IndexCheckSeesTreesThatStrayFromTheStore) {
+    struct Case {
+        const char* name;
+        // Returns an item that only the trees hold.
+        BoardItemPtr (*stray)(TestBoard& b, const PathTracePtr& trace);
+    };
+    const Case cases[] = {
+        {"leaf of an item outside the store",
+         [](TestBoard& b, const PathTracePtr&) -> BoardItemPtr {
+             const std::vector<int> nets{2};
+             auto loose = std::make_shared<PathTrace>(chain({{0, 900}, {1000, 900}}), 0, 10, nets, 0, 0, 0,
+                                                      LockLevel::NOT_LOCKED, &b.board());
+             b->searchTrees().insertItem(*loose);
+             return loose;
+         }},
+        {"item out of the trees",
+         [](TestBoard& b, const PathTracePtr& trace) -> BoardItemPtr {
+             b->searchTrees().removeItem(*trace);
+             return nullptr;
+         }},
+        {"leaf of an earlier shape",
+         [](TestBoard&, const PathTracePtr& trace) -> BoardItemPtr {
+             trace->moveBy({0, 300});
+             return nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardItemPtr held; // outlives the board, whose trees point to it
+        TestBoard b = BoardBuilder().clearance(50).extraClasses(1).build();
+        const PathTracePtr trace = b.trace({{0, 0}, {1000, 0}}, 0, 10, {1});
+        b->searchTrees().treeFor(1);
+        ASSERT_TRUE(b->indexesAgreeWithStore());
+        held = c.stray(b, trace);
+        EXPECT_FALSE(b->indexesAgreeWithStore());
+    }
+}
+
 TEST(BoardContainer, ClassOutsideTheTableBecomesClassZero) {
     geometry::DiagnosticsCapture capture;
     TestBoard b = BoardBuilder().build();
