@@ -39,10 +39,9 @@ struct ConnectionCounters {
     std::int64_t treeQueries = 0; // of the search and of the cell machinery
     std::int64_t shoveChecks = 0;
     std::int64_t milliseconds = 0; // by the router's clock, search to insertion
-    // Paths found and traced that the board refused to take, and the time
-    // from their searches to the refusal.
+    // Paths found and traced that the board refused to take (their search
+    // time goes to the process's tally only).
     std::int64_t refusedPaths = 0;
-    std::int64_t refusedMilliseconds = 0;
 
     void clear() { *this = ConnectionCounters{}; }
 };

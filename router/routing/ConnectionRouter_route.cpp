@@ -73,7 +73,6 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
         if (result == ConnectionOutcome::INSERT_FAILED) {
             const std::int64_t spent = clock_->nowMilliseconds() - searchStarted;
             ++counters_.refusedPaths;
-            counters_.refusedMilliseconds += spent;
             RefusedPathTally& tally = refusedPathTally();
             tally.paths.fetch_add(1, std::memory_order_relaxed);
             tally.milliseconds.fetch_add(spent, std::memory_order_relaxed);
