@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <span>
 #include <string>
 
@@ -530,7 +531,10 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
         currentPoint_ = p;
     }
     const geometry::IntegerPoint q = p.round();
-    dropSpikesBefore(corners, q);
+    // Only free angles may bend a leg by the tolerance; the other rules keep
+    // their directions exact.
+    dropSpikesBefore(corners, q,
+                     angleRule_ == board::AngleRule::ANY_ANGLE ? parameters_->traceHalfWidth(currentLayer_) : 0.0);
     if (!corners.empty() && corners.back() == q) return;
     // Back at a corner passed before: the loop in between leads nowhere
     // (the board would merge its pieces into a closed trace and drop them).
@@ -543,13 +547,19 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
     corners.push_back(q);
 }
 
-void PathTracer::dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next) {
+void PathTracer::dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next,
+                                  double tolerance) {
     while (corners.size() >= 2) {
         const geometry::IntegerPoint& a = corners[corners.size() - 2];
         const geometry::IntegerPoint& b = corners.back();
         const std::int64_t inX = std::int64_t(b.x) - a.x, inY = std::int64_t(b.y) - a.y;
         const std::int64_t outX = std::int64_t(next.x) - b.x, outY = std::int64_t(next.y) - b.y;
-        if (inX * outY - inY * outX != 0 || inX * outX + inY * outY >= 0) return;
+        if (inX * outX + inY * outY >= 0) return;
+        const std::int64_t cross = inX * outY - inY * outX;
+        // |cross| / |in| is how far `next` lies off the line the path came.
+        if (cross != 0 && static_cast<double>(std::llabs(cross)) >
+                              tolerance * std::sqrt(static_cast<double>(inX * inX + inY * inY)))
+            return;
         corners.pop_back();
     }
 }

@@ -92,10 +92,15 @@ public:
     virtual void draw(board::Graphics* graphics, const board::DrawingContext& context) const;
 
     // Takes back the corners that `next` would turn into a spike: a corner
-    // from which the path runs straight back along the line it came. The leg
-    // straight to `next` lies inside the copper of the spike, so no clearance
-    // is lost, and the board would otherwise merge the spike's pieces away.
-    static void dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next);
+    // from which the path runs back along the line it came, `next` lying
+    // within `tolerance` of that line. With no tolerance the leg straight to
+    // `next` lies inside the copper of the spike, so no clearance is lost,
+    // and the board would otherwise merge the spike's pieces away. Free-angle
+    // corners are rounded and their funnel may turn back and forth at a
+    // narrow passage; there a tolerance of the trace's half width takes such
+    // zigzags back, which the board refuses to insert.
+    static void dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next,
+                                 double tolerance = 0.0);
 
 protected:
     PathTracer(const SearchHit& hit, const RouteParameters& parameters, const board::ItemSearchTree* tree,

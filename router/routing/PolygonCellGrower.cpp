@@ -305,10 +305,15 @@ void PolygonCellGrower::addGrowingNeighbours(CellHost& host) {
                 const ConvexPolygonShapePtr cut =
                     chord.a() == chord.b() ? nullptr
                                            : cell->shape()->intersection(*LineBoundedShape::fromBorderLines({chord}));
-                if (cut && cut->dimension() == 2) {
+                // A chord with the cell's way in on its far side would cut
+                // the cell off from the room it was entered from, and leave
+                // the room between chord and border to no cell: the cell
+                // keeps its shape there.
+                const auto& contained = static_cast<GrowingCell&>(*sourceCell_).containedShape();
+                const bool keepsWayIn = !contained || contained->sideOfLine(chord) == LineSide::LEFT;
+                if (cut && cut->dimension() == 2 && keepsWayIn) {
                     cell->setShape(cut);
-                    const auto& contained = static_cast<GrowingCell&>(*sourceCell_).containedShape();
-                    if (contained && contained->sideOfLine(chord) == LineSide::LEFT) {
+                    if (contained) {
                         regionLine = chord.opposite();
                         last = true;
                     }

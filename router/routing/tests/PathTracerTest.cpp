@@ -192,6 +192,7 @@ TEST(PathTracerCorners, SpikesAreTakenBackBeforeTheNextCorner) {
         Corners corners;
         geometry::IntegerPoint next;
         Corners expected;
+        double tolerance = 0.0;
     };
     const Case cases[] = {
         // The path seen on a real board: up a vertical line and back down.
@@ -204,11 +205,23 @@ TEST(PathTracerCorners, SpikesAreTakenBackBeforeTheNextCorner) {
         {"a turn is kept", {{0, 0}, {0, 100}}, {50, 100}, {{0, 0}, {0, 100}}},
         {"a sharp turn off the line is kept", {{0, 0}, {0, 100}}, {1, 0}, {{0, 0}, {0, 100}}},
         {"one corner only", {{0, 0}}, {0, 10}, {{0, 0}}},
+        // A free-angle zigzag seen on a real board: the corners run back
+        // and forth a fraction of a unit off one line after rounding.
+        {"rounded reversal kept without tolerance",
+         {{1532728, -991837}, {1528438, -1034871}, {1529051, -1033068}}, {1528276, -1035348},
+         {{1532728, -991837}, {1528438, -1034871}, {1529051, -1033068}}},
+        {"rounded reversal within the tolerance",
+         {{1532728, -991837}, {1528438, -1034871}, {1529051, -1033068}}, {1528276, -1035348},
+         {{1532728, -991837}, {1528438, -1034871}}, 750.0},
+        {"reversal off the line by less than the tolerance", {{0, 0}, {0, 1000}}, {300, 200}, {{0, 0}}, 750.0},
+        {"reversal off the line by more than the tolerance is kept", {{0, 0}, {0, 1000}}, {800, 200},
+         {{0, 0}, {0, 1000}}, 750.0},
+        {"a right angle turn near the line is kept", {{0, 0}, {0, 1000}}, {100, 1000}, {{0, 0}, {0, 1000}}, 750.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Corners corners = c.corners;
-        PathTracer::dropSpikesBefore(corners, c.next);
+        PathTracer::dropSpikesBefore(corners, c.next, c.tolerance);
         EXPECT_EQ(corners, c.expected);
     }
 }

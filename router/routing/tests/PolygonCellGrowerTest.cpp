@@ -103,6 +103,38 @@ TEST(PolygonCellGrower, ObstaclesOnOneBorderLineLeaveTheCellItsRoom) {
     EXPECT_EQ(record->newCell().shape()->boundingBox(), AxisBox(0, 0, 1000, 1000));
 }
 
+TEST(PolygonCellGrower, TheCellKeepsItsWayInWhereAChordWouldCutItOff) {
+    // Two keepouts touch the cell near its lower right corner, one from
+    // below, one from the right; the chord between their pieces cuts the
+    // corner off. A cell entered through that corner keeps it: cut, it
+    // would lose its way in and the corner would belong to no cell.
+    struct Case {
+        const char* name;
+        ConvexPolygonShapePtr wayIn;
+        bool cornerKept;
+    };
+    const Case cases[] = {
+        {"way in on the bottom line in the corner", square(850, 0, 1000, 0), true},
+        {"way in on the right line in the corner", square(1000, 0, 1000, 150), true},
+        {"way in on the left line", square(0, 0, 0, 1000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::ANY_ANGLE).layers(1).nets(2).build();
+        b.keepout(AxisBox(600, -500, 800, 0), 0);
+        b.keepout(AxisBox(1000, 200, 1500, 400), 0);
+        CellBook host(b.board(), 1);
+        std::optional<PolygonCellGrower> record = squareCellRecord(host, c.wayIn);
+        ASSERT_TRUE(record);
+        ASSERT_EQ(record->candidates().size(), 2u);
+        record->addGrowingNeighbours(host);
+        const ConvexPolygonShape& cell = *record->newCell().shape();
+        EXPECT_EQ(cell.dimension(), 2);
+        EXPECT_TRUE(cell.contains(*c.wayIn)) << cell.toString();
+        EXPECT_EQ(cell.containsInside(Point(IntegerPoint(990, 10))), c.cornerKept) << cell.toString();
+    }
+}
+
 TEST(PolygonCellGrower, WithoutBorderLineOpensTheShape) {
     const auto shape = AxisBox(0, 0, 10, 10).toLineBoundedShape();
     const auto open = PolygonCellGrower::withoutBorderLine(*shape, 1);
