@@ -4,6 +4,7 @@
 #include "router/routing/PathInserter.h"
 #include "router/routing/PathTracer.h"
 #include "router/routing/PushQueries.h"
+#include "router/routing/RouteCell.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/TraceShoveCheck.h"
 #include "router/board/BoardItem.h"
@@ -55,6 +56,19 @@ private:
     board::RouterBoard& board_;
     bool open_ = true;
 };
+
+// The free cells narrower than the trace that the path runs through.
+std::vector<ThinCell> thinCellsOnPath(const SearchHit& hit, const RouteParameters& parameters) {
+    board::ItemSet ripped;
+    std::vector<ThinCell> cells;
+    for (const BacktrackStep& step : PathTracer::backtrack(hit, ripped)) {
+        const RouteCell* cell = step.cell;
+        if (cell == nullptr || cell->isObstacle() || !cell->shape()) continue;
+        if (!(cell->shape()->minExtent() < 2.0 * parameters.compensatedHalfWidth(cell->layer()))) continue;
+        cells.push_back({cell->layer(), cell->shape(), cell->shape()->boundingBox()});
+    }
+    return cells;
+}
 
 } // namespace
 
@@ -163,7 +177,11 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
             }
         }
     }
-    if (hit) pushQueries().notePathShoves(TraceShoveCheck::shovesOnPath(*hit));
+    if (hit) {
+        pushQueries().notePathShoves(TraceShoveCheck::shovesOnPath(*hit));
+        if (board_->rules().angleRule() != board::AngleRule::ORTHOGONAL_90)
+            pushQueries().notePathThinCells(thinCellsOnPath(*hit, parameters));
+    }
     collectCounters(search ? &search->counters() : nullptr);
     search.reset();
     if (keepCells_)
