@@ -57,13 +57,21 @@ private:
     bool open_ = true;
 };
 
-// The free cells narrower than the trace that the path runs through.
+// The free cells narrower than the trace that the path enters or leaves
+// through a via site. Only these: a way from a via along such a gap beside a
+// pin row is what the board refuses without a push to blame; closing every
+// thin cell of every refused path sent the second searches round and
+// drifted the rest of the board (more open on other boards).
 std::vector<ThinCell> thinCellsOnPath(const SearchHit& hit, const RouteParameters& parameters) {
     board::ItemSet ripped;
     std::vector<ThinCell> cells;
-    for (const BacktrackStep& step : PathTracer::backtrack(hit, ripped)) {
+    const std::vector<BacktrackStep> steps = PathTracer::backtrack(hit, ripped);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const BacktrackStep& step = steps[i];
         const RouteCell* cell = step.cell;
         if (cell == nullptr || cell->isObstacle() || !cell->shape()) continue;
+        const bool viaBeside = step.portal->isViaSite() || (i + 1 < steps.size() && steps[i + 1].portal->isViaSite());
+        if (!viaBeside) continue;
         if (!(cell->shape()->minExtent() < 2.0 * parameters.compensatedHalfWidth(cell->layer()))) continue;
         cells.push_back({cell->layer(), cell->shape(), cell->shape()->boundingBox()});
     }
