@@ -61,7 +61,8 @@ private:
 // through a via site. Only these: a way from a via along such a gap beside a
 // pin row is what the board refuses without a push to blame; closing every
 // thin cell of every refused path sent the second searches round and
-// drifted the rest of the board (more open on other boards).
+// drifted the rest of the board (more open on other boards). At 45 degrees
+// only: at any angle the same closing left more open on StickHub.
 std::vector<ThinCell> thinCellsOnPath(const SearchHit& hit, const RouteParameters& parameters) {
     board::ItemSet ripped;
     std::vector<ThinCell> cells;
@@ -187,7 +188,7 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
     }
     if (hit) {
         pushQueries().notePathShoves(TraceShoveCheck::shovesOnPath(*hit));
-        if (board_->rules().angleRule() != board::AngleRule::ORTHOGONAL_90)
+        if (board_->rules().angleRule() == board::AngleRule::DIAGONAL_45)
             pushQueries().notePathThinCells(thinCellsOnPath(*hit, parameters));
     }
     collectCounters(search ? &search->counters() : nullptr);
