@@ -559,9 +559,36 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         board_->popSnapshot();
         result.takenBack = result.connected;
         result.connected = false;
+        // Its cheapest path ripped up what then found no way; a dearer path
+        // may leave the others alone.
+        if (result.takenBack) result.connected = routeLeavingOthers(open, passNumber, before);
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
+}
+
+bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore) {
+    struct NoRipup {
+        bool& flag;
+        ~NoRipup() { flag = false; }
+    } noRipup{noRipup_};
+    noRipup_ = true;
+    struct TrialLevel {
+        board::RouterBoard& board;
+        bool open = true;
+        ~TrialLevel() {
+            if (open) board.popSnapshot();
+        }
+    } level{*board_};
+    board_->newSnapshot();
+    board_->openChangedArea();
+    board::ItemSet none;
+    if (routeItemNet(*open.item, open.net, none, passNumber) && openCount() < openBefore) return true;
+    level.open = false;
+    board_->undo(nullptr);
+    board_->newSnapshot();
+    board_->popSnapshot();
+    return false;
 }
 
 RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, double foreignPlaneCost) const {
