@@ -538,14 +538,41 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             ~NoRipup() { flag = false; }
         } noRipup{noRipup_};
         noRipup_ = true;
+        std::vector<OpenConnection> stillOpen;
         for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
             if (closingPasses_ && openBefore.contains({again.item->getId(), again.net})) continue;
             if (pollStop()) break;
             board_->openChangedArea();
             board::ItemSet none;
-            routeItemNet(*again.item, again.net, none, passNumber);
+            if (!routeItemNet(*again.item, again.net, none, passNumber)) stillOpen.push_back(again);
         }
         keep = openCount() < before;
+        // Those with no way left may rip up a third net that has one (the
+        // pairs at a fine-pitch part's pins take each other's exits, and only
+        // a neighbour moving aside makes room); what these rip-ups open is
+        // routed again without rip-up, and all of it counts as one trial.
+        if (!keep && !closingPasses_ && !stillOpen.empty()) {
+            std::set<int> thirdNets;
+            for (const OpenConnection& again : stillOpen) {
+                if (pollStop()) break;
+                noRipup_ = false;
+                board_->openChangedArea();
+                board::ItemSet rippedAgain;
+                routeItemNet(*again.item, again.net, rippedAgain, passNumber);
+                noRipup_ = true;
+                for (const board::BoardItemPtr& item : rippedAgain) {
+                    thirdNets.insert(item->nets().begin(), item->nets().end());
+                    rippedItems.insert(item);
+                }
+            }
+            for (const OpenConnection& again : openConnections(*board_, routeOnly_, &thirdNets)) {
+                if (pollStop()) break;
+                board_->openChangedArea();
+                board::ItemSet none;
+                routeItemNet(*again.item, again.net, none, passNumber);
+            }
+            keep = openCount() < before;
+        }
     }
     if (keep) {
         result.ripped = static_cast<int>(rippedItems.size());

@@ -360,10 +360,10 @@ TEST(RoutingPassJobRun, RipUpTrialTakenBackIsReportedSo) {
 
 // As above, but net 2 also has a long way round on layer 1, through a gap in
 // the wall along y = 0 far out at the board's edge, that rips nothing up.
-// The trial's cheapest path rips net 1 up, which finds no way back; what
-// the trial takes back is routed the long way round, and nothing stays
-// open.
-TEST(RoutingPassJobRun, RipUpTrialTakenBackRoutesTheConnectionWithoutRipUp) {
+// The trial's cheapest path rips net 1 up, which finds no way back without
+// rip-up; with rip-up net 1 takes its straight way back, and net 2, ripped
+// up in turn, the long way round. Nothing stays open.
+TEST(RoutingPassJobRun, RipUpTrialFindsTheWayRoundThatRipsNothing) {
     JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
     jb.libraryPinPair(1, 0);
     jb.libraryPin({0, -99000}, {2});
@@ -382,7 +382,7 @@ TEST(RoutingPassJobRun, RipUpTrialTakenBackRoutesTheConnectionWithoutRipUp) {
                           (f.result.takenBack ? ", taken back" : ""));
     });
     job.run();
-    EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "2: net 2 routed, taken back"}));
+    EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "2: net 2 routed, ripped"}));
     EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
     EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
 }
