@@ -547,10 +547,9 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             if (!routeItemNet(*again.item, again.net, none, passNumber)) stillOpen.push_back(again);
         }
         keep = openCount() < before;
-        // Those with no way left may rip up a third net that has one (the
-        // pairs at a fine-pitch part's pins take each other's exits, and only
-        // a neighbour moving aside makes room); what these rip-ups open is
-        // routed again without rip-up, and all of it counts as one trial.
+        // Those with no way left may rip up, once, a third net that has a
+        // way round; what these rip-ups open is routed again without rip-up,
+        // and all of it counts as one trial.
         if (!keep && !closingPasses_ && !stillOpen.empty()) {
             std::set<int> thirdNets;
             for (const OpenConnection& again : stillOpen) {
