@@ -67,7 +67,8 @@ public:
         std::set<int> rippedNets;
         // Routed with rip-ups under the rip-up trial, then taken back since
         // what it ripped up found no way again (figures only: the last
-        // search then was one of those, not the connection's own).
+        // search then was one of those, not the connection's own). It may
+        // still be connected, routed after that without rip-up.
         bool takenBack = false;
         // Time of its search and insertion, on a replica or in place
         // (figures only).

@@ -538,14 +538,40 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             ~NoRipup() { flag = false; }
         } noRipup{noRipup_};
         noRipup_ = true;
+        std::vector<OpenConnection> stillOpen;
         for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
             if (closingPasses_ && openBefore.contains({again.item->getId(), again.net})) continue;
             if (pollStop()) break;
             board_->openChangedArea();
             board::ItemSet none;
-            routeItemNet(*again.item, again.net, none, passNumber);
+            if (!routeItemNet(*again.item, again.net, none, passNumber)) stillOpen.push_back(again);
         }
         keep = openCount() < before;
+        // Those with no way left may rip up, once, a third net that has a
+        // way round; what these rip-ups open is routed again without rip-up,
+        // and all of it counts as one trial.
+        if (!keep && !closingPasses_ && !stillOpen.empty()) {
+            std::set<int> thirdNets;
+            for (const OpenConnection& again : stillOpen) {
+                if (pollStop()) break;
+                noRipup_ = false;
+                board_->openChangedArea();
+                board::ItemSet rippedAgain;
+                routeItemNet(*again.item, again.net, rippedAgain, passNumber);
+                noRipup_ = true;
+                for (const board::BoardItemPtr& item : rippedAgain) {
+                    thirdNets.insert(item->nets().begin(), item->nets().end());
+                    rippedItems.insert(item);
+                }
+            }
+            for (const OpenConnection& again : openConnections(*board_, routeOnly_, &thirdNets)) {
+                if (pollStop()) break;
+                board_->openChangedArea();
+                board::ItemSet none;
+                routeItemNet(*again.item, again.net, none, passNumber);
+            }
+            keep = openCount() < before;
+        }
     }
     if (keep) {
         result.ripped = static_cast<int>(rippedItems.size());
@@ -559,9 +585,36 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         board_->popSnapshot();
         result.takenBack = result.connected;
         result.connected = false;
+        // Its cheapest path ripped up what then found no way; a dearer path
+        // may leave the others alone.
+        if (result.takenBack) result.connected = routeLeavingOthers(open, passNumber, before);
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
+}
+
+bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore) {
+    struct NoRipup {
+        bool& flag;
+        ~NoRipup() { flag = false; }
+    } noRipup{noRipup_};
+    noRipup_ = true;
+    struct TrialLevel {
+        board::RouterBoard& board;
+        bool open = true;
+        ~TrialLevel() {
+            if (open) board.popSnapshot();
+        }
+    } level{*board_};
+    board_->newSnapshot();
+    board_->openChangedArea();
+    board::ItemSet none;
+    if (routeItemNet(*open.item, open.net, none, passNumber) && openCount() < openBefore) return true;
+    level.open = false;
+    board_->undo(nullptr);
+    board_->newSnapshot();
+    board_->popSnapshot();
+    return false;
 }
 
 RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, double foreignPlaneCost) const {

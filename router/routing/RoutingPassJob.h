@@ -301,6 +301,10 @@ private:
     void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
+    // The connection routed without rip-up, kept when the board then has
+    // fewer open connections than openBefore; false leaves the board as it
+    // was. The caller holds the board's write lock.
+    bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore);
     // The open connections of the board that the passes may route (of every
     // net: rip-ups reach beyond the nets a pass routes).
     int openCount() const;

@@ -358,6 +358,35 @@ TEST(RoutingPassJobRun, RipUpTrialTakenBackIsReportedSo) {
     EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
 }
 
+// As above, but net 2 also has a long way round on layer 1, through a gap in
+// the wall along y = 0 far out at the board's edge, that rips nothing up.
+// The trial's cheapest path rips net 1 up, which finds no way back without
+// rip-up; with rip-up net 1 takes its straight way back, and net 2, ripped
+// up in turn, the long way round. Nothing stays open.
+TEST(RoutingPassJobRun, RipUpTrialFindsTheWayRoundThatRipsNothing) {
+    JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
+    jb.libraryPinPair(1, 0);
+    jb.libraryPin({0, -99000}, {2});
+    jb.libraryPin({0, 99000}, {2});
+    jb.b.trace({{0, -99000}, {0, 99000}}, 0, JobBoard::HALF_WIDTH, {2});
+    jb.b.keepout(geometry::AxisBox(-100000, -1000, -21500, 1000), 0);
+    jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
+    jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), 1);
+    jb.b.keepout(geometry::AxisBox(-100000, -1000, 90000, 1000), 1);
+    jb.settings.maxPasses = 2;
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    std::vector<std::string> decided;
+    job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+        decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
+                          (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
+                          (f.result.takenBack ? ", taken back" : ""));
+    });
+    job.run();
+    EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "2: net 2 routed, ripped"}));
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
+}
+
 // Pins less one by net, routed or not; a net that is not routed and one
 // without pins add nothing.
 TEST(RoutingPassJobRun, BoardConnectionsCountEveryRoutableNet) {
