@@ -458,6 +458,11 @@ void RoutingPassBatch::beginPass() {
     decisions_ = 0;
 }
 
+void RoutingPassBatch::boardChangedOutside() {
+    dropTrials();
+    dropReplicas();
+}
+
 void RoutingPassBatch::Replica::waitForTurn(std::size_t turn) {
     std::unique_lock lock(mutex);
     turnChanged.wait(lock, [&] { return current == turn; });

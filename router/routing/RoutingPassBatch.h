@@ -138,6 +138,11 @@ public:
     // pass): the replicas are built again; trials under way are dropped.
     void beginPass();
 
+    // The board was changed outside the trials while none was under way (a
+    // connection routed on it by the pass job itself): the replicas, which
+    // follow only the batches' decisions, are built again.
+    void boardChangedOutside();
+
     // Starts trials from the queue (taking their connections out of it) while
     // replicas are free, then decides the oldest trial under way; its result,
     // or none when it went back to the queue or a stop came (then every

@@ -498,6 +498,9 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.ripped = static_cast<int>(rippedItems.size());
     for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
+    // Later trials of the pass (the plane rounds after the settle round)
+    // must not route on replicas that lack this connection's changes.
+    if (batch_) batch_->boardChangedOutside();
     return {std::move(result)};
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,6 +183,45 @@ TEST(RoutingPassBatchThreads, OffRoutesInPlace) {
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
         EXPECT_EQ(job.batchCounters().trials > 0, c.inBatches);
     }
+}
+
+// A connection the pass job routes on the board itself, outside the trials
+// (the settle round before the plane rounds), must reach the replicas too:
+// here net 1's traces are taken off the board after every replica has
+// served a trial. Routed on a replica that still held them, net 1 would
+// find nothing to do there and stay open on the board.
+TEST(RoutingPassBatchThreads, ReplicasFollowAChangeOutsideTheTrials) {
+    JobBoard jb(board::AngleRule::DIAGONAL_45, 36);
+    gridNets(jb);
+    jb.settings.threads = 2;
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    RoutingPassBatch batch(job, *jb.host, 2);
+    const auto routeAll = [&](std::deque<RoutingPassBatch::Connection> queue) {
+        int connected = 0;
+        while (!queue.empty() || !batch.idle())
+            for (const RoutingPassBatch::Result& result : batch.route(queue, 1)) connected += result.connected;
+        return connected;
+    };
+    const std::vector<RoutingPassBatch::Connection> open = RoutingPassJob::openConnections(jb.b.board());
+    ASSERT_EQ(routeAll({open.begin(), open.end()}), 36);
+    ASSERT_GT(batch.counters().trials, static_cast<int>(RoutingPassBatch::REPLICAS));
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+
+    board::ItemList netOne;
+    jb.b->forEachItem([&](const board::BoardItemPtr& item) {
+        if ((item->isTrace() || item->isVia()) && item->containsNet(1)) netOne.push_back(item);
+    });
+    ASSERT_FALSE(netOne.empty());
+    for (const board::BoardItemPtr& item : netOne) jb.b->removeItem(item);
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+    batch.boardChangedOutside();
+
+    const std::vector<RoutingPassBatch::Connection> again = RoutingPassJob::openConnections(jb.b.board());
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(routeAll({again.begin(), again.end()}), 1);
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
+    EXPECT_TRUE(jb.b->indexesAgreeWithStore());
 }
 
 // A stop after a batch: what went in stays, no further batch starts, the
