@@ -11,32 +11,17 @@
 namespace marrowick::routing {
 
 bool PushQueries::closePathShoves() {
-    if (pathShoves_.empty() && pathThinCells_.empty()) return false;
+    if (pathShoves_.empty()) return false;
     closed_.insert(closed_.end(), pathShoves_.begin(), pathShoves_.end());
     std::sort(closed_.begin(), closed_.end());
     closed_.erase(std::unique(closed_.begin(), closed_.end()), closed_.end());
     pathShoves_.clear();
-    closedThinCells_.insert(closedThinCells_.end(), pathThinCells_.begin(), pathThinCells_.end());
-    pathThinCells_.clear();
     return true;
 }
 
 void PushQueries::reopenShoves() {
     closed_.clear();
     pathShoves_.clear();
-    closedThinCells_.clear();
-    pathThinCells_.clear();
-}
-
-bool PushQueries::thinCellClosed(const geometry::ConvexPolygonShape& shape, int layer) const {
-    if (closedThinCells_.empty()) return false;
-    const geometry::AxisBox box = shape.boundingBox();
-    for (const ThinCell& closed : closedThinCells_) {
-        if (closed.layer != layer || !closed.box.intersects(box)) continue;
-        const geometry::ConvexPolygonShapePtr common = closed.shape->intersection(shape);
-        if (common && common->dimension() == 2) return true;
-    }
-    return false;
 }
 
 bool PushQueries::shoveClosed(int traceId, int segment) const {

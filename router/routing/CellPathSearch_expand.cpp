@@ -110,11 +110,6 @@ bool CellPathSearch::expandCell(const FrontierEntry& e) {
 
     bool result = expandItemPortals(e, portalTooNarrow, cellWideEnough, q);
     if (!active) return true;
-    // A refused path of this connection ran through a cell this thin here:
-    // its doors are asked of the board above, the way on is not taken again.
-    if (!next.isObstacle() && !cellWideEnough && next.shape()->minExtent() < 2.0 * w &&
-        host_->pushQueries().thinCellClosed(*next.shape(), layer))
-        return result;
 
     double extraCost = 0.0;
     if (next.isObstacle() && !e.ripupAccepted) {

@@ -4,7 +4,6 @@
 #include "router/routing/PathInserter.h"
 #include "router/routing/PathTracer.h"
 #include "router/routing/PushQueries.h"
-#include "router/routing/RouteCell.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/TraceShoveCheck.h"
 #include "router/board/BoardItem.h"
@@ -56,28 +55,6 @@ private:
     board::RouterBoard& board_;
     bool open_ = true;
 };
-
-// The free cells narrower than the trace that the path enters or leaves
-// through a via site. Only these: a way from a via along such a gap beside a
-// pin row is what the board refuses without a push to blame; closing every
-// thin cell of every refused path sent the second searches round and
-// drifted the rest of the board (more open on other boards). At 45 degrees
-// only: at any angle the same closing left more open on StickHub.
-std::vector<ThinCell> thinCellsOnPath(const SearchHit& hit, const RouteParameters& parameters) {
-    board::ItemSet ripped;
-    std::vector<ThinCell> cells;
-    const std::vector<BacktrackStep> steps = PathTracer::backtrack(hit, ripped);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const BacktrackStep& step = steps[i];
-        const RouteCell* cell = step.cell;
-        if (cell == nullptr || cell->isObstacle() || !cell->shape()) continue;
-        const bool viaBeside = step.portal->isViaSite() || (i + 1 < steps.size() && steps[i + 1].portal->isViaSite());
-        if (!viaBeside) continue;
-        if (!(cell->shape()->minExtent() < 2.0 * parameters.compensatedHalfWidth(cell->layer()))) continue;
-        cells.push_back({cell->layer(), cell->shape(), cell->shape()->boundingBox()});
-    }
-    return cells;
-}
 
 } // namespace
 
@@ -186,11 +163,7 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
             }
         }
     }
-    if (hit) {
-        pushQueries().notePathShoves(TraceShoveCheck::shovesOnPath(*hit));
-        if (board_->rules().angleRule() == board::AngleRule::DIAGONAL_45)
-            pushQueries().notePathThinCells(thinCellsOnPath(*hit, parameters));
-    }
+    if (hit) pushQueries().notePathShoves(TraceShoveCheck::shovesOnPath(*hit));
     collectCounters(search ? &search->counters() : nullptr);
     search.reset();
     if (keepCells_)

@@ -2,7 +2,6 @@
 
 #include "router/board/InsertCheckResult.h"
 #include "router/geometry/IntegerPoint.h"
-#include "router/geometry/AxisBox.h"
 #include "router/geometry/ShapeFwd.h"
 
 #include <memory>
@@ -23,15 +22,6 @@ struct ShovedSegment {
     int traceId = 0;
     int segment = 0;
     friend auto operator<=>(const ShovedSegment&, const ShovedSegment&) = default;
-};
-
-// A free cell narrower than the trace that a found path runs through: the
-// search passes it as if what lies beside made way, but nothing pushes
-// that aside, so the board alone judges the way.
-struct ThinCell {
-    int layer = 0;
-    geometry::ConvexPolygonShapePtr shape;
-    geometry::AxisBox box;
 };
 
 // The read-only questions the cell path search asks the board about laying
@@ -68,20 +58,11 @@ public:
     // The segments the path just found pushes aside, kept until the next path
     // or until they are closed.
     void notePathShoves(std::vector<ShovedSegment> shoves) { pathShoves_ = std::move(shoves); }
-    // The thin free cells the path just found runs through, kept like its
-    // segments: a refused path that pushed nothing may have been refused
-    // there.
-    void notePathThinCells(std::vector<ThinCell> cells) { pathThinCells_ = std::move(cells); }
-    // Closes the noted segments to shoving and the noted thin cells to
-    // passing; false when nothing was noted.
+    // Closes the noted segments to shoving; false when none was noted.
     bool closePathShoves();
-    // Opens every closed segment and thin cell again and forgets the noted
-    // ones.
+    // Opens every closed segment again and forgets the noted ones.
     void reopenShoves();
     bool shoveClosed(int traceId, int segment) const;
-    // The thin free cell on the layer shares room with a closed one (the
-    // cells of the next search need not be cut as before).
-    bool thinCellClosed(const geometry::ConvexPolygonShape& shape, int layer) const;
 
 protected:
     PushQueries() = default;
@@ -92,8 +73,6 @@ private:
     std::vector<ShovedSegment> pathShoves_;
     // Sorted.
     std::vector<ShovedSegment> closed_;
-    std::vector<ThinCell> pathThinCells_;
-    std::vector<ThinCell> closedThinCells_;
 };
 
 } // namespace marrowick::routing

@@ -16,8 +16,6 @@
 #include "router/board/RuleBook.h"
 #include "router/board/tests/BoardBuilder.h"
 #include "router/geometry/AxisBox.h"
-#include "router/geometry/ConvexPolygonShape.h"
-#include "router/geometry/IntegerPoint.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/LineChain.h"
 #include "router/board/PushLimits.h"
@@ -497,44 +495,6 @@ struct PinRowScene {
                 0, 2000, {17});
     }
 };
-
-TEST(TraceShoveCheckTest, ClosedThinCellsAreMatchedByCommonRoom) {
-    // A thin cell of a refused path, 100 units tall on layer 0; the next
-    // search may cut the same gap into other cells.
-    const auto thin = std::make_shared<const geometry::AxisBox>(0, 0, 10000, 100);
-    const auto slant = geometry::ConvexPolygonShape::fromCorners(
-        {geometry::IntegerPoint(9950, 50), geometry::IntegerPoint(10500, 600), geometry::IntegerPoint(10400, 700)});
-    struct Case {
-        const char* what;
-        geometry::ConvexPolygonShapePtr shape;
-        int layer;
-        bool closed;
-    };
-    const Case cases[] = {
-        {"the same cell", thin, 0, true},
-        {"a piece of it", std::make_shared<const geometry::AxisBox>(4000, 0, 5000, 100), 0, true},
-        {"a cell reaching into it", std::make_shared<const geometry::AxisBox>(9000, 50, 12000, 80), 0, true},
-        {"a slanted cell over its corner", slant, 0, true},
-        {"the same room on another layer", thin, 1, false},
-        {"a neighbour touching its side", std::make_shared<const geometry::AxisBox>(0, 100, 10000, 200), 0, false},
-        {"a neighbour touching its end", std::make_shared<const geometry::AxisBox>(10000, 0, 10100, 100), 0, false},
-        {"a cell well apart", std::make_shared<const geometry::AxisBox>(0, 5000, 10000, 5100), 0, false},
-    };
-    FixedRoom room(5000.0);
-    // Noted but not yet closed: the first search passes everything.
-    room.notePathThinCells({{0, thin, thin->boundingBox()}});
-    EXPECT_FALSE(room.thinCellClosed(*thin, 0));
-    // A thin cell alone is reason enough to search again.
-    ASSERT_TRUE(room.closePathShoves());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(room.thinCellClosed(*c.shape, c.layer), c.closed);
-    }
-    // Opened again for the next connection.
-    room.reopenShoves();
-    EXPECT_FALSE(room.thinCellClosed(*thin, 0));
-    EXPECT_FALSE(room.closePathShoves());
-}
 
 TEST(TraceShoveCheckTest, ShovesOnThePathFound) {
     // Without rip-up the path found lies along the pushed trace's segments 4
