@@ -43,6 +43,32 @@ const board::Net* boardNet(const board::RouterBoard& board, int net) {
     return board.rules().netTable().getNet(net);
 }
 
+// Routing without rip-up while it lives; rip-up allowed again after it,
+// also when routing throws.
+struct NoRipup {
+    bool& flag;
+    explicit NoRipup(bool& f) : flag(f) { flag = true; }
+    ~NoRipup() { flag = false; }
+};
+
+// An undo level of the board, merged into the one below when the guard
+// ends still open (also when routing throws); takeBack() undoes it instead.
+struct TrialLevel {
+    board::RouterBoard& board;
+    bool open = true;
+    explicit TrialLevel(board::RouterBoard& b) : board(b) { board.newSnapshot(); }
+    ~TrialLevel() {
+        if (open) board.popSnapshot();
+    }
+    void takeBack() {
+        open = false;
+        board.undo(nullptr);
+        // Nobody may redo what was taken back.
+        board.newSnapshot();
+        board.popSnapshot();
+    }
+};
+
 } // namespace
 
 RoutingPassJob::RoutingPassJob(RoutingHost& host, JobSettings& settings, bool noFanout, bool useSettingsLayerCosts,
@@ -521,14 +547,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     const int before = static_cast<int>(openAmong(groupsBefore, routeOnly_).size());
     // The connection and what it ripped up are one undo level, merged into
     // the pass's when kept (also when routing throws).
-    struct TrialLevel {
-        board::RouterBoard& board;
-        bool open = true;
-        ~TrialLevel() {
-            if (open) board.popSnapshot();
-        }
-    } level{*board_};
-    board_->newSnapshot();
+    TrialLevel level(*board_);
     board_->openChangedArea();
     board::ItemSet rippedItems;
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
@@ -536,11 +555,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     if (!keep) {
         std::set<int> nets;
         for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
-        struct NoRipup {
-            bool& flag;
-            ~NoRipup() { flag = false; }
-        } noRipup{noRipup_};
-        noRipup_ = true;
+        const NoRipup noRipup(noRipup_);
         std::vector<OpenConnection> stillOpen;
         for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
             if (closingPasses_ && openBefore.contains({again.item->getId(), again.net})) continue;
@@ -581,11 +596,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         for (const board::BoardItemPtr& item : rippedItems)
             result.rippedNets.insert(item->nets().begin(), item->nets().end());
     } else {
-        level.open = false;
-        board_->undo(nullptr);
-        // Nobody may redo what was taken back.
-        board_->newSnapshot();
-        board_->popSnapshot();
+        level.takeBack();
         result.takenBack = result.connected;
         result.connected = false;
         // Its cheapest path ripped up what then found no way; a dearer path
@@ -597,26 +608,12 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
 }
 
 bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore) {
-    struct NoRipup {
-        bool& flag;
-        ~NoRipup() { flag = false; }
-    } noRipup{noRipup_};
-    noRipup_ = true;
-    struct TrialLevel {
-        board::RouterBoard& board;
-        bool open = true;
-        ~TrialLevel() {
-            if (open) board.popSnapshot();
-        }
-    } level{*board_};
-    board_->newSnapshot();
+    const NoRipup noRipup(noRipup_);
+    TrialLevel level(*board_);
     board_->openChangedArea();
     board::ItemSet none;
     if (routeItemNet(*open.item, open.net, none, passNumber) && openCount() < openBefore) return true;
-    level.open = false;
-    board_->undo(nullptr);
-    board_->newSnapshot();
-    board_->popSnapshot();
+    level.takeBack();
     return false;
 }
 

@@ -329,62 +329,53 @@ TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
 }
 
 // Net 1 (pins at (-20000, 0) and (20000, 0)) can only cross net 2's trace
-// on layer 0 and rips it up; once net 1 is routed net 2 has no way across
-// it (walls along y = 0 on both layers beside net 1's pins, across x = 0 on
-// layer 1, net 2's pins at the board's edges). In the last pass, the
-// rip-up trial, net 2 rips net 1 up in turn, net 1 finds no way back, and
-// all of it is taken back: the figures say so, and that net 2 stays open.
-TEST(RoutingPassJobRun, RipUpTrialTakenBackIsReportedSo) {
-    JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
-    jb.libraryPinPair(1, 0);
-    jb.libraryPin({0, -99000}, {2});
-    jb.libraryPin({0, 99000}, {2});
-    jb.b.trace({{0, -99000}, {0, 99000}}, 0, JobBoard::HALF_WIDTH, {2});
-    jb.b.keepout(geometry::AxisBox(-100000, -1000, -21500, 1000), 0);
-    jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
-    jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), 1);
-    jb.b.keepout(geometry::AxisBox(-100000, -1000, 100000, 1000), 1);
-    jb.settings.maxPasses = 2;
-    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-    std::vector<std::string> decided;
-    job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
-        decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
-                          (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
-                          (f.result.takenBack ? ", taken back" : ""));
-    });
-    job.run();
-    EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "2: net 2 failed, taken back"}));
-    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
-    EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
-}
-
-// As above, but net 2 also has a long way round on layer 1, through a gap in
-// the wall along y = 0 far out at the board's edge, that rips nothing up.
-// The trial's cheapest path rips net 1 up, which finds no way back without
-// rip-up; with rip-up net 1 takes its straight way back, and net 2, ripped
-// up in turn, the long way round. Nothing stays open.
-TEST(RoutingPassJobRun, RipUpTrialFindsTheWayRoundThatRipsNothing) {
-    JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
-    jb.libraryPinPair(1, 0);
-    jb.libraryPin({0, -99000}, {2});
-    jb.libraryPin({0, 99000}, {2});
-    jb.b.trace({{0, -99000}, {0, 99000}}, 0, JobBoard::HALF_WIDTH, {2});
-    jb.b.keepout(geometry::AxisBox(-100000, -1000, -21500, 1000), 0);
-    jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
-    jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), 1);
-    jb.b.keepout(geometry::AxisBox(-100000, -1000, 90000, 1000), 1);
-    jb.settings.maxPasses = 2;
-    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-    std::vector<std::string> decided;
-    job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
-        decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
-                          (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
-                          (f.result.takenBack ? ", taken back" : ""));
-    });
-    job.run();
-    EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "2: net 2 routed, ripped"}));
-    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
-    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
+// on layer 0 and rips it up; once net 1 is routed net 2 has no straight way
+// across it (walls along y = 0 on both layers beside net 1's pins, across
+// x = 0 on layer 1, net 2's pins at the board's edges). In the last pass,
+// the rip-up trial, net 2 rips net 1 up in turn, and net 1 finds no way
+// back without rip-up.
+// - walled: layer 1's wall along y = 0 reaches the board's edge. With
+//   rip-up net 1 would only take net 2's way again: all of it is taken
+//   back, the figures say so, and net 2 stays open.
+// - gap at the edge: the wall leaves a gap far out, a long way round for
+//   net 2 that rips nothing up. With rip-up net 1 takes its straight way
+//   back and net 2, ripped up in turn, the long way round: nothing open.
+TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
+    struct Case {
+        const char* name;
+        int wallEnd;
+        std::vector<std::string> decided;
+        int open;
+    };
+    const std::vector<Case> cases = {
+        {"walled", 100000, {"1: net 1 routed, ripped", "2: net 2 failed, taken back"}, 1},
+        {"gap at the edge", 90000, {"1: net 1 routed, ripped", "2: net 2 routed, ripped"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
+        jb.libraryPinPair(1, 0);
+        jb.libraryPin({0, -99000}, {2});
+        jb.libraryPin({0, 99000}, {2});
+        jb.b.trace({{0, -99000}, {0, 99000}}, 0, JobBoard::HALF_WIDTH, {2});
+        jb.b.keepout(geometry::AxisBox(-100000, -1000, -21500, 1000), 0);
+        jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
+        jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), 1);
+        jb.b.keepout(geometry::AxisBox(-100000, -1000, c.wallEnd, 1000), 1);
+        jb.settings.maxPasses = 2;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        std::vector<std::string> decided;
+        job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+            decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
+                              (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
+                              (f.result.takenBack ? ", taken back" : ""));
+        });
+        job.run();
+        EXPECT_EQ(decided, c.decided);
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), c.open);
+        EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
+        EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
+    }
 }
 
 // Pins less one by net, routed or not; a net that is not routed and one
