@@ -57,6 +57,8 @@ struct TrialLevel {
     board::RouterBoard& board;
     bool open = true;
     explicit TrialLevel(board::RouterBoard& b) : board(b) { board.newSnapshot(); }
+    TrialLevel(const TrialLevel&) = delete;
+    TrialLevel& operator=(const TrialLevel&) = delete;
     ~TrialLevel() {
         if (open) board.popSnapshot();
     }
@@ -701,25 +703,6 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     // pins of its net apart is counted only then.
     const std::vector<int> piecesBefore = foreignPlanePieces(net);
     const board::ItemSet rippedBefore = ripped;
-    // One undo level per try, merged into the caller's when kept (also when
-    // a try throws).
-    struct TryLevel {
-        board::RouterBoard& board;
-        bool open = true;
-        explicit TryLevel(board::RouterBoard& b) : board(b) { board.newSnapshot(); }
-        TryLevel(const TryLevel&) = delete;
-        TryLevel& operator=(const TryLevel&) = delete;
-        ~TryLevel() {
-            if (open) board.popSnapshot();
-        }
-        void takeBack() {
-            open = false;
-            board.undo(nullptr);
-            // Nobody may redo what was taken back.
-            board.newSnapshot();
-            board.popSnapshot();
-        }
-    };
     // A try parted a plane when the pour of another net fell into more
     // pieces and pins of that net that were joined before are apart now.
     // The groups before are counted only when needed, once the first try is
@@ -744,7 +727,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
         return nets;
     };
     {
-        TryLevel level(*board_);
+        TrialLevel level(*board_);
         const bool routed = routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
         if (!routed || !morePieces()) return routed;
         const std::map<int, int> groupsAfter = planeGroupCounts(foreignPlanes);
@@ -758,7 +741,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     }
     {
         // The other way counts only when it keeps the planes' pins together.
-        TryLevel level(*board_);
+        TrialLevel level(*board_);
         if (routeItemNetOnce(item, net, ripped, passNumber, PARTING_RETRY_LAYER_COST) &&
             (!morePieces() || !partedPins(planeGroupCounts(foreignPlanes), netsOf(ripped))))
             return true;
