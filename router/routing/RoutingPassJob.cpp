@@ -43,11 +43,13 @@ const board::Net* boardNet(const board::RouterBoard& board, int net) {
     return board.rules().netTable().getNet(net);
 }
 
-// Routing without rip-up while it lives; rip-up allowed again after it,
-// also when routing throws.
+// Routing without rip-up from its start (or, when barNow is false, as the
+// holder sets it); rip-up allowed again after it, also when routing throws.
 struct NoRipup {
     bool& flag;
-    explicit NoRipup(bool& f) : flag(f) { flag = true; }
+    explicit NoRipup(bool& f, bool barNow = true) : flag(f) {
+        if (barNow) flag = true;
+    }
     ~NoRipup() { flag = false; }
 };
 
@@ -413,10 +415,8 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     // their own ways).
     std::set<int> rippedThisPass;
     bool settleRound = settleRipped_ && !ripupTrial_ && !stopRule_.lastChancePass();
-    const struct NoRipupRound {
-        bool& flag;
-        ~NoRipupRound() { flag = false; }
-    } noRipupRound{noRipup_};
+    // The settle round sets it while it runs.
+    const NoRipup noRipupRound(noRipup_, false);
     for (;;) {
         if (settleRound && queue.empty() && (!batch_ || batch_->idle())) {
             settleRound = false;
@@ -558,14 +558,8 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         std::set<int> nets;
         for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
         const NoRipup noRipup(noRipup_);
-        std::vector<OpenConnection> stillOpen;
-        for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
-            if (closingPasses_ && openBefore.contains({again.item->getId(), again.net})) continue;
-            if (pollStop()) break;
-            board_->openChangedArea();
-            board::ItemSet none;
-            if (!routeItemNet(*again.item, again.net, none, passNumber)) stillOpen.push_back(again);
-        }
+        const std::vector<OpenConnection> stillOpen =
+            routeNetsAgain(nets, closingPasses_ ? &openBefore : nullptr, passNumber);
         keep = openCount() < before;
         // Those with no way left may rip up, once, a third net that has a
         // way round; what these rip-ups open is routed again without rip-up,
@@ -584,12 +578,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
                     rippedItems.insert(item);
                 }
             }
-            for (const OpenConnection& again : openConnections(*board_, routeOnly_, &thirdNets)) {
-                if (pollStop()) break;
-                board_->openChangedArea();
-                board::ItemSet none;
-                routeItemNet(*again.item, again.net, none, passNumber);
-            }
+            routeNetsAgain(thirdNets, nullptr, passNumber);
             keep = openCount() < before;
         }
     }
@@ -607,6 +596,19 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
+}
+
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::routeNetsAgain(
+    const std::set<int>& nets, const std::set<std::pair<int, int>>* skip, int passNumber) {
+    std::vector<OpenConnection> stillOpen;
+    for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
+        if (skip && skip->contains({again.item->getId(), again.net})) continue;
+        if (pollStop()) break;
+        board_->openChangedArea();
+        board::ItemSet none;
+        if (!routeItemNet(*again.item, again.net, none, passNumber)) stillOpen.push_back(again);
+    }
+    return stillOpen;
 }
 
 bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore) {

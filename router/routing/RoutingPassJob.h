@@ -305,6 +305,11 @@ private:
     // fewer open connections than openBefore; false leaves the board as it
     // was. The caller holds the board's write lock.
     bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore);
+    // The open connections of the nets routed again, each by the rules in
+    // force (the rip-up trial bars rip-up), those in skip left out; returns
+    // those that found no way. The caller holds the board's write lock.
+    std::vector<OpenConnection> routeNetsAgain(const std::set<int>& nets,
+                                               const std::set<std::pair<int, int>>* skip, int passNumber);
     // The open connections of the board that the passes may route (of every
     // net: rip-ups reach beyond the nets a pass routes).
     int openCount() const;
