@@ -1,9 +1,10 @@
 // Where a whole autoroute run of a design file spends its time: the
 // routing passes pass by pass (open connections at the start, routed,
 // failed, items ripped up, connections routed again after a rip-up, wall
-// and processor time, paths the board refused), the connections that failed
-// most often and those that took the most time, then the optimiser and the
-// closing plane passes.
+// and processor time, paths the board refused), the rip-up trials' time by
+// how they ended and by part, the connections that failed most often and
+// those that took the most time, then the optimiser and the closing plane
+// passes.
 // A profile, not a timed test: run it by hand on a quiet machine.
 //
 //   route_profile BOARD.dsn [--time-limit S] [--threads N] [--pass-batches | --in-place]
@@ -93,6 +94,18 @@ struct PassEnds {
     double searchSeconds = 0.0; // search to insertion, all connections (the rest is tightening)
     std::int64_t steps = 0;
     std::int64_t cells = 0;
+};
+
+// Per pass: where the rip-up trials' time went, by how each trial ended.
+struct TrialSplit {
+    int rippedNothing = 0;
+    int kept = 0;
+    int takenBack = 0;
+    double rippedNothingSeconds = 0.0;
+    double keptSeconds = 0.0;
+    double takenBackSeconds = 0.0;
+    routing::RoutingPassBatch::Result::TrialSeconds parts;
+    bool any() const { return rippedNothing + kept + takenBack > 0; }
 };
 
 struct ConnectionHistory {
@@ -245,6 +258,7 @@ int main(int argc, char** argv) {
     std::set<std::pair<int, int>> routedOnce;
     std::map<int, int> reroutedInPass;
     std::map<int, double> failedSeconds;
+    std::map<int, TrialSplit> trialSplit;
     // Paths the board refused, by pass: the routers' tally read at every
     // connection decided (with batches, trials run ahead on copies: a
     // refusal counts in the pass of the next decision).
@@ -283,6 +297,26 @@ int main(int argc, char** argv) {
             refusedInPass[f.pass].milliseconds += now.milliseconds - tallySeen.milliseconds;
             tallySeen = now;
             h.seconds += f.result.seconds;
+            const auto& parts = f.result.trial;
+            if (parts.own > 0.0) {
+                // Only the rip-up trial fills these in.
+                TrialSplit& t = trialSplit[f.pass];
+                if (f.result.takenBack) {
+                    ++t.takenBack;
+                    t.takenBackSeconds += f.result.seconds;
+                } else if (f.result.ripped > 0) {
+                    ++t.kept;
+                    t.keptSeconds += f.result.seconds;
+                } else {
+                    ++t.rippedNothing;
+                    t.rippedNothingSeconds += f.result.seconds;
+                }
+                t.parts.own += parts.own;
+                t.parts.again += parts.again;
+                t.parts.againFailed += parts.againFailed;
+                t.parts.third += parts.third;
+                t.parts.leaving += parts.leaving;
+            }
             // The router of the connection just routed (batches off: the
             // real board's) still holds its figures.
             PassEnds& e = ends[f.pass];
@@ -347,6 +381,18 @@ int main(int argc, char** argv) {
                         p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0, failedSeconds[p.pass],
                         p.scheduledOn[3], p.deferredCpuSeconds, static_cast<long long>(refusedInPass[p.pass].paths),
                         static_cast<double>(refusedInPass[p.pass].milliseconds) / 1000.0);
+        bool trialHeader = false;
+        for (const auto& [pass, t] : trialSplit) {
+            if (!t.any()) continue;
+            if (!trialHeader) {
+                trialHeader = true;
+                std::printf("rip-up trials (count/s): ripped nothing, kept, taken back; own searches s, ripped nets "
+                            "again s (no way s), second rip-up s, without rip-up after a take-back s\n");
+            }
+            std::printf("%5d  %4d/%6.1f %4d/%6.1f %4d/%6.1f  %7.1f %7.1f %7.1f %7.1f %7.1f\n", pass, t.rippedNothing,
+                        t.rippedNothingSeconds, t.kept, t.keptSeconds, t.takenBack, t.takenBackSeconds, t.parts.own,
+                        t.parts.again, t.parts.againFailed, t.parts.third, t.parts.leaving);
+        }
         if (!batches) {
             std::printf("failed by (count/s): effort bound, no way, after a hit, taken back; routed s; search s "
                         "(rest: tightening); search steps M, cells grown k\n");

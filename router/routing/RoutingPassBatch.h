@@ -73,6 +73,18 @@ public:
         // Time of its search and insertion, on a replica or in place
         // (figures only).
         double seconds = 0.0;
+        // Under the rip-up trial, where that time went (figures only): the
+        // connection's own search with rip-up; the ripped nets routed again
+        // without it, and of that the searches that found no way; the second
+        // rip-up of those left open, with what it opened routed again; the
+        // try without rip-up after a take-back.
+        struct TrialSeconds {
+            double own = 0.0;
+            double again = 0.0;
+            double againFailed = 0.0;
+            double third = 0.0;
+            double leaving = 0.0;
+        } trial;
     };
     // How the batches' connections reached the real board.
     struct Counters {

@@ -39,6 +39,10 @@ double processCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+double secondsFrom(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 const board::Net* boardNet(const board::RouterBoard& board, int net) {
     return board.rules().netTable().getNet(net);
 }
@@ -552,19 +556,24 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     TrialLevel level(*board_);
     board_->openChangedArea();
     board::ItemSet rippedItems;
+    const auto ownStarted = std::chrono::steady_clock::now();
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+    result.trial.own = secondsFrom(ownStarted);
     bool keep = rippedItems.empty();
     if (!keep) {
         std::set<int> nets;
         for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
         const NoRipup noRipup(noRipup_);
+        const auto againStarted = std::chrono::steady_clock::now();
         const std::vector<OpenConnection> stillOpen =
-            routeNetsAgain(nets, closingPasses_ ? &openBefore : nullptr, passNumber);
+            routeNetsAgain(nets, closingPasses_ ? &openBefore : nullptr, passNumber, result.trial.againFailed);
+        result.trial.again = secondsFrom(againStarted);
         keep = openCount() < before;
         // Those with no way left may rip up, once, a third net that has a
         // way round; what these rip-ups open is routed again without rip-up,
         // and all of it counts as one trial.
         if (!keep && !closingPasses_ && !stillOpen.empty()) {
+            const auto thirdStarted = std::chrono::steady_clock::now();
             std::set<int> thirdNets;
             for (const OpenConnection& again : stillOpen) {
                 if (pollStop()) break;
@@ -578,8 +587,10 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
                     rippedItems.insert(item);
                 }
             }
-            routeNetsAgain(thirdNets, nullptr, passNumber);
+            double thirdFailed = 0.0;
+            routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed);
             keep = openCount() < before;
+            result.trial.third = secondsFrom(thirdStarted);
         }
     }
     if (keep) {
@@ -592,21 +603,28 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         result.connected = false;
         // Its cheapest path ripped up what then found no way; a dearer path
         // may leave the others alone.
-        if (result.takenBack) result.connected = routeLeavingOthers(open, passNumber, before);
+        if (result.takenBack) {
+            const auto leavingStarted = std::chrono::steady_clock::now();
+            result.connected = routeLeavingOthers(open, passNumber, before);
+            result.trial.leaving = secondsFrom(leavingStarted);
+        }
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.seconds = secondsFrom(started);
     return result;
 }
 
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::routeNetsAgain(
-    const std::set<int>& nets, const std::set<std::pair<int, int>>* skip, int passNumber) {
+    const std::set<int>& nets, const std::set<std::pair<int, int>>* skip, int passNumber, double& failedSeconds) {
     std::vector<OpenConnection> stillOpen;
     for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
         if (skip && skip->contains({again.item->getId(), again.net})) continue;
         if (pollStop()) break;
         board_->openChangedArea();
         board::ItemSet none;
-        if (!routeItemNet(*again.item, again.net, none, passNumber)) stillOpen.push_back(again);
+        const auto started = std::chrono::steady_clock::now();
+        if (routeItemNet(*again.item, again.net, none, passNumber)) continue;
+        stillOpen.push_back(again);
+        failedSeconds += secondsFrom(started);
     }
     return stillOpen;
 }

@@ -307,9 +307,11 @@ private:
     bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore);
     // The open connections of the nets routed again, each by the rules in
     // force (the rip-up trial bars rip-up), those in skip left out; returns
-    // those that found no way. The caller holds the board's write lock.
+    // those that found no way, and adds the time of their searches to
+    // failedSeconds. The caller holds the board's write lock.
     std::vector<OpenConnection> routeNetsAgain(const std::set<int>& nets,
-                                               const std::set<std::pair<int, int>>* skip, int passNumber);
+                                               const std::set<std::pair<int, int>>* skip, int passNumber,
+                                               double& failedSeconds);
     // The open connections of the board that the passes may route (of every
     // net: rip-ups reach beyond the nets a pass routes).
     int openCount() const;

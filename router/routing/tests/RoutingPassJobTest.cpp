@@ -340,6 +340,9 @@ TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
 // - gap at the edge: the wall leaves a gap far out, a long way round for
 //   net 2 that rips nothing up. With rip-up net 1 takes its straight way
 //   back and net 2, ripped up in turn, the long way round: nothing open.
+// The trial's figures name the parts that took time: in both, net 1 routed
+// again finds no way and rips up once more; only the taken-back one tries
+// net 2 without rip-up afterwards.
 TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
     struct Case {
         const char* name;
@@ -348,8 +351,14 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
         int open;
     };
     const std::vector<Case> cases = {
-        {"walled", 100000, {"1: net 1 routed, ripped", "2: net 2 failed, taken back"}, 1},
-        {"gap at the edge", 90000, {"1: net 1 routed, ripped", "2: net 2 routed, ripped"}, 0},
+        {"walled",
+         100000,
+         {"1: net 1 routed, ripped", "2: net 2 failed, taken back [own again no-way third leaving]"},
+         1},
+        {"gap at the edge",
+         90000,
+         {"1: net 1 routed, ripped", "2: net 2 routed, ripped [own again no-way third]"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,9 +375,15 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
         RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
         std::vector<std::string> decided;
         job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+            std::string parts;
+            const auto& t = f.result.trial;
+            for (const auto& [name, seconds] : {std::pair{"own", t.own}, std::pair{"again", t.again},
+                                                std::pair{"no-way", t.againFailed}, std::pair{"third", t.third},
+                                                std::pair{"leaving", t.leaving}})
+                if (seconds > 0.0) parts += (parts.empty() ? " [" : " ") + std::string(name);
             decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
                               (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
-                              (f.result.takenBack ? ", taken back" : ""));
+                              (f.result.takenBack ? ", taken back" : "") + (parts.empty() ? "" : parts + "]"));
         });
         job.run();
         EXPECT_EQ(decided, c.decided);
