@@ -12,8 +12,10 @@
 //                 [--diagnostics 0..3] [--connections FILE] [--list-open] [--breaches]
 //
 // --connections writes a line per connection decided in the passes, in
-// order: pass, item id, net, routed (1/0), items ripped up; two runs (in
-// place and on copies, say) then compare connection by connection.
+// order: pass, item id, net, routed (1/0), items ripped up, how it ended
+// (R routed, T taken back, E effort bound, H failed after a hit, N no way)
+// and the paths the board refused meanwhile; two runs (in place and on
+// copies, say) then compare connection by connection.
 // --list-open prints the connections still open at the end, pin by pin.
 // --breaches counts the board's clearance breaches after every connection
 // decided in the passes (slow: the whole board each time) and names the
@@ -286,13 +288,25 @@ int main(int argc, char** argv) {
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
-            if (connectionsFile)
-                std::fprintf(connectionsFile, "%d %d %d %d %d\n", f.pass, f.result.itemId, f.result.net,
-                             f.result.connected ? 1 : 0, f.result.ripped);
             const std::pair<int, int> key(f.result.itemId, f.result.net);
             ConnectionHistory& h = history[key];
             ++h.tries;
             const Refused now{tally.paths.load(), tally.milliseconds.load()};
+            // The router of the connection just routed (batches off: the
+            // real board's) still holds its figures.
+            const routing::ConnectionRouter* router = routing::BoardRouting::currentRouter(board);
+            const routing::SearchCounters* search = router ? &router->searchScratch().counters : nullptr;
+            // A taken-back connection: the router's last search was one of
+            // the ripped connections', not this one's.
+            const char how = f.result.connected                 ? 'R'
+                             : f.result.takenBack               ? 'T'
+                             : search && search->stepLimitReached ? 'E'
+                             : search && search->hit            ? 'H'
+                                                                : 'N';
+            if (connectionsFile)
+                std::fprintf(connectionsFile, "%d %d %d %d %d %c %ld\n", f.pass, f.result.itemId, f.result.net,
+                             f.result.connected ? 1 : 0, f.result.ripped, how,
+                             static_cast<long>(now.paths - tallySeen.paths));
             refusedInPass[f.pass].paths += now.paths - tallySeen.paths;
             refusedInPass[f.pass].milliseconds += now.milliseconds - tallySeen.milliseconds;
             tallySeen = now;
@@ -317,30 +331,27 @@ int main(int argc, char** argv) {
                 t.parts.third += parts.third;
                 t.parts.leaving += parts.leaving;
             }
-            // The router of the connection just routed (batches off: the
-            // real board's) still holds its figures.
             PassEnds& e = ends[f.pass];
-            const routing::ConnectionRouter* router = routing::BoardRouting::currentRouter(board);
-            const routing::SearchCounters* search = router ? &router->searchScratch().counters : nullptr;
             if (router) {
                 e.searchSeconds += static_cast<double>(router->counters().milliseconds) / 1000.0;
                 e.steps += router->counters().searchSteps;
                 e.cells += router->counters().cellsGrown;
             }
-            if (f.result.connected) {
-                e.routedSeconds += f.result.seconds;
-            } else if (f.result.takenBack) {
-                // The router's last search was one of the ripped
-                // connections', not this one's.
+            switch (how) {
+            case 'R': e.routedSeconds += f.result.seconds; break;
+            case 'T':
                 ++e.takenBack;
                 e.takenBackSeconds += f.result.seconds;
-            } else if (search && search->stepLimitReached) {
+                break;
+            case 'E':
                 ++e.effort;
                 e.effortSeconds += f.result.seconds;
-            } else if (search && search->hit) {
+                break;
+            case 'H':
                 ++e.afterHit;
                 e.afterHitSeconds += f.result.seconds;
-            } else {
+                break;
+            default:
                 ++e.noWay;
                 e.noWaySeconds += f.result.seconds;
             }
