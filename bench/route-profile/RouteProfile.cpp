@@ -11,8 +11,9 @@
 //                 [--diagnostics 0..3] [--connections FILE] [--list-open] [--breaches]
 //
 // --connections writes a line per connection decided in the passes, in
-// order: pass, item id, net, routed (1/0), items ripped up; two runs (in
-// place and on copies, say) then compare connection by connection.
+// order: pass, item id, net, routed (1/0), items ripped up, then the nets
+// ripped up; two runs (in place and on copies, say) then compare connection
+// by connection, and the nets show which connections fight over one place.
 // --list-open prints the connections still open at the end, pin by pin.
 // --breaches counts the board's clearance breaches after every connection
 // decided in the passes (slow: the whole board each time) and names the
@@ -272,9 +273,12 @@ int main(int argc, char** argv) {
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
-            if (connectionsFile)
-                std::fprintf(connectionsFile, "%d %d %d %d %d\n", f.pass, f.result.itemId, f.result.net,
+            if (connectionsFile) {
+                std::fprintf(connectionsFile, "%d %d %d %d %d", f.pass, f.result.itemId, f.result.net,
                              f.result.connected ? 1 : 0, f.result.ripped);
+                for (int n : f.result.rippedNets) std::fprintf(connectionsFile, " %d", n);
+                std::fprintf(connectionsFile, "\n");
+            }
             const std::pair<int, int> key(f.result.itemId, f.result.net);
             ConnectionHistory& h = history[key];
             ++h.tries;
