@@ -13,9 +13,10 @@
 //
 // --connections writes a line per connection decided in the passes, in
 // order: pass, item id, net, routed (1/0), items ripped up, how it ended
-// (R routed, T taken back, E effort bound, H failed after a hit, N no way)
-// and the paths the board refused meanwhile; two runs (in place and on
-// copies, say) then compare connection by connection.
+// (R routed, T taken back, E effort bound, H failed after a hit, N no way),
+// the paths the board refused meanwhile, then the nets ripped up; two runs
+// (in place and on copies, say) then compare connection by connection, and
+// the nets show which connections fight over one place.
 // --list-open prints the connections still open at the end, pin by pin.
 // --breaches counts the board's clearance breaches after every connection
 // decided in the passes (slow: the whole board each time) and names the
@@ -303,10 +304,13 @@ int main(int argc, char** argv) {
                              : search && search->stepLimitReached ? 'E'
                              : search && search->hit            ? 'H'
                                                                 : 'N';
-            if (connectionsFile)
-                std::fprintf(connectionsFile, "%d %d %d %d %d %c %ld\n", f.pass, f.result.itemId, f.result.net,
+            if (connectionsFile) {
+                std::fprintf(connectionsFile, "%d %d %d %d %d %c %ld", f.pass, f.result.itemId, f.result.net,
                              f.result.connected ? 1 : 0, f.result.ripped, how,
                              static_cast<long>(now.paths - tallySeen.paths));
+                for (int n : f.result.rippedNets) std::fprintf(connectionsFile, " %d", n);
+                std::fprintf(connectionsFile, "\n");
+            }
             refusedInPass[f.pass].paths += now.paths - tallySeen.paths;
             refusedInPass[f.pass].milliseconds += now.milliseconds - tallySeen.milliseconds;
             tallySeen = now;
