@@ -11,6 +11,7 @@
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineChain.h"
+#include "router/geometry/LinePiece.h"
 #include "router/geometry/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -95,6 +96,33 @@ void BM_SegmentPushCheck(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(passed), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SegmentPushCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The push room of one trace piece, as the route search's shove check asks
+// it: the room left when a trace along the piece pushes what lies on one
+// side (the recursive check of the traces and vias it would push). A search
+// asks it once per piece and side; counters give how many pieces have room.
+void BM_PushRoomOfAPiece(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseLayout(ruleOf(state)));
+    const std::vector<Segment> segments = randomSegments(b, 17);
+    std::vector<marrowick::geometry::LinePiece> pieces;
+    for (const Segment& s : segments)
+        if (auto piece = marrowick::geometry::LinePiece::fromPolyline(LineChain(s.from, s.to), 1))
+            pieces.push_back(*piece);
+    std::size_t i = 0;
+    std::uint64_t withRoom = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ % pieces.size();
+        const double room = TracePushHelper::pushCost(b.board(), pieces[k], (i & 1) != 0,
+                                                      segments[k].layer, net1, halfWidth, 1, 5, 5);
+        withRoom += room > 0.0 ? 1 : 0;
+        benchmark::DoNotOptimize(room);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["with room"] =
+        benchmark::Counter(static_cast<double>(withRoom), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PushRoomOfAPiece)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The push of one segment whose check passed; undo (not timed) restores the
 // board for the next one.

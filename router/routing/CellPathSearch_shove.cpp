@@ -16,7 +16,8 @@ bool CellPathSearch::tryShove(const FrontierEntry& entry, ObstacleCell& c) {
     // ripped up or gone round, not pushed again.
     if (host_->pushQueries().shoveClosed(c.item().getId(), c.shapeIndex())) return true;
     SearchScratch& s = scratch();
-    const TraceShoveCheck::Context context{board(), *parameters_, host_->pushQueries(), s.shoveLines};
+    const TraceShoveCheck::Context context{board(), *parameters_, host_->pushQueries(), s.shoveLines,
+                                               s.pushRooms};
     bool expandAtOnce = false;
     auto run = [&](bool sideFlag, ShoveSide areaSide) {
         s.passages.clear();

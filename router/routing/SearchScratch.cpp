@@ -13,6 +13,7 @@ void SearchScratch::clear() {
     pendingStarts.clear();
     startItems.clear();
     hits.clear();
+    pushRooms.clear();
 }
 
 } // namespace marrowick::routing

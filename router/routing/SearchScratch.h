@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/routing/PushRoomMemo.h"
 #include "router/routing/SearchCounters.h"
 #include "router/routing/SearchFrontier.h"
 #include "router/board/ItemCollections.h"
@@ -53,6 +54,8 @@ struct SearchScratch {
     // The start items of the search, sorted.
     std::vector<const board::BoardItem*> startItems;
     std::vector<geometry::TreeSearchHit> hits;
+    // The push rooms the shove check asked the board for in this search.
+    PushRoomMemo pushRooms;
 
     // Empties everything for a new search; the memory stays.
     void clear();

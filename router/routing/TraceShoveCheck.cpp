@@ -188,9 +188,18 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
     if (!degenerate) {
         // Nothing could pass: the answer is the same whatever the room.
         if (passages.size() == first && !(verbose && edgesWithoutLine + overlapsWithoutLine > 0)) return true;
-        const double pushRoom =
-            context.pushQueries.pushCost(piece, sideFlag, layer, nets, halfWidth, parameters.clearanceClass(),
-                                         parameters.tracePushDepth(), parameters.viaPushDepth());
+        const PushRoomMemo::Key key =
+            PushRoomMemo::keyOf(piece, sideFlag, layer, net, halfWidth, parameters.clearanceClass(),
+                                parameters.tracePushDepth(), parameters.viaPushDepth());
+        double pushRoom = 0.0;
+        if (const double* known = context.pushRooms.find(key)) {
+            pushRoom = *known;
+        } else {
+            pushRoom = context.pushQueries.pushCost(piece, sideFlag, layer, nets, halfWidth,
+                                                    parameters.clearanceClass(), parameters.tracePushDepth(),
+                                                    parameters.viaPushDepth());
+            context.pushRooms.put(key, pushRoom);
+        }
         if (!(pushRoom > 0.0)) {
             passages.resize(first);
             return true;

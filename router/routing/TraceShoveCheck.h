@@ -31,6 +31,8 @@ public:
         PushQueries& pushQueries;
         // Buffer for section lines.
         std::vector<geometry::RealLine>& lines;
+        // The push rooms asked in the search so far.
+        PushRoomMemo& pushRooms;
     };
 
     // Adds to passages the passages found for the side that sideFlag

@@ -7,6 +7,7 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
+#include "router/routing/PathTracer.h"
 #include "router/routing/PushQueries.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/RouteSettings.h"
@@ -201,6 +202,23 @@ TEST(TraceShoveCheckTest, NoPushRoomAskedWithoutAPassage) {
         EXPECT_TRUE(room.sides.empty());
         EXPECT_EQ(s.queued(), 0u);
     }
+}
+
+TEST(TraceShoveCheckTest, PushRoomOfAPieceAskedOncePerSearch) {
+    ShoveScene s;
+    FixedRoom room(5000.0);
+    s.host->usePushQueries(&room);
+    // The same piece reached again in the search: the answer kept, the
+    // passage found again.
+    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+    EXPECT_EQ(room.sides, std::vector<bool>{true});
+    EXPECT_EQ(s.queued(), 2u);
+    // A new search (the board may have changed since) asks again.
+    s.search = std::make_unique<CellPathSearch>(*s.host, *s.parameters);
+    EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+    EXPECT_EQ(room.sides, (std::vector<bool>{true, true}));
+    EXPECT_EQ(s.queued(), 1u);
 }
 
 TEST(TraceShoveCheckTest, SideOfThePathChoosesTheChecks) {
