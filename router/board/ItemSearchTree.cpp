@@ -312,7 +312,7 @@ void ItemSearchTree::overlappingObjectsBoth(const geometry::Shape& shape, int la
     // The query grown by each smaller clearance that a hit asks for.
     std::vector<std::pair<int, geometry::ShapePtr>> grownQueries;
     for (const geometry::TreeSearchHit& hit : candidates) {
-        const auto* item = dynamic_cast<const BoardItem*>(hit.object);
+        const BoardItem* item = static_cast<const SearchTreeObject*>(hit.object)->asBoardItem();
         const int hitLayer = objectShapeLayer(*hit.object, hit.shapeIndex);
         const int clearance = item ? table.getValue(item->getClearanceClass(), clearanceClass, hitLayer) : 0;
         if (clearance >= widest) {
@@ -340,7 +340,8 @@ ItemSet ItemSearchTree::overlappingItems(const geometry::Shape& shape, int layer
     overlappingObjectsBoth(shape, layer, ignoredNets, clearanceClass, hits, StoredObjects::ITEMS);
     ItemSet result;
     for (const geometry::TreeSearchHit& hit : hits)
-        if (auto* item = dynamic_cast<BoardItem*>(hit.object)) result.insert(item->sharedItem());
+        if (BoardItem* item = static_cast<SearchTreeObject*>(hit.object)->asBoardItem())
+            result.insert(item->sharedItem());
     return result;
 }
 

@@ -405,8 +405,9 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
                 shape = kept.get();
             }
         } else if (const MaximalCell* cell = MaximalCell::from(hit.object)) {
-            kept = cell->shape();
-            shape = kept.get();
+            // The cell lives in the arena past this call: no count taken.
+            o = P::ofLeaf(hit.leaf, octagonTree);
+            if (!o) shape = cell->shape().get();
         }
         if (!o) {
             if (!shape) continue;

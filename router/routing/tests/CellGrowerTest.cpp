@@ -207,6 +207,34 @@ TEST(CellSplitter, ItemsOfTheNetAndTheNeighbourAreNoObstacles) {
     EXPECT_EQ(without.front()->shape()->boundingBox(), AxisBox(1000, 0, 2000, 1000));
 }
 
+TEST(CellSplitter, ACompletedCellCutsByTheShapeTheTreeKeeps) {
+    // Each tree form: boxes, octagons (corners cut), polygons.
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE(ordinal(rule));
+        TestBoard b = BoardBuilder().angleRule(rule).layers(1).nets(2).withoutOutline().build();
+        CellBook host(b.board(), 1);
+        host.setNet(1);
+        const bool octagons = rule == AngleRule::DIAGONAL_45;
+        auto shape = [&](const AxisBox& x) -> geometry::ConvexPolygonShapePtr {
+            if (octagons) return std::make_shared<const geometry::OctagonBox>(x.toOctagon());
+            return std::make_shared<const AxisBox>(x);
+        };
+        geometry::ConvexPolygonShapePtr completedShape = shape(AxisBox(0, 0, 1000, 1000));
+        if (octagons) completedShape = std::make_shared<const geometry::OctagonBox>(0, 0, 1000, 1000, -800, 800, 200, 1800);
+        MaximalCell completed(completedShape, 0, 1);
+        ASSERT_NE(host.tree(), nullptr);
+        completed.insertIntoTree(*host.tree());
+        GrowingCell& cell = host.createGrowingCell(shape(AxisBox(500, 0, 2000, 1000)), 0, shape(AxisBox(1000, 0, 1500, 1000)));
+        const auto cut = CellSplitter::splitGrowingCell(host, cell, 1, nullptr, nullptr);
+        ASSERT_EQ(cut.size(), 1u);
+        EXPECT_EQ(cut.front()->shape()->boundingBox(), AxisBox(1000, 0, 2000, 1000));
+        const auto exempt = CellSplitter::splitGrowingCell(host, cell, 1, &completed, nullptr);
+        ASSERT_EQ(exempt.size(), 1u);
+        EXPECT_EQ(exempt.front()->shape()->boundingBox(), AxisBox(500, 0, 2000, 1000));
+        completed.removeFromTree();
+    }
+}
+
 TEST(CellSplitter, NothingToContainGivesNoCell) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).level(board::DiagnosticsLevel::VERBOSE).build();
     CellBook host(b.board(), 1);
