@@ -20,8 +20,13 @@ BorderPosition BorderPosition::atPoint(const geometry::ConvexPolygonShape& shape
     const int n = shape.borderLineCount();
     int best = -1;
     double bestDistance = std::numeric_limits<double>::max();
+    // Each corner once: the shapes compute their corners on every call.
+    const geometry::RealPoint first = n > 0 ? shape.floatCorner(0) : geometry::RealPoint();
+    geometry::RealPoint from = first;
     for (int i = 0; i < n; ++i) {
-        const double d = borderSegment(shape, i).segmentDistance(point);
+        const geometry::RealPoint to = i + 1 < n ? shape.floatCorner(i + 1) : first;
+        const double d = geometry::RealLine(from, to).segmentDistance(point);
+        from = to;
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

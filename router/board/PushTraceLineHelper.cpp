@@ -12,7 +12,6 @@ std::optional<PushLineShape> PushTraceLineHelper::lineShape(const geometry::Line
     if (!shape || shape->isEmpty()) return std::nullopt;
     PushLineShape result;
     result.start = BorderPosition::atPoint(*shape, polyline.floatCorner(lineIndex - 1));
-    result.end = BorderPosition::atPoint(*shape, polyline.floatCorner(lineIndex));
     result.shape = std::move(shape);
     return result;
 }

@@ -12,11 +12,10 @@ class ItemSearchTree;
 class PathTrace;
 
 // The shape that one line of a trace covers, as the push code claims it for
-// that line, and where the trace enters and leaves it.
+// that line, and where the trace enters it.
 struct PushLineShape {
     geometry::ConvexPolygonShapePtr shape;
     BorderPosition start;
-    BorderPosition end;
 };
 
 class PushTraceLineHelper {

@@ -18,6 +18,7 @@
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Point.h"
 
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -34,8 +35,8 @@ bool insideBoardBox(const geometry::Shape& shape, const RouterBoard& board) {
 // from the pins only until every item of the nets on the layer in items is
 // found: the full walk covered the whole net (a plane's net, for every
 // pushed trace) to take out a few items near the shape.
-void eraseConnectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
-                             std::span<const int> nets, ItemSet& items) {
+template <class OnLayer>
+void eraseConnectedToOwnPins(const OnLayer& itemsOnLayer, int layer, std::span<const int> nets, ItemSet& items) {
     std::size_t targets = 0;
     for (const BoardItemPtr& item : items)
         if (item->isOnLayer(layer) && item->sharesNet(nets)) ++targets;
@@ -44,7 +45,7 @@ void eraseConnectedToOwnPins(const RouterBoard& board, const geometry::ConvexPol
         if (item->isOnLayer(layer) && items.erase(item) > 0) --targets;
         return targets == 0;
     };
-    for (const BoardItemPtr& pin : board.overlappingItems(shape, layer)) {
+    for (const BoardItemPtr& pin : itemsOnLayer()) {
         if (!pin->isPin() || !pin->sharesNet(nets)) continue;
         for (int net : nets) {
             if (!pin->containsNet(net)) continue;
@@ -91,10 +92,17 @@ ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry
                                         int layer, std::span<const int> nets, int clearanceClass, PushedLine line) {
     ItemSet items = board.overlappingItems(shape, layer, {}, clearanceClass);
     if (items.empty()) return items;
-    eraseConnectedToOwnPins(board, shape, layer, nets, items);
-    if (!items.empty()) excuseTracesAtSharedPins(board, shape, layer, nets, items);
+    // The three steps below ask the board the same question of the shape:
+    // once is enough, and only when one of them needs it.
+    std::optional<ItemSet> onLayer;
+    const auto itemsOnLayer = [&]() -> const ItemSet& {
+        if (!onLayer) onLayer = board.overlappingItems(shape, layer);
+        return *onLayer;
+    };
+    eraseConnectedToOwnPins(itemsOnLayer, layer, nets, items);
+    if (!items.empty()) excuseTracesAtSharedPins(board, itemsOnLayer(), shape, layer, nets, items);
     std::erase_if(items, [&](const BoardItemPtr& item) {
-        return excusedByInputBreach(board, *item, shape, layer, nets, clearanceClass, line);
+        return excusedByInputBreach(board, *item, shape, layer, nets, clearanceClass, line, itemsOnLayer);
     });
     return items;
 }
@@ -102,6 +110,15 @@ ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry
 bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
                                            const geometry::ConvexPolygonShape& shape, int layer,
                                            std::span<const int> nets, int clearanceClass, PushedLine line) {
+    return excusedByInputBreach(board, item, shape, layer, nets, clearanceClass, line,
+                                [&]() { return board.overlappingItems(shape, layer); });
+}
+
+template <class OnLayer>
+bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
+                                           const geometry::ConvexPolygonShape& shape, int layer,
+                                           std::span<const int> nets, int clearanceClass, PushedLine line,
+                                           const OnLayer& itemsOnLayer) {
     if (!item.isPin() || item.sharesNet(nets) || !item.isOnLayer(layer)) return false;
     if (line.polyline == nullptr || line.segment < 0 || line.segment + 1 >= line.polyline->cornerCount()) return false;
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
@@ -124,7 +141,7 @@ bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const Board
         geometry::LinePiece::fromPolyline(*line.polyline, line.segment + 1);
     const geometry::ConvexPolygonShapePtr segment = piece ? piece->toConvexShape() : nullptr;
     if (!segment) return false;
-    for (const BoardItemPtr& own : board.overlappingItems(shape, layer)) {
+    for (const BoardItemPtr& own : itemsOnLayer()) {
         if (!own->isPin() || !own->sharesNet(nets) || !own->isOnLayer(layer)) continue;
         // The tree shapes as stored overlap only for pads nearer than their
         // clearance: the breach the input has.
@@ -147,10 +164,11 @@ bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const Board
     return false;
 }
 
-void TracePushHelper::excuseTracesAtSharedPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
-                                               int layer, std::span<const int> nets, ItemSet& items) {
+void TracePushHelper::excuseTracesAtSharedPins(const RouterBoard& board, const ItemSet& itemsOnLayer,
+                                               const geometry::ConvexPolygonShape& shape, int layer,
+                                               std::span<const int> nets, ItemSet& items) {
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
-    for (const BoardItemPtr& item : board.overlappingItems(shape, layer)) {
+    for (const BoardItemPtr& item : itemsOnLayer) {
         if (!item->isPin() || item->netCount() <= 1 || !item->sharesNet(nets)) continue;
         const geometry::ConvexPolygonShapePtr pad =
             static_cast<const ComponentPin&>(*item).treeShapeOnBoardLayer(tree, layer);

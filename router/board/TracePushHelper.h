@@ -130,8 +130,16 @@ private:
     // Drops from items the traces of other nets that end on a pin carrying
     // their net and one of the new trace's, where the shape meets them only
     // inside that pin's pad: both connections end there by design.
-    static void excuseTracesAtSharedPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
-                                         int layer, std::span<const int> nets, ItemSet& items);
+    // itemsOnLayer: the board's items overlapping the shape on the layer.
+    static void excuseTracesAtSharedPins(const RouterBoard& board, const ItemSet& itemsOnLayer,
+                                         const geometry::ConvexPolygonShape& shape, int layer,
+                                         std::span<const int> nets, ItemSet& items);
+    // The check above; itemsOnLayer() gives the board's items overlapping the
+    // shape on the layer, asked only when a pin of another net is found.
+    template <class OnLayer>
+    static bool excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
+                                     const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets,
+                                     int clearanceClass, PushedLine line, const OnLayer& itemsOnLayer);
     // Check of the vias in the region: each must move to one of its
     // candidate positions.
     bool canMoveVias(const PushRegion& region, const geometry::ConvexPolygonShape& shape, int layer,

@@ -1,11 +1,14 @@
 // Line piece operations that meet shapes, boxes and line chains.
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/IntegerMath.h"
 #include "router/geometry/LineBoundedShape.h"
 #include "router/geometry/LineChain.h"
 #include "router/geometry/LinePiece.h"
 #include "router/geometry/OctagonBox.h"
 #include "router/geometry/PolygonalShape.h"
+
+#include <cmath>
 
 namespace marrowick::geometry {
 
@@ -29,9 +32,11 @@ std::shared_ptr<const LineChain> LinePiece::toLineChain() const {
 
 AxisBox LinePiece::boundingBox() const {
     const RealPoint a = floatStartPoint(), b = floatEndPoint();
-    const RealPoint lower{std::fmin(a.x, b.x), std::fmin(a.y, b.y)};
-    const RealPoint upper{std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
-    return AxisBox(lower.boundingBox().lowerLeft(), upper.boundingBox().upperRight());
+    // Rounded outward as the corners' own boxes would be, without building them.
+    return AxisBox(IntegerMath::floorSaturating(std::fmin(a.x, b.x)),
+                   IntegerMath::floorSaturating(std::fmin(a.y, b.y)),
+                   IntegerMath::ceilSaturating(std::fmax(a.x, b.x)),
+                   IntegerMath::ceilSaturating(std::fmax(a.y, b.y)));
 }
 
 OctagonBox LinePiece::boundingOctagon() const {

@@ -179,6 +179,10 @@ TEST(LinePiece, BoundsAndConvexShape) {
     const AxisBox bounds = piece.boundingBox();
     EXPECT_EQ(bounds.lowerLeft(), IntegerPoint(0, 0));
     EXPECT_EQ(bounds.upperRight(), IntegerPoint(7, 3));
+    // Both ends off the grid, one below zero: rounded outward, not toward zero.
+    const AxisBox offGrid = LinePiece(Line(-1, 0, -1, 1), Line(0, 0, 3, 1), Line(7, 0, 7, 1)).boundingBox();
+    EXPECT_EQ(offGrid.lowerLeft(), IntegerPoint(-1, -1)); // start (-1, -1/3)
+    EXPECT_EQ(offGrid.upperRight(), IntegerPoint(7, 3));
     const OctagonBox octagon = piece.boundingOctagon();
     EXPECT_EQ(octagon.boundingBox().upperRight(), IntegerPoint(7, 3));
     const auto shape = segment({0, 0}, {10, 4}).toConvexShape();
