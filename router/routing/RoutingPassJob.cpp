@@ -356,7 +356,7 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     const double deferredBefore = batch_ ? batch_->counters().deferredCpuSeconds : 0.0;
     const bool result = routePass(passNumber, maxPasses, reportProgress);
     passFigures_.push_back({passNumber, lastPass_,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                            secondsFrom(wallStart),
                             processCpuSeconds() - cpuStart});
     if (batch_) {
         PassFigures& figures = passFigures_.back();
@@ -527,7 +527,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
         board_->openChangedArea();
         result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.seconds = secondsFrom(started);
     result.ripped = static_cast<int>(rippedItems.size());
     for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     // Later trials of the pass (the plane rounds after the settle round)
