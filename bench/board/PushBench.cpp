@@ -5,6 +5,7 @@
 #include "router/board/InsertCheckResult.h"
 #include "router/board/TracePushHelper.h"
 #include "router/board/ViaInsertHelper.h"
+#include "router/board/ViaMoveMemo.h"
 #include "router/board/ViaPushHelper.h"
 #include "router/board/ViaType.h"
 #include "router/board/tests/RandomBoards.h"
@@ -123,6 +124,38 @@ void BM_PushRoomOfAPiece(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(withRoom), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PushRoomOfAPiece)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The push rooms of all pieces, as one search asks them: many pieces meet
+// the same vias, and with the via moves kept for the search (second
+// argument 1) each move is checked once. Time per piece.
+void BM_PushRoomsOfASearch(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    TestBoard b = marrowick::board::testing::randomBoard(1, denseLayout(ruleOf(state)));
+    const std::vector<Segment> segments = randomSegments(b, 17);
+    std::vector<marrowick::geometry::LinePiece> pieces;
+    std::vector<int> layers;
+    for (const Segment& s : segments)
+        if (auto piece = marrowick::geometry::LinePiece::fromPolyline(LineChain(s.from, s.to), 1)) {
+            pieces.push_back(*piece);
+            layers.push_back(s.layer);
+        }
+    const bool keep = state.range(1) != 0;
+    marrowick::board::ViaMoveMemo memo;
+    for (auto _ : state) {
+        memo.clear();
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            for (const bool side : {false, true}) {
+                const double room = TracePushHelper::pushCost(b.board(), pieces[k], side, layers[k], net1, halfWidth,
+                                                              1, 5, 5, keep ? &memo : nullptr);
+                benchmark::DoNotOptimize(room);
+            }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(2 * pieces.size()));
+    state.counters["moves kept"] = static_cast<double>(memo.size());
+}
+BENCHMARK(BM_PushRoomsOfASearch)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The push of one segment whose check passed; undo (not timed) restores the
 // board for the next one.

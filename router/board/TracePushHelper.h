@@ -21,6 +21,7 @@ class ComponentPin;
 class PathTrace;
 class PushRegion;
 class RouterBoard;
+class ViaMoveMemo;
 
 // Lays a trace segment by pushing the traces and vias of other nets out of
 // its way: each pushed trace is rerouted round the region that the segment
@@ -96,9 +97,11 @@ public:
     // piece (entering from the side that sideFlag selects) cannot push its
     // way through, otherwise the least room found among the vias and traces
     // it would push (RouterBoard::NO_LIMIT when there is nothing to push).
+    // viaMoves, when given, keeps the answers of the via moves asked on the
+    // board as it stands; its owner empties it when the board may change.
     static double pushCost(RouterBoard& board, const geometry::LinePiece& piece, bool sideFlag, int layer,
                            std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                           int viaPushDepth);
+                           int viaPushDepth, ViaMoveMemo* viaMoves = nullptr);
     // The polyline bent round obstacles that cannot be pushed, at most
     // maxRounds times, walking each obstacle's grown border in increasing
     // order (so the reversed polyline goes round the other side). Null when
@@ -155,7 +158,7 @@ private:
     // its way, else the least room of the vias and detours it pushes.
     static double shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                             const BorderPosition& start, int layer, std::span<const int> nets, int clearanceClass,
-                            int tracePushDepth, int viaPushDepth, PushedLine line);
+                            int tracePushDepth, int viaPushDepth, PushedLine line, ViaMoveMemo* viaMoves);
     // Whether the detour comes nearer than the clearance to a shape claimed
     // further up the chain of pushes under check (claimed_).
     bool entersClaimedShape(const PathTrace& detour, int layer) const;

@@ -6,6 +6,7 @@
 #include "router/board/PushTraceLineHelper.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/board/ViaMoveMemo.h"
 #include "router/board/ViaPushHelper.h"
 #include "router/geometry/Diagnostics.h"
 
@@ -16,7 +17,7 @@ namespace marrowick::board {
 
 double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& piece, bool sideFlag, int layer,
                                  std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                                 int viaPushDepth) {
+                                 int viaPushDepth, ViaMoveMemo* viaMoves) {
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
     if (tree.isCompensated()) halfWidth += tree.clearanceCompensation(clearanceClass, layer);
     const geometry::LineChainPtr centre = piece.toLineChain();
@@ -33,12 +34,13 @@ double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& 
     }
     if (!shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
     return shapeRoom(board, shape, BorderPosition::onSegment(piece, *shape, sideFlag), layer, nets, clearanceClass,
-                     tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0});
+                     tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0}, viaMoves);
 }
 
 double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                                   const BorderPosition& start, int layer, std::span<const int> nets,
-                                  int clearanceClass, int tracePushDepth, int viaPushDepth, PushedLine centre) {
+                                  int clearanceClass, int tracePushDepth, int viaPushDepth, PushedLine centre,
+                                  ViaMoveMemo* viaMoves) {
     if (!shape || shape->isEmpty() || !shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
     const ItemSet items = candidateItems(board, *shape, layer, nets, clearanceClass, centre);
     PushRegion region(shape, layer, nets, clearanceClass, start, board);
@@ -52,10 +54,21 @@ double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPoly
             ViaPushHelper::candidatePositions(*shape, layer, *via, clearanceClass, false, board);
         if (candidates.empty()) return 0.0;
         const geometry::IntegerPoint centre = via->getCentre();
-        ItemSet moved;
-        if (!ViaPushHelper::canMoveDrilledItem(*via, candidates.front().differenceBy(centre), tracePushDepth,
-                                               viaPushDepth - 1, &moved, board, nullptr))
-            return 0.0;
+        const geometry::IntegerVector move = candidates.front().differenceBy(centre);
+        // Asked with nothing moved and no time budget: the answer depends
+        // on the via, the move and the depths alone.
+        const ViaMoveMemo::Key key{via->getId(), move.x, move.y, tracePushDepth, viaPushDepth - 1};
+        const bool* known = viaMoves ? viaMoves->find(key) : nullptr;
+        bool movable = false;
+        if (known) {
+            movable = *known;
+        } else {
+            ItemSet moved;
+            movable = ViaPushHelper::canMoveDrilledItem(*via, move, tracePushDepth, viaPushDepth - 1, &moved, board,
+                                                        nullptr);
+            if (viaMoves) viaMoves->put(key, movable);
+        }
+        if (!movable) return 0.0;
         room = std::min(room, geometry::RealPoint(candidates.front()).distance(geometry::RealPoint(centre)));
     }
     if (region.getPairCount() == 0) return room;
@@ -68,7 +81,7 @@ double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPoly
             if (!line) continue;
             room = std::min(room, shapeRoom(board, line->shape, line->start, layer, detour->nets(),
                                             detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth,
-                                            PushedLine{&polyline, i - 1}));
+                                            PushedLine{&polyline, i - 1}, viaMoves));
             if (room <= 0.0) return 0.0;
         }
     }

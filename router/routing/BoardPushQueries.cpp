@@ -49,7 +49,7 @@ double BoardPushQueries::pushCost(const geometry::LinePiece& piece, bool sideFla
                                   std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
                                   int viaPushDepth) {
     return board::TracePushHelper::pushCost(*board_, piece, sideFlag, layer, nets, halfWidth, clearanceClass,
-                                            tracePushDepth, viaPushDepth);
+                                            tracePushDepth, viaPushDepth, &viaMoves_);
 }
 
 } // namespace marrowick::routing

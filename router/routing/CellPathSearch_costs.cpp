@@ -174,10 +174,14 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
         auto check = [&](int layer) {
             const RouteCell* cell = site.cell(layer);
             if (cell == nullptr || !cell->shape()) return board::InsertCheckResult::BLOCKED;
+            if (const std::optional<board::InsertCheckResult> known = site.viaCheck(layer)) return *known;
             ++scratch().counters.treeQueries;
-            return queries.checkVia(parameters_->viaRadius(layer), parameters_->viaClearanceClass(),
-                                    parameters_->attachAllowed(), *cell->shape(), site.location(), layer,
-                                    std::span<const int>(&net, 1), parameters_->tracePushDepth(), 0);
+            const board::InsertCheckResult result =
+                queries.checkVia(parameters_->viaRadius(layer), parameters_->viaClearanceClass(),
+                                 parameters_->attachAllowed(), *cell->shape(), site.location(), layer,
+                                 std::span<const int>(&net, 1), parameters_->tracePushDepth(), 0);
+            site.noteViaCheck(layer, result);
+            return result;
         };
         auto remember = [&](int layer, board::InsertCheckResult r) {
             if (r != board::InsertCheckResult::ON_OWN_PIN) return;

@@ -55,6 +55,10 @@ public:
     virtual double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
                             int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth) = 0;
 
+    // A new search starts: answers kept for the last one may not hold on
+    // the board as it stands now.
+    virtual void beginSearch() {}
+
     // The segments the path just found pushes aside, kept until the next path
     // or until they are closed.
     void notePathShoves(std::vector<ShovedSegment> shoves) { pathShoves_ = std::move(shoves); }

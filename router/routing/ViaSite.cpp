@@ -57,8 +57,7 @@ ViaSite::ViaSite(geometry::ConvexPolygonShapePtr shape, geometry::IntegerPoint l
                  int lastLayer)
     : Portal(PortalKind::VIA_SITE),
       sectionStates_(static_cast<std::size_t>(lastLayer >= firstLayer ? lastLayer - firstLayer + 1 : 0)),
-      queuedArrivals_(sectionStates_.size(), std::numeric_limits<double>::infinity()),
-      cells_(sectionStates_.size(), nullptr), shape_(std::move(shape)), location_(location), firstLayer_(firstLayer),
+      sections_(sectionStates_.size()), cells_(sectionStates_.size(), nullptr), shape_(std::move(shape)), location_(location), firstLayer_(firstLayer),
       lastLayer_(lastLayer) {}
 
 RouteCell* ViaSite::cell(int layer) const {
@@ -68,6 +67,15 @@ RouteCell* ViaSite::cell(int layer) const {
 
 void ViaSite::setCell(int layer, RouteCell* cell) {
     if (spans(layer)) cells_[static_cast<std::size_t>(layer - firstLayer_)] = cell;
+}
+
+std::optional<board::InsertCheckResult> ViaSite::viaCheck(int layer) const {
+    if (!spans(layer)) return std::nullopt;
+    return sections_[static_cast<std::size_t>(layer - firstLayer_)].viaCheck;
+}
+
+void ViaSite::noteViaCheck(int layer, board::InsertCheckResult result) {
+    if (spans(layer)) sections_[static_cast<std::size_t>(layer - firstLayer_)].viaCheck = result;
 }
 
 bool ViaSite::computeCells(CellHost& host) {
@@ -102,7 +110,7 @@ SectionSearchState& ViaSite::sectionState(int section) {
 
 void ViaSite::resetSearchStates() {
     for (SectionSearchState& s : sectionStates_) s.reset();
-    std::fill(queuedArrivals_.begin(), queuedArrivals_.end(), std::numeric_limits<double>::infinity());
+    std::fill(sections_.begin(), sections_.end(), Section{});
 }
 
 void ViaSite::draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const {

@@ -2,8 +2,11 @@
 
 #include "router/routing/Portal.h"
 #include "router/routing/RouteCell.h"
+#include "router/board/InsertCheckResult.h"
 #include "router/geometry/IntegerPoint.h"
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace marrowick::routing {
@@ -34,10 +37,16 @@ public:
     // search (infinite before the first). An arrival on the section's own
     // layer takes the section when it comes off the frontier, so one queued
     // at no smaller value would find it taken.
-    double queuedArrival(int section) const { return queuedArrivals_[static_cast<std::size_t>(section)]; }
+    double queuedArrival(int section) const { return sections_[static_cast<std::size_t>(section)].queuedArrival; }
     void noteQueuedArrival(int section, double sortValue) {
-        queuedArrivals_[static_cast<std::size_t>(section)] = sortValue;
+        sections_[static_cast<std::size_t>(section)].queuedArrival = sortValue;
     }
+
+    // The board's via check on the layer, kept for the rest of the search:
+    // the search reaches a site once per layer it arrives on, and asks of
+    // each the same layers again, on a board it does not change.
+    std::optional<board::InsertCheckResult> viaCheck(int layer) const;
+    void noteViaCheck(int layer, board::InsertCheckResult result);
 
     void draw(board::Graphics* graphics, const board::DrawingContext& context, double intensity) const;
 
@@ -51,7 +60,14 @@ public:
 
 private:
     std::vector<SectionSearchState> sectionStates_;
-    std::vector<double> queuedArrivals_;
+    // What this search noted per section: sites are made by the thousand
+    // per search, so one vector holds both.
+    struct Section {
+        double queuedArrival = std::numeric_limits<double>::infinity();
+        // The via check's result on the section's layer, none while unasked.
+        std::optional<board::InsertCheckResult> viaCheck;
+    };
+    std::vector<Section> sections_;
     std::vector<RouteCell*> cells_;
     geometry::ConvexPolygonShapePtr shape_;
     geometry::IntegerPoint location_;

@@ -3,12 +3,15 @@
 #include "router/board/TracePushHelper.h"
 #include "router/board/Via.h"
 #include "router/board/ViaInsertHelper.h"
+#include "router/board/ViaMoveMemo.h"
 #include "router/board/ViaPushHelper.h"
 #include "router/board/ViaType.h"
 #include "router/board/tests/PushFixtures.h"
 #include "router/board/tests/RandomBoards.h"
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
+#include "router/geometry/LineChain.h"
+#include "router/geometry/LinePiece.h"
 #include "router/geometry/Random.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +166,52 @@ TEST(PushProperties, ViaMoveCheckAgreesWithMove) {
         report("via move", seed, tally);
         EXPECT_EQ(tally.breachesAdded, 0);
     }
+}
+
+// A search asks the push room of many pieces on one board and keeps the via
+// moves they ask for: every room then comes out bit for bit as asked
+// without the memo, also when asked again from what the memo holds.
+TEST(PushProperties, PushRoomsWithKeptViaMovesAreThoseWithout) {
+    std::size_t kept = 0;
+    int withVias = 0;
+    for (std::uint64_t seed = 31; seed <= 36; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::DiagnosticsCapture quiet;
+        TestBoard b = testing::randomBoard(seed, denseLayout(seed));
+        geometry::Random random(seed * 7919);
+        struct Question {
+            geometry::LinePiece piece;
+            bool side;
+            int layer;
+        };
+        std::vector<Question> questions;
+        while (questions.size() < 200) {
+            const IntegerPoint from = testing::randomGridPoint(random, 14000);
+            const IntegerPoint to = from.translateBy(testing::randomStep(random, b->rules().angleRule(), 1000, 8000));
+            const auto piece = geometry::LinePiece::fromPolyline(geometry::LineChain(from, to), 1);
+            if (!piece) continue;
+            questions.push_back({*piece, random.below(2) == 1, static_cast<int>(random.below(2))});
+        }
+        std::vector<double> without;
+        for (const Question& q : questions)
+            without.push_back(TracePushHelper::pushCost(b.board(), q.piece, q.side, q.layer, net1, halfWidth, 1, 5, 5));
+        const auto before = testing::canonicalDump(b.board());
+        ViaMoveMemo memo;
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < questions.size(); ++i) {
+                const Question& q = questions[i];
+                const double room = TracePushHelper::pushCost(b.board(), q.piece, q.side, q.layer, net1, halfWidth,
+                                                              1, 5, 5, &memo);
+                EXPECT_EQ(room, without[i]) << "round " << round << ", piece " << i;
+            }
+        }
+        ASSERT_EQ(testing::canonicalDump(b.board()), before);
+        kept += memo.size();
+        if (memo.size() > 0) ++withVias;
+    }
+    // The boards are dense enough that pieces meet vias to move.
+    EXPECT_GT(withVias, 3);
+    std::cout << "push rooms: " << kept << " via moves kept\n";
 }
 
 } // namespace

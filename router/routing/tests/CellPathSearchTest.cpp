@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -565,6 +567,66 @@ private:
     board::RouterBoard& board_;
     BoardPushQueries queries_;
 };
+
+// The board's via checks, counted by site and layer.
+class CountedViaChecks final : public PushQueries {
+public:
+    explicit CountedViaChecks(board::RouterBoard& board) : queries_(board) {}
+    bool canInsertTrace(const std::shared_ptr<const geometry::LineChain>& polyline, int halfWidth, int layer,
+                        std::span<const int> nets, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                        int bendBudget) override {
+        return queries_.canInsertTrace(polyline, halfWidth, layer, nets, clearanceClass, tracePushDepth, viaPushDepth,
+                                       bendBudget);
+    }
+    board::InsertCheckResult checkVia(double radius, int clearanceClass, bool attachAllowed,
+                                      const geometry::ConvexPolygonShape& room, geometry::IntegerPoint centre,
+                                      int layer, std::span<const int> nets, int tracePushDepth,
+                                      int viaPushDepth) override {
+        ++asked[{centre.x, centre.y, layer}];
+        return queries_.checkVia(radius, clearanceClass, attachAllowed, room, centre, layer, nets, tracePushDepth,
+                                 viaPushDepth);
+    }
+    double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
+                    int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth) override {
+        return queries_.pushCost(piece, sideFlag, layer, nets, halfWidth, clearanceClass, tracePushDepth,
+                                 viaPushDepth);
+    }
+    void beginSearch() override { queries_.beginSearch(); }
+
+    std::map<std::array<int, 3>, int> asked;
+
+private:
+    BoardPushQueries queries_;
+};
+
+TEST_P(CellPathSearchOnBoards, AsksTheViaCheckOfASiteAndLayerOncePerSearch) {
+    // A through pin starts the search on both layers, walled off from the
+    // destination on both: the search spreads over the free side on both
+    // layers and reaches its via sites on each, and a site reached on its
+    // second layer asks nothing it asked when reached on the first.
+    Fixture f(GetParam(), true);
+    f.wall(0);
+    f.wall(1);
+    f.b->removeItem(f.left);
+    const board::ItemSet start = {f.b.pin({-20000, 0}, 500, {1}, 0, 1)};
+    SearchTestHost host(f.b.board(), 1, 1);
+    CountedViaChecks counted(f.b.board());
+    host.usePushQueries(&counted);
+    const RouteParameters p = f.parameters();
+    for (int search = 0; search < 2; ++search) {
+        SCOPED_TRACE("search " + std::to_string(search));
+        counted.asked.clear();
+        std::unique_ptr<CellPathSearch> s = CellPathSearch::create(start, f.destination(), host, p);
+        ASSERT_TRUE(s);
+        const std::optional<SearchHit> hit = s->run();
+        EXPECT_FALSE(hit) << (hit ? describe(backtrack(*hit)) : "");
+        ASSERT_FALSE(counted.asked.empty());
+        for (const auto& [question, times] : counted.asked)
+            EXPECT_EQ(times, 1) << "site (" << question[0] << ", " << question[1] << ") layer " << question[2];
+        host.resetCells();
+    }
+    host.usePushQueries(nullptr);
+}
 
 TEST_P(CellPathSearchOnBoards, PushesATraceAsideWhereRipupIsNotAllowed) {
     // One layer. A trace of net 2 runs between its pins at x = -15000 and
