@@ -565,8 +565,10 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
         const NoRipup noRipup(noRipup_);
         const auto againStarted = std::chrono::steady_clock::now();
+        // The closing passes end the trial here: it may stop once lost.
         const std::vector<OpenConnection> stillOpen =
-            routeNetsAgain(nets, closingPasses_ ? &openBefore : nullptr, passNumber, result.trial.againFailed);
+            routeNetsAgain(nets, closingPasses_ ? &openBefore : nullptr, passNumber, result.trial.againFailed,
+                           closingPasses_ ? std::optional<int>(before) : std::nullopt);
         result.trial.again = secondsFrom(againStarted);
         keep = openCount() < before;
         // Those with no way left may rip up, once, a third net that has a
@@ -588,7 +590,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
                 }
             }
             double thirdFailed = 0.0;
-            routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed);
+            routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, before);
             keep = openCount() < before;
             result.trial.third = secondsFrom(thirdStarted);
         }
@@ -614,11 +616,21 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
 }
 
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::routeNetsAgain(
-    const std::set<int>& nets, const std::set<std::pair<int, int>>* skip, int passNumber, double& failedSeconds) {
+    const std::set<int>& nets, const std::set<std::pair<int, int>>* skip, int passNumber, double& failedSeconds,
+    std::optional<int> keepBelow) {
     std::vector<OpenConnection> stillOpen;
-    for (const OpenConnection& again : openConnections(*board_, routeOnly_, &nets)) {
+    const std::vector<OpenConnection> connections = openConnections(*board_, routeOnly_, &nets);
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        const OpenConnection& again = connections[i];
         if (skip && skip->contains({again.item->getId(), again.net})) continue;
         if (pollStop()) break;
+        if (keepBelow) {
+            // A trial that cannot get under the count any more is lost: the
+            // searches left would only be taken back with it.
+            std::set<int> toRoute;
+            for (std::size_t k = i; k < connections.size(); ++k) toRoute.insert(connections[k].net);
+            if (cannotEndBelow(*board_, routeOnly_, toRoute, *keepBelow)) break;
+        }
         board_->openChangedArea();
         board::ItemSet none;
         const auto started = std::chrono::steady_clock::now();
@@ -627,6 +639,14 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::routeNetsAgain(
         failedSeconds += secondsFrom(started);
     }
     return stillOpen;
+}
+
+bool RoutingPassJob::cannotEndBelow(const board::RouterBoard& board, const ConnectionFilter& filter,
+                                    const std::set<int>& toRoute, int keepBelow) {
+    int othersOpen = 0;
+    for (const OpenConnection& open : openConnections(board, filter))
+        if (!toRoute.contains(open.net)) ++othersOpen;
+    return othersOpen >= keepBelow;
 }
 
 bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore) {

@@ -153,6 +153,14 @@ public:
     static std::vector<OpenConnection> openAmong(std::vector<OpenConnection> groups,
                                                  const ConnectionFilter& filter = {});
 
+    // Whether the board can no longer end with fewer than keepBelow open
+    // connections (those the filter accepts) when only the nets in toRoute
+    // are routed from here on, without rip-up: such a route closes open
+    // connections of its own net alone, so at best those nets end with
+    // none open and the others stay as they are.
+    static bool cannotEndBelow(const board::RouterBoard& board, const ConnectionFilter& filter,
+                               const std::set<int>& toRoute, int keepBelow);
+
     // One pass; false when nothing was left to do, the stop rule ended the
     // run or a stop was requested.
     bool runPass(int passNumber, int maxPasses, bool reportProgress);
@@ -308,10 +316,12 @@ private:
     // The open connections of the nets routed again, each by the rules in
     // force (the rip-up trial bars rip-up), those in skip left out; returns
     // those that found no way, and adds the time of their searches to
-    // failedSeconds. The caller holds the board's write lock.
+    // failedSeconds. With keepBelow, it stops as soon as the board can no
+    // longer end with fewer open connections than that (the rest then stay
+    // out of the result). The caller holds the board's write lock.
     std::vector<OpenConnection> routeNetsAgain(const std::set<int>& nets,
                                                const std::set<std::pair<int, int>>* skip, int passNumber,
-                                               double& failedSeconds);
+                                               double& failedSeconds, std::optional<int> keepBelow = std::nullopt);
     // The open connections of the board that the passes may route (of every
     // net: rip-ups reach beyond the nets a pass routes).
     int openCount() const;

@@ -393,6 +393,45 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
     }
 }
 
+// A lost rip-up trial stops routing: whatever the nets still to route do,
+// the other nets' open connections stay. Net 1 has three pins apart (two
+// open connections), net 2 two (one), net 3 is joined; with the filter
+// only net 1's pins count.
+TEST(RoutingPassJobRun, TrialCannotEndBelowWhatTheOtherNetsLeaveOpen) {
+    JobBoard jb;
+    jb.pinPair(1, 0);
+    jb.pin({0, 10000}, {1});
+    jb.pinPair(2, 20000);
+    jb.pinPair(3, 30000);
+    jb.b.trace({{-20000, 30000}, {20000, 30000}}, 0, JobBoard::HALF_WIDTH, {3});
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 3);
+    const RoutingPassJob::ConnectionFilter onlyNet1 = [](const board::BoardItem&, int net) { return net == 1; };
+    struct Case {
+        std::set<int> toRoute;
+        int keepBelow;
+        bool filtered;
+        bool lost;
+    };
+    const Case cases[] = {
+        {{}, 3, false, true},       // nothing left to route: 3 stay open
+        {{}, 4, false, false},      // 3 open may still be under 4
+        {{1}, 1, false, true},      // net 2's one stays
+        {{1}, 2, false, false},     // net 1 may close both of its own
+        {{2}, 2, false, true},      // net 1's two stay
+        {{1, 2}, 1, false, false},  // both may end with none open
+        {{3}, 3, false, true},      // a joined net closes nothing else
+        {{1}, 1, true, false},      // net 2 is not counted
+        {{2}, 2, true, true},       // net 1's two counted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.toRoute) + " below " + std::to_string(c.keepBelow) +
+                     (c.filtered ? ", net 1 only" : ""));
+        EXPECT_EQ(RoutingPassJob::cannotEndBelow(jb.b.board(), c.filtered ? onlyNet1 : nullptr, c.toRoute,
+                                                 c.keepBelow),
+                  c.lost);
+    }
+}
+
 // Pins less one by net, routed or not; a net that is not routed and one
 // without pins add nothing.
 TEST(RoutingPassJobRun, BoardConnectionsCountEveryRoutableNet) {
