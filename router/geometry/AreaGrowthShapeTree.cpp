@@ -107,7 +107,7 @@ void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
 }
 
 void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
-    fork->height_ = 1 + std::max(fork->first_->height_, fork->second_->height_);
+    fork->height_ = static_cast<std::int16_t>(1 + std::max(fork->first_->height_, fork->second_->height_));
     fork->childBounds_ = {fork->first_->bounds_, fork->second_->bounds_};
     fork->childIsLeaf_ = {fork->first_->leaf_, fork->second_->leaf_};
     fork->bounds_ = unite(fork->childBounds_[0], fork->childBounds_[1]);
@@ -116,7 +116,7 @@ void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
 void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
     while (node) {
         const TreeBounds bounds = node->bounds_;
-        const std::int32_t height = node->height_;
+        const std::int16_t height = node->height_;
         update(node);
         ShapeTreeFork* top = balance(node);
         // A fork that kept its place, bounds and height changes nothing in
@@ -254,6 +254,19 @@ void AreaGrowthShapeTree::overlappingLeavesInGroups(const TreeBounds& query, std
     if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
+namespace {
+
+// TreeBounds::overlaps without a branch per axis: the outcome for a child is
+// as good as random, and the four tests read the same cache line anyway.
+inline bool boundsMeet(const TreeBounds& p, const TreeBounds& q) {
+    const auto& a = p.b;
+    const auto& c = q.b;
+    return (std::max(a[0], c[0]) <= std::min(a[2], c[2])) & (std::max(a[1], c[1]) <= std::min(a[3], c[3])) &
+           (std::max(a[4], c[4]) <= std::min(a[5], c[5])) & (std::max(a[6], c[6]) <= std::min(a[7], c[7]));
+}
+
+} // namespace
+
 void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,
                                              std::vector<ShapeTreeLeaf*>& result) {
     if (!root || !root->bounds_.overlaps(query)) return;
@@ -267,14 +280,16 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
     nodeStack_.push(root);
     while (const ShapeTreeNode* node = nodeStack_.pop()) {
         const auto* fork = static_cast<const ShapeTreeFork*>(node);
+        const bool meets[2] = {boundsMeet(fork->childBounds_[0], query), boundsMeet(fork->childBounds_[1], query)};
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!fork->childBounds_[i].overlaps(query)) continue;
+            if (!meets[i]) continue;
             ShapeTreeNode* child = i == 0 ? fork->first_ : fork->second_;
             if (fork->childIsLeaf_[i]) {
                 result.push_back(static_cast<ShapeTreeLeaf*>(child));
             } else {
-                // The fork is read when popped: start loading its children's
-                // bounds now.
+                // The fork is read when popped: start loading both its lines
+                // now.
+                __builtin_prefetch(child);
                 __builtin_prefetch(&static_cast<const ShapeTreeFork*>(child)->childBounds_);
                 nodeStack_.push(child);
             }
