@@ -118,12 +118,52 @@ void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
         const TreeBounds bounds = node->bounds_;
         const std::int16_t height = node->height_;
         update(node);
+        swapForArea(node);
         ShapeTreeFork* top = balance(node);
         // A fork that kept its place, bounds and height changes nothing in
         // the forks above it (they keep copies of its bounds only).
         if (top == node && node->bounds_ == bounds && node->height_ == height) return;
         node = top->parent_;
     }
+}
+
+// Swaps a child of a with a grandchild under the other child where that
+// shrinks the other child's area most: descent by least growth leaves forks
+// whose children overlap widely, and a query walks every fork it overlaps.
+// a keeps its leaves, so its bounds stay.
+void AreaGrowthShapeTree::swapForArea(ShapeTreeFork* a) {
+    const bool octagon = usesOctagons();
+    __int128 bestGain = 0;
+    int bestSide = -1;
+    int bestGrandchild = 0;
+    for (int side = 0; side < 2; ++side) {
+        if (a->childIsLeaf_[static_cast<std::size_t>(1 - side)]) continue;
+        const auto* other = static_cast<const ShapeTreeFork*>(side == 0 ? a->second_ : a->first_);
+        const TreeBounds& moved = a->childBounds_[static_cast<std::size_t>(side)];
+        const __int128 area = other->bounds_.twiceArea(octagon);
+        for (int k = 0; k < 2; ++k) {
+            // Grandchild k goes up, moved takes its place beside the other.
+            const TreeBounds& stays = other->childBounds_[static_cast<std::size_t>(1 - k)];
+            const __int128 gain = area - unite(moved, stays).twiceArea(octagon);
+            if (gain > bestGain) {
+                bestGain = gain;
+                bestSide = side;
+                bestGrandchild = k;
+            }
+        }
+    }
+    if (bestSide < 0) return;
+    ShapeTreeNode*& movedSlot = bestSide == 0 ? a->first_ : a->second_;
+    auto* other = static_cast<ShapeTreeFork*>(bestSide == 0 ? a->second_ : a->first_);
+    ShapeTreeNode*& upSlot = bestGrandchild == 0 ? other->first_ : other->second_;
+    ShapeTreeNode* moved = movedSlot;
+    ShapeTreeNode* up = upSlot;
+    movedSlot = up;
+    up->parent_ = a;
+    upSlot = moved;
+    moved->parent_ = other;
+    update(other);
+    update(a);
 }
 
 // Lifts the taller grandchild when one child is two levels taller than the

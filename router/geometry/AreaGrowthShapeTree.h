@@ -55,6 +55,7 @@ private:
     // too tall, until a fork keeps its place, bounds and height.
     void refit(ShapeTreeFork* node);
     void update(ShapeTreeFork* fork) const;
+    void swapForArea(ShapeTreeFork* a);
     ShapeTreeFork* balance(ShapeTreeFork* a);
     ShapeTreeFork* lift(ShapeTreeFork* a, bool fromSecond);
     void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);
