@@ -16,9 +16,10 @@ enum class LeafOrder { SORTED, ANY };
 
 // The shape tree of the board and the router: a new shape descends from the
 // root into the child whose bounds grow least in area (equal areas: least in
-// extent, then the first child) and splits the leaf it reaches. Rotations on
-// the way back up keep the tree balanced, so that shapes inserted in sorted
-// order or without area do not make it a chain.
+// extent, then the first child) and splits the leaf it reaches. On the way
+// back up a child may swap with a grandchild where that shrinks a fork's
+// area, and rotations keep the tree balanced, so that shapes inserted in
+// sorted order or without area do not make it a chain.
 class AreaGrowthShapeTree : public ShapeLookupTree {
 public:
     // The capacity of the query stack at construction.
