@@ -69,7 +69,7 @@ void AreaGrowthShapeTree::insert(ShapeTreeLeaf& leaf) {
     target->parent_ = fork;
     leaf.parent_ = fork;
     update(fork);
-    refit(fork->parent_);
+    refit(fork->parent_, fork);
 }
 
 void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
@@ -103,7 +103,7 @@ void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
     --leafCount_;
     release(parent);
     release(leaf);
-    refit(grand);
+    refit(grand, sibling);
 }
 
 void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
@@ -113,55 +113,71 @@ void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
     fork->bounds_ = unite(fork->childBounds_[0], fork->childBounds_[1]);
 }
 
-void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
+void AreaGrowthShapeTree::refit(ShapeTreeFork* node, const ShapeTreeNode* from) {
     while (node) {
         const TreeBounds bounds = node->bounds_;
         const std::int16_t height = node->height_;
         update(node);
-        swapForArea(node);
+        if (from && !from->isLeaf()) swapForArea(node, static_cast<const ShapeTreeFork*>(from));
         ShapeTreeFork* top = balance(node);
         // A fork that kept its place, bounds and height changes nothing in
         // the forks above it (they keep copies of its bounds only).
         if (top == node && node->bounds_ == bounds && node->height_ == height) return;
+        from = top;
         node = top->parent_;
     }
 }
 
-// Swaps a child of a with a grandchild under the other child where that
-// shrinks the other child's area most: descent by least growth leaves forks
-// whose children overlap widely, and a query walks every fork it overlaps.
-// a keeps its leaves, so its bounds stay.
-void AreaGrowthShapeTree::swapForArea(ShapeTreeFork* a) {
+namespace {
+
+// Twice the area as TreeBounds::twiceArea works it out, in doubles: a swap
+// only asks which area is smaller, and it runs on every level an insertion
+// or removal climbs.
+double roughTwiceArea(const TreeBounds& t, bool octagon) {
+    using B = TreeBounds;
+    const auto& b = t.b;
+    const std::int64_t minX = b[B::MIN_X], minY = b[B::MIN_Y], maxX = b[B::MAX_X], maxY = b[B::MAX_Y];
+    if (maxX < minX || maxY < minY) return 0.0;
+    const double box = 2.0 * static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
+    if (!octagon) return box;
+    const auto corner = [](std::int64_t cut) { return static_cast<double>(cut) * static_cast<double>(cut); };
+    return box - corner(b[B::MIN_SUM] - (minX + minY)) - corner((maxX - minY) - b[B::MAX_DIFF]) -
+           corner((maxX + maxY) - b[B::MAX_SUM]) - corner(b[B::MIN_DIFF] - (minX - maxY));
+}
+
+} // namespace
+
+// Swaps the child of a that the climb did not come from with a grandchild
+// under the one it came from (from, just read, so the test loads no other
+// fork) where that shrinks from's area most: descent by least growth leaves
+// forks whose children overlap widely, and a query walks every fork it
+// overlaps. a keeps its leaves, so its bounds stay.
+void AreaGrowthShapeTree::swapForArea(ShapeTreeFork* a, const ShapeTreeFork* from) {
     const bool octagon = usesOctagons();
-    __int128 bestGain = 0;
-    int bestSide = -1;
-    int bestGrandchild = 0;
-    for (int side = 0; side < 2; ++side) {
-        if (a->childIsLeaf_[static_cast<std::size_t>(1 - side)]) continue;
-        const auto* other = static_cast<const ShapeTreeFork*>(side == 0 ? a->second_ : a->first_);
-        const TreeBounds& moved = a->childBounds_[static_cast<std::size_t>(side)];
-        const __int128 area = other->bounds_.twiceArea(octagon);
-        for (int k = 0; k < 2; ++k) {
-            // Grandchild k goes up, moved takes its place beside the other.
-            const TreeBounds& stays = other->childBounds_[static_cast<std::size_t>(1 - k)];
-            const __int128 gain = area - unite(moved, stays).twiceArea(octagon);
-            if (gain > bestGain) {
-                bestGain = gain;
-                bestSide = side;
-                bestGrandchild = k;
-            }
+    const int side = a->first_ == from ? 1 : 0;
+    const TreeBounds& moved = a->childBounds_[static_cast<std::size_t>(side)];
+    const double area = roughTwiceArea(a->childBounds_[static_cast<std::size_t>(1 - side)], octagon);
+    double bestGain = 0.0;
+    int bestGrandchild = -1;
+    for (int k = 0; k < 2; ++k) {
+        // Grandchild k goes up, moved takes its place beside the other.
+        const TreeBounds& stays = from->childBounds_[static_cast<std::size_t>(1 - k)];
+        const double gain = area - roughTwiceArea(unite(moved, stays), octagon);
+        if (gain > bestGain) {
+            bestGain = gain;
+            bestGrandchild = k;
         }
     }
-    if (bestSide < 0) return;
-    ShapeTreeNode*& movedSlot = bestSide == 0 ? a->first_ : a->second_;
-    auto* other = static_cast<ShapeTreeFork*>(bestSide == 0 ? a->second_ : a->first_);
+    if (bestGrandchild < 0) return;
+    ShapeTreeNode*& movedSlot = side == 0 ? a->first_ : a->second_;
+    auto* other = static_cast<ShapeTreeFork*>(side == 0 ? a->second_ : a->first_);
     ShapeTreeNode*& upSlot = bestGrandchild == 0 ? other->first_ : other->second_;
-    ShapeTreeNode* moved = movedSlot;
+    ShapeTreeNode* movedNode = movedSlot;
     ShapeTreeNode* up = upSlot;
     movedSlot = up;
     up->parent_ = a;
-    upSlot = moved;
-    moved->parent_ = other;
+    upSlot = movedNode;
+    movedNode->parent_ = other;
     update(other);
     update(a);
 }

@@ -54,9 +54,9 @@ public:
 private:
     // Heights and bounds from node up, rotating where one side has grown
     // too tall, until a fork keeps its place, bounds and height.
-    void refit(ShapeTreeFork* node);
+    void refit(ShapeTreeFork* node, const ShapeTreeNode* from);
     void update(ShapeTreeFork* fork) const;
-    void swapForArea(ShapeTreeFork* a);
+    void swapForArea(ShapeTreeFork* a, const ShapeTreeFork* from);
     ShapeTreeFork* balance(ShapeTreeFork* a);
     ShapeTreeFork* lift(ShapeTreeFork* a, bool fromSecond);
     void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);
