@@ -69,7 +69,7 @@ void AreaGrowthShapeTree::insert(ShapeTreeLeaf& leaf) {
     target->parent_ = fork;
     leaf.parent_ = fork;
     update(fork);
-    refit(fork->parent_);
+    refit(fork->parent_, fork);
 }
 
 void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
@@ -103,27 +103,83 @@ void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
     --leafCount_;
     release(parent);
     release(leaf);
-    refit(grand);
+    refit(grand, sibling);
 }
 
 void AreaGrowthShapeTree::update(ShapeTreeFork* fork) const {
-    fork->height_ = 1 + std::max(fork->first_->height_, fork->second_->height_);
+    fork->height_ = static_cast<std::int16_t>(1 + std::max(fork->first_->height_, fork->second_->height_));
     fork->childBounds_ = {fork->first_->bounds_, fork->second_->bounds_};
     fork->childIsLeaf_ = {fork->first_->leaf_, fork->second_->leaf_};
     fork->bounds_ = unite(fork->childBounds_[0], fork->childBounds_[1]);
 }
 
-void AreaGrowthShapeTree::refit(ShapeTreeFork* node) {
+void AreaGrowthShapeTree::refit(ShapeTreeFork* node, const ShapeTreeNode* from) {
     while (node) {
         const TreeBounds bounds = node->bounds_;
-        const std::int32_t height = node->height_;
+        const std::int16_t height = node->height_;
         update(node);
+        if (from && !from->isLeaf()) swapForArea(node, static_cast<const ShapeTreeFork*>(from));
         ShapeTreeFork* top = balance(node);
         // A fork that kept its place, bounds and height changes nothing in
         // the forks above it (they keep copies of its bounds only).
         if (top == node && node->bounds_ == bounds && node->height_ == height) return;
+        from = top;
         node = top->parent_;
     }
+}
+
+namespace {
+
+// Twice the area as TreeBounds::twiceArea works it out, in doubles: a swap
+// only asks which area is smaller, and it runs on every level an insertion
+// or removal climbs.
+double roughTwiceArea(const TreeBounds& t, bool octagon) {
+    using B = TreeBounds;
+    const auto& b = t.b;
+    const std::int64_t minX = b[B::MIN_X], minY = b[B::MIN_Y], maxX = b[B::MAX_X], maxY = b[B::MAX_Y];
+    if (maxX < minX || maxY < minY) return 0.0;
+    const double box = 2.0 * static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
+    if (!octagon) return box;
+    const auto corner = [](std::int64_t cut) { return static_cast<double>(cut) * static_cast<double>(cut); };
+    return box - corner(b[B::MIN_SUM] - (minX + minY)) - corner((maxX - minY) - b[B::MAX_DIFF]) -
+           corner((maxX + maxY) - b[B::MAX_SUM]) - corner(b[B::MIN_DIFF] - (minX - maxY));
+}
+
+} // namespace
+
+// Swaps the child of a that the climb did not come from with a grandchild
+// under the one it came from (from, just read, so the test loads no other
+// fork) where that shrinks from's area most: descent by least growth leaves
+// forks whose children overlap widely, and a query walks every fork it
+// overlaps. a keeps its leaves, so its bounds stay.
+void AreaGrowthShapeTree::swapForArea(ShapeTreeFork* a, const ShapeTreeFork* from) {
+    const bool octagon = usesOctagons();
+    const int side = a->first_ == from ? 1 : 0;
+    const TreeBounds& moved = a->childBounds_[static_cast<std::size_t>(side)];
+    const double area = roughTwiceArea(a->childBounds_[static_cast<std::size_t>(1 - side)], octagon);
+    double bestGain = 0.0;
+    int bestGrandchild = -1;
+    for (int k = 0; k < 2; ++k) {
+        // Grandchild k goes up, moved takes its place beside the other.
+        const TreeBounds& stays = from->childBounds_[static_cast<std::size_t>(1 - k)];
+        const double gain = area - roughTwiceArea(unite(moved, stays), octagon);
+        if (gain > bestGain) {
+            bestGain = gain;
+            bestGrandchild = k;
+        }
+    }
+    if (bestGrandchild < 0) return;
+    ShapeTreeNode*& movedSlot = side == 0 ? a->first_ : a->second_;
+    auto* other = static_cast<ShapeTreeFork*>(side == 0 ? a->second_ : a->first_);
+    ShapeTreeNode*& upSlot = bestGrandchild == 0 ? other->first_ : other->second_;
+    ShapeTreeNode* movedNode = movedSlot;
+    ShapeTreeNode* up = upSlot;
+    movedSlot = up;
+    up->parent_ = a;
+    upSlot = movedNode;
+    movedNode->parent_ = other;
+    update(other);
+    update(a);
 }
 
 // Lifts the taller grandchild when one child is two levels taller than the
@@ -254,6 +310,19 @@ void AreaGrowthShapeTree::overlappingLeavesInGroups(const TreeBounds& query, std
     if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
+namespace {
+
+// TreeBounds::overlaps without a branch per axis: the outcome for a child is
+// as good as random, and the four tests read the same cache line anyway.
+inline bool boundsMeet(const TreeBounds& p, const TreeBounds& q) {
+    const auto& a = p.b;
+    const auto& c = q.b;
+    return (std::max(a[0], c[0]) <= std::min(a[2], c[2])) & (std::max(a[1], c[1]) <= std::min(a[3], c[3])) &
+           (std::max(a[4], c[4]) <= std::min(a[5], c[5])) & (std::max(a[6], c[6]) <= std::min(a[7], c[7]));
+}
+
+} // namespace
+
 void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,
                                              std::vector<ShapeTreeLeaf*>& result) {
     if (!root || !root->bounds_.overlaps(query)) return;
@@ -267,14 +336,16 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
     nodeStack_.push(root);
     while (const ShapeTreeNode* node = nodeStack_.pop()) {
         const auto* fork = static_cast<const ShapeTreeFork*>(node);
+        const bool meets[2] = {boundsMeet(fork->childBounds_[0], query), boundsMeet(fork->childBounds_[1], query)};
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!fork->childBounds_[i].overlaps(query)) continue;
+            if (!meets[i]) continue;
             ShapeTreeNode* child = i == 0 ? fork->first_ : fork->second_;
             if (fork->childIsLeaf_[i]) {
                 result.push_back(static_cast<ShapeTreeLeaf*>(child));
             } else {
-                // The fork is read when popped: start loading its children's
-                // bounds now.
+                // The fork is read when popped: start loading both its lines
+                // now.
+                __builtin_prefetch(child);
                 __builtin_prefetch(&static_cast<const ShapeTreeFork*>(child)->childBounds_);
                 nodeStack_.push(child);
             }

@@ -16,9 +16,10 @@ enum class LeafOrder { SORTED, ANY };
 
 // The shape tree of the board and the router: a new shape descends from the
 // root into the child whose bounds grow least in area (equal areas: least in
-// extent, then the first child) and splits the leaf it reaches. Rotations on
-// the way back up keep the tree balanced, so that shapes inserted in sorted
-// order or without area do not make it a chain.
+// extent, then the first child) and splits the leaf it reaches. On the way
+// back up a child may swap with a grandchild where that shrinks a fork's
+// area, and rotations keep the tree balanced, so that shapes inserted in
+// sorted order or without area do not make it a chain.
 class AreaGrowthShapeTree : public ShapeLookupTree {
 public:
     // The capacity of the query stack at construction.
@@ -53,8 +54,9 @@ public:
 private:
     // Heights and bounds from node up, rotating where one side has grown
     // too tall, until a fork keeps its place, bounds and height.
-    void refit(ShapeTreeFork* node);
+    void refit(ShapeTreeFork* node, const ShapeTreeNode* from);
     void update(ShapeTreeFork* fork) const;
+    void swapForArea(ShapeTreeFork* a, const ShapeTreeFork* from);
     ShapeTreeFork* balance(ShapeTreeFork* a);
     ShapeTreeFork* lift(ShapeTreeFork* a, bool fromSecond);
     void replaceChild(ShapeTreeFork* parent, ShapeTreeNode* oldChild, ShapeTreeNode* newChild);

@@ -50,14 +50,21 @@ protected:
 
     TreeBounds bounds_;
     ShapeTreeFork* parent_ = nullptr;
-    std::int32_t height_ = 0;
+    // Balanced trees stay far below this even with millions of leaves.
+    std::int16_t height_ = 0;
     // The group whose root the node lies under (see TreeStorable::treeGroup).
     std::uint16_t group_ = 0;
     bool leaf_;
     bool octagon_ = false;
+    // A fork's: whether each child is a leaf (see ShapeTreeFork); here so
+    // that a fork fills exactly two cache lines.
+    std::array<bool, 2> childIsLeaf_{};
 };
 
-class ShapeTreeFork final : public ShapeTreeNode {
+// Two cache lines, aligned: the walk reads the child pointers and flags from
+// the first and the children's bounds from the second, a pair of lines the
+// processor fetches together.
+class alignas(64) ShapeTreeFork final : public ShapeTreeNode {
 public:
     ShapeTreeFork() : ShapeTreeNode(false) {}
 
@@ -70,13 +77,14 @@ private:
 
     ShapeTreeNode* first_ = nullptr;
     ShapeTreeNode* second_ = nullptr;
-    // The children's bounds and whether they are leaves, copied here so that
+    // The children's bounds (and whether they are leaves), copied here so that
     // an overlap walk tests both children without reaching into them (most
     // of its time went into loading nodes it then skipped). The tree keeps
     // them whenever it works out the fork's own bounds.
     std::array<TreeBounds, 2> childBounds_{};
-    std::array<bool, 2> childIsLeaf_{};
 };
+
+static_assert(sizeof(ShapeTreeFork) == 128);
 
 class ShapeTreeLeaf final : public ShapeTreeNode {
 public:

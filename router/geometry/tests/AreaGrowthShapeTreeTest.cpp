@@ -130,6 +130,23 @@ TEST(AreaGrowthShapeTree, EqualGrowthDescendsIntoTheFirstChild) {
     EXPECT_EQ(c.leaves[0]->parent(), a.leaves[0]->parent());
 }
 
+TEST(AreaGrowthShapeTree, FarShapeSwappedUpOutOfANearPair) {
+    // By least growth the far box pairs with b (its growth beside the pair
+    // of a and x is larger): that fork would span the whole row and every
+    // query near a, b or x would walk it. The swap on the way up pairs b
+    // with a and x instead and leaves the far box beside them.
+    AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
+    Item a(1, {box(0, 0, 10, 10)}), b(2, {box(100, 0, 110, 10)}), x(3, {box(20, 0, 30, 10)}),
+        far(4, {box(2000, 0, 2010, 10)});
+    for (Item* item : {&a, &b, &x, &far}) tree.insertObject(*item);
+    expectConsistent(tree);
+    EXPECT_EQ(far.leaves[0]->parent(), tree.root());
+    const ShapeTreeFork* near = b.leaves[0]->parent();
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->boundingBox(), AxisBox(0, 0, 110, 10));
+    EXPECT_EQ(hitsOf(tree.overlappingLeaves(AxisBox(25, 0, 100, 10))), (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}}));
+}
+
 TEST(AreaGrowthShapeTree, ShapesWithoutAreaStayWithTheirNeighbours) {
     // Every point grows a point's box by no area: the extent decides.
     AreaGrowthShapeTree tree(OrthogonalBoundingScheme::instance());
