@@ -326,8 +326,10 @@ private:
     void keepIfBest(int pass);
     void returnToBest();
     // Back to the best board a pass left when it had fewer open connections
-    // than the board now (equal counts stay: the board differs, no better);
-    // whether it went back. The level since the best board stays open.
+    // than the board now; whether it went back. The level since the best
+    // board stays open. Equal counts stay: going back also to a board of
+    // fewer vias left StickHub at 90 degrees with 16 open against 14, and
+    // before every pass 13/18/7 against 6/14/7 at 45/90/any degrees.
     bool rewindToBest();
     // The connection routed in place; its rip-ups are kept only when the
     // board then has fewer open connections (see RIPUP_TRIAL_PASSES).
