@@ -199,6 +199,17 @@ void RoutingPassJob::keepIfBest(int pass) {
     board_->newSnapshot();
 }
 
+bool RoutingPassJob::rewindToBest() {
+    const auto lock = board_->writeLock();
+    if (best_.open >= openCount()) return false;
+    board_->undo(nullptr);
+    // The level since the best board starts again, empty: nobody may redo
+    // what was taken back.
+    board_->newSnapshot();
+    returnedToPass_ = bestPass_;
+    return true;
+}
+
 void RoutingPassJob::returnToBest() {
     const auto lock = board_->writeLock();
     if (best_ < boardScore()) {
@@ -227,6 +238,7 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     closingPasses_ = true;
     beginKeepingBest();
     for (int n = 1; n <= maxPasses && !stopRequested_; ++n) {
+        if (n == ripupTrialFromPass_) rewindToBest();
         const bool routed = runPass(n, maxPasses, true);
         keepIfBest(n);
         if (!routed) break;
@@ -260,6 +272,11 @@ bool RoutingPassJob::run() {
         const int pass = settings_->currentPass;
         if (maxPass != 0 && pass > maxPass) break;
         pollStop();
+        // The rip-up trial keeps a rip-up only when the board then has fewer
+        // open: it starts from the best board, not from what later passes'
+        // rip-up wars left (StickHub at any angle, 10 passes: the trial
+        // found 11 open where pass 7 had left 7).
+        if (pass == ripupTrialFromPass_) rewindToBest();
         host_->statusBar().setMessage("Autorouter pass " + std::to_string(pass));
         lastResult = runPass(pass, maxPass, true);
         if (lastResult && !stopRequested_) {

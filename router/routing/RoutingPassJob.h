@@ -90,7 +90,9 @@ public:
     // completed pass. False when a stop was requested. The planes drop their
     // narrow necks from the start (setPlanesDropNarrowNecks). The board after the
     // passes is the best one a pass left (see BoardScore): a late pass that
-    // ripped up more than it routed again is taken back. Every pass but the
+    // ripped up more than it routed again is taken back, and the rip-up
+    // trial pass starts from the best board when that had fewer open
+    // connections than the pass before it left. Every pass but the
     // rip-up trial and the last-chance pass ends with a round over the
     // connections its rip-ups left open, routed without rip-up: one with a
     // way round that takes nothing from others is closed in the same pass,
@@ -109,7 +111,8 @@ public:
     };
     BoardScore boardScore() const;
     // The pass whose board run() returned to (0: the board before the
-    // passes), when the passes after it left a worse one.
+    // passes), when the passes after it left a worse one: at the end, or
+    // before the rip-up trial pass (which may then have bettered it).
     std::optional<int> returnedToPass() const { return returnedToPass_; }
 
     // In the last RIPUP_TRIAL_PASSES passes of a run with a pass limit (and
@@ -332,6 +335,12 @@ private:
     void beginKeepingBest();
     void keepIfBest(int pass);
     void returnToBest();
+    // Back to the best board a pass left when it had fewer open connections
+    // than the board now; whether it went back. The level since the best
+    // board stays open. Equal counts stay: going back also to a board of
+    // fewer vias left StickHub at 90 degrees with 16 open against 14, and
+    // before every pass 13/18/7 against 6/14/7 at 45/90/any degrees.
+    bool rewindToBest();
     // The connection routed in place; its rip-ups are kept only when the
     // board then has fewer open connections (see RIPUP_TRIAL_PASSES).
     RoutingPassBatch::Result routeWithRipupTrial(const OpenConnection& open, int passNumber);

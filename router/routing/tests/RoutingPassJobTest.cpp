@@ -288,6 +288,56 @@ TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
     }
 }
 
+// The same board: pass 1 rips nets 1 and 2 up for net 3 and leaves two
+// open where the board before the passes had one. The rip-up trial (the
+// last pass) starts from that best board, not from the worse one the pass
+// before it left: it tries net 3 again and takes it back, where on the
+// worse board it would try nets 1 and 2. A stop part-way through a later
+// pass also leaves the best board.
+TEST(RoutingPassJobRun, RipUpTrialStartsFromTheBestBoard) {
+    struct Case {
+        const char* name;
+        int maxPasses;
+        bool stopInPass2;
+        std::vector<std::string> decided;
+    };
+    const std::vector<Case> cases = {
+        {"two passes", 2, false, {"1: net 3 routed, ripped", "2: net 3 failed, taken back"}},
+        {"three passes",
+         3,
+         false,
+         {"1: net 3 routed, ripped", "2: net 2 routed, ripped", "2: net 1 failed", "3: net 3 failed, taken back"}},
+        {"a stop in pass 2", 3, true, {"1: net 3 routed, ripped", "2: net 2 routed, ripped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb;
+        twoGaps(jb);
+        RoutingPassJob first(*jb.host, jb.settings, true, true, 100);
+        first.run();
+        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        jb.pin({-20000, 0}, {3});
+        jb.pin({20000, 0}, {3});
+        const std::vector<std::string> before = JobBoard::dump(jb.b.board());
+        jb.settings.currentPass = 1;
+        jb.settings.maxPasses = c.maxPasses;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        std::vector<std::string> decided;
+        job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+            decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
+                              (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
+                              (f.result.takenBack ? ", taken back" : ""));
+            if (c.stopInPass2 && f.pass == 2) jb.host->stopFlag().request();
+        });
+        EXPECT_EQ(job.run(), !c.stopInPass2);
+        EXPECT_EQ(decided, c.decided);
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+        EXPECT_EQ(JobBoard::dump(jb.b.board()), before);
+        EXPECT_EQ(job.returnedToPass(), 0);
+        EXPECT_TRUE(jb.b->indexesAgreeWithStore());
+    }
+}
+
 // Net 1 can only cross net 2's trace on layer 0 (a wall on layer 1) and
 // rips it up; net 2 has a way round on layer 1 beside the wall that rips
 // nothing. Under the 90-degree rule and at any angle the pass that ripped
