@@ -1,7 +1,8 @@
 #pragma once
 
+#include "router/board/ExactMemo.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace marrowick::board {
 
@@ -12,7 +13,6 @@ namespace marrowick::board {
 // before each new search. Only questions asked with nothing moved yet
 // belong here; the answer then depends on the via, the vector and the
 // push depths alone.
-// The memory stays when emptied: no allocation once grown.
 class ViaMoveMemo {
 public:
     struct Key {
@@ -25,25 +25,18 @@ public:
     };
 
     // The answer stored under the key, or null.
-    const bool* find(const Key& key) const;
+    const bool* find(const Key& key) const { return table_.find(key); }
     // Stores the answer under a key not stored yet.
-    void put(const Key& key, bool movable);
-    // Forgets every answer; the memory stays.
-    void clear();
-    std::size_t size() const { return entries_.size(); }
+    void put(const Key& key, bool movable) { table_.put(key, movable); }
+    // Forgets every answer; the memory stays, no allocation once grown.
+    void clear() { table_.clear(); }
+    std::size_t size() const { return table_.size(); }
 
 private:
-    struct Entry {
-        Key key;
-        bool movable = false;
+    struct Hash {
+        static std::uint64_t of(const Key& key);
     };
-    static std::uint64_t hashOf(const Key& key);
-    void grow();
-
-    std::vector<Entry> entries_;
-    // Open addressing, linear probing: entry index + 1, 0 for a free slot.
-    // The slot count is a power of two, at least twice the entries.
-    std::vector<std::uint32_t> slots_;
+    ExactMemo<Key, bool, Hash> table_{64};
 };
 
 } // namespace marrowick::board

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "router/board/ExactMemo.h"
+
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace marrowick::geometry {
 class LinePiece;
@@ -36,25 +37,18 @@ public:
                      int clearanceClass, int tracePushDepth, int viaPushDepth);
 
     // The room stored under the key, or null.
-    const double* find(const Key& key) const;
+    const double* find(const Key& key) const { return table_.find(key); }
     // Stores the room under a key not stored yet.
-    void put(const Key& key, double room);
+    void put(const Key& key, double room) { table_.put(key, room); }
     // Forgets every room; the memory stays.
-    void clear();
-    std::size_t size() const { return entries_.size(); }
+    void clear() { table_.clear(); }
+    std::size_t size() const { return table_.size(); }
 
 private:
-    struct Entry {
-        Key key;
-        double room = 0.0;
+    struct Hash {
+        static std::uint64_t of(const Key& key);
     };
-    static std::uint64_t hashOf(const Key& key);
-    void grow();
-
-    std::vector<Entry> entries_;
-    // Open addressing, linear probing: entry index + 1, 0 for a free slot.
-    // The slot count is a power of two, at least twice the entries.
-    std::vector<std::uint32_t> slots_;
+    board::ExactMemo<Key, double, Hash> table_{256};
 };
 
 } // namespace marrowick::routing
