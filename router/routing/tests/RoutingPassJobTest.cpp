@@ -193,6 +193,14 @@ void twoGaps(JobBoard& jb) {
     jb.pin({20000, -20000}, {2});
 }
 
+// The two-gaps board with nets 1 and 2 routed through their gaps.
+void twoGapsTaken(JobBoard& jb) {
+    twoGaps(jb);
+    RoutingPassJob first(*jb.host, jb.settings, true, true, 100);
+    first.run();
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+}
+
 // A stop part-way through a pass: what the pass did stays when it left no
 // more connections open than the pass found; a pass whose rip-ups left more
 // open is taken back, and the board is the one the pass found. The stop
@@ -258,10 +266,8 @@ TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
                           Case{"two closing passes", true, 2, std::nullopt}}) {
         SCOPED_TRACE(c.name);
         JobBoard jb;
-        twoGaps(jb);
-        RoutingPassJob first(*jb.host, jb.settings, true, true, 100);
-        first.run();
-        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        twoGapsTaken(jb);
+        if (HasFatalFailure()) return;
         if (c.closing) {
             jb.b.copperArea(geometry::AxisBox(-30000, -5000, 30000, 5000), 1, {3}, false)->setPouredApart(true);
             jb.b.pin({-20000, 0}, 500, {3}, 0, 1);
@@ -312,10 +318,8 @@ TEST(RoutingPassJobRun, RipUpTrialStartsFromTheBestBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JobBoard jb;
-        twoGaps(jb);
-        RoutingPassJob first(*jb.host, jb.settings, true, true, 100);
-        first.run();
-        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        twoGapsTaken(jb);
+        if (HasFatalFailure()) return;
         jb.pin({-20000, 0}, {3});
         jb.pin({20000, 0}, {3});
         const std::vector<std::string> before = JobBoard::dump(jb.b.board());
