@@ -47,9 +47,9 @@ board::InsertCheckResult BoardPushQueries::checkVia(double radius, int clearance
 
 double BoardPushQueries::pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer,
                                   std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                                  int viaPushDepth) {
+                                  int viaPushDepth, board::ViaMoveMemo& viaMoves) {
     return board::TracePushHelper::pushCost(*board_, piece, sideFlag, layer, nets, halfWidth, clearanceClass,
-                                            tracePushDepth, viaPushDepth, &viaMoves_);
+                                            tracePushDepth, viaPushDepth, &viaMoves);
 }
 
 } // namespace marrowick::routing

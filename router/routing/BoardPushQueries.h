@@ -1,7 +1,6 @@
 #pragma once
 
 #include "router/routing/PushQueries.h"
-#include "router/board/ViaMoveMemo.h"
 
 namespace marrowick::board {
 class RouterBoard;
@@ -12,8 +11,6 @@ namespace marrowick::routing {
 // The board's own answers to the search's push questions: its trace
 // insertion check with pushing, its via insertion check and its push room of
 // a trace piece. Nothing on the board is changed.
-// The via moves the push rooms ask for are kept for one search (a search
-// changes no board item), and forgotten when the next begins.
 class BoardPushQueries final : public PushQueries {
 public:
     explicit BoardPushQueries(board::RouterBoard& board) : board_(&board) {}
@@ -26,12 +23,11 @@ public:
                                       int layer, std::span<const int> nets, int tracePushDepth,
                                       int viaPushDepth) override;
     double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
-                    int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth) override;
-    void beginSearch() override { viaMoves_.clear(); }
+                    int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                    board::ViaMoveMemo& viaMoves) override;
 
 private:
     board::RouterBoard* board_;
-    board::ViaMoveMemo viaMoves_;
 };
 
 } // namespace marrowick::routing

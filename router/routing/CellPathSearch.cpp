@@ -55,7 +55,6 @@ CellPathSearch::CellPathSearch(SearchHost& host, const RouteParameters& paramete
       random_(static_cast<std::uint64_t>(static_cast<std::int64_t>(parameters.ripupCost()))),
       stepLimit_(parameters.searchStepLimit()), pushLimit_(parameters.frontierPushLimit()) {
     host.searchScratch().clear();
-    host.pushQueries().beginSearch();
 }
 
 CellPathSearch::~CellPathSearch() = default;

@@ -14,6 +14,10 @@ class LineChain;
 class LinePiece;
 } // namespace marrowick::geometry
 
+namespace marrowick::board {
+class ViaMoveMemo;
+} // namespace marrowick::board
+
 namespace marrowick::routing {
 
 // One segment of another net's trace that a found path pushes aside: the
@@ -52,12 +56,11 @@ public:
                                        int viaPushDepth) = 0;
     // The room left when a trace along the piece pushes what lies on the
     // side given by sideFlag; 0.0 when the piece cannot be pushed through.
+    // viaMoves keeps the via moves asked on the board as it stands, for one
+    // search (a search changes no board item).
     virtual double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
-                            int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth) = 0;
-
-    // A new search starts: answers kept for the last one may not hold on
-    // the board as it stands now.
-    virtual void beginSearch() {}
+                            int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                            board::ViaMoveMemo& viaMoves) = 0;
 
     // The segments the path just found pushes aside, kept until the next path
     // or until they are closed.

@@ -14,6 +14,7 @@ void SearchScratch::clear() {
     startItems.clear();
     hits.clear();
     pushRooms.clear();
+    viaMoves.clear();
 }
 
 } // namespace marrowick::routing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/routing/PushRoomMemo.h"
+#include "router/board/ViaMoveMemo.h"
 #include "router/routing/SearchCounters.h"
 #include "router/routing/SearchFrontier.h"
 #include "router/board/ItemCollections.h"
@@ -56,6 +57,8 @@ struct SearchScratch {
     std::vector<geometry::TreeSearchHit> hits;
     // The push rooms the shove check asked the board for in this search.
     PushRoomMemo pushRooms;
+    // The via moves those push rooms asked the board for.
+    board::ViaMoveMemo viaMoves;
 
     // Empties everything for a new search; the memory stays.
     void clear();

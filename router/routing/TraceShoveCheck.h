@@ -33,6 +33,7 @@ public:
         std::vector<geometry::RealLine>& lines;
         // The push rooms asked in the search so far.
         PushRoomMemo& pushRooms;
+        board::ViaMoveMemo& viaMoves;
     };
 
     // Adds to passages the passages found for the side that sideFlag

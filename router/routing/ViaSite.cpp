@@ -57,8 +57,8 @@ ViaSite::ViaSite(geometry::ConvexPolygonShapePtr shape, geometry::IntegerPoint l
                  int lastLayer)
     : Portal(PortalKind::VIA_SITE),
       sectionStates_(static_cast<std::size_t>(lastLayer >= firstLayer ? lastLayer - firstLayer + 1 : 0)),
-      sections_(sectionStates_.size()), cells_(sectionStates_.size(), nullptr), shape_(std::move(shape)), location_(location), firstLayer_(firstLayer),
-      lastLayer_(lastLayer) {}
+      sections_(sectionStates_.size()), cells_(sectionStates_.size(), nullptr), shape_(std::move(shape)),
+      location_(location), firstLayer_(firstLayer), lastLayer_(lastLayer) {}
 
 RouteCell* ViaSite::cell(int layer) const {
     if (!spans(layer)) return nullptr;

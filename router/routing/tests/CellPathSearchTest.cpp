@@ -559,7 +559,8 @@ public:
                                       int layer, std::span<const int> nets, int, int) override {
         return queries_.checkVia(radius, clearanceClass, attachAllowed, room, centre, layer, nets, 0, 0);
     }
-    double pushCost(const geometry::LinePiece&, bool, int, std::span<const int>, int, int, int, int) override {
+    double pushCost(const geometry::LinePiece&, bool, int, std::span<const int>, int, int, int, int,
+                    board::ViaMoveMemo&) override {
         return 0.0;
     }
 
@@ -587,11 +588,11 @@ public:
                                  viaPushDepth);
     }
     double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
-                    int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth) override {
+                    int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth,
+                    board::ViaMoveMemo& viaMoves) override {
         return queries_.pushCost(piece, sideFlag, layer, nets, halfWidth, clearanceClass, tracePushDepth,
-                                 viaPushDepth);
+                                 viaPushDepth, viaMoves);
     }
-    void beginSearch() override { queries_.beginSearch(); }
 
     std::map<std::array<int, 3>, int> asked;
 

@@ -55,8 +55,8 @@ public:
                                std::span<const int>, int, int) override {
         return board::InsertCheckResult::FREE;
     }
-    double pushCost(const geometry::LinePiece&, bool sideFlag, int, std::span<const int>, int, int, int,
-                    int) override {
+    double pushCost(const geometry::LinePiece&, bool sideFlag, int, std::span<const int>, int, int, int, int,
+                    board::ViaMoveMemo&) override {
         sides.push_back(sideFlag);
         return room_;
     }
