@@ -310,19 +310,6 @@ void AreaGrowthShapeTree::overlappingLeavesInGroups(const TreeBounds& query, std
     if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
-namespace {
-
-// TreeBounds::overlaps without a branch per axis: the outcome for a child is
-// as good as random, and the four tests read the same cache line anyway.
-inline bool boundsMeet(const TreeBounds& p, const TreeBounds& q) {
-    const auto& a = p.b;
-    const auto& c = q.b;
-    return (std::max(a[0], c[0]) <= std::min(a[2], c[2])) & (std::max(a[1], c[1]) <= std::min(a[3], c[3])) &
-           (std::max(a[4], c[4]) <= std::min(a[5], c[5])) & (std::max(a[6], c[6]) <= std::min(a[7], c[7]));
-}
-
-} // namespace
-
 void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,
                                              std::vector<ShapeTreeLeaf*>& result) {
     if (!root || !root->bounds_.overlaps(query)) return;
@@ -336,7 +323,7 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
     nodeStack_.push(root);
     while (const ShapeTreeNode* node = nodeStack_.pop()) {
         const auto* fork = static_cast<const ShapeTreeFork*>(node);
-        const bool meets[2] = {boundsMeet(fork->childBounds_[0], query), boundsMeet(fork->childBounds_[1], query)};
+        const bool meets[2] = {fork->childBounds_[0].overlaps(query), fork->childBounds_[1].overlaps(query)};
         for (std::size_t i = 0; i < 2; ++i) {
             if (!meets[i]) continue;
             ShapeTreeNode* child = i == 0 ? fork->first_ : fork->second_;
