@@ -2,6 +2,7 @@
 // check and the push of one trace segment, a whole trace inserted with
 // pushing, and the via checks of the path inserter and the route search.
 #include "router/board/BorderPosition.h"
+#include "router/board/CopperArea.h"
 #include "router/board/InsertCheckResult.h"
 #include "router/board/TracePushHelper.h"
 #include "router/board/ViaInsertHelper.h"
@@ -262,5 +263,34 @@ void BM_CheckVia(benchmark::State& state) {
     state.counters["fits"] = benchmark::Counter(static_cast<double>(fits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CheckVia)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The items connected to the own pins taken out of a segment's candidates,
+// for a net with a plane under the whole board: 0 by the whole walk of each
+// pin's net, 1 by walks that end once no candidate is left to reach (the
+// via push asks this for every via it pushes).
+void BM_OwnPinConnectionsOutOfCandidates(benchmark::State& state) {
+    marrowick::geometry::DiagnosticsCapture quiet;
+    // Two nets: the plane's is half the board, as a ground net is.
+    RandomBoardLayout layout = denseLayout(AngleRule::DIAGONAL_45);
+    layout.nets = 3;
+    TestBoard b = marrowick::board::testing::randomBoard(23, layout);
+    b.copperArea(marrowick::geometry::AxisBox(-15000, -15000, 15000, 15000), 1, {2}, false)->setPouredApart(true);
+    const std::vector<Segment> segments = randomSegments(b, 29);
+    const std::vector<int> nets{2};
+    const bool early = state.range(0) == 1;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Segment& s = segments[i++ % segments.size()];
+        marrowick::board::ItemSet items = b->overlappingItems(*s.shape, s.layer, {}, 1);
+        if (early) {
+            TracePushHelper::takeOutConnectedToOwnPins(b.board(), *s.shape, s.layer, nets, items);
+        } else {
+            for (const auto& own : TracePushHelper::connectedToOwnPins(b.board(), *s.shape, s.layer, nets))
+                items.erase(own);
+        }
+        benchmark::DoNotOptimize(items);
+    }
+}
+BENCHMARK(BM_OwnPinConnectionsOutOfCandidates)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -245,6 +246,10 @@ public:
     // The items of net (every net for net <= 0) reached through contacts.
     ItemSet connectedItems(int net) const { return connectedItems(net, false); }
     ItemSet connectedItems(int net, bool skipFreeCopperAreas) const;
+    // The same walk, each item told to joined as it joins the result (an
+    // area again for every piece entered); the walk ends once joined returns
+    // true, for callers that look for a few items of a large net.
+    ItemSet connectedItems(int net, bool skipFreeCopperAreas, const std::function<bool(const BoardItemPtr&)>& joined) const;
     // The chain of movable items that forms the connection through this one.
     ItemSet connectedSet() const { return connectedSet(ConnectionScope::THROUGH_VIAS); }
     ItemSet connectedSet(ConnectionScope scope) const;

@@ -51,10 +51,16 @@ geometry::IntegerPoint BoardItem::ratsNestPoint() const {
 }
 
 ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas) const {
+    return connectedItems(net, skipFreeCopperAreas, {});
+}
+
+ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas,
+                                  const std::function<bool(const BoardItemPtr&)>& joined) const {
     ItemSet result;
     if (net > 0 && !containsNet(net)) return result;
     BoardItemPtr self = sharedItem();
     result.insert(self);
+    bool done = joined && joined(self);
     // A copper area joins only the items on one piece of its pour: the walk
     // enters an area once per piece.
     std::unordered_map<const CopperArea*, std::vector<int>> enteredPieces; // looked up only
@@ -72,15 +78,17 @@ ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas) const {
         if (fresh.empty()) return;
         entered.insert(entered.end(), fresh.begin(), fresh.end());
         result.insert(areaItem);
+        if (joined && joined(areaItem)) done = true;
         pending.push_back({areaItem, std::move(fresh)});
     };
+    if (done) return result;
     if (isCopperArea()) {
         // From the area itself: its first piece.
         if (static_cast<const CopperArea&>(*this).pieceCount() > 0) enterArea(self, {0});
     } else {
         pending.push_back({self, {}});
     }
-    while (!pending.empty()) {
+    while (!pending.empty() && !done) {
         Step step = std::move(pending.back());
         pending.pop_back();
         const ItemSet contacts = step.item->isCopperArea()
@@ -101,7 +109,9 @@ ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas) const {
                 }
                 continue;
             }
-            if (result.insert(contact).second) pending.push_back({contact, {}});
+            if (!result.insert(contact).second) continue;
+            pending.push_back({contact, {}});
+            if (joined && joined(contact)) return result;
         }
     }
     return result;

@@ -18,6 +18,8 @@
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Point.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -86,6 +88,29 @@ ItemSet TracePushHelper::connectedToOwnPins(const RouterBoard& board, const geom
         }
     }
     return result;
+}
+
+void TracePushHelper::takeOutConnectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
+                                                int layer, std::span<const int> nets, ItemSet& items) {
+    // What the walks can take out: the items on the layer of the nets (of
+    // any net when a net is none, as the walk of none follows every contact).
+    const bool anyNet = std::any_of(nets.begin(), nets.end(), [](int net) { return net <= 0; });
+    std::size_t targets = 0;
+    for (const BoardItemPtr& item : items)
+        if (item->isOnLayer(layer) && (anyNet || item->sharesNet(nets))) ++targets;
+    if (targets == 0) return;
+    const std::function<bool(const BoardItemPtr&)> joined = [&](const BoardItemPtr& item) {
+        if (item->isOnLayer(layer) && items.erase(item) > 0) --targets;
+        return targets == 0;
+    };
+    for (const BoardItemPtr& item : board.overlappingItems(shape, layer)) {
+        if (!item->isPin() || !item->sharesNet(nets)) continue;
+        for (int net : nets) {
+            if (!item->containsNet(net)) continue;
+            item->connectedItems(net, false, joined);
+            if (targets == 0) return;
+        }
+    }
 }
 
 ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,

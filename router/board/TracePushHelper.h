@@ -73,6 +73,11 @@ public:
     }
     static ItemSet connectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
                                       std::span<const int> nets);
+    // Takes out of items what connectedToOwnPins gives, with the same walks
+    // ended once no item left in items can be reached (a plane's net would
+    // be walked whole for a few items under the shape).
+    static void takeOutConnectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
+                                          int layer, std::span<const int> nets, ItemSet& items);
     // Performs the push. movedList (may be null): drilled items the caller is
     // moving already, left where they are by every nested push.
     bool pushSegment(const geometry::ConvexPolygonShapePtr& segmentShape, const BorderPosition& fromPosition,

@@ -118,7 +118,7 @@ bool ViaPushHelper::pushViasOutOfShape(const geometry::ConvexPolygonShapePtr& sh
     // The new trace's own connection at its pins is not in the way (as in
     // the check of a trace segment).
     ItemSet items = board.overlappingItems(*shape, layer, {}, clearanceClass);
-    for (const BoardItemPtr& own : TracePushHelper::connectedToOwnPins(board, *shape, layer, nets)) items.erase(own);
+    TracePushHelper::takeOutConnectedToOwnPins(board, *shape, layer, nets, items);
     if (movedList)
         for (const BoardItemPtr& moving : *movedList) items.erase(moving);
     PushRegion region(shape, layer, nets, clearanceClass, startPosition, board);

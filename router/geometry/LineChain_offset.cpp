@@ -42,11 +42,13 @@ ConvexPolygonShapePtr LineChain::segmentOffsetShape(int w, int i) const {
     // line turning the same way within reach cuts it back.
     const double reach = 2.0 * static_cast<double>(w) * static_cast<double>(w);
     const int n = lineCount();
-    const Point& startCorner = corners()[static_cast<std::size_t>(i - 1)];
-    const Point& endCorner = corners()[static_cast<std::size_t>(i)];
+    // The exact corners of the whole chain are worked out on first use, and
+    // most segments have no cutting line to test them against.
     auto addIfCutting = [&](const Line& cut, const RealPoint& tip) {
-        if (cut.sideOf(tip) == LineSide::LEFT && cut.sideOf(startCorner) == LineSide::RIGHT &&
-            cut.sideOf(endCorner) == LineSide::RIGHT)
+        if (cut.sideOf(tip) != LineSide::LEFT) return;
+        const std::vector<Point>& exact = corners();
+        if (cut.sideOf(exact[static_cast<std::size_t>(i - 1)]) == LineSide::RIGHT &&
+            cut.sideOf(exact[static_cast<std::size_t>(i)]) == LineSide::RIGHT)
             border.push_back(cut);
     };
     const RealPoint endTip = endCut.intersectionApprox(endTurn == LineSide::LEFT ? left : right);

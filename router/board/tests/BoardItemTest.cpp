@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace marrowick::board;
 using marrowick::board::testing::BoardBuilder;
@@ -208,6 +210,27 @@ TEST_F(ChainBoard, ConnectedItemsAndReaches) {
     auto loose = b.pin({9000, 0}, 100, {1});
     EXPECT_EQ(t2->unconnectedNetItems(1), (ItemSet{loose}));
     EXPECT_EQ(t2->unconnectedItemsOfNet(-1), (ItemSet{loose}));
+}
+
+TEST_F(ChainBoard, WalkEndsOnceTheJoinedItemSaysSo) {
+    const ItemSet all{start, t1, t2, via, t3, end};
+    // Stop after the k-th item joined; 0 never stops.
+    for (const std::size_t k : {1u, 2u, 4u, 6u, 0u}) {
+        SCOPED_TRACE("stop after " + std::to_string(k));
+        std::vector<BoardItemPtr> joined;
+        const ItemSet result = t2->connectedItems(1, false, [&](const BoardItemPtr& item) {
+            joined.push_back(item);
+            return joined.size() == k;
+        });
+        EXPECT_EQ(joined.size(), k == 0 ? all.size() : k);
+        EXPECT_EQ(joined.front(), t2) << "the walk starts at the item itself";
+        EXPECT_EQ(ItemSet(joined.begin(), joined.end()).size(), joined.size()) << "each item joins once";
+        for (const BoardItemPtr& item : joined) EXPECT_TRUE(result.contains(item));
+        for (const BoardItemPtr& item : result) EXPECT_TRUE(all.contains(item));
+        if (k == 0) {
+            EXPECT_EQ(result, t2->connectedItems(1));
+        }
+    }
 }
 
 TEST_F(ChainBoard, ConnectedSetFollowsTheScope) {

@@ -1,3 +1,4 @@
+#include "router/board/CopperArea.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/TracePushHelper.h"
@@ -9,6 +10,7 @@
 #include "router/board/tests/PushFixtures.h"
 #include "router/board/tests/RandomBoards.h"
 #include "router/geometry/AxisBox.h"
+#include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineChain.h"
 #include "router/geometry/LinePiece.h"
@@ -212,6 +214,50 @@ TEST(PushProperties, PushRoomsWithKeptViaMovesAreThoseWithout) {
     // The boards are dense enough that pieces meet vias to move.
     EXPECT_GT(withVias, 3);
     std::cout << "push rooms: " << kept << " via moves kept\n";
+}
+
+// What the walks ended early take out of the candidates is what the whole
+// walks of the own pins' nets take out, on boards with a plane among the
+// nets (its pieces joined only where the pour reaches).
+TEST(PushProperties, OwnPinConnectionsTakenOutAsByTheWholeWalks) {
+    int takenOut = 0;
+    int leftOfTheNets = 0;
+    for (std::uint64_t seed = 41; seed <= 46; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::DiagnosticsCapture quiet;
+        TestBoard b = testing::randomBoard(seed, denseLayout(seed));
+        const int planeNet = 2 + static_cast<int>(seed % 3);
+        b.copperArea(geometry::AxisBox(-15000, -15000, 0, 15000), 1, {planeNet}, false)->setPouredApart(true);
+        geometry::Random random(seed * 104729);
+        for (int q = 0; q < 150; ++q) {
+            const IntegerPoint from = testing::randomGridPoint(random, 14000);
+            const IntegerPoint to = from.translateBy(testing::randomStep(random, b->rules().angleRule(), 1000, 8000));
+            const geometry::LineChain centre(from, to);
+            if (centre.isEmpty()) continue;
+            const geometry::ConvexPolygonShapePtr shape = centre.offsetShape(400 + static_cast<int>(random.below(3000)), 0);
+            const int layer = static_cast<int>(random.below(2));
+            const int n = 2 + static_cast<int>(random.below(7));
+            const std::vector<std::vector<int>> netSets{{n}, {n, planeNet}, {0}};
+            for (const std::vector<int>& nets : netSets) {
+                const ItemSet candidates = b->overlappingItems(*shape, layer, {}, 1);
+                ItemSet expected = candidates;
+                for (const BoardItemPtr& own : TracePushHelper::connectedToOwnPins(b.board(), *shape, layer, nets))
+                    expected.erase(own);
+                ItemSet actual = candidates;
+                TracePushHelper::takeOutConnectedToOwnPins(b.board(), *shape, layer, nets, actual);
+                EXPECT_EQ(actual, expected) << "question " << q << ", nets " << nets.front() << "..";
+                if (expected.size() < candidates.size()) ++takenOut;
+                for (const BoardItemPtr& item : expected)
+                    if (item->isOnLayer(layer) && item->sharesNet(nets)) ++leftOfTheNets;
+            }
+        }
+    }
+    // Both ends of the early stop are met: items taken out, and items of
+    // the nets the walks do not reach.
+    EXPECT_GT(takenOut, 20);
+    EXPECT_GT(leftOfTheNets, 20);
+    std::cout << "own pin connections: " << takenOut << " questions took items out, " << leftOfTheNets
+              << " items of the nets left\n";
 }
 
 } // namespace
