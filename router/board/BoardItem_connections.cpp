@@ -239,28 +239,18 @@ void BoardItem::walkConnection(const BoardItem& start, geometry::Point entryPoin
         BoardItemPtr next;
         std::optional<geometry::Point> nextPoint;
         int nextLayer = -1;
-        int onwards = 0;         // contacts besides the one the walk came from
-        bool areaOnward = false; // one without a contact point: a plane
         for (const BoardItemPtr& contact : item->normalContacts()) {
             const int layer = item->firstCommonLayer(*contact);
             if (layer < 0) continue;
             std::optional<geometry::Point> point = item->contactPoint(*contact);
-            if (!point) {
-                areaOnward = true;
-                ++onwards;
-                continue;
-            }
+            if (!point) return;
             if (layer == entryLayer && *point == entryPoint) continue; // where the walk came from
-            if (++onwards > 1) continue;                               // a branch
+            if (next) return;                                          // a branch
             next = contact;
             nextPoint = std::move(point);
             nextLayer = layer;
         }
-        // A via where the connection branches (to another trace, or to a
-        // plane it stands on besides) joins the other branches: taken with
-        // the connection, they would hang loose.
-        if (onwards > 1 && item->isVia()) result.erase(item);
-        if (areaOnward || onwards != 1) return;
+        if (!next) return;
         item = std::move(next);
         entryPoint = std::move(*nextPoint);
         entryLayer = nextLayer;

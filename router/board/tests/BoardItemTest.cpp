@@ -227,17 +227,6 @@ TEST_F(ChainBoard, ConnectedSetStopsAtABranch) {
     EXPECT_EQ(branch->connectedSet(), (ItemSet{branch}));
 }
 
-TEST_F(ChainBoard, ViaWhereTheChainBranchesIsLeftToTheBranches) {
-    // A spur leaves the via: the via joins the spur to the rest, so it
-    // belongs to no one connection through it; a via in the chain alone
-    // does (ConnectedSetFollowsTheScope).
-    auto spur = b.trace({{2000, 0}, {2000, 1000}}, 1, 2, {1});
-    EXPECT_EQ(t1->connectedSet(), (ItemSet{t1, t2}));
-    EXPECT_EQ(t3->connectedSet(), (ItemSet{t3}));
-    EXPECT_EQ(spur->connectedSet(), (ItemSet{spur}));
-    EXPECT_EQ(via->connectedSet(), (ItemSet{via, t1, t2, t3, spur})) << "the via itself still walks every branch";
-}
-
 TEST(BoardItemTest, ConnectedSetEndsOnARing) {
     TestBoard b = BoardBuilder().nets(1).build();
     auto a = b.trace({{0, 0}, {1000, 0}}, 0, 20, {1});
