@@ -6,6 +6,7 @@
 #include "router/board/Trace.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,21 @@ std::vector<std::shared_ptr<Trace>> tracesOfNet(const BoardContainer& board, int
     for (const BoardItemPtr& item : board.itemsOfNet(net))
         if (item->isTrace()) result.push_back(std::static_pointer_cast<Trace>(item));
     return result;
+}
+
+// A trace's chain to take out as redundant, without the vias where it meets
+// another trace or a plane besides: such a via joins those, and taken with
+// the chain it would leave them loose.
+ItemSet chainWithoutJoints(const Trace& trace) {
+    ItemSet chain = trace.connectedSet(ConnectionScope::THROUGH_VIAS);
+    for (auto it = chain.begin(); it != chain.end();) {
+        int beyond = 0;
+        if ((*it)->isVia())
+            for (const BoardItemPtr& contact : (*it)->normalContacts())
+                if (!chain.contains(contact)) ++beyond;
+        it = beyond > 1 ? chain.erase(it) : std::next(it);
+    }
+    return chain;
 }
 
 } // namespace
@@ -94,12 +110,12 @@ bool BoardContainer::removeRedundantTrace(Trace& trace) {
     const geometry::Point ends[2] = {trace.firstCorner(), trace.lastCorner()};
     bool tracedBefore[2];
     for (int i = 0; i < 2; ++i) tracedBefore[i] = traceEndingAt(ends[i], layer, nets) != nullptr;
-    removeItems(trace.connectedSet(ConnectionScope::THROUGH_VIAS), false);
+    removeItems(chainWithoutJoints(trace), false);
     for (int i = 0; i < 2; ++i) {
         if (tracedBefore[i]) continue;
         // A trace left dangling at that end goes too.
         if (std::shared_ptr<Trace> left = traceEndingAt(ends[i], layer, nets))
-            removeItems(left->connectedSet(ConnectionScope::THROUGH_VIAS), false);
+            removeItems(chainWithoutJoints(*left), false);
     }
     return true;
 }

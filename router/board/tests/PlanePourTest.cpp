@@ -146,6 +146,37 @@ TEST(PlanePour, TraceOnThePlaneLayerWithinOnePieceClosesALoop) {
     EXPECT_TRUE(redundant->closesLoop());
 }
 
+TEST(PlanePour, LoopThroughThePlaneLeavesTheViaThatJoinsAnotherTrace) {
+    // Three layers, net 1's plane in the middle. A top pin's trace drops
+    // through a via onto the plane; a bottom trace from the via to a through
+    // pin, which stands on the plane itself, closes a loop through the pour.
+    // It goes, the via stays: the via joins the top pin's trace to the
+    // plane. With the pour cut between the via and the through pin, the
+    // bottom trace is the top pin's only way to it: nothing goes.
+    struct Case {
+        bool cut;
+        bool loopTraceGoes;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        TestBoard b = BoardBuilder().layers(3).clearance(200).nets(3).build();
+        pouredApart(b.copperArea(AxisBox(-10000, -10000, 10000, 10000), 1, {1}, false));
+        const ComponentPinPtr through = b.pin({-5000, 0}, 500, {1}, 0, 2);
+        b.pin({5000, 0}, 500, {1}, 0, 2);
+        if (c.cut) b.trace({{-2500, -20000}, {-2500, 20000}}, 1, 200, {2});
+        const ComponentPinPtr top = b.pin({0, 3000}, 300, {1});
+        const auto drop = b.trace({{0, 3000}, {0, 0}}, 0, 100, {1});
+        const ViaPtr via = b.via({0, 0}, 300, {1});
+        const auto loop = b.trace({{0, 0}, {-5000, 0}}, 2, 100, {1});
+        ASSERT_EQ(b->connectedGroupsOfNet(1).size(), 1u) << "cut " << c.cut;
+        b->normalizeTraces(1);
+        EXPECT_EQ(loop->isOnBoard(), !c.loopTraceGoes) << "cut " << c.cut;
+        EXPECT_TRUE(via->isOnBoard()) << "cut " << c.cut;
+        EXPECT_TRUE(drop->isOnBoard()) << "cut " << c.cut;
+        EXPECT_EQ(b->connectedGroupsOfNet(1).size(), 1u) << "cut " << c.cut;
+        EXPECT_TRUE(top->connectedItems(1).contains(through)) << "cut " << c.cut;
+    }
+}
+
 TEST(PlanePour, PinWhoseSpokesFindNoCopperIsOpen) {
     // Foreign traces box the right pin in, nearer than its ring and the
     // pour's clearance leave room for copper: no spoke reaches the pour.
