@@ -232,9 +232,16 @@ bool TracePushHelper::bendDetour(PathTracePtr& detour, int& bendBudget) {
                             detour->nets(), detour->getClearanceClass(), false, bendBudget, nullptr);
     if (!bent) return false;
     if (bent != detour->getPolyline()) {
-        detour = std::make_shared<PathTrace>(bent, detour->getLayer(), detour->getHalfWidth(), detour->nets(),
-                                             detour->getClearanceClass(), detour->getId(), 0, detour->getLockLevel(),
-                                             board_);
+        auto bentDetour = std::make_shared<PathTrace>(bent, detour->getLayer(), detour->getHalfWidth(), detour->nets(),
+                                                      detour->getClearanceClass(), detour->getId(), 0,
+                                                      detour->getLockLevel(), board_);
+        // The bend goes round the obstacle on one side, whatever lies there:
+        // it may lead the detour back into the shape that pushed it out.
+        const int layer = detour->getLayer();
+        if (!claimed_.empty() && entersClaim(*bentDetour, claimed_.back(), layer) &&
+            !entersClaim(*detour, claimed_.back(), layer))
+            return false;
+        detour = std::move(bentDetour);
         --bendBudget;
     }
     return true;
@@ -329,24 +336,26 @@ bool TracePushHelper::entersClaimedShape(const PathTrace& detour, int layer) con
     // round the end of a new trace's segment, and the trace it pushes in
     // turn laid across that segment).
     if (claimed_.size() < 2) return false;
+    for (std::size_t c = 0; c + 1 < claimed_.size(); ++c)
+        if (entersClaim(detour, claimed_[c], layer)) return true;
+    return false;
+}
+
+bool TracePushHelper::entersClaim(const PathTrace& detour, const Claim& claim, int layer) const {
+    if (!claim.shape || detour.sharesNet(claim.nets)) return false;
     const ItemSearchTree& tree = board_->searchTrees().defaultTree();
+    // Grown as the clearance query grows it; a detour laid at exactly the
+    // clearance stays clear.
+    const double growth =
+        tree.isCompensated() ? 0.0 : board_->clearanceValue(detour.getClearanceClass(), claim.clearanceClass, layer) - 1.0;
+    const geometry::ConvexPolygonShapePtr room = growth > 0.0 ? claim.shape->enlargeConvex(growth) : claim.shape;
+    if (!room) return false;
     const int pieces = detour.treeShapeCountIn(tree);
-    for (std::size_t c = 0; c + 1 < claimed_.size(); ++c) {
-        const Claim& claim = claimed_[c];
-        if (!claim.shape || detour.sharesNet(claim.nets)) continue;
-        // Grown as the clearance query grows it; a detour laid at exactly
-        // the clearance stays clear.
-        const double growth =
-            tree.isCompensated() ? 0.0
-                                 : board_->clearanceValue(detour.getClearanceClass(), claim.clearanceClass, layer) - 1.0;
-        const geometry::ConvexPolygonShapePtr room = growth > 0.0 ? claim.shape->enlargeConvex(growth) : claim.shape;
-        if (!room) continue;
-        for (int k = 0; k < pieces; ++k) {
-            const geometry::ConvexPolygonShapePtr piece = detour.treeShapeIn(tree, k);
-            if (!piece || !piece->overlaps(*room)) continue;
-            const geometry::ConvexPolygonShapePtr common = piece->intersection(*room);
-            if (common && !common->isEmpty()) return true;
-        }
+    for (int k = 0; k < pieces; ++k) {
+        const geometry::ConvexPolygonShapePtr piece = detour.treeShapeIn(tree, k);
+        if (!piece || !piece->overlaps(*room)) continue;
+        const geometry::ConvexPolygonShapePtr common = piece->intersection(*room);
+        if (common && !common->isEmpty()) return true;
     }
     return false;
 }

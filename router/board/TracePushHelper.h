@@ -174,6 +174,8 @@ private:
         std::span<const int> nets;
         int clearanceClass = 0;
     };
+    // Whether the detour comes nearer than the clearance to the claim's shape.
+    bool entersClaim(const PathTrace& detour, const Claim& claim, int layer) const;
     std::vector<Claim> claimed_;
     // Holds a segment's claim while its detours are checked or laid.
     class ClaimScope {

@@ -601,6 +601,42 @@ TEST(TracePush, ChainMayNotLeadBackIntoThePushingSegment) {
     }
 }
 
+// A trace pushed out of the segment's room runs into a pin beyond it and is
+// bent round the pin. A bend that led it back into the segment's room would
+// leave no room between the pin and the segment: a push that goes through
+// leaves room for the segment, from either end.
+TEST(TracePush, BendRoundAPinLeavesRoomForThePushingSegment) {
+    struct Case {
+        std::string name;
+        IntegerPoint start; // where the push starts from
+        IntegerPoint pin;
+    };
+    const std::vector<Case> cases{
+        {"from the left", {0, 0}, {7500, -700}},
+        {"from the right", {10000, 0}, {2500, -700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().clearance(100).nets(3).build();
+        b.trace({{5000, -5000}, {5000, 5000}}, 0, 100, {2});
+        // 300 below the segment, in the way of the trace's detour.
+        b.pin(c.pin, 300, {3});
+        ASSERT_EQ(testing::breachCount(b.board()), 0);
+        const IntegerPoint from(0, 0);
+        const IntegerPoint to(10000, 0);
+        const auto shape = segmentShape(from, to, 100);
+        const BorderPosition start = BorderPosition::atPoint(*shape, RealPoint(c.start));
+        const auto before = testing::canonicalDump(b.board());
+        TracePushHelper pusher(b.board());
+        ASSERT_TRUE(pusher.canPushSegment(shape, start, std::nullopt, 0, net1, 1, 20, 5, 5, nullptr));
+        EXPECT_EQ(testing::canonicalDump(b.board()), before);
+        ASSERT_TRUE(pusher.pushSegment(shape, start, 0, net1, 1, nullptr, 20, 5, 5));
+        EXPECT_EQ(testing::tracesOfNet(b.board(), 2).size(), 1u);
+        b->createPathTrace(geometry::LineChain::create(from, to), 0, 100, net1, 1, LockLevel::NOT_LOCKED);
+        EXPECT_EQ(testing::breachCount(b.board()), 0);
+    }
+}
+
 // ---- bending round what cannot be pushed
 
 TEST(TracePush, DetourGoesRoundTheShorterSide) {
