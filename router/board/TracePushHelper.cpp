@@ -33,15 +33,21 @@ bool insideBoardBox(const geometry::Shape& shape, const RouterBoard& board) {
     return bounds.isEmpty() || bounds.isContainedIn(board.getBoardBox());
 }
 
-// Takes out of items what connectedToOwnPins would give, walking the nets
-// from the pins only until every item of the nets on the layer in items is
-// found: the full walk covered the whole net (a plane's net, for every
-// pushed trace) to take out a few items near the shape.
-template <class OnLayer>
-void eraseConnectedToOwnPins(const OnLayer& itemsOnLayer, int layer, std::span<const int> nets, ItemSet& items) {
+// Takes out of items what the walks of the nets from the own pins under the
+// shape reach, walking only until every item of the nets on the layer in
+// items is found: the full walk covered the whole net (a plane's net, for every
+// pushed trace) to take out a few items near the shape. walk(pin, net,
+// reached) follows the net from the pin, telling reached of each item it
+// joins, until reached returns true.
+template <class OnLayer, class Walk>
+void takeOutReached(const OnLayer& itemsOnLayer, int layer, std::span<const int> nets, ItemSet& items,
+                    const Walk& walk) {
+    // What the walks can take out: the items on the layer of the nets (of
+    // any net when a net is none, as the walk of none follows every contact).
+    const bool anyNet = std::any_of(nets.begin(), nets.end(), [](int net) { return net <= 0; });
     std::size_t targets = 0;
     for (const BoardItemPtr& item : items)
-        if (item->isOnLayer(layer) && item->sharesNet(nets)) ++targets;
+        if (item->isOnLayer(layer) && (anyNet || item->sharesNet(nets))) ++targets;
     if (targets == 0) return;
     const auto reached = [&](const BoardItemPtr& item) {
         if (item->isOnLayer(layer) && items.erase(item) > 0) --targets;
@@ -51,22 +57,31 @@ void eraseConnectedToOwnPins(const OnLayer& itemsOnLayer, int layer, std::span<c
         if (!pin->isPin() || !pin->sharesNet(nets)) continue;
         for (int net : nets) {
             if (!pin->containsNet(net)) continue;
-            // The walk of BoardItem::connectedItems(net).
-            std::unordered_set<const BoardItem*> seen{pin.get()}; // membership only
-            if (reached(pin)) return;
-            std::vector<BoardItemPtr> pending{pin};
-            while (!pending.empty()) {
-                const BoardItemPtr item = std::move(pending.back());
-                pending.pop_back();
-                for (const BoardItemPtr& contact : item->normalContacts()) {
-                    if (net > 0 && !contact->containsNet(net)) continue;
-                    if (!seen.insert(contact.get()).second) continue;
-                    if (reached(contact)) return;
-                    pending.push_back(contact);
-                }
-            }
+            walk(pin, net, reached);
+            if (targets == 0) return;
         }
     }
+}
+
+// The push-room check's walk: every contact of the net, an area's on all
+// its pieces.
+template <class OnLayer>
+void eraseConnectedToOwnPins(const OnLayer& itemsOnLayer, int layer, std::span<const int> nets, ItemSet& items) {
+    takeOutReached(itemsOnLayer, layer, nets, items, [](const BoardItemPtr& pin, int net, const auto& reached) {
+        std::unordered_set<const BoardItem*> seen{pin.get()}; // membership only
+        if (reached(pin)) return;
+        std::vector<BoardItemPtr> pending{pin};
+        while (!pending.empty()) {
+            const BoardItemPtr item = std::move(pending.back());
+            pending.pop_back();
+            for (const BoardItemPtr& contact : item->normalContacts()) {
+                if (net > 0 && !contact->containsNet(net)) continue;
+                if (!seen.insert(contact.get()).second) continue;
+                if (reached(contact)) return;
+                pending.push_back(contact);
+            }
+        }
+    });
 }
 
 } // namespace
@@ -92,25 +107,10 @@ ItemSet TracePushHelper::connectedToOwnPins(const RouterBoard& board, const geom
 
 void TracePushHelper::takeOutConnectedToOwnPins(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
                                                 int layer, std::span<const int> nets, ItemSet& items) {
-    // What the walks can take out: the items on the layer of the nets (of
-    // any net when a net is none, as the walk of none follows every contact).
-    const bool anyNet = std::any_of(nets.begin(), nets.end(), [](int net) { return net <= 0; });
-    std::size_t targets = 0;
-    for (const BoardItemPtr& item : items)
-        if (item->isOnLayer(layer) && (anyNet || item->sharesNet(nets))) ++targets;
-    if (targets == 0) return;
-    const std::function<bool(const BoardItemPtr&)> joined = [&](const BoardItemPtr& item) {
-        if (item->isOnLayer(layer) && items.erase(item) > 0) --targets;
-        return targets == 0;
-    };
-    for (const BoardItemPtr& item : board.overlappingItems(shape, layer)) {
-        if (!item->isPin() || !item->sharesNet(nets)) continue;
-        for (int net : nets) {
-            if (!item->containsNet(net)) continue;
-            item->connectedItems(net, false, joined);
-            if (targets == 0) return;
-        }
-    }
+    takeOutReached([&] { return board.overlappingItems(shape, layer); }, layer, nets, items,
+                   [](const BoardItemPtr& pin, int net, const auto& reached) {
+                       pin->connectedItems(net, false, std::function<bool(const BoardItemPtr&)>(reached));
+                   });
 }
 
 ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape,
