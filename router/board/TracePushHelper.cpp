@@ -86,6 +86,11 @@ void eraseConnectedToOwnPins(const OnLayer& itemsOnLayer, int layer, std::span<c
 
 } // namespace
 
+const ItemSet& TracePushHelper::ItemsOnLayer::operator()() const {
+    if (!items_) items_ = board_.overlappingItems(shape_, layer_);
+    return *items_;
+}
+
 TracePushHelper::Counts& TracePushHelper::counts() {
     thread_local Counts counts;
     return counts;
@@ -117,13 +122,8 @@ ItemSet TracePushHelper::candidateItems(const RouterBoard& board, const geometry
                                         int layer, std::span<const int> nets, int clearanceClass, PushedLine line) {
     ItemSet items = board.overlappingItems(shape, layer, {}, clearanceClass);
     if (items.empty()) return items;
-    // The three steps below ask the board the same question of the shape:
-    // once is enough, and only when one of them needs it.
-    std::optional<ItemSet> onLayer;
-    const auto itemsOnLayer = [&]() -> const ItemSet& {
-        if (!onLayer) onLayer = board.overlappingItems(shape, layer);
-        return *onLayer;
-    };
+    // The three steps below ask the board the same question of the shape.
+    const ItemsOnLayer itemsOnLayer(board, shape, layer);
     eraseConnectedToOwnPins(itemsOnLayer, layer, nets, items);
     if (!items.empty()) excuseTracesAtSharedPins(board, itemsOnLayer(), shape, layer, nets, items);
     std::erase_if(items, [&](const BoardItemPtr& item) {
@@ -136,14 +136,13 @@ bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const Board
                                            const geometry::ConvexPolygonShape& shape, int layer,
                                            std::span<const int> nets, int clearanceClass, PushedLine line) {
     return excusedByInputBreach(board, item, shape, layer, nets, clearanceClass, line,
-                                [&]() { return board.overlappingItems(shape, layer); });
+                                ItemsOnLayer(board, shape, layer));
 }
 
-template <class OnLayer>
 bool TracePushHelper::excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
                                            const geometry::ConvexPolygonShape& shape, int layer,
                                            std::span<const int> nets, int clearanceClass, PushedLine line,
-                                           const OnLayer& itemsOnLayer) {
+                                           const ItemsOnLayer& itemsOnLayer) {
     if (!item.isPin() || item.sharesNet(nets) || !item.isOnLayer(layer)) return false;
     if (line.polyline == nullptr || line.segment < 0 || line.segment + 1 >= line.polyline->cornerCount()) return false;
     const ItemSearchTree& tree = board.searchTrees().defaultTree();

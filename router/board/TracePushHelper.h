@@ -131,6 +131,22 @@ public:
                                      int clearanceClass, PushedLine line);
 
 private:
+    // The board's items overlapping a shape on a layer, asked of the board
+    // once, when first needed: the checks of one shape ask it again and
+    // again, and a plane under the shape makes every asking dear.
+    class ItemsOnLayer {
+    public:
+        ItemsOnLayer(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer)
+            : board_(board), shape_(shape), layer_(layer) {}
+        const ItemSet& operator()() const;
+
+    private:
+        const RouterBoard& board_;
+        const geometry::ConvexPolygonShape& shape_;
+        int layer_;
+        mutable std::optional<ItemSet> items_;
+    };
+
     // The items overlapping the shape (with the clearance of the class),
     // less the new trace's own connection at its pins.
     static ItemSet candidateItems(const RouterBoard& board, const geometry::ConvexPolygonShape& shape, int layer,
@@ -142,12 +158,11 @@ private:
     static void excuseTracesAtSharedPins(const RouterBoard& board, const ItemSet& itemsOnLayer,
                                          const geometry::ConvexPolygonShape& shape, int layer,
                                          std::span<const int> nets, ItemSet& items);
-    // The check above; itemsOnLayer() gives the board's items overlapping the
-    // shape on the layer, asked only when a pin of another net is found.
-    template <class OnLayer>
+    // The check above; itemsOnLayer is of the same shape and layer, asked
+    // only when a pin of another net is found.
     static bool excusedByInputBreach(const RouterBoard& board, const BoardItem& item,
                                      const geometry::ConvexPolygonShape& shape, int layer, std::span<const int> nets,
-                                     int clearanceClass, PushedLine line, const OnLayer& itemsOnLayer);
+                                     int clearanceClass, PushedLine line, const ItemsOnLayer& itemsOnLayer);
     // Check of the vias in the region: each must move to one of its
     // candidate positions.
     bool canMoveVias(const PushRegion& region, const geometry::ConvexPolygonShape& shape, int layer,

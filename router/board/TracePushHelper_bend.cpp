@@ -86,11 +86,12 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
             // The 90-degree rule claims each piece by its box, corners included.
             if (boxes && !lineShape->isEmpty())
                 lineShape = std::make_shared<const geometry::AxisBox>(lineShape->boundingBox());
+            const ItemsOnLayer itemsOnLayer(*board_, *lineShape, layer);
             for (const BoardItemPtr& item : board_->overlappingItems(*lineShape, layer, {}, clearanceClass)) {
                 if (!isUnpushable(*item, nets, pinFilter)) continue;
                 if (std::find(touched.begin(), touched.end(), item.get()) != touched.end()) continue;
                 if (excusedByInputBreach(*board_, *item, *lineShape, layer, nets, clearanceClass,
-                                         PushedLine{current.get(), segment}))
+                                         PushedLine{current.get(), segment}, itemsOnLayer))
                     continue;
                 geometry::ConvexPolygonShapePtr shape = obstacleShape(*item, layer, boxes);
                 if (!shape) {

@@ -83,9 +83,16 @@ void CellPortal::resetSearchStates() {
 }
 
 std::optional<RealLine> CellPortal::commonBorder() const {
-    geometry::ConvexPolygonShapePtr overlap = shape();
-    const int dim = overlap->dimension();
-    if (dim == 1) return extremeSegment(*overlap);
+    bool lacking = false;
+    std::optional<RealLine> border = commonBorderOf(*shape(), lacking);
+    if (lacking) geometry::Diagnostics::line("CellPortal.commonBorder: the two cells share no border piece");
+    return border;
+}
+
+std::optional<RealLine> CellPortal::commonBorderOf(const geometry::ConvexPolygonShape& overlap, bool& lacking) const {
+    lacking = false;
+    const int dim = overlap.dimension();
+    if (dim == 1) return extremeSegment(overlap);
     if (dim == 2) {
         // The passage from one cell into the other runs along a border of the
         // overlap that only one of them has.
@@ -93,13 +100,13 @@ std::optional<RealLine> CellPortal::commonBorder() const {
         const geometry::ConvexPolygonShape& b = *cellB_->shape();
         std::optional<RealLine> best;
         double bestLength = 0.0;
-        const int n = overlap->borderLineCount();
+        const int n = overlap.borderLineCount();
         for (int i = 0; i < n; ++i) {
-            geometry::Line line = overlap->borderLine(i);
+            geometry::Line line = overlap.borderLine(i);
             const bool onA = hasBorderLine(a, line);
             const bool onB = hasBorderLine(b, line);
             if (onA == onB) continue;
-            RealLine piece(overlap->floatCorner(i), overlap->floatCorner(overlap->nextIndex(i)));
+            RealLine piece(overlap.floatCorner(i), overlap.floatCorner(overlap.nextIndex(i)));
             double length = piece.a.distanceSquare(piece.b);
             if (length > bestLength) {
                 bestLength = length;
@@ -108,8 +115,34 @@ std::optional<RealLine> CellPortal::commonBorder() const {
         }
         if (best) return best;
     }
-    geometry::Diagnostics::line("CellPortal.commonBorder: the two cells share no border piece");
+    lacking = true;
     return std::nullopt;
+}
+
+const std::optional<RealLine>& CellPortal::passage() {
+    const geometry::ConvexPolygonShapePtr& shapeA = cellA_->shape();
+    const geometry::ConvexPolygonShapePtr& shapeB = cellB_->shape();
+    if (!passageKnown_ || passageShapeA_ != shapeA || passageShapeB_ != shapeB) {
+        passage_.reset();
+        passageLacksBorder_ = false;
+        geometry::ConvexPolygonShapePtr s = shape();
+        if (s && !s->isEmpty()) {
+            if (dimension_ == 1) {
+                passage_ = extremeSegment(*s);
+            } else if (dimension_ == 2 && cellA_->isMaximal() && cellB_->isMaximal()) {
+                passage_ = commonBorderOf(*s, passageLacksBorder_);
+            } else {
+                RealPoint c = s->centreOfGravity();
+                passage_ = RealLine(c, c);
+            }
+        }
+        passageShapeA_ = shapeA;
+        passageShapeB_ = shapeB;
+        passageKnown_ = true;
+    }
+    if (passageLacksBorder_)
+        geometry::Diagnostics::line("CellPortal.commonBorder: the two cells share no border piece");
+    return passage_;
 }
 
 std::vector<RealLine> CellPortal::sectionLines(double halfWidth) {
@@ -121,19 +154,11 @@ std::vector<RealLine> CellPortal::sectionLines(double halfWidth) {
 void CellPortal::sectionLines(double halfWidth, std::vector<RealLine>& result) {
     result.clear();
     const double w = halfWidth + 2.0;
-    geometry::ConvexPolygonShapePtr s = shape();
-    if (!s || s->isEmpty()) return;
-
-    std::optional<RealLine> passage;
-    if (dimension_ == 1) {
-        passage = extremeSegment(*s);
-    } else if (dimension_ == 2 && cellA_->isMaximal() && cellB_->isMaximal()) {
-        passage = commonBorder();
-        if (passage && passage->a.distanceSquare(passage->b) < 4.0 * w * w) passage.reset();
-    } else {
-        RealPoint c = s->centreOfGravity();
-        passage = RealLine(c, c);
-    }
+    std::optional<RealLine> passage = this->passage();
+    // An overlap's border piece must leave room for the trace.
+    if (passage && dimension_ == 2 && cellA_->isMaximal() && cellB_->isMaximal() &&
+        passage->a.distanceSquare(passage->b) < 4.0 * w * w)
+        passage.reset();
     if (!passage) return;
 
     const double length = passage->a.distance(passage->b);

@@ -14,6 +14,7 @@ namespace marrowick::routing {
 // The connection between two cells: a shared edge (dimension 1) or an
 // overlap (dimension 2). Its sections, made on demand by sectionLines, are
 // the pieces of the passage through which a trace may run.
+// Threads: the router's worker only (the passage is kept on first asking).
 class CellPortal final : public Portal {
 public:
     // The dimension of the intersection of the two shapes.
@@ -46,10 +47,27 @@ public:
     void resetSearchStates() override;
 
 private:
+    // The passage before the half width is applied; none for an empty
+    // portal or one without a passage.
+    const std::optional<geometry::RealLine>& passage();
+    // commonBorder of the overlap, without the diagnostic line; lacking
+    // tells that it had none to give.
+    std::optional<geometry::RealLine> commonBorderOf(const geometry::ConvexPolygonShape& overlap,
+                                                     bool& lacking) const;
+
     boost::container::small_vector<SectionSearchState, 2> sectionStates_;
     RouteCell* cellA_;
     RouteCell* cellB_;
     int dimension_;
+    // The passage as worked out for the two cells' shapes held beside it
+    // (held, so that a later shape at the same address is not taken for
+    // them): a search comes to a portal from both cells, and its shove
+    // checks and the path tracer ask again.
+    std::optional<geometry::RealLine> passage_;
+    geometry::ConvexPolygonShapePtr passageShapeA_;
+    geometry::ConvexPolygonShapePtr passageShapeB_;
+    bool passageKnown_ = false;
+    bool passageLacksBorder_ = false;
 };
 
 } // namespace marrowick::routing

@@ -94,6 +94,27 @@ TEST(CellPortal, OverlapWithAGrowingCellPassesThroughItsCentre) {
     EXPECT_EQ(lines.front(), RealLine(RealPoint(800, 500), RealPoint(800, 500)));
 }
 
+TEST(CellPortal, PassageFollowsACellThatChangedItsShape) {
+    MaximalCell a(box(0, 0, 1000, 1000), 0, 1);
+    GrowingCell g(box(600, 0, 2000, 1000), 0, box(600, 0, 1000, 1000));
+    CellPortal portal(a, g);
+    ASSERT_EQ(portal.sectionLines(48).size(), 1u);
+    g.setShape(box(200, 0, 2000, 1000));
+    const std::vector<RealLine> lines = portal.sectionLines(48);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front(), RealLine(RealPoint(600, 500), RealPoint(600, 500)));
+}
+
+TEST(CellPortal, EveryAskingOfAnOverlapWithoutCommonBorderWarns) {
+    MaximalCell a(box(0, 0, 1000, 1000), 0, 1);
+    MaximalCell b(box(0, 0, 1000, 1000), 0, 2);
+    CellPortal portal(a, b);
+    geometry::DiagnosticsCapture capture;
+    EXPECT_TRUE(portal.sectionLines(48).empty());
+    EXPECT_TRUE(portal.sectionLines(48).empty());
+    EXPECT_EQ(capture.count(), 2u);
+}
+
 TEST(CellPortal, SectionStatesStayWhileTheirNumberStays) {
     MaximalCell a(box(0, 0, 1000, 1000), 0, 1);
     MaximalCell b(box(1000, 0, 2000, 1000), 0, 2);
