@@ -255,6 +255,9 @@ public:
     ItemSet connectedSet(ConnectionScope scope) const;
     // Connectable items of the net(s) that are not yet connected to this one.
     ItemSet unconnectedNetItems(int net) const;
+    // The same from connectedItems(net) of the unchanged board, for callers
+    // that need both: the walk is the dear part.
+    ItemSet unconnectedNetItems(int net, const ItemSet& connected) const;
     // Whether target is reached from here through contacts without passing
     // from; visited collects the items walked.
     // With centredOnly the walk leaves out trace ends that touch a pad off

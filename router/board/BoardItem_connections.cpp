@@ -69,6 +69,30 @@ ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas,
         std::vector<int> pieces; // of an area: the pieces entered this time
     };
     std::vector<Step> pending;
+    // An area entered again, at another piece, has the same contacts on the
+    // same pieces: the board stands still during the walk, so each area's
+    // contacts and their pieces are found once.
+    struct AreaContact {
+        BoardItemPtr item;
+        std::vector<int> pieces; // of an item that is no area
+    };
+    std::unordered_map<const CopperArea*, std::vector<AreaContact>> areaContacts; // looked up only
+    const auto contactsInPieces = [&](const CopperArea& area, const std::vector<int>& pieces) {
+        ItemSet result;
+        if (pieces.empty()) return result;
+        if (!area.isPouredApart()) return area.normalContacts();
+        auto [found, fresh] = areaContacts.try_emplace(&area);
+        if (fresh)
+            for (const BoardItemPtr& contact : area.normalContacts())
+                found->second.push_back(
+                    {contact, contact->isCopperArea() ? std::vector<int>{} : area.piecesTouching(*contact)});
+        for (const AreaContact& contact : found->second)
+            if (contact.item->isCopperArea() ||
+                std::any_of(contact.pieces.begin(), contact.pieces.end(),
+                            [&](int p) { return std::binary_search(pieces.begin(), pieces.end(), p); }))
+                result.insert(result.end(), contact.item);
+        return result;
+    };
     const auto enterArea = [&](const BoardItemPtr& areaItem, const std::vector<int>& pieces) {
         const auto& area = static_cast<const CopperArea&>(*areaItem);
         std::vector<int>& entered = enteredPieces[&area];
@@ -92,7 +116,7 @@ ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas,
         Step step = std::move(pending.back());
         pending.pop_back();
         const ItemSet contacts = step.item->isCopperArea()
-                                     ? static_cast<const CopperArea&>(*step.item).contactsInPieces(step.pieces)
+                                     ? contactsInPieces(static_cast<const CopperArea&>(*step.item), step.pieces)
                                      : step.item->normalContacts();
         for (const BoardItemPtr& contact : contacts) {
             if (skipFreeCopperAreas && isFreeCopperArea(*contact)) continue;
@@ -173,6 +197,12 @@ bool BoardItem::reaches(ItemSet& visited, const BoardItem& target, const BoardIt
 }
 
 ItemSet BoardItem::unconnectedNetItems(int net) const {
+    if (net > 0 && !containsNet(net)) return {};
+    if (!board_) return {};
+    return unconnectedNetItems(net, connectedItems(net));
+}
+
+ItemSet BoardItem::unconnectedNetItems(int net, const ItemSet& connected) const {
     ItemSet result;
     if (net > 0 && !containsNet(net)) return result;
     if (!board_) return result;
@@ -185,7 +215,7 @@ ItemSet BoardItem::unconnectedNetItems(int net) const {
     } else {
         for (int n : nets_) addNet(n);
     }
-    for (const BoardItemPtr& item : connectedItems(net)) result.erase(item);
+    for (const BoardItemPtr& item : connected) result.erase(item);
     return result;
 }
 

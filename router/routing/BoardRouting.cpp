@@ -108,7 +108,7 @@ ConnectionOutcome BoardRouting::routeItemConnection(board::RouterBoard& board, b
     const RouteParameters parameters(board, net, settings);
     // A group holding a copper area is a destination like any other.
     board::ItemSet group = item.connectedItems(net);
-    board::ItemSet unconnected = item.unconnectedNetItems(net);
+    board::ItemSet unconnected = item.unconnectedNetItems(net, group);
     if (unconnected.empty()) return ConnectionOutcome::NOTHING_TO_DO;
     setAsideCopperAreas(unconnected, group, false);
     board::ItemSet own;
@@ -131,7 +131,7 @@ ConnectionOutcome BoardRouting::fanoutPin(board::RouterBoard& board, board::Comp
         return m->firstLayer() != layer || m->lastLayer() != layer;
     });
     if (reachesOtherLayer) return ConnectionOutcome::NOTHING_TO_DO;
-    const board::ItemSet unconnected = pin.unconnectedNetItems(net);
+    const board::ItemSet unconnected = pin.unconnectedNetItems(net, group);
     if (unconnected.empty()) return ConnectionOutcome::NOTHING_TO_DO;
 
     RouteParameters parameters(board, net, settings);

@@ -815,9 +815,9 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
     const bool alternate = n != nullptr && n->alternateCosts();
     const RouteParameters parameters = connectionParameters(net, passNumber, foreignPlaneCost);
 
-    board::ItemSet unconnected = item.unconnectedNetItems(net);
-    if (unconnected.empty()) return true;
     board::ItemSet group = item.connectedItems(net);
+    board::ItemSet unconnected = item.unconnectedNetItems(net, group);
+    if (unconnected.empty()) return true;
     const board::ItemSet* start = &unconnected;
     const board::ItemSet* destination = &group;
     const auto holdsCopperArea = [](const board::ItemSet& items) {

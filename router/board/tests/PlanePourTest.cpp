@@ -127,6 +127,38 @@ TEST(PlanePour, TraceOfThePlaneNetBridgesThePieces) {
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
 }
 
+TEST(PlanePour, WalkJoinsOnlyThePiecesItsBridgesReach) {
+    // Two foreign traces cut the plane in three; the left and right pins
+    // lie on the outer pieces, two more pins of the net on the middle one.
+    // Traces of the net on the top layer bridge the left pin to the first
+    // middle pin and the second middle pin to the right one. A walk from the
+    // left pin enters the plane again at the middle piece, and only there
+    // meets the second middle pin.
+    struct Case {
+        bool leftBridge;
+        bool rightBridge;
+        bool joinsMiddle;
+        bool joinsRight;
+    };
+    for (const Case c : {Case{false, false, false, false}, Case{true, false, true, false},
+                         Case{false, true, false, false}, Case{true, true, true, true}}) {
+        PlaneBoard f;
+        const ComponentPinPtr middleLeft = f.b.pin({-1000, 0}, 500, {1}, 0, 1);
+        const ComponentPinPtr middleRight = f.b.pin({1000, 0}, 500, {1}, 0, 1);
+        f.b.trace({{-3000, -20000}, {-3000, 20000}}, 1, 200, {2});
+        f.b.trace({{3000, -20000}, {3000, 20000}}, 1, 200, {2});
+        if (c.leftBridge) f.b.trace({{-5000, 0}, {-1000, 0}}, 0, 100, {1});
+        if (c.rightBridge) f.b.trace({{1000, 0}, {5000, 0}}, 0, 100, {1});
+        ASSERT_EQ(f.plane->pieceCount(), 3);
+        const ItemSet joined = f.left->connectedItems(1);
+        const std::string name = std::to_string(c.leftBridge) + std::to_string(c.rightBridge);
+        EXPECT_EQ(joined.contains(middleLeft), c.joinsMiddle) << name;
+        EXPECT_EQ(joined.contains(middleRight), c.joinsMiddle) << name;
+        EXPECT_EQ(joined.contains(f.right), c.joinsRight) << name;
+        EXPECT_TRUE(joined.contains(f.plane)) << name;
+    }
+}
+
 TEST(PlanePour, TraceOnThePlaneLayerWithEndsOnTwoPiecesIsKept) {
     PlaneBoard f;
     f.b.trace({{0, -20000}, {0, 11000}}, 1, 200, {2});
