@@ -536,15 +536,31 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
     dropSpikesBefore(corners, q,
                      angleRule_ == board::AngleRule::ANY_ANGLE ? parameters_->traceHalfWidth(currentLayer_) : 0.0);
     if (!corners.empty() && corners.back() == q) return;
-    // Back at a corner passed before: the loop in between leads nowhere
-    // (the board would merge its pieces into a closed trace and drop them).
-    for (std::size_t i = corners.size(); i-- > 0;) {
-        if (corners[i] == q) {
+    dropLoopBefore(corners, q);
+    if (!corners.empty() && corners.back() == q) return;
+    corners.push_back(q);
+}
+
+void PathTracer::dropLoopBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next) {
+    const auto onLeg = [&next](const geometry::IntegerPoint& a, const geometry::IntegerPoint& b) {
+        const std::int64_t abX = std::int64_t(b.x) - a.x, abY = std::int64_t(b.y) - a.y;
+        const std::int64_t anX = std::int64_t(next.x) - a.x, anY = std::int64_t(next.y) - a.y;
+        if (abX * anY - abY * anX != 0) return false;
+        const std::int64_t along = abX * anX + abY * anY;
+        return along >= 0 && along <= abX * abX + abY * abY;
+    };
+    // The earliest meeting drops the most: the path meets `next` nowhere
+    // before it afterwards.
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (corners[i] == next) {
+            corners.resize(i + 1);
+            return;
+        }
+        if (i + 1 < corners.size() && onLeg(corners[i], corners[i + 1])) {
             corners.resize(i + 1);
             return;
         }
     }
-    corners.push_back(q);
 }
 
 void PathTracer::dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next,

@@ -101,6 +101,14 @@ public:
     // zigzags back, which the board refuses to insert.
     static void dropSpikesBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next,
                                  double tolerance = 0.0);
+    // Takes back the loop that `next` would close: when the path already
+    // passed through `next`, at a corner or on a leg, the corners from there
+    // on go, so that `next` follows the last corner before it. The loop
+    // leads nowhere, and the board merges the pieces of a trace that meets
+    // itself into a closed trace and drops them all, leaving the connection
+    // inserted with no trace. The path left is part of the one before, so
+    // it keeps the clearance that one had.
+    static void dropLoopBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next);
 
 protected:
     PathTracer(const SearchHit& hit, const RouteParameters& parameters, const board::ItemSearchTree* tree,

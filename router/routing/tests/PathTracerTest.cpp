@@ -226,6 +226,41 @@ TEST(PathTracerCorners, SpikesAreTakenBackBeforeTheNextCorner) {
     }
 }
 
+TEST(PathTracerCorners, LoopsAreTakenBackBeforeTheNextCorner) {
+    using Corners = std::vector<geometry::IntegerPoint>;
+    struct Case {
+        const char* name;
+        Corners corners;
+        geometry::IntegerPoint next;
+        Corners expected;
+    };
+    const Case cases[] = {
+        // The path seen on a real board: east along a line, down, back west
+        // and up onto the line it came along, then on east. The board merged
+        // the pieces into a closed trace and dropped every one of them.
+        {"back onto a leg passed before",
+         {{1578904, -888634}, {1578904, -886631}, {1791955, -886631}, {1793958, -888634}, {1720864, -888634},
+          {1720332, -888102}},
+         {1720332, -886631},
+         {{1578904, -888634}, {1578904, -886631}}},
+        {"back at a corner passed before", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {100, 0}, {{0, 0}}},
+        {"back at the first corner", {{0, 0}, {100, 0}, {100, 100}}, {0, 0}, {{0, 0}}},
+        {"onto a diagonal leg", {{0, 0}, {100, 100}, {100, 200}, {0, 200}}, {50, 50}, {{0, 0}}},
+        {"the earliest meeting counts", {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, -100}}, {50, 0}, {{0, 0}}},
+        {"beside a leg is kept", {{0, 0}, {100, 0}, {100, 100}, {50, 100}}, {50, 1}, {{0, 0}, {100, 0}, {100, 100}, {50, 100}}},
+        {"on the line of a leg beyond its end is kept", {{0, 0}, {100, 0}, {100, 100}, {200, 100}}, {150, 0},
+         {{0, 0}, {100, 0}, {100, 100}, {200, 100}}},
+        {"straight on is kept", {{0, 0}, {100, 0}}, {200, 0}, {{0, 0}, {100, 0}}},
+        {"no corners", {}, {0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Corners corners = c.corners;
+        PathTracer::dropLoopBefore(corners, c.next);
+        EXPECT_EQ(corners, c.expected);
+    }
+}
+
 TEST(PathTracerCorners, NoHitGivesNoTracer) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const RouteParameters p = f.parameters();
