@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
     routing::HeadlessRoutingHost headless(board);
     headless.settings() = routing::BoardJobSettings::routeSettings(settings, board);
     routing::DeadlineRoutingHost host(headless, clock, deadline);
-    routing::DeadlineRoutingHost mainHost(
-        host, clock, routing::ClosingPlaneReserve::deadlineBeforeClosing(board, startMs, deadline));
+    routing::ClosingPlaneReserve reserve(board, clock, deadline);
+    routing::DeadlineRoutingHost mainHost(host, clock, reserve.deadlineBeforeClosing());
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     job.threads = threads;
     job.passBatches = batches;
@@ -288,6 +288,10 @@ int main(int argc, char** argv) {
     if (!connectionsPath.empty() && !connectionsFile) std::fprintf(stderr, "cannot write %s\n", connectionsTemp.c_str());
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
+        passJob.observeSettledBoard([&](bool passBoundary) {
+            reserve.boardSettled(board, passBoundary);
+            mainHost.moveDeadline(reserve.deadlineBeforeClosing());
+        });
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
             const std::pair<int, int> key(f.result.itemId, f.result.net);
             ConnectionHistory& h = history[key];
