@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
     std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
+    bool passesCut = false;
     // The whole board is read only when the breaches are watched.
     int breachesSeen = watchBreaches ? static_cast<int>(breachesOf(board).size()) : 0;
     bool firstRise = false;
@@ -384,7 +385,7 @@ int main(int argc, char** argv) {
                 failedSeconds[f.pass] += f.result.seconds;
             }
         });
-        passJob.run();
+        passesCut = !passJob.run();
         takenBack = passJob.passTakenBack();
         // "8t s": the pass's trials scheduled on 8 idle threads; "defer s":
         // the processor time of its trials deferred and routed again (both
@@ -487,6 +488,14 @@ int main(int argc, char** argv) {
         const double t = seconds();
         const int closing = routing::RoutingPassJob::closePlanes(host, job);
         std::printf("closing plane passes: %d, %.1f s\n", closing, seconds() - t);
+    }
+    // As in a run: the time the closing passes left goes back to the passes.
+    if (job.autoroute && passesCut && !host.isStopRequested()) {
+        const double t = seconds();
+        routing::RoutingPassJob more(host, job, !job.fanout, true, job.startRipupCost);
+        more.run();
+        std::printf("passes after the closing ones: %d, %.1f s, %d open\n", more.passesRun(), seconds() - t,
+                    openCount(board));
     }
     if (watchBreaches) {
         const std::vector<board::ClearanceBreachPtr> left = breachesOf(board);

@@ -588,7 +588,8 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
 // With a plane poured apart, a time limit that falls in the passes or the
 // optimiser leaves no plane connection open for want of time: the closing
 // plane passes keep their share while they have work and run to their end,
-// and the run ends within the limit.
+// and what they leave of it goes back to the passes; the run ends at the
+// limit.
 TEST(BoardRouteTimeLimit, ClosingPlanePassesKeepTheirShare) {
     const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
     const auto route = [&](std::optional<double> limitSeconds, long& readings, double& endSeconds) {
@@ -623,8 +624,10 @@ TEST(BoardRouteTimeLimit, ClosingPlanePassesKeepTheirShare) {
         EXPECT_TRUE(figures.timedOut);
         EXPECT_TRUE(figures.planesClosed);
         // Some readings after the limit: the passes that take up the time
-        // the closing passes left stop with trials in flight.
+        // the closing passes left stop with trials in flight. No time goes
+        // unused: the run needs more than the limit.
         EXPECT_LE(end, limit + 0.1);
+        EXPECT_GE(end, limit);
     }
 }
 
