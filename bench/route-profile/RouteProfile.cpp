@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
     routing::HeadlessRoutingHost headless(board);
     headless.settings() = routing::BoardJobSettings::routeSettings(settings, board);
     routing::DeadlineRoutingHost host(headless, clock, deadline);
-    routing::DeadlineRoutingHost mainHost(
-        host, clock, routing::ClosingPlaneReserve::deadlineBeforeClosing(board, startMs, deadline));
+    routing::ClosingPlaneReserve reserve(board, clock, deadline);
+    routing::DeadlineRoutingHost mainHost(host, clock, reserve.deadlineBeforeClosing());
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     job.threads = threads;
     job.passBatches = batches;
@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
     std::map<int, PassEnds> ends;
     const double passStart = seconds();
     bool takenBack = false;
+    bool passesCut = false;
     // The whole board is read only when the breaches are watched.
     int breachesSeen = watchBreaches ? static_cast<int>(breachesOf(board).size()) : 0;
     bool firstRise = false;
@@ -288,6 +289,10 @@ int main(int argc, char** argv) {
     if (!connectionsPath.empty() && !connectionsFile) std::fprintf(stderr, "cannot write %s\n", connectionsTemp.c_str());
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
+        passJob.observeSettledBoard([&](bool passBoundary) {
+            reserve.boardSettled(board, passBoundary);
+            mainHost.moveDeadline(reserve.deadlineBeforeClosing());
+        });
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
             const std::pair<int, int> key(f.result.itemId, f.result.net);
             ConnectionHistory& h = history[key];
@@ -380,7 +385,7 @@ int main(int argc, char** argv) {
                 failedSeconds[f.pass] += f.result.seconds;
             }
         });
-        passJob.run();
+        passesCut = !passJob.run();
         takenBack = passJob.passTakenBack();
         // "8t s": the pass's trials scheduled on 8 idle threads; "defer s":
         // the processor time of its trials deferred and routed again (both
@@ -483,6 +488,14 @@ int main(int argc, char** argv) {
         const double t = seconds();
         const int closing = routing::RoutingPassJob::closePlanes(host, job);
         std::printf("closing plane passes: %d, %.1f s\n", closing, seconds() - t);
+    }
+    // As in a run: the time the closing passes left goes back to the passes.
+    if (job.autoroute && passesCut && !host.isStopRequested()) {
+        const double t = seconds();
+        routing::RoutingPassJob more(host, job, !job.fanout, true, job.startRipupCost);
+        more.run();
+        std::printf("passes after the closing ones: %d, %.1f s, %d open\n", more.passesRun(), seconds() - t,
+                    openCount(board));
     }
     if (watchBreaches) {
         const std::vector<board::ClearanceBreachPtr> left = breachesOf(board);

@@ -1,28 +1,43 @@
 #include "router/routing/ClosingPlaneReserve.h"
 
+#include "router/routing/RoutingPassJob.h"
 #include "router/board/CopperArea.h"
 #include "router/board/RouterBoard.h"
+#include "router/geometry/Clock.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace marrowick::routing {
 
-bool ClosingPlaneReserve::hasPlanePouredApart(const board::RouterBoard& board) {
-    bool found = false;
-    board.forEachItem([&found](const board::BoardItemPtr& item) {
-        if (item->isCopperArea() && static_cast<const board::CopperArea&>(*item).isPouredApart()) found = true;
+ClosingPlaneReserve::ClosingPlaneReserve(const board::RouterBoard& board, const geometry::Clock& clock,
+                                         std::optional<std::int64_t> deadlineMs)
+    : clock_(&clock), deadlineMs_(deadlineMs) {
+    if (!deadlineMs_) return;
+    board.forEachItem([this](const board::BoardItemPtr& item) {
+        if (!item->isCopperArea() || !static_cast<const board::CopperArea&>(*item).isPouredApart()) return;
+        for (const int net : item->nets()) planeNets_.insert(net);
     });
-    return found;
+    if (planeNets_.empty()) return;
+    const std::int64_t left = std::max<std::int64_t>(*deadlineMs_ - clock.nowMilliseconds(), 0);
+    keptMs_ = static_cast<std::int64_t>(std::llround(static_cast<double>(left) * SHARE));
+    kept_ = keptMs_ > 0 && planeConnectionOpen(board);
 }
 
-std::optional<std::int64_t> ClosingPlaneReserve::deadlineBeforeClosing(const board::RouterBoard& board,
-                                                                       std::int64_t nowMs,
-                                                                       std::optional<std::int64_t> deadlineMs) {
-    if (!deadlineMs || !hasPlanePouredApart(board)) return deadlineMs;
-    const std::int64_t left = std::max<std::int64_t>(*deadlineMs - nowMs, 0);
-    const auto kept = static_cast<std::int64_t>(std::llround(static_cast<double>(left) * SHARE));
-    return *deadlineMs - kept;
+void ClosingPlaneReserve::boardSettled(const board::RouterBoard& board, bool passBoundary) {
+    if (keptMs_ == 0) return;
+    if (passBoundary) {
+        kept_ = planeConnectionOpen(board);
+        return;
+    }
+    // Before the share begins a pass may open and join plane connections
+    // freely: the next boundary judges; in it, each look costs a scan.
+    if (!kept_ && clock_->nowMilliseconds() >= *keptFrom()) kept_ = planeConnectionOpen(board);
+}
+
+bool ClosingPlaneReserve::planeConnectionOpen(const board::RouterBoard& board) const {
+    // The closing passes' own test of whether they have anything to do.
+    return !RoutingPassJob::openConnections(board, {}, &planeNets_).empty();
 }
 
 } // namespace marrowick::routing

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace marrowick::routing {
@@ -13,9 +14,10 @@ namespace marrowick::routing {
 // stop once its clock reaches a deadline. The stop shows through the stop
 // handle as well, so that a search, a tightening or a tidy-up under way
 // ends at its next check rather than at the next connection. Once seen, the
-// stop stays.
+// stop stays, also when the deadline moves afterwards.
 //
-// Threads: the stop handle and the stop tests may be read from any thread.
+// Threads: the stop handle and the stop tests may be read from any thread;
+// the deadline moves only on the thread that runs the jobs.
 class DeadlineRoutingHost final : public RoutingHost {
 public:
     // No deadline: only the inner host's stops count. The clock and the inner
@@ -37,6 +39,8 @@ public:
     const RouteSettings& routeSettings() const override { return inner_->routeSettings(); }
     int tighteningParameter() const override { return inner_->tighteningParameter(); }
 
+    // A later or earlier deadline, none for none; a stop already seen stays.
+    void moveDeadline(std::optional<std::int64_t> deadlineMs);
     // The deadline was reached (checked now).
     bool deadlinePassed() const;
     // The deadline was reached at some earlier check.
@@ -54,7 +58,8 @@ private:
 
     RoutingHost* inner_;
     const geometry::Clock* clock_;
-    std::optional<std::int64_t> deadlineMs_;
+    static constexpr std::int64_t NO_DEADLINE = std::numeric_limits<std::int64_t>::max();
+    std::atomic<std::int64_t> deadlineMs_;
     Handle handle_{*this};
     mutable std::atomic<bool> passed_{false};
 };

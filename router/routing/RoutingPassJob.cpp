@@ -271,6 +271,7 @@ bool RoutingPassJob::run() {
         // The limit is checked against the pass about to run.
         const int pass = settings_->currentPass;
         if (maxPass != 0 && pass > maxPass) break;
+        if (settledObserver_) settledObserver_(true);
         pollStop();
         // The rip-up trial keeps a rip-up only when the board then has fewer
         // open: it starts from the best board, not from what later passes'
@@ -291,6 +292,7 @@ bool RoutingPassJob::run() {
     batch_.reset();
     returnToBest();
     if (!noFanout_ && !lastResult && !stopRequested_) tidyUp(board::ConnectionScope::THROUGH_VIAS);
+    if (settledObserver_) settledObserver_(true);
     return !stopRequested_;
 }
 
@@ -456,6 +458,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             if (queue.empty()) break;
             remaining += static_cast<int>(queue.size());
         }
+        if (settledObserver_ && reportProgress) settledObserver_(false);
         if (stopRequested_ || pollStop()) break;
         const std::vector<RoutingPassBatch::Result> results = routeNext(queue, passNumber);
         for (const RoutingPassBatch::Result& result : results) {

@@ -287,6 +287,12 @@ public:
     // Told of every connection that run() and runPass() decide, on the job's
     // thread.
     void observeConnections(ConnectionObserver observer) { observer_ = std::move(observer); }
+    // Told on the job's thread whenever run() has the real board settled:
+    // before each pass and after the last (true), and between the
+    // connections of a pass (false). A caller may read the board there and
+    // move its deadline.
+    using SettledObserver = std::function<void(bool passBoundary)>;
+    void observeSettledBoard(SettledObserver observer) { settledObserver_ = std::move(observer); }
     // How the batches of the last run() reached the board.
     const RoutingPassBatch::Counters& batchCounters() const { return batchCounters_; }
 
@@ -390,6 +396,7 @@ private:
     bool partingCheck_ = true;
     std::vector<PassFigures> passFigures_;
     ConnectionObserver observer_;
+    SettledObserver settledObserver_;
     // Nets whose path into a plane ended on a piece of the pour apart from
     // the group it was to join: no copper area is a terminal of them since.
     std::set<int> planeMissNets_;

@@ -193,10 +193,10 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     // The stop at the deadline reaches every loop through the host's stop
     // handle: searches, tightening and tidy-ups end at their next check.
     routing::DeadlineRoutingHost host(headless, runClock, deadline);
-    // Fanout, passes and optimiser stop earlier: the closing plane passes
-    // keep their share of the limit.
-    routing::DeadlineRoutingHost mainHost(
-        host, runClock, routing::ClosingPlaneReserve::deadlineBeforeClosing(board, runClock.nowMilliseconds(), deadline));
+    // Fanout, passes and optimiser stop earlier while the closing plane
+    // passes would have work: they keep their share of the limit.
+    routing::ClosingPlaneReserve reserve(board, runClock, deadline);
+    routing::DeadlineRoutingHost mainHost(host, runClock, reserve.deadlineBeforeClosing());
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
     if (options.threads) job.threads = *options.threads;
@@ -206,9 +206,14 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     }
 
     if (job.fanout && !mainHost.isStopRequested()) routing::PinFanoutJob::run(mainHost, job);
+    bool passesCut = false;
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passes(mainHost, job, !job.fanout, true, job.startRipupCost);
-        passes.run();
+        passes.observeSettledBoard([&](bool passBoundary) {
+            reserve.boardSettled(board, passBoundary);
+            mainHost.moveDeadline(reserve.deadlineBeforeClosing());
+        });
+        passesCut = !passes.run();
         figures.passes = passes.passesRun();
     }
     figures.unroutedAfterPasses = incompleteConnections(board);
@@ -222,7 +227,16 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     // Also after a stop: the count below is then that of the planes as poured.
     if (job.autoroute) {
         figures.passes += routing::RoutingPassJob::closePlanes(host, job);
-        figures.planesClosed = !host.isStopRequested();
+        figures.planesClosed = !host.isStopRequested() || !reserve.planeConnectionOpen(board);
+    }
+    // The closing passes ended before the limit: the time they left goes
+    // back to the passes that the share cut short (video under load: the
+    // closing passes used 0.6 s of their 30). The passes end on the best
+    // board they left, so no worse than the closing passes'.
+    if (job.autoroute && passesCut && !host.isStopRequested()) {
+        routing::RoutingPassJob more(host, job, !job.fanout, true, job.startRipupCost);
+        more.run();
+        figures.passes += more.passesRun();
     }
     figures.optimizeSeconds = clock() - routed;
     // The next run of the same design starts where this one ended.

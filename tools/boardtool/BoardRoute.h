@@ -61,7 +61,8 @@ public:
         double optimizeSeconds = 0.0;
         bool timedOut = false;
         bool optimizerBudgetUsedUp = false;
-        // The closing plane passes ran to their end, unstopped.
+        // No plane net's connection was left open for want of time: the
+        // closing plane passes ran to their end, unstopped, or had none.
         bool planesClosed = false;
     };
 

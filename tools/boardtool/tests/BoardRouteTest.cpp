@@ -15,6 +15,8 @@
 #include "router/designfile/DesignTextFile.h"
 #include "router/routing/BoardJobSettings.h"
 #include "router/routing/BoardRouting.h"
+#include "router/routing/ClosingPlaneReserve.h"
+#include "router/routing/RoutingPassJob.h"
 #include "router/routing/ConnectionOutcome.h"
 #include "router/routing/RouteSettings.h"
 #include "router/designfile/DesignScanner.h"
@@ -584,8 +586,10 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
 }
 
 // With a plane poured apart, a time limit that falls in the passes or the
-// optimiser still leaves the closing plane passes their share of it: they
-// run to their end and the run ends within the limit.
+// optimiser leaves no plane connection open for want of time: the closing
+// plane passes keep their share while they have work and run to their end,
+// and what they leave of it goes back to the passes; the run ends at the
+// limit.
 TEST(BoardRouteTimeLimit, ClosingPlanePassesKeepTheirShare) {
     const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
     const auto route = [&](std::optional<double> limitSeconds, long& readings, double& endSeconds) {
@@ -619,6 +623,56 @@ TEST(BoardRouteTimeLimit, ClosingPlanePassesKeepTheirShare) {
         const BoardRoute::Figures figures = route(limit, readings, end);
         EXPECT_TRUE(figures.timedOut);
         EXPECT_TRUE(figures.planesClosed);
+        // Some readings after the limit: the passes that take up the time
+        // the closing passes left stop with trials in flight. No time goes
+        // unused: the run needs more than the limit.
+        EXPECT_LE(end, limit + 0.1);
+        EXPECT_GE(end, limit);
+    }
+}
+
+// With the plane nets joined at a pass boundary the closing passes have
+// nothing to do: the passes or the optimiser run on to the run's own limit
+// instead of stopping a tenth of it early, and leave no plane net open.
+TEST(BoardRouteTimeLimit, JoinedPlanesHandTheirShareBack) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
+    const auto route = [&](std::optional<double> limitSeconds, double& endSeconds, int& planeOpen) {
+        designfile::BoardReadTarget target;
+        std::string error;
+        std::ostringstream messages;
+        EXPECT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
+        board::RoutingJobSettings settings = routing::BoardJobSettings::defaultsFor(*target.board());
+        BoardRoute::Options options;
+        options.timeLimitSeconds = limitSeconds;
+        options.optimizePasses = 1;
+        double now = 0.0;
+        const BoardRoute::Clock clock = [&] {
+            now += 0.001;
+            return now;
+        };
+        const BoardRoute::Figures figures = BoardRoute::routeBoard(*target.board(), settings, options, clock);
+        endSeconds = now;
+        std::set<int> planeNets;
+        target.board()->forEachItem([&](const board::BoardItemPtr& item) {
+            if (item->isCopperArea()) planeNets.insert(item->nets().begin(), item->nets().end());
+        });
+        planeOpen = static_cast<int>(routing::RoutingPassJob::openConnections(*target.board(), {}, &planeNets).size());
+        return figures;
+    };
+    double wholeEnd = 0.0;
+    int planeOpen = 0;
+    const BoardRoute::Figures whole = route(std::nullopt, wholeEnd, planeOpen);
+    ASSERT_EQ(whole.unroutedAfterPasses, 0);
+    // The first limit falls in the passes, the second in the optimiser.
+    for (const double fraction : {0.5, 0.8}) {
+        const double limit = fraction * wholeEnd;
+        SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(wholeEnd));
+        double end = 0.0;
+        const BoardRoute::Figures figures = route(limit, end, planeOpen);
+        EXPECT_TRUE(figures.timedOut);
+        EXPECT_TRUE(figures.planesClosed);
+        EXPECT_EQ(planeOpen, 0);
+        EXPECT_GE(end, limit);
         EXPECT_LE(end, limit + 0.05);
     }
 }
