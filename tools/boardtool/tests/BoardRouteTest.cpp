@@ -585,49 +585,58 @@ TEST(BoardRouteTimeLimit, StopReachesEveryLoop) {
     }
 }
 
+// sonde_xilinx (a plane poured apart) routed on a fake clock that moves a
+// millisecond at each reading; the end time and the plane nets' open
+// connections afterwards.
+struct FakeClockRun {
+    BoardRoute::Figures figures;
+    double endSeconds = 0.0;
+    int planeOpen = 0;
+};
+
+FakeClockRun routeSondeOnFakeClock(std::optional<double> limitSeconds) {
+    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
+    designfile::BoardReadTarget target;
+    std::string error;
+    std::ostringstream messages;
+    EXPECT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
+    board::RoutingJobSettings settings = routing::BoardJobSettings::defaultsFor(*target.board());
+    BoardRoute::Options options;
+    options.timeLimitSeconds = limitSeconds;
+    options.optimizePasses = 1;
+    FakeClockRun run;
+    const BoardRoute::Clock clock = [&run] {
+        run.endSeconds += 0.001;
+        return run.endSeconds;
+    };
+    run.figures = BoardRoute::routeBoard(*target.board(), settings, options, clock);
+    std::set<int> planeNets;
+    target.board()->forEachItem([&](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) planeNets.insert(item->nets().begin(), item->nets().end());
+    });
+    run.planeOpen = static_cast<int>(routing::RoutingPassJob::openConnections(*target.board(), {}, &planeNets).size());
+    return run;
+}
+
 // With a plane poured apart, a time limit that falls in the passes or the
 // optimiser leaves no plane connection open for want of time: the closing
 // plane passes keep their share while they have work and run to their end,
 // and what they leave of it goes back to the passes; the run ends at the
 // limit.
 TEST(BoardRouteTimeLimit, ClosingPlanePassesKeepTheirShare) {
-    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
-    const auto route = [&](std::optional<double> limitSeconds, long& readings, double& endSeconds) {
-        designfile::BoardReadTarget target;
-        std::string error;
-        std::ostringstream messages;
-        EXPECT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
-        board::RoutingJobSettings settings = routing::BoardJobSettings::defaultsFor(*target.board());
-        BoardRoute::Options options;
-        options.timeLimitSeconds = limitSeconds;
-        options.optimizePasses = 1;
-        double now = 0.0;
-        const BoardRoute::Clock clock = [&] {
-            ++readings;
-            now += 0.001;
-            return now;
-        };
-        const BoardRoute::Figures figures = BoardRoute::routeBoard(*target.board(), settings, options, clock);
-        endSeconds = now;
-        return figures;
-    };
-    long wholeReadings = 0;
-    double wholeEnd = 0.0;
-    const BoardRoute::Figures whole = route(std::nullopt, wholeReadings, wholeEnd);
-    ASSERT_TRUE(whole.planesClosed);
+    const FakeClockRun whole = routeSondeOnFakeClock(std::nullopt);
+    ASSERT_TRUE(whole.figures.planesClosed);
     for (const double fraction : {0.3, 0.6, 0.9}) {
-        const double limit = fraction * wholeEnd;
-        SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(wholeEnd));
-        long readings = 0;
-        double end = 0.0;
-        const BoardRoute::Figures figures = route(limit, readings, end);
-        EXPECT_TRUE(figures.timedOut);
-        EXPECT_TRUE(figures.planesClosed);
+        const double limit = fraction * whole.endSeconds;
+        SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(whole.endSeconds));
+        const FakeClockRun run = routeSondeOnFakeClock(limit);
+        EXPECT_TRUE(run.figures.timedOut);
+        EXPECT_TRUE(run.figures.planesClosed);
         // Some readings after the limit: the passes that take up the time
         // the closing passes left stop with trials in flight. No time goes
         // unused: the run needs more than the limit.
-        EXPECT_LE(end, limit + 0.1);
-        EXPECT_GE(end, limit);
+        EXPECT_LE(run.endSeconds, limit + 0.1);
+        EXPECT_GE(run.endSeconds, limit);
     }
 }
 
@@ -635,45 +644,18 @@ TEST(BoardRouteTimeLimit, ClosingPlanePassesKeepTheirShare) {
 // nothing to do: the passes or the optimiser run on to the run's own limit
 // instead of stopping a tenth of it early, and leave no plane net open.
 TEST(BoardRouteTimeLimit, JoinedPlanesHandTheirShareBack) {
-    const std::string in = std::string(TEST_DATA_DIR) + "/sonde_xilinx.dsn";
-    const auto route = [&](std::optional<double> limitSeconds, double& endSeconds, int& planeOpen) {
-        designfile::BoardReadTarget target;
-        std::string error;
-        std::ostringstream messages;
-        EXPECT_TRUE(DesignLoad::load(in, target, error, messages)) << error;
-        board::RoutingJobSettings settings = routing::BoardJobSettings::defaultsFor(*target.board());
-        BoardRoute::Options options;
-        options.timeLimitSeconds = limitSeconds;
-        options.optimizePasses = 1;
-        double now = 0.0;
-        const BoardRoute::Clock clock = [&] {
-            now += 0.001;
-            return now;
-        };
-        const BoardRoute::Figures figures = BoardRoute::routeBoard(*target.board(), settings, options, clock);
-        endSeconds = now;
-        std::set<int> planeNets;
-        target.board()->forEachItem([&](const board::BoardItemPtr& item) {
-            if (item->isCopperArea()) planeNets.insert(item->nets().begin(), item->nets().end());
-        });
-        planeOpen = static_cast<int>(routing::RoutingPassJob::openConnections(*target.board(), {}, &planeNets).size());
-        return figures;
-    };
-    double wholeEnd = 0.0;
-    int planeOpen = 0;
-    const BoardRoute::Figures whole = route(std::nullopt, wholeEnd, planeOpen);
-    ASSERT_EQ(whole.unroutedAfterPasses, 0);
+    const FakeClockRun whole = routeSondeOnFakeClock(std::nullopt);
+    ASSERT_EQ(whole.figures.unroutedAfterPasses, 0);
     // The first limit falls in the passes, the second in the optimiser.
     for (const double fraction : {0.5, 0.8}) {
-        const double limit = fraction * wholeEnd;
-        SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(wholeEnd));
-        double end = 0.0;
-        const BoardRoute::Figures figures = route(limit, end, planeOpen);
-        EXPECT_TRUE(figures.timedOut);
-        EXPECT_TRUE(figures.planesClosed);
-        EXPECT_EQ(planeOpen, 0);
-        EXPECT_GE(end, limit);
-        EXPECT_LE(end, limit + 0.05);
+        const double limit = fraction * whole.endSeconds;
+        SCOPED_TRACE("limit " + std::to_string(limit) + " s of " + std::to_string(whole.endSeconds));
+        const FakeClockRun run = routeSondeOnFakeClock(limit);
+        EXPECT_TRUE(run.figures.timedOut);
+        EXPECT_TRUE(run.figures.planesClosed);
+        EXPECT_EQ(run.planeOpen, 0);
+        EXPECT_GE(run.endSeconds, limit);
+        EXPECT_LE(run.endSeconds, limit + 0.05);
     }
 }
 
