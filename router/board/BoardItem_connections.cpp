@@ -72,26 +72,12 @@ ItemSet BoardItem::connectedItems(int net, bool skipFreeCopperAreas,
     // An area entered again, at another piece, has the same contacts on the
     // same pieces: the board stands still during the walk, so each area's
     // contacts and their pieces are found once.
-    struct AreaContact {
-        BoardItemPtr item;
-        std::vector<int> pieces; // of an item that is no area
-    };
-    std::unordered_map<const CopperArea*, std::vector<AreaContact>> areaContacts; // looked up only
+    std::unordered_map<const CopperArea*, std::vector<CopperArea::PieceContact>> areaContacts; // looked up only
     const auto contactsInPieces = [&](const CopperArea& area, const std::vector<int>& pieces) {
-        ItemSet result;
-        if (pieces.empty()) return result;
-        if (!area.isPouredApart()) return area.normalContacts();
+        if (pieces.empty() || !area.isPouredApart()) return area.contactsInPieces(pieces);
         auto [found, fresh] = areaContacts.try_emplace(&area);
-        if (fresh)
-            for (const BoardItemPtr& contact : area.normalContacts())
-                found->second.push_back(
-                    {contact, contact->isCopperArea() ? std::vector<int>{} : area.piecesTouching(*contact)});
-        for (const AreaContact& contact : found->second)
-            if (contact.item->isCopperArea() ||
-                std::any_of(contact.pieces.begin(), contact.pieces.end(),
-                            [&](int p) { return std::binary_search(pieces.begin(), pieces.end(), p); }))
-                result.insert(result.end(), contact.item);
-        return result;
+        if (fresh) found->second = area.pieceContacts();
+        return CopperArea::contactsInPieces(found->second, pieces);
     };
     const auto enterArea = [&](const BoardItemPtr& areaItem, const std::vector<int>& pieces) {
         const auto& area = static_cast<const CopperArea&>(*areaItem);

@@ -70,20 +70,25 @@ std::vector<int> CopperArea::piecesAtTraceEnd(const geometry::Point& point, int 
 int CopperArea::pieceCount() const { return pouredApart_ ? fill_->pieceCount(*this) : 1; }
 
 ItemSet CopperArea::contactsInPieces(const std::vector<int>& pieces) const {
-    ItemSet result;
-    if (pieces.empty()) return result;
+    if (pieces.empty()) return {};
     if (!pouredApart_) return normalContacts();
-    for (const BoardItemPtr& contact : normalContacts()) {
-        if (contact->isCopperArea()) {
-            result.insert(contact);
-            continue;
-        }
-        const std::vector<int> touched = piecesTouching(*contact);
-        if (std::any_of(touched.begin(), touched.end(), [&](int p) {
-                return std::binary_search(pieces.begin(), pieces.end(), p);
-            }))
-            result.insert(contact);
-    }
+    return contactsInPieces(pieceContacts(), pieces);
+}
+
+std::vector<CopperArea::PieceContact> CopperArea::pieceContacts() const {
+    std::vector<PieceContact> result;
+    for (const BoardItemPtr& contact : normalContacts())
+        result.push_back({contact, contact->isCopperArea() ? std::vector<int>{} : piecesTouching(*contact)});
+    return result;
+}
+
+ItemSet CopperArea::contactsInPieces(const std::vector<PieceContact>& contacts, const std::vector<int>& pieces) {
+    ItemSet result;
+    for (const PieceContact& contact : contacts)
+        if (contact.item->isCopperArea() ||
+            std::any_of(contact.pieces.begin(), contact.pieces.end(),
+                        [&](int p) { return std::binary_search(pieces.begin(), pieces.end(), p); }))
+            result.insert(result.end(), contact.item);
     return result;
 }
 

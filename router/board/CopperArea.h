@@ -69,6 +69,17 @@ public:
     }
     // The contacts that touch one of the pieces.
     ItemSet contactsInPieces(const std::vector<int>& pieces) const;
+    // A contact and the pieces of the pour it touches (none for an area,
+    // which counts on every piece).
+    struct PieceContact {
+        BoardItemPtr item;
+        std::vector<int> pieces;
+    };
+    // Every contact of an area poured apart, with its pieces: a walk that
+    // enters the area again at other pieces finds them once.
+    std::vector<PieceContact> pieceContacts() const;
+    // Of such contacts, those on one of the pieces (sorted).
+    static ItemSet contactsInPieces(const std::vector<PieceContact>& contacts, const std::vector<int>& pieces);
     ItemColourTable::ColoursPtr drawColours(const DrawingContext& context) const override;
     double drawIntensity(const DrawingContext& context) const override;
     bool writeTo(ItemOutputStream& stream) const override;
