@@ -3,8 +3,6 @@
 #include "router/routing/DeadlineRoutingHost.h"
 #include "router/routing/RoutingPassJob.h"
 #include "router/routing/tests/JobTestBoards.h"
-#include "router/board/CopperArea.h"
-#include "router/geometry/AxisBox.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +16,12 @@ namespace {
 
 using testing::JobBoard;
 
-// Net 1's plane on the bottom layer with two through pins of net 1 on it,
-// cut in two by net 2's trace when `cut`; net 3's pin pair open beside it.
+// JobBoard's plane with two pins, net 3's pin pair open beside it.
 struct ReserveBoard {
     JobBoard jb;
 
     ReserveBoard(bool pouredApart, bool cut) {
-        auto plane = jb.b.copperArea(geometry::AxisBox(-30000, -10000, 30000, 10000), 1, {1}, false);
-        plane->setPouredApart(pouredApart);
-        jb.b.pin({-20000, 0}, 500, {1}, 0, 1);
-        jb.b.pin({20000, 0}, 500, {1}, 0, 1);
-        if (cut) {
-            jb.b.pin({0, -15000}, 500, {2}, 0, 1);
-            jb.b.pin({0, 15000}, 500, {2}, 0, 1);
-            jb.b.trace({{0, -15000}, {0, 15000}}, 1, JobBoard::HALF_WIDTH, {2});
-        }
+        jb.planeWithTwoPins(pouredApart, cut);
         jb.pinPair(3, 40000);
     }
 };

@@ -58,6 +58,19 @@ void JobBoard::crossingThroughTheOtherNet() {
     wall(1);
 }
 
+std::shared_ptr<board::CopperArea> JobBoard::planeWithTwoPins(bool pouredApart, bool cut) {
+    auto plane = b.copperArea(geometry::AxisBox(-30000, -10000, 30000, 10000), 1, {1}, false);
+    plane->setPouredApart(pouredApart);
+    b.pin({-20000, 0}, 500, {1}, 0, 1);
+    b.pin({20000, 0}, 500, {1}, 0, 1);
+    if (cut) {
+        b.pin({0, -15000}, 500, {2}, 0, 1);
+        b.pin({0, 15000}, 500, {2}, 0, 1);
+        b.trace({{0, -15000}, {0, 15000}}, 1, HALF_WIDTH, {2});
+    }
+    return plane;
+}
+
 int JobBoard::breaches(const board::RouterBoard& board) {
     int records = 0;
     board.forEachItem([&](const board::BoardItemPtr& item) { records += item->violationCount(); });

@@ -2,6 +2,7 @@
 
 #include "router/routing/JobSettings.h"
 #include "router/routing/RoutingHost.h"
+#include "router/board/CopperArea.h"
 #include "router/board/output/RecordingStatusBar.h"
 #include "router/board/tests/BoardBuilder.h"
 
@@ -43,6 +44,11 @@ struct JobBoard {
     // pins) and rip it up: a wall on layer 1. Net 2 has a way round on
     // layer 1 beside the wall.
     void crossingThroughTheOtherNet();
+    // Net 1's plane of (-30000, -10000) to (30000, 10000) on layer 1 with two
+    // through pins of net 1 on it at (+-20000, 0); with `cut`, net 2 joins
+    // two pins above and below the plane by a trace on layer 1 that cuts
+    // the plane in two.
+    std::shared_ptr<board::CopperArea> planeWithTwoPins(bool pouredApart, bool cut);
     // The sum over the nets of their connected groups less one: the
     // incomplete connections of a rats nest, counted independently.
     static int openConnections(const board::RouterBoard& board);

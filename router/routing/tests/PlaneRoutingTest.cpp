@@ -18,24 +18,12 @@ using testing::JobBoard;
 
 using testing::AngleCase;
 
-// Net 1's plane on the bottom layer with two through pins of net 1 on it;
-// with `cut`, net 2 joins two pins above and below the plane by a trace on
-// the bottom layer that cuts the plane in two.
+// JobBoard's plane with two pins, poured apart.
 struct PlaneFixture {
     JobBoard jb;
     std::shared_ptr<board::CopperArea> plane;
 
-    PlaneFixture(AngleRule rule, bool cut) : jb(rule) {
-        plane = jb.b.copperArea(geometry::AxisBox(-30000, -10000, 30000, 10000), 1, {1}, false);
-        plane->setPouredApart(true);
-        jb.b.pin({-20000, 0}, 500, {1}, 0, 1);
-        jb.b.pin({20000, 0}, 500, {1}, 0, 1);
-        if (cut) {
-            jb.b.pin({0, -15000}, 500, {2}, 0, 1);
-            jb.b.pin({0, 15000}, 500, {2}, 0, 1);
-            jb.b.trace({{0, -15000}, {0, 15000}}, 1, JobBoard::HALF_WIDTH, {2});
-        }
-    }
+    PlaneFixture(AngleRule rule, bool cut) : jb(rule), plane(jb.planeWithTwoPins(true, cut)) {}
 
     void run() {
         RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
