@@ -185,16 +185,19 @@ TEST(PathTracerCorners, LegOrderTable) {
     }
 }
 
+using Corners = std::vector<geometry::IntegerPoint>;
+
+// The corners of a path so far, the next corner, and the corners left.
+struct CornerCase {
+    const char* name;
+    Corners corners;
+    geometry::IntegerPoint next;
+    Corners expected;
+    double tolerance = 0.0;
+};
+
 TEST(PathTracerCorners, SpikesAreTakenBackBeforeTheNextCorner) {
-    using Corners = std::vector<geometry::IntegerPoint>;
-    struct Case {
-        const char* name;
-        Corners corners;
-        geometry::IntegerPoint next;
-        Corners expected;
-        double tolerance = 0.0;
-    };
-    const Case cases[] = {
+    const CornerCase cases[] = {
         // The path seen on a real board: up a vertical line and back down.
         {"back down short of the start", {{1429717, -1146971}, {1429717, -1143468}}, {1429717, -1146649},
          {{1429717, -1146971}}},
@@ -218,7 +221,7 @@ TEST(PathTracerCorners, SpikesAreTakenBackBeforeTheNextCorner) {
          {{0, 0}, {0, 1000}}, 750.0},
         {"a right angle turn near the line is kept", {{0, 0}, {0, 1000}}, {100, 1000}, {{0, 0}, {0, 1000}}, 750.0},
     };
-    for (const Case& c : cases) {
+    for (const CornerCase& c : cases) {
         SCOPED_TRACE(c.name);
         Corners corners = c.corners;
         PathTracer::dropSpikesBefore(corners, c.next, c.tolerance);
@@ -227,14 +230,7 @@ TEST(PathTracerCorners, SpikesAreTakenBackBeforeTheNextCorner) {
 }
 
 TEST(PathTracerCorners, LoopsAreTakenBackBeforeTheNextCorner) {
-    using Corners = std::vector<geometry::IntegerPoint>;
-    struct Case {
-        const char* name;
-        Corners corners;
-        geometry::IntegerPoint next;
-        Corners expected;
-    };
-    const Case cases[] = {
+    const CornerCase cases[] = {
         // The path seen on a real board: east along a line, down, back west
         // and up onto the line it came along, then on east. The board merged
         // the pieces into a closed trace and dropped every one of them.
@@ -253,7 +249,7 @@ TEST(PathTracerCorners, LoopsAreTakenBackBeforeTheNextCorner) {
         {"straight on is kept", {{0, 0}, {100, 0}}, {200, 0}, {{0, 0}, {100, 0}}},
         {"no corners", {}, {0, 0}, {}},
     };
-    for (const Case& c : cases) {
+    for (const CornerCase& c : cases) {
         SCOPED_TRACE(c.name);
         Corners corners = c.corners;
         PathTracer::dropLoopBefore(corners, c.next);
