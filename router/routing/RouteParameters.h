@@ -52,8 +52,10 @@ public:
     static constexpr int LAST_BOUNDED_PASS = 5;
     // A run with a deadline keeps its searches bounded there too: a hopeless
     // search of a late pass would otherwise take the time of all the
-    // connections after it (kit-dev-coldfire-xilinx_5213, /PST3 in pass 5:
-    // 1,572 s). The bound doubles on with every pass up to this pass's.
+    // connections after it (kit-dev-coldfire-xilinx_5213, /PST3: 1,572 s on
+    // a loaded machine). The bound doubles on with every pass up to this
+    // pass's (2.56 million steps); kit-dev's ten passes route the same with
+    // it as without.
     static constexpr int LAST_GROWING_PASS = 8;
     // Frontier entries a search may add per step it may take. A search
     // adds some 1 to 5 per step; one that enters a cell spanning a large
