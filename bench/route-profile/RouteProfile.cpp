@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
     routing::DeadlineRoutingHost mainHost(host, clock, reserve.deadlineBeforeClosing());
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     job.threads = threads;
+    job.hasDeadline = deadline.has_value();
     job.passBatches = batches;
     // Without either option the board's size decides, as in a run.
     if (inPlace) job.batchesFromConnections = 0;

@@ -43,6 +43,9 @@ struct JobSettings {
     bool fanout = false;
     bool autoroute = true;
     bool optimize = true;
+    // The run ends at a deadline: the searches of late passes keep an
+    // effort bound too (RouteParameters::searchStepLimit).
+    bool hasDeadline = false;
     // The controller writes the routing result after every pass.
     bool writeResultAfterPass = false;
     // Per board layer: the layer's first trace cost factor, used for both

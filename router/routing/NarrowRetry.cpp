@@ -11,11 +11,12 @@ namespace {
 
 // A search that ran dry may be the width's fault; one cut short by its
 // effort bound or a stop says nothing about it. A refused path counts only
-// once the searches run without bound (the late passes): before that the
-// rip-ups of the next passes often make room at the class's width.
+// in the late passes (unbounded searches unless the run has a deadline):
+// before that the rip-ups of the next passes often make room at the class's
+// width.
 bool worthNarrowing(ConnectionOutcome outcome, const ConnectionRouter& router, const RouteParameters& parameters) {
     if (router.isStopped()) return false;
-    if (outcome == ConnectionOutcome::INSERT_FAILED) return parameters.searchStepLimit() == 0;
+    if (outcome == ConnectionOutcome::INSERT_FAILED) return parameters.latePass();
     const SearchCounters& search = router.searchScratch().counters;
     return outcome == ConnectionOutcome::NO_PATH_FOUND && !search.stepLimitReached && !search.hit;
 }

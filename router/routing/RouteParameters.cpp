@@ -132,9 +132,14 @@ void RouteParameters::setTraceHalfWidth(int layer, int halfWidth) {
     traceHalfWidths_[k] = halfWidth;
 }
 
+bool RouteParameters::latePass() const {
+    return firstPassSearchSteps_ <= 0 || passNumber_ <= 0 || lastChancePass_ || passNumber_ >= LAST_BOUNDED_PASS;
+}
+
 std::int64_t RouteParameters::searchStepLimit() const {
-    if (firstPassSearchSteps_ <= 0 || passNumber_ <= 0 || passNumber_ >= LAST_BOUNDED_PASS) return 0;
-    return firstPassSearchSteps_ << (passNumber_ - 1);
+    if (firstPassSearchSteps_ <= 0 || passNumber_ <= 0) return 0;
+    if (latePass() && !hasDeadline_) return 0;
+    return firstPassSearchSteps_ << (std::min(passNumber_, LAST_GROWING_PASS) - 1);
 }
 
 std::int64_t RouteParameters::frontierPushLimit() const {

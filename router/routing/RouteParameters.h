@@ -50,6 +50,13 @@ public:
     // search is unbounded.
     static constexpr std::int64_t FIRST_PASS_SEARCH_STEPS = 20000;
     static constexpr int LAST_BOUNDED_PASS = 5;
+    // A run with a deadline keeps its searches bounded there too: a hopeless
+    // search of a late pass would otherwise take the time of all the
+    // connections after it (kit-dev-coldfire-xilinx_5213, /PST3: 1,572 s on
+    // a loaded machine). The bound doubles on with every pass up to this
+    // pass's (2.56 million steps); kit-dev's ten passes route the same with
+    // it as without.
+    static constexpr int LAST_GROWING_PASS = 8;
     // Frontier entries a search may add per step it may take. A search
     // adds some 1 to 5 per step; one that enters a cell spanning a large
     // via-less area adds the cell's via-site tiles again every time it comes
@@ -105,10 +112,18 @@ public:
     int ripupPass() const { return ripupPass_; }
     // The routing pass that routes the connection; 0 outside the passes.
     int passNumber() const { return passNumber_; }
+    // The pass is the last chance before the passes end.
+    bool lastChancePass() const { return lastChancePass_; }
+    // The run ends at a deadline.
+    bool hasDeadline() const { return hasDeadline_; }
+    // The passes' searches run without bound unless the run has a deadline:
+    // late passes and the last-chance pass (and outside the passes, or
+    // with no first-pass bound).
+    bool latePass() const;
     // The most frontier entries the search may take, by the pass number: a
     // hard connection that costs too much early gives way and is tried
-    // again with more in a later pass. 0: no bound (outside the passes
-    // and in late passes).
+    // again with more in a later pass. 0: no bound (outside the passes, and
+    // in late passes of a run without a deadline).
     std::int64_t searchStepLimit() const;
     // The most frontier entries the search may add: FRONTIER_PUSHES_PER_STEP
     // times the step limit, taken as at least MIN_FRONTIER_PUSH_STEPS; 0 (no bound)
@@ -125,6 +140,8 @@ public:
     void setRipupCost(int cost) { ripupCost_ = cost; }
     void setRipupPass(int pass) { ripupPass_ = pass; }
     void setPassNumber(int pass) { passNumber_ = pass; }
+    void setLastChancePass(bool on) { lastChancePass_ = on; }
+    void setHasDeadline(bool on) { hasDeadline_ = on; }
     // 0 or less: no bound in any pass.
     void setFirstPassSearchSteps(std::int64_t steps) { firstPassSearchSteps_ = steps; }
     void setRipupAllowed(bool allowed) { ripupAllowed_ = allowed; }
@@ -165,6 +182,8 @@ private:
     int ripupCost_ = 1000;
     int ripupPass_ = 1;
     int passNumber_ = 0;
+    bool lastChancePass_ = false;
+    bool hasDeadline_ = false;
     std::int64_t firstPassSearchSteps_ = FIRST_PASS_SEARCH_STEPS;
     bool viasAllowed_ = true;
     bool attachAllowed_ = false;

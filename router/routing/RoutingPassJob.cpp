@@ -704,9 +704,12 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, do
                                                                      : ripupCostForPass(startRipupCost_, passNumber)));
         parameters.setRipupPass(1);
     }
-    // The search's effort grows with the pass; the last chance before the
-    // stop rule ends the passes is taken without bound.
-    parameters.setPassNumber(stopRule_.lastChancePass() ? 0 : passNumber);
+    // The search's effort grows with the pass; late passes and the last
+    // chance before the stop rule ends the passes are taken without bound
+    // unless the run has a deadline.
+    parameters.setPassNumber(passNumber);
+    parameters.setLastChancePass(stopRule_.lastChancePass());
+    parameters.setHasDeadline(settings_->hasDeadline);
     parameters.setNoFanout(noFanout_);
     return parameters;
 }

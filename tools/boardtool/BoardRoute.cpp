@@ -200,6 +200,7 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     routing::JobSettings job = routing::BoardJobSettings::jobSettings(settings);
     if (options.optimizeTimeLimitSeconds) job.optimizerTimeLimitSeconds = *options.optimizeTimeLimitSeconds;
     if (options.threads) job.threads = *options.threads;
+    job.hasDeadline = deadline.has_value();
     if (options.passBatches) {
         job.passBatches = *options.passBatches;
         if (!*options.passBatches) job.batchesFromConnections = 0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -149,6 +151,57 @@ TEST(RouteParametersTest, DefaultsAndTheSettingsThatAreCopied) {
     EXPECT_TRUE(p.ripupAllowed());
     EXPECT_TRUE(p.fanoutMode());
     EXPECT_FALSE(p.noFanout());
+}
+
+// The search's effort bound by pass: early passes double it; late passes
+// and the last-chance pass run without one unless the run has a deadline,
+// where it doubles on up to LAST_GROWING_PASS and stays there.
+TEST(RouteParametersTest, SearchStepLimitByPassAndDeadline) {
+    TestBoard b = planeBoard();
+    constexpr std::int64_t first = RouteParameters::FIRST_PASS_SEARCH_STEPS;
+    constexpr int lastBounded = RouteParameters::LAST_BOUNDED_PASS;
+    constexpr int lastGrowing = RouteParameters::LAST_GROWING_PASS;
+    static_assert(lastGrowing > lastBounded);
+    struct Case {
+        int pass;
+        bool lastChance;
+        bool deadline;
+        std::int64_t firstPassSteps;
+        std::int64_t steps; // expected bound, 0: none
+        bool late;
+    };
+    const Case cases[] = {
+        {0, false, false, first, 0, true},
+        {0, false, true, first, 0, true}, // outside the passes: never bounded
+        {1, false, false, first, first, false},
+        {1, false, true, first, first, false},
+        {lastBounded - 1, false, false, first, first << (lastBounded - 2), false},
+        {lastBounded - 1, false, true, first, first << (lastBounded - 2), false},
+        {lastBounded, false, false, first, 0, true},
+        {lastBounded, false, true, first, first << (lastBounded - 1), true},
+        {lastGrowing, false, true, first, first << (lastGrowing - 1), true},
+        {lastGrowing + 30, false, true, first, first << (lastGrowing - 1), true},
+        {lastGrowing + 30, false, false, first, 0, true},
+        {2, true, false, first, 0, true},
+        {2, true, true, first, 2 * first, true},
+        {lastBounded + 1, true, true, first, first << lastBounded, true},
+        {2, false, true, 0, 0, true}, // no first-pass bound: none in any pass
+        {2, false, true, -5, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "pass " << c.pass << (c.lastChance ? ", last chance" : "")
+                                        << (c.deadline ? ", deadline" : "") << ", first " << c.firstPassSteps);
+        RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+        p.setPassNumber(c.pass);
+        p.setLastChancePass(c.lastChance);
+        p.setHasDeadline(c.deadline);
+        p.setFirstPassSearchSteps(c.firstPassSteps);
+        EXPECT_EQ(p.searchStepLimit(), c.steps);
+        EXPECT_EQ(p.latePass(), c.late);
+        const std::int64_t pushes = std::max(c.steps, RouteParameters::MIN_FRONTIER_PUSH_STEPS) *
+                                    RouteParameters::FRONTIER_PUSHES_PER_STEP;
+        EXPECT_EQ(p.frontierPushLimit(), c.steps > 0 ? pushes : 0);
+    }
 }
 
 TEST(RouteParametersTest, LayerTraceCostsFollowThePreferredDirection) {

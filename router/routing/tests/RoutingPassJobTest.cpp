@@ -603,6 +603,30 @@ TEST(RoutingPassJobParameters, RipupCostByPassAndInTheLastChancePass) {
     EXPECT_EQ(lastChance.ripupPass(), 2);
 }
 
+// The run's deadline reaches the searches of late passes and of the
+// last-chance pass as an effort bound; early passes are bounded alike with
+// or without it.
+TEST(RoutingPassJobParameters, SearchBoundInLatePassesOnlyUnderADeadline) {
+    constexpr int late = RouteParameters::LAST_BOUNDED_PASS;
+    for (const bool deadline : {false, true}) {
+        SCOPED_TRACE(deadline ? "deadline" : "no deadline");
+        JobBoard jb;
+        block(jb);
+        jb.settings.hasDeadline = deadline;
+        RoutingPassJob job(*jb.host, jb.settings, false, true, 100);
+        EXPECT_EQ(job.connectionParameters(1, 2).searchStepLimit(), 2 * RouteParameters::FIRST_PASS_SEARCH_STEPS);
+        const std::int64_t lateBound = RouteParameters::FIRST_PASS_SEARCH_STEPS << (late - 1);
+        EXPECT_EQ(job.connectionParameters(1, late).searchStepLimit(), deadline ? lateBound : 0);
+        EXPECT_TRUE(job.connectionParameters(1, late).latePass());
+
+        EXPECT_TRUE(job.runPass(1, 0, false)); // stalled: the next is the last chance
+        ASSERT_TRUE(job.stopRule().lastChancePass());
+        const RouteParameters lastChance = job.connectionParameters(1, 2);
+        EXPECT_TRUE(lastChance.latePass());
+        EXPECT_EQ(lastChance.searchStepLimit(), deadline ? 2 * RouteParameters::FIRST_PASS_SEARCH_STEPS : 0);
+    }
+}
+
 // Nets 1 and 2 rip each other up in turns; net 3 only rips, net 4 is only
 // ripped. The pass's rip-up cost (300 in pass 3) doubles for nets 1 and 2
 // once each has ripped and been ripped PING_PONG_RIPS times, and with every
