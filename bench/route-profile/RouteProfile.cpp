@@ -17,7 +17,9 @@
 // the paths the board refused meanwhile, then the nets ripped up; two runs
 // (in place and on copies, say) then compare connection by connection, and
 // the nets show which connections fight over one place.
-// --list-open prints the connections still open at the end, pin by pin.
+// --list-open prints the connections still open at the end, pin by pin, and
+// at every pass boundary the plane nets' open connections (those that keep
+// the closing passes' share of a time limit) with the peak memory so far.
 // --breaches counts the board's clearance breaches after every connection
 // decided in the passes (slow: the whole board each time) and names the
 // first connection after which the count rose, with the items in breach;
@@ -63,6 +65,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace marrowick;
@@ -82,6 +86,13 @@ double cpuSeconds() {
 }
 
 int openCount(const board::RouterBoard& board) { return routing::RatsNest(board).incompleteCount(); }
+
+// The process's peak resident memory so far.
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
 
 // Per pass: how the connections ended and where their time went.
 struct PassEnds {
@@ -290,9 +301,24 @@ int main(int argc, char** argv) {
     if (!connectionsPath.empty() && !connectionsFile) std::fprintf(stderr, "cannot write %s\n", connectionsTemp.c_str());
     if (job.autoroute && !mainHost.isStopRequested()) {
         routing::RoutingPassJob passJob(mainHost, job, !job.fanout, true, job.startRipupCost);
+        std::set<int> planeNets;
+        board.forEachItem([&](const board::BoardItemPtr& item) {
+            if (item->isCopperArea() && static_cast<const board::CopperArea&>(*item).isPouredApart())
+                planeNets.insert(item->nets().begin(), item->nets().end());
+        });
         passJob.observeSettledBoard([&](bool passBoundary) {
             reserve.boardSettled(board, passBoundary);
             mainHost.moveDeadline(reserve.deadlineBeforeClosing());
+            // Which plane connections keep the closing passes' share.
+            if (listOpen && passBoundary && !planeNets.empty()) {
+                const auto open = routing::RoutingPassJob::openConnections(board, {}, &planeNets);
+                std::printf("pass boundary at %.1f s: %zu plane connections open, peak %ld MB\n", seconds(), open.size(),
+                            peakMegabytes());
+                for (const auto& o : open)
+                    std::printf("  plane open %s: %s\n", netName(board, o.net).c_str(),
+                                itemName(board, *o.item).c_str());
+                std::fflush(stdout);
+            }
         });
         passJob.observeConnections([&](const routing::RoutingPassJob::ConnectionFigures& f) {
             const std::pair<int, int> key(f.result.itemId, f.result.net);
@@ -447,8 +473,8 @@ int main(int argc, char** argv) {
     }
     reportBreaches("after the passes");
     const double passEnd = seconds();
-    std::printf("passes: %.1f s, %d open%s\n", passEnd - passStart, openCount(board),
-                takenBack ? " (a pass cut short by the stop was taken back)" : "");
+    std::printf("passes: %.1f s, %d open%s, peak %ld MB\n", passEnd - passStart, openCount(board),
+                takenBack ? " (a pass cut short by the stop was taken back)" : "", peakMegabytes());
 
     std::vector<std::pair<std::pair<int, int>, ConnectionHistory>> rows(history.begin(), history.end());
     double total = 0.0;
@@ -488,15 +514,16 @@ int main(int argc, char** argv) {
     if (job.autoroute) {
         const double t = seconds();
         const int closing = routing::RoutingPassJob::closePlanes(host, job);
-        std::printf("closing plane passes: %d, %.1f s\n", closing, seconds() - t);
+        std::printf("closing plane passes: %d, %.1f s, %d open, peak %ld MB\n", closing, seconds() - t, openCount(board),
+                    peakMegabytes());
     }
     // As in a run: the time the closing passes left goes back to the passes.
     if (job.autoroute && passesCut && !host.isStopRequested()) {
         const double t = seconds();
         routing::RoutingPassJob more(host, job, !job.fanout, true, job.startRipupCost);
         more.run();
-        std::printf("passes after the closing ones: %d, %.1f s, %d open\n", more.passesRun(), seconds() - t,
-                    openCount(board));
+        std::printf("passes after the closing ones: %d, %.1f s, %d open, peak %ld MB\n", more.passesRun(),
+                    seconds() - t, openCount(board), peakMegabytes());
     }
     if (watchBreaches) {
         const std::vector<board::ClearanceBreachPtr> left = breachesOf(board);
@@ -508,8 +535,9 @@ int main(int argc, char** argv) {
             std::printf("open %s: %s (%d, %d) - %s (%d, %d)\n", netName(board, line.net).c_str(),
                         itemName(board, *line.fromItem).c_str(), line.fromPoint.x, line.fromPoint.y,
                         itemName(board, *line.toItem).c_str(), line.toPoint.x, line.toPoint.y);
-    std::printf("end: %.1f s, %d open, %d vias, deadline seen %d\n", seconds(), openCount(board),
-                static_cast<int>(board.allVias().size()), host.deadlineSeen() || mainHost.deadlineSeen() ? 1 : 0);
+    std::printf("end: %.1f s, %d open, %d vias, deadline seen %d, peak %ld MB\n", seconds(), openCount(board),
+                static_cast<int>(board.allVias().size()), host.deadlineSeen() || mainHost.deadlineSeen() ? 1 : 0,
+                peakMegabytes());
     board.setClock(*oldClock);
     return 0;
 }

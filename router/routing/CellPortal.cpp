@@ -119,30 +119,30 @@ std::optional<RealLine> CellPortal::commonBorderOf(const geometry::ConvexPolygon
     return std::nullopt;
 }
 
-const std::optional<RealLine>& CellPortal::passage() {
-    const geometry::ConvexPolygonShapePtr& shapeA = cellA_->shape();
-    const geometry::ConvexPolygonShapePtr& shapeB = cellB_->shape();
-    if (!passageKnown_ || passageShapeA_ != shapeA || passageShapeB_ != shapeB) {
-        passage_.reset();
+const RealLine* CellPortal::passage() {
+    if (!passageKnown_ || passageVersionA_ != cellA_->shapeVersion() || passageVersionB_ != cellB_->shapeVersion()) {
+        std::optional<RealLine> found;
         passageLacksBorder_ = false;
         geometry::ConvexPolygonShapePtr s = shape();
         if (s && !s->isEmpty()) {
             if (dimension_ == 1) {
-                passage_ = extremeSegment(*s);
+                found = extremeSegment(*s);
             } else if (dimension_ == 2 && cellA_->isMaximal() && cellB_->isMaximal()) {
-                passage_ = commonBorderOf(*s, passageLacksBorder_);
+                found = commonBorderOf(*s, passageLacksBorder_);
             } else {
                 RealPoint c = s->centreOfGravity();
-                passage_ = RealLine(c, c);
+                found = RealLine(c, c);
             }
         }
-        passageShapeA_ = shapeA;
-        passageShapeB_ = shapeB;
+        hasPassage_ = found.has_value();
+        if (found) passage_ = *found;
+        passageVersionA_ = cellA_->shapeVersion();
+        passageVersionB_ = cellB_->shapeVersion();
         passageKnown_ = true;
     }
     if (passageLacksBorder_)
         geometry::Diagnostics::line("CellPortal.commonBorder: the two cells share no border piece");
-    return passage_;
+    return hasPassage_ ? &passage_ : nullptr;
 }
 
 std::vector<RealLine> CellPortal::sectionLines(double halfWidth) {
@@ -154,7 +154,8 @@ std::vector<RealLine> CellPortal::sectionLines(double halfWidth) {
 void CellPortal::sectionLines(double halfWidth, std::vector<RealLine>& result) {
     result.clear();
     const double w = halfWidth + 2.0;
-    std::optional<RealLine> passage = this->passage();
+    const RealLine* known = this->passage();
+    std::optional<RealLine> passage = known ? std::optional<RealLine>(*known) : std::nullopt;
     // An overlap's border piece must leave room for the trace.
     if (passage && dimension_ == 2 && cellA_->isMaximal() && cellB_->isMaximal() &&
         passage->a.distanceSquare(passage->b) < 4.0 * w * w)

@@ -6,6 +6,7 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -47,9 +48,9 @@ public:
     void resetSearchStates() override;
 
 private:
-    // The passage before the half width is applied; none for an empty
+    // The passage before the half width is applied; null for an empty
     // portal or one without a passage.
-    const std::optional<geometry::RealLine>& passage();
+    const geometry::RealLine* passage();
     // commonBorder of the overlap, without the diagnostic line; lacking
     // tells that it had none to give.
     std::optional<geometry::RealLine> commonBorderOf(const geometry::ConvexPolygonShape& overlap,
@@ -59,15 +60,18 @@ private:
     RouteCell* cellA_;
     RouteCell* cellB_;
     int dimension_;
-    // The passage as worked out for the two cells' shapes held beside it
-    // (held, so that a later shape at the same address is not taken for
-    // them): a search comes to a portal from both cells, and its shove
-    // checks and the path tracer ask again.
-    std::optional<geometry::RealLine> passage_;
-    geometry::ConvexPolygonShapePtr passageShapeA_;
-    geometry::ConvexPolygonShapePtr passageShapeB_;
+    // The passage as worked out for the two cells' shape versions kept
+    // beside it: a search comes to a portal from both cells, and its shove
+    // checks and the path tracer ask again. Versions, not the shapes: a
+    // later shape at the same address is not taken for the old one, a shape
+    // the cell replaced is not kept alive, and the portal stays small (an
+    // arena holds its portals by the hundred thousand).
     bool passageKnown_ = false;
+    bool hasPassage_ = false;
     bool passageLacksBorder_ = false;
+    std::uint32_t passageVersionA_ = 0;
+    std::uint32_t passageVersionB_ = 0;
+    geometry::RealLine passage_;
 };
 
 } // namespace marrowick::routing

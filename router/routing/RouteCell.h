@@ -48,6 +48,9 @@ public:
 
     int layer() const { return layer_; }
     const geometry::ConvexPolygonShapePtr& shape() const { return shape_; }
+    // Counts the shape's replacements: what was worked out from the shape
+    // holds while the count stays (a portal's passage).
+    std::uint32_t shapeVersion() const { return shapeVersion_; }
     // The cell portals in the order they were added.
     std::span<CellPortal* const> portals() const { return {portals_.data(), portals_.size()}; }
     // The doors into start and destination items (completed cells only).
@@ -72,11 +75,15 @@ protected:
 
     // Cells that are still growing, and completed cells cut by the polygon
     // grower, change their shape.
-    void replaceShape(geometry::ConvexPolygonShapePtr shape) { shape_ = std::move(shape); }
+    void replaceShape(geometry::ConvexPolygonShapePtr shape) {
+        shape_ = std::move(shape);
+        ++shapeVersion_;
+    }
 
 private:
     CellKind kind_;
     int layer_;
+    std::uint32_t shapeVersion_ = 0;
     geometry::ConvexPolygonShapePtr shape_;
     PortalList portals_;
 };

@@ -96,10 +96,15 @@ TEST(CellPortal, OverlapWithAGrowingCellPassesThroughItsCentre) {
 
 TEST(CellPortal, PassageFollowsACellThatChangedItsShape) {
     MaximalCell a(box(0, 0, 1000, 1000), 0, 1);
-    GrowingCell g(box(600, 0, 2000, 1000), 0, box(600, 0, 1000, 1000));
+    std::shared_ptr<const geometry::AxisBox> first = box(600, 0, 2000, 1000);
+    const std::weak_ptr<const geometry::AxisBox> firstShape = first;
+    GrowingCell g(std::move(first), 0, box(600, 0, 1000, 1000));
     CellPortal portal(a, g);
     ASSERT_EQ(portal.sectionLines(48).size(), 1u);
     g.setShape(box(200, 0, 2000, 1000));
+    // A search's portals outnumber its cells: none holds on to a shape its
+    // cell has given up.
+    EXPECT_TRUE(firstShape.expired());
     const std::vector<RealLine> lines = portal.sectionLines(48);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines.front(), RealLine(RealPoint(600, 500), RealPoint(600, 500)));
