@@ -52,6 +52,7 @@ void AreaGrowthShapeTree::replaceChild(ShapeTreeFork* parent, ShapeTreeNode* old
 }
 
 void AreaGrowthShapeTree::insert(ShapeTreeLeaf& leaf) {
+    ++changes_;
     ++leafCount_;
     leaf.parent_ = nullptr;
     leaf.height_ = 0;
@@ -74,6 +75,7 @@ void AreaGrowthShapeTree::insert(ShapeTreeLeaf& leaf) {
 
 void AreaGrowthShapeTree::remove(ShapeTreeLeaf* leaf) {
     if (!leaf) return;
+    ++changes_;
     if (!leaf->object_) {
         Diagnostics::line("geometry: shape tree: removing a leaf that is not in a tree");
         return;
@@ -220,6 +222,7 @@ struct AreaGrowthShapeTree::PlacedLeaf {
 
 void AreaGrowthShapeTree::regroup() {
     if (leafCount_ < 3) return;
+    ++changes_;
     std::vector<std::vector<PlacedLeaf>> groups(roots_.size());
     std::vector<ShapeTreeLeaf*> leaves;
     for (std::size_t g = 0; g < roots_.size(); ++g) {
@@ -291,30 +294,60 @@ void AreaGrowthShapeTree::overlappingLeaves(const FixedSlopeShape& query, std::v
 
 void AreaGrowthShapeTree::overlappingLeaves(const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result,
                                             LeafOrder order) {
-    result.clear();
-    for (const ShapeTreeNode* root : roots_) collectOverlapping(root, query, result);
+    collectInGroups(query, {}, true, result);
     if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
 void AreaGrowthShapeTree::overlappingLeavesInGroup(const TreeBounds& query, int group,
                                                    std::vector<ShapeTreeLeaf*>& result, LeafOrder order) {
-    result.clear();
-    collectOverlapping(rootOf(group), query, result);
+    collectInGroups(query, std::span<const int>(&group, 1), false, result);
     if (order == LeafOrder::SORTED) sortLeaves(result);
 }
 
 void AreaGrowthShapeTree::overlappingLeavesInGroups(const TreeBounds& query, std::span<const int> groups,
                                                     std::vector<ShapeTreeLeaf*>& result, LeafOrder order) {
-    result.clear();
-    for (const int group : groups) collectOverlapping(rootOf(group), query, result);
+    collectInGroups(query, groups, false, result);
     if (order == LeafOrder::SORTED) sortLeaves(result);
+}
+
+void AreaGrowthShapeTree::collectInGroups(const TreeBounds& query, std::span<const int> groups, bool allGroups,
+                                          std::vector<ShapeTreeLeaf*>& result) {
+    result.clear();
+    const bool sameGroups =
+        allGroups ? memoAllGroups_
+                  : !memoAllGroups_ && groups.size() == memoGroupCount_ &&
+                        std::equal(groups.begin(), groups.end(), memoGroups_.begin());
+    if (memoValid_ && memoChanges_ == changes_ && sameGroups && memoBounds_.contains(query)) {
+        // The walk of the smaller query would visit a subset of the forks
+        // in the same order: its leaves are the memo's that overlap, in the
+        // memo's order. The memo stays: it covers more.
+        for (std::size_t i = 0; i < memoCount_; ++i) {
+            if (memoLeaves_[i].bounds.overlaps(query)) result.push_back(memoLeaves_[i].leaf);
+        }
+        return;
+    }
+    memoCount_ = 0;
+    if (allGroups) {
+        for (const ShapeTreeNode* root : roots_) collectOverlapping(root, query, result);
+    } else {
+        for (const int group : groups) collectOverlapping(rootOf(group), query, result);
+    }
+    memoValid_ = memoCount_ <= MEMO_CAPACITY && groups.size() <= MEMO_GROUPS;
+    if (!memoValid_) return;
+    memoChanges_ = changes_;
+    memoAllGroups_ = allGroups;
+    memoGroupCount_ = groups.size();
+    std::copy(groups.begin(), groups.end(), memoGroups_.begin());
+    memoBounds_ = query;
 }
 
 void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query,
                                              std::vector<ShapeTreeLeaf*>& result) {
     if (!root || !root->bounds_.overlaps(query)) return;
     if (root->isLeaf()) {
-        result.push_back(const_cast<ShapeTreeLeaf*>(static_cast<const ShapeTreeLeaf*>(root)));
+        auto* leaf = const_cast<ShapeTreeLeaf*>(static_cast<const ShapeTreeLeaf*>(root));
+        result.push_back(leaf);
+        note(leaf, root->bounds_);
         return;
     }
     // Only forks go on the stack, each tested already; their children are
@@ -328,7 +361,9 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
             if (!meets[i]) continue;
             ShapeTreeNode* child = i == 0 ? fork->first_ : fork->second_;
             if (fork->childIsLeaf_[i]) {
-                result.push_back(static_cast<ShapeTreeLeaf*>(child));
+                auto* leaf = static_cast<ShapeTreeLeaf*>(child);
+                result.push_back(leaf);
+                note(leaf, fork->childBounds_[i]);
             } else {
                 // The fork is read when popped: start loading both its lines
                 // now.

@@ -2,6 +2,7 @@
 
 #include "router/geometry/ShapeLookupTree.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,6 +21,12 @@ enum class LeafOrder { SORTED, ANY };
 // back up a child may swap with a grandchild where that shrinks a fork's
 // area, and rotations keep the tree balanced, so that shapes inserted in
 // sorted order or without area do not make it a chain.
+//
+// The tree remembers the leaves of its last walk when they are few: a query
+// inside that walk's bounds, over the same groups, before any change, takes
+// them from there (a completed room asks about its own shape right after the
+// split that made it asked about a window around it). The answers and their
+// order are those of a walk.
 class AreaGrowthShapeTree : public ShapeLookupTree {
 public:
     // The capacity of the query stack at construction.
@@ -64,8 +71,17 @@ private:
     // Sorts query results by the leaf order.
     static void sortLeaves(std::vector<ShapeTreeLeaf*>& leaves);
     ShapeTreeNode* buildGroup(PlacedLeaf* begin, PlacedLeaf* end, ShapeTreeFork* parent, std::uint16_t group);
-    // Appends the leaves under root that overlap the query, unsorted.
+    // Appends the leaves under root that overlap the query, unsorted, in
+    // walk order; notes them in the memo.
     void collectOverlapping(const ShapeTreeNode* root, const TreeBounds& query, std::vector<ShapeTreeLeaf*>& result);
+    // The leaves over the groups (every group with allGroups) in walk order,
+    // from the memo where it holds them.
+    void collectInGroups(const TreeBounds& query, std::span<const int> groups, bool allGroups,
+                         std::vector<ShapeTreeLeaf*>& result);
+    void note(ShapeTreeLeaf* leaf, const TreeBounds& bounds) {
+        if (memoCount_ < MEMO_CAPACITY) memoLeaves_[memoCount_] = {bounds, leaf};
+        ++memoCount_;
+    }
 
     // Height difference of two siblings above which the taller side is
     // lifted. Loose on purpose: rotations regroup leaves by height, not by
@@ -74,6 +90,26 @@ private:
     static constexpr int MAX_IMBALANCE = 8;
 
     NodeStack nodeStack_;
+
+    // The memo of the last walk. Like the node stack it serves one query at
+    // a time (see ShapeLookupTree). Any insertion or removal counts as a
+    // change: the memo holds leaf pointers that a removal may recycle.
+    static constexpr std::size_t MEMO_CAPACITY = 64;
+    static constexpr std::size_t MEMO_GROUPS = 8;
+    struct MemoLeaf {
+        TreeBounds bounds;
+        ShapeTreeLeaf* leaf;
+    };
+    std::uint64_t changes_ = 0;
+    std::uint64_t memoChanges_ = 0;
+    bool memoValid_ = false;
+    bool memoAllGroups_ = false;
+    TreeBounds memoBounds_;
+    std::size_t memoGroupCount_ = 0;
+    std::array<int, MEMO_GROUPS> memoGroups_{};
+    // Counts past the capacity: such a walk is not remembered.
+    std::size_t memoCount_ = 0;
+    std::array<MemoLeaf, MEMO_CAPACITY> memoLeaves_;
 };
 
 } // namespace marrowick::geometry

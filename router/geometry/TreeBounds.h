@@ -41,8 +41,10 @@ struct TreeBounds {
 
     // Closed: bounds that only touch overlap.
     // Without a branch per axis: in a tree walk the outcome is as good as
-    // random, and the four tests read the same cache line anyway.
-    bool overlaps(const TreeBounds& o) const {
+    // random, and the four tests read the same cache line anyway. Always
+    // inlined: the compiler left it out of line in the tree walk once the
+    // walk's file had a second caller.
+    [[gnu::always_inline]] bool overlaps(const TreeBounds& o) const {
         return (std::max(b[0], o.b[0]) <= std::min(b[2], o.b[2])) &
                (std::max(b[1], o.b[1]) <= std::min(b[3], o.b[3])) &
                (std::max(b[4], o.b[4]) <= std::min(b[5], o.b[5])) &

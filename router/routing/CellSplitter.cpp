@@ -390,30 +390,34 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
     order.clear();
     for (const geometry::TreeSearchHit& hit : *hits) {
         if (hit.object == static_cast<const geometry::TreeStorable*>(neighbour)) continue;
-        // Items' tree shapes are convex polygons; the hit holds the one the
-        // tree stored, so the item's shape cache is not searched.
-        ConvexPolygonShapePtr kept;
-        const ConvexPolygonShape* shape = nullptr;
+        board::BoardItem* item = CellGrower::itemOf(hit);
+        const MaximalCell* cell = item ? nullptr : MaximalCell::from(hit.object);
+        if (!item && !cell) continue;
         std::optional<Region> o;
-        if (board::BoardItem* item = CellGrower::itemOf(hit)) {
-            if (!item->isTraceObstacleForNet(net)) continue;
-            if (hit.shape) {
-                o = P::ofLeaf(hit.leaf, octagonTree);
-                if (!o) shape = hit.shape->asConvexPolygonShape();
+        if (cell || hit.shape) o = P::ofLeaf(hit.leaf, octagonTree);
+        // Where the leaf's bounds are the region, they decide first: they lie
+        // beside the hit, an item's nets do not, and a quarter of the hits
+        // only touch s.
+        if (o && !P::interiorsMeet(s, *o)) continue;
+        if (item && !item->isTraceObstacleForNet(net)) continue;
+        if (!o) {
+            // Items' tree shapes are convex polygons; the hit holds the one
+            // the tree stored, so the item's shape cache is not searched. A
+            // cell lives in the arena past this call: no count taken.
+            ConvexPolygonShapePtr kept;
+            const ConvexPolygonShape* shape = nullptr;
+            if (cell) {
+                shape = cell->shape().get();
+            } else if (hit.shape) {
+                shape = hit.shape->asConvexPolygonShape();
             } else {
                 kept = item->treeShapeIn(tree, hit.shapeIndex);
                 shape = kept.get();
             }
-        } else if (const MaximalCell* cell = MaximalCell::from(hit.object)) {
-            // The cell lives in the arena past this call: no count taken.
-            o = P::ofLeaf(hit.leaf, octagonTree);
-            if (!o) shape = cell->shape().get();
-        }
-        if (!o) {
             if (!shape) continue;
             o = P::of(*shape);
+            if (!P::interiorsMeet(s, *o)) continue;
         }
-        if (!P::interiorsMeet(s, *o)) continue;
         order.push_back({P::gap(*o, c), hit.leaf, regions.size()});
         regions.push_back(std::move(*o));
     }

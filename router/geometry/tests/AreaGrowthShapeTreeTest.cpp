@@ -301,6 +301,130 @@ TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
     }
 }
 
+// Queries inside the bounds of the one before are answered from the leaves
+// that query found: the same leaves in the same order as a walk, across
+// changes of the tree between them and across groups.
+TEST(AreaGrowthShapeTree, QueriesInsideTheLastOneAnswerAsAWalk) {
+    for (int scheme = 0; scheme < 4; ++scheme) {
+        const int groups = scheme < 2 ? 1 : 3;
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE("scheme " + std::to_string(scheme) + " seed " + std::to_string(seed));
+            const BoundingScheme& bounding = scheme % 2 == 0
+                                                 ? static_cast<const BoundingScheme&>(OrthogonalBoundingScheme::instance())
+                                                 : OctilinearBoundingScheme::instance();
+            AreaGrowthShapeTree tree(bounding);
+            Random random(seed);
+            std::vector<std::unique_ptr<Item>> items;
+            std::vector<bool> stored;
+            for (int id = 0; id < 400; ++id) {
+                int x = draw(random, -1000, 1000), y = draw(random, -1000, 1000);
+                ShapePtr shape = random.below(4) == 0
+                                     ? std::static_pointer_cast<const Shape>(
+                                           std::make_shared<const Circle>(IntegerPoint(x, y), draw(random, 0, 40)))
+                                     : box(x, y, x + draw(random, 0, 80), y + draw(random, 0, 80));
+                items.push_back(std::make_unique<Item>(id, std::vector<ShapePtr>{shape}));
+                items.back()->groups = groups;
+                stored.push_back(random.below(2) == 0);
+                if (stored.back()) tree.insertObject(*items.back());
+            }
+            // Brute force in leaf order.
+            const auto expected = [&](const TreeBounds& query, int group) {
+                std::vector<std::pair<int, int>> hits;
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (!stored[i] || (group >= 0 && items[i]->treeGroup(0) != group)) continue;
+                    if (TreeBounds::of(bounding.boundsOf(*items[i]->shapes[0])->boundingOctagon()).overlaps(query))
+                        hits.emplace_back(items[i]->id, 0);
+                }
+                return hits;
+            };
+            const auto query = [&](const TreeBounds& bounds, int group, LeafOrder order) {
+                std::vector<ShapeTreeLeaf*> found;
+                if (group < 0)
+                    tree.overlappingLeaves(bounds, found, order);
+                else
+                    tree.overlappingLeavesInGroup(bounds, group, found, order);
+                return hitsOf(found);
+            };
+            const TreeBounds far = TreeBounds::of(AxisBox(5000, 5000, 5001, 5001));
+            for (int round = 0; round < 60; ++round) {
+                const int x = draw(random, -1100, 1000), y = draw(random, -1100, 1000);
+                const AxisBox window(x, y, x + draw(random, 0, 400), y + draw(random, 0, 400));
+                const int group = static_cast<int>(random.below(static_cast<std::uint64_t>(groups) + 1)) - 1;
+                ASSERT_EQ(query(TreeBounds::of(window.toOctagon()), group, LeafOrder::SORTED),
+                          expected(TreeBounds::of(window.toOctagon()), group));
+                // Now and then a change before the queries inside.
+                const int change = static_cast<int>(random.below(4));
+                if (change == 1) {
+                    const std::size_t k = random.below(items.size());
+                    if (stored[k]) {
+                        tree.removeLeaves(items[k]->leaves);
+                        items[k]->leaves.clear();
+                    } else {
+                        tree.insertObject(*items[k]);
+                    }
+                    stored[k] = !stored[k];
+                } else if (change == 2) {
+                    tree.regroup();
+                }
+                for (int inner = 0; inner < 4; ++inner) {
+                    // An octagon inside the window; first the window itself,
+                    // last its upper right corner.
+                    const int w = window.width(), h = window.height();
+                    const int x0 = inner == 3 ? x + w : x + draw(random, 0, w);
+                    const int y0 = inner == 3 ? y + h : y + draw(random, 0, h);
+                    const int x1 = draw(random, x0, x + w), y1 = draw(random, y0, y + h);
+                    const auto cut = [&random, inner] { return inner == 3 ? 0 : draw(random, 0, 20); };
+                    const OctagonBox inside = inner == 0 ? window.toOctagon()
+                                                         : OctagonBox(x0, y0, x1, y1, x0 - y1 + cut(), x1 - y0 - cut(),
+                                                                      x0 + y0 + cut(), x1 + y1 - cut())
+                                                               .normalize();
+                    if (inside.isEmpty()) continue;
+                    const TreeBounds bounds = TreeBounds::of(inside);
+                    SCOPED_TRACE("round " + std::to_string(round) + " inner " + std::to_string(inner));
+                    EXPECT_EQ(query(bounds, group, LeafOrder::SORTED), expected(bounds, group));
+                    // In walk order: as a walk after a query elsewhere.
+                    const std::vector<std::pair<int, int>> fromLast = query(bounds, group, LeafOrder::ANY);
+                    query(far, group, LeafOrder::ANY);
+                    EXPECT_EQ(fromLast, query(bounds, group, LeafOrder::ANY));
+                    ASSERT_EQ(query(TreeBounds::of(window.toOctagon()), group, LeafOrder::SORTED),
+                              expected(TreeBounds::of(window.toOctagon()), group));
+                }
+            }
+        }
+    }
+}
+
+// The leaves of the last query are not reused after a change, nor for other
+// groups.
+TEST(AreaGrowthShapeTree, QueryInsideTheLastOneSeesChangesAndGroups) {
+    AreaGrowthShapeTree tree(OctilinearBoundingScheme::instance());
+    Item a(1, {box(0, 0, 10, 10)});
+    Item b(2, {box(20, 0, 30, 10)});
+    b.groups = 2; // group (2 * 7 + 0) % 2 = 0
+    Item c(3, {box(40, 0, 50, 10)});
+    c.groups = 2; // group (3 * 7) % 2 = 1
+    for (Item* item : {&a, &b, &c}) tree.insertObject(*item);
+    const TreeBounds window = TreeBounds::of(AxisBox(-100, -100, 100, 100));
+    const TreeBounds inside = TreeBounds::of(AxisBox(5, 5, 45, 8));
+    std::vector<ShapeTreeLeaf*> found;
+    tree.overlappingLeavesInGroup(window, 0, found);
+    EXPECT_EQ(hitsOf(found), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+    tree.overlappingLeavesInGroup(inside, 1, found);
+    EXPECT_EQ(hitsOf(found), (std::vector<std::pair<int, int>>{{3, 0}}));
+
+    tree.overlappingLeavesInGroup(window, 0, found);
+    Item d(4, {box(6, 6, 7, 7)});
+    d.groups = 2; // group (4 * 7) % 2 = 0
+    tree.insertObject(d);
+    tree.overlappingLeavesInGroup(inside, 0, found);
+    EXPECT_EQ(hitsOf(found), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {4, 0}}));
+
+    tree.overlappingLeaves(window, found);
+    tree.removeLeaves(a.leaves);
+    tree.overlappingLeaves(inside, found);
+    EXPECT_EQ(hitsOf(found), (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}, {4, 0}}));
+}
+
 TEST(AreaGrowthShapeTree, RegroupKeepsLeavesAndAnswers) {
     const std::uint64_t seed = 77;
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -189,22 +189,38 @@ TEST(CellSplitter, ObstaclesCutTheRegionKeepingTheContainedShape) {
 }
 
 TEST(CellSplitter, ItemsOfTheNetAndTheNeighbourAreNoObstacles) {
-    TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).nets(2).withoutOutline().build();
-    b.pin({500, 500}, 100, {1});
-    CellBook host(b.board(), 1);
-    host.setNet(1);
-    GrowingCell& first = host.createGrowingCell(box(0, 0, 1000, 1000), 0, box(0, 0, 1000, 0));
-    MaximalCell* neighbour = host.completeAndRegister(first);
-    ASSERT_NE(neighbour, nullptr);
-    GrowingCell& overlapping = host.createGrowingCell(box(500, 0, 2000, 1000), 0, box(500, 0, 1000, 1000));
-    const auto withNeighbour = CellSplitter::splitGrowingCell(host, overlapping, 1, neighbour, nullptr);
-    ASSERT_EQ(withNeighbour.size(), 1u);
-    EXPECT_EQ(withNeighbour.front()->shape()->boundingBox(), AxisBox(500, 0, 2000, 1000));
-    // Without the exemption the completed cell stands in the way: only the
-    // part beside it is left.
-    const auto without = CellSplitter::splitGrowingCell(host, overlapping, 1, nullptr, nullptr);
-    ASSERT_EQ(without.size(), 1u);
-    EXPECT_EQ(without.front()->shape()->boundingBox(), AxisBox(1000, 0, 2000, 1000));
+    // Each tree form: in the octagon tree the leaf's bounds decide before
+    // the item's nets are asked.
+    for (const AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE(ordinal(rule));
+        TestBoard b = BoardBuilder().angleRule(rule).layers(1).nets(2).withoutOutline().build();
+        b.pin({500, 500}, 100, {1});
+        CellBook host(b.board(), 1);
+        host.setNet(1);
+        auto shape = [&](const AxisBox& x) -> geometry::ConvexPolygonShapePtr {
+            if (rule == AngleRule::DIAGONAL_45) return std::make_shared<const geometry::OctagonBox>(x.toOctagon());
+            return std::make_shared<const AxisBox>(x);
+        };
+        GrowingCell& first = host.createGrowingCell(shape(AxisBox(0, 0, 1000, 1000)), 0, shape(AxisBox(0, 0, 1000, 0)));
+        MaximalCell* neighbour = host.completeAndRegister(first);
+        ASSERT_NE(neighbour, nullptr);
+        GrowingCell& overlapping =
+            host.createGrowingCell(shape(AxisBox(500, 0, 2000, 1000)), 0, shape(AxisBox(500, 0, 1000, 1000)));
+        const auto withNeighbour = CellSplitter::splitGrowingCell(host, overlapping, 1, neighbour, nullptr);
+        ASSERT_EQ(withNeighbour.size(), 1u);
+        EXPECT_EQ(withNeighbour.front()->shape()->boundingBox(), AxisBox(500, 0, 2000, 1000));
+        if (rule == AngleRule::ORTHOGONAL_90) {
+            // Without the exemption the completed cell stands in the way:
+            // only the part beside it is left.
+            const auto without = CellSplitter::splitGrowingCell(host, overlapping, 1, nullptr, nullptr);
+            ASSERT_EQ(without.size(), 1u);
+            EXPECT_EQ(without.front()->shape()->boundingBox(), AxisBox(1000, 0, 2000, 1000));
+        }
+        // For another net the pin stands in the way.
+        const auto otherNet = CellSplitter::splitGrowingCell(host, overlapping, 2, neighbour, nullptr);
+        for (const GrowingCell* piece : otherNet)
+            EXPECT_LT(piece->shape()->intersection(AxisBox(500, 450, 550, 550))->dimension(), 2);
+    }
 }
 
 TEST(CellSplitter, ACompletedCellCutsByTheShapeTheTreeKeeps) {
