@@ -232,6 +232,12 @@ TEST(AreaGrowthShapeTree, BoundsFollowTheScheme) {
     EXPECT_EQ(octagons.overlappingLeaves(AxisBox(8, 8, 12, 12)).size(), 0u);
 }
 
+// The random tests' schemes: even ones bound by boxes, odd ones by octagons.
+const BoundingScheme& boundingOfScheme(int scheme) {
+    return scheme % 2 == 0 ? static_cast<const BoundingScheme&>(OrthogonalBoundingScheme::instance())
+                           : OctilinearBoundingScheme::instance();
+}
+
 // The tree's query equals brute force after random inserts and removes.
 TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
     for (int scheme = 0; scheme < 4; ++scheme) {
@@ -239,9 +245,7 @@ TEST(AreaGrowthShapeTree, QueryEqualsBruteForceAfterRandomChanges) {
         const int groups = scheme < 2 ? 1 : 3;
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE("scheme " + std::to_string(scheme) + " seed " + std::to_string(seed));
-            const BoundingScheme& bounding = scheme % 2 == 0
-                                                 ? static_cast<const BoundingScheme&>(OrthogonalBoundingScheme::instance())
-                                                 : OctilinearBoundingScheme::instance();
+            const BoundingScheme& bounding = boundingOfScheme(scheme);
             AreaGrowthShapeTree tree(bounding);
             Random random(seed);
             std::vector<std::unique_ptr<Item>> items;
@@ -309,9 +313,7 @@ TEST(AreaGrowthShapeTree, QueriesInsideTheLastOneAnswerAsAWalk) {
         const int groups = scheme < 2 ? 1 : 3;
         for (std::uint64_t seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE("scheme " + std::to_string(scheme) + " seed " + std::to_string(seed));
-            const BoundingScheme& bounding = scheme % 2 == 0
-                                                 ? static_cast<const BoundingScheme&>(OrthogonalBoundingScheme::instance())
-                                                 : OctilinearBoundingScheme::instance();
+            const BoundingScheme& bounding = boundingOfScheme(scheme);
             AreaGrowthShapeTree tree(bounding);
             Random random(seed);
             std::vector<std::unique_ptr<Item>> items;
