@@ -154,13 +154,12 @@ std::vector<RealLine> CellPortal::sectionLines(double halfWidth) {
 void CellPortal::sectionLines(double halfWidth, std::vector<RealLine>& result) {
     result.clear();
     const double w = halfWidth + 2.0;
-    const RealLine* known = this->passage();
-    std::optional<RealLine> passage = known ? std::optional<RealLine>(*known) : std::nullopt;
-    // An overlap's border piece must leave room for the trace.
-    if (passage && dimension_ == 2 && cellA_->isMaximal() && cellB_->isMaximal() &&
-        passage->a.distanceSquare(passage->b) < 4.0 * w * w)
-        passage.reset();
+    const RealLine* passage = this->passage();
     if (!passage) return;
+    // An overlap's border piece must leave room for the trace.
+    if (dimension_ == 2 && cellA_->isMaximal() && cellB_->isMaximal() &&
+        passage->a.distanceSquare(passage->b) < 4.0 * w * w)
+        return;
 
     const double length = passage->a.distance(passage->b);
     const int n = static_cast<int>(length / (10.0 * w)) + 1;

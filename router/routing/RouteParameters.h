@@ -112,10 +112,6 @@ public:
     int ripupPass() const { return ripupPass_; }
     // The routing pass that routes the connection; 0 outside the passes.
     int passNumber() const { return passNumber_; }
-    // The pass is the last chance before the passes end.
-    bool lastChancePass() const { return lastChancePass_; }
-    // The run ends at a deadline.
-    bool hasDeadline() const { return hasDeadline_; }
     // The passes' searches run without bound unless the run has a deadline:
     // late passes and the last-chance pass (and outside the passes, or
     // with no first-pass bound).
@@ -140,7 +136,9 @@ public:
     void setRipupCost(int cost) { ripupCost_ = cost; }
     void setRipupPass(int pass) { ripupPass_ = pass; }
     void setPassNumber(int pass) { passNumber_ = pass; }
+    // The pass is the last chance before the passes end.
     void setLastChancePass(bool on) { lastChancePass_ = on; }
+    // The run ends at a deadline.
     void setHasDeadline(bool on) { hasDeadline_ = on; }
     // 0 or less: no bound in any pass.
     void setFirstPassSearchSteps(std::int64_t steps) { firstPassSearchSteps_ = steps; }
