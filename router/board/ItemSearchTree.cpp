@@ -259,11 +259,15 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
     const TreeShapeKind queryKind = geometry::treeShapeKindOf(shape);
     std::lock_guard lock(queryMutex_);
     overlappingLeavesInGroups(bounds, queryGroups(layer, objects), leafBuffer_, order);
+    // A layer with groups of its own holds only that layer's shapes (a leaf's
+    // group follows its object's layer): no need to reach into every object,
+    // which lie all over the heap, for a layer that the group already tells.
+    const bool layerOfGroup = layer < 0 || SearchTreeObject::groupOfLayer(layer) != 0;
     for (geometry::ShapeTreeLeaf* leaf : leafBuffer_) {
         geometry::TreeStorable* object = leaf->object();
         if (!object) continue;
         const int index = leaf->shapeIndex();
-        if (layer >= 0 && objectShapeLayer(*object, index) != layer) continue;
+        if (!layerOfGroup && objectShapeLayer(*object, index) != layer) continue;
         if (!ignoredNets.empty() && !std::all_of(ignoredNets.begin(), ignoredNets.end(),
                                                  [object](int net) { return objectBlocksNet(*object, net); }))
             continue;

@@ -89,6 +89,7 @@ struct BoxPieces {
     static bool same(const Region& a, const Region& b) { return a == b; }
     static double gap(const Region& o, const Region& c) { return o.weightedDistance(c, 1.0, 1.0); }
     static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const AxisBox>(r); }
+    static const AxisBox& queryShape(const Region& r) { return r; }
     static double extent(const Region& r) { return std::max<double>(r.width(), r.height()); }
     static Region window(const Region& s, const Region& c, double margin) {
         return s.intersection(grownWithinLimits(c, margin));
@@ -187,6 +188,9 @@ struct OctagonPieces {
         return AxisBox::weightedDistanceOf(o.axisBounds(), c.axisBounds(), 1.0, 1.0);
     }
     static ConvexPolygonShapePtr shape(const Region& r) { return std::make_shared<const OctagonBox>(r.box()); }
+    // The shape a tree query asks about, without a heap copy: it lives for
+    // the query only.
+    static OctagonBox queryShape(const Region& r) { return r.box(); }
     static double extent(const Region& r) {
         using M = geometry::IntegerMath;
         return std::max<double>(M::wrapSub(r.maxX(), r.minX()), M::wrapSub(r.maxY(), r.minY()));
@@ -234,6 +238,7 @@ struct PolygonPieces {
         return o->boundingBox().weightedDistance(c->boundingBox(), 1.0, 1.0);
     }
     static ConvexPolygonShapePtr shape(const Region& r) { return r; }
+    static const ConvexPolygonShape& queryShape(const Region& r) { return *r; }
     static double extent(const Region& r) { return BoxPieces::extent(r->boundingBox()); }
     static Region window(const Region& s, const Region& c, double margin) {
         return s->intersection(grownWithinLimits(c->boundingBox(), margin));
@@ -390,15 +395,22 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
     order.clear();
     for (const geometry::TreeSearchHit& hit : *hits) {
         if (hit.object == static_cast<const geometry::TreeStorable*>(neighbour)) continue;
+        // Where the leaf's bounds are the region, they decide first, before
+        // the object is read: they lie beside the hit, the object (and an
+        // item's nets) do not, and a quarter of the hits only touch s. The
+        // tree's hits all carry their stored shape.
+        std::optional<Region> o;
+        if (hit.shape) {
+            o = P::ofLeaf(hit.leaf, octagonTree);
+            if (o && !P::interiorsMeet(s, *o)) continue;
+        }
         board::BoardItem* item = CellGrower::itemOf(hit);
         const MaximalCell* cell = item ? nullptr : MaximalCell::from(hit.object);
         if (!item && !cell) continue;
-        std::optional<Region> o;
-        if (cell || hit.shape) o = P::ofLeaf(hit.leaf, octagonTree);
-        // Where the leaf's bounds are the region, they decide first: they lie
-        // beside the hit, an item's nets do not, and a quarter of the hits
-        // only touch s.
-        if (o && !P::interiorsMeet(s, *o)) continue;
+        if (cell && !hit.shape) {
+            o = P::ofLeaf(hit.leaf, octagonTree);
+            if (o && !P::interiorsMeet(s, *o)) continue;
+        }
         if (item && !item->isTraceObstacleForNet(net)) continue;
         if (!o) {
             // Items' tree shapes are convex polygons; the hit holds the one
@@ -444,7 +456,8 @@ public:
     void refine(const Region& s, const Region& c, double margin, int depth) {
         const Region window = P::window(s, c, margin);
         const bool whole = depth >= MAX_DEPTH || P::containedIn(s, window);
-        Split<P> split(obstaclesIn<P>(host_, *P::shape(whole ? s : window), layer_, net_, neighbour_, s, c));
+        const auto& query = P::queryShape(whole ? s : window);
+        Split<P> split(obstaclesIn<P>(host_, query, layer_, net_, neighbour_, s, c));
         split.restrain(s, c, 0);
         for (const Piece& piece : split.pieces()) {
             if (whole || (P::dimension(window) == 2 && P::containedIn(piece.shape, window))) {

@@ -1,6 +1,7 @@
 #include "router/board/ClearanceTable.h"
 #include "router/board/DiagonalItemTree.h"
 #include "router/board/OrthogonalItemTree.h"
+#include "router/board/SearchTreeObject.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/Via.h"
 #include "router/board/tests/BoardBuilder.h"
@@ -297,6 +298,54 @@ TEST(ItemSearchTree, UnorderedQueryFindsTheSortedHits) {
         EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end(), geometry::ShapeTreeLeaf::less)) << "layer " << layer;
         std::sort(found.begin(), found.end(), geometry::ShapeTreeLeaf::less);
         EXPECT_EQ(found, expected) << "layer " << layer;
+    }
+}
+
+// A query on one layer finds exactly the stored shapes on that layer that
+// meet the probe, as a scan of every leaf does: drilled items spanning some
+// of the layers, traces, areas and a keepout on a four-layer board, under
+// each angle rule.
+TEST(ItemSearchTree, LayerQueryFindsWhatAScanOfEveryLeafFinds) {
+    for (const AngleRule rule : {AngleRule::DIAGONAL_45, AngleRule::ORTHOGONAL_90, AngleRule::ANY_ANGLE}) {
+        TestBoard b = BoardBuilder().layers(4).angleRule(rule).clearance(50).build();
+        b.via({0, 0}, 300, {1});
+        b.via({2000, 500}, 250, {2}, 1, 2);
+        b.pin({-3000, 0}, 400, {3}, 0, 3);
+        b.pin({-3000, 2000}, 400, {3}, 2, 3);
+        b.trace({{-4000, -500}, {0, -500}, {3000, 2500}}, 0, 80, {1});
+        b.trace({{-4000, 300}, {4000, 300}}, 1, 60, {2});
+        b.trace({{-2000, -3000}, {2000, 3000}}, 3, 100, {4});
+        b.copperArea(AxisBox(1000, -2000, 5000, 1000), 2, {3});
+        b.keepout(AxisBox(-1500, 1000, 500, 2500), 1);
+        const std::vector<std::shared_ptr<const geometry::Shape>> probes = {
+            std::make_shared<const AxisBox>(-200, -200, 200, 200),
+            std::make_shared<const AxisBox>(-5000, -3500, 6000, 3500),
+            std::make_shared<const geometry::OctagonBox>(1500, 0, 2600, 900, 800, 2400, 1700, 3300),
+            std::make_shared<const geometry::Circle>(IntegerPoint(-3000, 1000), 1100),
+        };
+        for (const int compensatedClass : {0, 1}) {
+            ItemSearchTree& tree = b->searchTrees().treeFor(compensatedClass);
+            for (std::size_t p = 0; p < probes.size(); ++p) {
+                for (const int layer : {-1, 0, 1, 2, 3}) {
+                    std::vector<geometry::TreeSearchHit> hits;
+                    tree.collectHits(*probes[p], layer, {}, hits);
+                    std::vector<const geometry::ShapeTreeLeaf*> found;
+                    for (const geometry::TreeSearchHit& hit : hits) found.push_back(hit.leaf);
+                    std::vector<const geometry::ShapeTreeLeaf*> expected;
+                    for (const geometry::ShapeTreeLeaf* leaf : tree.allLeaves()) {
+                        const auto& object = static_cast<const SearchTreeObject&>(*leaf->object());
+                        if (layer >= 0 && object.shapeLayer(leaf->shapeIndex()) != layer) continue;
+                        if (leaf->shape()->overlaps(*probes[p])) expected.push_back(leaf);
+                    }
+                    std::sort(expected.begin(), expected.end(), geometry::ShapeTreeLeaf::less);
+                    EXPECT_EQ(found, expected) << "rule " << static_cast<int>(rule) << ", class " << compensatedClass
+                                               << ", probe " << p << ", layer " << layer;
+                    if (p == 1) {
+                        EXPECT_FALSE(found.empty()) << "layer " << layer;
+                    }
+                }
+            }
+        }
     }
 }
 
