@@ -362,6 +362,10 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
             ShapeTreeNode* child = i == 0 ? fork->first_ : fork->second_;
             if (fork->childIsLeaf_[i]) {
                 auto* leaf = static_cast<ShapeTreeLeaf*>(child);
+                // The caller reads every leaf found (object, shape, order
+                // key): start loading both its lines now.
+                __builtin_prefetch(leaf);
+                __builtin_prefetch(reinterpret_cast<const char*>(leaf) + sizeof(ShapeTreeLeaf) - 1);
                 result.push_back(leaf);
                 note(leaf, fork->childBounds_[i]);
             } else {

@@ -373,6 +373,9 @@ struct ObstacleGap {
     }
 };
 
+// How many hits ahead obstaclesIn starts loading an object.
+constexpr std::size_t PREFETCH_AHEAD = 4;
+
 // The obstacles among the tree's entries over the query shape whose
 // interior meets s, nearest to c first.
 template <class P>
@@ -393,7 +396,11 @@ std::vector<typename P::Region> obstaclesIn(CellHost& host, const ConvexPolygonS
     thread_local std::vector<ObstacleGap> order;
     regions.clear();
     order.clear();
-    for (const geometry::TreeSearchHit& hit : *hits) {
+    const std::vector<geometry::TreeSearchHit>& found = *hits;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const geometry::TreeSearchHit& hit = found[i];
+        // The objects lie all over the heap: start loading a later hit's.
+        if (i + PREFETCH_AHEAD < found.size()) __builtin_prefetch(found[i + PREFETCH_AHEAD].object);
         if (hit.object == static_cast<const geometry::TreeStorable*>(neighbour)) continue;
         // Where the leaf's bounds are the region, they decide first, before
         // the object is read: they lie beside the hit, the object (and an
