@@ -94,9 +94,9 @@ public:
     void prepare(int net, const board::StopHandle* stopHandle, std::optional<geometry::TimeBudget> timeLimit);
 
     // Connects the start items to the destination items; ripped receives the
-    // items that the path rips up. A throw inside the search, the tracing or
-    // the insertion is printed and counted as NO_PATH_FOUND, with the board
-    // as it was before the connection.
+    // items that the path rips up, and only when the path went in. A throw
+    // inside the search, the tracing or the insertion is printed and counted
+    // as NO_PATH_FOUND, with the board as it was before the connection.
     ConnectionOutcome routeConnection(const board::ItemSet& startItems, const board::ItemSet& destinationItems,
                                       const RouteParameters& parameters, board::ItemSet& rippedItems);
 

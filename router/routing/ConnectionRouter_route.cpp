@@ -90,6 +90,11 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
         outcome = searchWithCells();
     }
     pushQueries().reopenShoves();
+    // Only a path that went in ripped anything up: the board took back what
+    // a refused or failed insertion removed. Reported, such nets counted as
+    // ripped up where they stayed in place: their rip history rose, they
+    // went into the next pass, and a pass that routed nothing did not stall.
+    if (outcome != ConnectionOutcome::PATH_INSERTED) rippedItems = rippedBefore;
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
 }
