@@ -94,11 +94,15 @@ public:
     void prepare(int net, const board::StopHandle* stopHandle, std::optional<geometry::TimeBudget> timeLimit);
 
     // Connects the start items to the destination items; ripped receives the
-    // items that the path rips up. A throw inside the search, the tracing or
-    // the insertion is printed and counted as NO_PATH_FOUND, with the board
-    // as it was before the connection.
+    // items that the path rips up, and only when the path went in. A throw
+    // inside the search, the tracing or the insertion is printed and counted
+    // as NO_PATH_FOUND, with the board as it was before the connection.
     ConnectionOutcome routeConnection(const board::ItemSet& startItems, const board::ItemSet& destinationItems,
                                       const RouteParameters& parameters, board::ItemSet& rippedItems);
+    // What the last connection's path would have ripped up when the board
+    // refused it (or its insertion failed): still on the board, and empty
+    // when the path went in.
+    const board::ItemSet& refusedRipups() const { return refusedRipups_; }
 
     // ---- CellHost (the book's)
     int currentNet() const override { return cells_.currentNet(); }
@@ -212,6 +216,7 @@ private:
     std::optional<geometry::TimeBudget> timeLimit_;
     bool keepCells_;
     ConnectionCounters counters_;
+    board::ItemSet refusedRipups_;
     const geometry::Clock* clock_ = &geometry::Clock::monotonic();
 
     mutable std::mutex pictureMutex_;

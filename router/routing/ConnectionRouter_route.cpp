@@ -90,6 +90,16 @@ ConnectionOutcome ConnectionRouter::routeConnection(const board::ItemSet& startI
         outcome = searchWithCells();
     }
     pushQueries().reopenShoves();
+    // Only a path that went in ripped anything up: the board took back what
+    // a refused or failed insertion removed. Reported as ripped, such items
+    // made a pass that routed nothing look busy, so it never stalled; they
+    // are kept apart instead, for the rip history.
+    refusedRipups_.clear();
+    if (outcome != ConnectionOutcome::PATH_INSERTED) {
+        for (const board::BoardItemPtr& item : rippedItems)
+            if (!rippedBefore.contains(item)) refusedRipups_.insert(item);
+        rippedItems = rippedBefore;
+    }
     counters_.milliseconds = clock_->nowMilliseconds() - started;
     return outcome;
 }

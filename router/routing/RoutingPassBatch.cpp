@@ -133,6 +133,7 @@ struct RoutingPassBatch::Trial {
     bool planeMiss = false;
     int ripped = 0;
     std::set<int> rippedNets;
+    std::set<int> refusedNets;
     Change change;
     // The trial's time on its thread, and the processor time it took
     // (figures only).
@@ -518,6 +519,7 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     trial.planeMiss = job.planeMissNets_.contains(net) && !basis.planeMissNets.contains(net);
     trial.ripped = static_cast<int>(ripped.size());
     for (const board::BoardItemPtr& r : ripped) trial.rippedNets.insert(r->nets().begin(), r->nets().end());
+    trial.refusedNets = job.refusedNets_;
     board::ItemList added;
     board::ItemList removed;
     board.itemStore().levelChanges(&added, &removed);
@@ -552,7 +554,9 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
         const auto lock = board.writeLock();
         board.newSnapshot();
         board.openChangedArea();
+        job_->refusedNets_.clear();
         result.connected = job_->routeItemNet(*connection.item, connection.net, ripped, passNumber);
+        result.refusedNets = job_->refusedNets_;
         board::ItemList added;
         board::ItemList removed;
         board.itemStore().levelChanges(&added, &removed);
@@ -576,6 +580,7 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
     result.seconds = trial.seconds;
     result.ripped = trial.ripped;
     result.rippedNets = trial.rippedNets;
+    result.refusedNets = trial.refusedNets;
     const auto lock = board.writeLock();
     board.openChangedArea();
     const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);

@@ -65,6 +65,10 @@ public:
         // The items the connection ripped up, and their nets.
         int ripped = 0;
         std::set<int> rippedNets;
+        // The nets that its refused paths would have ripped up: they stayed
+        // in place; the rip history and the nets routed again count them,
+        // the pass's rip-ups do not.
+        std::set<int> refusedNets;
         // Routed with rip-ups under the rip-up trial, then taken back since
         // what it ripped up found no way again (figures only: the last
         // search then was one of those, not the connection's own). It may

@@ -472,11 +472,15 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             ripped += result.ripped;
             if (observer_) observer_({passNumber, result});
             noteRipUps(result);
-            for (const int net : result.rippedNets)
-                if (net != result.net) rippedThisPass.insert(net);
             // What was ripped up is open now: rerouted at the end of the pass
-            // or in the next one.
-            if (onlyNets_) onlyNets_->insert(result.rippedNets.begin(), result.rippedNets.end());
+            // or in the next one. So are the nets a refused path would have
+            // ripped up, though they stayed: they stand where the connection
+            // wants to go, and their own open connections may find a way.
+            for (const std::set<int>* nets : {&result.rippedNets, &result.refusedNets}) {
+                for (const int net : *nets)
+                    if (net != result.net) rippedThisPass.insert(net);
+                if (onlyNets_) onlyNets_->insert(nets->begin(), nets->end());
+            }
             lastPass_ = PassCounters{lastPass_.connections, routed, failed, ripped};
             if (reportProgress) {
                 host_->statusBar().showRoutingProgress(remaining, routed, ripped, failed);
@@ -545,7 +549,9 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
         // One connection is one step: painters wait for its end.
         const auto lock = board_->writeLock();
         board_->openChangedArea();
+        refusedNets_.clear();
         result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+        result.refusedNets = refusedNets_;
     }
     result.seconds = secondsFrom(started);
     result.ripped = static_cast<int>(rippedItems.size());
@@ -577,7 +583,9 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     board_->openChangedArea();
     board::ItemSet rippedItems;
     const auto ownStarted = std::chrono::steady_clock::now();
+    refusedNets_.clear();
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+    result.refusedNets = refusedNets_;
     result.trial.own = secondsFrom(ownStarted);
     bool keep = rippedItems.empty();
     if (!keep) {
@@ -721,7 +729,9 @@ RoutingPassJob::NetRipHistory RoutingPassJob::ripHistory(int net) const {
 
 void RoutingPassJob::noteRipUps(const RoutingPassBatch::Result& result) {
     bool rippedOthers = false;
-    for (const int net : result.rippedNets) {
+    std::set<int> nets = result.rippedNets;
+    nets.insert(result.refusedNets.begin(), result.refusedNets.end());
+    for (const int net : nets) {
         if (net == result.net) continue;
         rippedOthers = true;
         ++ripHistory_[net].rippedByOthers;
@@ -845,6 +855,8 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
                                                        host_->stopHandle(), timeLimit, keepCells_);
     const ConnectionOutcome outcome =
         NarrowRetry::routeConnection(router, *board_, *start, *destination, parameters, ripped);
+    for (const board::BoardItemPtr& refused : router.refusedRipups())
+        refusedNets_.insert(refused->nets().begin(), refused->nets().end());
     if (outcome == ConnectionOutcome::PATH_INSERTED)
         board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;

@@ -218,7 +218,11 @@ public:
     static constexpr int PING_PONG_RIPS = 3;
     // All zero for a net that nothing happened to yet.
     NetRipHistory ripHistory(int net) const;
-    // Takes note of what a decided connection ripped up.
+    // Takes note of what a decided connection ripped up, and of what its
+    // refused paths would have: such a path takes part in the rip-up cycle
+    // as much as one that went in. Without them the passes took other turns
+    // from the first refusal on (StickHub, 10 passes, at 45/90 degrees: 6/16
+    // open against 5/14).
     void noteRipUps(const RoutingPassBatch::Result& result);
     // The pass's rip-up cost for the net, raised for a net caught in a
     // rip-up cycle; saturated to the int range.
@@ -409,6 +413,9 @@ private:
     // By net, in the order the connections were decided (the same for any
     // number of threads).
     std::map<int, NetRipHistory> ripHistory_;
+    // The nets that the refused paths of the connection being routed would
+    // have ripped up (routeItemNet adds them; the callers clear them).
+    std::set<int> refusedNets_;
 
     // The passes of run() route their connections in batches on worker
     // threads (null: one at a time).

@@ -258,7 +258,7 @@ TEST(ConnectionRouterFailures, ThrowInTheInsertionRestoresTheBoard) {
     const board::ComponentPinPtr left = b.pin({-20000, 0}, 500, {1});
     const board::ComponentPinPtr right = b.pin({20000, 0}, 500, {1});
     // A trace of net 2 across the board that the route must rip up; it
-    // comes back when the connection fails.
+    // comes back when the connection fails, so nothing counts as ripped.
     const board::PathTracePtr wall = b.trace({{0, -99600}, {0, 99600}}, 0, 200, {2});
     const std::string before = RouteChecker::canonicalDump(b.board());
     const int levelBefore = b->itemStore().level();
@@ -271,7 +271,8 @@ TEST(ConnectionRouterFailures, ThrowInTheInsertionRestoresTheBoard) {
     geometry::DiagnosticsCapture capture;
     board::ItemSet ripped;
     EXPECT_EQ(router.routeConnection({left}, {right}, parameters, ripped), ConnectionOutcome::NO_PATH_FOUND);
-    EXPECT_TRUE(ripped.contains(wall));
+    EXPECT_TRUE(ripped.empty());
+    EXPECT_TRUE(wall->isOnBoard());
     EXPECT_EQ(RouteChecker::canonicalDump(b.board()), before);
     EXPECT_FALSE(observer->isActive());
     EXPECT_TRUE(b->indexesAgreeWithStore());

@@ -17,8 +17,8 @@ namespace marrowick::routing::testing {
 
 using board::testing::BoardBuilder;
 
-JobBoard::JobBoard(board::AngleRule rule, int nets)
-    : b(BoardBuilder().angleRule(rule).layers(2).clearance(CLEARANCE).nets(nets).build()) {
+JobBoard::JobBoard(board::AngleRule rule, int nets, std::shared_ptr<board::BoardObserver> observer)
+    : b(BoardBuilder().angleRule(rule).layers(2).clearance(CLEARANCE).nets(nets).observer(std::move(observer)).build()) {
     board::RuleBook& rules = b->rules();
     rules.defaultNetClass()->setHalfWidthAllLayers(HALF_WIDTH);
     auto through = std::make_shared<board::ViaType>("through", b.padstack(400), 1, false, rules.sharedClearanceTable());

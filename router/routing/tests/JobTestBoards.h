@@ -26,7 +26,9 @@ struct JobBoard {
     std::unique_ptr<HeadlessRoutingHost> host;
     JobSettings settings;
 
-    explicit JobBoard(board::AngleRule rule = board::AngleRule::DIAGONAL_45, int nets = 4);
+    // observer, when given, is told of the board's changes while active.
+    explicit JobBoard(board::AngleRule rule = board::AngleRule::DIAGONAL_45, int nets = 4,
+                      std::shared_ptr<board::BoardObserver> observer = nullptr);
 
     // A one-pin component at the point.
     board::ComponentPinPtr pin(geometry::IntegerPoint centre, std::vector<int> nets);

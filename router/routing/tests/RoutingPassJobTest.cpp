@@ -2,17 +2,21 @@
 
 #include "router/routing/RouteParameters.h"
 #include "router/routing/tests/JobTestBoards.h"
+#include "router/board/BoardObserver.h"
 #include "router/board/CopperArea.h"
 #include "router/board/Net.h"
 #include "router/board/NetTable.h"
 #include "router/board/RuleBook.h"
 #include "router/geometry/AxisBox.h"
+#include "router/geometry/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +107,42 @@ void block(JobBoard& jb) {
     jb.pinPair(1, 0);
     jb.wall(0);
     jb.wall(1);
+}
+
+// An observer that throws on every new item while active: every path the
+// job inserts fails, and the board takes back what it ripped up.
+class RefusingObserver final : public board::BoardObserver {
+public:
+    void activate() override { active_ = true; }
+    void deactivate() override { active_ = false; }
+    bool isActive() const override { return active_; }
+    void notifyChanged(const board::BoardItem&) override {}
+    void notifyDeleted(const board::BoardItem&) override {}
+    void notifyNew(const board::BoardItem&) override {
+        if (active_) throw std::runtime_error("refused");
+    }
+
+private:
+    bool active_ = false;
+};
+
+// Net 1's path would rip up net 2's trace, but never goes in: the trace
+// stays, so the passes rip up nothing, stall and end with the last-chance
+// pass; the rip history still has net 1 ripping net 2.
+TEST(RoutingPassJobRun, RefusedPathsRipNothingUpAndThePassesStall) {
+    JobBoard jb(AngleRule::DIAGONAL_45, 4, std::make_shared<RefusingObserver>());
+    jb.crossingThroughTheOtherNet();
+    jb.settings.maxPasses = 6;
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    geometry::DiagnosticsCapture quiet;
+    EXPECT_TRUE(job.run());
+    EXPECT_EQ(job.passesRun(), 2);
+    EXPECT_TRUE(job.stopRule().lastChancePass());
+    EXPECT_EQ(job.lastPassCounters().ripped, 0);
+    EXPECT_EQ(job.lastPassCounters().failed, 1);
+    EXPECT_EQ(job.ripHistory(1).rippedOthers, 2);
+    EXPECT_EQ(job.ripHistory(2).rippedByOthers, 2);
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
 }
 
 TEST(RoutingPassJobRun, StalledPassThenLastChancePassEndsTheRun) {
@@ -670,6 +710,30 @@ TEST(RoutingPassJobParameters, RipupCostOfANetCaughtInARipUpCycle) {
         decided(2, {1});
     }
     EXPECT_EQ(job.connectionParameters(1, 3).ripupCost(), INT_MAX);
+}
+
+// A path the board refused rips nothing up, but the nets it would have
+// ripped count in the rip history as if it had: net 1's refused paths and
+// net 2's real rip-ups of net 1 make a cycle all the same.
+TEST(RoutingPassJobParameters, RefusedPathsCountInTheRipHistory) {
+    JobBoard jb;
+    RoutingPassJob job(*jb.host, jb.settings, false, true, 100);
+    for (int round = 1; round <= RoutingPassJob::PING_PONG_RIPS; ++round) {
+        RoutingPassBatch::Result refused;
+        refused.net = 1;
+        refused.refusedNets = {1, 2};
+        job.noteRipUps(refused);
+        RoutingPassBatch::Result ripping;
+        ripping.net = 2;
+        ripping.connected = true;
+        ripping.ripped = 1;
+        ripping.rippedNets = {1};
+        job.noteRipUps(ripping);
+    }
+    EXPECT_EQ(job.ripHistory(1).rippedOthers, RoutingPassJob::PING_PONG_RIPS);
+    EXPECT_EQ(job.ripHistory(2).rippedByOthers, RoutingPassJob::PING_PONG_RIPS);
+    EXPECT_EQ(job.connectionParameters(1, 3).ripupCost(), 600);
+    EXPECT_EQ(job.connectionParameters(2, 3).ripupCost(), 600);
 }
 
 TEST(RoutingPassJobAirLine, NearestPinPairOfTheTwoSides) {
