@@ -19,7 +19,11 @@
 // the nets show which connections fight over one place.
 // --list-open prints the connections still open at the end, pin by pin, and
 // at every pass boundary the plane nets' open connections (those that keep
-// the closing passes' share of a time limit) with the peak memory so far.
+// the closing passes' share of a time limit) with the peak memory so far:
+// each group of a plane net apart from the net's largest one, by its first
+// pin and its size. The passes name a group by the item they meet first, the
+// highest id, which on most boards is a pin of the largest group: kit-dev's
+// C311 pads stood for every open GND and +3.3V connection.
 // --breaches counts the board's clearance breaches after every connection
 // decided in the passes (slow: the whole board each time) and names the
 // first connection after which the count rose, with the items in breach;
@@ -146,6 +150,39 @@ std::string itemName(const board::RouterBoard& board, const board::BoardItem& it
                (packagePin ? packagePin->name : std::string("?"));
     }
     return text + (item.isVia() ? " via" : item.isTrace() ? " trace" : item.isCopperArea() ? " area" : " item");
+}
+
+// A group of a net's items joined to each other and to nothing else of the
+// net, named by its pin of the lowest id (any item when it has no pin).
+struct PlaneGroup {
+    int net = 0;
+    board::BoardItemPtr firstPin;
+    int pins = 0;
+    int items = 0;
+};
+
+// Per net, every incomplete group but the largest (the first of equal ones):
+// those a pass has to join to it.
+std::vector<PlaneGroup> groupsApart(const board::RouterBoard& board, const std::set<int>& nets) {
+    std::map<int, std::vector<PlaneGroup>> byNet;
+    for (const auto& open : routing::RoutingPassJob::incompleteGroups(board, &nets)) {
+        PlaneGroup group{open.net, open.item, 0, 0};
+        for (const board::BoardItemPtr& member : open.item->connectedItems(open.net)) {
+            ++group.items;
+            if (!member->isPin()) continue;
+            ++group.pins;
+            if (!group.firstPin->isPin() || member->getId() < group.firstPin->getId()) group.firstPin = member;
+        }
+        byNet[open.net].push_back(std::move(group));
+    }
+    std::vector<PlaneGroup> apart;
+    for (auto& [net, groups] : byNet) {
+        const auto fewer = [](const PlaneGroup& a, const PlaneGroup& b) { return a.items < b.items; };
+        const auto largest = std::max_element(groups.begin(), groups.end(), fewer);
+        for (auto it = groups.begin(); it != groups.end(); ++it)
+            if (it != largest) apart.push_back(std::move(*it));
+    }
+    return apart;
 }
 
 // The board's clearance breaches, each once.
@@ -314,9 +351,9 @@ int main(int argc, char** argv) {
                 const auto open = routing::RoutingPassJob::openConnections(board, {}, &planeNets);
                 std::printf("pass boundary at %.1f s: %zu plane connections open, peak %ld MB\n", seconds(), open.size(),
                             peakMegabytes());
-                for (const auto& o : open)
-                    std::printf("  plane open %s: %s\n", netName(board, o.net).c_str(),
-                                itemName(board, *o.item).c_str());
+                for (const PlaneGroup& g : groupsApart(board, planeNets))
+                    std::printf("  plane open %s: %s (%d pins, %d items)\n", netName(board, g.net).c_str(),
+                                itemName(board, *g.firstPin).c_str(), g.pins, g.items);
                 std::fflush(stdout);
             }
         });

@@ -4,6 +4,7 @@
 #include "router/board/PlaneFill.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace marrowick::board {
@@ -57,6 +58,12 @@ public:
     // The pieces a trace end of the half width at the point touches.
     std::vector<int> piecesAtTraceEnd(const geometry::Point& point, int halfWidth) const;
     int pieceCount() const;
+    // A point of the region on copper of one of the pieces (all when none
+    // are given); see PlaneFill::pointOnPieces. Only for an area poured apart.
+    std::optional<geometry::RealPoint> pointOnPieces(const geometry::Shape& region,
+                                                     const std::vector<int>& pieces) const {
+        return fill_->pointOnPieces(*this, region, pieces);
+    }
     // Poured apart to nothing (foreign items cover it all): no copper, so
     // nothing to join it to, as the host has no fill there either.
     bool poursNothing() const { return pouredApart_ && pieceCount() == 0; }

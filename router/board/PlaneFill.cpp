@@ -20,6 +20,7 @@
 // coordinates stay far below 2^53) and gives the connected pieces of a
 // difference directly as the polygons of a multi-polygon.
 #include <boost/geometry.hpp>
+#include <boost/geometry/algorithms/point_on_surface.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
@@ -579,6 +580,34 @@ std::vector<int> PlaneFill::piecesTouchingDisc(const CopperArea& area, const geo
     std::lock_guard lock(mutex_);
     refresh(area);
     return touchedPieces({grownHull({point.toFloat()}, std::max(radius + margin_, 1.0))}, pieces_->polygons);
+}
+
+std::optional<geometry::RealPoint> PlaneFill::pointOnPieces(const CopperArea& area, const geometry::Shape& region,
+                                                            const std::vector<int>& pieces) {
+    BgPolygon shape = ring(region);
+    if (shape.outer().size() < 3) return std::nullopt;
+    BgBox box;
+    bg::envelope(shape, box);
+    std::lock_guard lock(mutex_);
+    refresh(area);
+    double bestArea = 0.0;
+    std::optional<geometry::RealPoint> best;
+    for (const Pieces::Polygon& p : pieces_->polygons) {
+        if (!pieces.empty() && !std::binary_search(pieces.begin(), pieces.end(), p.piece)) continue;
+        if (!bg::intersects(box, p.box)) continue;
+        BgMulti overlap;
+        bg::intersection(shape, *p.polygon, overlap);
+        for (const BgPolygon& part : overlap) {
+            const double size = bg::area(part);
+            if (!(size > bestArea)) continue;
+            BgPoint inside;
+            bg::centroid(part, inside);
+            if (!bg::within(inside, part)) bg::point_on_surface(part, inside);
+            bestArea = size;
+            best = geometry::RealPoint(inside.x(), inside.y());
+        }
+    }
+    return best;
 }
 
 PlaneFill::Poured PlaneFill::poured(const CopperArea& area) {

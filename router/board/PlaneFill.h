@@ -2,12 +2,18 @@
 
 #include "router/geometry/AxisBox.h"
 #include "router/geometry/Point.h"
+#include "router/geometry/RealPoint.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
+
+namespace marrowick::geometry {
+class Shape;
+}
 
 namespace marrowick::board {
 
@@ -66,6 +72,11 @@ public:
     // The pieces a disc of the radius at the point touches.
     std::vector<int> piecesTouchingDisc(const CopperArea& area, const geometry::Point& point, double radius);
     int pieceCount(const CopperArea& area);
+    // A point of the convex region on one of the pieces (ascending; all when
+    // empty), inside the copper the pour keeps there: the centre of the
+    // largest overlap, or a point on it where that centre falls outside.
+    std::optional<geometry::RealPoint> pointOnPieces(const CopperArea& area, const geometry::Shape& region,
+                                                     const std::vector<int>& pieces);
 
     // The fill as it stands now (computed first if stale), for an equal area
     // on a copy of the board, which then need not pour it again.

@@ -5,6 +5,7 @@
 #include "router/routing/ItemPortal.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
+#include "router/routing/RouteCell.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/SearchHost.h"
 #include "router/routing/SectionSearchState.h"
@@ -90,6 +91,7 @@ void CellPathSearch::adjustForeignTracesAtPins(const board::ItemSet& items) {
 bool CellPathSearch::init(const board::ItemSet& startItems, const board::ItemSet& destinationItems) {
     adjustForeignTracesAtPins(startItems);
     adjustForeignTracesAtPins(destinationItems);
+    areaLanding_.emplace(destinationItems);
     for (const board::BoardItemPtr& item : destinationItems) {
         if (stopped()) return false;
         ItemRouteData::of(*item).setStart(false);
@@ -276,6 +278,17 @@ bool CellPathSearch::step() {
         return true;
     }
     if (e.portal->isItemPortal() && static_cast<ItemPortal*>(e.portal)->isDestination()) {
+        // A door to a plane ends the path only where the pour has copper
+        // that joins the destination.
+        auto& door = static_cast<ItemPortal&>(*e.portal);
+        if (areaLanding_ && AreaLanding::decides(door)) {
+            const int layer = door.cell() != nullptr ? door.cell()->layer() : door.item().shapeLayer(door.shapeIndex());
+            hitAreaEnd_ = areaLanding_->endAt(door, *itemTree_, parameters_->compensatedHalfWidth(layer));
+            if (!hitAreaEnd_) {
+                state.occupied = true;
+                return true;
+            }
+        }
         hitPortal_ = e.portal;
         hitSection_ = e.section;
         s.counters.hit = true;
@@ -310,7 +323,7 @@ std::optional<SearchHit> CellPathSearch::run() {
 
 std::optional<SearchHit> CellPathSearch::hit() const {
     if (hitPortal_ == nullptr) return std::nullopt;
-    return SearchHit{hitPortal_, hitSection_};
+    return SearchHit{hitPortal_, hitSection_, hitAreaEnd_};
 }
 
 } // namespace marrowick::routing

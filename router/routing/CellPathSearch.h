@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/routing/AreaLanding.h"
 #include "router/routing/DestinationEstimator.h"
 #include "router/routing/FrontierEntry.h"
 #include "router/routing/SearchCounters.h"
@@ -38,6 +39,8 @@ class ViaSiteTile;
 struct SearchHit {
     Portal* portal = nullptr;
     int section = 0;
+    // At a copper area's door: where the path ends on the area's copper.
+    std::optional<geometry::IntegerPoint> areaEnd;
 };
 
 // The best-first search for the cheapest way of one new connection from a
@@ -182,6 +185,8 @@ private:
     std::int64_t pushLimit_ = 0;
     Portal* hitPortal_ = nullptr;
     int hitSection_ = 0;
+    std::optional<AreaLanding> areaLanding_;
+    std::optional<geometry::IntegerPoint> hitAreaEnd_;
 };
 
 } // namespace marrowick::routing

@@ -226,6 +226,7 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
             touchingEnd(door.item(), piece, door.cell(), destinationLayer_, centre.has_value());
         currentPoint_ =
             geometry::RealPoint(touching ? *touching : centre ? *centre : doorPoint(door, *piece).round());
+        if (hit.areaEnd && door.item().isCopperArea()) currentPoint_ = geometry::RealPoint(*hit.areaEnd);
         if (door.item().isCopperArea()) destinationArea_ = piece;
     } else if (hitPortal.isViaSite()) {
         auto& site = static_cast<ViaSite&>(hitPortal);

@@ -2,6 +2,7 @@
 
 #include "router/routing/CellPortal.h"
 #include "router/routing/RouteCell.h"
+#include "router/board/BoardItem.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/RealLine.h"

@@ -1,6 +1,9 @@
 #include "router/routing/RoutingPassJob.h"
 
+#include "router/routing/BoardRouting.h"
+#include "router/routing/ConnectionOutcome.h"
 #include "router/routing/RatsNest.h"
+#include "router/routing/RouteSettings.h"
 #include "router/routing/tests/AngleCases.h"
 #include "router/routing/tests/JobTestBoards.h"
 #include "router/board/CopperArea.h"
@@ -148,6 +151,29 @@ TEST_P(PlaneRouting, RouteThatWouldPartAPlaneTakesAnotherWayWhereOneExists) {
         EXPECT_EQ(plane->pieceCount(), c.pieces) << dump;
         EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0) << dump;
     }
+}
+
+// A path to a plane ends on copper of the piece that joins the destination:
+// net 2's trace cuts the plane in two, and the piece beside the lone pin
+// holds nothing of the destination. A path that ended there (on the
+// plane's outline, nearest) would go in and join nothing.
+TEST_P(PlaneRouting, PathToAPlaneEndsOnThePieceTheDestinationHolds) {
+    JobBoard jb(GetParam().rule);
+    const auto plane = jb.b.copperArea(geometry::AxisBox(-30000, -10000, 30000, 10000), 1, {1}, false);
+    plane->setPouredApart(true);
+    const board::BoardItemPtr held = jb.b.pin({20000, 0}, 500, {1}, 0, 1);
+    const board::BoardItemPtr lone = jb.b.pin({-35000, 0}, 500, {1}, 1, 1);
+    jb.b.pin({0, -15000}, 500, {2}, 0, 1);
+    jb.b.pin({0, 15000}, 500, {2}, 0, 1);
+    jb.b.trace({{0, -15000}, {0, 15000}}, 1, JobBoard::HALF_WIDTH, {2});
+    ASSERT_EQ(plane->pieceCount(), 2);
+    ASSERT_TRUE(held->connectedItems(1).contains(plane));
+    const RouteSettings settings = RouteSettings::forBoard(jb.b.board());
+    ASSERT_EQ(BoardRouting::routeItemConnection(jb.b.board(), *held, settings, nullptr, std::nullopt, 500),
+              ConnectionOutcome::PATH_INSERTED);
+    const auto dump = ::testing::PrintToString(JobBoard::dump(jb.b.board()));
+    EXPECT_TRUE(held->connectedItems(1).contains(lone)) << dump;
+    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0) << dump;
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, PlaneRouting, testing::angleCases(), testing::angleCaseName);
