@@ -179,8 +179,10 @@ public:
     // The route parameters of a connection of the net in the pass: rip-up
     // cost start x pass, or 0 with the pass as rip-up pass in the last-chance
     // pass; the second via cost for nets with alternate costs; the trace
-    // costs of layers poured with another net's plane times
-    // foreignPlaneCost.
+    // costs of layers poured with other nets' planes and none of the net's
+    // own times foreignPlaneCost (a layer that also carries the net's plane
+    // stays at its cost: on boards poured on every layer the factor would
+    // only make vias cheaper).
     RouteParameters connectionParameters(int net, int passNumber,
                                          double foreignPlaneCost = FOREIGN_PLANE_LAYER_COST) const;
 
