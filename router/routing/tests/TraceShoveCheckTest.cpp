@@ -82,10 +82,10 @@ struct ShoveScene {
     CellPortal* toBelowRight = nullptr;
     CellPortal* toAbove = nullptr;
 
-    explicit ShoveScene(int traceHalfWidth = 200, bool exitBelow = true)
+    explicit ShoveScene(int traceHalfWidth = 200, bool exitBelow = true, int traceEnd = 20000)
         : b(BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).clearance(200).nets(2).build()) {
         b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
-        trace = b.trace({{0, 0}, {20000, 0}}, 0, traceHalfWidth, {2});
+        trace = b.trace({{0, 0}, {traceEnd, 0}}, 0, traceHalfWidth, {2});
         host = std::make_unique<SearchTestHost>(b.board(), 1, 1);
         parameters = std::make_unique<RouteParameters>(b.board(), 1, RouteSettings::forBoard(b.board()));
         search = std::make_unique<CellPathSearch>(*host, *parameters);
@@ -407,6 +407,50 @@ TEST(TraceShoveCheckTest, PassageOnlyWhereThePushedTraceFits) {
         EXPECT_TRUE(s.b->canInsertTrace(geometry::LineChain::create(std::span<const geometry::IntegerPoint>(corners)),
                                         200, 0, std::span<const int>(&net, 1), 1, board::PushLimits{20, 5, 5},
                                         nullptr));
+    }
+}
+
+TEST(TraceShoveCheckTest, NoPassageNearAnEndTheBoardHolds) {
+    // The scene's trace ends on the right beside the path's way out below,
+    // or far from it. The board pushes no trace off a pin or a plane of its
+    // net at its end, so the search must offer no passage there even with
+    // the push room granted: the shove stops short of a held end. The board
+    // takes the path past a free end and refuses it past one on the plane.
+    struct Case {
+        const char* name;
+        int traceEnd;
+        enum class Holder { NONE, PLANE, PIN } holder;
+        bool passage;
+        bool askBoard;
+    };
+    using H = Case::Holder;
+    const Case cases[] = {
+        {"free end near the way", 12600, H::NONE, true, true},
+        {"end on a plane near the way", 12600, H::PLANE, false, true},
+        {"end on a pin near the way", 12600, H::PIN, false, false},
+        {"end on a plane far from the way", 15000, H::PLANE, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShoveScene s(200, true, c.traceEnd);
+        FixedRoom room(5000.0);
+        s.host->usePushQueries(&room);
+        s.b.pin({0, 0}, 600, {2});
+        if (c.holder == H::PLANE)
+            s.b.copperArea(AxisBox(c.traceEnd - 100, -2000, c.traceEnd + 5000, 2000), 0, {2}, false);
+        if (c.holder == H::PIN) s.b.pin({c.traceEnd, 0}, 300, {2});
+        EXPECT_TRUE(s.search->tryShove(s.entry(2), *s.obstacle));
+        bool passage = false;
+        SearchFrontier& frontier = s.host->searchScratch().frontier;
+        while (!frontier.empty()) passage = frontier.pop().portal == s.toBelowRight || passage;
+        EXPECT_EQ(passage, c.passage);
+        if (!c.askBoard) continue;
+        const std::vector<geometry::IntegerPoint> corners{{7500, -3000}, {7500, 0}, {12200, 0}, {12200, -3000}};
+        const int net = 1;
+        const auto path = geometry::LineChain::create(std::span<const geometry::IntegerPoint>(corners));
+        EXPECT_EQ(s.b->canInsertTrace(path, 200, 0, std::span<const int>(&net, 1), 1, board::PushLimits{20, 5, 5},
+                                      nullptr),
+                  c.passage);
     }
 }
 
