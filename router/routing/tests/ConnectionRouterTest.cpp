@@ -232,25 +232,8 @@ TEST(ConnectionRouterFailures, ThrowInTheSearchIsNoPathAndChangesNothing) {
     EXPECT_TRUE(printed);
 }
 
-// An observer that throws on the first new item while armed and active.
-class ThrowingObserver final : public board::BoardObserver {
-public:
-    void activate() override { active_ = true; }
-    void deactivate() override { active_ = false; }
-    bool isActive() const override { return active_; }
-    void notifyChanged(const board::BoardItem&) override {}
-    void notifyDeleted(const board::BoardItem&) override {}
-    void notifyNew(const board::BoardItem&) override {
-        if (armed && active_) throw std::runtime_error("observer broke");
-    }
-    bool armed = false;
-
-private:
-    bool active_ = false;
-};
-
 TEST(ConnectionRouterFailures, ThrowInTheInsertionRestoresTheBoard) {
-    auto observer = std::make_shared<ThrowingObserver>();
+    auto observer = std::make_shared<testing::ThrowingObserver>();
     board::testing::TestBoard b =
         board::testing::BoardBuilder().angleRule(AngleRule::DIAGONAL_45).layers(2).clearance(200).nets(2)
             .observer(observer).build();

@@ -2,6 +2,7 @@
 
 #include "router/routing/JobSettings.h"
 #include "router/routing/RoutingHost.h"
+#include "router/board/BoardObserver.h"
 #include "router/board/CopperArea.h"
 #include "router/board/output/RecordingStatusBar.h"
 #include "router/board/tests/BoardBuilder.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,25 @@ public:
     }
     void showFanoutProgress(int, int) override {}
     void showOptimizerProgress(int, double) override {}
+};
+
+// An observer that throws on every new item while armed and active: a path
+// whose insertion it sees fails, and the board takes back what the path
+// ripped up.
+class ThrowingObserver final : public board::BoardObserver {
+public:
+    void activate() override { active_ = true; }
+    void deactivate() override { active_ = false; }
+    bool isActive() const override { return active_; }
+    void notifyChanged(const board::BoardItem&) override {}
+    void notifyDeleted(const board::BoardItem&) override {}
+    void notifyNew(const board::BoardItem&) override {
+        if (armed && active_) throw std::runtime_error("observer broke");
+    }
+    bool armed = false;
+
+private:
+    bool active_ = false;
 };
 
 } // namespace marrowick::routing::testing

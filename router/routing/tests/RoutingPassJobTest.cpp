@@ -109,29 +109,14 @@ void block(JobBoard& jb) {
     jb.wall(1);
 }
 
-// An observer that throws on every new item while active: every path the
-// job inserts fails, and the board takes back what it ripped up.
-class RefusingObserver final : public board::BoardObserver {
-public:
-    void activate() override { active_ = true; }
-    void deactivate() override { active_ = false; }
-    bool isActive() const override { return active_; }
-    void notifyChanged(const board::BoardItem&) override {}
-    void notifyDeleted(const board::BoardItem&) override {}
-    void notifyNew(const board::BoardItem&) override {
-        if (active_) throw std::runtime_error("refused");
-    }
-
-private:
-    bool active_ = false;
-};
-
 // Net 1's path would rip up net 2's trace, but never goes in: the trace
 // stays, so the passes rip up nothing, stall and end with the last-chance
 // pass; the rip history still has net 1 ripping net 2.
 TEST(RoutingPassJobRun, RefusedPathsRipNothingUpAndThePassesStall) {
-    JobBoard jb(AngleRule::DIAGONAL_45, 4, std::make_shared<RefusingObserver>());
+    auto observer = std::make_shared<testing::ThrowingObserver>();
+    JobBoard jb(AngleRule::DIAGONAL_45, 4, observer);
     jb.crossingThroughTheOtherNet();
+    observer->armed = true;
     jb.settings.maxPasses = 6;
     RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
     geometry::DiagnosticsCapture quiet;
