@@ -224,9 +224,10 @@ PathTracer::PathTracer(const SearchHit& hit, const RouteParameters& parameters, 
         const std::optional<geometry::IntegerPoint> centre = drilledCentreIn(door.item(), piece);
         const std::optional<geometry::IntegerPoint> touching =
             touchingEnd(door.item(), piece, door.cell(), destinationLayer_, centre.has_value());
-        currentPoint_ =
-            geometry::RealPoint(touching ? *touching : centre ? *centre : doorPoint(door, *piece).round());
-        if (hit.areaEnd && door.item().isCopperArea()) currentPoint_ = geometry::RealPoint(*hit.areaEnd);
+        // On a plane the search chose where the end lands on its copper.
+        currentPoint_ = hit.areaEnd && door.item().isCopperArea()
+                            ? geometry::RealPoint(*hit.areaEnd)
+                            : geometry::RealPoint(touching ? *touching : centre ? *centre : doorPoint(door, *piece).round());
         if (door.item().isCopperArea()) destinationArea_ = piece;
     } else if (hitPortal.isViaSite()) {
         auto& site = static_cast<ViaSite&>(hitPortal);

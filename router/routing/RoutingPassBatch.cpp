@@ -554,7 +554,6 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
         const auto lock = board.writeLock();
         board.newSnapshot();
         board.openChangedArea();
-        job_->refusedNets_.clear();
         result.connected = job_->routeItemNet(*connection.item, connection.net, ripped, passNumber);
         result.refusedNets = job_->refusedNets_;
         board::ItemList added;

@@ -549,7 +549,6 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
         // One connection is one step: painters wait for its end.
         const auto lock = board_->writeLock();
         board_->openChangedArea();
-        refusedNets_.clear();
         result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
         result.refusedNets = refusedNets_;
     }
@@ -583,7 +582,6 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     board_->openChangedArea();
     board::ItemSet rippedItems;
     const auto ownStarted = std::chrono::steady_clock::now();
-    refusedNets_.clear();
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     result.refusedNets = refusedNets_;
     result.trial.own = secondsFrom(ownStarted);
@@ -765,6 +763,7 @@ std::vector<int> RoutingPassJob::foreignPlanePieces(int net) const {
 bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber) {
     // Splits and joins of the traces going in ask for the run's stop too.
     const board::StopHandle::Scope stopScope(host_->stopHandle());
+    refusedNets_.clear();
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
     if (foreignPlanes.empty() || !partingCheck_)

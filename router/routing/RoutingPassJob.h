@@ -415,8 +415,8 @@ private:
     // By net, in the order the connections were decided (the same for any
     // number of threads).
     std::map<int, NetRipHistory> ripHistory_;
-    // The nets that the refused paths of the connection being routed would
-    // have ripped up (routeItemNet adds them; the callers clear them).
+    // The nets that the refused paths of the last routeItemNet would have
+    // ripped up.
     std::set<int> refusedNets_;
 
     // The passes of run() route their connections in batches on worker

@@ -136,7 +136,7 @@ TEST(FreeAnglePathTracer, RippedRoomOfTheSameWidthIsFollowedAlongItsCentreLine) 
     n0n1.sectionState(0).ripped = true;
 
     board::ItemSet rippedItems;
-    const SearchHit hit{&destinationDoor, 0};
+    const SearchHit hit{&destinationDoor, 0, std::nullopt};
     const std::unique_ptr<PathTracer> tracer =
         PathTracer::trace(&hit, p, &tree, AngleRule::ANY_ANGLE, rippedItems, board::DiagnosticsLevel::BASIC);
     ASSERT_TRUE(tracer);

@@ -268,7 +268,7 @@ TEST(PathTracerCorners, ChainWithoutStartDoorGivesNoSegments) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const RouteParameters p = f.parameters();
     ViaSite site(std::make_shared<const AxisBox>(0, 0, 1000, 1000), {500, 500}, 0, 1);
-    const SearchHit hit{&site, 1};
+    const SearchHit hit{&site, 1, std::nullopt};
     board::ItemSet ripped;
     geometry::DiagnosticsCapture capture;
     const std::unique_ptr<PathTracer> tracer =
@@ -313,7 +313,7 @@ TEST(PathTracerCorners, BacktrackNamesTheCellBeforeEachPortal) {
     HandChain c(AngleRule::DIAGONAL_45);
     c.link(0);
     board::ItemSet ripped;
-    const std::vector<BacktrackStep> steps = PathTracer::backtrack(SearchHit{&c.destinationDoor, 0}, ripped);
+    const std::vector<BacktrackStep> steps = PathTracer::backtrack(SearchHit{&c.destinationDoor, 0, std::nullopt}, ripped);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].portal, &c.destinationDoor);
     EXPECT_EQ(steps[0].cell, &c.a);
@@ -331,7 +331,7 @@ TEST(PathTracerCorners, SectionBeyondThePortalIsClampedWithADiagnostic) {
     c.destinationDoor.sectionState(0).backtrackSection = 99;
     board::ItemSet ripped;
     geometry::DiagnosticsCapture capture;
-    const std::vector<BacktrackStep> steps = PathTracer::backtrack(SearchHit{&c.destinationDoor, 0}, ripped);
+    const std::vector<BacktrackStep> steps = PathTracer::backtrack(SearchHit{&c.destinationDoor, 0, std::nullopt}, ripped);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[1].section, lastSection);
     EXPECT_EQ(capture.count(), 1u);
@@ -347,7 +347,7 @@ TEST_P(HandChainTrace, CornersStayInTheCellsAndFollowTheRule) {
         c.link(section);
         const RouteParameters p = c.f.parameters();
         board::ItemSet ripped;
-        const SearchHit hit{&c.destinationDoor, 0};
+        const SearchHit hit{&c.destinationDoor, 0, std::nullopt};
         const std::unique_ptr<PathTracer> tracer =
             PathTracer::trace(&hit, p, &c.f.b->searchTrees().defaultTree(), GetParam(), ripped,
                               board::DiagnosticsLevel::BASIC);
@@ -413,7 +413,7 @@ TEST(PathTracerCorners, NarrowObstacleCellIsCrossedThroughItsMiddle) {
         destinationDoor.sectionState(0).backtrackPortal = &an;
 
         board::ItemSet rippedItems;
-        const SearchHit hit{&destinationDoor, 0};
+        const SearchHit hit{&destinationDoor, 0, std::nullopt};
         const std::unique_ptr<PathTracer> tracer =
             PathTracer::trace(&hit, p, &tree, rule, rippedItems, board::DiagnosticsLevel::BASIC);
         ASSERT_TRUE(tracer);
@@ -774,7 +774,7 @@ struct FinePitchRow {
         destinationDoor.sectionState(0).backtrackPortal = &overlap;
 
         board::ItemSet ripped;
-        const SearchHit hit{&destinationDoor, 0};
+        const SearchHit hit{&destinationDoor, 0, std::nullopt};
         const std::unique_ptr<PathTracer> tracer =
             PathTracer::trace(&hit, p, &tree, rule, ripped, board::DiagnosticsLevel::BASIC);
         EXPECT_TRUE(tracer);
