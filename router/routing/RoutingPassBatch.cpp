@@ -503,10 +503,17 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     const board::BoardItemPtr item = board.getItemById(itemId);
     if (!item) return;
     board.newSnapshot();
-    // The replica goes back to where it was, whatever the trial did.
+    // The replica goes back to where it was, whatever the trial did. Its
+    // router goes too: the next trial makes its own anyway, and a router
+    // kept by every replica held its cells and arena while only the
+    // threads' few routers work (kit-dev, 4 threads, 80 s: peak 1,463 MB,
+    // now 893 MB; video 100 s: 977 MB, now 606 MB; the same decisions).
     struct Undo {
         board::RouterBoard& board;
-        ~Undo() { board.undo(nullptr); }
+        ~Undo() {
+            board.undo(nullptr);
+            board.setRouter(nullptr);
+        }
     } undo{board};
     JobState own = basis;
     RoutingPassJob job(host, own);
