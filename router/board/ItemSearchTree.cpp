@@ -16,6 +16,9 @@
 #include "router/geometry/PolygonalShape.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace marrowick::board {
@@ -36,6 +39,89 @@ bool objectBlocksNet(const geometry::TreeStorable& object, int net) {
 }
 
 using geometry::TreeShapeKind;
+
+// The corners of a box or an octagon with area, all integer points (none
+// for other shapes, and for an octagon whose bounds are not tight: the
+// corners worked out from its bounds would not be its own).
+int integerCorners(const geometry::Shape& shape, std::array<geometry::IntegerPoint, 8>& corners) {
+    if (const geometry::OctagonBox* octagon = shape.asOctagonBox()) {
+        if (octagon->dimension() != 2) return 0;
+        const geometry::OctagonBox::Bounds b = octagon->bounds();
+        for (int i = 0; i < 8; ++i) {
+            const geometry::IntegerPoint c = octagon->integerCorner(i);
+            const std::int64_t x = c.x, y = c.y;
+            if (x < b[0] || y < b[1] || x > b[2] || y > b[3] || x - y < b[4] || x - y > b[5] || x + y < b[6] ||
+                x + y > b[7])
+                return 0;
+            corners[static_cast<std::size_t>(i)] = c;
+        }
+        return 8;
+    }
+    if (const geometry::AxisBox* box = shape.asAxisBox()) {
+        if (box->dimension() != 2) return 0;
+        const geometry::IntegerPoint ll = box->lowerLeft(), ur = box->upperRight();
+        corners[0] = ll;
+        corners[1] = geometry::IntegerPoint(ur.x, ll.y);
+        corners[2] = ur;
+        corners[3] = geometry::IntegerPoint(ll.x, ur.y);
+        return 4;
+    }
+    return 0;
+}
+
+// Whether the point lies strictly inside every border line of the convex
+// shape.
+bool strictlyInside(const ConvexPolygonShape& convex, geometry::IntegerPoint p) {
+    const int n = convex.borderLineCount();
+    if (n == 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (convex.borderLine(i).sideOf(p) != geometry::LineSide::RIGHT) return false;
+    return true;
+}
+
+// Whether a border line of the convex shape has every corner strictly
+// outside.
+bool lineSeparates(const ConvexPolygonShape& convex, std::span<const geometry::IntegerPoint> corners) {
+    const int n = convex.borderLineCount();
+    for (int i = 0; i < n; ++i) {
+        const geometry::Line line = convex.borderLine(i);
+        if (std::all_of(corners.begin(), corners.end(),
+                        [&line](geometry::IntegerPoint c) { return line.sideOf(c) == geometry::LineSide::LEFT; }))
+            return true;
+    }
+    return false;
+}
+
+// Shape::overlaps of a stored shape and a query whose bounds overlap. Where
+// one is a box or an octagon with area and the other a convex polygon, a
+// corner of the first strictly inside the second decides first (a common
+// region with area: nine in ten of such pairs in a routing pass), and a
+// border line of the second with every corner of the first beyond it
+// decides the other way (nothing in common); only the rest build the
+// intersection, which the exact test does and which costs far more.
+bool storedOverlaps(const geometry::Shape& stored, TreeShapeKind storedKind, const geometry::Shape& query,
+                    TreeShapeKind queryKind) {
+    const geometry::Shape* boxLike = nullptr;
+    const geometry::Shape* other = nullptr;
+    if (storedKind != TreeShapeKind::GENERAL && queryKind == TreeShapeKind::GENERAL) {
+        boxLike = &stored;
+        other = &query;
+    } else if (storedKind == TreeShapeKind::GENERAL && queryKind != TreeShapeKind::GENERAL) {
+        boxLike = &query;
+        other = &stored;
+    }
+    const ConvexPolygonShape* convex = boxLike ? other->asConvexPolygonShape() : nullptr;
+    if (convex) {
+        std::array<geometry::IntegerPoint, 8> corners;
+        const auto count = static_cast<std::size_t>(integerCorners(*boxLike, corners));
+        if (count > 0) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (strictlyInside(*convex, corners[i])) return true;
+            if (lineSeparates(*convex, std::span(corners.data(), count))) return false;
+        }
+    }
+    return stored.overlaps(query);
+}
 
 } // namespace
 
@@ -275,7 +361,9 @@ void ItemSearchTree::collectHits(const geometry::Shape& shape, int layer, std::s
         // in the object's shape cache for every hit.
         const geometry::Shape* stored = leaf->shape();
         if (!stored) continue;
-        if (!boundsDecide(leaf->shapeKind(), queryKind) && !stored->overlaps(shape)) continue;
+        if (!boundsDecide(leaf->shapeKind(), queryKind) &&
+            !storedOverlaps(*stored, leaf->shapeKind(), shape, queryKind))
+            continue;
         result.push_back({object, index, stored, leaf});
     }
 }

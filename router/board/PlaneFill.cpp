@@ -512,7 +512,12 @@ std::vector<int> touchedPieces(const std::vector<BgPolygon>& copper, const Polyg
     for (const auto& p : polygons) {
         if (std::find(result.begin(), result.end(), p.piece) != result.end()) continue;
         for (std::size_t k = 0; k < copper.size(); ++k) {
-            if (!bg::intersects(copperBoxes[k], p.box) || !bg::intersects(copper[k], *p.polygon)) continue;
+            if (!bg::intersects(copperBoxes[k], p.box)) continue;
+            // A corner of the copper on the polygon decides at once: the
+            // full test finds the crossings of every pair of edges first,
+            // and most spoke ends lie well inside a piece.
+            const bool cornerOn = !copper[k].outer().empty() && bg::covered_by(copper[k].outer().front(), *p.polygon);
+            if (!cornerOn && !bg::intersects(copper[k], *p.polygon)) continue;
             result.push_back(p.piece);
             break;
         }

@@ -59,6 +59,33 @@ TEST(PlanePour, ForeignTraceAcrossCutsItIntoPieces) {
     EXPECT_EQ(f.b->connectedGroupsOfNet(1).size(), 1u);
 }
 
+// A disc touches the pieces it reaches, whether its centre lies well inside
+// a piece, in the gap a foreign trace cuts (reaching one side or both) or
+// beside it.
+TEST(PlanePour, DiscTouchesThePiecesItReaches) {
+    PlaneBoard f;
+    // The cut keeps the pour 200 + 400 + 120 from x = 0.
+    f.b.trace({{0, -20000}, {0, 20000}}, 1, 200, {2});
+    struct DiscCase {
+        const char* name;
+        geometry::IntegerPoint centre;
+        double radius;
+        std::vector<int> pieces;
+    };
+    const std::vector<DiscCase> cases{
+        {"inside the left piece", {-5000, 5000}, 100, {0}},
+        {"inside the right piece", {5000, -5000}, 100, {1}},
+        {"in the gap, reaching left", {-500, 5000}, 300, {0}},
+        {"in the gap, reaching right", {500, 5000}, 300, {1}},
+        {"in the gap, reaching both", {0, 5000}, 900, {0, 1}},
+        {"in the gap alone", {0, 5000}, 100, {}},
+    };
+    PlaneFill fill;
+    ASSERT_EQ(fill.pieceCount(*f.plane), 2);
+    for (const DiscCase& c : cases)
+        EXPECT_EQ(fill.piecesTouchingDisc(*f.plane, geometry::Point(c.centre), c.radius), c.pieces) << c.name;
+}
+
 TEST(PlanePour, ForeignTraceThatStopsShortLeavesItWhole) {
     PlaneBoard f;
     f.b.trace({{0, -20000}, {0, 8000}}, 1, 200, {2});

@@ -10,6 +10,7 @@
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/LineChain.h"
 #include "router/geometry/OctagonBox.h"
+#include "router/geometry/Random.h"
 #include "router/geometry/Point.h"
 #include "router/geometry/ConvexPolygonShape.h"
 #include "router/geometry/ShapeTreeNode.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -343,6 +346,113 @@ TEST(ItemSearchTree, LayerQueryFindsWhatAScanOfEveryLeafFinds) {
                     if (p == 1) {
                         EXPECT_FALSE(found.empty()) << "layer " << layer;
                     }
+                }
+            }
+        }
+    }
+}
+
+// General convex queries against stored boxes and octagons, and boxes and
+// octagons against stored general shapes (the tree of any angle), find
+// what the exact test of every leaf finds: shapes that cross, contain, lie
+// inside, lie beside, or touch at a corner or along a side (where the exact
+// test of some pairs finds no overlap).
+TEST(ItemSearchTree, ConvexQueriesFindWhatTheExactTestFinds) {
+    constexpr std::uint64_t seed = 3801;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    geometry::Random random(seed);
+    const auto coordinate = [&random](int extent) {
+        return static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(2 * extent))) - extent;
+    };
+    const auto point = [&](int extent) { return IntegerPoint(coordinate(extent), coordinate(extent)); };
+    // The convex polygon of the corners, taken counter-clockwise.
+    const auto polygon = [](std::vector<IntegerPoint> corners) {
+        std::int64_t twiceArea = 0;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const IntegerPoint& p = corners[i];
+            const IntegerPoint& q = corners[(i + 1) % corners.size()];
+            twiceArea += static_cast<std::int64_t>(p.x) * q.y - static_cast<std::int64_t>(q.x) * p.y;
+        }
+        if (twiceArea < 0) std::reverse(corners.begin(), corners.end());
+        std::vector<geometry::Point> points(corners.begin(), corners.end());
+        return geometry::ConvexPolygonShape::fromCorners(points);
+    };
+    // A rectangle along a to b, of the half width, at any angle.
+    const auto band = [&polygon](IntegerPoint a, IntegerPoint b, int halfWidth) -> geometry::ConvexPolygonShapePtr {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        if (length < 1.0) return nullptr;
+        const auto nx = static_cast<std::int32_t>(std::lround(-dy / length * halfWidth));
+        const auto ny = static_cast<std::int32_t>(std::lround(dx / length * halfWidth));
+        return polygon({IntegerPoint(a.x - nx, a.y - ny), IntegerPoint(b.x - nx, b.y - ny),
+                        IntegerPoint(b.x + nx, b.y + ny), IntegerPoint(a.x + nx, a.y + ny)});
+    };
+    const auto triangle = [&polygon](IntegerPoint a, IntegerPoint b, IntegerPoint c) { return polygon({a, b, c}); };
+    const auto octagon = std::make_shared<const geometry::OctagonBox>(-100, -100, 100, 100, -141, 141, -141, 141);
+    for (const AngleRule rule : {AngleRule::DIAGONAL_45, AngleRule::ORTHOGONAL_90, AngleRule::ANY_ANGLE}) {
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(rule)));
+        TestBoard b = BoardBuilder().angleRule(rule).build();
+        designfile::Padstacks& padstacks = *b->library().padstacks();
+        const auto octagonal =
+            padstacks.add("oct", std::vector<geometry::ConvexOutlinePtr>{octagon, octagon}, false, false);
+        // An octagonal pad at the origin and a square one beside it, for
+        // the queries that touch them exactly.
+        b->createVia(octagonal, {0, 0}, std::vector<int>{1}, 1, LockLevel::NOT_LOCKED, false);
+        b.via({1000, 0}, 150, {1});
+        for (int i = 0; i < 12; ++i) {
+            const IntegerPoint at = point(4000);
+            if (i % 2 == 0) {
+                b->createVia(octagonal, at, std::vector<int>{1}, 1, LockLevel::NOT_LOCKED, false);
+            } else {
+                b.via(at, 50 + static_cast<int>(random.below(200)), {1});
+            }
+            b.trace({at, IntegerPoint(at.x + coordinate(2000), at.y + coordinate(2000))}, 0,
+                    20 + static_cast<int>(random.below(100)), {2});
+        }
+        std::vector<std::shared_ptr<const geometry::Shape>> probes = {
+            // A corner on the octagon's corner (-41, -100), and a side through it.
+            triangle({-41, -100}, {-300, -400}, {200, -400}),
+            triangle({-241, -100}, {159, -100}, {-41, -400}),
+            // Along the octagon's lower right side, from outside.
+            triangle({41, -100}, {100, -41}, {300, -300}),
+            // Around the octagon, and inside it.
+            band({-300, 0}, {300, 0}, 300),
+            band({-30, -20}, {40, 25}, 10),
+            // A corner on the square pad's corner (850, 150), and one just off it.
+            triangle({850, 150}, {700, 400}, {600, 300}),
+            triangle({849, 151}, {700, 400}, {600, 300}),
+        };
+        for (int i = 0; i < 40; ++i) {
+            const IntegerPoint a = point(5000);
+            probes.push_back(band(a, IntegerPoint(a.x + coordinate(3000), a.y + coordinate(3000)),
+                                  1 + static_cast<int>(random.below(400))));
+            const IntegerPoint c = point(5000);
+            const std::int32_t w = 1 + static_cast<std::int32_t>(random.below(1500));
+            const std::int32_t h = 1 + static_cast<std::int32_t>(random.below(1500));
+            probes.push_back(std::make_shared<const AxisBox>(c.x, c.y, c.x + w, c.y + h));
+            probes.push_back(std::make_shared<const geometry::OctagonBox>(
+                geometry::OctagonBox(c.x, c.y, c.x + w, c.y + h, c.x - c.y - h + w / 3, c.x - c.y + w - h / 4,
+                                     c.x + c.y + w / 5, c.x + c.y + w + h - h / 3)
+                    .normalize()));
+        }
+        for (const int compensatedClass : {0, 1}) {
+            ItemSearchTree& tree = b->searchTrees().treeFor(compensatedClass);
+            for (std::size_t p = 0; p < probes.size(); ++p) {
+                if (!probes[p]) continue;
+                std::vector<geometry::TreeSearchHit> hits;
+                tree.collectHits(*probes[p], 0, {}, hits);
+                std::vector<const geometry::ShapeTreeLeaf*> found;
+                for (const geometry::TreeSearchHit& hit : hits) found.push_back(hit.leaf);
+                std::vector<const geometry::ShapeTreeLeaf*> expected;
+                for (const geometry::ShapeTreeLeaf* leaf : tree.allLeaves()) {
+                    const auto& object = static_cast<const SearchTreeObject&>(*leaf->object());
+                    if (object.shapeLayer(leaf->shapeIndex()) == 0 && leaf->shape()->overlaps(*probes[p]))
+                        expected.push_back(leaf);
+                }
+                std::sort(expected.begin(), expected.end(), geometry::ShapeTreeLeaf::less);
+                EXPECT_EQ(found, expected) << "class " << compensatedClass << ", probe " << p;
+                if (p < 6) {
+                    EXPECT_FALSE(found.empty()) << "probe " << p;
                 }
             }
         }
