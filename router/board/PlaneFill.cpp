@@ -456,7 +456,11 @@ void PlaneFill::refresh(const CopperArea& area) {
     if (keep) {
         const SearchTreeSet::LayerChanges changes = board->searchTrees().changesSince(serial_, layer, box, net);
         serial_ = board->searchTrees().changeSerial();
-        if (changes.any) touching_.clear();
+        // Only the pieces and the item's own copper decide what it touches:
+        // an item the pour does not depend on (one of the area's net) changes
+        // its own answer and no other.
+        for (const BoardItem* item : changes.items) touching_.erase(item);
+        if (changes.foreignAnywhere) touching_.clear();
         if (!changes.foreign) return;
         for (std::size_t t = 0; t < pieces_->tiles.size(); ++t) {
             const geometry::AxisBox near = pieces_->tiles[t]->reach.enlarged(growth_);
@@ -466,6 +470,8 @@ void PlaneFill::refresh(const CopperArea& area) {
                 stale.push_back(t);
         }
         if (stale.empty()) return;
+        // Pieces poured again may be numbered anew.
+        touching_.clear();
     } else {
         touching_.clear();
         areaBox_ = box;
@@ -562,8 +568,13 @@ std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer,
 std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardItem& item) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    if (const auto found = touching_.find(&item); found != touching_.end() && found->second.id == item.getId())
+    // Only an item on the board is kept: the change record sees no other
+    // change.
+    const bool kept = item.isOnBoard() && item.getBoard() == area.getBoard();
+    if (const auto found = touching_.find(&item);
+        kept && found != touching_.end() && found->second.id == item.getId())
         return found->second.pieces;
+    ++touchesComputed_;
     std::vector<BgPolygon> copper;
     std::vector<int> result;
     if (item.isPin()) {
@@ -577,7 +588,7 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
         addCopper(item, area.getLayer(), margin_, copper);
         result = touchedPieces(copper, pieces_->polygons);
     }
-    touching_[&item] = {item.getId(), result};
+    if (kept) touching_[&item] = {item.getId(), result};
     return result;
 }
 

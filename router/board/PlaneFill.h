@@ -97,6 +97,8 @@ public:
 
     // How many tiles this fill has poured since it was made.
     std::uint64_t tilesPoured() const { return tilesPoured_; }
+    // How many answers of piecesTouching it has computed rather than kept.
+    std::uint64_t touchesComputed() const { return touchesComputed_; }
 
 private:
     struct Tile;
@@ -123,8 +125,11 @@ private:
     double growth_ = 0.0;
     int tilesPerSide_;
     std::uint64_t tilesPoured_ = 0;
-    // By item (looked up only, never walked): the pieces it touched when
-    // last asked, and the item's id, which tells a new item at the address.
+    std::uint64_t touchesComputed_ = 0;
+    // By item on the board (looked up only, never walked): the pieces it
+    // touched when last asked, and the item's id, which tells a new item at
+    // the address. Kept across changes that leave the pieces as they are,
+    // but for the changed items.
     struct Touching {
         int id;
         std::vector<int> pieces;

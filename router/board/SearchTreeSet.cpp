@@ -162,12 +162,12 @@ void SearchTreeSet::recordChange(const BoardItem& item, const geometry::AxisBox&
     const int last = item.lastLayer();
     if (static_cast<int>(changes_.size()) <= last) changes_.resize(static_cast<std::size_t>(last) + 1);
     // A pin changes the pour whatever its net: pins of the plane's net sit
-    // in rings of their own.
-    const int net = item.isPin() ? -1 : item.netCount() > 0 ? item.getNet(0) : 0;
+    // in rings of their own. So does a keepout, which has no net.
+    const int net = item.isPin() || item.netCount() == 0 ? -1 : item.getNet(0);
     for (int layer = item.firstLayer(); layer <= last; ++layer) {
         std::deque<ChangeRecord>& records = changes_[static_cast<std::size_t>(layer)];
         if (records.size() == KEPT_CHANGES) records.pop_front();
-        records.push_back({changeSerial_, box, net});
+        records.push_back({changeSerial_, box, net, &item});
     }
 }
 
@@ -180,6 +180,7 @@ SearchTreeSet::LayerChanges SearchTreeSet::changesSince(std::uint64_t serial, in
     // Records dropped after the serial: anything may have changed.
     if (records.size() == KEPT_CHANGES && records.front().serial > serial + 1) return {true, true, true, {}};
     for (auto it = records.rbegin(); it != records.rend() && it->serial > serial; ++it) {
+        result.items.push_back(it->item);
         if (!it->box.isEmpty() && !it->box.overlaps(box)) continue;
         result.any = true;
         if (it->net == net) continue;

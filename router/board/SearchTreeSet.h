@@ -89,6 +89,10 @@ public:
         // after), unless some lay anywhere on the layer.
         bool foreignAnywhere = false;
         std::vector<geometry::AxisBox> foreignBoxes;
+        // Every item inserted, removed or changed on the layer, wherever it
+        // lay (some perhaps gone since: for lookups only, never used), unless
+        // some change lay anywhere.
+        std::vector<const BoardItem*> items;
     };
     std::uint64_t changeSerial() const { return changeSerial_; }
     // Everything for serials from before the record began, and while none is
@@ -100,11 +104,14 @@ public:
     bool isRecordingChanges() const { return recordingSince_ != 0; }
 
 private:
-    // One insertion or removal: where, and the item's first net (0 for none).
+    // One insertion or removal: which item, where, and the item's first net
+    // (-1 for a pin or an item without a net: the pour depends on those
+    // whatever the area's net).
     struct ChangeRecord {
         std::uint64_t serial;
         geometry::AxisBox box; // empty: anywhere on the layer
         int net;
+        const BoardItem* item; // an address only: the item may be gone
     };
     // The records kept per layer; older changes count as changes anywhere.
     static constexpr std::size_t KEPT_CHANGES = 2048;

@@ -413,5 +413,110 @@ TEST(PlanePour, PourAfterRandomChangesEqualsAPourInOneGo) {
     }
 }
 
+// The pieces an item of the plane's net touches depend on the pour and its
+// own copper only, and the pour leaves out every item of the net but its
+// pins: after such an item changes, a fill answers again only for it.
+TEST(PlanePour, ChangeOfThePlaneNetRecomputesOnlyTheChangedItem) {
+    PlaneBoard f;
+    f.b.trace({{0, -20000}, {0, 20000}}, 1, 200, {2});
+    const auto a = f.b.trace({{-6000, -3000}, {-2000, -3000}}, 1, 100, {1});
+    const auto v = f.b.via({3000, 4000}, 300, {1});
+    PlaneFill fill;
+    std::uint64_t asked = 0;
+    const auto askAll = [&] {
+        asked = 0;
+        for (const BoardItemPtr& item : f.b->allItems()) {
+            if (item->isCopperArea() || !item->containsNet(1)) continue;
+            fill.piecesTouching(*f.plane, *item);
+            ++asked;
+        }
+    };
+    const auto recomputedBy = [&](const auto& change) {
+        askAll();
+        const std::uint64_t before = fill.touchesComputed();
+        change();
+        askAll();
+        return fill.touchesComputed() - before;
+    };
+    EXPECT_EQ(recomputedBy([] {}), 0u);
+    EXPECT_EQ(recomputedBy([&] { a->changePolyline(testing::chain({{-6000, -3000}, {2000, -3000}})); }), 1u);
+    EXPECT_EQ(fill.piecesTouching(*f.plane, *a), (std::vector<int>{0, 1}));
+    EXPECT_EQ(recomputedBy([&] { v->translateBy({-8000, 0}); }), 1u);
+    EXPECT_EQ(recomputedBy([&] { f.b.trace({{6000, 5000}, {7000, 5000}}, 1, 100, {1}); }), 1u);
+    // A foreign change far from the pour keeps the pieces, and so the answers.
+    EXPECT_EQ(recomputedBy([&] { f.b.trace({{30000, 0}, {40000, 0}}, 1, 100, {2}); }), 0u);
+    // One that pours tiles again may number the pieces anew.
+    EXPECT_EQ(recomputedBy([&] { f.b.trace({{-20000, 6000}, {20000, 6000}}, 1, 100, {2}); }), asked);
+    // An item off the board is never kept: its changes go unrecorded.
+    f.b->removeItem(*a);
+    a->changePolyline(testing::chain({{-6000, -3000}, {-5000, -3000}}));
+    EXPECT_EQ(fill.piecesTouching(*f.plane, *a), (std::vector<int>{0}));
+    a->changePolyline(testing::chain({{-6000, -3000}, {2000, -3000}}));
+    EXPECT_EQ(fill.piecesTouching(*f.plane, *a), (std::vector<int>{0, 2}));
+}
+
+// A fill that keeps its answers across changes of the plane's own net, and
+// drops them for foreign ones, answers every question as a new fill does:
+// mostly changes of the net (traces that come, go and take new lines, vias
+// that come, go and move), now and then a foreign trace.
+TEST(PlanePour, AnswersKeptAcrossChangesOfThePlaneNetEqualNewOnes) {
+    for (const std::uint64_t seed : {11u, 12u, 13u, 14u}) {
+        std::printf("answers kept across own-net changes: seed %llu\n", static_cast<unsigned long long>(seed));
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::Random random(seed);
+        const auto coordinate = [&random](int range) {
+            return static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(2 * range + 1))) - range;
+        };
+        const auto point = [&](int range) { return geometry::IntegerPoint(coordinate(range), coordinate(range)); };
+        PlaneBoard f;
+        // Cut in pieces from the start, so that answers differ by place.
+        f.b.trace({{-3000, -20000}, {-3000, 20000}}, 1, 150, {2});
+        f.b.trace({{-20000, 2000}, {20000, 2000}}, 1, 150, {3});
+        PlaneFill kept;
+        std::vector<BoardItemPtr> own;
+        std::vector<BoardItemPtr> foreign;
+        const auto takeOne = [&random](std::vector<BoardItemPtr>& items) {
+            const std::size_t index = random.below(items.size());
+            BoardItemPtr item = items[index];
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+            return item;
+        };
+        constexpr int STEPS = 40;
+        for (int step = 0; step < STEPS; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            // A trace that took a new line may have been joined to another.
+            std::erase_if(own, [](const BoardItemPtr& item) { return !item->isOnBoard(); });
+            const std::uint64_t kind = random.below(10);
+            if (kind == 0 && !foreign.empty()) {
+                f.b->removeItem(*takeOne(foreign));
+            } else if (kind == 1) {
+                const geometry::IntegerPoint a = point(9000);
+                foreign.push_back(f.b.trace({a, {a.x + coordinate(8000), a.y + coordinate(8000)}}, 1, 100, {2}));
+            } else if (kind <= 3 && !own.empty()) {
+                f.b->removeItem(*takeOne(own));
+            } else if (kind <= 5 && !own.empty()) {
+                // An item of the net changes in place: a trace takes a new
+                // line, a via moves.
+                const BoardItemPtr& item = own[random.below(own.size())];
+                if (item->isTrace()) {
+                    const geometry::IntegerPoint a = point(9000);
+                    static_cast<PathTrace&>(*item).changePolyline(
+                        testing::chain({a, {a.x + coordinate(6000), a.y + coordinate(6000)}}));
+                } else {
+                    item->translateBy({coordinate(4000), coordinate(4000)});
+                }
+            } else if (kind == 6) {
+                own.push_back(f.b.via(point(9000), 300, {1}));
+            } else {
+                const geometry::IntegerPoint a = point(9000);
+                own.push_back(f.b.trace({a, {a.x + coordinate(6000), a.y + coordinate(6000)}},
+                                        static_cast<int>(random.below(2)), 100, {1}));
+            }
+            PlaneFill fresh;
+            ASSERT_EQ(answersOf(kept, *f.plane, f.b.board()), answersOf(fresh, *f.plane, f.b.board()));
+        }
+    }
+}
+
 } // namespace
 } // namespace marrowick::board
