@@ -466,9 +466,9 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     // The settle round sets it while it runs.
     const NoRipup noRipupRound(noRipup_, false);
     // The queue holds a connection per group of the pass's start; groups
-    // joined since hold several, and a join that one of them failed fails
-    // again from the others: the same search to the same items (video's GND
-    // in pass 1: some 30 searches to their step bound, 20 s). Those count
+    // joined since hold several, and a join whose search one of them ran to
+    // its step bound fails so again from the others: the same search to the
+    // same items (video's GND in pass 1: some 30 searches, 20 s). Those count
     // as failed without a search until the next round, whose board differs.
     std::set<Join> failedJoins;
     for (;;) {
@@ -496,7 +496,11 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         std::vector<RoutingPassBatch::Result> results = routeNext(queue, passNumber);
         std::set<Join> newlyFailed;
         for (const RoutingPassBatch::Result& result : results) {
-            const board::BoardItemPtr item = result.connected ? nullptr : board_->getItemById(result.itemId);
+            // Only a search cut short by its bound: one that ran dry or was
+            // refused may find a way once the decisions in between changed
+            // the board.
+            if (result.connected || !result.searchBounded) continue;
+            const board::BoardItemPtr item = board_->getItemById(result.itemId);
             if (!item) continue;
             const Join join = joinOf(*item, result.net);
             if (failedJoins.insert(join).second) newlyFailed.insert(join);
@@ -599,6 +603,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
         board_->openChangedArea();
         result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
         result.refusedNets = refusedNets_;
+        result.searchBounded = searchBounded_;
     }
     result.seconds = secondsFrom(started);
     result.ripped = static_cast<int>(rippedItems.size());
@@ -632,6 +637,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     const auto ownStarted = std::chrono::steady_clock::now();
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     result.refusedNets = refusedNets_;
+    result.searchBounded = searchBounded_;
     result.trial.own = secondsFrom(ownStarted);
     bool keep = rippedItems.empty();
     if (!keep) {
@@ -812,6 +818,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     // Splits and joins of the traces going in ask for the run's stop too.
     const board::StopHandle::Scope stopScope(host_->stopHandle());
     refusedNets_.clear();
+    searchBounded_ = false;
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
     if (foreignPlanes.empty() || !partingCheck_)
@@ -904,6 +911,7 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
         NarrowRetry::routeConnection(router, *board_, *start, *destination, parameters, ripped);
     for (const board::BoardItemPtr& refused : router.refusedRipups())
         refusedNets_.insert(refused->nets().begin(), refused->nets().end());
+    searchBounded_ = outcome == ConnectionOutcome::NO_PATH_FOUND && router.searchScratch().counters.stepLimitReached;
     if (outcome == ConnectionOutcome::PATH_INSERTED)
         board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;

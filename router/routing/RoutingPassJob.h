@@ -429,6 +429,9 @@ private:
     // The nets that the refused paths of the last routeItemNet would have
     // ripped up.
     std::set<int> refusedNets_;
+    // Whether the last routeItemNet failed with its search cut short by the
+    // step bound: the same search fails so again until the board changes.
+    bool searchBounded_ = false;
 
     // The passes of run() route their connections in batches on worker
     // threads (null: one at a time).
