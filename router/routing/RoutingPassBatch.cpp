@@ -134,6 +134,7 @@ struct RoutingPassBatch::Trial {
     int ripped = 0;
     std::set<int> rippedNets;
     std::set<int> refusedNets;
+    bool searchBounded = false;
     Change change;
     // The trial's time on its thread, and the processor time it took
     // (figures only).
@@ -527,6 +528,7 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     trial.ripped = static_cast<int>(ripped.size());
     for (const board::BoardItemPtr& r : ripped) trial.rippedNets.insert(r->nets().begin(), r->nets().end());
     trial.refusedNets = job.refusedNets_;
+    trial.searchBounded = job.searchBounded_;
     board::ItemList added;
     board::ItemList removed;
     board.itemStore().levelChanges(&added, &removed);
@@ -563,6 +565,7 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
         board.openChangedArea();
         result.connected = job_->routeItemNet(*connection.item, connection.net, ripped, passNumber);
         result.refusedNets = job_->refusedNets_;
+        result.searchBounded = job_->searchBounded_;
         board::ItemList added;
         board::ItemList removed;
         board.itemStore().levelChanges(&added, &removed);
@@ -587,6 +590,7 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
     result.ripped = trial.ripped;
     result.rippedNets = trial.rippedNets;
     result.refusedNets = trial.refusedNets;
+    result.searchBounded = trial.searchBounded;
     const auto lock = board.writeLock();
     board.openChangedArea();
     const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);

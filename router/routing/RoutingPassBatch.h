@@ -69,6 +69,8 @@ public:
         // in place; the rip history and the nets routed again count them,
         // the pass's rip-ups do not.
         std::set<int> refusedNets;
+        // Failed with its search cut short by the step bound.
+        bool searchBounded = false;
         // Routed with rip-ups under the rip-up trial, then taken back since
         // what it ripped up found no way again (figures only: the last
         // search then was one of those, not the connection's own). It may

@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace marrowick::routing {
 
@@ -368,6 +370,29 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openAmong(std::vecto
     return pending;
 }
 
+RoutingPassJob::Join RoutingPassJob::joinOf(const board::BoardItem& item, int net) {
+    const board::ItemSet group = item.connectedItems(net);
+    int lowest = std::numeric_limits<int>::max();
+    for (const board::BoardItemPtr& member : group) lowest = std::min(lowest, member->getId());
+    return {net, lowest, group.size(), item.unconnectedNetItems(net, group).size()};
+}
+
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::dropFailedJoins(std::deque<OpenConnection>& queue,
+                                                                           const std::set<Join>& failed) {
+    std::set<int> nets;
+    for (const Join& join : failed) nets.insert(std::get<0>(join));
+    std::vector<OpenConnection> dropped;
+    std::deque<OpenConnection> kept;
+    for (OpenConnection& open : queue) {
+        if (nets.contains(open.net) && open.item->isOnBoard() && failed.contains(joinOf(*open.item, open.net)))
+            dropped.push_back(std::move(open));
+        else
+            kept.push_back(std::move(open));
+    }
+    queue = std::move(kept);
+    return dropped;
+}
+
 bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
@@ -440,8 +465,15 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     bool settleRound = settleRipped_ && !ripupTrial_ && !stopRule_.lastChancePass();
     // The settle round sets it while it runs.
     const NoRipup noRipupRound(noRipup_, false);
+    // The queue holds a connection per group of the pass's start; groups
+    // joined since hold several, and a join whose search one of them ran to
+    // its step bound fails so again from the others: the same search to the
+    // same items (video's GND in pass 1: some 30 searches, 20 s). Those count
+    // as failed without a search until the next round, whose board differs.
+    std::set<Join> failedJoins;
     for (;;) {
         if (settleRound && queue.empty() && (!batch_ || batch_->idle())) {
+            failedJoins.clear();
             settleRound = false;
             const std::vector<OpenConnection> again = openConnections(*board_, routeOnly_, &rippedThisPass);
             queue.assign(again.begin(), again.end());
@@ -453,6 +485,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             if (planeNets_.empty() || routed == routedBeforeRound || planeRounds == MAX_PLANE_ROUNDS) break;
             routedBeforeRound = routed;
             ++planeRounds;
+            failedJoins.clear();
             const std::vector<OpenConnection> planeOpen = openConnections(*board_, routeOnly_, &planeNets_);
             queue.assign(planeOpen.begin(), planeOpen.end());
             if (queue.empty()) break;
@@ -460,7 +493,26 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         }
         if (settledObserver_ && reportProgress) settledObserver_(false);
         if (stopRequested_ || pollStop()) break;
-        const std::vector<RoutingPassBatch::Result> results = routeNext(queue, passNumber);
+        std::vector<RoutingPassBatch::Result> results = routeNext(queue, passNumber);
+        std::set<Join> newlyFailed;
+        for (const RoutingPassBatch::Result& result : results) {
+            // Only a search cut short by its bound: one that ran dry or was
+            // refused may find a way once the decisions in between changed
+            // the board.
+            if (result.connected || !result.searchBounded) continue;
+            const board::BoardItemPtr item = board_->getItemById(result.itemId);
+            if (!item) continue;
+            const Join join = joinOf(*item, result.net);
+            if (failedJoins.insert(join).second) newlyFailed.insert(join);
+        }
+        if (!newlyFailed.empty()) {
+            for (const OpenConnection& open : dropFailedJoins(queue, newlyFailed)) {
+                RoutingPassBatch::Result result;
+                result.itemId = open.item->getId();
+                result.net = open.net;
+                results.push_back(std::move(result));
+            }
+        }
         for (const RoutingPassBatch::Result& result : results) {
             if (result.connected) {
                 ++routed;
@@ -551,6 +603,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
         board_->openChangedArea();
         result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
         result.refusedNets = refusedNets_;
+        result.searchBounded = searchBounded_;
     }
     result.seconds = secondsFrom(started);
     result.ripped = static_cast<int>(rippedItems.size());
@@ -584,6 +637,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     const auto ownStarted = std::chrono::steady_clock::now();
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     result.refusedNets = refusedNets_;
+    result.searchBounded = searchBounded_;
     result.trial.own = secondsFrom(ownStarted);
     bool keep = rippedItems.empty();
     if (!keep) {
@@ -764,6 +818,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     // Splits and joins of the traces going in ask for the run's stop too.
     const board::StopHandle::Scope stopScope(host_->stopHandle());
     refusedNets_.clear();
+    searchBounded_ = false;
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
     if (foreignPlanes.empty() || !partingCheck_)
@@ -856,6 +911,7 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
         NarrowRetry::routeConnection(router, *board_, *start, *destination, parameters, ripped);
     for (const board::BoardItemPtr& refused : router.refusedRipups())
         refusedNets_.insert(refused->nets().begin(), refused->nets().end());
+    searchBounded_ = outcome == ConnectionOutcome::NO_PATH_FOUND && router.searchScratch().counters.stepLimitReached;
     if (outcome == ConnectionOutcome::PATH_INSERTED)
         board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;

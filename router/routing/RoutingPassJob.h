@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace marrowick::board {
@@ -155,6 +156,16 @@ public:
     // The same of groups that incompleteGroups gave.
     static std::vector<OpenConnection> openAmong(std::vector<OpenConnection> groups,
                                                  const ConnectionFilter& filter = {});
+
+    // A join of the board as it stands: the net, its group's lowest item id
+    // and size, and the net's items apart from the group. Two connections of
+    // one join search from and to the same items.
+    using Join = std::tuple<int, int, std::size_t, std::size_t>;
+    static Join joinOf(const board::BoardItem& item, int net);
+    // Takes the queued connections of failed joins out of the queue, in
+    // order; the rest keep their order.
+    static std::vector<OpenConnection> dropFailedJoins(std::deque<OpenConnection>& queue,
+                                                       const std::set<Join>& failed);
 
     // Whether the board can no longer end with fewer than keepBelow open
     // connections (those the filter accepts) when only the nets in toRoute
@@ -418,6 +429,9 @@ private:
     // The nets that the refused paths of the last routeItemNet would have
     // ripped up.
     std::set<int> refusedNets_;
+    // Whether the last routeItemNet failed with its search cut short by the
+    // step bound: the same search fails so again until the board changes.
+    bool searchBounded_ = false;
 
     // The passes of run() route their connections in batches on worker
     // threads (null: one at a time).

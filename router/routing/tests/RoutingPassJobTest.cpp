@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -751,6 +753,57 @@ TEST(RoutingPassJobItem, GroupOnACopperAreaIsRoutedTo) {
         EXPECT_TRUE(job.routeItemNet(*a, 1, ripped, 1));
         EXPECT_FALSE(jb.b->allTraces().empty());
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    }
+}
+
+// Net 1's pins a and b are joined by a trace, w is apart; net 2 has p and
+// q. The queue holds both of net 1's group (a, b), w and p, as a pass's
+// queue does once groups have joined. A failed join takes out only the
+// connections of that very join: same net, same group, same items apart.
+// - group of a: a and b go, p and w stay in order.
+// - w: only w goes; a's group is another join.
+// - grown since: a trace now joins w too; the join recorded before no
+//   longer matches anything.
+// - other net: net 2's join of p leaves net 1's connections alone.
+TEST(RoutingPassJobQueue, FailedJoinTakesOutOnlyItsOwnConnections) {
+    struct Case {
+        const char* name;
+        char failed;
+        bool joinW;
+        std::string dropped;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {"group of a", 'a', false, "ab", "pw"},
+        {"w", 'w', false, "w", "apb"},
+        {"grown since", 'a', true, "", "apbw"},
+        {"other net", 'p', false, "p", "abw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb;
+        const std::map<char, board::BoardItemPtr> items = {{'a', jb.pin({-20000, 0}, {1})},
+                                                           {'b', jb.pin({-10000, 0}, {1})},
+                                                           {'w', jb.pin({20000, 0}, {1})},
+                                                           {'p', jb.pin({0, 20000}, {2})}};
+        jb.pin({0, -20000}, {2});
+        jb.b.trace({{-20000, 0}, {-10000, 0}}, 0, JobBoard::HALF_WIDTH, {1});
+        const auto netOf = [](char name) { return name == 'p' ? 2 : 1; };
+        const std::set<RoutingPassJob::Join> failed = {
+            RoutingPassJob::joinOf(*items.at(c.failed), netOf(c.failed))};
+        if (c.joinW) jb.b.trace({{-10000, 0}, {20000, 0}}, 1, JobBoard::HALF_WIDTH, {1});
+        std::deque<RoutingPassJob::OpenConnection> queue;
+        for (const char name : std::string("apbw")) queue.push_back({items.at(name), netOf(name)});
+        const auto names = [&items](const auto& connections) {
+            std::string out;
+            for (const auto& open : connections)
+                for (const auto& [name, item] : items)
+                    if (item == open.item) out += name;
+            return out;
+        };
+        const std::vector<RoutingPassJob::OpenConnection> dropped = RoutingPassJob::dropFailedJoins(queue, failed);
+        EXPECT_EQ(names(dropped), c.dropped);
+        EXPECT_EQ(names(queue), c.kept);
     }
 }
 
