@@ -69,16 +69,6 @@ int integerCorners(const geometry::Shape& shape, std::array<geometry::IntegerPoi
     return 0;
 }
 
-// Whether the point lies strictly inside every border line of the convex
-// shape.
-bool strictlyInside(const ConvexPolygonShape& convex, geometry::IntegerPoint p) {
-    const int n = convex.borderLineCount();
-    if (n == 0) return false;
-    for (int i = 0; i < n; ++i)
-        if (convex.borderLine(i).sideOf(p) != geometry::LineSide::RIGHT) return false;
-    return true;
-}
-
 // Whether a border line of the convex shape has every corner strictly
 // outside.
 bool lineSeparates(const ConvexPolygonShape& convex, std::span<const geometry::IntegerPoint> corners) {
@@ -116,7 +106,7 @@ bool storedOverlaps(const geometry::Shape& stored, TreeShapeKind storedKind, con
         const auto count = static_cast<std::size_t>(integerCorners(*boxLike, corners));
         if (count > 0) {
             for (std::size_t i = 0; i < count; ++i)
-                if (strictlyInside(*convex, corners[i])) return true;
+                if (convex->containsInside(geometry::Point(corners[i]))) return true;
             if (lineSeparates(*convex, std::span(corners.data(), count))) return false;
         }
     }
