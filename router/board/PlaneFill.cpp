@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace marrowick::board {
@@ -227,12 +228,72 @@ struct PlaneFill::Tile {
 struct PlaneFill::TileInput {
     const CopperArea& area;
     BoardContainer& board;
-    const BgMulti& outline;
+    const std::shared_ptr<const BgMulti>& outline;
     // The band the shrinking takes off along the outline, as hulls.
     const std::vector<BgPolygon>& borderBand;
     // The size of the area's own outline, which decides which of two
     // overlapping areas pours first.
     double areaSize;
+};
+
+// The tiles poured so far, by what each was poured from: the reach, the
+// outline (by object: an outline is never changed, and the memo keeps those
+// of its tiles) and the grown copper it was cut by, in order. Equal inputs
+// pour equal tiles, so a tile found here is the one a pour would give. A
+// replica pours again, after a trial is taken back, the tiles the trial's
+// changes had made stale, and every replica and the board pour the tiles a
+// decision's change made stale: the same copper each time.
+//
+// Threads: the fills of the board and of its copies use it from several
+// threads; every use holds the mutex. The tiles are never changed.
+class PlaneFill::TileMemo {
+public:
+    using Key = std::vector<double>;
+
+    static std::uint64_t hashOf(const Key& key) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (const double v : key) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        return h;
+    }
+
+    std::shared_ptr<const Tile> find(std::uint64_t hash, const BgMulti* outline, const Key& key) {
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(hash);
+        if (found == entries_.end()) return nullptr;
+        for (const Entry& entry : found->second)
+            if (entry.outline.get() == outline && entry.key == key) return entry.tile;
+        return nullptr;
+    }
+
+    void keep(std::uint64_t hash, std::shared_ptr<const BgMulti> outline, Key key, std::shared_ptr<const Tile> tile) {
+        const std::lock_guard lock(mutex_);
+        // Bounded: the tiles a run comes back to are the recent ones.
+        if (kept_ + key.size() > MAX_KEPT_VALUES) {
+            entries_.clear();
+            kept_ = 0;
+        }
+        kept_ += key.size();
+        entries_[hash].push_back({std::move(outline), std::move(key), std::move(tile)});
+    }
+
+private:
+    // Numbers of the keys kept, at most: some tens of megabytes with the
+    // tiles.
+    static constexpr std::size_t MAX_KEPT_VALUES = std::size_t{1} << 21;
+
+    struct Entry {
+        std::shared_ptr<const BgMulti> outline;
+        Key key;
+        std::shared_ptr<const Tile> tile;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::uint64_t, std::vector<Entry>> entries_;
+    std::size_t kept_ = 0;
 };
 
 // Never changed once joined: board copies share it.
@@ -260,9 +321,6 @@ PlaneFill::PlaneFill(int tilesPerSide) : tilesPerSide_(std::max(tilesPerSide, 1)
 PlaneFill::~PlaneFill() = default;
 
 std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& input, const geometry::AxisBox& reach) {
-    ++tilesPoured_;
-    auto tile = std::make_shared<Tile>();
-    tile->reach = reach;
     const CopperArea& area = input.area;
     const int layer = area.getLayer();
     const geometry::AxisBox areaBox = area.boundingBox();
@@ -307,8 +365,25 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     }
     copper = input.borderBand;
     keepNear();
+    // The tile depends on the reach, the outline and the copper alone.
+    TileMemo::Key key{static_cast<double>(reach.lowerLeft().x), static_cast<double>(reach.lowerLeft().y),
+                      static_cast<double>(reach.upperRight().x), static_cast<double>(reach.upperRight().y)};
+    const auto addRing = [&key](const auto& ring) {
+        key.push_back(static_cast<double>(ring.size()));
+        for (const BgPoint& p : ring) key.insert(key.end(), {p.x(), p.y()});
+    };
+    for (const BgPolygon& polygon : foreign) {
+        key.push_back(static_cast<double>(polygon.inners().size()));
+        addRing(polygon.outer());
+        for (const auto& inner : polygon.inners()) addRing(inner);
+    }
+    const std::uint64_t hash = TileMemo::hashOf(key);
+    if (std::shared_ptr<const Tile> kept = memo_->find(hash, input.outline.get(), key)) return kept;
+    ++tilesPoured_;
+    auto tile = std::make_shared<Tile>();
+    tile->reach = reach;
     BgMulti outline;
-    bg::intersection(reachBox, input.outline, outline);
+    bg::intersection(reachBox, *input.outline, outline);
     if (foreign.empty() || outline.empty()) {
         tile->pour = std::move(outline);
     } else {
@@ -319,6 +394,7 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
         bg::envelope(polygon, b);
         tile->boxes.push_back(b);
     }
+    memo_->keep(hash, input.outline, std::move(key), tile);
     return tile;
 }
 
@@ -491,10 +567,10 @@ void PlaneFill::refresh(const CopperArea& area) {
     } else {
         pieces->outline = std::make_shared<const BgMulti>(outlineWithinBoard(area, *board));
     }
-    const BgMulti& outline = *pieces->outline;
     std::vector<BgPolygon> band;
-    addBorderBand(outline, margin_, band);
-    const TileInput input{area, *board, outline, band, bg::area(outlineOf(area))};
+    addBorderBand(*pieces->outline, margin_, band);
+    if (!memo_) memo_ = std::make_shared<TileMemo>();
+    const TileInput input{area, *board, pieces->outline, band, bg::area(outlineOf(area))};
     if (keep) {
         for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->tiles[t]->reach);
     } else {
@@ -629,7 +705,7 @@ std::optional<geometry::RealPoint> PlaneFill::pointOnPieces(const CopperArea& ar
 PlaneFill::Poured PlaneFill::poured(const CopperArea& area) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    return {pieces_, areaBox_, margin_, growth_, area.dropsNarrowNecks()};
+    return {pieces_, memo_, areaBox_, margin_, growth_, area.dropsNarrowNecks()};
 }
 
 void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
@@ -638,6 +714,7 @@ void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
     if (!board || !poured.pieces) return;
     board->searchTrees().startChangeRecord();
     pieces_ = poured.pieces;
+    memo_ = poured.memo;
     areaBox_ = poured.box;
     margin_ = poured.margin;
     growth_ = poured.growth;

@@ -37,10 +37,13 @@ class DrilledItem;
 // one go numbers them (by the lower left corner of their box). A tile's
 // polygons depend only on the items near it, taken in id order, so after a
 // change (the search trees' change record) only the tiles near it are
-// poured again, and the fill is the one a new fill computes.
+// poured again, and the fill is the one a new fill computes. A tile poured
+// from the same copper before, by this fill or by the fill of a copy of the
+// board, is taken from the memo the fills share instead of poured again.
 //
 // Queried from const board code on several reader threads: every use holds
-// the mutex.
+// the mutex. The memo is shared with the fills of copies on other threads
+// and has a mutex of its own.
 class PlaneFill {
 public:
     // The host pours a plane with a clearance and thermal gap of its own,
@@ -81,8 +84,11 @@ public:
     // The fill as it stands now (computed first if stale), for an equal area
     // on a copy of the board, which then need not pour it again.
     struct Pieces;
+    class TileMemo;
     struct Poured {
         std::shared_ptr<const Pieces> pieces;
+        // The tiles poured so far, which the copy's fill goes on sharing.
+        std::shared_ptr<TileMemo> memo;
         geometry::AxisBox box = geometry::AxisBox::EMPTY;
         // How far the pieces are shrunk, and whether the area drops narrow
         // necks: the copy's area takes both over with the pieces.
@@ -95,7 +101,8 @@ public:
     // contents) as this area's fill now.
     void adopt(const CopperArea& area, const Poured& poured);
 
-    // How many tiles this fill has poured since it was made.
+    // How many tiles this fill has poured since it was made (not those it
+    // took from the memo).
     std::uint64_t tilesPoured() const { return tilesPoured_; }
     // How many answers of piecesTouching it has computed rather than kept.
     std::uint64_t touchesComputed() const { return touchesComputed_; }
@@ -116,6 +123,8 @@ private:
     std::mutex mutex_;
     // Never changed once computed: board copies share it.
     std::shared_ptr<const Pieces> pieces_;
+    // Made on the first pour, or taken over with a copy's fill.
+    std::shared_ptr<TileMemo> memo_;
     std::uint64_t serial_ = 0;
     geometry::AxisBox areaBox_ = geometry::AxisBox::EMPTY;
     // How far the pour is shrunk (half the minimum copper width).

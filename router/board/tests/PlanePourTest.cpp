@@ -413,6 +413,64 @@ TEST(PlanePour, PourAfterRandomChangesEqualsAPourInOneGo) {
     }
 }
 
+// A fill taken over by an equal board (a copy) shares the tiles poured so
+// far with the original's fill: each pours a tile once for the same copper,
+// and answers as a new fill of its own board does when the two boards go
+// different ways, also where their changes differ only in width, in net or
+// in layer at the same place and with the same ids.
+TEST(PlanePour, FillsOfCopiesShareTheTilesPouredForTheSameCopper) {
+    struct Change {
+        geometry::IntegerPoint from, to;
+        int layer;
+        int halfWidth;
+        int net;
+    };
+    struct CopyCase {
+        const char* name;
+        Change original;
+        Change copy;
+        // The copy's change makes it pour tiles the original did not.
+        bool copyPoursAnew;
+    };
+    const std::vector<CopyCase> cases{
+        {"the same trace", {{-3000, -8000}, {-3000, 8000}, 1, 100, 2}, {{-3000, -8000}, {-3000, 8000}, 1, 100, 2}, false},
+        {"wider on the copy", {{0, -20000}, {0, 20000}, 1, 100, 2}, {{0, -20000}, {0, 20000}, 1, 2000, 2}, true},
+        {"shifted on the copy", {{0, -20000}, {0, 20000}, 1, 200, 2}, {{4000, -20000}, {4000, 20000}, 1, 200, 2}, true},
+        // Neither pours a tile on the copy.
+        {"the plane's net on the copy", {{0, -20000}, {0, 20000}, 1, 200, 2}, {{0, -20000}, {0, 20000}, 1, 200, 1}, false},
+        {"another layer on the copy", {{0, -20000}, {0, 20000}, 1, 200, 2}, {{0, -20000}, {0, 20000}, 0, 200, 2}, false},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaneBoard f;
+        PlaneBoard g;
+        PlaneFill original;
+        original.pieceCount(*f.plane);
+        PlaneFill copy;
+        copy.adopt(*g.plane, original.poured(*f.plane));
+        const auto add = [](PlaneBoard& board, const Change& change) {
+            return board.b.trace({change.from, change.to}, change.layer, change.halfWidth, {change.net});
+        };
+        const BoardItemPtr onOriginal = add(f, c.original);
+        const BoardItemPtr onCopy = add(g, c.copy);
+        ASSERT_EQ(onOriginal->getId(), onCopy->getId());
+        const std::uint64_t pouredByCopy = copy.tilesPoured();
+        const FillAnswers originalAnswers = answersOf(original, *f.plane, f.b.board());
+        const FillAnswers copyAnswers = answersOf(copy, *g.plane, g.b.board());
+        PlaneFill freshOriginal;
+        PlaneFill freshCopy;
+        EXPECT_EQ(originalAnswers, answersOf(freshOriginal, *f.plane, f.b.board()));
+        EXPECT_EQ(copyAnswers, answersOf(freshCopy, *g.plane, g.b.board()));
+        EXPECT_EQ(copy.tilesPoured() > pouredByCopy, c.copyPoursAnew);
+        // Taken back, the copy finds its tiles as they were before.
+        g.b->removeItem(*onCopy);
+        const std::uint64_t beforeTakeBack = copy.tilesPoured();
+        PlaneFill freshAfter;
+        EXPECT_EQ(answersOf(copy, *g.plane, g.b.board()), answersOf(freshAfter, *g.plane, g.b.board()));
+        EXPECT_EQ(copy.tilesPoured(), beforeTakeBack);
+    }
+}
+
 // The pieces an item of the plane's net touches depend on the pour and its
 // own copper only, and the pour leaves out every item of the net but its
 // pins: after such an item changes, a fill answers again only for it.
