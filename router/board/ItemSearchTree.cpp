@@ -314,14 +314,16 @@ std::span<const int> ItemSearchTree::queryGroups(int layer, StoredObjects object
     if (layer >= 0) {
         const int items = SearchTreeObject::groupOfLayer(layer);
         const int rooms = SearchTreeObject::roomGroupOfLayer(layer);
-        groupBuffer_.push_back(items);
         // A layer beyond the groups shares group 0 for both.
-        if (objects == StoredObjects::ALL && rooms != items) groupBuffer_.push_back(rooms);
+        if (objects != StoredObjects::ROOMS || rooms == items) groupBuffer_.push_back(items);
+        if (objects != StoredObjects::ITEMS && rooms != items) groupBuffer_.push_back(rooms);
         return groupBuffer_;
     }
     for (int group = 0; group < groupCount(); ++group) {
         // Room groups are the even ones above 0.
-        if (objects == StoredObjects::ITEMS && group > 0 && group % 2 == 0) continue;
+        const bool roomGroup = group > 0 && group % 2 == 0;
+        if (objects == StoredObjects::ITEMS && roomGroup) continue;
+        if (objects == StoredObjects::ROOMS && group > 0 && !roomGroup) continue;
         groupBuffer_.push_back(group);
     }
     return groupBuffer_;

@@ -85,8 +85,10 @@ public:
     // leaf order (in no particular order with LeafOrder::ANY). With
     // ignoredNets given, board items of one of those nets are left out. A
     // shape without bounds prints a warning and finds nothing.
-    // With StoredObjects::ITEMS the router's rooms are not walked at all.
-    enum class StoredObjects { ALL, ITEMS };
+    // With StoredObjects::ITEMS the router's rooms are not walked at all,
+    // with ROOMS the items are not (but where a layer shares its group with
+    // them).
+    enum class StoredObjects { ALL, ITEMS, ROOMS };
     void collectHits(const geometry::Shape& shape, int layer, std::span<const int> ignoredNets,
                      std::vector<geometry::TreeSearchHit>& result,
                      geometry::LeafOrder order = geometry::LeafOrder::SORTED,

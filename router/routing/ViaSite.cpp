@@ -25,7 +25,8 @@ namespace {
 RouteCell* cellAt(board::ItemSearchTree& tree, CellArena& arena, const geometry::AxisBox& point, int layer) {
     CellArena::HitBuffer hits(arena);
     ++arena.counters().treeQueries;
-    tree.hitsAt(point, layer, *hits);
+    // Only rooms are looked for: the items at the point need not be walked.
+    tree.collectHits(point, layer, {}, *hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ROOMS);
     for (const geometry::TreeSearchHit& hit : *hits) {
         auto* cell = MaximalCell::from(hit.object);
         if (cell && cell->shape()->contains(geometry::Point(point.lowerLeft()))) return cell;

@@ -146,7 +146,8 @@ void ViaSiteTile::computeSites(CellHost& host, bool attachAllowed) {
     CellArena& arena = host.arena();
     CellArena::HitBuffer hits(arena);
     ++arena.counters().treeQueries;
-    tree.hitsAt(box_, -1, *hits);
+    // Only items make holes: the rooms need not be walked.
+    tree.collectHits(box_, -1, {}, *hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ITEMS);
 
     std::vector<geometry::ShapePtr> holes;
     geometry::ConvexPolygonShapePtr previous;

@@ -133,7 +133,8 @@ TEST(CellBookPending, CellsLeaveFromAnywhereAndTheRestKeepTheirOrder) {
 }
 
 // The router's rooms share the item tree with the board's items: queries on
-// a layer find both, in leaf order; item queries leave the rooms out.
+// a layer find both, in leaf order; item queries leave the rooms out, room
+// queries the items.
 TEST(RoomsInTheItemTree, FoundWithTheItemsOfTheirLayer) {
     for (AngleRule rule : {AngleRule::ORTHOGONAL_90, AngleRule::DIAGONAL_45, AngleRule::ANY_ANGLE}) {
         SCOPED_TRACE(static_cast<int>(rule));
@@ -161,6 +162,12 @@ TEST(RoomsInTheItemTree, FoundWithTheItemsOfTheirLayer) {
         hits.clear();
         tree.collectHits(query, -1, {}, hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ITEMS);
         EXPECT_THAT(objectsOf(hits), ::testing::UnorderedElementsAre(trace.get(), other.get()));
+        hits.clear();
+        tree.collectHits(query, 0, {}, hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ROOMS);
+        EXPECT_EQ(objectsOf(hits), (Objects{&room}));
+        hits.clear();
+        tree.collectHits(query, -1, {}, hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ROOMS);
+        EXPECT_THAT(objectsOf(hits), ::testing::UnorderedElementsAre(&room, &otherRoom));
         const board::ItemSet items = tree.overlappingItems(query, 0, {}, 1);
         EXPECT_EQ(items.size(), 1u);
         EXPECT_TRUE(items.contains(trace));
