@@ -198,6 +198,12 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
         return p.x >= box.lowerLeft().x && p.x <= box.upperRight().x && p.y >= box.lowerLeft().y &&
                p.y <= box.upperRight().y;
     };
+    // Wholly beside the board box.
+    const auto offBoard = [this](const geometry::RealLine& line) {
+        const geometry::AxisBox& box = board().getBoardBox();
+        return std::max(line.a.x, line.b.x) < box.lowerLeft().x || std::min(line.a.x, line.b.x) > box.upperRight().x ||
+               std::max(line.a.y, line.b.y) < box.lowerLeft().y || std::min(line.a.y, line.b.y) > box.upperRight().y;
+    };
     const double w = parameters_->compensatedHalfWidth(cell.layer());
     if (!portal.isCellPortal()) return false;
     auto& cellPortal = static_cast<CellPortal&>(portal);
@@ -209,6 +215,11 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         if (portal.sectionState(i).occupied) continue;
         const geometry::RealLine& section = lines[static_cast<std::size_t>(i)];
+        // A trace never leaves the board. Beyond it, rooms grown to the
+        // coordinate limit give doors that lead only to further ones: a
+        // search without a step bound went on there without end
+        // (StickHub at any angle, a GND pin in pass 6: 7.8 GB).
+        if (offBoard(section)) continue;
         std::optional<geometry::RealLine> entryLine;
         if (!cellWideEnough) {
             if (i == 0 && edge && section.a.distanceSquare(section.b) < 1.0) continue;

@@ -187,6 +187,19 @@ TEST_P(CellPathSearchOnBoards, NoPathWhenEveryLayerIsWalled) {
     EXPECT_FALSE(search->step());
 }
 
+// Without outline shapes the rooms at the border reach to the coordinate
+// limit; a wall across the whole board box leaves a way round only off the
+// board, which no trace may take. (A search without a step bound went on
+// there without end.)
+TEST_P(CellPathSearchOnBoards, NoWayLeadsOffTheBoard) {
+    TestBoard b = BoardBuilder().angleRule(GetParam()).layers(1).clearance(200).nets(2).withoutOutline().build();
+    b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
+    const board::ComponentPinPtr left = b.pin({-20000, 0}, 500, {1});
+    const board::ComponentPinPtr right = b.pin({20000, 0}, 500, {1});
+    b.keepout(AxisBox(-2000, -100000, 2000, 100000), 0);
+    EXPECT_FALSE(searchFindsPath(b, {left}, {right}));
+}
+
 TEST_P(CellPathSearchOnBoards, InactiveLayerIsNeverCrossed) {
     Fixture f(GetParam(), true);
     f.wall(0);
