@@ -25,6 +25,20 @@ if(PCB_TSAN)
   target_link_options(project_options INTERFACE -fsanitize=thread)
 endif()
 
+# The router's programs take their memory from jemalloc where it is
+# installed: many threads allocate and free small objects (cells, search
+# entries, items on board replicas), and glibc's allocator spent about a
+# tenth of a routing pass's time (kit-dev, 2 passes on 2 threads: 6% less
+# processor time and 18% less peak memory, the same board). Never under a
+# sanitizer, which brings its own allocator.
+find_library(PCB_JEMALLOC_LIBRARY NAMES jemalloc)
+function(project_fast_allocator target)
+  if(PCB_JEMALLOC_LIBRARY AND NOT PCB_SANITIZE AND NOT PCB_TSAN)
+    # Kept when the program names none of its symbols itself.
+    target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed ${PCB_JEMALLOC_LIBRARY} -Wl,--pop-state)
+  endif()
+endfunction()
+
 # Test programs compile their sources in batches: each test source spends
 # most of its compile time on the same GoogleTest and project headers, so a
 # batch of them costs little more than one (measured: four sources of the
