@@ -135,6 +135,9 @@ struct RoutingPassBatch::Trial {
     std::set<int> rippedNets;
     std::set<int> refusedNets;
     bool searchBounded = false;
+    // Under the rip-up trial (figures only).
+    bool takenBack = false;
+    Result::TrialSeconds trialSeconds;
     Change change;
     // The trial's time on its thread, and the processor time it took
     // (figures only).
@@ -208,9 +211,14 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
     // Up to UNDER_WAY trials start with the first connections, in order,
     // whose likely regions keep apart from those under way: their changes
     // then rarely meet. With nothing under way the queue's first starts.
+    // Rip-up trials start in order: what they change reaches beyond the
+    // likely region anyway, and most are taken back whole, changing nothing
+    // (kit-dev's last pass: 9 of 10), so that they hold back no other.
     while (copyable_ && underWay_.size() < UNDER_WAY && !queue.empty()) {
         std::optional<std::size_t> next;
-        {
+        if (job_->ripupTrial_) {
+            next = 0;
+        } else {
             const auto lock = board.readLock();
             for (std::size_t i = 0; i < queue.size() && i < LOOKAHEAD && !next; ++i) {
                 const geometry::AxisBox& likely = estimate(queue[i]);
@@ -518,17 +526,29 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     } undo{board};
     JobState own = basis;
     RoutingPassJob job(host, own);
-    board::ItemSet ripped;
-    {
-        const auto lock = board.writeLock();
-        board.openChangedArea();
-        trial.connected = job.routeItemNet(*item, net, ripped, passNumber);
+    if (basis.ripupTrial) {
+        // The whole trial, kept or taken back, is the replica's change.
+        const Result result = job.routeWithRipupTrial({item, net}, passNumber);
+        trial.connected = result.connected;
+        trial.ripped = result.ripped;
+        trial.rippedNets = result.rippedNets;
+        trial.refusedNets = result.refusedNets;
+        trial.searchBounded = result.searchBounded;
+        trial.takenBack = result.takenBack;
+        trial.trialSeconds = result.trial;
+    } else {
+        board::ItemSet ripped;
+        {
+            const auto lock = board.writeLock();
+            board.openChangedArea();
+            trial.connected = job.routeItemNet(*item, net, ripped, passNumber);
+        }
+        trial.ripped = static_cast<int>(ripped.size());
+        for (const board::BoardItemPtr& r : ripped) trial.rippedNets.insert(r->nets().begin(), r->nets().end());
+        trial.refusedNets = job.refusedNets_;
+        trial.searchBounded = job.searchBounded_;
     }
     trial.planeMiss = job.planeMissNets_.contains(net) && !basis.planeMissNets.contains(net);
-    trial.ripped = static_cast<int>(ripped.size());
-    for (const board::BoardItemPtr& r : ripped) trial.rippedNets.insert(r->nets().begin(), r->nets().end());
-    trial.refusedNets = job.refusedNets_;
-    trial.searchBounded = job.searchBounded_;
     board::ItemList added;
     board::ItemList removed;
     board.itemStore().levelChanges(&added, &removed);
@@ -562,10 +582,15 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
         // One connection is one step: painters wait for its end.
         const auto lock = board.writeLock();
         board.newSnapshot();
-        board.openChangedArea();
-        result.connected = job_->routeItemNet(*connection.item, connection.net, ripped, passNumber);
-        result.refusedNets = job_->refusedNets_;
-        result.searchBounded = job_->searchBounded_;
+        if (job_->ripupTrial_) {
+            // Its rip-ups are in the result when kept.
+            result = job_->routeWithRipupTrial(connection, passNumber);
+        } else {
+            board.openChangedArea();
+            result.connected = job_->routeItemNet(*connection.item, connection.net, ripped, passNumber);
+            result.refusedNets = job_->refusedNets_;
+            result.searchBounded = job_->searchBounded_;
+        }
         board::ItemList added;
         board::ItemList removed;
         board.itemStore().levelChanges(&added, &removed);
@@ -575,6 +600,7 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
     }
     result.seconds = secondsSince(started);
     counters_.inPlaceSeconds += result.seconds;
+    if (job_->ripupTrial_) return result;
     result.ripped = static_cast<int>(ripped.size());
     for (const board::BoardItemPtr& item : ripped) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return result;
@@ -591,6 +617,8 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
     result.rippedNets = trial.rippedNets;
     result.refusedNets = trial.refusedNets;
     result.searchBounded = trial.searchBounded;
+    result.takenBack = trial.takenBack;
+    result.trial = trial.trialSeconds;
     const auto lock = board.writeLock();
     board.openChangedArea();
     const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);

@@ -136,6 +136,9 @@ public:
         // ripped it up (the pass job's rip history, which raises the rip-up
         // cost of a net caught in a cycle).
         std::map<int, std::pair<int, int>> ripHistory;
+        // The pass routes with the rip-up trial: a trial runs the whole of
+        // it on its replica.
+        bool ripupTrial = false;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.

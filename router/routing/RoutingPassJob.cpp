@@ -113,6 +113,7 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& ba
     planeMissNets_ = basis.planeMissNets;
     squareRipupGrowth_ = basis.squareRipupGrowth;
     partingCheck_ = basis.partingCheck;
+    ripupTrial_ = basis.ripupTrial;
     for (const auto& [net, counts] : basis.ripHistory) ripHistory_[net] = {counts.first, counts.second};
 }
 
@@ -122,7 +123,7 @@ RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
     std::map<int, std::pair<int, int>> history;
     for (const auto& [net, h] : ripHistory_) history[net] = {h.rippedOthers, h.rippedByOthers};
     return {*settings_, layerTraceCosts_,    stopRule_,     planeMissNets_,    startRipupCost_,
-            noFanout_,  squareRipupGrowth_, partingCheck_, std::move(history)};
+            noFanout_,  squareRipupGrowth_, partingCheck_, std::move(history), ripupTrial_};
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
@@ -414,8 +415,7 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
 bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgress) {
     ++passesRun_;
     ripupTrial_ = ripupTrialFromPass_ > 0 && passNumber >= ripupTrialFromPass_;
-    // The trial routes in place: the replicas are not needed.
-    if (batch_ && !ripupTrial_) batch_->beginPass();
+    if (batch_) batch_->beginPass();
     const std::vector<OpenConnection> pending =
         openConnections(*board_, routeOnly_, onlyNets_ ? &*onlyNets_ : nullptr);
     const int openAtStart = static_cast<int>(pending.size());
@@ -586,9 +586,9 @@ void RoutingPassJob::keepBetterOfPass(int openAtStart) {
 }
 
 std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenConnection>& queue, int passNumber) {
-    // The copies route with rip-up: the connections routed without it go
-    // in place.
-    if (batch_ && !ripupTrial_ && !noRipup_) return batch_->route(queue, passNumber);
+    // The copies route with rip-up, or the whole rip-up trial: the
+    // connections routed without it go in place.
+    if (batch_ && !noRipup_) return batch_->route(queue, passNumber);
     const OpenConnection open = queue.front();
     queue.pop_front();
     if (ripupTrial_) return {routeWithRipupTrial(open, passNumber)};

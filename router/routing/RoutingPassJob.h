@@ -121,8 +121,9 @@ public:
     // only when the board has fewer open connections afterwards: the
     // connections it ripped up are routed again at once, without rip-up, and
     // all of it is taken back otherwise. No later pass would route them
-    // again. Such passes route in place, one connection at a time. Two or
-    // three such passes closed no more on interf_u and carte_test than one.
+    // again. With batches each connection's whole trial runs on a replica,
+    // decided like any other. Two or three such passes closed no more on
+    // interf_u and carte_test than one.
     static constexpr int RIPUP_TRIAL_PASSES = 1;
 
     // What the optimiser's quiet passes look at: the connections that
@@ -364,8 +365,9 @@ private:
     // fewer vias left StickHub at 90 degrees with 16 open against 14, and
     // before every pass 13/18/7 against 6/14/7 at 45/90/any degrees.
     bool rewindToBest();
-    // The connection routed in place; its rip-ups are kept only when the
-    // board then has fewer open connections (see RIPUP_TRIAL_PASSES).
+    // The connection routed on the job's board; its rip-ups are kept only
+    // when the board then has fewer open connections (see
+    // RIPUP_TRIAL_PASSES).
     RoutingPassBatch::Result routeWithRipupTrial(const OpenConnection& open, int passNumber);
     // The tightening after a routed connection and after the tidy-up.
     board::TightenOptions tightenOptions() const;

@@ -62,10 +62,14 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
         std::vector<int> threads;
         // Batches because the board has the size for them, not by the switch.
         bool bySize = false;
+        // One pass: the rip-up trial pass, whose trials rip up on their
+        // replicas and keep or take back what they did there.
+        bool ripupTrialPass = false;
     };
     for (const Board& boardCase :
          {Board{"crossing", crossingNets, 16, {1, 2, 8}}, Board{"grid", gridNets, 36, {1, 8}},
-          Board{"crossing, batches by size", crossingNets, 16, {1, 2, 8}, true}}) {
+          Board{"crossing, batches by size", crossingNets, 16, {1, 2, 8}, true},
+          Board{"crossing, rip-up trial pass", crossingNets, 16, {1, 2, 8}, false, true}}) {
         SCOPED_TRACE(boardCase.name);
         std::vector<Result> results;
         for (const int threads : boardCase.threads) {
@@ -76,8 +80,17 @@ TEST(RoutingPassBatchThreads, SameBoardForAnyNumberOfThreads) {
             jb.settings.threads = threads;
             jb.settings.passBatches = !boardCase.bySize;
             if (boardCase.bySize) jb.settings.batchesFromConnections = boardCase.nets;
+            if (boardCase.ripupTrialPass) jb.settings.maxPasses = 1;
             RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+            int rippedOrTakenBack = 0;
+            job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+                rippedOrTakenBack += f.result.ripped > 0 || f.result.takenBack;
+            });
             EXPECT_TRUE(job.run());
+            if (boardCase.ripupTrialPass) {
+                EXPECT_EQ(job.passesRun(), 1);
+                EXPECT_GT(rippedOrTakenBack, 0);
+            }
             EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0)
                 << ::testing::PrintToString(JobBoard::dump(jb.b.board()));
             EXPECT_TRUE(jb.b->indexesAgreeWithStore());

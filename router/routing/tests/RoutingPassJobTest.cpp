@@ -20,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marrowick::routing {
@@ -423,7 +424,8 @@ TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
 //   back and net 2, ripped up in turn, the long way round: nothing open.
 // The trial's figures name the parts that took time: in both, net 1 routed
 // again finds no way and rips up once more; only the taken-back one tries
-// net 2 without rip-up afterwards.
+// net 2 without rip-up afterwards. With batches the whole trial runs on a
+// replica and decides the same.
 TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
     struct Case {
         const char* name;
@@ -441,8 +443,9 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
          {"1: net 1 routed, ripped", "2: net 2 routed, ripped [own again no-way third]"},
          0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, batches] : {std::pair{cases[0], false}, std::pair{cases[0], true},
+                                      std::pair{cases[1], false}, std::pair{cases[1], true}}) {
+        SCOPED_TRACE(std::string(c.name) + (batches ? ", batches" : ""));
         JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
         jb.libraryPinPair(1, 0);
         jb.libraryPin({0, -99000}, {2});
@@ -453,6 +456,8 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
         jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), 1);
         jb.b.keepout(geometry::AxisBox(-100000, -1000, c.wallEnd, 1000), 1);
         jb.settings.maxPasses = 2;
+        jb.settings.passBatches = batches;
+        jb.settings.threads = 2;
         RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
         std::vector<std::string> decided;
         job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
@@ -468,6 +473,7 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
         });
         job.run();
         EXPECT_EQ(decided, c.decided);
+        EXPECT_EQ(job.batchCounters().applied, batches ? 2 : 0);
         EXPECT_EQ(JobBoard::openConnections(jb.b.board()), c.open);
         EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
         EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
