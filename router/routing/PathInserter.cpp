@@ -175,6 +175,7 @@ bool PathInserter::insertTraceSegment(const PathSegment& segment) {
     int from = 0;
     int to = 1;
     bool complete = false;
+    bool relaid = false;
     for (;;) {
         const std::span<const geometry::IntegerPoint> piece(corners.data() + from, static_cast<std::size_t>(to - from + 1));
         const auto chain = std::make_shared<const geometry::LineChain>(piece);
@@ -184,9 +185,14 @@ bool PathInserter::insertTraceSegment(const PathSegment& segment) {
         const geometry::Point pieceFirst(corners[static_cast<std::size_t>(from)]);
         const geometry::Point pieceLast(corners[static_cast<std::size_t>(to)]);
         // Reported in, yet no copper of the net is left there: the board
-        // merged the new piece away with one laid before it.
-        if (reached && *reached == pieceLast && !netCopperAt(*board_, corners[static_cast<std::size_t>(to)], layer, net))
-            break;
+        // merged the new piece away with one laid before it. That one went
+        // too, so the piece is laid once more on its own.
+        if (reached && *reached == pieceLast && !netCopperAt(*board_, corners[static_cast<std::size_t>(to)], layer, net)) {
+            if (relaid) break;
+            relaid = true;
+            continue;
+        }
+        relaid = false;
         bool pieceDone = reached && *reached == pieceLast;
         if (!pieceDone && parameters_->neckDown() && to - from == 1) {
             const std::optional<geometry::IntegerPoint> stop = integerOf(reached);

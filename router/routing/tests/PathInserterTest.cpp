@@ -373,7 +373,7 @@ TEST(PathInserter, SegmentReportedInLeavesItsCopper) {
         bool in;
     };
     const Case cases[] = {
-        {"over a loose piece", {{0, 10000}, {3500, 13500}}, std::nullopt, {{0, 10000}, {3500, 13500}, {30000, 13500}}, false},
+        {"over a loose piece", {{0, 10000}, {3500, 13500}}, std::nullopt, {{0, 10000}, {3500, 13500}, {30000, 13500}}, true},
         {"on after a piece from a pin", {{-20000, 0}, {-15000, 0}}, std::nullopt, {{-15000, 0}, {-10000, 5000}, {0, 5000}}, true},
         {"on after a loose piece", {{0, 10000}, {5000, 10000}}, std::nullopt, {{5000, 10000}, {9000, 10000}}, true},
         {"inside an area of the net", {}, geometry::AxisBox(-5000, 5000, 40000, 30000), {{0, 10000}, {5000, 10000}, {10000, 15000}}, true},
