@@ -52,6 +52,14 @@ std::optional<board::ViaExit> exitAlong(const PathSegment& segment, geometry::In
     return std::nullopt;
 }
 
+// Whether a trace or a copper area of the net on the layer covers the
+// point; a pad there does not count, as a piece may end inside it.
+bool netCopperAt(const board::RouterBoard& board, geometry::IntegerPoint point, int layer, int net) {
+    for (const board::BoardItemPtr& item : board.pickItems(point, layer, nullptr))
+        if ((item->isTrace() || item->isCopperArea()) && item->containsNet(net)) return true;
+    return false;
+}
+
 std::optional<geometry::IntegerPoint> integerOf(const std::optional<geometry::Point>& p) {
     if (!p || !p->isInteger()) return std::nullopt;
     return *p->asInteger();
@@ -167,6 +175,7 @@ bool PathInserter::insertTraceSegment(const PathSegment& segment) {
     int from = 0;
     int to = 1;
     bool complete = false;
+    bool relaid = false;
     for (;;) {
         const std::span<const geometry::IntegerPoint> piece(corners.data() + from, static_cast<std::size_t>(to - from + 1));
         const auto chain = std::make_shared<const geometry::LineChain>(piece);
@@ -175,6 +184,15 @@ bool PathInserter::insertTraceSegment(const PathSegment& segment) {
             parameters_->pushLimits(), board::TidyOptions::none(), nullptr);
         const geometry::Point pieceFirst(corners[static_cast<std::size_t>(from)]);
         const geometry::Point pieceLast(corners[static_cast<std::size_t>(to)]);
+        // Reported in, yet no copper of the net is left there: the board
+        // merged the new piece away with one laid before it. That one went
+        // too, so the piece is laid once more on its own.
+        if (reached && *reached == pieceLast && !netCopperAt(*board_, corners[static_cast<std::size_t>(to)], layer, net)) {
+            if (relaid) break;
+            relaid = true;
+            continue;
+        }
+        relaid = false;
         bool pieceDone = reached && *reached == pieceLast;
         if (!pieceDone && parameters_->neckDown() && to - from == 1) {
             const std::optional<geometry::IntegerPoint> stop = integerOf(reached);

@@ -40,7 +40,7 @@ public:
     // pushed traces go round it on the other side.
     bool insertVia(geometry::IntegerPoint point, int fromLayer, int toLayer, std::span<const board::ViaExit> exits = {});
     // The segment's corners as traces of the net, piece by piece with
-    // pushing; true when all of them went in.
+    // pushing; true when all of them went in and stayed.
     bool insertTraceSegment(const PathSegment& segment);
     // The trace from farEnd to pinEnd, at full width as far as it goes, then
     // at the pin's neck width; the point reached, or none.

@@ -361,6 +361,44 @@ TEST(PathInserter, LooseStartOfThePathStays) {
     EXPECT_EQ(length, 10000);
 }
 
+TEST(PathInserter, SegmentReportedInLeavesItsCopper) {
+    // A piece laid again over one of its net left loose before: the board
+    // may merge both away while the insertion still reaches the corner. A
+    // piece inside a copper area of its net may go into the area instead.
+    struct Case {
+        const char* name;
+        std::vector<IntegerPoint> before;
+        std::optional<geometry::AxisBox> area;
+        std::vector<IntegerPoint> corners;
+        bool in;
+    };
+    const Case cases[] = {
+        {"over a loose piece", {{0, 10000}, {3500, 13500}}, std::nullopt, {{0, 10000}, {3500, 13500}, {30000, 13500}}, true},
+        {"on after a piece from a pin", {{-20000, 0}, {-15000, 0}}, std::nullopt, {{-15000, 0}, {-10000, 5000}, {0, 5000}}, true},
+        {"on after a loose piece", {{0, 10000}, {5000, 10000}}, std::nullopt, {{5000, 10000}, {9000, 10000}}, true},
+        {"inside an area of the net", {}, geometry::AxisBox(-5000, 5000, 40000, 30000), {{0, 10000}, {5000, 10000}, {10000, 15000}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathFixture f(AngleRule::DIAGONAL_45);
+        if (!c.before.empty()) f.b.trace(c.before, 0, PathFixture::HALF_WIDTH, {1});
+        if (c.area) f.b.copperArea(*c.area, 0, {1});
+        const RouteParameters p = f.parameters();
+        PathInserter inserter(f.b.board(), p);
+        EXPECT_EQ(inserter.insertTraceSegment(PathSegment{c.corners, 0}), c.in);
+        if (!c.in) continue;
+        const std::vector<BoardTrace> traces = tracesOf(f.b.board(), 1);
+        for (const IntegerPoint corner : c.corners) {
+            bool covered = c.area && c.area->containsInside(corner);
+            for (const BoardTrace& t : traces)
+                for (std::size_t k = 0; k + 1 < t.corners.size(); ++k)
+                    covered = covered || testing::pointSegmentDistance(corner.x, corner.y, t.corners[k].x, t.corners[k].y,
+                                                                       t.corners[k + 1].x, t.corners[k + 1].y) <= 1.0;
+            EXPECT_TRUE(covered) << corner.toString() << '\n' << describe(traces);
+        }
+    }
+}
+
 TEST(PathInserter, SegmentThroughAWallFails) {
     PathFixture f(AngleRule::DIAGONAL_45);
     f.wall(0);
