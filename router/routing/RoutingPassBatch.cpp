@@ -128,16 +128,10 @@ struct RoutingPassBatch::Trial {
     // on the board, or the connection changed items other than traces and
     // vias.
     bool transferable = false;
-    bool connected = false;
+    // What the connection did on the replica.
+    Result outcome;
     // The net's path into a plane ended on a piece cut off from the rest.
     bool planeMiss = false;
-    int ripped = 0;
-    std::set<int> rippedNets;
-    std::set<int> refusedNets;
-    bool searchBounded = false;
-    // Under the rip-up trial (figures only).
-    bool takenBack = false;
-    Result::TrialSeconds trialSeconds;
     Change change;
     // The trial's time on its thread, and the processor time it took
     // (figures only).
@@ -528,25 +522,10 @@ void RoutingPassBatch::routeOnReplica(RoutingHost& host, const JobState& basis,
     RoutingPassJob job(host, own);
     if (basis.ripupTrial) {
         // The whole trial, kept or taken back, is the replica's change.
-        const Result result = job.routeWithRipupTrial({item, net}, passNumber);
-        trial.connected = result.connected;
-        trial.ripped = result.ripped;
-        trial.rippedNets = result.rippedNets;
-        trial.refusedNets = result.refusedNets;
-        trial.searchBounded = result.searchBounded;
-        trial.takenBack = result.takenBack;
-        trial.trialSeconds = result.trial;
+        trial.outcome = job.routeWithRipupTrial({item, net}, passNumber);
     } else {
-        board::ItemSet ripped;
-        {
-            const auto lock = board.writeLock();
-            board.openChangedArea();
-            trial.connected = job.routeItemNet(*item, net, ripped, passNumber);
-        }
-        trial.ripped = static_cast<int>(ripped.size());
-        for (const board::BoardItemPtr& r : ripped) trial.rippedNets.insert(r->nets().begin(), r->nets().end());
-        trial.refusedNets = job.refusedNets_;
-        trial.searchBounded = job.searchBounded_;
+        const auto lock = board.writeLock();
+        trial.outcome = job.routeConnection({item, net}, passNumber);
     }
     trial.planeMiss = job.planeMissNets_.contains(net) && !basis.planeMissNets.contains(net);
     board::ItemList added;
@@ -574,23 +553,14 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
                                                         Region& region) {
     board::RouterBoard& board = host_->board();
     Result result;
-    result.itemId = connection.item->getId();
-    result.net = connection.net;
-    board::ItemSet ripped;
     const auto started = std::chrono::steady_clock::now();
     {
         // One connection is one step: painters wait for its end.
         const auto lock = board.writeLock();
         board.newSnapshot();
-        if (job_->ripupTrial_) {
-            // Its rip-ups are in the result when kept.
-            result = job_->routeWithRipupTrial(connection, passNumber);
-        } else {
-            board.openChangedArea();
-            result.connected = job_->routeItemNet(*connection.item, connection.net, ripped, passNumber);
-            result.refusedNets = job_->refusedNets_;
-            result.searchBounded = job_->searchBounded_;
-        }
+        // Under the rip-up trial its rip-ups are in the result when kept.
+        result = job_->ripupTrial_ ? job_->routeWithRipupTrial(connection, passNumber)
+                                   : job_->routeConnection(connection, passNumber);
         board::ItemList added;
         board::ItemList removed;
         board.itemStore().levelChanges(&added, &removed);
@@ -600,25 +570,16 @@ RoutingPassBatch::Result RoutingPassBatch::routeInPlace(const Connection& connec
     }
     result.seconds = secondsSince(started);
     counters_.inPlaceSeconds += result.seconds;
-    if (job_->ripupTrial_) return result;
-    result.ripped = static_cast<int>(ripped.size());
-    for (const board::BoardItemPtr& item : ripped) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return result;
 }
 
 std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection& connection, const Trial& trial,
                                                                 bool check) {
     board::RouterBoard& board = host_->board();
-    Result result;
+    Result result = trial.outcome;
     result.itemId = connection.item->getId();
     result.net = connection.net;
     result.seconds = trial.seconds;
-    result.ripped = trial.ripped;
-    result.rippedNets = trial.rippedNets;
-    result.refusedNets = trial.refusedNets;
-    result.searchBounded = trial.searchBounded;
-    result.takenBack = trial.takenBack;
-    result.trial = trial.trialSeconds;
     const auto lock = board.writeLock();
     board.openChangedArea();
     const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);
@@ -632,8 +593,8 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
             if (inserted[i]->violationCount() > trial.change.breaches[i]) return std::nullopt;
     // Routed when the real board joins the item to what it was apart from.
     if (unconnected.empty() || !connection.item->isOnBoard()) {
-        result.connected = trial.connected;
-    } else if (trial.connected) {
+        result.connected = trial.outcome.connected;
+    } else if (trial.outcome.connected) {
         const board::ItemSet joined = connection.item->connectedItems(connection.net);
         result.connected = std::any_of(unconnected.begin(), unconnected.end(),
                                        [&joined](const board::BoardItemPtr& other) { return joined.contains(other); });

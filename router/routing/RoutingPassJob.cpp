@@ -593,25 +593,31 @@ std::vector<RoutingPassBatch::Result> RoutingPassJob::routeNext(std::deque<OpenC
     queue.pop_front();
     if (ripupTrial_) return {routeWithRipupTrial(open, passNumber)};
     RoutingPassBatch::Result result;
-    result.itemId = open.item->getId();
-    result.net = open.net;
-    board::ItemSet rippedItems;
     const auto started = std::chrono::steady_clock::now();
     {
         // One connection is one step: painters wait for its end.
         const auto lock = board_->writeLock();
-        board_->openChangedArea();
-        result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
-        result.refusedNets = refusedNets_;
-        result.searchBounded = searchBounded_;
+        result = routeConnection(open, passNumber);
     }
     result.seconds = secondsFrom(started);
-    result.ripped = static_cast<int>(rippedItems.size());
-    for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     // Later trials of the pass (the plane rounds after the settle round)
     // must not route on replicas that lack this connection's changes.
     if (batch_) batch_->boardChangedOutside();
     return {std::move(result)};
+}
+
+RoutingPassBatch::Result RoutingPassJob::routeConnection(const OpenConnection& open, int passNumber) {
+    RoutingPassBatch::Result result;
+    result.itemId = open.item->getId();
+    result.net = open.net;
+    board_->openChangedArea();
+    board::ItemSet rippedItems;
+    result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
+    result.refusedNets = refusedNets_;
+    result.searchBounded = searchBounded_;
+    result.ripped = static_cast<int>(rippedItems.size());
+    for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
+    return result;
 }
 
 RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnection& open, int passNumber) {

@@ -187,6 +187,9 @@ public:
     // PARTING_RETRY_LAYER_COST (up to three searches for the connection),
     // unless run() found the board too large for the check.
     bool routeItemNet(board::BoardItem& item, int net, board::ItemSet& ripped, int passNumber);
+    // routeItemNet on the job's board, under the caller's write lock, with
+    // what it ripped up and what its last search met.
+    RoutingPassBatch::Result routeConnection(const OpenConnection& open, int passNumber);
 
     // The route parameters of a connection of the net in the pass: rip-up
     // cost start x pass, or 0 with the pass as rip-up pass in the last-chance
