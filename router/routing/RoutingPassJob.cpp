@@ -371,21 +371,41 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openAmong(std::vecto
     return pending;
 }
 
-RoutingPassJob::Join RoutingPassJob::joinOf(const board::BoardItem& item, int net) {
-    const board::ItemSet group = item.connectedItems(net);
+namespace {
+
+RoutingPassJob::Join joinOfGroup(const board::BoardItem& item, int net, const board::ItemSet& group) {
     int lowest = std::numeric_limits<int>::max();
     for (const board::BoardItemPtr& member : group) lowest = std::min(lowest, member->getId());
     return {net, lowest, group.size(), item.unconnectedNetItems(net, group).size()};
+}
+
+} // namespace
+
+RoutingPassJob::Join RoutingPassJob::joinOf(const board::BoardItem& item, int net) {
+    return joinOfGroup(item, net, item.connectedItems(net));
 }
 
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::dropFailedJoins(std::deque<OpenConnection>& queue,
                                                                            const std::set<Join>& failed) {
     std::set<int> nets;
     for (const Join& join : failed) nets.insert(std::get<0>(join));
+    // Whether each (net, item id) met so far lies in a failed join: a group
+    // is walked once, not once per queued connection of it (video's GND
+    // queues some hundred).
+    std::map<std::pair<int, int>, bool> inFailed;
+    const auto isFailed = [&](const OpenConnection& open) {
+        if (!nets.contains(open.net) || !open.item->isOnBoard()) return false;
+        if (const auto known = inFailed.find({open.net, open.item->getId()}); known != inFailed.end())
+            return known->second;
+        const board::ItemSet group = open.item->connectedItems(open.net);
+        const bool isIn = failed.contains(joinOfGroup(*open.item, open.net, group));
+        for (const board::BoardItemPtr& member : group) inFailed[{open.net, member->getId()}] = isIn;
+        return isIn;
+    };
     std::vector<OpenConnection> dropped;
     std::deque<OpenConnection> kept;
     for (OpenConnection& open : queue) {
-        if (nets.contains(open.net) && open.item->isOnBoard() && failed.contains(joinOf(*open.item, open.net)))
+        if (isFailed(open))
             dropped.push_back(std::move(open));
         else
             kept.push_back(std::move(open));
