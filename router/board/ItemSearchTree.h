@@ -34,7 +34,7 @@ class PathTrace;
 //
 // Changes happen under the board's exclusive lock. Queries may run from
 // several readers at once (the board's shared lock); they take the tree's own
-// query mutex, since the shape tree walks with one shared stack.
+// query mutex, since the shape tree walks with one shared queue.
 class ItemSearchTree : public geometry::AreaGrowthShapeTree {
 public:
     // compensatedClass 0: the plain shapes.
@@ -146,7 +146,7 @@ private:
     BoardContainer* board_;
     int compensatedClass_;
     Form form_;
-    // Guards the shape tree's walk stack and the leaf buffer.
+    // Guards the shape tree's walk queue and the leaf buffer.
     std::mutex queryMutex_;
     std::vector<geometry::ShapeTreeLeaf*> leafBuffer_;
     std::vector<int> groupBuffer_;

@@ -10,7 +10,9 @@
 namespace marrowick::geometry {
 
 AreaGrowthShapeTree::AreaGrowthShapeTree(const BoundingScheme& scheme)
-    : ShapeLookupTree(scheme), nodeStack_(STACK_CAPACITY) {}
+    : ShapeLookupTree(scheme) {
+    walkQueue_.reserve(STACK_CAPACITY);
+}
 
 ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const {
     const bool octagon = usesOctagons();
@@ -350,12 +352,17 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
         note(leaf, root->bounds_);
         return;
     }
-    // Only forks go on the stack, each tested already; their children are
-    // tested by the copies of their bounds in the fork.
-    nodeStack_.reset();
-    nodeStack_.push(root);
-    while (const ShapeTreeNode* node = nodeStack_.pop()) {
-        const auto* fork = static_cast<const ShapeTreeFork*>(node);
+    // Only forks go in the queue, each tested already; their children are
+    // tested by the copies of their bounds in the fork. First in, first out:
+    // a fork is read only after every fork queued before it, by which time
+    // the prefetch issued when it was queued has loaded it (taken last in,
+    // first out, most forks were read right after being queued and the walk
+    // waited for memory at nearly every one). The order of the leaves found
+    // is no concern here: callers sort them.
+    walkQueue_.clear();
+    walkQueue_.push_back(static_cast<const ShapeTreeFork*>(root));
+    for (std::size_t head = 0; head < walkQueue_.size(); ++head) {
+        const ShapeTreeFork* fork = walkQueue_[head];
         const bool meets[2] = {fork->childBounds_[0].overlaps(query), fork->childBounds_[1].overlaps(query)};
         for (std::size_t i = 0; i < 2; ++i) {
             if (!meets[i]) continue;
@@ -369,11 +376,11 @@ void AreaGrowthShapeTree::collectOverlapping(const ShapeTreeNode* root, const Tr
                 result.push_back(leaf);
                 note(leaf, fork->childBounds_[i]);
             } else {
-                // The fork is read when popped: start loading both its lines
-                // now.
+                // The fork is read when its turn comes: start loading both
+                // its lines now.
                 __builtin_prefetch(child);
                 __builtin_prefetch(&static_cast<const ShapeTreeFork*>(child)->childBounds_);
-                nodeStack_.push(child);
+                walkQueue_.push_back(static_cast<const ShapeTreeFork*>(child));
             }
         }
     }

@@ -29,7 +29,7 @@ enum class LeafOrder { SORTED, ANY };
 // order are those of a walk.
 class AreaGrowthShapeTree : public ShapeLookupTree {
 public:
-    // The capacity of the query stack at construction.
+    // The forks the walk queue holds at construction.
     static constexpr int STACK_CAPACITY = 10000;
 
     explicit AreaGrowthShapeTree(const BoundingScheme& scheme);
@@ -89,9 +89,10 @@ private:
     // times the binary logarithm of the leaf count).
     static constexpr int MAX_IMBALANCE = 8;
 
-    NodeStack nodeStack_;
+    // The forks of an overlap walk, reused by every query of the tree.
+    std::vector<const ShapeTreeFork*> walkQueue_;
 
-    // The memo of the last walk. Like the node stack it serves one query at
+    // The memo of the last walk. Like the walk queue it serves one query at
     // a time (see ShapeLookupTree). Any insertion or removal counts as a
     // change: the memo holds leaf pointers that a removal may recycle.
     static constexpr std::size_t MEMO_CAPACITY = 64;

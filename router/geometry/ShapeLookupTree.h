@@ -17,7 +17,7 @@ class TreeStorable;
 // Shapes are kept in groups (the objects say which), each under a root of its
 // own, so that a query for one group never walks the others.
 //
-// Not thread-safe: one thread at a time uses a tree (queries share a stack).
+// Not thread-safe: one thread at a time uses a tree (queries share a walk queue).
 // A leaf pointer stays valid until the leaf is removed; removed leaves are
 // recycled, so objects must drop their leaf pointers when they leave a tree.
 class ShapeLookupTree {

@@ -123,29 +123,4 @@ private:
     TreeShapeKind shapeKind_ = TreeShapeKind::GENERAL;
 };
 
-// The stack of nodes of an overlap walk, reused by every query of a tree and
-// grown fourfold when full.
-class NodeStack {
-public:
-    explicit NodeStack(int capacity);
-
-    void push(const ShapeTreeNode* node) {
-        if (++top_ == static_cast<int>(nodes_.size())) enlarge();
-        nodes_[static_cast<std::size_t>(top_)] = node;
-    }
-    // Null when empty.
-    const ShapeTreeNode* pop() { return top_ < 0 ? nullptr : nodes_[static_cast<std::size_t>(top_--)]; }
-    void reset() { top_ = -1; }
-    bool empty() const { return top_ < 0; }
-    int capacity() const { return static_cast<int>(nodes_.size()); }
-    // Four times the capacity, contents kept.
-    void enlarge() { nodes_.resize(nodes_.size() * 4); }
-
-private:
-    int top_ = -1;
-    std::vector<const ShapeTreeNode*> nodes_;
-};
-
-inline NodeStack::NodeStack(int capacity) : nodes_(static_cast<std::size_t>(capacity < 1 ? 1 : capacity)) {}
-
 } // namespace marrowick::geometry

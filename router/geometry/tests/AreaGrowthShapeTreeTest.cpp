@@ -595,19 +595,6 @@ TEST(AreaGrowthShapeTree, AllLeavesAndStatistics) {
     EXPECT_NE(line.find("board"), std::string::npos);
 }
 
-TEST(AreaGrowthShapeTree, NodeStackGrowsFourfold) {
-    NodeStack stack(2);
-    ShapeTreeFork a, b, c;
-    stack.push(&a);
-    stack.push(&b);
-    stack.push(&c);
-    EXPECT_EQ(stack.capacity(), 8);
-    EXPECT_EQ(stack.pop(), &c);
-    EXPECT_EQ(stack.pop(), &b);
-    EXPECT_EQ(stack.pop(), &a);
-    EXPECT_EQ(stack.pop(), nullptr);
-}
-
 TEST(AreaGrowthShapeTree, QueryAllocatesOnlyTheResult) {
     AreaGrowthShapeTree tree(OctilinearBoundingScheme::instance());
     std::vector<std::unique_ptr<Item>> items;
@@ -643,6 +630,35 @@ OctagonBox randomOctagon(Random& random) {
 
 // Insertions compare the areas of node bounds: the bounds of octagons and of
 // their unions have the octagons' own areas (points, segments and boxes too).
+TEST(AreaGrowthShapeTree, WalkBeyondTheQueueReservationFindsEveryLeaf) {
+    // More forks overlap the query than the walk queue holds at first: it
+    // grows during the walk, and keeps its size for the next one.
+    AreaGrowthShapeTree tree(OctilinearBoundingScheme::instance());
+    const int count = 2 * AreaGrowthShapeTree::STACK_CAPACITY;
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < count; ++i) {
+        const int x = i % 200 * 10, y = i / 200 * 10;
+        items.push_back(std::make_unique<Item>(i, std::vector<ShapePtr>{box(x, y, x + 5, y + 5)}));
+        tree.insertObject(*items.back());
+    }
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "regrouped" : "as inserted");
+        if (grouped) tree.regroup();
+        std::vector<ShapeTreeLeaf*> result;
+        tree.overlappingLeaves(TreeBounds::of(AxisBox(-1, -1, 2000, 2000)), result);
+        ASSERT_EQ(result.size(), static_cast<std::size_t>(count));
+        std::vector<const TreeStorable*> objects;
+        for (const ShapeTreeLeaf* leaf : result) objects.push_back(leaf->object());
+        std::sort(objects.begin(), objects.end());
+        EXPECT_EQ(std::adjacent_find(objects.begin(), objects.end()), objects.end());
+
+        marrowick::geometry::heap::AllocationScope scope;
+        tree.overlappingLeaves(TreeBounds::of(AxisBox(-1, -1, 2000, 2000)), result);
+        EXPECT_EQ(scope.allocations(), 0u);
+        EXPECT_EQ(result.size(), static_cast<std::size_t>(count));
+    }
+}
+
 TEST(TreeBoundsArea, EqualsTheOctagonsAreaForShapesAndUnions) {
     constexpr std::uint64_t seed = 60;
     SCOPED_TRACE("seed " + std::to_string(seed));
