@@ -63,9 +63,7 @@ std::int64_t positionOnSide(const OctagonBox& piece, int corner, int side) {
 
 // ---- candidates
 
-OctagonGrowthCandidate::OctagonGrowthCandidate(OctagonCellGrower& record, const OctagonBox& obstacleShape,
-                                               const OctagonBox& piece)
-    : obstacleShape_(obstacleShape), piece_(piece) {
+OctagonGrowthCandidate::OctagonGrowthCandidate(OctagonCellGrower& record, const OctagonBox& piece) : piece_(piece) {
     const OctagonBox& o = record.octagon_;
     const OctagonBox& p = piece;
     if (p.minY() == o.minY() && p.minSum() > o.minSum()) startSide_ = 0;
@@ -152,6 +150,8 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
     CellArena::HitBuffer hits(arena);
     ++arena.counters().treeQueries;
     tree.hitsAt(*cell.shape(), cell.layer(), *hits);
+    // One allocation for the candidates, not one per doubling.
+    record->candidates_.reserve(hits->size());
     auto* maximal = newCell->isMaximal() ? static_cast<MaximalCell*>(newCell) : nullptr;
     for (const geometry::TreeSearchHit& hit : *hits) {
         if (maximal && hit.object == static_cast<geometry::TreeStorable*>(maximal)) continue;
@@ -189,7 +189,7 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
             }
             continue;
         }
-        record->addCandidate(obstacle, piece);
+        record->addCandidate(piece);
         if (d > 0) {
             if (RouteCell* other = linkTarget(hit, host)) linkIfAllowed(*newCell, *other, piece, host);
         }
@@ -197,8 +197,8 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
     return record;
 }
 
-void OctagonCellGrower::addCandidate(const OctagonBox& obstacleShape, const OctagonBox& piece) {
-    OctagonGrowthCandidate candidate(*this, obstacleShape, piece);
+void OctagonCellGrower::addCandidate(const OctagonBox& piece) {
+    OctagonGrowthCandidate candidate(*this, piece);
     if (candidate.endSide() < 0) return;
     auto it = std::lower_bound(
         candidates_.begin(), candidates_.end(), candidate,

@@ -18,10 +18,8 @@ class OctagonGrowthCandidate {
 public:
     // Computes the sides; marks the sides of the record that the piece
     // touches beyond a corner.
-    OctagonGrowthCandidate(OctagonCellGrower& record, const geometry::OctagonBox& obstacleShape,
-                           const geometry::OctagonBox& piece);
+    OctagonGrowthCandidate(OctagonCellGrower& record, const geometry::OctagonBox& piece);
 
-    const geometry::OctagonBox& obstacleShape() const { return obstacleShape_; }
     const geometry::OctagonBox& piece() const { return piece_; }
     int startSide() const { return startSide_; }
     int endSide() const { return endSide_; }
@@ -31,7 +29,6 @@ public:
     std::int64_t compareTo(const OctagonGrowthCandidate& other) const;
 
 private:
-    geometry::OctagonBox obstacleShape_;
     geometry::OctagonBox piece_;
     int startSide_ = -1;
     int endSide_ = -1;
@@ -48,7 +45,7 @@ public:
 
     static std::optional<OctagonCellGrower> buildCell(RouteCell& cell, CellHost& host, int id);
     bool tryEnlarge(CellHost& host);
-    void addCandidate(const geometry::OctagonBox& obstacleShape, const geometry::OctagonBox& piece);
+    void addCandidate(const geometry::OctagonBox& piece);
     void addGrowingNeighbours(CellHost& host);
     // The region of the eight bounds (in octagon order), normalised, when
     // it has area.

@@ -56,7 +56,7 @@ TEST(OctagonGrowthCandidate, SidesOfPiecesAroundTheOctagon) {
         SCOPED_TRACE(c.name);
         GrowingCell source(octagon(CELL), 0, octagon(CELL));
         OctagonCellGrower record(source, source);
-        OctagonGrowthCandidate candidate(record, c.piece, c.piece);
+        OctagonGrowthCandidate candidate(record, c.piece);
         EXPECT_EQ(candidate.startSide(), c.startSide);
         EXPECT_EQ(candidate.endSide(), c.endSide);
         EXPECT_EQ(record.sideTouched(), c.touched);
@@ -68,7 +68,7 @@ TEST(OctagonCellGrower, CandidateWithoutEndSideIsDroppedButMarksItsStartSide) {
     OctagonCellGrower record(source, source);
     // On the bottom, reaching past the lower-right diagonal: no end rule fits.
     const OctagonBox piece(100, 0, 900, 900, -700, 900, 300, 1700);
-    record.addCandidate(piece, piece);
+    record.addCandidate(piece);
     EXPECT_TRUE(record.candidates().empty());
     EXPECT_TRUE(record.sideTouched()[0]);
     EXPECT_EQ(std::count(record.sideTouched().begin(), record.sideTouched().end(), true), 1);
@@ -79,7 +79,7 @@ TEST(OctagonCellGrower, CandidatesRunCounterClockwise) {
     OctagonCellGrower record(source, source);
     const OctagonBox pieces[] = {segment(1000, 300, 1000, 400), segment(600, 0, 700, 0), segment(850, 50, 900, 100),
                                  segment(300, 0, 400, 0), segment(600, 0, 700, 0)};
-    for (const OctagonBox& p : pieces) record.addCandidate(p, p);
+    for (const OctagonBox& p : pieces) record.addCandidate(p);
     std::vector<OctagonBox> order;
     for (const OctagonGrowthCandidate& c : record.candidates()) order.push_back(c.piece());
     EXPECT_EQ(order, (std::vector<OctagonBox>{segment(300, 0, 400, 0), segment(600, 0, 700, 0),
@@ -93,7 +93,7 @@ TEST(OctagonCellGrower, SinglePieceLeavesTheRestOfTheBorderFree) {
     GrowingCell source(octagon(CELL), 0, octagon(CELL));
     GrowingCell newCell(octagon(CELL), 0, octagon(CELL));
     OctagonCellGrower record(source, newCell);
-    record.addCandidate(segment(400, -50, 500, 0), segment(400, 0, 500, 0));
+    record.addCandidate(segment(400, 0, 500, 0));
     geometry::DiagnosticsCapture capture;
     record.addGrowingNeighbours(host);
     EXPECT_EQ(capture.count(), 0u);
