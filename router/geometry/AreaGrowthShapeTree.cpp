@@ -11,7 +11,7 @@ namespace marrowick::geometry {
 
 AreaGrowthShapeTree::AreaGrowthShapeTree(const BoundingScheme& scheme)
     : ShapeLookupTree(scheme) {
-    walkQueue_.reserve(STACK_CAPACITY);
+    walkQueue_.reserve(QUEUE_CAPACITY);
 }
 
 ShapeTreeLeaf* AreaGrowthShapeTree::findLeafToSplit(ShapeTreeNode* start, const TreeBounds& bounds) const {

@@ -30,7 +30,7 @@ enum class LeafOrder { SORTED, ANY };
 class AreaGrowthShapeTree : public ShapeLookupTree {
 public:
     // The forks the walk queue holds at construction.
-    static constexpr int STACK_CAPACITY = 10000;
+    static constexpr int QUEUE_CAPACITY = 10000;
 
     explicit AreaGrowthShapeTree(const BoundingScheme& scheme);
 

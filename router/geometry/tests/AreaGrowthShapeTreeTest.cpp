@@ -634,7 +634,7 @@ TEST(AreaGrowthShapeTree, WalkBeyondTheQueueReservationFindsEveryLeaf) {
     // More forks overlap the query than the walk queue holds at first: it
     // grows during the walk, and keeps its size for the next one.
     AreaGrowthShapeTree tree(OctilinearBoundingScheme::instance());
-    const int count = 2 * AreaGrowthShapeTree::STACK_CAPACITY;
+    const int count = 2 * AreaGrowthShapeTree::QUEUE_CAPACITY;
     std::vector<std::unique_ptr<Item>> items;
     for (int i = 0; i < count; ++i) {
         const int x = i % 200 * 10, y = i / 200 * 10;
