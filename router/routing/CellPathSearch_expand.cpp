@@ -5,6 +5,7 @@
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
 #include "router/routing/ObstacleCell.h"
+#include "router/routing/PathTracer.h"
 #include "router/routing/PushQueries.h"
 #include "router/routing/RouteParameters.h"
 #include "router/routing/SearchGeometry.h"
@@ -45,6 +46,33 @@ bool traceInsertable(SearchHost& host, const RouteParameters& parameters, Search
     ++counters.treeQueries;
     const int net = parameters.net();
     return host.pushQueries().canInsertTrace(std::make_shared<const geometry::LineChain>(a, b),
+                                             parameters.traceHalfWidth(layer), layer, std::span<const int>(&net, 1),
+                                             parameters.clearanceClass(), parameters.tracePushDepth(),
+                                             parameters.viaPushDepth(), parameters.bendBudget());
+}
+
+// Whether the board takes the legs the tracer draws in a room between the
+// via a part of the path starts at and the point where the part leaves the
+// room (traced from that point back to the via), pushing aside what the
+// parameters let it push.
+bool legsFromViaInsertable(SearchHost& host, const RouteParameters& parameters, SearchCounters& counters,
+                           board::AngleRule rule, const geometry::ConvexPolygonShape& room,
+                           const geometry::RealPoint& via, const geometry::RealPoint& exit, int layer) {
+    const geometry::IntegerPoint from = exit.round();
+    const geometry::IntegerPoint to = via.round();
+    if (from == to) return true;
+    // The first of the two corners that lies in the room, as the tracer
+    // takes it.
+    geometry::RealPoint bend = PathTracer::angleCorner(rule, true, geometry::RealPoint(to), geometry::RealPoint(from));
+    if (!room.containsInside(bend))
+        bend = PathTracer::angleCorner(rule, false, geometry::RealPoint(to), geometry::RealPoint(from));
+    const geometry::IntegerPoint corner = bend.round();
+    std::vector<geometry::IntegerPoint> points{from};
+    if (corner != from && corner != to) points.push_back(corner);
+    points.push_back(to);
+    ++counters.treeQueries;
+    const int net = parameters.net();
+    return host.pushQueries().canInsertTrace(std::make_shared<const geometry::LineChain>(points),
                                              parameters.traceHalfWidth(layer), layer, std::span<const int>(&net, 1),
                                              parameters.clearanceClass(), parameters.tracePushDepth(),
                                              parameters.viaPushDepth(), parameters.bendBudget());
@@ -242,6 +270,20 @@ bool CellPathSearch::expandToPortal(Portal& portal, const FrontierEntry& e, doub
             if (orthogonal && !cell.isObstacle() && e.portal->isItemPortal() && onBoard(entryLine->midpoint()) &&
                 !traceInsertable(*host_, *parameters_, scratch().counters, e.entryLine.midpoint(),
                                  entryLine->midpoint(), cell.layer()))
+                continue;
+            // A room narrower than the trace entered through a via: the
+            // search counts on its neighbours making way, but between a pin
+            // row and a trace whose other side holds the next pin row
+            // nothing does, and the board refused the path there in every
+            // pass. The board is asked about the legs the tracer will draw
+            // from the via to where the path leaves the room. Not under the
+            // 90-degree rule: there the question shut ways that went in
+            // (StickHub lost connections in every pass count tried).
+            if (!orthogonal && !cell.isObstacle() && e.portal->isViaSite() &&
+                cell.shape()->minExtent() < 2.0 * w && onBoard(entryLine->midpoint()) &&
+                !legsFromViaInsertable(*host_, *parameters_, scratch().counters, rule, *cell.shape(),
+                                       geometry::RealPoint(static_cast<const ViaSite&>(*e.portal).location()),
+                                       entryLine->midpoint(), cell.layer()))
                 continue;
         } else {
             // A ripped room as wide as the trace holds it along the ripped

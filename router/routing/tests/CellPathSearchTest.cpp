@@ -818,6 +818,63 @@ TEST(CellPathSearchTest, WayOutOfAStartRoomNarrowerThanTheTraceKeepsTheClearance
     }
 }
 
+TEST(CellPathSearchTest, WayFromAViaAlongARoomNarrowerThanTheTraceLeadsOnOnlyWhereTheBoardTakesIt) {
+    // Clearance 200, traces 800 wide, via pads 300 across. On layer 0 a
+    // trace of net 2 across the board along y = 0 leaves above it, under a
+    // wall, a room too low for the new trace but not for a via. Net 1 starts
+    // on layer 1 left of x = -20000 and must change to layer 0 in that room
+    // (layer 1 is walled off from x = -10000 on and over the pocket) to
+    // reach its pad in a pocket above a gap in the wall at x = -16000 ..
+    // -12000. From the via the trace runs along the room to the gap, pushing
+    // the trace of net 2 down; over a row of pins of net 3 just below it
+    // that trace cannot give way, and the board would refuse the path in
+    // every pass.
+    struct Case {
+        std::string name;
+        AngleRule rule;
+        bool pinRow;
+        bool hit;
+    };
+    const std::vector<Case> cases{
+        {"45 degrees, pins below the trace", AngleRule::DIAGONAL_45, true, false},
+        {"45 degrees, free below the trace", AngleRule::DIAGONAL_45, false, true},
+        {"any angle, pins below the trace", AngleRule::ANY_ANGLE, true, false},
+        {"any angle, free below the trace", AngleRule::ANY_ANGLE, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(c.rule).layers(2).clearance(200).nets(4).build();
+        board::RuleBook& rules = b->rules();
+        rules.defaultNetClass()->setHalfWidthAllLayers(400);
+        auto through = std::make_shared<board::ViaType>("through", b.padstack(150), 1, false,
+                                                        rules.sharedClearanceTable());
+        rules.viaTypes().add(through);
+        auto policy = std::make_shared<board::ViaPolicy>("vias");
+        policy->append(through);
+        rules.appendViaPolicy(policy);
+        rules.defaultNetClass()->setViaPolicy(policy);
+        const int wall = 1350;
+        b.keepout(AxisBox(-100000, wall, -16000, 100000), 0);
+        b.keepout(AxisBox(-12000, wall, 100000, 100000), 0);
+        b.keepout(AxisBox(-16000, 8000, -12000, 100000), 0);
+        b.keepout(AxisBox(-100000, -100000, 100000, -5000), 0);
+        b.keepout(AxisBox(-10000, -100000, 100000, 100000), 1);
+        b.keepout(AxisBox(-17000, wall, -10000, 100000), 1);
+        b.keepout(AxisBox(-100000, 3000, -10000, 100000), 1);
+        b.trace({{-99000, 0}, {99000, 0}}, 0, 200, {2});
+        if (c.pinRow)
+            for (int x = -18000; x <= -10000; x += 1000) b.pin({x, -700}, 300, {3});
+        const board::ItemSet start = {b.pin({-25000, 700}, 300, {1}, 1, 1)};
+        const board::ItemSet destination = {b.pin({-14000, 6000}, 300, {1})};
+        SearchTestHost host(b.board(), 1, 1);
+        const RouteParameters p(b.board(), 1, RouteSettings::forBoard(b.board()));
+        std::unique_ptr<CellPathSearch> search = CellPathSearch::create(start, destination, host, p);
+        ASSERT_TRUE(search);
+        const std::optional<SearchHit> hit = search->run();
+        EXPECT_EQ(hit.has_value(), c.hit) << (hit ? describe(backtrack(*hit)) : "");
+    }
+}
+
 TEST(CellPathSearchTest, PassageAtTheCornerOfARoomLeadsOnUnderThe90DegreeAndAnyAngleRules) {
     // Clearance 1501, traces 1500 wide. Net 1 starts in a room walled in but
     // for a corridor leaving its right side flush with its floor; the pad to
