@@ -362,17 +362,14 @@ int main(int argc, char** argv) {
             ConnectionHistory& h = history[key];
             ++h.tries;
             const Refused now{tally.paths.load(), tally.milliseconds.load()};
-            // The router of the connection just routed (batches off: the
-            // real board's) still holds its figures.
-            const routing::ConnectionRouter* router = routing::BoardRouting::currentRouter(board);
-            const routing::SearchCounters* search = router ? &router->searchScratch().counters : nullptr;
-            // A taken-back connection: the router's last search was one of
-            // the ripped connections', not this one's.
-            const char how = f.result.connected                 ? 'R'
-                             : f.result.takenBack               ? 'T'
-                             : search && search->stepLimitReached ? 'E'
-                             : search && search->hit            ? 'H'
-                                                                : 'N';
+            // The connection's own figures: under batches its search ran on
+            // a replica's router, not the real board's. A taken-back
+            // connection: its last search was one of the ripped connections'.
+            const char how = f.result.connected       ? 'R'
+                             : f.result.takenBack     ? 'T'
+                             : f.result.searchBounded ? 'E'
+                             : f.result.search.hit    ? 'H'
+                                                      : 'N';
             if (connectionsFile) {
                 std::fprintf(connectionsFile, "%d %d %d %d %d %c %ld", f.pass, f.result.itemId, f.result.net,
                              f.result.connected ? 1 : 0, f.result.ripped, how,
@@ -405,11 +402,9 @@ int main(int argc, char** argv) {
                 t.parts.leaving += parts.leaving;
             }
             PassEnds& e = ends[f.pass];
-            if (router) {
-                e.searchSeconds += static_cast<double>(router->counters().milliseconds) / 1000.0;
-                e.steps += router->counters().searchSteps;
-                e.cells += router->counters().cellsGrown;
-            }
+            e.searchSeconds += static_cast<double>(f.result.search.milliseconds) / 1000.0;
+            e.steps += f.result.search.steps;
+            e.cells += f.result.search.cells;
             switch (how) {
             case 'R': e.routedSeconds += f.result.seconds; break;
             case 'T':

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <condition_variable>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -71,6 +72,14 @@ public:
         std::set<int> refusedNets;
         // Failed with its search cut short by the step bound.
         bool searchBounded = false;
+        // Its last search, wherever it ran (figures only): whether it reached
+        // a destination, and its effort by the router's counters.
+        struct SearchFigures {
+            bool hit = false;
+            std::int64_t milliseconds = 0;
+            std::int64_t steps = 0;
+            std::int64_t cells = 0;
+        } search;
         // Routed with rip-ups under the rip-up trial, then taken back since
         // what it ripped up found no way again (figures only: the last
         // search then was one of those, not the connection's own). It may

@@ -635,6 +635,7 @@ RoutingPassBatch::Result RoutingPassJob::routeConnection(const OpenConnection& o
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     result.refusedNets = refusedNets_;
     result.searchBounded = searchBounded_;
+    result.search = lastSearch_;
     result.ripped = static_cast<int>(rippedItems.size());
     for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
     return result;
@@ -664,6 +665,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
     result.refusedNets = refusedNets_;
     result.searchBounded = searchBounded_;
+    result.search = lastSearch_;
     result.trial.own = secondsFrom(ownStarted);
     bool keep = rippedItems.empty();
     if (!keep) {
@@ -845,6 +847,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
     const board::StopHandle::Scope stopScope(host_->stopHandle());
     refusedNets_.clear();
     searchBounded_ = false;
+    lastSearch_ = {};
     std::set<int> foreignPlanes = planeNets_;
     foreignPlanes.erase(net);
     if (foreignPlanes.empty() || !partingCheck_)
@@ -938,6 +941,8 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
     for (const board::BoardItemPtr& refused : router.refusedRipups())
         refusedNets_.insert(refused->nets().begin(), refused->nets().end());
     searchBounded_ = outcome == ConnectionOutcome::NO_PATH_FOUND && router.searchScratch().counters.stepLimitReached;
+    lastSearch_ = {router.searchScratch().counters.hit, router.counters().milliseconds, router.counters().searchSteps,
+                   router.counters().cellsGrown};
     if (outcome == ConnectionOutcome::PATH_INSERTED)
         board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
     if (!isSuccess(outcome)) return false;

@@ -437,6 +437,8 @@ private:
     // Whether the last routeItemNet failed with its search cut short by the
     // step bound: the same search fails so again until the board changes.
     bool searchBounded_ = false;
+    // The last search of the last routeItemNet (figures only).
+    RoutingPassBatch::Result::SearchFigures lastSearch_;
 
     // The passes of run() route their connections in batches on worker
     // threads (null: one at a time).
