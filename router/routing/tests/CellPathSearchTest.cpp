@@ -78,6 +78,18 @@ std::string describe(const std::vector<PathStep>& steps) {
 
 const board::BoardItem& itemOf(const SearchHit& hit) { return static_cast<ItemPortal&>(*hit.portal).item(); }
 
+// The default class's vias: one through type with pads of the given radius.
+void giveThroughVias(TestBoard& b, int padRadius) {
+    board::RuleBook& rules = b->rules();
+    auto through = std::make_shared<board::ViaType>("through", b.padstack(padRadius), 1, false,
+                                                    rules.sharedClearanceTable());
+    rules.viaTypes().add(through);
+    auto policy = std::make_shared<board::ViaPolicy>("vias");
+    policy->append(through);
+    rules.appendViaPolicy(policy);
+    rules.defaultNetClass()->setViaPolicy(policy);
+}
+
 // Two signal layers of 100000 square, clearance 200; net 1's pins to be
 // connected lie at (-20000, 0) and (20000, 0) on layer 0. The default class
 // gets a through via when asked.
@@ -89,16 +101,7 @@ struct Fixture {
     explicit Fixture(AngleRule rule, bool withVia = false)
         : b(BoardBuilder().angleRule(rule).layers(2).clearance(200).nets(3).build()) {
         b->rules().defaultNetClass()->setHalfWidthAllLayers(200);
-        if (withVia) {
-            board::RuleBook& rules = b->rules();
-            auto through = std::make_shared<board::ViaType>("through", b.padstack(400), 1, false,
-                                                            rules.sharedClearanceTable());
-            rules.viaTypes().add(through);
-            auto policy = std::make_shared<board::ViaPolicy>("vias");
-            policy->append(through);
-            rules.appendViaPolicy(policy);
-            rules.defaultNetClass()->setViaPolicy(policy);
-        }
+        if (withVia) giveThroughVias(b, 400);
         left = b.pin({-20000, 0}, 500, {1});
         right = b.pin({20000, 0}, 500, {1});
     }
@@ -844,15 +847,8 @@ TEST(CellPathSearchTest, WayFromAViaAlongARoomNarrowerThanTheTraceLeadsOnOnlyWhe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestBoard b = BoardBuilder().angleRule(c.rule).layers(2).clearance(200).nets(4).build();
-        board::RuleBook& rules = b->rules();
-        rules.defaultNetClass()->setHalfWidthAllLayers(400);
-        auto through = std::make_shared<board::ViaType>("through", b.padstack(150), 1, false,
-                                                        rules.sharedClearanceTable());
-        rules.viaTypes().add(through);
-        auto policy = std::make_shared<board::ViaPolicy>("vias");
-        policy->append(through);
-        rules.appendViaPolicy(policy);
-        rules.defaultNetClass()->setViaPolicy(policy);
+        b->rules().defaultNetClass()->setHalfWidthAllLayers(400);
+        giveThroughVias(b, 150);
         const int wall = 1350;
         b.keepout(AxisBox(-100000, wall, -16000, 100000), 0);
         b.keepout(AxisBox(-12000, wall, 100000, 100000), 0);
