@@ -37,18 +37,24 @@ bool verbose(const board::RouterBoard& board) {
     return board::ordinal(board.getTestLevel()) >= board::ordinal(board::DiagnosticsLevel::VERBOSE);
 }
 
-// The board takes a trace of the net straight from `from` to `to` on the
-// layer, pushing aside what the parameters let it push.
+// The board takes a trace of the net along the chain on the layer, pushing
+// aside what the parameters let it push.
+bool chainInsertable(SearchHost& host, const RouteParameters& parameters, SearchCounters& counters,
+                     std::shared_ptr<const geometry::LineChain> chain, int layer) {
+    ++counters.treeQueries;
+    const int net = parameters.net();
+    return host.pushQueries().canInsertTrace(std::move(chain), parameters.traceHalfWidth(layer), layer,
+                                             std::span<const int>(&net, 1), parameters.clearanceClass(),
+                                             parameters.tracePushDepth(), parameters.viaPushDepth(),
+                                             parameters.bendBudget());
+}
+
+// The board takes a trace of the net straight from `from` to `to`.
 bool traceInsertable(SearchHost& host, const RouteParameters& parameters, SearchCounters& counters,
                      const geometry::RealPoint& from, const geometry::RealPoint& to, int layer) {
     const geometry::IntegerPoint a = from.round(), b = to.round();
     if (a == b) return true;
-    ++counters.treeQueries;
-    const int net = parameters.net();
-    return host.pushQueries().canInsertTrace(std::make_shared<const geometry::LineChain>(a, b),
-                                             parameters.traceHalfWidth(layer), layer, std::span<const int>(&net, 1),
-                                             parameters.clearanceClass(), parameters.tracePushDepth(),
-                                             parameters.viaPushDepth(), parameters.bendBudget());
+    return chainInsertable(host, parameters, counters, std::make_shared<const geometry::LineChain>(a, b), layer);
 }
 
 // Whether the board takes the legs the tracer draws in a room between the
@@ -62,20 +68,15 @@ bool legsFromViaInsertable(SearchHost& host, const RouteParameters& parameters, 
     const geometry::IntegerPoint to = via.round();
     if (from == to) return true;
     // The first of the two corners that lies in the room, as the tracer
-    // takes it.
-    geometry::RealPoint bend = PathTracer::angleCorner(rule, true, geometry::RealPoint(to), geometry::RealPoint(from));
-    if (!room.containsInside(bend))
-        bend = PathTracer::angleCorner(rule, false, geometry::RealPoint(to), geometry::RealPoint(from));
-    const geometry::IntegerPoint corner = bend.round();
+    // takes it (the second when neither does).
+    const geometry::RealPoint a(to), b(from);
+    const auto inRoom = [&room](const geometry::RealPoint& c) { return room.containsInside(c); };
+    const geometry::IntegerPoint corner =
+        PathTracer::angleCornerWithin(rule, a, b, inRoom).value_or(PathTracer::angleCorner(rule, false, a, b)).round();
     std::vector<geometry::IntegerPoint> points{from};
     if (corner != from && corner != to) points.push_back(corner);
     points.push_back(to);
-    ++counters.treeQueries;
-    const int net = parameters.net();
-    return host.pushQueries().canInsertTrace(std::make_shared<const geometry::LineChain>(points),
-                                             parameters.traceHalfWidth(layer), layer, std::span<const int>(&net, 1),
-                                             parameters.clearanceClass(), parameters.tracePushDepth(),
-                                             parameters.viaPushDepth(), parameters.bendBudget());
+    return chainInsertable(host, parameters, counters, std::make_shared<const geometry::LineChain>(points), layer);
 }
 
 } // namespace

@@ -502,11 +502,11 @@ void PathTracer::legToCentre(std::vector<geometry::IntegerPoint>& corners, const
     if (endStaysOffCentre(item, end, layer)) return;
     // The bend, if the angle rule needs one, within the pad where it can.
     const geometry::RealPoint from(end), to(centre);
-    geometry::IntegerPoint bend = angleCorner(angleRule_, true, from, to).round();
-    if (!pad->contains(geometry::Point(bend))) {
-        const geometry::IntegerPoint other = angleCorner(angleRule_, false, from, to).round();
-        if (pad->contains(geometry::Point(other))) bend = other;
-    }
+    const geometry::IntegerPoint bend =
+        angleCornerWithin(angleRule_, from, to,
+                          [&pad](const geometry::RealPoint& c) { return pad->contains(geometry::Point(c.round())); })
+            .value_or(angleCorner(angleRule_, true, from, to))
+            .round();
     for (const geometry::IntegerPoint p : {bend, centre}) {
         if (p == corners.back()) continue;
         // A path already through the centre ends there.
@@ -608,10 +608,10 @@ void PathTracer::appendStub(std::vector<geometry::IntegerPoint>& corners, const 
     const geometry::ConvexOutlinePtr pad =
         static_cast<const board::DrilledItem&>(item).shapeOnBoardLayer(currentLayer_);
     geometry::RealPoint corner = angleCorner(angleRule_, true, to, from);
-    if (pad && !pad->contains(geometry::Point(corner.round()))) {
-        const geometry::RealPoint other = angleCorner(angleRule_, false, to, from);
-        if (pad->contains(geometry::Point(other.round()))) corner = other;
-    }
+    if (pad)
+        corner = angleCornerWithin(angleRule_, to, from, [&pad](const geometry::RealPoint& c) {
+                     return pad->contains(geometry::Point(c.round()));
+                 }).value_or(corner);
     appendCorner(corners, corner);
     appendCorner(corners, to);
 }

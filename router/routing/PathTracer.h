@@ -73,6 +73,17 @@ public:
     // chooses which leg comes first. b itself under ANY_ANGLE.
     static geometry::RealPoint angleCorner(board::AngleRule rule, bool flag, const geometry::RealPoint& a,
                                            const geometry::RealPoint& b);
+    // Of the two angle corners from a to b (flag true first), the first that
+    // `inside` holds, if either does.
+    template <class Inside>
+    static std::optional<geometry::RealPoint> angleCornerWithin(board::AngleRule rule, const geometry::RealPoint& a,
+                                                                const geometry::RealPoint& b, Inside&& inside) {
+        for (const bool flag : {true, false}) {
+            const geometry::RealPoint corner = angleCorner(rule, flag, a, b);
+            if (inside(corner)) return corner;
+        }
+        return std::nullopt;
+    }
     // Which leg of the angle corner from `from` to p comes first when the
     // path crosses the portal (true: the one of angleCorner's flag true).
     static bool legOrder(const geometry::RealPoint& p, const geometry::RealPoint& from, const Portal& portal,
