@@ -495,6 +495,33 @@ int main(int argc, char** argv) {
             std::printf("batches' trials (cpu) scheduled on 1 / 2 / 4 / 8 / 16 idle threads:");
             for (const double t : c.scheduledOn) std::printf(" %.1f", t);
             std::printf(" s (in place %.1f s besides)\n", c.inPlaceSeconds);
+            // Where each pass's wall time went on the pass job's thread:
+            // waiting for trials, starting them (of that, taking copies),
+            // deciding them, routing in place, the tidy-up, and the rest
+            // (finding the open connections, the rip-up bookkeeping); the
+            // workers' processor time on the trials and on their replicas;
+            // decisions with one trial under way and more queued, and with
+            // the queue empty.
+            std::printf("batch passes: trials applied deferred inplace | wall wait start (copy) decide inplace tidy "
+                        "rest | trial-cpu prepare-cpu | lonely drain\n");
+            routing::RoutingPassBatch::Counters before;
+            for (const auto& p : passJob.passFigures()) {
+                const auto& a = p.batchAfter;
+                const double wait = a.waitSeconds - before.waitSeconds;
+                const double start = a.startSeconds - before.startSeconds;
+                const double decide = a.decideSeconds - before.decideSeconds;
+                const double inPlace = a.inPlaceSeconds - before.inPlaceSeconds;
+                std::printf("%5d %6d %6d %6d %6d | %6.1f %6.1f %5.1f (%5.1f) %5.1f %6.1f %5.1f %5.1f | %7.1f %6.1f | "
+                            "%5d %5d\n",
+                            p.pass, a.trials - before.trials, a.applied - before.applied, a.deferred - before.deferred,
+                            a.routedInPlace - before.routedInPlace, p.wallSeconds, wait, start,
+                            a.copySeconds - before.copySeconds, decide, inPlace, p.tidySeconds,
+                            p.wallSeconds - wait - start - decide - inPlace - p.tidySeconds,
+                            a.trialCpuSeconds - before.trialCpuSeconds,
+                            a.prepareCpuSeconds - before.prepareCpuSeconds, a.lonelyDecisions - before.lonelyDecisions,
+                            a.drainDecisions - before.drainDecisions);
+                before = a;
+            }
         }
     }
     if (connectionsFile) {

@@ -27,6 +27,22 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Adds the time from its start (or the given one) to its end to a counter
+// (figures only).
+class TimedScope {
+public:
+    explicit TimedScope(double& seconds,
+                        std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now())
+        : seconds_(seconds), started_(started) {}
+    ~TimedScope() { seconds_ += secondsSince(started_); }
+    TimedScope(const TimedScope&) = delete;
+    TimedScope& operator=(const TimedScope&) = delete;
+
+private:
+    double& seconds_;
+    std::chrono::steady_clock::time_point started_;
+};
+
 // The processor time of the calling thread: a trial's own work, whatever
 // else the machine runs.
 double threadCpuSeconds() {
@@ -137,6 +153,9 @@ struct RoutingPassBatch::Trial {
     // (figures only).
     double seconds = 0.0;
     double cpuSeconds = 0.0;
+    // The processor time its replica took to be built or brought up to date
+    // (figures only).
+    double prepareCpuSeconds = 0.0;
 };
 
 RoutingPassBatch::RoutingPassBatch(RoutingPassJob& job, RoutingHost& host, int threads)
@@ -232,6 +251,7 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
 }
 
 void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, int passNumber) {
+    const TimedScope timed(counters_.startSeconds);
     board::RouterBoard& board = host_->board();
     const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
     // Trial n runs on replica n mod REPLICAS, once the trial before it there
@@ -241,8 +261,10 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
     if (!replicaBuilt_[r] && !copy_) {
         // Missing replicas (at the start of a pass, or after changes they
         // cannot follow) are built from a copy of the board as it stands.
+        const auto copyStarted = std::chrono::steady_clock::now();
         const auto lock = board.readLock();
         std::optional<BoardCopy> taken = BoardCopy::take(board);
+        counters_.copySeconds += secondsSince(copyStarted);
         if (!taken) {
             // What the copy could not hold stays on the board: no more tries.
             copyable_ = false;
@@ -270,10 +292,13 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
     // started, whichever thread comes first.
     const std::size_t turn = replicaTurns_[r]++;
     trials_->setState(
-        [replica = replicas_[r], sync, turn](int) -> board::RouterBoard& {
+        [replica = replicas_[r], sync, turn, trial](int) -> board::RouterBoard& {
             replica->waitForTurn(turn);
             try {
-                return replica->prepare(sync);
+                const double cpuStarted = threadCpuSeconds();
+                board::RouterBoard& prepared = replica->prepare(sync);
+                trial->prepareCpuSeconds = threadCpuSeconds() - cpuStarted;
+                return prepared;
             } catch (...) {
                 replica->endTurn();
                 throw;
@@ -304,6 +329,10 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
     board::RouterBoard& board = host_->board();
     const std::size_t layers = static_cast<std::size_t>(std::max(board.layerCount(), 0));
     counters_.inFlightSum += static_cast<long>(underWay_.size());
+    if (queue.empty())
+        ++counters_.drainDecisions;
+    else if (underWay_.size() == 1)
+        ++counters_.lonelyDecisions;
     const auto waitStart = std::chrono::steady_clock::now();
     try {
         trials_->takeNext();
@@ -312,10 +341,12 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
         throw;
     }
     counters_.waitSeconds += secondsSince(waitStart);
+    const auto decideStart = std::chrono::steady_clock::now();
     const std::shared_ptr<Trial> trial = underWay_.front();
     underWay_.pop_front();
     counters_.trialSeconds += trial->seconds;
     counters_.trialCpuSeconds += trial->cpuSeconds;
+    counters_.prepareCpuSeconds += trial->prepareCpuSeconds;
     counters_.scheduledSeconds += schedules_[0].run(trial->startedAt[0], trial->cpuSeconds);
     for (std::size_t k = 0; k < counters_.scheduledOn.size(); ++k)
         counters_.scheduledOn[k] += schedules_[k + 1].run(trial->startedAt[k + 1], trial->cpuSeconds);
@@ -333,6 +364,8 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
         ++counters_.routedInPlace;
         return results;
     }
+    // The decision's own time, the connections routed in place aside.
+    const TimedScope timed(counters_.decideSeconds, decideStart);
     // What the copy removed must still be there: a decision since that took
     // it away has claimed its region too, but the check costs little.
     const auto present = [&board](int id) { return board.getItemById(id) != nullptr; };

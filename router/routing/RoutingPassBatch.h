@@ -120,6 +120,20 @@ public:
         // Of that, the trials deferred: work done again later.
         double deferredCpuSeconds = 0.0;
         double inPlaceSeconds = 0.0; // connections routed on the real board
+        // The pass job's thread starting trials (of that, taking the board
+        // copies that replicas are built from) and deciding them (doing or
+        // taking back their changes on the real board, keeping the changes
+        // for the replicas); the workers' processor time building replicas
+        // and bringing them up to date before their trials.
+        double startSeconds = 0.0;
+        double copySeconds = 0.0;
+        double decideSeconds = 0.0;
+        double prepareCpuSeconds = 0.0;
+        // Decisions made while no trial could start beside the next one
+        // decided (every queued region met one under way), and those made
+        // with the queue empty.
+        int lonelyDecisions = 0;
+        int drainDecisions = 0;
         // The trials scheduled on the threads given as they were started and
         // decided, each taking the processor time it took: the wall time of
         // the passes' trials on an idle machine, also when measured on a

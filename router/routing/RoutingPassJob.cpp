@@ -419,15 +419,18 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     const double cpuStart = processCpuSeconds();
     const std::array<double, 5> scheduledBefore = batch_ ? batch_->counters().scheduledOn : std::array<double, 5>{};
     const double deferredBefore = batch_ ? batch_->counters().deferredCpuSeconds : 0.0;
+    const double tidyBefore = tidySeconds_;
     const bool result = routePass(passNumber, maxPasses, reportProgress);
     passFigures_.push_back({passNumber, lastPass_,
                             secondsFrom(wallStart),
                             processCpuSeconds() - cpuStart});
+    passFigures_.back().tidySeconds = tidySeconds_ - tidyBefore;
     if (batch_) {
         PassFigures& figures = passFigures_.back();
         for (std::size_t k = 0; k < scheduledBefore.size(); ++k)
             figures.scheduledOn[k] = batch_->counters().scheduledOn[k] - scheduledBefore[k];
         figures.deferredCpuSeconds = batch_->counters().deferredCpuSeconds - deferredBefore;
+        figures.batchAfter = batch_->counters();
     }
     return result;
 }
@@ -993,6 +996,7 @@ board::TightenOptions RoutingPassJob::tightenOptions() const {
 }
 
 void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
+    const auto started = std::chrono::steady_clock::now();
     const board::StopHandle::Scope stopScope(host_->stopHandle());
     const auto lock = board_->writeLock();
     board_->openChangedArea();
@@ -1002,6 +1006,7 @@ void RoutingPassJob::tidyUp(board::ConnectionScope scope) {
         board_->removeDanglingItems(-1, scope);
     }
     board_->tightenChangedArea(tightenOptions(), layerTraceCosts_);
+    tidySeconds_ += secondsFrom(started);
 }
 
 } // namespace marrowick::routing

@@ -65,6 +65,11 @@ public:
         // With batches: the processor time of the pass's trials that were
         // deferred, to be routed again.
         double deferredCpuSeconds = 0.0;
+        // With batches: the batch's counters as the pass ended (summed over
+        // the passes so far).
+        RoutingPassBatch::Counters batchAfter;
+        // The tidy-up after the pass.
+        double tidySeconds = 0.0;
     };
 
     // What one connection of a pass did (figures only: they never steer the
@@ -417,6 +422,8 @@ private:
     bool squareRipupGrowth_ = false;
     bool partingCheck_ = true;
     std::vector<PassFigures> passFigures_;
+    // The tidy-ups' time, summed (figures only).
+    double tidySeconds_ = 0.0;
     ConnectionObserver observer_;
     SettledObserver settledObserver_;
     // Nets whose path into a plane ended on a piece of the pour apart from
