@@ -500,10 +500,11 @@ int main(int argc, char** argv) {
             // deciding them, routing in place, the tidy-up, and the rest
             // (finding the open connections, the rip-up bookkeeping); the
             // workers' processor time on the trials and on their replicas;
-            // decisions with one trial under way and more queued, and with
-            // the queue empty.
+            // decisions with one trial under way and more queued, with all
+            // under way that may be and more queued, and with the queue
+            // empty.
             std::printf("batch passes: trials applied deferred inplace | wall wait start (copy) decide inplace tidy "
-                        "rest | trial-cpu prepare-cpu | lonely drain\n");
+                        "rest | trial-cpu prepare-cpu | lonely full drain\n");
             routing::RoutingPassBatch::Counters before;
             for (const auto& p : passJob.passFigures()) {
                 const auto& a = p.batchAfter;
@@ -512,13 +513,14 @@ int main(int argc, char** argv) {
                 const double decide = a.decideSeconds - before.decideSeconds;
                 const double inPlace = a.inPlaceSeconds - before.inPlaceSeconds;
                 std::printf("%5d %6d %6d %6d %6d | %6.1f %6.1f %5.1f (%5.1f) %5.1f %6.1f %5.1f %5.1f | %7.1f %6.1f | "
-                            "%5d %5d\n",
+                            "%5d %5d %5d\n",
                             p.pass, a.trials - before.trials, a.applied - before.applied, a.deferred - before.deferred,
                             a.routedInPlace - before.routedInPlace, p.wallSeconds, wait, start,
                             a.copySeconds - before.copySeconds, decide, inPlace, p.tidySeconds,
                             p.wallSeconds - wait - start - decide - inPlace - p.tidySeconds,
                             a.trialCpuSeconds - before.trialCpuSeconds,
                             a.prepareCpuSeconds - before.prepareCpuSeconds, a.lonelyDecisions - before.lonelyDecisions,
+                            a.fullDecisions - before.fullDecisions,
                             a.drainDecisions - before.drainDecisions);
                 before = a;
             }

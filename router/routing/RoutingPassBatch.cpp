@@ -333,6 +333,8 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::decide(std::deque<Connec
         ++counters_.drainDecisions;
     else if (underWay_.size() == 1)
         ++counters_.lonelyDecisions;
+    else if (underWay_.size() == UNDER_WAY)
+        ++counters_.fullDecisions;
     const auto waitStart = std::chrono::steady_clock::now();
     try {
         trials_->takeNext();

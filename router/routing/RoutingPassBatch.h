@@ -130,9 +130,10 @@ public:
         double decideSeconds = 0.0;
         double prepareCpuSeconds = 0.0;
         // Decisions made while no trial could start beside the next one
-        // decided (every queued region met one under way), and those made
-        // with the queue empty.
+        // decided (every queued region met one under way), with UNDER_WAY
+        // under way and more queued, and with the queue empty.
         int lonelyDecisions = 0;
+        int fullDecisions = 0;
         int drainDecisions = 0;
         // The trials scheduled on the threads given as they were started and
         // decided, each taking the processor time it took: the wall time of
