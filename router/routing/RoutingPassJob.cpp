@@ -421,12 +421,13 @@ bool RoutingPassJob::runPass(int passNumber, int maxPasses, bool reportProgress)
     const double deferredBefore = batch_ ? batch_->counters().deferredCpuSeconds : 0.0;
     const double tidyBefore = tidySeconds_;
     const bool result = routePass(passNumber, maxPasses, reportProgress);
-    passFigures_.push_back({passNumber, lastPass_,
-                            secondsFrom(wallStart),
-                            processCpuSeconds() - cpuStart});
-    passFigures_.back().tidySeconds = tidySeconds_ - tidyBefore;
+    PassFigures& figures = passFigures_.emplace_back();
+    figures.pass = passNumber;
+    figures.counters = lastPass_;
+    figures.wallSeconds = secondsFrom(wallStart);
+    figures.cpuSeconds = processCpuSeconds() - cpuStart;
+    figures.tidySeconds = tidySeconds_ - tidyBefore;
     if (batch_) {
-        PassFigures& figures = passFigures_.back();
         for (std::size_t k = 0; k < scheduledBefore.size(); ++k)
             figures.scheduledOn[k] = batch_->counters().scheduledOn[k] - scheduledBefore[k];
         figures.deferredCpuSeconds = batch_->counters().deferredCpuSeconds - deferredBefore;
