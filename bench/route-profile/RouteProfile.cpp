@@ -576,17 +576,19 @@ int main(int argc, char** argv) {
     }
     if (job.autoroute) {
         const double t = seconds();
+        const double cpu = cpuSeconds();
         const int closing = routing::RoutingPassJob::closePlanes(host, job);
-        std::printf("closing plane passes: %d, %.1f s, %d open, peak %ld MB\n", closing, seconds() - t, openCount(board),
-                    peakMegabytes());
+        std::printf("closing plane passes: %d, %.1f s wall, %.1f s cpu, %d open, peak %ld MB\n", closing, seconds() - t,
+                    cpuSeconds() - cpu, openCount(board), peakMegabytes());
     }
     // As in a run: the time the closing passes left goes back to the passes.
     if (job.autoroute && passesCut && !host.isStopRequested()) {
         const double t = seconds();
+        const double cpu = cpuSeconds();
         routing::RoutingPassJob more(host, job, !job.fanout, true, job.startRipupCost);
         more.run();
-        std::printf("passes after the closing ones: %d, %.1f s, %d open, peak %ld MB\n", more.passesRun(),
-                    seconds() - t, openCount(board), peakMegabytes());
+        std::printf("passes after the closing ones: %d, %.1f s wall, %.1f s cpu, %d open, peak %ld MB\n",
+                    more.passesRun(), seconds() - t, cpuSeconds() - cpu, openCount(board), peakMegabytes());
     }
     if (watchBreaches) {
         const std::vector<board::ClearanceBreachPtr> left = breachesOf(board);
