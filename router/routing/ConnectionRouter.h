@@ -187,6 +187,8 @@ private:
     // Removes the ripped connections with their tails and inserts the path.
     ConnectionOutcome insertPath(const PathTracer& path, const RouteParameters& parameters,
                                  board::ItemSet& rippedItems);
+    // Two vias of a path closer than this clash on the board.
+    double closeViaReach(const RouteParameters& parameters) const;
     void resetAfterConnection();
     void collectCounters(const SearchCounters* search);
     void printFailure(std::string_view phase, std::string_view what) const;

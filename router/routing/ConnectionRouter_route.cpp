@@ -13,6 +13,7 @@
 #include "router/board/RuleBook.h"
 #include "router/geometry/Diagnostics.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <string>
@@ -188,7 +189,11 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
                                         " has no segments");
         return ConnectionOutcome::NOTHING_TO_DO;
     }
-    const ConnectionOutcome outcome = insertPath(*path, parameters, rippedItems);
+    ConnectionOutcome outcome = insertPath(*path, parameters, rippedItems);
+    // Two vias of the path that close clash with each other however the rest
+    // is pushed: the path without the hop between them has the only chance.
+    if (outcome == ConnectionOutcome::INSERT_FAILED && path->dropCloseHops(closeViaReach(parameters)))
+        outcome = insertPath(*path, parameters, rippedItems);
     if (outcome != ConnectionOutcome::INSERT_FAILED || !diagonalPath || diagonalPath->segments().empty())
         return outcome;
     const auto length = [](const PathTracer& p) {
@@ -205,6 +210,14 @@ ConnectionOutcome ConnectionRouter::routeWithCells(const board::ItemSet& startIt
     if (insertPath(*diagonalPath, parameters, diagonalRipped) != ConnectionOutcome::PATH_INSERTED) return outcome;
     rippedItems = std::move(diagonalRipped);
     return ConnectionOutcome::PATH_INSERTED;
+}
+
+double ConnectionRouter::closeViaReach(const RouteParameters& parameters) const {
+    double reach = 0.0;
+    const int cls = parameters.viaClearanceClass();
+    for (int layer = 0; layer < parameters.layerCount(); ++layer)
+        reach = std::max(reach, 2.0 * parameters.viaRadius(layer) + board_->clearanceValue(cls, cls, layer));
+    return reach;
 }
 
 ConnectionOutcome ConnectionRouter::insertPath(const PathTracer& path, const RouteParameters& parameters,

@@ -543,6 +543,43 @@ void PathTracer::appendCorner(std::vector<geometry::IntegerPoint>& corners, cons
     corners.push_back(q);
 }
 
+bool PathTracer::dropCloseHops(std::vector<PathSegment>& segments, int destinationLayer, int startLayer,
+                               board::AngleRule angleRule, double reach) {
+    using geometry::IntegerPoint;
+    bool dropped = false;
+    for (std::size_t k = 0; k < segments.size();) {
+        const PathSegment& hop = segments[k];
+        const bool first = k == 0;
+        const bool last = k + 1 == segments.size();
+        const int layer = first ? destinationLayer : segments[k - 1].layer;
+        const int after = last ? startLayer : segments[k + 1].layer;
+        if (hop.corners.empty() || layer != after || layer == hop.layer || layer < 0 ||
+            geometry::RealPoint(hop.corners.front()).distance(geometry::RealPoint(hop.corners.back())) >= reach) {
+            ++k;
+            continue;
+        }
+        const IntegerPoint a = hop.corners.front();
+        const IntegerPoint b = hop.corners.back();
+        PathSegment stay{first ? std::vector<IntegerPoint>{a} : segments[k - 1].corners, layer};
+        const auto append = [&stay](IntegerPoint p) {
+            if (p != stay.corners.back()) stay.corners.push_back(p);
+        };
+        append(angleCorner(angleRule, true, geometry::RealPoint(a), geometry::RealPoint(b)).round());
+        if (last)
+            append(b);
+        else
+            for (const IntegerPoint& p : segments[k + 1].corners) append(p);
+        const std::size_t from = first ? k : k - 1;
+        const std::size_t to = last ? k + 1 : k + 2;
+        segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(from),
+                       segments.begin() + static_cast<std::ptrdiff_t>(to));
+        segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(from), std::move(stay));
+        dropped = true;
+        k = from;
+    }
+    return dropped;
+}
+
 void PathTracer::dropLoopBefore(std::vector<geometry::IntegerPoint>& corners, const geometry::IntegerPoint& next) {
     const auto onLeg = [&next](const geometry::IntegerPoint& a, const geometry::IntegerPoint& b) {
         const std::int64_t abX = std::int64_t(b.x) - a.x, abY = std::int64_t(b.y) - a.y;

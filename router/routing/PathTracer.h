@@ -98,6 +98,20 @@ public:
     int destinationLayer() const { return destinationLayer_; }
     board::AngleRule angleRule() const { return angleRule_; }
 
+    // Takes the hops out of the path: a piece on another layer between two
+    // vias less than `reach` apart, under something the path could not
+    // cross. The board takes no via beside one of its own net that close,
+    // so such a path never goes in; the path stays on its layer from the
+    // first via's place to the second's instead (with an angle corner by
+    // the rule), pushing aside what it meets there. Whether any went.
+    bool dropCloseHops(double reach) {
+        return dropCloseHops(segments_, destinationLayer_, startLayer_, angleRule_, reach);
+    }
+    // The same on any segments, running from the destination layer's end to
+    // the start layer's.
+    static bool dropCloseHops(std::vector<PathSegment>& segments, int destinationLayer, int startLayer,
+                              board::AngleRule angleRule, double reach);
+
     // Every step's portal and every via site of the chain, faintly (copies of
     // their shapes taken while tracing, so drawing never reaches the cells).
     virtual void draw(board::Graphics* graphics, const board::DrawingContext& context) const;

@@ -324,6 +324,34 @@ TEST(PathInserter, ViaOnAnObstacleThatCannotMoveFails) {
     EXPECT_TRUE(viasOf(f.b.board(), 1).empty());
 }
 
+TEST(PathInserter, HopTooShortForItsTwoViasGoesInOnlyWithoutTheHop) {
+    // Along layer 0, down to layer 1 and up again 800 further on: the
+    // second via (pads 800 across, clearance 200) would overlap the first,
+    // a via of its own net that the board does not push aside.
+    const std::vector<PathSegment> path = {{{{-20000, 0}, {-400, 0}}, 0},
+                                           {{{-400, 0}, {400, 0}}, 1},
+                                           {{{400, 0}, {20000, 0}}, 0}};
+    {
+        PathFixture f(AngleRule::DIAGONAL_45, true);
+        const RouteParameters p = f.parameters();
+        PathInserter inserter(f.b.board(), p);
+        ASSERT_TRUE(inserter.insertTraceSegment(path[0]));
+        ASSERT_TRUE(inserter.insertVia({-400, 0}, 0, 1));
+        ASSERT_TRUE(inserter.insertTraceSegment(path[1]));
+        EXPECT_FALSE(inserter.insertVia({400, 0}, 1, 0));
+    }
+    PathFixture f(AngleRule::DIAGONAL_45, true);
+    const RouteParameters p = f.parameters();
+    std::vector<PathSegment> withoutHop = path;
+    ASSERT_TRUE(PathTracer::dropCloseHops(withoutHop, 0, 0, AngleRule::DIAGONAL_45, 2 * 400 + PathFixture::CLEARANCE));
+    ASSERT_EQ(withoutHop.size(), 1u);
+    EXPECT_EQ(withoutHop[0].layer, 0);
+    PathInserter inserter(f.b.board(), p);
+    EXPECT_TRUE(inserter.insertTraceSegment(withoutHop[0]));
+    EXPECT_TRUE(viasOf(f.b.board(), 1).empty());
+    EXPECT_EQ(tracesOf(f.b.board(), 1).size(), 1u);
+}
+
 TEST(PathInserter, OneCornerSegmentOnlyMovesTheLastCorner) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const RouteParameters p = f.parameters();

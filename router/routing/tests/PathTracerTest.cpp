@@ -257,6 +257,61 @@ TEST(PathTracerCorners, LoopsAreTakenBackBeforeTheNextCorner) {
     }
 }
 
+TEST(PathTracerCorners, CloseHopsAreTakenOutOfThePath) {
+    // Vias of pads 7000 across and clearance 2500 clash below 16500 apart.
+    constexpr double reach = 16500.0;
+    using Segments = std::vector<PathSegment>;
+    struct HopCase {
+        const char* name;
+        int destinationLayer;
+        int startLayer;
+        Segments segments;
+        Segments expected;
+    };
+    const HopCase cases[] = {
+        // The path seen on a real board: along layer 1, round something of
+        // layer 1 on layer 0 between vias 12400 apart, on along layer 1.
+        {"a hop inside the path", 1, 1,
+         {{{{1331476, -970800}, {1331476, -754166}}, 1},
+          {{{1331476, -754166}, {1337634, -752728}, {1330176, -741998}, {1329084, -741998}}, 0},
+          {{{1329084, -741998}, {1327154, -740068}, {1327154, -730000}}, 1}},
+         {{{{1331476, -970800}, {1331476, -754166}, {1331476, -744390}, {1329084, -741998}, {1327154, -740068},
+            {1327154, -730000}},
+           1}}},
+        {"a hop at the destination end", 0, 0,
+         {{{{0, 0}, {0, 5000}}, 1}, {{{0, 5000}, {0, 9000}}, 0}},
+         {{{{0, 0}, {0, 5000}, {0, 9000}}, 0}}},
+        {"a hop at the start end", 0, 0,
+         {{{{0, 0}, {0, 30000}}, 0}, {{{0, 30000}, {3000, 33000}}, 1}},
+         {{{{0, 0}, {0, 30000}, {3000, 33000}}, 0}}},
+        {"vias far enough apart are kept", 1, 1,
+         {{{{0, 0}, {0, 30000}}, 1}, {{{0, 30000}, {0, 47000}}, 0}, {{{0, 47000}, {0, 60000}}, 1}},
+         {{{{0, 0}, {0, 30000}}, 1}, {{{0, 30000}, {0, 47000}}, 0}, {{{0, 47000}, {0, 60000}}, 1}}},
+        {"a hop on to a third layer is kept", 0, 2,
+         {{{{0, 0}, {0, 30000}}, 0}, {{{0, 30000}, {0, 35000}}, 1}, {{{0, 35000}, {0, 60000}}, 2}},
+         {{{{0, 0}, {0, 30000}}, 0}, {{{0, 30000}, {0, 35000}}, 1}, {{{0, 35000}, {0, 60000}}, 2}}},
+        {"two hops in a row", 1, 1,
+         {{{{0, 0}, {0, 30000}}, 1},
+          {{{0, 30000}, {0, 35000}}, 0},
+          {{{0, 35000}, {0, 40000}}, 1},
+          {{{0, 40000}, {0, 45000}}, 0},
+          {{{0, 45000}, {0, 60000}}, 1}},
+         {{{{0, 0}, {0, 30000}, {0, 35000}, {0, 40000}, {0, 45000}, {0, 60000}}, 1}}},
+    };
+    for (const HopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Segments segments = c.segments;
+        const bool dropped =
+            PathTracer::dropCloseHops(segments, c.destinationLayer, c.startLayer, AngleRule::DIAGONAL_45, reach);
+        EXPECT_EQ(dropped, segments != c.segments);
+        ASSERT_EQ(segments.size(), c.expected.size());
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            EXPECT_EQ(segments[i].layer, c.expected[i].layer) << i;
+            EXPECT_EQ(segments[i].corners, c.expected[i].corners) << i;
+        }
+    }
+}
+
 TEST(PathTracerCorners, NoHitGivesNoTracer) {
     PathFixture f(AngleRule::DIAGONAL_45);
     const RouteParameters p = f.parameters();
