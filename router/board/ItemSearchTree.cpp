@@ -291,6 +291,14 @@ void ItemSearchTree::updateTraceEntries(PathTrace& trace, int keepFront, int kee
 
 bool ItemSearchTree::queryBounds(const geometry::Shape& shape, geometry::TreeBounds& bounds) const {
     if (usesOctagons()) {
+        // Most queries ask about an octagon: its bounds are normalised as
+        // plain numbers, without the two shape objects of the general way.
+        if (const geometry::OctagonBox* query = shape.asOctagonBox()) {
+            const geometry::OctagonBox::Bounds normal = geometry::OctagonBox::normalizedBounds(query->bounds());
+            if (geometry::OctagonBox::isEmptyBounds(normal)) return false;
+            bounds = geometry::TreeBounds{normal};
+            return true;
+        }
         const geometry::OctagonBox octagon = shape.boundingOctagon().normalize();
         if (octagon.isEmpty()) return false;
         bounds = geometry::TreeBounds::of(octagon);

@@ -173,12 +173,21 @@ struct OctagonPieces {
     }
     // Normalising only tightens bounds: where a pair of bounds does not
     // overlap strictly the common region has no interior.
-    static bool interiorsMeet(const Region& s, const Region& o) {
-        if (std::max(s.minX(), o.minX()) >= std::min(s.maxX(), o.maxX()) ||
-            std::max(s.minY(), o.minY()) >= std::min(s.maxY(), o.maxY()) ||
-            std::max(s.minDiff(), o.minDiff()) >= std::min(s.maxDiff(), o.maxDiff()) ||
-            std::max(s.minSum(), o.minSum()) >= std::min(s.maxSum(), o.maxSum()))
-            return false;
+    // Inlined: the restraining walk tests every obstacle left against
+    // every piece, most of them apart.
+    [[gnu::always_inline]] static bool interiorsMeet(const Region& s, const Region& o) {
+        const std::int64_t minX = std::max(s.minX(), o.minX()), maxX = std::min(s.maxX(), o.maxX());
+        const std::int64_t minY = std::max(s.minY(), o.minY()), maxY = std::min(s.maxY(), o.maxY());
+        const std::int64_t minDiff = std::max(s.minDiff(), o.minDiff()), maxDiff = std::min(s.maxDiff(), o.maxDiff());
+        const std::int64_t minSum = std::max(s.minSum(), o.minSum()), maxSum = std::min(s.maxSum(), o.maxSum());
+        if (minX >= maxX || minY >= maxY || minDiff >= maxDiff || minSum >= maxSum) return false;
+        // The centre of the common box strictly inside both diagonal strips
+        // is an inner point of the common region; normalising only tightens
+        // bounds that region keeps, so it has area too. Most overlaps end
+        // here, without normalising (coordinates doubled).
+        const std::int64_t x2 = minX + maxX, y2 = minY + maxY;
+        if (2 * minDiff < x2 - y2 && x2 - y2 < 2 * maxDiff && 2 * minSum < x2 + y2 && x2 + y2 < 2 * maxSum)
+            return true;
         return dimension(intersection(s, o)) == 2;
     }
     static int dimension(const Region& r) { return OctagonBox::dimensionOf(r.b); }
@@ -198,7 +207,12 @@ struct OctagonPieces {
     static Region window(const Region& s, const Region& c, double margin) {
         return intersection(s, {grownWithinLimits(c.box().toAxisBox(), margin).toOctagon().bounds()});
     }
-    static bool containedIn(const Region& a, const Region& b) { return a.box().isContainedInOctagon(b.box()); }
+    // Closed, bound by bound, as OctagonBox::isContainedInOctagon.
+    static bool containedIn(const Region& a, const Region& b) {
+        return a.minX() >= b.minX() && a.minY() >= b.minY() && b.maxX() >= a.maxX() && b.maxY() >= a.maxY() &&
+               a.minSum() >= b.minSum() && a.minDiff() >= b.minDiff() && b.maxDiff() >= a.maxDiff() &&
+               b.maxSum() >= a.maxSum();
+    }
 };
 
 // Pieces of general convex shapes: each border line of an obstacle cuts.

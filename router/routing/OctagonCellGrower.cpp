@@ -2,6 +2,7 @@
 
 #include "router/routing/CellArena.h"
 #include "router/routing/CellHost.h"
+#include "router/routing/CellPortal.h"
 #include "router/routing/GrowingCell.h"
 #include "router/routing/ItemRouteData.h"
 #include "router/routing/MaximalCell.h"
@@ -122,41 +123,51 @@ RouteCell* OctagonCellGrower::complete(RouteCell& cell, CellHost& host) {
         geometry::Diagnostics::line("OctagonCellGrower.complete: the router has no search tree");
         return nullptr;
     }
+    CellArena& arena = host.arena();
+    std::vector<ScannedHit> scanned;
     for (int attempt = 0;; ++attempt) {
-        std::optional<OctagonCellGrower> record = buildCell(cell, host, host.nextCellId());
-        if (!record) return nullptr;
-        if (attempt < MAX_OCTAGON_ENLARGEMENTS && record->tryEnlarge(host)) {
-            host.detachCell(record->newCell());
+        // Spent also when the cell grows before it is made.
+        const int id = host.nextCellId();
+        if (!cell.shape()) return nullptr;
+        if (!cell.isGrowing() && !cell.isObstacle()) {
+            CellGrower::cellToBuild(cell, host, id, "OctagonCellGrower");
+            return nullptr;
+        }
+        OctagonCellGrower record(cell, cell);
+        CellArena::HitBuffer hits(arena);
+        ++arena.counters().treeQueries;
+        host.tree()->hitsAt(*cell.shape(), cell.layer(), *hits);
+        if (!record.scanHits(host, *hits, scanned)) return nullptr;
+        // Most growing cells grow: the new cell is made only once they no
+        // longer do.
+        if (attempt < MAX_OCTAGON_ENLARGEMENTS && cell.isGrowing() && record.tryEnlarge(host, *hits, scanned))
             continue;
-        }
-        if (record->candidates_.empty()) {
-            if (cell.isObstacle()) record->growAroundIsolatedObstacle(host, 0, 7);
+        record.newCell_ = CellGrower::cellToBuild(cell, host, id, "OctagonCellGrower");
+        record.joinHits(host, *hits, scanned);
+        if (record.candidates_.empty()) {
+            if (cell.isObstacle()) record.growAroundIsolatedObstacle(host, 0, 7);
         } else {
-            record->addGrowingNeighbours(host);
+            record.addGrowingNeighbours(host);
         }
-        if (cell.isGrowing()) ++host.arena().counters().cellsGrown;
-        return record->newCell_;
+        if (cell.isGrowing()) ++arena.counters().cellsGrown;
+        return record.newCell_;
     }
 }
 
-std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, CellHost& host, int id) {
-    if (!cell.shape()) return std::nullopt;
-    CellArena& arena = host.arena();
-    RouteCell* newCell = CellGrower::cellToBuild(cell, host, id, "OctagonCellGrower");
-    if (!newCell) return std::nullopt;
-    std::optional<OctagonCellGrower> record(std::in_place, cell, *newCell);
+bool OctagonCellGrower::scanHits(CellHost& host, std::span<const geometry::TreeSearchHit> hits,
+                                 std::vector<ScannedHit>& scanned) {
     board::ItemSearchTree& tree = *host.tree();
     const int net = host.currentNet();
-    CellArena::HitBuffer hits(arena);
-    ++arena.counters().treeQueries;
-    tree.hitsAt(*cell.shape(), cell.layer(), *hits);
+    const bool growing = sourceCell_->isGrowing();
+    const bool obstacleCell = sourceCell_->isObstacle();
+    scanned.clear();
+    scanned.reserve(hits.size());
     // One allocation for the candidates, not one per doubling.
-    record->candidates_.reserve(hits->size());
-    auto* maximal = newCell->isMaximal() ? static_cast<MaximalCell*>(newCell) : nullptr;
-    for (const geometry::TreeSearchHit& hit : *hits) {
-        if (maximal && hit.object == static_cast<geometry::TreeStorable*>(maximal)) continue;
-        if (maximal && !isObstacle(hit, net)) {
-            maximal->addItemPortalIfTouching(hit, net, tree, arena);
+    candidates_.reserve(hits.size());
+    for (const geometry::TreeSearchHit& hit : hits) {
+        ScannedHit& scan = scanned.emplace_back();
+        if (growing && !isObstacle(hit, net)) {
+            scan.kind = ScannedHit::Kind::DOOR;
             continue;
         }
         board::BoardItem* item = itemOf(hit);
@@ -175,26 +186,48 @@ std::optional<OctagonCellGrower> OctagonCellGrower::buildCell(RouteCell& cell, C
         }
         if (!shape) {
             geometry::Diagnostics::line("OctagonCellGrower.buildCell: a tree object has no shape");
-            return std::nullopt;
+            return false;
         }
-        const OctagonBox obstacle = shape->boundingOctagon();
-        const OctagonBox piece = record->octagon_.intersection(obstacle);
-        const int d = piece.dimension();
+        scan.piece = octagon_.intersection(shape->boundingOctagon());
+        const int d = scan.piece.dimension();
         if (d < 0) continue;
-        if (d == 2 && newCell->isObstacle()) {
-            if (item) static_cast<ObstacleCell&>(*newCell).noteOverlap(*item);
-            if (item && item->isPushable()) {
-                if (ObstacleCell* other = ItemRouteData::of(*item).obstacleCell(host, hit.shapeIndex))
-                    static_cast<ObstacleCell&>(*newCell).linkTo(*other, arena);
-            }
+        if (d == 2 && obstacleCell) {
+            scan.kind = ScannedHit::Kind::OVERLAP;
             continue;
         }
-        record->addCandidate(piece);
-        if (d > 0) {
-            if (RouteCell* other = linkTarget(hit, host)) linkIfAllowed(*newCell, *other, piece, host);
+        addCandidate(scan.piece);
+        if (d > 0) scan.kind = ScannedHit::Kind::LINK;
+    }
+    return true;
+}
+
+void OctagonCellGrower::joinHits(CellHost& host, std::span<const geometry::TreeSearchHit> hits,
+                                 const std::vector<ScannedHit>& scanned) {
+    board::ItemSearchTree& tree = *host.tree();
+    const int net = host.currentNet();
+    CellArena& arena = host.arena();
+    auto* maximal = newCell_->isMaximal() ? static_cast<MaximalCell*>(newCell_) : nullptr;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const geometry::TreeSearchHit& hit = hits[i];
+        switch (scanned[i].kind) {
+        case ScannedHit::Kind::DOOR:
+            if (maximal) maximal->addItemPortalIfTouching(hit, net, tree, arena);
+            break;
+        case ScannedHit::Kind::OVERLAP: {
+            board::BoardItem* item = itemOf(hit);
+            if (item) static_cast<ObstacleCell&>(*newCell_).noteOverlap(*item);
+            if (item && item->isPushable()) {
+                if (ObstacleCell* other = ItemRouteData::of(*item).obstacleCell(host, hit.shapeIndex))
+                    static_cast<ObstacleCell&>(*newCell_).linkTo(*other, arena);
+            }
+            break;
+        }
+        case ScannedHit::Kind::LINK:
+            if (RouteCell* other = linkTarget(hit, host)) linkIfAllowed(*newCell_, *other, scanned[i].piece, host);
+            break;
+        case ScannedHit::Kind::NONE: break;
         }
     }
-    return record;
 }
 
 void OctagonCellGrower::addCandidate(const OctagonBox& piece) {
@@ -217,8 +250,8 @@ OctagonBox OctagonCellGrower::extendFreeSides(const std::array<bool, 8>& sideTou
     return fromBounds(b).normalize();
 }
 
-bool OctagonCellGrower::tryEnlarge(CellHost& host) {
-    if (!sourceCell_->isGrowing()) return false;
+bool OctagonCellGrower::tryEnlarge(CellHost& host, std::span<const geometry::TreeSearchHit> hits,
+                                   const std::vector<ScannedHit>& scanned) {
     auto& source = static_cast<GrowingCell&>(*sourceCell_);
     const OctagonBox* sourceOctagon = source.shape() ? source.shape()->asOctagonBox() : nullptr;
     if (!sourceOctagon) {
@@ -231,9 +264,25 @@ bool OctagonCellGrower::tryEnlarge(CellHost& host) {
         usable = octagon_.floatCorner(s).distanceSquare(octagon_.floatCorner((s + 1) % 8)) > 1.0;
     }
     if (!usable) return false;
+    // Stands for the cell not made yet: its shape, and the portals with
+    // area that it would have to completed cells, in the order of the hits;
+    // the enlargement asks no more of it.
+    CellArena& arena = host.arena();
+    GrowingCell& stand = arena.newGrowingCell(source.shape(), source.layer(), nullptr);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (scanned[i].kind != ScannedHit::Kind::LINK) continue;
+        MaximalCell* other = MaximalCell::from(hits[i].object);
+        if (!other || source.shape()->intersection(*other->shape())->dimension() != 2) continue;
+        CellPortal& portal = arena.newCellPortal(stand, *other, 2);
+        stand.addPortal(portal);
+    }
     const double a0 = sourceOctagon->area();
     const OctagonBox region = extendFreeSides(sideTouched_, octagon_);
-    return enlargeInto(source, *newCell_, octagonPtr(region), a0, true, host);
+    const bool enlarged = enlargeInto(source, stand, octagonPtr(region), a0, true, host);
+    for (CellPortal* portal : stand.portals()) arena.release(*portal);
+    stand.clearPortals();
+    arena.release(stand);
+    return enlarged;
 }
 
 Bounds OctagonCellGrower::boardBounds(CellHost& host) const { return host.board().getBoardBox().toOctagon().bounds(); }

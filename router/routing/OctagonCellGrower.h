@@ -5,10 +5,12 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace marrowick::routing {
 
+class GrowingCell;
 class OctagonCellGrower;
 
 // One touching or overlapping object of the tree, as a piece of the cell's
@@ -43,8 +45,6 @@ public:
     // As BoxCellGrower::complete, with octagons.
     static RouteCell* complete(RouteCell& cell, CellHost& host);
 
-    static std::optional<OctagonCellGrower> buildCell(RouteCell& cell, CellHost& host, int id);
-    bool tryEnlarge(CellHost& host);
     void addCandidate(const geometry::OctagonBox& piece);
     void addGrowingNeighbours(CellHost& host);
     // The region of the eight bounds (in octagon order), normalised, when
@@ -75,6 +75,26 @@ private:
     void addObstacleGap(CellHost& host, const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c);
     // growAroundIsolatedObstacle for any source cell.
     void growBeyondSides(CellHost& host, int fromSide, int toSide);
+    // What the build does with a hit of the tree: a door into an item of
+    // the net, an overlap of an obstacle cell, a link to what touches the
+    // cell along more than a point; and the piece of the octagon.
+    struct ScannedHit {
+        enum class Kind : unsigned char { NONE, DOOR, OVERLAP, LINK };
+        Kind kind = Kind::NONE;
+        geometry::OctagonBox piece;
+    };
+    // The first half of the build: the pieces, the candidates and the sides
+    // touched. False (with a diagnostic line) when a tree object has no
+    // shape.
+    bool scanHits(CellHost& host, std::span<const geometry::TreeSearchHit> hits, std::vector<ScannedHit>& scanned);
+    // The second half, once the new cell is made: its doors and links.
+    void joinHits(CellHost& host, std::span<const geometry::TreeSearchHit> hits,
+                  const std::vector<ScannedHit>& scanned);
+    // Whether the growing source cell grows over its free sides (it may
+    // keep overlapping the completed cell it overlaps most), before the new
+    // cell is made.
+    bool tryEnlarge(CellHost& host, std::span<const geometry::TreeSearchHit> hits,
+                    const std::vector<ScannedHit>& scanned);
     // Whether there is a gap between prev and c.
     bool hasGap(const OctagonGrowthCandidate& prev, const OctagonGrowthCandidate& c) const;
     // The one gap region of a completed growing cell between prev and c.

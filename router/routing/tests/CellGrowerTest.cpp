@@ -251,6 +251,41 @@ TEST(CellSplitter, ACompletedCellCutsByTheShapeTheTreeKeeps) {
     }
 }
 
+TEST(CellSplitter, OctagonObstaclesCutWhereTheirInteriorsMeetTheRegion) {
+    // The region's lower left corner is cut off along x + y = 200.
+    const geometry::OctagonBox region(0, 0, 1000, 1000, -800, 800, 200, 1800);
+    struct Case {
+        const char* name;
+        geometry::OctagonBox obstacle;
+        geometry::OctagonBox piece;
+    };
+    const Case cases[] = {
+        {"beyond the cut corner only", AxisBox(-100, -100, 150, 150).toOctagon(),
+         geometry::OctagonBox(0, 0, 1000, 1000, -800, 800, 300, 1800).normalize()},
+        {"a thin strip along the cut corner", geometry::OctagonBox(-500, -500, 110, 110, -1000, 1000, -1000, 205),
+         geometry::OctagonBox(0, 0, 1000, 1000, -800, 800, 205, 1800).normalize()},
+        {"touching the cut corner", AxisBox(-100, -100, 100, 100).toOctagon(), region},
+        {"meeting it in a point", geometry::OctagonBox(-500, -500, 100, 100, -1000, 1000, -1000, 205), region},
+        {"well inside", AxisBox(400, 0, 600, 200).toOctagon(),
+         geometry::OctagonBox(0, 200, 1000, 1000, -800, 800, 200, 1800).normalize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().angleRule(AngleRule::DIAGONAL_45).layers(1).nets(2).withoutOutline().build();
+        CellBook host(b.board(), 1);
+        host.setNet(1);
+        MaximalCell obstacle(std::make_shared<const geometry::OctagonBox>(c.obstacle), 0, 1);
+        obstacle.insertIntoTree(*host.tree());
+        GrowingCell& cell = host.createGrowingCell(std::make_shared<const geometry::OctagonBox>(region), 0,
+                                                   std::make_shared<const geometry::OctagonBox>(
+                                                       AxisBox(200, 1000, 800, 1000).toOctagon()));
+        const auto pieces = CellSplitter::splitGrowingCell(host, cell, 1, nullptr, nullptr);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces.front()->shape()->boundingOctagon(), c.piece);
+        obstacle.removeFromTree();
+    }
+}
+
 TEST(CellSplitter, NothingToContainGivesNoCell) {
     TestBoard b = BoardBuilder().angleRule(AngleRule::ORTHOGONAL_90).layers(1).level(board::DiagnosticsLevel::VERBOSE).build();
     CellBook host(b.board(), 1);

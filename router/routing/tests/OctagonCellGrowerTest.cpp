@@ -149,5 +149,59 @@ TEST(OctagonCellGrower, FreeSideIsEnlargedToTheNextObstacle) {
     EXPECT_EQ(done->shape()->boundingBox(), geometry::AxisBox(0, -2000, 1000, 1000));
 }
 
+TEST(OctagonCellGrower, EnlargementMayKeepOverlappingTheCompletedNeighbour) {
+    // A corridor closed at x = 3000; the growing cell overlaps a completed
+    // cell on its left. Grown over its free right side, it may keep that
+    // overlap: cut by the neighbour it would start at x = 1000.
+    TestBoard b = BoardBuilder().layers(1).nets(2).withoutOutline().build();
+    b.keepout(geometry::AxisBox(-500, -500, 3500, 0), 0);
+    b.keepout(geometry::AxisBox(-500, 1000, 3500, 1500), 0);
+    b.keepout(geometry::AxisBox(3000, 0, 3500, 1000), 0);
+    CellBook host(b.board(), 1);
+    host.setNet(1);
+    MaximalCell completed(octagon(geometry::AxisBox(0, 0, 1000, 1000).toOctagon()), 0, 1);
+    completed.insertIntoTree(*host.tree());
+    GrowingCell& cell = host.createGrowingCell(octagon(geometry::AxisBox(500, 0, 1500, 1000).toOctagon()), 0,
+                                               octagon(segment(1500, 0, 1500, 1000)));
+    RouteCell* done = OctagonCellGrower::complete(cell, host);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->shape()->boundingBox(), geometry::AxisBox(500, 0, 3000, 1000));
+    // The completed cell's portals are those of the kept cell only.
+    ASSERT_EQ(completed.portals().size(), 1u);
+    EXPECT_EQ(completed.portals().front()->otherCell(completed), done);
+    host.detachCell(*done);
+    completed.removeFromTree();
+}
+
+TEST(OctagonCellGrower, GrownCellHasTheDoorsOfItsNet) {
+    // A pin of the net in the corridor: the cell, grown to the wall at
+    // x = 3000, has one door into it; a pin of another net cuts the cell.
+    for (const int pinNet : {1, 2}) {
+        SCOPED_TRACE(pinNet);
+        TestBoard b = BoardBuilder().layers(1).nets(2).withoutOutline().build();
+        b.keepout(geometry::AxisBox(-500, -500, 3500, 0), 0);
+        b.keepout(geometry::AxisBox(-500, 1000, 3500, 1500), 0);
+        b.keepout(geometry::AxisBox(-500, 0, 0, 1000), 0);
+        b.keepout(geometry::AxisBox(3000, 0, 3500, 1000), 0);
+        b.pin({2000, 500}, 100, {pinNet});
+        CellBook host(b.board(), 1);
+        host.setNet(1);
+        GrowingCell& cell = host.createGrowingCell(octagon(geometry::AxisBox(0, 0, 1000, 1000).toOctagon()), 0,
+                                                   octagon(segment(0, 0, 0, 1000)));
+        RouteCell* done = OctagonCellGrower::complete(cell, host);
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(done->isMaximal());
+        const auto& maximal = static_cast<const MaximalCell&>(*done);
+        if (pinNet == 1) {
+            EXPECT_EQ(done->shape()->boundingBox(), geometry::AxisBox(0, 0, 3000, 1000));
+            EXPECT_EQ(maximal.itemPortals().size(), 1u);
+        } else {
+            EXPECT_LT(done->shape()->boundingBox().upperRight().x, 2000);
+            EXPECT_TRUE(maximal.itemPortals().empty());
+        }
+        host.detachCell(*done);
+    }
+}
+
 } // namespace
 } // namespace marrowick::routing
