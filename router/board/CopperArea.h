@@ -52,6 +52,18 @@ public:
     // width joins.
     bool dropsNarrowNecks() const { return dropsNarrowNecks_; }
     void setDropsNarrowNecks(bool flag) { dropsNarrowNecks_ = flag; }
+    // On, a trace end in the outline that no piece of the pour reaches (a
+    // pad the pour leaves out) is no contact of the area where the tidy-up
+    // looks for loops (Trace::closesLoop), so a trace that joins such a pad
+    // to the pour stays. Off (the default), the whole outline counts and
+    // such a trace goes as a loop through the plane. Only the closing plane
+    // passes turn it on (RoutingPassJob::closePlanes). On in the routing
+    // passes too, the plane nets' traces kept there stood where signal nets
+    // wanted to go and were ripped up and laid again over and over
+    // (StickHub, 10 passes, 45/90/any: 11/17/6 open against 5/14/6; at 45
+    // degrees 59 rip-ups of plane traces by signal nets against 36).
+    bool endsOnPourOnly() const { return endsOnPourOnly_; }
+    void setEndsOnPourOnly(bool flag) { endsOnPourOnly_ = flag; }
     // The pieces an item of the net touches, ascending; none for an item
     // the pour leaves out.
     std::vector<int> piecesTouching(const BoardItem& item) const;
@@ -72,6 +84,7 @@ public:
     PlaneFill::Poured poured() const { return fill_->poured(*this); }
     void adoptPoured(const PlaneFill::Poured& poured) {
         dropsNarrowNecks_ = poured.dropsNarrowNecks;
+        endsOnPourOnly_ = poured.endsOnPourOnly;
         fill_->adopt(*this, poured);
     }
     // The contacts that touch one of the pieces.
@@ -99,12 +112,14 @@ protected:
 private:
     CopperArea(const CopperArea& other, int id)
         : KeepoutArea(other, id), isObstacle_(other.isObstacle_), isPlane_(other.isPlane_),
-          pouredApart_(other.pouredApart_), dropsNarrowNecks_(other.dropsNarrowNecks_) {}
+          pouredApart_(other.pouredApart_), dropsNarrowNecks_(other.dropsNarrowNecks_),
+          endsOnPourOnly_(other.endsOnPourOnly_) {}
 
     bool isObstacle_;
     bool isPlane_ = false;
     bool pouredApart_ = true;
     bool dropsNarrowNecks_ = false;
+    bool endsOnPourOnly_ = false;
     // Shared by nothing: a copy pours its own.
     mutable std::shared_ptr<PlaneFill> fill_ = std::make_shared<PlaneFill>();
 };

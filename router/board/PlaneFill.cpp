@@ -705,7 +705,7 @@ std::optional<geometry::RealPoint> PlaneFill::pointOnPieces(const CopperArea& ar
 PlaneFill::Poured PlaneFill::poured(const CopperArea& area) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    return {pieces_, memo_, areaBox_, margin_, growth_, area.dropsNarrowNecks()};
+    return {pieces_, memo_, areaBox_, margin_, growth_, area.dropsNarrowNecks(), area.endsOnPourOnly()};
 }
 
 void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {

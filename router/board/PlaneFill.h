@@ -90,11 +90,13 @@ public:
         // The tiles poured so far, which the copy's fill goes on sharing.
         std::shared_ptr<TileMemo> memo;
         geometry::AxisBox box = geometry::AxisBox::EMPTY;
-        // How far the pieces are shrunk, and whether the area drops narrow
-        // necks: the copy's area takes both over with the pieces.
+        // How far the pieces are shrunk, whether the area drops narrow
+        // necks and counts trace ends on its pour only: the copy's area
+        // takes them over with the pieces.
         double margin = 0.0;
         double growth = 0.0;
         bool dropsNarrowNecks = false;
+        bool endsOnPourOnly = false;
     };
     Poured poured(const CopperArea& area);
     // Takes the fill of an equal area (same outline, net and board

@@ -152,8 +152,12 @@ ItemSet Trace::overlappedPads(const geometry::Point& point) const {
 }
 
 bool Trace::closesLoop() const {
-    const ItemSet atStart = endContacts(firstCorner());
-    const ItemSet atEnd = endContacts(lastCorner());
+    // An end in a plane's outline but off its pour (a pad the pour leaves
+    // out) is not joined to the plane: a walk through the plane from there
+    // would take a trace that joins such a pad to the pour for a loop
+    // (only where the area says so: CopperArea::endsOnPourOnly).
+    const ItemSet atStart = onPouredCopper(endContacts(firstCorner()), firstCorner());
+    const ItemSet atEnd = onPouredCopper(endContacts(lastCorner()), lastCorner());
     // Loops are looked for through centred contacts only; a pad that an end
     // touches off its centre must stay joined without the trace.
     if (!padsStayJoined(atStart, firstCorner()) || !padsStayJoined(atEnd, lastCorner())) return false;
@@ -231,19 +235,30 @@ bool Trace::sharesItemAtBothEnds(const ItemSet& atStart, const ItemSet& atEnd) c
     return false;
 }
 
+std::vector<int> Trace::piecesAtEnd(const CopperArea& area, const geometry::Point& end,
+                                   const ItemSet& contacts) const {
+    std::vector<int> pieces = area.piecesAtTraceEnd(end, halfWidth_);
+    for (const BoardItemPtr& contact : contacts)
+        if (contact->isDrilledItem())
+            for (int p : area.piecesTouching(*contact)) pieces.push_back(p);
+    std::sort(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+ItemSet Trace::onPouredCopper(ItemSet contacts, const geometry::Point& end) const {
+    for (auto it = contacts.begin(); it != contacts.end();) {
+        const BoardItem& item = **it;
+        const auto* area = item.isCopperArea() ? static_cast<const CopperArea*>(&item) : nullptr;
+        const bool offPour = area != nullptr && area->isPouredApart() && area->endsOnPourOnly() &&
+                             piecesAtEnd(*area, end, contacts).empty();
+        it = offPour ? contacts.erase(it) : std::next(it);
+    }
+    return contacts;
+}
+
 bool Trace::endsShareAreaPiece(const CopperArea& area) const {
-    // The pieces an end reaches: by its own copper, or through a pin or via
-    // it ends on.
-    const auto piecesAt = [&](const geometry::Point& end, const ItemSet& contacts) {
-        std::vector<int> pieces = area.piecesAtTraceEnd(end, halfWidth_);
-        for (const BoardItemPtr& contact : contacts)
-            if (contact->isDrilledItem())
-                for (int p : area.piecesTouching(*contact)) pieces.push_back(p);
-        std::sort(pieces.begin(), pieces.end());
-        return pieces;
-    };
-    const std::vector<int> atStart = piecesAt(firstCorner(), contactsAtStart());
-    const std::vector<int> atEnd = piecesAt(lastCorner(), contactsAtEnd());
+    const std::vector<int> atStart = piecesAtEnd(area, firstCorner(), contactsAtStart());
+    const std::vector<int> atEnd = piecesAtEnd(area, lastCorner(), contactsAtEnd());
     std::vector<int> common;
     std::set_intersection(atStart.begin(), atStart.end(), atEnd.begin(), atEnd.end(), std::back_inserter(common));
     return !common.empty();

@@ -123,6 +123,13 @@ private:
     // One item among the centred contacts of both ends (an area only where
     // both ends lie on one piece of its pour).
     bool sharesItemAtBothEnds(const ItemSet& atStart, const ItemSet& atEnd) const;
+    // The pieces of the area's pour that the end at the point reaches: by its
+    // own copper, or through a pin or via among its contacts there.
+    std::vector<int> piecesAtEnd(const CopperArea& area, const geometry::Point& end, const ItemSet& contacts) const;
+    // The end's contacts without the areas poured apart that count ends on
+    // their pour only and that it reaches on no piece: their outline holds
+    // the end, their copper does not.
+    ItemSet onPouredCopper(ItemSet contacts, const geometry::Point& end) const;
     int halfWidth_;
     int layer_;
 };

@@ -177,8 +177,17 @@ void RoutingPassJob::setPlanesDropNarrowNecks(board::RouterBoard& board, bool fl
     });
 }
 
+void RoutingPassJob::setPlanesEndsOnPourOnly(board::RouterBoard& board, bool flag) {
+    // A worker's tidy-up reads it.
+    const auto lock = board.writeLock();
+    board.forEachItem([flag](const board::BoardItemPtr& item) {
+        if (item->isCopperArea()) static_cast<board::CopperArea&>(*item).setEndsOnPourOnly(flag);
+    });
+}
+
 int RoutingPassJob::closePlanes(RoutingHost& host, JobSettings& settings) {
     setPlanesDropNarrowNecks(host.board(), true);
+    setPlanesEndsOnPourOnly(host.board(), true);
     RoutingPassJob job(host, settings, true, true, settings.startRipupCost);
     if (job.planeNets_.empty() || host.isStopRequested()) return 0;
     job.runClosingPlanePasses(std::max(settings.maxPasses, 1));
@@ -257,6 +266,7 @@ bool RoutingPassJob::run() {
     // fewer of them (carte_test at 90°, 10 passes: 3 open after the passes,
     // 5 after the closing ones; now 3).
     setPlanesDropNarrowNecks(*board_, true);
+    setPlanesEndsOnPourOnly(*board_, false);
     const int maxPass = settings_->maxPasses;
     const int openAtStart = static_cast<int>(openConnections(*board_, routeOnly_).size());
     squareRipupGrowth_ = openAtStart >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
@@ -934,7 +944,14 @@ bool RoutingPassJob::routeItemNetOnce(board::BoardItem& item, int net, board::It
     // no cells from a whole plane, and the rest of the net still has to
     // reach it.
     const bool holdsArea = holdsCopperArea(group);
-    if (alternate && !holdsArea) std::swap(start, destination);
+    // In the closing plane passes an area on the other side is the
+    // destination too: as a start the search leaves its outline anywhere,
+    // off its pour as well, and a path from there joins nothing. The
+    // routing passes keep the old way: a plane net whose path joined
+    // nothing routes to its pins from then on (planeMissNets_), and the
+    // passes are measured so (StickHub at 45 degrees, 10 passes: 9 open
+    // against 5 with the area as destination there too).
+    if (!holdsArea && (alternate || (closingPasses_ && holdsCopperArea(unconnected)))) std::swap(start, destination);
     findNearestTerminalPair(*start, *destination);
 
     geometry::TimeBudget timeLimit(connectionTimeLimitMs(passNumber), board_->clock());

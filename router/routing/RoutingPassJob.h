@@ -253,6 +253,10 @@ public:
     // Every copper area of the board drops the necks narrower than the
     // host's minimum copper width (flag) or keeps them.
     static void setPlanesDropNarrowNecks(board::RouterBoard& board, bool flag);
+    // The same for counting trace ends on the pour only
+    // (CopperArea::endsOnPourOnly): off in the routing passes and the
+    // optimiser, on in the closing plane passes (closePlanes).
+    static void setPlanesEndsOnPourOnly(board::RouterBoard& board, bool flag);
     // After the passes and the optimiser: the planes as the host pours them,
     // necks narrower than its minimum copper width dropped (they stay so, as
     // run() leaves them); the plane pins still apart are routed in passes

@@ -205,6 +205,34 @@ TEST(PlanePour, TraceOnThePlaneLayerWithinOnePieceClosesALoop) {
     EXPECT_TRUE(redundant->closesLoop());
 }
 
+TEST(PlanePour, TraceFromAPinThePourLeavesOutToThePourIsKept) {
+    // Foreign traces box the right pin in: its pad lies in the plane's
+    // outline, but no copper of the pour reaches it. Net 1's trace on the
+    // plane layer from that pin to the left one, which stands on the pour,
+    // is the right pin's only way to the rest of the net; with the plane
+    // counting ends on its pour only, it stays. Otherwise a walk into the
+    // plane from the end in the boxed pin comes back along the trace's own
+    // piece and takes it for a loop. The same trace between two pins on
+    // the pour closes one either way.
+    for (const bool boxed : {true, false}) {
+        for (const bool onPourOnly : {true, false}) {
+            SCOPED_TRACE(std::string("boxed ") + (boxed ? "yes" : "no") + ", ends on the pour only " +
+                         (onPourOnly ? "yes" : "no"));
+            PlaneBoard f;
+            f.plane->setEndsOnPourOnly(onPourOnly);
+            if (boxed)
+                f.b.trace({{3600, -1400}, {6400, -1400}, {6400, 1400}, {3600, 1400}, {3600, -1400}}, 1, 100, {2});
+            ASSERT_EQ(f.plane->piecesTouching(*f.right).empty(), boxed);
+            const bool kept = boxed && onPourOnly;
+            const auto joining = f.b.trace({{5000, 0}, {-5000, 0}}, 1, 100, {1});
+            EXPECT_EQ(joining->closesLoop(), !kept);
+            f.b->normalizeTraces(1);
+            EXPECT_EQ(joining->isOnBoard(), kept);
+            EXPECT_EQ(f.right->connectedItems(1).contains(f.left), !boxed || onPourOnly);
+        }
+    }
+}
+
 TEST(PlanePour, LoopThroughThePlaneLeavesTheViaThatJoinsAnotherTrace) {
     // Three layers, net 1's plane in the middle. A top pin's trace drops
     // through a via onto the plane; a bottom trace from the via to a through

@@ -67,12 +67,14 @@ TEST(BoardCopy, BuildsAnEqualBoardThatGoesItsOwnWay) {
     EXPECT_EQ(JobBoard::dump(original), dumpBefore);
 }
 
-// A plane that drops narrow necks (after the closing plane passes) stays so
-// on a copy, which then tests items against the pour as the original does.
+// A plane that drops narrow necks and counts trace ends on its pour only
+// (in the closing plane passes) stays so on a copy, which then tests items
+// against the pour and looks for loops as the original does.
 TEST(BoardCopy, PlaneDroppingNarrowNecksStaysSo) {
     CopyBoard cb;
     board::RouterBoard& original = cb.jb.b.board();
     cb.plane->setDropsNarrowNecks(true);
+    cb.plane->setEndsOnPourOnly(true);
     const int pieces = cb.plane->pieceCount();
     const std::optional<BoardCopy> copy = BoardCopy::take(original);
     ASSERT_TRUE(copy.has_value());
@@ -80,6 +82,7 @@ TEST(BoardCopy, PlaneDroppingNarrowNecksStaysSo) {
     const auto area = std::dynamic_pointer_cast<board::CopperArea>(board->getItemById(cb.plane->getId()));
     ASSERT_TRUE(area);
     EXPECT_TRUE(area->dropsNarrowNecks());
+    EXPECT_TRUE(area->endsOnPourOnly());
     EXPECT_EQ(area->pieceCount(), pieces);
     const geometry::Point inside(geometry::IntegerPoint(-30000, 60000));
     EXPECT_EQ(area->piecesAtTraceEnd(inside, JobBoard::HALF_WIDTH),
