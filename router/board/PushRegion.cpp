@@ -6,6 +6,7 @@
 #include "router/board/PinExitGeometry.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/SearchTreeSet.h"
+#include "router/geometry/AxisBox.h"
 #include "router/geometry/Diagnostics.h"
 #include "router/geometry/Line.h"
 #include "router/geometry/LinePiece.h"
@@ -19,6 +20,15 @@ namespace {
 
 bool isPlaceholderKind(const BoardItem& item) {
     return item.type() == ItemType::PLACEMENT_KEEPOUT || item.type() == ItemType::COMPONENT_OUTLINE;
+}
+
+// The segment between the two points keeps more than a unit clear of the
+// box on one side.
+bool clearOfBox(const geometry::RealPoint& p, const geometry::RealPoint& q, const geometry::AxisBox& box) {
+    constexpr double margin = 2.0;
+    const geometry::IntegerPoint ll = box.lowerLeft(), ur = box.upperRight();
+    return std::max(p.x, q.x) + margin < ll.x || std::min(p.x, q.x) - margin > ur.x ||
+           std::max(p.y, q.y) + margin < ll.y || std::min(p.y, q.y) - margin > ur.y;
 }
 
 } // namespace
@@ -94,7 +104,14 @@ bool PushRegion::addCrossings(const PathTracePtr& trace) {
     }
     const std::size_t crossingsBefore = crossings_.size();
     const geometry::LineChain& polyline = *trace->getPolyline();
+    const geometry::AxisBox bounds = grown->boundingBox();
+    const std::vector<geometry::RealPoint>& corners = polyline.floatCorners();
     for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
+        // Most segments of a long trace lie well away from the region: they
+        // cross no border line, and their exact ends are not worth working
+        // out. The margin covers the float corners' rounding.
+        if (clearOfBox(corners[static_cast<std::size_t>(i - 1)], corners[static_cast<std::size_t>(i)], bounds))
+            continue;
         const std::optional<geometry::LinePiece> piece = geometry::LinePiece::fromPolyline(polyline, i);
         if (!piece) continue;
         for (int border : piece->borderIntersections(*grown))

@@ -1,5 +1,6 @@
 #include "router/board/TracePushHelper.h"
 
+#include "router/board/DetourRoomMemo.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/PathTrace.h"
 #include "router/board/PushRegion.h"
@@ -17,7 +18,7 @@ namespace marrowick::board {
 
 double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& piece, bool sideFlag, int layer,
                                  std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                                 int viaPushDepth, ViaMoveMemo* viaMoves) {
+                                 int viaPushDepth, ViaMoveMemo* viaMoves, DetourRoomMemo* detourRooms) {
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
     if (tree.isCompensated()) halfWidth += tree.clearanceCompensation(clearanceClass, layer);
     const geometry::LineChainPtr centre = piece.toLineChain();
@@ -34,13 +35,13 @@ double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& 
     }
     if (!shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
     return shapeRoom(board, shape, BorderPosition::onSegment(piece, *shape, sideFlag), layer, nets, clearanceClass,
-                     tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0}, viaMoves);
+                     tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0}, viaMoves, detourRooms);
 }
 
 double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                                   const BorderPosition& start, int layer, std::span<const int> nets,
                                   int clearanceClass, int tracePushDepth, int viaPushDepth, PushedLine centre,
-                                  ViaMoveMemo* viaMoves) {
+                                  ViaMoveMemo* viaMoves, DetourRoomMemo* detourRooms) {
     if (!shape || shape->isEmpty() || !shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
     const ItemSet items = candidateItems(board, *shape, layer, nets, clearanceClass, centre);
     PushRegion region(shape, layer, nets, clearanceClass, start, board);
@@ -73,18 +74,37 @@ double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPoly
     }
     if (region.getPairCount() == 0) return room;
     if (tracePushDepth <= 0) return 0.0;
-    const ItemSearchTree& tree = board.searchTrees().defaultTree();
     while (const PathTracePtr detour = region.nextDetour()) {
-        const geometry::LineChain& polyline = *detour->getPolyline();
-        for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
-            const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, *detour);
-            if (!line) continue;
-            room = std::min(room, shapeRoom(board, line->shape, line->start, layer, detour->nets(),
-                                            detour->getClearanceClass(), tracePushDepth - 1, viaPushDepth,
-                                            PushedLine{&polyline, i - 1}, viaMoves));
-            if (room <= 0.0) return 0.0;
+        room = std::min(room, detourRoom(board, *detour, layer, tracePushDepth - 1, viaPushDepth, viaMoves,
+                                         detourRooms));
+        if (room <= 0.0) return 0.0;
+    }
+    return room;
+}
+
+double TracePushHelper::detourRoom(RouterBoard& board, const PathTrace& detour, int layer, int tracePushDepth,
+                                   int viaPushDepth, ViaMoveMemo* viaMoves, DetourRoomMemo* detourRooms) {
+    const ItemSearchTree& tree = board.searchTrees().defaultTree();
+    const geometry::LineChain& polyline = *detour.getPolyline();
+    const std::optional<DetourRoomMemo::Key> key =
+        detourRooms ? DetourRoomMemo::keyOf(polyline, layer, detour.compensatedHalfWidth(tree), detour.nets(),
+                                            detour.getClearanceClass(), tracePushDepth, viaPushDepth)
+                    : std::nullopt;
+    if (key)
+        if (const double* known = detourRooms->find(*key)) return *known;
+    double room = RouterBoard::NO_LIMIT;
+    for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
+        const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, detour);
+        if (!line) continue;
+        room = std::min(room, shapeRoom(board, line->shape, line->start, layer, detour.nets(),
+                                        detour.getClearanceClass(), tracePushDepth, viaPushDepth,
+                                        PushedLine{&polyline, i - 1}, viaMoves, detourRooms));
+        if (room <= 0.0) {
+            room = 0.0;
+            break;
         }
     }
+    if (key) detourRooms->put(*key, room);
     return room;
 }
 

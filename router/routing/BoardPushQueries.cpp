@@ -47,9 +47,10 @@ board::InsertCheckResult BoardPushQueries::checkVia(double radius, int clearance
 
 double BoardPushQueries::pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer,
                                   std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                                  int viaPushDepth, board::ViaMoveMemo& viaMoves) {
+                                  int viaPushDepth, board::ViaMoveMemo& viaMoves,
+                                  board::DetourRoomMemo& detourRooms) {
     return board::TracePushHelper::pushCost(*board_, piece, sideFlag, layer, nets, halfWidth, clearanceClass,
-                                            tracePushDepth, viaPushDepth, &viaMoves);
+                                            tracePushDepth, viaPushDepth, &viaMoves, &detourRooms);
 }
 
 } // namespace marrowick::routing

@@ -15,6 +15,7 @@ void SearchScratch::clear() {
     hits.clear();
     pushRooms.clear();
     viaMoves.clear();
+    detourRooms.clear();
 }
 
 } // namespace marrowick::routing

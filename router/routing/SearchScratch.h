@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/routing/PushRoomMemo.h"
+#include "router/board/DetourRoomMemo.h"
 #include "router/board/ViaMoveMemo.h"
 #include "router/routing/SearchCounters.h"
 #include "router/routing/SearchFrontier.h"
@@ -59,6 +60,8 @@ struct SearchScratch {
     PushRoomMemo pushRooms;
     // The via moves those push rooms asked the board for.
     board::ViaMoveMemo viaMoves;
+    // The rooms of the detours those push rooms worked out.
+    board::DetourRoomMemo detourRooms;
 
     // Empties everything for a new search; the memory stays.
     void clear();

@@ -197,7 +197,8 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
         } else {
             pushRoom = context.pushQueries.pushCost(piece, sideFlag, layer, nets, halfWidth,
                                                     parameters.clearanceClass(), parameters.tracePushDepth(),
-                                                    parameters.viaPushDepth(), context.viaMoves);
+                                                    parameters.viaPushDepth(), context.viaMoves,
+                                                    context.detourRooms);
             context.pushRooms.put(key, pushRoom);
         }
         if (!(pushRoom > 0.0)) {

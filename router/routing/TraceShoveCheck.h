@@ -34,6 +34,7 @@ public:
         // The push rooms asked in the search so far.
         PushRoomMemo& pushRooms;
         board::ViaMoveMemo& viaMoves;
+        board::DetourRoomMemo& detourRooms;
     };
 
     // Adds to passages the passages found for the side that sideFlag

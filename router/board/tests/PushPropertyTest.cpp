@@ -1,4 +1,5 @@
 #include "router/board/CopperArea.h"
+#include "router/board/DetourRoomMemo.h"
 #include "router/board/ItemSearchTree.h"
 #include "router/board/SearchTreeSet.h"
 #include "router/board/TracePushHelper.h"
@@ -171,10 +172,16 @@ TEST(PushProperties, ViaMoveCheckAgreesWithMove) {
 }
 
 // A search asks the push room of many pieces on one board and keeps the via
-// moves they ask for: every room then comes out bit for bit as asked
-// without the memo, also when asked again from what the memo holds.
-TEST(PushProperties, PushRoomsWithKeptViaMovesAreThoseWithout) {
+// moves and the detour rooms they ask for: every room then comes out bit for
+// bit as asked without the memos, also when asked again from what the memos
+// hold. Each piece comes with one shortened at its start, as the search asks
+// of one trace segment from different portals (the traces it pushes round
+// its far end get the same detours), and is asked again with less push
+// depth (the same detours, with less depth left for the pushes nested in
+// them).
+TEST(PushProperties, PushRoomsWithKeptAnswersAreThoseWithout) {
     std::size_t kept = 0;
+    std::size_t detoursKept = 0;
     int withVias = 0;
     for (std::uint64_t seed = 31; seed <= 36; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -185,35 +192,45 @@ TEST(PushProperties, PushRoomsWithKeptViaMovesAreThoseWithout) {
             geometry::LinePiece piece;
             bool side;
             int layer;
+            int depth;
         };
         std::vector<Question> questions;
-        while (questions.size() < 200) {
+        while (questions.size() < 300) {
             const IntegerPoint from = testing::randomGridPoint(random, 14000);
             const IntegerPoint to = from.translateBy(testing::randomStep(random, b->rules().angleRule(), 1000, 8000));
             const auto piece = geometry::LinePiece::fromPolyline(geometry::LineChain(from, to), 1);
             if (!piece) continue;
-            questions.push_back({*piece, random.below(2) == 1, static_cast<int>(random.below(2))});
+            const bool side = random.below(2) == 1;
+            const int layer = static_cast<int>(random.below(2));
+            questions.push_back({*piece, side, layer, 5});
+            questions.push_back({piece->opposite().cutAtDistance(500.0).opposite(), side, layer, 5});
+            questions.push_back({*piece, side, layer, 1 + static_cast<int>(random.below(2))});
         }
         std::vector<double> without;
         for (const Question& q : questions)
-            without.push_back(TracePushHelper::pushCost(b.board(), q.piece, q.side, q.layer, net1, halfWidth, 1, 5, 5));
+            without.push_back(
+                TracePushHelper::pushCost(b.board(), q.piece, q.side, q.layer, net1, halfWidth, 1, q.depth, 5));
         const auto before = testing::canonicalDump(b.board());
         ViaMoveMemo memo;
+        DetourRoomMemo detours;
         for (int round = 0; round < 2; ++round) {
             for (std::size_t i = 0; i < questions.size(); ++i) {
                 const Question& q = questions[i];
                 const double room = TracePushHelper::pushCost(b.board(), q.piece, q.side, q.layer, net1, halfWidth,
-                                                              1, 5, 5, &memo);
+                                                              1, q.depth, 5, &memo, &detours);
                 EXPECT_EQ(room, without[i]) << "round " << round << ", piece " << i;
             }
         }
         ASSERT_EQ(testing::canonicalDump(b.board()), before);
         kept += memo.size();
+        detoursKept += detours.size();
         if (memo.size() > 0) ++withVias;
     }
-    // The boards are dense enough that pieces meet vias to move.
+    // The boards are dense enough that pieces meet vias to move and push
+    // traces round.
     EXPECT_GT(withVias, 3);
-    std::cout << "push rooms: " << kept << " via moves kept\n";
+    EXPECT_GT(detoursKept, 0U);
+    std::cout << "push rooms: " << kept << " via moves, " << detoursKept << " detour rooms kept\n";
 }
 
 // What the walks ended early take out of the candidates is what the whole
