@@ -28,7 +28,7 @@ std::optional<DetourRoomMemo::Key> DetourRoomMemo::keyOf(const geometry::LineCha
     return key;
 }
 
-std::uint64_t DetourRoomMemo::Hash::of(const Key& key) {
+std::uint64_t DetourRoomKey::Hash::of(const DetourRoomKey& key) {
     MemoHashMix mix;
     for (int i = 0; i < 4 * key.lineCount; ++i) mix.add(key.lines[static_cast<std::size_t>(i)]);
     return mix.add({key.lineCount, key.layer, key.halfWidth, key.net, key.clearanceClass, key.tracePushDepth,

@@ -2,7 +2,7 @@
 
 namespace marrowick::board {
 
-std::uint64_t ViaMoveMemo::Hash::of(const Key& key) {
+std::uint64_t ViaMoveKey::Hash::of(const ViaMoveKey& key) {
     return MemoHashMix().add({key.viaId, key.dx, key.dy, key.tracePushDepth, key.viaPushDepth}).value();
 }
 

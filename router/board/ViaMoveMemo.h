@@ -6,6 +6,18 @@
 
 namespace marrowick::board {
 
+struct ViaMoveKey {
+    std::int32_t viaId = 0;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    std::int32_t tracePushDepth = 0;
+    std::int32_t viaPushDepth = 0;
+    friend bool operator==(const ViaMoveKey&, const ViaMoveKey&) = default;
+    struct Hash {
+        static std::uint64_t of(const ViaMoveKey& key);
+    };
+};
+
 // Whether a via could be moved by a vector, as one search's push-room
 // checks asked the board. Those checks reach the same via from many
 // pieces of the traces round it, and a search changes no board item, so
@@ -13,30 +25,10 @@ namespace marrowick::board {
 // before each new search. Only questions asked with nothing moved yet
 // belong here; the answer then depends on the via, the vector and the
 // push depths alone.
-class ViaMoveMemo {
+class ViaMoveMemo : public ExactMemo<ViaMoveKey, bool, ViaMoveKey::Hash> {
 public:
-    struct Key {
-        std::int32_t viaId = 0;
-        std::int32_t dx = 0;
-        std::int32_t dy = 0;
-        std::int32_t tracePushDepth = 0;
-        std::int32_t viaPushDepth = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-
-    // The answer stored under the key, or null.
-    const bool* find(const Key& key) const { return table_.find(key); }
-    // Stores the answer under a key not stored yet.
-    void put(const Key& key, bool movable) { table_.put(key, movable); }
-    // Forgets every answer; the memory stays, no allocation once grown.
-    void clear() { table_.clear(); }
-    std::size_t size() const { return table_.size(); }
-
-private:
-    struct Hash {
-        static std::uint64_t of(const Key& key);
-    };
-    ExactMemo<Key, bool, Hash> table_{64};
+    using Key = ViaMoveKey;
+    ViaMoveMemo() : ExactMemo(64) {}
 };
 
 } // namespace marrowick::board

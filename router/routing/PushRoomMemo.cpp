@@ -31,7 +31,7 @@ PushRoomMemo::Key PushRoomMemo::keyOf(const geometry::LinePiece& piece, bool sid
     return key;
 }
 
-std::uint64_t PushRoomMemo::Hash::of(const Key& key) {
+std::uint64_t PushRoomKey::Hash::of(const PushRoomKey& key) {
     board::MemoHashMix mix(key.sideFlag ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL);
     for (const std::int32_t word : key.lines) mix.add(word);
     return mix.add({key.layer, key.halfWidth, key.clearanceClass, key.net, key.tracePushDepth, key.viaPushDepth})
