@@ -403,8 +403,103 @@ private:
     std::unordered_map<std::vector<std::uint64_t>, BgPolygon, KeyHash> hulls_;
 };
 
+// The unions of a tile's grown copper, joined pairwise in order (unionOf),
+// kept by what they joined: a change adds or takes away the copper of a few
+// items, and the unions of the copper before it in the order are those of
+// the tile's last pour. Every polygon and every union is named by a number
+// that stands for its exact content, so a union found is the one computed.
+//
+// Threads: used only under the fill's mutex.
+class PlaneFill::UnionCache {
+public:
+    BgMulti unionOf(std::vector<BgPolygon> polygons) {
+        if (kept_ > MAX_KEPT_POINTS) {
+            names_.clear();
+            unions_.clear();
+            kept_ = 0;
+        }
+        std::vector<Node> layer;
+        layer.reserve(polygons.size());
+        for (BgPolygon& p : polygons) {
+            key_.clear();
+            key_.push_back(p.inners().size());
+            addRing(p.outer());
+            for (const auto& inner : p.inners()) addRing(inner);
+            const auto [found, added] = names_.try_emplace(key_, nextName_);
+            if (added) {
+                ++nextName_;
+                kept_ += key_.size() / 2;
+            }
+            layer.push_back({found->second, std::make_shared<const BgMulti>(BgMulti{std::move(p)})});
+        }
+        while (layer.size() > 1) {
+            std::vector<Node> next;
+            next.reserve(layer.size() / 2 + 1);
+            for (std::size_t i = 0; i + 1 < layer.size(); i += 2) {
+                const std::pair<std::uint64_t, std::uint64_t> pair{layer[i].name, layer[i + 1].name};
+                if (const auto found = unions_.find(pair); found != unions_.end()) {
+                    next.push_back(found->second);
+                    continue;
+                }
+                auto joined = std::make_shared<BgMulti>();
+                bg::union_(*layer[i].multi, *layer[i + 1].multi, *joined);
+                for (const BgPolygon& q : *joined) kept_ += bg::num_points(q);
+                const Node node{nextName_++, std::move(joined)};
+                unions_.emplace(pair, node);
+                next.push_back(node);
+            }
+            if (layer.size() % 2 == 1) next.push_back(std::move(layer.back()));
+            layer = std::move(next);
+        }
+        return layer.empty() ? BgMulti{} : *layer.front().multi;
+    }
+
+private:
+    // Points kept, at most: some megabytes.
+    static constexpr std::size_t MAX_KEPT_POINTS = std::size_t{1} << 19;
+
+    struct Node {
+        std::uint64_t name;
+        std::shared_ptr<const BgMulti> multi;
+    };
+    template <class Ring>
+    void addRing(const Ring& ring) {
+        key_.push_back(ring.size());
+        for (const BgPoint& p : ring) {
+            std::uint64_t x = 0, y = 0;
+            const double px = p.x(), py = p.y();
+            std::memcpy(&x, &px, sizeof x);
+            std::memcpy(&y, &py, sizeof y);
+            key_.push_back(x);
+            key_.push_back(y);
+        }
+    }
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::uint64_t>& key) const {
+            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+            for (const std::uint64_t bits : key) {
+                h = (h ^ bits) * 0xff51afd7ed558ccdULL;
+                h ^= h >> 32;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& pair) const {
+            return static_cast<std::size_t>((pair.first * 0x9e3779b97f4a7c15ULL) ^ (pair.second + 0x632be59bd9b4e019ULL));
+        }
+    };
+    std::vector<std::uint64_t> key_;
+    // Polygons by content, and unions by the names of the two they joined.
+    std::unordered_map<std::vector<std::uint64_t>, std::uint64_t, KeyHash> names_;
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, Node, PairHash> unions_;
+    std::uint64_t nextName_ = 0;
+    std::size_t kept_ = 0;
+};
+
 PlaneFill::PlaneFill(int tilesPerSide)
-    : hulls_(std::make_unique<HullCache>()), tilesPerSide_(std::max(tilesPerSide, 1)) {}
+    : hulls_(std::make_unique<HullCache>()), unions_(std::make_unique<UnionCache>()),
+      tilesPerSide_(std::max(tilesPerSide, 1)) {}
 PlaneFill::~PlaneFill() = default;
 
 std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& input, const geometry::AxisBox& reach) {
@@ -477,7 +572,7 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     if (foreign.empty() || outline.empty()) {
         tile->pour = std::move(outline);
     } else {
-        bg::difference(outline, unionOf(std::move(foreign)), tile->pour);
+        bg::difference(outline, unions_->unionOf(std::move(foreign)), tile->pour);
     }
     for (const BgPolygon& polygon : tile->pour) {
         BgBox b;

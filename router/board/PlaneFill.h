@@ -114,6 +114,7 @@ private:
     // What a tile's pour depends on besides the items near it.
     struct TileInput;
     class HullCache;
+    class UnionCache;
 
     void refresh(const CopperArea& area);
     std::shared_ptr<const Tile> pourTile(const TileInput& input, const geometry::AxisBox& reach);
@@ -126,6 +127,7 @@ private:
     std::mutex mutex_;
     // The grown copper of items, kept: a copy grows its own.
     std::unique_ptr<HullCache> hulls_;
+    std::unique_ptr<UnionCache> unions_;
     // Never changed once computed: board copies share it.
     std::shared_ptr<const Pieces> pieces_;
     // Made on the first pour, or taken over with a copy's fill.
