@@ -125,7 +125,8 @@ private:
     std::vector<int> piecesAtSpokeEnds(const DrilledItem& pin, int layer, double gap) const;
 
     std::mutex mutex_;
-    // The grown copper of items, kept: a copy grows its own.
+    // The grown copper of items and the unions of tiles' copper, kept
+    // across pours: a copy's fill computes its own.
     std::unique_ptr<HullCache> hulls_;
     std::unique_ptr<UnionCache> unions_;
     // Never changed once computed: board copies share it.
