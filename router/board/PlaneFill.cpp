@@ -50,16 +50,30 @@ constexpr int ROUND_STEPS = 16;
 // The convex hull of discs of the radius round the points: a grown convex
 // shape, a trace segment or a pad. The polygon circumscribes the discs.
 BgPolygon grownHull(const std::vector<geometry::RealPoint>& corners, double radius) {
+    // The directions once: the same values the library gives for each angle.
+    struct Directions {
+        std::array<double, ROUND_STEPS> cos{}, sin{};
+        Directions() {
+            // Read at run time so that the values come from the same library
+            // calls as before, not from the compiler's folding.
+            volatile int steps = ROUND_STEPS;
+            for (int k = 0; k < ROUND_STEPS; ++k) {
+                const double angle = 2.0 * std::numbers::pi * k / steps;
+                cos[static_cast<std::size_t>(k)] = std::cos(angle);
+                sin[static_cast<std::size_t>(k)] = std::sin(angle);
+            }
+        }
+    };
+    static const Directions directions;
     bg::model::multi_point<BgPoint> points;
     if (radius <= 0.0) {
         for (const geometry::RealPoint& c : corners) points.emplace_back(c.x, c.y);
     } else {
         const double outer = radius / std::cos(std::numbers::pi / ROUND_STEPS);
+        points.reserve(corners.size() * ROUND_STEPS);
         for (const geometry::RealPoint& c : corners)
-            for (int k = 0; k < ROUND_STEPS; ++k) {
-                const double angle = 2.0 * std::numbers::pi * k / ROUND_STEPS;
-                points.emplace_back(c.x + outer * std::cos(angle), c.y + outer * std::sin(angle));
-            }
+            for (std::size_t k = 0; k < ROUND_STEPS; ++k)
+                points.emplace_back(c.x + outer * directions.cos[k], c.y + outer * directions.sin[k]);
     }
     BgPolygon hull;
     bg::convex_hull(points, hull);
@@ -74,17 +88,42 @@ BgPolygon ring(const geometry::Shape& shape) {
     return polygon;
 }
 
-// The copper of an item on the layer, grown by the distance.
-void addCopper(const BoardItem& item, int layer, double grow, std::vector<BgPolygon>& out) {
+// Whether the hull of discs of the radius round the corners may meet the
+// box (none: anywhere). Only a hull whose box certainly misses it is left
+// out, so the hulls kept are those that meet it.
+bool mayMeet(const std::vector<geometry::RealPoint>& corners, double radius, const BgBox* box) {
+    if (!box || corners.empty()) return true;
+    // Wider than the circumscribing polygon's corners, rounding included.
+    const double reach = radius > 0.0 ? radius * 1.1 + 1.0 : 1.0;
+    double x1 = corners.front().x, y1 = corners.front().y, x2 = x1, y2 = y1;
+    for (const geometry::RealPoint& c : corners) {
+        x1 = std::min(x1, c.x);
+        y1 = std::min(y1, c.y);
+        x2 = std::max(x2, c.x);
+        y2 = std::max(y2, c.y);
+    }
+    return x2 + reach >= box->min_corner().x() && x1 - reach <= box->max_corner().x() &&
+           y2 + reach >= box->min_corner().y() && y1 - reach <= box->max_corner().y();
+}
+
+// The copper of an item on the layer, grown by the distance: of the copper
+// that may meet the box only, when one is given. Hull gives the grown hull
+// of corners and radius.
+template <class Hull>
+void addCopper(const BoardItem& item, int layer, double grow, std::vector<BgPolygon>& out, Hull&& hull,
+               const BgBox* box = nullptr) {
+    const auto add = [&](const std::vector<geometry::RealPoint>& corners, double radius) {
+        if (mayMeet(corners, radius, box)) out.push_back(hull(corners, radius));
+    };
     if (item.isTrace()) {
         const auto* trace = dynamic_cast<const PathTrace*>(&item);
         if (!trace || trace->getLayer() != layer || trace->cornerCount() < 1) return;
         const double radius = trace->getHalfWidth() + grow;
         geometry::RealPoint previous = trace->getPolyline()->corner(0).toFloat();
-        if (trace->cornerCount() == 1) out.push_back(grownHull({previous}, radius));
+        if (trace->cornerCount() == 1) add({previous}, radius);
         for (int i = 1; i < trace->cornerCount(); ++i) {
             const geometry::RealPoint next = trace->getPolyline()->corner(i).toFloat();
-            out.push_back(grownHull({previous, next}, radius));
+            add({previous, next}, radius);
             previous = next;
         }
     } else if (item.isDrilledItem()) {
@@ -93,15 +132,15 @@ void addCopper(const BoardItem& item, int layer, double grow, std::vector<BgPoly
         const geometry::ConvexOutlinePtr pad = drilled.shapeOnLayer(layer - drilled.firstLayer());
         if (!pad) return;
         if (const auto* circle = dynamic_cast<const geometry::Circle*>(pad.get())) {
-            out.push_back(grownHull({geometry::RealPoint(circle->centre())}, circle->radius() + grow));
+            add({geometry::RealPoint(circle->centre())}, circle->radius() + grow);
         } else {
-            out.push_back(grownHull(pad->floatCorners(), grow));
+            add(pad->floatCorners(), grow);
         }
     } else if (item.type() == ItemType::KEEPOUT || item.isCopperArea()) {
         const auto& keepout = static_cast<const KeepoutArea&>(item);
         if (keepout.getLayer() != layer) return;
         for (const geometry::ConvexPolygonShapePtr& piece : keepout.convexPieces())
-            if (piece) out.push_back(grownHull(piece->floatCorners(), grow));
+            if (piece) add(piece->floatCorners(), grow);
     }
 }
 
@@ -300,6 +339,8 @@ private:
 struct PlaneFill::Pieces {
     // The area's outline as the host pours it: within the board's outline.
     std::shared_ptr<const BgMulti> outline;
+    // The band the shrinking takes off along it, which changes with it.
+    std::shared_ptr<const std::vector<BgPolygon>> band;
     // The tiles row by row; a tile a fill keeps after a change is shared by
     // the old pieces and the new.
     std::vector<std::shared_ptr<const Tile>> tiles;
@@ -317,7 +358,148 @@ struct PlaneFill::Pieces {
     int count = 0;
 };
 
-PlaneFill::PlaneFill(int tilesPerSide) : tilesPerSide_(std::max(tilesPerSide, 1)) {}
+// The grown hulls computed so far, by corners and radius: the same items
+// are grown again for every tile near them, every time a tile is poured
+// again (the copper is the memo's key), and every time an item's pieces are
+// asked. Equal inputs give equal hulls, so a kept one is the one computed.
+//
+// Threads: used only under the fill's mutex.
+class PlaneFill::HullCache {
+public:
+    const BgPolygon& hull(const std::vector<geometry::RealPoint>& corners, double radius) {
+        key_.clear();
+        const auto add = [this](double v) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            key_.push_back(bits);
+        };
+        add(radius);
+        for (const geometry::RealPoint& c : corners) {
+            add(c.x);
+            add(c.y);
+        }
+        if (const auto found = hulls_.find(key_); found != hulls_.end()) return found->second;
+        // Bounded: the hulls a run comes back to are those of the items
+        // near its recent changes.
+        if (hulls_.size() >= MAX_KEPT) hulls_.clear();
+        return hulls_.emplace(key_, grownHull(corners, radius)).first->second;
+    }
+
+private:
+    // Some megabytes.
+    static constexpr std::size_t MAX_KEPT = std::size_t{1} << 14;
+
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::uint64_t>& key) const {
+            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+            for (const std::uint64_t bits : key) {
+                h = (h ^ bits) * 0xff51afd7ed558ccdULL;
+                h ^= h >> 32;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::vector<std::uint64_t> key_;
+    std::unordered_map<std::vector<std::uint64_t>, BgPolygon, KeyHash> hulls_;
+};
+
+// The unions of a tile's grown copper, joined pairwise in order (unionOf),
+// kept by what they joined: a change adds or takes away the copper of a few
+// items, and the unions of the copper before it in the order are those of
+// the tile's last pour. Every polygon and every union is named by a number
+// that stands for its exact content, so a union found is the one computed.
+//
+// Threads: used only under the fill's mutex.
+class PlaneFill::UnionCache {
+public:
+    BgMulti unionOf(std::vector<BgPolygon> polygons) {
+        if (kept_ > MAX_KEPT_POINTS) {
+            names_.clear();
+            unions_.clear();
+            kept_ = 0;
+        }
+        std::vector<Node> layer;
+        layer.reserve(polygons.size());
+        for (BgPolygon& p : polygons) {
+            key_.clear();
+            key_.push_back(p.inners().size());
+            addRing(p.outer());
+            for (const auto& inner : p.inners()) addRing(inner);
+            const auto [found, added] = names_.try_emplace(key_, nextName_);
+            if (added) {
+                ++nextName_;
+                kept_ += key_.size() / 2;
+            }
+            layer.push_back({found->second, std::make_shared<const BgMulti>(BgMulti{std::move(p)})});
+        }
+        while (layer.size() > 1) {
+            std::vector<Node> next;
+            next.reserve(layer.size() / 2 + 1);
+            for (std::size_t i = 0; i + 1 < layer.size(); i += 2) {
+                const std::pair<std::uint64_t, std::uint64_t> pair{layer[i].name, layer[i + 1].name};
+                if (const auto found = unions_.find(pair); found != unions_.end()) {
+                    next.push_back(found->second);
+                    continue;
+                }
+                auto joined = std::make_shared<BgMulti>();
+                bg::union_(*layer[i].multi, *layer[i + 1].multi, *joined);
+                for (const BgPolygon& q : *joined) kept_ += bg::num_points(q);
+                const Node node{nextName_++, std::move(joined)};
+                unions_.emplace(pair, node);
+                next.push_back(node);
+            }
+            if (layer.size() % 2 == 1) next.push_back(std::move(layer.back()));
+            layer = std::move(next);
+        }
+        return layer.empty() ? BgMulti{} : *layer.front().multi;
+    }
+
+private:
+    // Points kept, at most: some megabytes.
+    static constexpr std::size_t MAX_KEPT_POINTS = std::size_t{1} << 19;
+
+    struct Node {
+        std::uint64_t name;
+        std::shared_ptr<const BgMulti> multi;
+    };
+    template <class Ring>
+    void addRing(const Ring& ring) {
+        key_.push_back(ring.size());
+        for (const BgPoint& p : ring) {
+            std::uint64_t x = 0, y = 0;
+            const double px = p.x(), py = p.y();
+            std::memcpy(&x, &px, sizeof x);
+            std::memcpy(&y, &py, sizeof y);
+            key_.push_back(x);
+            key_.push_back(y);
+        }
+    }
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::uint64_t>& key) const {
+            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+            for (const std::uint64_t bits : key) {
+                h = (h ^ bits) * 0xff51afd7ed558ccdULL;
+                h ^= h >> 32;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& pair) const {
+            return static_cast<std::size_t>((pair.first * 0x9e3779b97f4a7c15ULL) ^ (pair.second + 0x632be59bd9b4e019ULL));
+        }
+    };
+    std::vector<std::uint64_t> key_;
+    // Polygons by content, and unions by the names of the two they joined.
+    std::unordered_map<std::vector<std::uint64_t>, std::uint64_t, KeyHash> names_;
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, Node, PairHash> unions_;
+    std::uint64_t nextName_ = 0;
+    std::size_t kept_ = 0;
+};
+
+PlaneFill::PlaneFill(int tilesPerSide)
+    : hulls_(std::make_unique<HullCache>()), unions_(std::make_unique<UnionCache>()),
+      tilesPerSide_(std::max(tilesPerSide, 1)) {}
 PlaneFill::~PlaneFill() = default;
 
 std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& input, const geometry::AxisBox& reach) {
@@ -342,6 +524,9 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     std::sort(items.begin(), items.end(), [](const BoardItem* a, const BoardItem* b) { return a->getId() < b->getId(); });
     items.erase(std::unique(items.begin(), items.end()), items.end());
     const BgBox reachBox = toBgBox(reach);
+    const auto hull = [this](const std::vector<geometry::RealPoint>& corners, double radius) -> const BgPolygon& {
+        return hulls_->hull(corners, radius);
+    };
     std::vector<BgPolygon> copper;
     std::vector<BgPolygon> foreign;
     const auto keepNear = [&] {
@@ -357,9 +542,9 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
             input.board.clearanceValue(area.getClearanceClass(), item->getClearanceClass(), layer);
         if (item->isNetMember() && item->sharesNetWith(area)) {
             // A pin of the net sits in a ring of its own, joined only by spokes.
-            if (item->isPin()) addCopper(*item, layer, thermalGap(clearance) + margin_, copper);
+            if (item->isPin()) addCopper(*item, layer, thermalGap(clearance) + margin_, copper, hull, &reachBox);
         } else if (item->isNetMember() || item->type() == ItemType::KEEPOUT) {
-            addCopper(*item, layer, pourClearance(clearance) + margin_, copper);
+            addCopper(*item, layer, pourClearance(clearance) + margin_, copper, hull, &reachBox);
         }
         keepNear();
     }
@@ -387,7 +572,7 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     if (foreign.empty() || outline.empty()) {
         tile->pour = std::move(outline);
     } else {
-        bg::difference(outline, unionOf(std::move(foreign)), tile->pour);
+        bg::difference(outline, unions_->unionOf(std::move(foreign)), tile->pour);
     }
     for (const BgPolygon& polygon : tile->pour) {
         BgBox b;
@@ -566,11 +751,12 @@ void PlaneFill::refresh(const CopperArea& area) {
         *pieces = *pieces_;
     } else {
         pieces->outline = std::make_shared<const BgMulti>(outlineWithinBoard(area, *board));
+        auto band = std::make_shared<std::vector<BgPolygon>>();
+        addBorderBand(*pieces->outline, margin_, *band);
+        pieces->band = std::move(band);
     }
-    std::vector<BgPolygon> band;
-    addBorderBand(*pieces->outline, margin_, band);
     if (!memo_) memo_ = std::make_shared<TileMemo>();
-    const TileInput input{area, *board, pieces->outline, band, bg::area(outlineOf(area))};
+    const TileInput input{area, *board, pieces->outline, *pieces->band, bg::area(outlineOf(area))};
     if (keep) {
         for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->tiles[t]->reach);
     } else {
@@ -632,7 +818,7 @@ std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer,
         const geometry::RealPoint end(centre.x + (extent + gap) * direction.x, centre.y + (extent + gap) * direction.y);
         // The pour is shrunk by the margin: the spoke joins a piece that
         // comes within the margin of its end.
-        for (const int piece : touchedPieces({grownHull({end}, std::max(margin_, 1.0))}, pieces_->polygons))
+        for (const int piece : touchedPieces({hulls_->hull({end}, std::max(margin_, 1.0))}, pieces_->polygons))
             if (std::find(reached.begin(), reached.end(), piece) == reached.end()) reached.push_back(piece);
     }
     // Every spoke that reaches the pour is kept: the pin joins all the
@@ -661,7 +847,10 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
                                    thermalGap(clearance) + clearance / 4.0);
     } else {
         // The shrunk pour lies the margin inside the copper the host keeps.
-        addCopper(item, area.getLayer(), margin_, copper);
+        addCopper(item, area.getLayer(), margin_, copper,
+                  [this](const std::vector<geometry::RealPoint>& corners, double radius) -> const BgPolygon& {
+                      return hulls_->hull(corners, radius);
+                  });
         result = touchedPieces(copper, pieces_->polygons);
     }
     if (kept) touching_[&item] = {item.getId(), result};
@@ -671,7 +860,7 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
 std::vector<int> PlaneFill::piecesTouchingDisc(const CopperArea& area, const geometry::Point& point, double radius) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    return touchedPieces({grownHull({point.toFloat()}, std::max(radius + margin_, 1.0))}, pieces_->polygons);
+    return touchedPieces({hulls_->hull({point.toFloat()}, std::max(radius + margin_, 1.0))}, pieces_->polygons);
 }
 
 std::optional<geometry::RealPoint> PlaneFill::pointOnPieces(const CopperArea& area, const geometry::Shape& region,

@@ -113,6 +113,8 @@ private:
     struct Tile;
     // What a tile's pour depends on besides the items near it.
     struct TileInput;
+    class HullCache;
+    class UnionCache;
 
     void refresh(const CopperArea& area);
     std::shared_ptr<const Tile> pourTile(const TileInput& input, const geometry::AxisBox& reach);
@@ -123,6 +125,10 @@ private:
     std::vector<int> piecesAtSpokeEnds(const DrilledItem& pin, int layer, double gap) const;
 
     std::mutex mutex_;
+    // The grown copper of items and the unions of tiles' copper, kept
+    // across pours: a copy's fill computes its own.
+    std::unique_ptr<HullCache> hulls_;
+    std::unique_ptr<UnionCache> unions_;
     // Never changed once computed: board copies share it.
     std::shared_ptr<const Pieces> pieces_;
     // Made on the first pour, or taken over with a copy's fill.

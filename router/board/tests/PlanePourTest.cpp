@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -384,9 +385,23 @@ FillAnswers answersOf(PlaneFill& fill, const CopperArea& plane, const RouterBoar
     return answers;
 }
 
+// The points on the pour in squares over the plane: they carry the poured
+// polygons' coordinates, so two fills give the same only where they poured
+// the same copper to the last bit.
+std::vector<double> pointsOf(PlaneFill& fill, const CopperArea& plane) {
+    std::vector<double> points;
+    for (int x = -10000; x < 10000; x += 2500)
+        for (int y = -10000; y < 10000; y += 2500) {
+            const std::optional<geometry::RealPoint> point = fill.pointOnPieces(plane, AxisBox(x, y, x + 2500, y + 2500), {});
+            points.insert(points.end(), {point ? 1.0 : 0.0, point ? point->x : 0.0, point ? point->y : 0.0});
+        }
+    return points;
+}
+
 // A fill kept across random changes pours again only the tiles near each
 // change, and answers every question as a new tiled fill and a pour in one
-// go do.
+// go do; its pour is the new tiled fill's to the last bit (the grown copper
+// and the unions it keeps from earlier pours are those it would compute).
 TEST(PlanePour, PourAfterRandomChangesEqualsAPourInOneGo) {
     for (const std::uint64_t seed : {1u, 2u, 3u}) {
         std::printf("pour after random changes: seed %llu\n", static_cast<unsigned long long>(seed));
@@ -435,6 +450,7 @@ TEST(PlanePour, PourAfterRandomChangesEqualsAPourInOneGo) {
             const FillAnswers answers = answersOf(kept, *f.plane, f.b.board());
             ASSERT_EQ(answers, answersOf(fresh, *f.plane, f.b.board()));
             ASSERT_EQ(answers, answersOf(inOneGo, *f.plane, f.b.board()));
+            ASSERT_EQ(pointsOf(kept, *f.plane), pointsOf(fresh, *f.plane));
         }
         // Far fewer tiles than a whole pour per change.
         EXPECT_LT(kept.tilesPoured() - tilesAtStart, STEPS * tilesPerPour / 3);
