@@ -255,6 +255,18 @@ BgBox toBgBox(const geometry::AxisBox& box) {
     return BgBox(BgPoint(box.lowerLeft().x, box.lowerLeft().y), BgPoint(box.upperRight().x, box.upperRight().y));
 }
 
+// A hash of a key made of the exact bits of numbers.
+struct BitsKeyHash {
+    std::size_t operator()(const std::vector<std::uint64_t>& key) const {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (const std::uint64_t bits : key) {
+            h = (h ^ bits) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+
 } // namespace
 
 // The pour of one tile: its polygons with their boxes.
@@ -389,18 +401,8 @@ private:
     // Some megabytes.
     static constexpr std::size_t MAX_KEPT = std::size_t{1} << 14;
 
-    struct KeyHash {
-        std::size_t operator()(const std::vector<std::uint64_t>& key) const {
-            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-            for (const std::uint64_t bits : key) {
-                h = (h ^ bits) * 0xff51afd7ed558ccdULL;
-                h ^= h >> 32;
-            }
-            return static_cast<std::size_t>(h);
-        }
-    };
     std::vector<std::uint64_t> key_;
-    std::unordered_map<std::vector<std::uint64_t>, BgPolygon, KeyHash> hulls_;
+    std::unordered_map<std::vector<std::uint64_t>, BgPolygon, BitsKeyHash> hulls_;
 };
 
 // The unions of a tile's grown copper, joined pairwise in order (unionOf),
@@ -474,16 +476,6 @@ private:
             key_.push_back(y);
         }
     }
-    struct KeyHash {
-        std::size_t operator()(const std::vector<std::uint64_t>& key) const {
-            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-            for (const std::uint64_t bits : key) {
-                h = (h ^ bits) * 0xff51afd7ed558ccdULL;
-                h ^= h >> 32;
-            }
-            return static_cast<std::size_t>(h);
-        }
-    };
     struct PairHash {
         std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& pair) const {
             return static_cast<std::size_t>((pair.first * 0x9e3779b97f4a7c15ULL) ^ (pair.second + 0x632be59bd9b4e019ULL));
@@ -491,7 +483,7 @@ private:
     };
     std::vector<std::uint64_t> key_;
     // Polygons by content, and unions by the names of the two they joined.
-    std::unordered_map<std::vector<std::uint64_t>, std::uint64_t, KeyHash> names_;
+    std::unordered_map<std::vector<std::uint64_t>, std::uint64_t, BitsKeyHash> names_;
     std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, Node, PairHash> unions_;
     std::uint64_t nextName_ = 0;
     std::size_t kept_ = 0;
