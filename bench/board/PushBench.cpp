@@ -147,7 +147,7 @@ void BM_PushRoomsOfASearch(benchmark::State& state) {
         for (std::size_t k = 0; k < pieces.size(); ++k)
             for (const bool side : {false, true}) {
                 const double room = TracePushHelper::pushCost(b.board(), pieces[k], side, layers[k], net1, halfWidth,
-                                                              1, 5, 5, keep ? &memo : nullptr);
+                                                              1, 5, 5, {keep ? &memo : nullptr});
                 benchmark::DoNotOptimize(room);
             }
     }

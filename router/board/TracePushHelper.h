@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/board/PushMemos.h"
 #include "router/board/BorderPosition.h"
 #include "router/board/ItemCollections.h"
 #include "router/board/PathTrace.h"
@@ -18,7 +19,6 @@
 namespace marrowick::board {
 
 class ComponentPin;
-class DetourRoomMemo;
 class PathTrace;
 class PushRegion;
 class RouterBoard;
@@ -103,13 +103,11 @@ public:
     // piece (entering from the side that sideFlag selects) cannot push its
     // way through, otherwise the least room found among the vias and traces
     // it would push (RouterBoard::NO_LIMIT when there is nothing to push).
-    // viaMoves and detourRooms, when given, keep the answers of the via
-    // moves and the detour rooms asked on the board as it stands; their
-    // owner empties them when the board may change.
+    // memos, where given, keep the answers of the via moves and the detour
+    // rooms asked on the board as it stands.
     static double pushCost(RouterBoard& board, const geometry::LinePiece& piece, bool sideFlag, int layer,
                            std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                           int viaPushDepth, ViaMoveMemo* viaMoves = nullptr,
-                           DetourRoomMemo* detourRooms = nullptr);
+                           int viaPushDepth, PushMemos memos = {});
     // The polyline bent round obstacles that cannot be pushed, at most
     // maxRounds times, walking each obstacle's grown border in increasing
     // order (so the reversed polyline goes round the other side). Null when
@@ -181,12 +179,11 @@ private:
     // its way, else the least room of the vias and detours it pushes.
     static double shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                             const BorderPosition& start, int layer, std::span<const int> nets, int clearanceClass,
-                            int tracePushDepth, int viaPushDepth, PushedLine line, ViaMoveMemo* viaMoves,
-                            DetourRoomMemo* detourRooms);
+                            int tracePushDepth, int viaPushDepth, PushedLine line, PushMemos memos);
     // The least room of the segments of a detour that a push lays, each
     // pushing in turn with the depths given; 0.0 when one cannot push its way.
     static double detourRoom(RouterBoard& board, const PathTrace& detour, int layer, int tracePushDepth,
-                             int viaPushDepth, ViaMoveMemo* viaMoves, DetourRoomMemo* detourRooms);
+                             int viaPushDepth, PushMemos memos);
     // Whether the detour comes nearer than the clearance to a shape claimed
     // further up the chain of pushes under check (claimed_).
     bool entersClaimedShape(const PathTrace& detour, int layer) const;

@@ -18,7 +18,7 @@ namespace marrowick::board {
 
 double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& piece, bool sideFlag, int layer,
                                  std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                                 int viaPushDepth, ViaMoveMemo* viaMoves, DetourRoomMemo* detourRooms) {
+                                 int viaPushDepth, PushMemos memos) {
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
     if (tree.isCompensated()) halfWidth += tree.clearanceCompensation(clearanceClass, layer);
     const geometry::LineChainPtr centre = piece.toLineChain();
@@ -35,13 +35,13 @@ double TracePushHelper::pushCost(RouterBoard& board, const geometry::LinePiece& 
     }
     if (!shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
     return shapeRoom(board, shape, BorderPosition::onSegment(piece, *shape, sideFlag), layer, nets, clearanceClass,
-                     tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0}, viaMoves, detourRooms);
+                     tracePushDepth, viaPushDepth, PushedLine{centre.get(), 0}, memos);
 }
 
 double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPolygonShapePtr& shape,
                                   const BorderPosition& start, int layer, std::span<const int> nets,
                                   int clearanceClass, int tracePushDepth, int viaPushDepth, PushedLine centre,
-                                  ViaMoveMemo* viaMoves, DetourRoomMemo* detourRooms) {
+                                  PushMemos memos) {
     if (!shape || shape->isEmpty() || !shape->boundingBox().isContainedIn(board.getBoardBox())) return 0.0;
     const ItemSet items = candidateItems(board, *shape, layer, nets, clearanceClass, centre);
     PushRegion region(shape, layer, nets, clearanceClass, start, board);
@@ -59,7 +59,7 @@ double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPoly
         // Asked with nothing moved and no time budget: the answer depends
         // on the via, the move and the depths alone.
         const ViaMoveMemo::Key key{via->getId(), move.x, move.y, tracePushDepth, viaPushDepth - 1};
-        const bool* known = viaMoves ? viaMoves->find(key) : nullptr;
+        const bool* known = memos.viaMoves ? memos.viaMoves->find(key) : nullptr;
         bool movable = false;
         if (known) {
             movable = *known;
@@ -67,7 +67,7 @@ double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPoly
             ItemSet moved;
             movable = ViaPushHelper::canMoveDrilledItem(*via, move, tracePushDepth, viaPushDepth - 1, &moved, board,
                                                         nullptr);
-            if (viaMoves) viaMoves->put(key, movable);
+            if (memos.viaMoves) memos.viaMoves->put(key, movable);
         }
         if (!movable) return 0.0;
         room = std::min(room, geometry::RealPoint(candidates.front()).distance(geometry::RealPoint(centre)));
@@ -75,36 +75,35 @@ double TracePushHelper::shapeRoom(RouterBoard& board, const geometry::ConvexPoly
     if (region.getPairCount() == 0) return room;
     if (tracePushDepth <= 0) return 0.0;
     while (const PathTracePtr detour = region.nextDetour()) {
-        room = std::min(room, detourRoom(board, *detour, layer, tracePushDepth - 1, viaPushDepth, viaMoves,
-                                         detourRooms));
+        room = std::min(room, detourRoom(board, *detour, layer, tracePushDepth - 1, viaPushDepth, memos));
         if (room <= 0.0) return 0.0;
     }
     return room;
 }
 
 double TracePushHelper::detourRoom(RouterBoard& board, const PathTrace& detour, int layer, int tracePushDepth,
-                                   int viaPushDepth, ViaMoveMemo* viaMoves, DetourRoomMemo* detourRooms) {
+                                   int viaPushDepth, PushMemos memos) {
     const ItemSearchTree& tree = board.searchTrees().defaultTree();
     const geometry::LineChain& polyline = *detour.getPolyline();
     const std::optional<DetourRoomMemo::Key> key =
-        detourRooms ? DetourRoomMemo::keyOf(polyline, layer, detour.compensatedHalfWidth(tree), detour.nets(),
+        memos.detourRooms ? DetourRoomMemo::keyOf(polyline, layer, detour.compensatedHalfWidth(tree), detour.nets(),
                                             detour.getClearanceClass(), tracePushDepth, viaPushDepth)
                     : std::nullopt;
     if (key)
-        if (const double* known = detourRooms->find(*key)) return *known;
+        if (const double* known = memos.detourRooms->find(*key)) return *known;
     double room = RouterBoard::NO_LIMIT;
     for (int i = 1; i + 1 < polyline.lineCount(); ++i) {
         const std::optional<PushLineShape> line = PushTraceLineHelper::lineShape(tree, i, detour);
         if (!line) continue;
         room = std::min(room, shapeRoom(board, line->shape, line->start, layer, detour.nets(),
                                         detour.getClearanceClass(), tracePushDepth, viaPushDepth,
-                                        PushedLine{&polyline, i - 1}, viaMoves, detourRooms));
+                                        PushedLine{&polyline, i - 1}, memos));
         if (room <= 0.0) {
             room = 0.0;
             break;
         }
     }
-    if (key) detourRooms->put(*key, room);
+    if (key) memos.detourRooms->put(*key, room);
     return room;
 }
 

@@ -47,10 +47,9 @@ board::InsertCheckResult BoardPushQueries::checkVia(double radius, int clearance
 
 double BoardPushQueries::pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer,
                                   std::span<const int> nets, int halfWidth, int clearanceClass, int tracePushDepth,
-                                  int viaPushDepth, board::ViaMoveMemo& viaMoves,
-                                  board::DetourRoomMemo& detourRooms) {
+                                  int viaPushDepth, const board::PushMemos& memos) {
     return board::TracePushHelper::pushCost(*board_, piece, sideFlag, layer, nets, halfWidth, clearanceClass,
-                                            tracePushDepth, viaPushDepth, &viaMoves, &detourRooms);
+                                            tracePushDepth, viaPushDepth, memos);
 }
 
 } // namespace marrowick::routing

@@ -24,7 +24,7 @@ public:
                                       int viaPushDepth) override;
     double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
                     int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth,
-                    board::ViaMoveMemo& viaMoves, board::DetourRoomMemo& detourRooms) override;
+                    const board::PushMemos& memos) override;
 
 private:
     board::RouterBoard* board_;

@@ -17,7 +17,7 @@ bool CellPathSearch::tryShove(const FrontierEntry& entry, ObstacleCell& c) {
     if (host_->pushQueries().shoveClosed(c.item().getId(), c.shapeIndex())) return true;
     SearchScratch& s = scratch();
     const TraceShoveCheck::Context context{board(), *parameters_, host_->pushQueries(), s.shoveLines,
-                                               s.pushRooms, s.viaMoves, s.detourRooms};
+                                               s.pushRooms, {&s.viaMoves, &s.detourRooms}};
     bool expandAtOnce = false;
     auto run = [&](bool sideFlag, ShoveSide areaSide) {
         s.passages.clear();

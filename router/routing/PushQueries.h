@@ -15,8 +15,7 @@ class LinePiece;
 } // namespace marrowick::geometry
 
 namespace marrowick::board {
-class DetourRoomMemo;
-class ViaMoveMemo;
+struct PushMemos;
 } // namespace marrowick::board
 
 namespace marrowick::routing {
@@ -57,12 +56,11 @@ public:
                                        int viaPushDepth) = 0;
     // The room left when a trace along the piece pushes what lies on the
     // side given by sideFlag; 0.0 when the piece cannot be pushed through.
-    // viaMoves and detourRooms keep the via moves and the detour rooms asked
-    // on the board as it stands, for one search (a search changes no board
-    // item).
+    // memos keep the via moves and the detour rooms asked on the board as it
+    // stands, for one search (a search changes no board item).
     virtual double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
                             int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth,
-                            board::ViaMoveMemo& viaMoves, board::DetourRoomMemo& detourRooms) = 0;
+                            const board::PushMemos& memos) = 0;
 
     // The segments the path just found pushes aside, kept until the next path
     // or until they are closed.

@@ -197,8 +197,7 @@ bool TraceShoveCheck::check(const FrontierEntry& e, ObstacleCell& c, const Conte
         } else {
             pushRoom = context.pushQueries.pushCost(piece, sideFlag, layer, nets, halfWidth,
                                                     parameters.clearanceClass(), parameters.tracePushDepth(),
-                                                    parameters.viaPushDepth(), context.viaMoves,
-                                                    context.detourRooms);
+                                                    parameters.viaPushDepth(), context.memos);
             context.pushRooms.put(key, pushRoom);
         }
         if (!(pushRoom > 0.0)) {

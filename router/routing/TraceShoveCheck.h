@@ -1,5 +1,6 @@
 #pragma once
 
+#include "router/board/PushMemos.h"
 #include "router/routing/PushQueries.h"
 #include "router/routing/SearchScratch.h"
 
@@ -33,8 +34,7 @@ public:
         std::vector<geometry::RealLine>& lines;
         // The push rooms asked in the search so far.
         PushRoomMemo& pushRooms;
-        board::ViaMoveMemo& viaMoves;
-        board::DetourRoomMemo& detourRooms;
+        board::PushMemos memos;
     };
 
     // Adds to passages the passages found for the side that sideFlag

@@ -217,7 +217,7 @@ TEST(PushProperties, PushRoomsWithKeptAnswersAreThoseWithout) {
             for (std::size_t i = 0; i < questions.size(); ++i) {
                 const Question& q = questions[i];
                 const double room = TracePushHelper::pushCost(b.board(), q.piece, q.side, q.layer, net1, halfWidth,
-                                                              1, q.depth, 5, &memo, &detours);
+                                                              1, q.depth, 5, {&memo, &detours});
                 EXPECT_EQ(room, without[i]) << "round " << round << ", piece " << i;
             }
         }

@@ -576,7 +576,7 @@ public:
         return queries_.checkVia(radius, clearanceClass, attachAllowed, room, centre, layer, nets, 0, 0);
     }
     double pushCost(const geometry::LinePiece&, bool, int, std::span<const int>, int, int, int, int,
-                    board::ViaMoveMemo&, board::DetourRoomMemo&) override {
+                    const board::PushMemos&) override {
         return 0.0;
     }
 
@@ -605,9 +605,9 @@ public:
     }
     double pushCost(const geometry::LinePiece& piece, bool sideFlag, int layer, std::span<const int> nets,
                     int halfWidth, int clearanceClass, int tracePushDepth, int viaPushDepth,
-                    board::ViaMoveMemo& viaMoves, board::DetourRoomMemo& detourRooms) override {
+                    const board::PushMemos& memos) override {
         return queries_.pushCost(piece, sideFlag, layer, nets, halfWidth, clearanceClass, tracePushDepth,
-                                 viaPushDepth, viaMoves, detourRooms);
+                                 viaPushDepth, memos);
     }
 
     std::map<std::array<int, 3>, int> asked;

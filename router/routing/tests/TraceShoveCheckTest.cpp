@@ -56,7 +56,7 @@ public:
         return board::InsertCheckResult::FREE;
     }
     double pushCost(const geometry::LinePiece&, bool sideFlag, int, std::span<const int>, int, int, int, int,
-                    board::ViaMoveMemo&, board::DetourRoomMemo&) override {
+                    const board::PushMemos&) override {
         sides.push_back(sideFlag);
         return room_;
     }
