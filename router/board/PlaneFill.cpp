@@ -723,8 +723,6 @@ void PlaneFill::refresh(const CopperArea& area) {
                 stale.push_back(t);
         }
         if (stale.empty()) return;
-        // Pieces poured again may be numbered anew.
-        touching_.clear();
     } else {
         touching_.clear();
         areaBox_ = box;
@@ -750,7 +748,24 @@ void PlaneFill::refresh(const CopperArea& area) {
     if (!memo_) memo_ = std::make_shared<TileMemo>();
     const TileInput input{area, *board, pieces->outline, *pieces->band, bg::area(outlineOf(area))};
     if (keep) {
-        for (const std::size_t t : stale) pieces->tiles[t] = pourTile(input, pieces->tiles[t]->reach);
+        // The boxes of the polygons of the tiles poured again, old and new:
+        // copper that meets none of them touches the same polygons as before.
+        std::vector<BgBox> pouredBoxes;
+        for (const std::size_t t : stale) {
+            const std::vector<BgBox>& old = pieces->tiles[t]->boxes;
+            pouredBoxes.insert(pouredBoxes.end(), old.begin(), old.end());
+            pieces->tiles[t] = pourTile(input, pieces->tiles[t]->reach);
+            const std::vector<BgBox>& poured = pieces->tiles[t]->boxes;
+            pouredBoxes.insert(pouredBoxes.end(), poured.begin(), poured.end());
+        }
+        std::erase_if(touching_, [&pouredBoxes](const auto& entry) {
+            return std::any_of(entry.second.copperBoxes.begin(), entry.second.copperBoxes.end(),
+                               [&pouredBoxes](const std::array<double, 4>& box) {
+                                   const BgBox b(BgPoint(box[0], box[1]), BgPoint(box[2], box[3]));
+                                   return std::any_of(pouredBoxes.begin(), pouredBoxes.end(),
+                                                      [&b](const BgBox& p) { return bg::intersects(b, p); });
+                               });
+        });
     } else {
         pieces->cells = gridCells(box, tilesPerSide_, pieces->columns, pieces->rows);
         for (const geometry::AxisBox& cell : pieces->cells)
@@ -758,6 +773,14 @@ void PlaneFill::refresh(const CopperArea& area) {
     }
     joinTiles(*pieces);
     pieces_ = pieces;
+    // The answers kept: their polygons numbered anew.
+    for (auto& [item, touching] : touching_) {
+        touching.pieces.clear();
+        for (const auto& [tile, index] : touching.polygons)
+            touching.pieces.push_back(pieces->polygons[pieces->firstOfTile[tile] + index].piece);
+        std::sort(touching.pieces.begin(), touching.pieces.end());
+        touching.pieces.erase(std::unique(touching.pieces.begin(), touching.pieces.end()), touching.pieces.end());
+    }
 }
 
 namespace {
@@ -786,9 +809,35 @@ std::vector<int> touchedPieces(const std::vector<BgPolygon>& copper, const Polyg
     return result;
 }
 
+// Every polygon the copper touches (indices into polygons, ascending), by
+// the test of touchedPieces; the copper's boxes go to boxes.
+template <class Polygons>
+std::vector<std::size_t> touchedPolygons(const std::vector<BgPolygon>& copper, const Polygons& polygons,
+                                         std::vector<std::array<double, 4>>& boxes) {
+    std::vector<BgBox> copperBoxes(copper.size());
+    for (std::size_t k = 0; k < copper.size(); ++k) {
+        bg::envelope(copper[k], copperBoxes[k]);
+        const BgBox& b = copperBoxes[k];
+        boxes.push_back({b.min_corner().x(), b.min_corner().y(), b.max_corner().x(), b.max_corner().y()});
+    }
+    std::vector<std::size_t> result;
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        const auto& p = polygons[i];
+        for (std::size_t k = 0; k < copper.size(); ++k) {
+            if (!bg::intersects(copperBoxes[k], p.box)) continue;
+            const bool cornerOn = !copper[k].outer().empty() && bg::covered_by(copper[k].outer().front(), *p.polygon);
+            if (!cornerOn && !bg::intersects(copper[k], *p.polygon)) continue;
+            result.push_back(i);
+            break;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
-std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer, double gap) const {
+std::vector<std::size_t> PlaneFill::polygonsAtSpokeEnds(const DrilledItem& pin, int layer, double gap,
+                                                        std::vector<std::array<double, 4>>& ends) const {
     if (!pin.isOnLayer(layer)) return {};
     const geometry::ConvexOutlinePtr pad = pin.shapeOnLayer(layer - pin.firstLayer());
     if (!pad) return {};
@@ -802,7 +851,7 @@ std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer,
                : std::array<geometry::RealPoint, 4>{geometry::RealPoint(1, 0), geometry::RealPoint(0, 1),
                                                     geometry::RealPoint(-1, 0), geometry::RealPoint(0, -1)};
     const std::vector<geometry::RealPoint> corners = circle ? std::vector<geometry::RealPoint>{} : pad->floatCorners();
-    std::vector<int> reached;
+    std::vector<BgPolygon> spokeEnds;
     for (const geometry::RealPoint& direction : directions) {
         double extent = circle ? circle->radius() : 0.0;
         for (const geometry::RealPoint& c : corners)
@@ -810,13 +859,11 @@ std::vector<int> PlaneFill::piecesAtSpokeEnds(const DrilledItem& pin, int layer,
         const geometry::RealPoint end(centre.x + (extent + gap) * direction.x, centre.y + (extent + gap) * direction.y);
         // The pour is shrunk by the margin: the spoke joins a piece that
         // comes within the margin of its end.
-        for (const int piece : touchedPieces({hulls_->hull({end}, std::max(margin_, 1.0))}, pieces_->polygons))
-            if (std::find(reached.begin(), reached.end(), piece) == reached.end()) reached.push_back(piece);
+        spokeEnds.push_back(hulls_->hull({end}, std::max(margin_, 1.0)));
     }
     // Every spoke that reaches the pour is kept: the pin joins all the
     // pieces its spokes reach, and through it those pieces join each other.
-    std::sort(reached.begin(), reached.end());
-    return reached;
+    return touchedPolygons(spokeEnds, pieces_->polygons, ends);
 }
 
 std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardItem& item) {
@@ -829,23 +876,34 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
         kept && found != touching_.end() && found->second.id == item.getId())
         return found->second.pieces;
     ++touchesComputed_;
-    std::vector<BgPolygon> copper;
-    std::vector<int> result;
+    Touching touching{item.getId(), {}, {}, {}};
+    std::vector<std::size_t> polygons;
     if (item.isPin()) {
         const BoardContainer* board = area.getBoard();
         const double clearance =
             board ? board->clearanceValue(area.getClearanceClass(), item.getClearanceClass(), area.getLayer()) : 0.0;
-        result = piecesAtSpokeEnds(static_cast<const DrilledItem&>(item), area.getLayer(),
-                                   thermalGap(clearance) + clearance / 4.0);
+        polygons = polygonsAtSpokeEnds(static_cast<const DrilledItem&>(item), area.getLayer(),
+                                       thermalGap(clearance) + clearance / 4.0, touching.copperBoxes);
     } else {
         // The shrunk pour lies the margin inside the copper the host keeps.
+        std::vector<BgPolygon> copper;
         addCopper(item, area.getLayer(), margin_, copper,
                   [this](const std::vector<geometry::RealPoint>& corners, double radius) -> const BgPolygon& {
                       return hulls_->hull(corners, radius);
                   });
-        result = touchedPieces(copper, pieces_->polygons);
+        polygons = touchedPolygons(copper, pieces_->polygons, touching.copperBoxes);
     }
-    if (kept) touching_[&item] = {item.getId(), result};
+    const std::vector<std::size_t>& first = pieces_->firstOfTile;
+    for (const std::size_t i : polygons) {
+        const std::size_t tile =
+            static_cast<std::size_t>(std::upper_bound(first.begin(), first.end(), i) - first.begin()) - 1;
+        touching.polygons.emplace_back(tile, i - first[tile]);
+        touching.pieces.push_back(pieces_->polygons[i].piece);
+    }
+    std::sort(touching.pieces.begin(), touching.pieces.end());
+    touching.pieces.erase(std::unique(touching.pieces.begin(), touching.pieces.end()), touching.pieces.end());
+    std::vector<int> result = touching.pieces;
+    if (kept) touching_[&item] = std::move(touching);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "router/geometry/Point.h"
 #include "router/geometry/RealPoint.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -121,8 +122,10 @@ private:
     // Groups the tile polygons that overlap into pieces.
     static void joinTiles(Pieces& pieces);
     // A pin of the net joins the pour through spokes across its ring: the
-    // pieces that hold a spoke's far end, the largest of them only.
-    std::vector<int> piecesAtSpokeEnds(const DrilledItem& pin, int layer, double gap) const;
+    // polygons that hold a spoke's far end (indices into the pieces'
+    // polygons); the boxes of the spoke ends go to ends.
+    std::vector<std::size_t> polygonsAtSpokeEnds(const DrilledItem& pin, int layer, double gap,
+                                                 std::vector<std::array<double, 4>>& ends) const;
 
     std::mutex mutex_;
     // The grown copper of items and the unions of tiles' copper, kept
@@ -143,14 +146,22 @@ private:
     int tilesPerSide_;
     std::uint64_t tilesPoured_ = 0;
     std::uint64_t touchesComputed_ = 0;
-    // By item on the board (looked up only, never walked): the pieces it
-    // touched when last asked, and the item's id, which tells a new item at
-    // the address. Kept across changes that leave the pieces as they are,
-    // but for the changed items.
+    // By item on the board: the pieces it touched when last asked, and the
+    // item's id, which tells a new item at the address. Kept across changes
+    // that leave the pieces as they are, but for the changed items. A pour
+    // of some tiles again keeps the answers of items whose copper meets no
+    // polygon of those tiles, old or new: they touch the same polygons of
+    // the tiles kept, numbered anew (otherwise every via through a plane
+    // has each pin of the net asked again).
     struct Touching {
         int id;
         std::vector<int> pieces;
+        // The boxes of the copper asked about, and the polygons it touched
+        // by tile and index in the tile.
+        std::vector<std::array<double, 4>> copperBoxes;
+        std::vector<std::pair<std::size_t, std::size_t>> polygons;
     };
+    // Walked only to drop or renumber every answer: its order is free.
     std::unordered_map<const BoardItem*, Touching> touching_;
 };
 

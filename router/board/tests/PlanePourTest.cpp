@@ -547,8 +547,17 @@ TEST(PlanePour, ChangeOfThePlaneNetRecomputesOnlyTheChangedItem) {
     EXPECT_EQ(recomputedBy([&] { f.b.trace({{6000, 5000}, {7000, 5000}}, 1, 100, {1}); }), 1u);
     // A foreign change far from the pour keeps the pieces, and so the answers.
     EXPECT_EQ(recomputedBy([&] { f.b.trace({{30000, 0}, {40000, 0}}, 1, 100, {2}); }), 0u);
-    // One that pours tiles again may number the pieces anew.
-    EXPECT_EQ(recomputedBy([&] { f.b.trace({{-20000, 6000}, {20000, 6000}}, 1, 100, {2}); }), asked);
+    // One that pours tiles again numbers the pieces anew (the right half
+    // was piece 1 and is piece 2 under the new strip's piece): only the
+    // trace beside it is asked again, the others keep their polygons,
+    // renumbered, and answer as a new fill does.
+    EXPECT_EQ(fill.piecesTouching(*f.plane, *f.right), (std::vector<int>{1}));
+    EXPECT_EQ(recomputedBy([&] { f.b.trace({{-20000, 6000}, {20000, 6000}}, 1, 100, {2}); }), 1u);
+    EXPECT_EQ(fill.piecesTouching(*f.plane, *f.right), (std::vector<int>{2}));
+    PlaneFill fresh;
+    for (const BoardItemPtr& item : f.b->allItems())
+        if (!item->isCopperArea() && item->containsNet(1))
+            EXPECT_EQ(fill.piecesTouching(*f.plane, *item), fresh.piecesTouching(*f.plane, *item));
     // An item off the board is never kept: its changes go unrecorded.
     f.b->removeItem(*a);
     a->changePolyline(testing::chain({{-6000, -3000}, {-5000, -3000}}));
