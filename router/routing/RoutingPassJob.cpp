@@ -383,10 +383,14 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::openAmong(std::vecto
 
 namespace {
 
-RoutingPassJob::Join joinOfGroup(const board::BoardItem& item, int net, const board::ItemSet& group) {
+int lowestId(const board::ItemSet& group) {
     int lowest = std::numeric_limits<int>::max();
     for (const board::BoardItemPtr& member : group) lowest = std::min(lowest, member->getId());
-    return {net, lowest, group.size(), item.unconnectedNetItems(net, group).size()};
+    return lowest;
+}
+
+RoutingPassJob::Join joinOfGroup(const board::BoardItem& item, int net, const board::ItemSet& group) {
+    return {net, lowestId(group), group.size(), item.unconnectedNetItems(net, group).size()};
 }
 
 } // namespace
@@ -396,9 +400,13 @@ RoutingPassJob::Join RoutingPassJob::joinOf(const board::BoardItem& item, int ne
 }
 
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::dropFailedJoins(std::deque<OpenConnection>& queue,
-                                                                           const std::set<Join>& failed) {
+                                                                           const std::set<Join>& failed, bool anyRest) {
     std::set<int> nets;
-    for (const Join& join : failed) nets.insert(std::get<0>(join));
+    std::set<Join> groups;
+    for (const Join& join : failed) {
+        nets.insert(std::get<0>(join));
+        groups.insert({std::get<0>(join), std::get<1>(join), std::get<2>(join), 0});
+    }
     // Whether each (net, item id) met so far lies in a failed join: a group
     // is walked once, not once per queued connection of it (video's GND
     // queues some hundred).
@@ -408,7 +416,8 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::dropFailedJoins(std:
         if (const auto known = inFailed.find({open.net, open.item->getId()}); known != inFailed.end())
             return known->second;
         const board::ItemSet group = open.item->connectedItems(open.net);
-        const bool isIn = failed.contains(joinOfGroup(*open.item, open.net, group));
+        const bool isIn = anyRest ? groups.contains({open.net, lowestId(group), group.size(), 0})
+                                  : failed.contains(joinOfGroup(*open.item, open.net, group));
         for (const board::BoardItemPtr& member : group) inFailed[{open.net, member->getId()}] = isIn;
         return isIn;
     };
@@ -503,8 +512,18 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
     // joined since hold several, and a join whose search one of them ran to
     // its step bound fails so again from the others: the same search to the
     // same items (video's GND in pass 1: some 30 searches, 20 s). Those count
-    // as failed without a search until the next round, whose board differs.
+    // as failed without a search until the pass ends, the plane rounds
+    // included, whatever the rest of the net gained meanwhile: the
+    // decisions in between changed the board, but never so that a group
+    // bounded before met the rest within the same bound
+    // (kit-dev-coldfire-xilinx_5213: +3.3V searched again in every plane
+    // round of passes 2 to 4, 40% of their bounded searches' time). The
+    // settle round searches without rip-up, another search: it starts
+    // afresh, and so does the round after it.
     std::set<Join> failedJoins;
+    // The connections of those joins taken out of a new round's queue,
+    // decided as failed next.
+    std::vector<RoutingPassBatch::Result> droppedAtRound;
     for (;;) {
         if (settleRound && queue.empty() && (!batch_ || batch_->idle())) {
             failedJoins.clear();
@@ -514,20 +533,29 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             remaining += static_cast<int>(queue.size());
             noRipup_ = true;
         }
-        if (queue.empty() && (!batch_ || batch_->idle())) {
+        if (queue.empty() && droppedAtRound.empty() && (!batch_ || batch_->idle())) {
+            if (noRipup_) failedJoins.clear();
             noRipup_ = false;
             if (planeNets_.empty() || routed == routedBeforeRound || planeRounds == MAX_PLANE_ROUNDS) break;
             routedBeforeRound = routed;
             ++planeRounds;
-            failedJoins.clear();
             const std::vector<OpenConnection> planeOpen = openConnections(*board_, routeOnly_, &planeNets_);
             queue.assign(planeOpen.begin(), planeOpen.end());
             if (queue.empty()) break;
             remaining += static_cast<int>(queue.size());
+            for (const OpenConnection& open : dropFailedJoins(queue, failedJoins, true)) {
+                RoutingPassBatch::Result& result = droppedAtRound.emplace_back();
+                result.itemId = open.item->getId();
+                result.net = open.net;
+            }
         }
         if (settledObserver_ && reportProgress) settledObserver_(false);
         if (stopRequested_ || pollStop()) break;
-        std::vector<RoutingPassBatch::Result> results = routeNext(queue, passNumber);
+        std::vector<RoutingPassBatch::Result> results;
+        if (droppedAtRound.empty())
+            results = routeNext(queue, passNumber);
+        else
+            results.swap(droppedAtRound);
         std::set<Join> newlyFailed;
         for (const RoutingPassBatch::Result& result : results) {
             // Only a search cut short by its bound: one that ran dry or was

@@ -170,8 +170,10 @@ public:
     static Join joinOf(const board::BoardItem& item, int net);
     // Takes the queued connections of failed joins out of the queue, in
     // order; the rest keep their order.
+    // With anyRest, a join matches whatever the rest of its net holds now
+    // (the failed joins' last field is ignored).
     static std::vector<OpenConnection> dropFailedJoins(std::deque<OpenConnection>& queue,
-                                                       const std::set<Join>& failed);
+                                                       const std::set<Join>& failed, bool anyRest = false);
 
     // Whether the board can no longer end with fewer than keepBelow open
     // connections (those the filter accepts) when only the nets in toRoute

@@ -771,19 +771,27 @@ TEST(RoutingPassJobItem, GroupOnACopperAreaIsRoutedTo) {
 // - grown since: a trace now joins w too; the join recorded before no
 //   longer matches anything.
 // - other net: net 2's join of p leaves net 1's connections alone.
+// - rest grown: a loose trace of net 1 went in since; the join of a no
+//   longer matches, unless any rest of the net will do; a's group grown
+//   matches neither way.
 TEST(RoutingPassJobQueue, FailedJoinTakesOutOnlyItsOwnConnections) {
     struct Case {
         const char* name;
         char failed;
         bool joinW;
+        bool looseTrace;
+        bool anyRest;
         std::string dropped;
         std::string kept;
     };
     const std::vector<Case> cases = {
-        {"group of a", 'a', false, "ab", "pw"},
-        {"w", 'w', false, "w", "apb"},
-        {"grown since", 'a', true, "", "apbw"},
-        {"other net", 'p', false, "p", "abw"},
+        {"group of a", 'a', false, false, false, "ab", "pw"},
+        {"w", 'w', false, false, false, "w", "apb"},
+        {"grown since", 'a', true, false, false, "", "apbw"},
+        {"other net", 'p', false, false, false, "p", "abw"},
+        {"rest grown", 'a', false, true, false, "", "apbw"},
+        {"rest grown, any rest", 'a', false, true, true, "ab", "pw"},
+        {"grown since, any rest", 'a', true, false, true, "", "apbw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -797,7 +805,8 @@ TEST(RoutingPassJobQueue, FailedJoinTakesOutOnlyItsOwnConnections) {
         const auto netOf = [](char name) { return name == 'p' ? 2 : 1; };
         const std::set<RoutingPassJob::Join> failed = {
             RoutingPassJob::joinOf(*items.at(c.failed), netOf(c.failed))};
-        if (c.joinW) jb.b.trace({{-10000, 0}, {20000, 0}}, 1, JobBoard::HALF_WIDTH, {1});
+        if (c.joinW) jb.b.trace({{-10000, 0}, {20000, 0}}, 0, JobBoard::HALF_WIDTH, {1});
+        if (c.looseTrace) jb.b.trace({{-10000, 40000}, {10000, 40000}}, 1, JobBoard::HALF_WIDTH, {1});
         std::deque<RoutingPassJob::OpenConnection> queue;
         for (const char name : std::string("apbw")) queue.push_back({items.at(name), netOf(name)});
         const auto names = [&items](const auto& connections) {
@@ -807,7 +816,7 @@ TEST(RoutingPassJobQueue, FailedJoinTakesOutOnlyItsOwnConnections) {
                     if (item == open.item) out += name;
             return out;
         };
-        const std::vector<RoutingPassJob::OpenConnection> dropped = RoutingPassJob::dropFailedJoins(queue, failed);
+        const std::vector<RoutingPassJob::OpenConnection> dropped = RoutingPassJob::dropFailedJoins(queue, failed, c.anyRest);
         EXPECT_EQ(names(dropped), c.dropped);
         EXPECT_EQ(names(queue), c.kept);
     }
