@@ -499,14 +499,15 @@ int main(int argc, char** argv) {
             // waiting for trials, starting them (of that, taking copies),
             // deciding them, routing in place, the tidy-up, and the rest
             // (finding the open connections, the rip-up bookkeeping); the
-            // workers' processor time on the trials and on their replicas;
-            // the trials as scheduled on 4 idle threads ("4t", the defaults'
-            // number of threads);
+            // workers' processor time on the trials (what they take on one
+            // thread) and on their replicas; the trials as scheduled on 2, 4
+            // and 8 idle threads ("4t", the defaults' number of threads):
+            // what more threads would gain;
             // decisions with one trial under way and more queued, with all
             // under way that may be and more queued, and with the queue
             // empty.
             std::printf("batch passes: trials applied deferred inplace | wall wait start (copy) decide inplace tidy "
-                        "rest | trial-cpu 4t prepare-cpu | lonely full drain\n");
+                        "rest | trial-cpu 2t 4t 8t prepare-cpu | lonely full drain\n");
             routing::RoutingPassBatch::Counters before;
             for (const auto& p : passJob.passFigures()) {
                 const auto& a = p.batchAfter;
@@ -514,13 +515,14 @@ int main(int argc, char** argv) {
                 const double start = a.startSeconds - before.startSeconds;
                 const double decide = a.decideSeconds - before.decideSeconds;
                 const double inPlace = a.inPlaceSeconds - before.inPlaceSeconds;
-                std::printf("%5d %6d %6d %6d %6d | %6.1f %6.1f %5.1f (%5.1f) %5.1f %6.1f %5.1f %5.1f | %7.1f %6.1f %6.1f | "
-                            "%5d %5d %5d\n",
+                std::printf("%5d %6d %6d %6d %6d | %6.1f %6.1f %5.1f (%5.1f) %5.1f %6.1f %5.1f %5.1f | "
+                            "%7.1f %6.1f %6.1f %6.1f %6.1f | %5d %5d %5d\n",
                             p.pass, a.trials - before.trials, a.applied - before.applied, a.deferred - before.deferred,
                             a.routedInPlace - before.routedInPlace, p.wallSeconds, wait, start,
                             a.copySeconds - before.copySeconds, decide, inPlace, p.tidySeconds,
                             p.wallSeconds - wait - start - decide - inPlace - p.tidySeconds,
-                            a.trialCpuSeconds - before.trialCpuSeconds, p.scheduledOn[2],
+                            a.trialCpuSeconds - before.trialCpuSeconds, p.scheduledOn[1], p.scheduledOn[2],
+                            p.scheduledOn[3],
                             a.prepareCpuSeconds - before.prepareCpuSeconds, a.lonelyDecisions - before.lonelyDecisions,
                             a.fullDecisions - before.fullDecisions,
                             a.drainDecisions - before.drainDecisions);
