@@ -709,16 +709,29 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     result.searchBounded = searchBounded_;
     result.search = lastSearch_;
     result.trial.own = secondsFrom(ownStarted);
+    std::map<int, int> planeGroupsBefore;
+    for (const OpenConnection& group : groupsBefore)
+        if (planeNets_.contains(group.net)) ++planeGroupsBefore[group.net];
     bool keep = rippedItems.empty();
+    // Kept as it is, but what it parted of a plane is joined at once, not
+    // left to the plane rounds' trials.
+    if (keep && result.connected) {
+        const NoRipup noRipup(noRipup_);
+        rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, result.trial.againFailed, std::nullopt);
+    }
     if (!keep) {
         std::set<int> nets;
         for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
         const NoRipup noRipup(noRipup_);
         const auto againStarted = std::chrono::steady_clock::now();
         // The closing passes end the trial here: it may stop once lost.
-        const std::vector<OpenConnection> stillOpen =
-            routeNetsAgain(nets, closingPasses_ ? &openBefore : nullptr, passNumber, result.trial.againFailed,
-                           closingPasses_ ? std::optional<int>(before) : std::nullopt);
+        const std::set<std::pair<int, int>>* skip = closingPasses_ ? &openBefore : nullptr;
+        const std::optional<int> keepBelow = closingPasses_ ? std::optional<int>(before) : std::nullopt;
+        std::vector<OpenConnection> stillOpen =
+            routeNetsAgain(nets, skip, passNumber, result.trial.againFailed, keepBelow);
+        const std::vector<OpenConnection> planesOpen =
+            rejoinPartedPlanes(planeGroupsBefore, skip, passNumber, result.trial.againFailed, keepBelow);
+        stillOpen.insert(stillOpen.end(), planesOpen.begin(), planesOpen.end());
         result.trial.again = secondsFrom(againStarted);
         keep = openCount() < before;
         // Those with no way left may rip up, once, a third net that has a
@@ -741,6 +754,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             }
             double thirdFailed = 0.0;
             routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, before);
+            rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, thirdFailed, before);
             keep = openCount() < before;
             result.trial.third = secondsFrom(thirdStarted);
         }
@@ -757,7 +771,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         // may leave the others alone.
         if (result.takenBack) {
             const auto leavingStarted = std::chrono::steady_clock::now();
-            result.connected = routeLeavingOthers(open, passNumber, before);
+            result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore);
             result.trial.leaving = secondsFrom(leavingStarted);
         }
     }
@@ -799,14 +813,32 @@ bool RoutingPassJob::cannotEndBelow(const board::RouterBoard& board, const Conne
     return othersOpen >= keepBelow;
 }
 
-bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore) {
+bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
+                                        const std::map<int, int>& planeGroupsBefore) {
     const NoRipup noRipup(noRipup_);
     TrialLevel level(*board_);
     board_->openChangedArea();
     board::ItemSet none;
-    if (routeItemNet(*open.item, open.net, none, passNumber) && openCount() < openBefore) return true;
+    if (routeItemNet(*open.item, open.net, none, passNumber)) {
+        double failedSeconds = 0.0;
+        rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, failedSeconds, openBefore);
+        if (openCount() < openBefore) return true;
+    }
     level.takeBack();
     return false;
+}
+
+std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::rejoinPartedPlanes(
+    const std::map<int, int>& planeGroupsBefore, const std::set<std::pair<int, int>>* skip, int passNumber,
+    double& failedSeconds, std::optional<int> keepBelow) {
+    if (planeNets_.empty() || pollStop()) return {};
+    std::set<int> parted;
+    for (const auto& [net, groups] : planeGroupCounts(planeNets_)) {
+        const auto found = planeGroupsBefore.find(net);
+        if (groups > (found == planeGroupsBefore.end() ? 0 : found->second)) parted.insert(net);
+    }
+    if (parted.empty()) return {};
+    return routeNetsAgain(parted, skip, passNumber, failedSeconds, keepBelow);
 }
 
 RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, double foreignPlaneCost) const {

@@ -350,10 +350,21 @@ private:
     void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
-    // The connection routed without rip-up, kept when the board then has
+    // The connection routed without rip-up (and the planes it parted joined
+    // again, see rejoinPartedPlanes), kept when the board then has
     // fewer open connections than openBefore; false leaves the board as it
     // was. The caller holds the board's write lock.
-    bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore);
+    bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
+                            const std::map<int, int>& planeGroupsBefore);
+    // The open connections of the plane nets that have more groups apart
+    // than planeGroupsBefore counted (by net), routed again as
+    // routeNetsAgain does: a trial's routes that part a pour leave pins of
+    // the plane's net apart that no ripped net holds, and the trial would
+    // count them against a route that found its way (interf_u at 45
+    // degrees: /PC-A2 parted the GND pour, two more open, taken back).
+    std::vector<OpenConnection> rejoinPartedPlanes(const std::map<int, int>& planeGroupsBefore,
+                                                   const std::set<std::pair<int, int>>* skip, int passNumber,
+                                                   double& failedSeconds, std::optional<int> keepBelow);
     // The open connections of the nets routed again, each by the rules in
     // force (the rip-up trial bars rip-up), those in skip left out; returns
     // those that found no way, and adds the time of their searches to

@@ -480,6 +480,43 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
     }
 }
 
+// A corridor between walls on layer 1 (x = +-29000 to +-31000), layer 0
+// closed inside it: net 2's pins at (0, +-15000) are joined only on layer 1
+// across net 1's plane (the corridor's width between y = +-10000, net 1's
+// through pins at (+-20000, 0)), which parts the plane, and across net 3's
+// trace wall to wall at y = -12000, which it rips up. Net 3 then goes round
+// below net 2's lower pin, and net 1's pins, now apart, join round the
+// upper one: the trial of the last pass keeps all of it and nothing is open
+// (taken back, net 2 stayed open, when the parted plane counted against
+// it).
+TEST(RoutingPassJobRun, RipUpTrialJoinsWhatItsRoutesPartedOfAPlane) {
+    JobBoard jb(board::AngleRule::DIAGONAL_45, 3);
+    jb.b.copperArea(geometry::AxisBox(-29000, -10000, 29000, 10000), 1, {1}, false)->setPouredApart(true);
+    jb.b.pin({-20000, 0}, 500, {1}, 0, 1);
+    jb.b.pin({20000, 0}, 500, {1}, 0, 1);
+    jb.b.pin({0, -15000}, 500, {2}, 0, 1);
+    jb.b.pin({0, 15000}, 500, {2}, 0, 1);
+    jb.b.pin({-28000, -12000}, 500, {3}, 0, 1);
+    jb.b.pin({28000, -12000}, 500, {3}, 0, 1);
+    jb.b.trace({{-28000, -12000}, {28000, -12000}}, 1, JobBoard::HALF_WIDTH, {3});
+    jb.b.keepout(geometry::AxisBox(-31000, -100000, -29000, 100000), 1);
+    jb.b.keepout(geometry::AxisBox(29000, -100000, 31000, 100000), 1);
+    jb.b.keepout(geometry::AxisBox(-29000, -100000, 29000, 100000), 0);
+    ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+    jb.settings.maxPasses = 1;
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    std::vector<std::string> decided;
+    job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+        decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
+                          (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
+                          (f.result.takenBack ? ", taken back" : ""));
+    });
+    job.run();
+    EXPECT_EQ(decided, (std::vector<std::string>{"1: net 2 routed, ripped"}));
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
+}
+
 // A lost rip-up trial stops routing: whatever the nets still to route do,
 // the other nets' open connections stay. Net 1 has three pins apart (two
 // open connections), net 2 two (one), net 3 is joined; with the filter
