@@ -32,6 +32,13 @@ using testing::HookStatusBar;
 using testing::JobBoard;
 using testing::TickingClock;
 
+// A decided connection as the tables below write it.
+std::string decision(const RoutingPassJob::ConnectionFigures& f) {
+    return std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
+           (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
+           (f.result.takenBack ? ", taken back" : "");
+}
+
 struct IntCase {
     std::string name;
     int a, b;
@@ -356,9 +363,7 @@ TEST(RoutingPassJobRun, RipUpTrialStartsFromTheBestBoard) {
         RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
         std::vector<std::string> decided;
         job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
-            decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
-                              (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
-                              (f.result.takenBack ? ", taken back" : ""));
+            decided.push_back(decision(f));
             if (c.stopInPass2 && f.pass == 2) jb.host->stopFlag().request();
         });
         EXPECT_EQ(job.run(), !c.stopInPass2);
@@ -467,9 +472,7 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
                                                 std::pair{"no-way", t.againFailed}, std::pair{"third", t.third},
                                                 std::pair{"leaving", t.leaving}})
                 if (seconds > 0.0) parts += (parts.empty() ? " [" : " ") + std::string(name);
-            decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
-                              (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
-                              (f.result.takenBack ? ", taken back" : "") + (parts.empty() ? "" : parts + "]"));
+            decided.push_back(decision(f) + (parts.empty() ? "" : parts + "]"));
         });
         job.run();
         EXPECT_EQ(decided, c.decided);
@@ -507,9 +510,7 @@ TEST(RoutingPassJobRun, RipUpTrialJoinsWhatItsRoutesPartedOfAPlane) {
     RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
     std::vector<std::string> decided;
     job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
-        decided.push_back(std::to_string(f.pass) + ": net " + std::to_string(f.result.net) +
-                          (f.result.connected ? " routed" : " failed") + (f.result.ripped > 0 ? ", ripped" : "") +
-                          (f.result.takenBack ? ", taken back" : ""));
+        decided.push_back(decision(f));
     });
     job.run();
     EXPECT_EQ(decided, (std::vector<std::string>{"1: net 2 routed, ripped"}));
