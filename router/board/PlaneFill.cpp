@@ -774,43 +774,14 @@ void PlaneFill::refresh(const CopperArea& area) {
     joinTiles(*pieces);
     pieces_ = pieces;
     // The answers kept: their polygons numbered anew.
-    for (auto& [item, touching] : touching_) {
-        touching.pieces.clear();
-        for (const auto& [tile, index] : touching.polygons)
-            touching.pieces.push_back(pieces->polygons[pieces->firstOfTile[tile] + index].piece);
-        std::sort(touching.pieces.begin(), touching.pieces.end());
-        touching.pieces.erase(std::unique(touching.pieces.begin(), touching.pieces.end()), touching.pieces.end());
-    }
+    for (auto& [item, touching] : touching_) numberPieces(touching, *pieces);
 }
 
 namespace {
 
-// The pieces the copper touches, ascending. Polygons: the pieces' polygons
-// with their boxes and piece numbers.
-template <class Polygons>
-std::vector<int> touchedPieces(const std::vector<BgPolygon>& copper, const Polygons& polygons) {
-    std::vector<BgBox> copperBoxes(copper.size());
-    for (std::size_t k = 0; k < copper.size(); ++k) bg::envelope(copper[k], copperBoxes[k]);
-    std::vector<int> result;
-    for (const auto& p : polygons) {
-        if (std::find(result.begin(), result.end(), p.piece) != result.end()) continue;
-        for (std::size_t k = 0; k < copper.size(); ++k) {
-            if (!bg::intersects(copperBoxes[k], p.box)) continue;
-            // A corner of the copper on the polygon decides at once: the
-            // full test finds the crossings of every pair of edges first,
-            // and most spoke ends lie well inside a piece.
-            const bool cornerOn = !copper[k].outer().empty() && bg::covered_by(copper[k].outer().front(), *p.polygon);
-            if (!cornerOn && !bg::intersects(copper[k], *p.polygon)) continue;
-            result.push_back(p.piece);
-            break;
-        }
-    }
-    std::sort(result.begin(), result.end());
-    return result;
-}
-
-// Every polygon the copper touches (indices into polygons, ascending), by
-// the test of touchedPieces; the copper's boxes go to boxes.
+// Every polygon the copper touches (indices into polygons, ascending); the
+// copper's boxes go to boxes. Polygons: the pieces' polygons with their
+// boxes.
 template <class Polygons>
 std::vector<std::size_t> touchedPolygons(const std::vector<BgPolygon>& copper, const Polygons& polygons,
                                          std::vector<std::array<double, 4>>& boxes) {
@@ -825,6 +796,9 @@ std::vector<std::size_t> touchedPolygons(const std::vector<BgPolygon>& copper, c
         const auto& p = polygons[i];
         for (std::size_t k = 0; k < copper.size(); ++k) {
             if (!bg::intersects(copperBoxes[k], p.box)) continue;
+            // A corner of the copper on the polygon decides at once: the
+            // full test finds the crossings of every pair of edges first,
+            // and most spoke ends lie well inside a piece.
             const bool cornerOn = !copper[k].outer().empty() && bg::covered_by(copper[k].outer().front(), *p.polygon);
             if (!cornerOn && !bg::intersects(copper[k], *p.polygon)) continue;
             result.push_back(i);
@@ -832,6 +806,11 @@ std::vector<std::size_t> touchedPolygons(const std::vector<BgPolygon>& copper, c
         }
     }
     return result;
+}
+
+void sortUnique(std::vector<int>& pieces) {
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
 }
 
 } // namespace
@@ -866,6 +845,13 @@ std::vector<std::size_t> PlaneFill::polygonsAtSpokeEnds(const DrilledItem& pin, 
     return touchedPolygons(spokeEnds, pieces_->polygons, ends);
 }
 
+void PlaneFill::numberPieces(Touching& touching, const Pieces& pieces) {
+    touching.pieces.clear();
+    for (const auto& [tile, index] : touching.polygons)
+        touching.pieces.push_back(pieces.polygons[pieces.firstOfTile[tile] + index].piece);
+    sortUnique(touching.pieces);
+}
+
 std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardItem& item) {
     std::lock_guard lock(mutex_);
     refresh(area);
@@ -898,10 +884,8 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
         const std::size_t tile =
             static_cast<std::size_t>(std::upper_bound(first.begin(), first.end(), i) - first.begin()) - 1;
         touching.polygons.emplace_back(tile, i - first[tile]);
-        touching.pieces.push_back(pieces_->polygons[i].piece);
     }
-    std::sort(touching.pieces.begin(), touching.pieces.end());
-    touching.pieces.erase(std::unique(touching.pieces.begin(), touching.pieces.end()), touching.pieces.end());
+    numberPieces(touching, *pieces_);
     std::vector<int> result = touching.pieces;
     if (kept) touching_[&item] = std::move(touching);
     return result;
@@ -910,7 +894,13 @@ std::vector<int> PlaneFill::piecesTouching(const CopperArea& area, const BoardIt
 std::vector<int> PlaneFill::piecesTouchingDisc(const CopperArea& area, const geometry::Point& point, double radius) {
     std::lock_guard lock(mutex_);
     refresh(area);
-    return touchedPieces({hulls_->hull({point.toFloat()}, std::max(radius + margin_, 1.0))}, pieces_->polygons);
+    std::vector<std::array<double, 4>> boxes;
+    std::vector<int> result;
+    for (const std::size_t i :
+         touchedPolygons({hulls_->hull({point.toFloat()}, std::max(radius + margin_, 1.0))}, pieces_->polygons, boxes))
+        result.push_back(pieces_->polygons[i].piece);
+    sortUnique(result);
+    return result;
 }
 
 std::optional<geometry::RealPoint> PlaneFill::pointOnPieces(const CopperArea& area, const geometry::Shape& region,

@@ -163,6 +163,8 @@ private:
     };
     // Walked only to drop or renumber every answer: its order is free.
     std::unordered_map<const BoardItem*, Touching> touching_;
+    // The pieces of the answer's polygons, ascending, by the pieces' numbers.
+    static void numberPieces(Touching& touching, const Pieces& pieces);
 };
 
 } // namespace marrowick::board
