@@ -292,12 +292,23 @@ bool RoutingPassJob::run() {
         // found 11 open where pass 7 had left 7).
         if (pass == ripupTrialFromPass_) rewindToBest();
         host_->statusBar().setMessage("Autorouter pass " + std::to_string(pass));
+        const bool trialPass = pass == ripupTrialFromPass_;
+        int openBefore = trialPass ? openCount() : 0;
         lastResult = runPass(pass, maxPass, true);
+        keepIfBest(pass);
+        // A trial kept changes the board under those taken back before it:
+        // the trial pass goes round again while a round closes something.
+        for (int round = 0; trialPass && round < MORE_TRIAL_ROUNDS && lastResult && !stopRequested_; ++round) {
+            const int openAfter = openCount();
+            if (openAfter == 0 || openAfter >= openBefore) break;
+            openBefore = openAfter;
+            lastResult = runPass(pass, maxPass, true);
+            keepIfBest(pass);
+        }
         if (lastResult && !stopRequested_) {
             ++settings_->currentPass;
             if (settings_->writeResultAfterPass) host_->exportPassResult();
         }
-        keepIfBest(pass);
     } while (lastResult);
     // The workers end before the run: later passes (the optimiser's, the
     // closing ones) route one connection at a time.

@@ -130,6 +130,12 @@ public:
     // decided like any other. Two or three such passes closed no more on
     // interf_u and carte_test than one.
     static constexpr int RIPUP_TRIAL_PASSES = 1;
+    // The trial pass of a run goes round again over what is still open, the
+    // same pass, while a round leaves fewer open than the one before: a
+    // trial kept changes the board under the trials taken back before it
+    // (StickHub at 45 degrees, 10 passes: a second round closed one more).
+    // At most this many rounds more.
+    static constexpr int MORE_TRIAL_ROUNDS = 4;
 
     // What the optimiser's quiet passes look at: the connections that
     // routeOnly accepts (all when empty), on the nets given (all when none

@@ -20,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -481,6 +482,43 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
         EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
         EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
     }
+}
+
+// The two boards above side by side, kept apart by a wall on both layers
+// along y = 0 (each at half its height): the walled one in the upper half (nets 1 and 2), the one
+// with a gap at the edge in the lower half (nets 3 and 4). The trial pass
+// closes net 4 and leaves net 2 open: the board has fewer open, so the
+// pass goes round again, tries net 2 once more and ends there, as that
+// round closed nothing. The rounds count as one pass of the limit.
+TEST(RoutingPassJobRun, RipUpTrialGoesRoundAgainWhileARoundClosesSomething) {
+    JobBoard jb(board::AngleRule::DIAGONAL_45, 4);
+    jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 0);
+    jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 1);
+    for (const auto& [y, ripper, ripped, wallEnd] : {std::tuple{50000, 1, 2, 100000}, std::tuple{-50000, 3, 4, 90000}}) {
+        jb.libraryPinPair(ripper, y);
+        jb.libraryPin({0, y - 49000}, {ripped});
+        jb.libraryPin({0, y + 49000}, {ripped});
+        jb.b.trace({{0, y - 49000}, {0, y + 49000}}, 0, JobBoard::HALF_WIDTH, {ripped});
+        jb.b.keepout(geometry::AxisBox(-100000, y - 1000, -21500, y + 1000), 0);
+        jb.b.keepout(geometry::AxisBox(21500, y - 1000, 100000, y + 1000), 0);
+        jb.b.keepout(geometry::AxisBox(-2000, y - 50000, 2000, y + 50000), 1);
+        jb.b.keepout(geometry::AxisBox(-100000, y - 1000, wallEnd, y + 1000), 1);
+    }
+    jb.settings.currentPass = 1;
+    jb.settings.maxPasses = 2;
+    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+    std::vector<std::string> decided;
+    job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+        if (f.pass == 2) decided.push_back(decision(f));
+    });
+    job.run();
+    EXPECT_EQ(decided, (std::vector<std::string>{"2: net 4 routed, ripped", "2: net 2 failed, taken back",
+                                                 "2: net 2 failed, taken back"}));
+    EXPECT_EQ(jb.settings.currentPass, 3);
+    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+    EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
+    EXPECT_EQ(jb.b.board().connectedGroupsOfNet(3).size(), 1u);
+    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
 }
 
 // A corridor between walls on layer 1 (x = +-29000 to +-31000), layer 0
