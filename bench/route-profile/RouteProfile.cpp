@@ -466,7 +466,7 @@ int main(int argc, char** argv) {
             if (!trialHeader) {
                 trialHeader = true;
                 std::printf("rip-up trials (count/s): ripped nothing, kept, taken back; own searches s, ripped nets "
-                            "again s (no way s), second rip-up s, without rip-up after a take-back s\n");
+                            "again s (no way s), second rip-up s, retries after a take-back s\n");
             }
             std::printf("%5d  %4d/%6.1f %4d/%6.1f %4d/%6.1f  %7.1f %7.1f %7.1f %7.1f %7.1f\n", pass, t.rippedNothing,
                         t.rippedNothingSeconds, t.kept, t.keptSeconds, t.takenBack, t.takenBackSeconds, t.parts.own,

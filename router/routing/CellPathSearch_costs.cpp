@@ -160,6 +160,7 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
         // The site of an existing via: usable only when the via may go.
         const board::BoardItem& item = static_cast<const ObstacleCell&>(*fromCell).item();
         if (!parameters_->ripupAllowed() || !item.isVia()) return;
+        if (parameters_->spares(item)) return;
         const auto& via = static_cast<const board::Via&>(item);
         if (!via.getPadstack() || !parameters_->viaPolicy()->containsPadstack(*via.getPadstack())) return;
         if (via.getClearanceClass() != parameters_->viaClearanceClass()) return;
@@ -232,6 +233,7 @@ void CellPathSearch::expandVia(const FrontierEntry& viaSiteEntry) {
 
 int CellPathSearch::ripupCost(const FrontierEntry& entry, board::BoardItem& item, bool portalTooNarrow) {
     if (!item.isPushable()) return -1;
+    if (parameters_->spares(item)) return -1;
     if (portalTooNarrow && !crossingTouchesOnlyConnected(item, entry)) return -1;
 
     const board::BoardItem* previousItem = nullptr;

@@ -1,6 +1,7 @@
 #include "router/routing/RouteParameters.h"
 
 #include "router/board/BoardContainer.h"
+#include "router/board/BoardItem.h"
 #include "router/board/Net.h"
 #include "router/board/NetClass.h"
 #include "router/board/RuleBook.h"
@@ -145,6 +146,10 @@ std::int64_t RouteParameters::searchStepLimit() const {
 std::int64_t RouteParameters::frontierPushLimit() const {
     const std::int64_t steps = searchStepLimit();
     return steps > 0 ? FRONTIER_PUSHES_PER_STEP * std::max(steps, MIN_FRONTIER_PUSH_STEPS) : 0;
+}
+
+bool RouteParameters::spares(const board::BoardItem& item) const {
+    return std::any_of(sparedNets_.begin(), sparedNets_.end(), [&](int net) { return item.containsNet(net); });
 }
 
 const board::LayerTraceCosts& RouteParameters::layerTraceCosts(int layer) const {

@@ -109,6 +109,8 @@ public:
     int viaRowCost(int from, int to) const;
     std::span<const ViaCostRow> viaCostRows() const { return viaCostRows_; }
     int ripupCost() const { return ripupCost_; }
+    // Whether the item is of a net whose items the search may not rip up.
+    bool spares(const board::BoardItem& item) const;
     int ripupPass() const { return ripupPass_; }
     // The routing pass that routes the connection; 0 outside the passes.
     int passNumber() const { return passNumber_; }
@@ -134,6 +136,7 @@ public:
     bool noFanout() const { return noFanout_; }
 
     void setRipupCost(int cost) { ripupCost_ = cost; }
+    void setSparedNets(std::vector<int> nets) { sparedNets_ = std::move(nets); }
     void setRipupPass(int pass) { ripupPass_ = pass; }
     void setPassNumber(int pass) { passNumber_ = pass; }
     // The pass is the last chance before the passes end.
@@ -178,6 +181,7 @@ private:
     int bendBudget_ = BEND_BUDGET;
     std::vector<ViaCostRow> viaCostRows_;
     int ripupCost_ = 1000;
+    std::vector<int> sparedNets_;
     int ripupPass_ = 1;
     int passNumber_ = 0;
     bool lastChancePass_ = false;

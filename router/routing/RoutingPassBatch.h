@@ -92,7 +92,7 @@ public:
         // connection's own search with rip-up; the ripped nets routed again
         // without it, and of that the searches that found no way; the second
         // rip-up of those left open, with what it opened routed again; the
-        // try without rip-up after a take-back.
+        // tries after a take-back (the failed nets spared, then no rip-up).
         struct TrialSeconds {
             double own = 0.0;
             double again = 0.0;

@@ -59,6 +59,14 @@ struct NoRipup {
     ~NoRipup() { flag = false; }
 };
 
+// The nets a connection's rip-ups must leave alone while the guard lives
+// (also when routing throws).
+struct Sparing {
+    std::vector<int>& nets;
+    Sparing(std::vector<int>& n, std::vector<int> spared) : nets(n) { nets = std::move(spared); }
+    ~Sparing() { nets.clear(); }
+};
+
 // An undo level of the board, merged into the one below when the guard
 // ends still open (also when routing throws); takeBack() undoes it instead.
 struct TrialLevel {
@@ -730,6 +738,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         const NoRipup noRipup(noRipup_);
         rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, result.trial.againFailed, std::nullopt);
     }
+    std::set<int> failedNets;
     if (!keep) {
         std::set<int> nets;
         for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
@@ -745,6 +754,8 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         stillOpen.insert(stillOpen.end(), planesOpen.begin(), planesOpen.end());
         result.trial.again = secondsFrom(againStarted);
         keep = openCount() < before;
+        for (const OpenConnection& o : stillOpen)
+            if (o.net != open.net) failedNets.insert(o.net);
         // Those with no way left may rip up, once, a third net that has a
         // way round; what these rip-ups open is routed again without rip-up,
         // and all of it counts as one trial.
@@ -778,12 +789,18 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         level.takeBack();
         result.takenBack = result.connected;
         result.connected = false;
-        // Its cheapest path ripped up what then found no way; a dearer path
-        // may leave the others alone.
-        if (result.takenBack) {
+        // Its path ripped up nets that then found no way: the same trial
+        // once more with those left alone, as long as new ones fail.
+        if (result.takenBack && !closingPasses_) {
+            const auto sparingStarted = std::chrono::steady_clock::now();
+            result.connected = routeSparing(open, passNumber, before, planeGroupsBefore, failedNets, result);
+            result.trial.leaving += secondsFrom(sparingStarted);
+        }
+        // Still no way: a dearer path may leave the others alone.
+        if (result.takenBack && !result.connected) {
             const auto leavingStarted = std::chrono::steady_clock::now();
             result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore);
-            result.trial.leaving = secondsFrom(leavingStarted);
+            result.trial.leaving += secondsFrom(leavingStarted);
         }
     }
     result.seconds = secondsFrom(started);
@@ -822,6 +839,46 @@ bool RoutingPassJob::cannotEndBelow(const board::RouterBoard& board, const Conne
     for (const OpenConnection& open : openConnections(board, filter))
         if (!toRoute.contains(open.net)) ++othersOpen;
     return othersOpen >= keepBelow;
+}
+
+bool RoutingPassJob::routeSparing(const OpenConnection& open, int passNumber, int openBefore,
+                                  const std::map<int, int>& planeGroupsBefore, std::set<int> spared,
+                                  RoutingPassBatch::Result& result) {
+    for (int k = 0; k < SPARING_TRIES && !spared.empty() && !pollStop(); ++k) {
+        TrialLevel level(*board_);
+        board_->openChangedArea();
+        board::ItemSet ripped;
+        bool connected = false;
+        {
+            const Sparing sparing(sparedNets_, std::vector<int>(spared.begin(), spared.end()));
+            connected = routeItemNet(*open.item, open.net, ripped, passNumber);
+        }
+        if (!connected) {
+            level.takeBack();
+            return false;
+        }
+        std::set<int> nets;
+        for (const board::BoardItemPtr& item : ripped) nets.insert(item->nets().begin(), item->nets().end());
+        std::vector<OpenConnection> stillOpen;
+        {
+            const NoRipup noRipup(noRipup_);
+            double failedSeconds = 0.0;
+            stillOpen = routeNetsAgain(nets, nullptr, passNumber, failedSeconds, openBefore);
+            rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, failedSeconds, openBefore);
+        }
+        if (openCount() < openBefore) {
+            result.takenBack = false;
+            result.ripped = static_cast<int>(ripped.size());
+            result.rippedNets = std::move(nets);
+            return true;
+        }
+        level.takeBack();
+        const std::size_t had = spared.size();
+        for (const OpenConnection& again : stillOpen)
+            if (again.net != open.net) spared.insert(again.net);
+        if (spared.size() == had) return false;
+    }
+    return false;
 }
 
 bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
@@ -869,6 +926,7 @@ RouteParameters RoutingPassJob::connectionParameters(int net, int passNumber, do
     }
     RouteParameters parameters(*board_, net, routeSettings, viaCost, std::move(costs));
     parameters.setRipupAllowed(!noRipup_);
+    parameters.setSparedNets(sparedNets_);
     if (stopRule_.lastChancePass()) {
         parameters.setRipupCost(0);
         parameters.setRipupPass(passNumber);

@@ -136,6 +136,9 @@ public:
     // (StickHub at 45 degrees, 10 passes: a second round closed one more).
     // At most this many rounds more.
     static constexpr int MORE_TRIAL_ROUNDS = 4;
+    // A trial taken back tries again this many times with the nets that
+    // found no way spared from its rip-ups.
+    static constexpr int SPARING_TRIES = 2;
 
     // What the optimiser's quiet passes look at: the connections that
     // routeOnly accepts (all when empty), on the nets given (all when none
@@ -371,6 +374,13 @@ private:
     std::vector<OpenConnection> rejoinPartedPlanes(const std::map<int, int>& planeGroupsBefore,
                                                    const std::set<std::pair<int, int>>* skip, int passNumber,
                                                    double& failedSeconds, std::optional<int> keepBelow);
+    // A rip-up trial taken back, routed again with rip-up but none of the
+    // spared nets (those that found no way after its rip-ups), growing by
+    // those that find no way again; kept only when fewer are open than
+    // openBefore. result takes what it ripped.
+    bool routeSparing(const OpenConnection& open, int passNumber, int openBefore,
+                      const std::map<int, int>& planeGroupsBefore, std::set<int> spared,
+                      RoutingPassBatch::Result& result);
     // The open connections of the nets routed again, each by the rules in
     // force (the rip-up trial bars rip-up), those in skip left out; returns
     // those that found no way, and adds the time of their searches to
@@ -456,6 +466,8 @@ private:
     // those nets.
     std::vector<std::set<int>> pouredPlaneNets_;
     std::set<int> planeNets_;
+    // Nets the connection routed now may not rip up (the rip-up trial's).
+    std::vector<int> sparedNets_;
     // The copper areas poured apart, in the board's item order.
     std::vector<std::shared_ptr<board::CopperArea>> pouredAreas_;
     // By net, in the order the connections were decided (the same for any

@@ -150,6 +150,22 @@ TEST(RipupCostTest, RandomFactorOnlyInQualifyingPasses) {
     }
 }
 
+TEST(RipupCostTest, SparedNetsAreNotRippedUp) {
+    TestBoard b = twoLayerBoard();
+    b.pin({0, 0}, 300, {1});
+    b.pin({10000, 0}, 300, {1});
+    const board::BoardItemPtr spared = b.trace({{0, 0}, {10000, 0}}, 0, 100, {1});
+    b.pin({0, 5000}, 300, {2});
+    b.pin({10000, 5000}, 300, {2});
+    const board::BoardItemPtr other = b.trace({{0, 5000}, {10000, 5000}}, 0, 100, {2});
+    CostProbe probe(b, 300, 1, true);
+    probe.parameters.setSparedNets({1});
+    EXPECT_EQ(probe.cost(*spared), -1);
+    EXPECT_EQ(probe.cost(*other), 100 * 300);
+    probe.parameters.setSparedNets({});
+    EXPECT_EQ(probe.cost(*spared), 100 * 300);
+}
+
 TEST(RipupCostTest, TheObstacleJustLeftCostsTheMinimum) {
     TestBoard b = twoLayerBoard();
     b.pin({0, 0}, 300, {1});

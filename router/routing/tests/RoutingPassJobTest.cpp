@@ -428,31 +428,44 @@ TEST(RoutingPassJobRun, PassRoutesWhatItsRipUpsOpenedWithoutRipUp) {
 // - gap at the edge: the wall leaves a gap far out, a long way round for
 //   net 2 that rips nothing up. With rip-up net 1 takes its straight way
 //   back and net 2, ripped up in turn, the long way round: nothing open.
-// The trial's figures name the parts that took time: in both, net 1 routed
-// again finds no way and rips up once more; only the taken-back one tries
-// net 2 without rip-up afterwards. With batches the whole trial runs on a
+// - gap taken: net 3 holds the gap (on layer 1 along y = 0, through vias
+//   from its pins above the wall), and net 2 ripped up by net 1 finds no
+//   way back either: taken back. The same trial with net 1 left alone rips
+//   net 3 out of the gap, which finds a way round: nothing open.
+// The trial's figures name the parts that took time: in all, net 1 routed
+// again finds no way and rips up once more; only a trial taken back tries
+// net 2 again afterwards (net 1 spared, then without rip-up). With batches the whole trial runs on a
 // replica and decides the same.
 TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
     struct Case {
         const char* name;
         int wallEnd;
+        bool netInGap;
         std::vector<std::string> decided;
         int open;
     };
     const std::vector<Case> cases = {
         {"walled",
          100000,
+         false,
          {"1: net 1 routed, ripped", "2: net 2 failed, taken back [own again no-way third leaving]"},
          1},
         {"gap at the edge",
          90000,
+         false,
          {"1: net 1 routed, ripped", "2: net 2 routed, ripped [own again no-way third]"},
+         0},
+        {"gap taken",
+         90600,
+         true,
+         {"1: net 1 routed, ripped", "2: net 2 routed, ripped [own again no-way third leaving]"},
          0},
     };
     for (const auto& [c, batches] : {std::pair{cases[0], false}, std::pair{cases[0], true},
-                                      std::pair{cases[1], false}, std::pair{cases[1], true}}) {
+                                      std::pair{cases[1], false}, std::pair{cases[1], true},
+                                      std::pair{cases[2], false}, std::pair{cases[2], true}}) {
         SCOPED_TRACE(std::string(c.name) + (batches ? ", batches" : ""));
-        JobBoard jb(board::AngleRule::DIAGONAL_45, 2);
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 3);
         jb.libraryPinPair(1, 0);
         jb.libraryPin({0, -99000}, {2});
         jb.libraryPin({0, 99000}, {2});
@@ -461,6 +474,15 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
         jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
         jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), 1);
         jb.b.keepout(geometry::AxisBox(-100000, -1000, c.wallEnd, 1000), 1);
+        if (c.netInGap) {
+            jb.libraryPin({91300, 3000}, {3});
+            jb.libraryPin({99300, 3000}, {3});
+            jb.b.trace({{91300, 3000}, {91300, 1800}}, 0, JobBoard::HALF_WIDTH, {3});
+            jb.b.trace({{99300, 3000}, {99300, 1800}}, 0, JobBoard::HALF_WIDTH, {3});
+            jb.b.via({91300, 1800}, 400, {3}, 0, 1);
+            jb.b.via({99300, 1800}, 400, {3}, 0, 1);
+            jb.b.trace({{91300, 1800}, {91300, 0}, {99300, 0}, {99300, 1800}}, 1, JobBoard::HALF_WIDTH, {3});
+        }
         jb.settings.maxPasses = 2;
         jb.settings.passBatches = batches;
         jb.settings.threads = 2;
