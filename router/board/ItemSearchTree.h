@@ -97,6 +97,12 @@ public:
     void hitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
         collectHits(shape, layer, {}, result);
     }
+    // The board items' hits only, without walking the router's rooms: a
+    // search keeps thousands of them in the tree while the board asks about
+    // contacts, and a plane's query would walk every room on its layer.
+    void itemHitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
+        collectHits(shape, layer, {}, result, geometry::LeafOrder::SORTED, StoredObjects::ITEMS);
+    }
     // The hits of an object of clearanceClass with the shape: the query shape
     // grows by the class's compensation in a compensated tree, and by the
     // clearance to each stored item's class in an uncompensated one.

@@ -91,7 +91,7 @@ ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
     if (!(point == firstCorner()) && !(point == lastCorner())) return result;
     ItemSearchTree& tree = board->searchTrees().defaultTree();
     std::vector<geometry::TreeSearchHit> hits;
-    tree.hitsAt(point.boundingBox(), layer_, hits);
+    tree.itemHitsAt(point.boundingBox(), layer_, hits);
     for (const geometry::TreeSearchHit& hit : hits) {
         auto* item = dynamic_cast<BoardItem*>(hit.object);
         if (!item || item == this || !item->sharesLayer(*this)) continue;
@@ -140,7 +140,7 @@ ItemSet Trace::overlappedPads(const geometry::Point& point) const {
     if (!board || cornerCount() < 2) return result;
     if (!(point == firstCorner()) && !(point == lastCorner())) return result;
     std::vector<geometry::TreeSearchHit> hits;
-    board->searchTrees().defaultTree().hitsAt(point.boundingBox().enlarged(halfWidth_), layer_, hits);
+    board->searchTrees().defaultTree().itemHitsAt(point.boundingBox().enlarged(halfWidth_), layer_, hits);
     for (const geometry::TreeSearchHit& hit : hits) {
         auto* item = dynamic_cast<BoardItem*>(hit.object);
         // Pins only: a via sits where the traces meet and moves with them.
