@@ -218,7 +218,7 @@ void BoardItem::collectOverlappingNetItems(int layer, ItemSet& result) const {
         hits.clear();
         tree.itemHitsAt(*shape, shapeLayerOfI, hits);
         for (const geometry::TreeSearchHit& hit : hits) {
-            auto* item = dynamic_cast<BoardItem*>(hit.object);
+            auto* item = ItemSearchTree::itemOf(hit);
             if (!item || item == this || !item->sharesNetWith(*this)) continue;
             result.insert(item->sharedItem());
         }

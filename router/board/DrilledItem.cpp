@@ -187,7 +187,7 @@ ItemSet DrilledItem::normalContacts() const {
     board->searchTrees().defaultTree().itemHitsAt(region, -1, hits);
     const BoardItem* previous = nullptr;
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == this || item == previous) continue;
         previous = item;
         if (!item->sharesNetWith(*this) || !item->sharesLayer(*this)) continue;

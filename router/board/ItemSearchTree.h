@@ -93,6 +93,11 @@ public:
                      std::vector<geometry::TreeSearchHit>& result,
                      geometry::LeafOrder order = geometry::LeafOrder::SORTED,
                      StoredObjects objects = StoredObjects::ALL);
+    // The board item of a hit of an item tree, null for a room: the tree
+    // stores search-tree objects only, and a cast would compare type names.
+    static BoardItem* itemOf(const geometry::TreeSearchHit& hit) {
+        return hit.object ? static_cast<SearchTreeObject*>(hit.object)->asBoardItem() : nullptr;
+    }
     // No net filter.
     void hitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
         collectHits(shape, layer, {}, result);

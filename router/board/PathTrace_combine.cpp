@@ -161,7 +161,7 @@ geometry::LineChainPtr PathTrace::extendedOntoTrace(bool atStart) const {
     std::vector<geometry::TreeSearchHit> hits;
     board->searchTrees().defaultTree().itemHitsAt(end.boundingBox().enlarged(getHalfWidth()), getLayer(), hits);
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == this || !item->isTrace() || !item->sharesNetWith(*this)) continue;
         const auto& other = static_cast<const PathTrace&>(*item);
         const std::optional<geometry::LinePiece> piece =

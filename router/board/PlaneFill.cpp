@@ -506,7 +506,7 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     std::vector<const BoardItem*> items;
     items.reserve(hits.size());
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<const BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == &area) continue;
         if (!item->boundingBox().overlaps(areaBox)) continue;
         if (item->isCopperArea() && !poursFirst(static_cast<const CopperArea&>(*item), area, input.areaSize))
