@@ -272,9 +272,9 @@ bool BoardContainer::canPlaceShape(const geometry::ConvexPolygonShape& shape, in
     if (!insideBox(shape, boardBox_)) return false;
     ItemSearchTree& tree = searchTrees_->defaultTree();
     std::vector<geometry::TreeSearchHit> hits;
-    tree.overlappingObjectsBoth(shape, layer, {}, clearanceClass, hits);
+    tree.overlappingObjectsBoth(shape, layer, {}, clearanceClass, hits, ItemSearchTree::StoredObjects::ITEMS);
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* found = dynamic_cast<BoardItem*>(hit.object);
+        auto* found = ItemSearchTree::itemOf(hit);
         if (!found) continue;
         const BoardItemPtr item = found->sharedItem();
         if (ignoredItems && ignoredItems->contains(item)) continue;

@@ -171,9 +171,9 @@ ClearanceBreachList BoardItem::clearanceViolations() const {
         // reaches this one: the margin lets both find the pair, and the
         // region below decides alike from either side.
         const geometry::ShapePtr query = shape->enlargeOctilinear(QUERY_MARGIN);
-        tree.overlappingObjectsBoth(*query, layer, {}, clearanceClass_, hits);
+        tree.overlappingObjectsBoth(*query, layer, {}, clearanceClass_, hits, ItemSearchTree::StoredObjects::ITEMS);
         for (const geometry::TreeSearchHit& hit : hits) {
-            auto* otherItem = dynamic_cast<BoardItem*>(hit.object);
+            auto* otherItem = ItemSearchTree::itemOf(hit);
             if (!otherItem || otherItem == this) continue;
             if (!otherItem->isObstacleFor(this)) continue;
             const BoardItemPtr other = otherItem->sharedItem();

@@ -216,9 +216,9 @@ void BoardItem::collectOverlappingNetItems(int layer, ItemSet& result) const {
         const geometry::ConvexPolygonShapePtr shape = treeShapeIn(tree, i);
         if (!shape) continue;
         hits.clear();
-        tree.collectHits(*shape, shapeLayerOfI, {}, hits);
+        tree.itemHitsAt(*shape, shapeLayerOfI, hits);
         for (const geometry::TreeSearchHit& hit : hits) {
-            auto* item = dynamic_cast<BoardItem*>(hit.object);
+            auto* item = ItemSearchTree::itemOf(hit);
             if (!item || item == this || !item->sharesNetWith(*this)) continue;
             result.insert(item->sharedItem());
         }

@@ -36,10 +36,10 @@ ItemSet CopperArea::normalContacts() const {
     const int layer = getLayer();
     std::vector<geometry::TreeSearchHit> hits;
     for (const geometry::ConvexPolygonShapePtr& piece : convexPieces())
-        if (piece) board->searchTrees().defaultTree().hitsAt(*piece, layer, hits);
+        if (piece) board->searchTrees().defaultTree().itemHitsAt(*piece, layer, hits);
     std::unordered_set<const BoardItem*> seen; // membership only
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == this || !item->isOnLayer(layer) || !item->sharesNetWith(*this)) continue;
         if (!seen.insert(item).second) continue;
         bool touches = false;

@@ -184,10 +184,10 @@ ItemSet DrilledItem::normalContacts() const {
     geometry::AxisBox region = boundingBox();
     if (region.isEmpty()) region = geometry::AxisBox(centre, centre);
     std::vector<geometry::TreeSearchHit> hits;
-    board->searchTrees().defaultTree().hitsAt(region, -1, hits);
+    board->searchTrees().defaultTree().itemHitsAt(region, -1, hits);
     const BoardItem* previous = nullptr;
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == this || item == previous) continue;
         previous = item;
         if (!item->sharesNetWith(*this) || !item->sharesLayer(*this)) continue;

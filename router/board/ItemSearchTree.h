@@ -93,9 +93,20 @@ public:
                      std::vector<geometry::TreeSearchHit>& result,
                      geometry::LeafOrder order = geometry::LeafOrder::SORTED,
                      StoredObjects objects = StoredObjects::ALL);
+    // The board item of a hit of an item tree, null for a room: the tree
+    // stores search-tree objects only, and a cast would compare type names.
+    static BoardItem* itemOf(const geometry::TreeSearchHit& hit) {
+        return hit.object ? static_cast<SearchTreeObject*>(hit.object)->asBoardItem() : nullptr;
+    }
     // No net filter.
     void hitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
         collectHits(shape, layer, {}, result);
+    }
+    // The board items' hits only, without walking the router's rooms: a
+    // search keeps thousands of them in the tree while the board asks about
+    // contacts, and a plane's query would walk every room on its layer.
+    void itemHitsAt(const geometry::Shape& shape, int layer, std::vector<geometry::TreeSearchHit>& result) {
+        collectHits(shape, layer, {}, result, geometry::LeafOrder::SORTED, StoredObjects::ITEMS);
     }
     // The hits of an object of clearanceClass with the shape: the query shape
     // grows by the class's compensation in a compensated tree, and by the

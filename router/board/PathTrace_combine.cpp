@@ -159,9 +159,9 @@ geometry::LineChainPtr PathTrace::extendedOntoTrace(bool atStart) const {
     const geometry::Line& last = lines[lines.size() - 2];
     const geometry::RealPoint at = end.toFloat();
     std::vector<geometry::TreeSearchHit> hits;
-    board->searchTrees().defaultTree().hitsAt(end.boundingBox().enlarged(getHalfWidth()), getLayer(), hits);
+    board->searchTrees().defaultTree().itemHitsAt(end.boundingBox().enlarged(getHalfWidth()), getLayer(), hits);
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == this || !item->isTrace() || !item->sharesNetWith(*this)) continue;
         const auto& other = static_cast<const PathTrace&>(*item);
         const std::optional<geometry::LinePiece> piece =

@@ -161,10 +161,10 @@ bool PathTrace::splitAtFirstContact(const geometry::OctagonBox* area, std::optio
         while (requery) {
             requery = false;
             hits.clear();
-            tree.hitsAt(*shape, getLayer(), hits);
+            tree.itemHitsAt(*shape, getLayer(), hits);
             const std::vector<geometry::TreeSearchHit> found = hits;
             for (const geometry::TreeSearchHit& hit : found) {
-                auto* item = dynamic_cast<BoardItem*>(hit.object);
+                auto* item = ItemSearchTree::itemOf(hit);
                 if (!item || !item->isOnBoard()) continue;
                 const int t = hit.shapeIndex;
                 if (item == this) {

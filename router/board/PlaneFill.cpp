@@ -502,11 +502,11 @@ std::shared_ptr<const PlaneFill::Tile> PlaneFill::pourTile(const TileInput& inpu
     // items in the same order whatever the search tree's history.
     const geometry::AxisBox near = reach.enlarged(growth_);
     std::vector<geometry::TreeSearchHit> hits;
-    input.board.searchTrees().defaultTree().hitsAt(near, layer, hits);
+    input.board.searchTrees().defaultTree().itemHitsAt(near, layer, hits);
     std::vector<const BoardItem*> items;
     items.reserve(hits.size());
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<const BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == &area) continue;
         if (!item->boundingBox().overlaps(areaBox)) continue;
         if (item->isCopperArea() && !poursFirst(static_cast<const CopperArea&>(*item), area, input.areaSize))

@@ -64,10 +64,10 @@ double RouterBoard::shoveTraceLine(const geometry::LinePiece& piece, int layer, 
     const geometry::RealPoint end = piece.floatEndPoint();
     const double length = start.distance(end);
     std::vector<geometry::TreeSearchHit> hits;
-    tree.overlappingObjectsBoth(*traceShape, layer, nets, clearanceClass, hits);
+    tree.overlappingObjectsBoth(*traceShape, layer, nets, clearanceClass, hits, ItemSearchTree::StoredObjects::ITEMS);
     double result = NO_LIMIT;
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item) continue;
         if (shoveAllowed && item->isPushable() && !item->isPushLocked()) continue;
         const geometry::ConvexPolygonShapePtr itemShape = item->treeShapeIn(tree, hit.shapeIndex);

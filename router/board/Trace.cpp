@@ -91,9 +91,9 @@ ItemSet Trace::contactsAt(const geometry::Point& point, bool anyNet) const {
     if (!(point == firstCorner()) && !(point == lastCorner())) return result;
     ItemSearchTree& tree = board->searchTrees().defaultTree();
     std::vector<geometry::TreeSearchHit> hits;
-    tree.hitsAt(point.boundingBox(), layer_, hits);
+    tree.itemHitsAt(point.boundingBox(), layer_, hits);
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         if (!item || item == this || !item->sharesLayer(*this)) continue;
         if (!anyNet && !item->sharesNetWith(*this)) continue;
         bool touches = false;
@@ -140,9 +140,9 @@ ItemSet Trace::overlappedPads(const geometry::Point& point) const {
     if (!board || cornerCount() < 2) return result;
     if (!(point == firstCorner()) && !(point == lastCorner())) return result;
     std::vector<geometry::TreeSearchHit> hits;
-    board->searchTrees().defaultTree().hitsAt(point.boundingBox().enlarged(halfWidth_), layer_, hits);
+    board->searchTrees().defaultTree().itemHitsAt(point.boundingBox().enlarged(halfWidth_), layer_, hits);
     for (const geometry::TreeSearchHit& hit : hits) {
-        auto* item = dynamic_cast<BoardItem*>(hit.object);
+        auto* item = ItemSearchTree::itemOf(hit);
         // Pins only: a via sits where the traces meet and moves with them.
         if (!item || !item->isPin() || !item->sharesNetWith(*this)) continue;
         if (static_cast<const DrilledItem&>(*item).touchesTraceEnd(point, layer_, halfWidth_))

@@ -9,6 +9,7 @@
 #include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
 #include "router/geometry/AxisBox.h"
+#include "router/geometry/OctagonBox.h"
 
 namespace marrowick::board {
 
@@ -59,6 +60,29 @@ bool hasTraceContact(const BoardItem& item) {
     return false;
 }
 
+// The same shape in the same form: a query and the pin checks of one answer
+// alike for both.
+bool sameShape(const geometry::ConvexPolygonShape& a, const geometry::ConvexPolygonShape& b) {
+    const geometry::OctagonBox* octagon = a.asOctagonBox();
+    const geometry::OctagonBox* otherOctagon = b.asOctagonBox();
+    if (octagon || otherOctagon) return octagon && otherOctagon && *octagon == *otherOctagon;
+    const geometry::AxisBox* box = a.asAxisBox();
+    const geometry::AxisBox* otherBox = b.asAxisBox();
+    if (box || otherBox) return box && otherBox && *box == *otherBox;
+    return a.corners() == b.corners();
+}
+
+bool sameLines(const geometry::Line& a, const geometry::Line& b) { return a.a() == b.a() && a.b() == b.b(); }
+
+// Segment i of the chain as the obstacle scan sees it beyond its shape: the
+// lines that make its piece and the chain's ends (a pin's breach excuses by
+// them).
+bool sameScan(const geometry::LineChain& a, const geometry::LineChain& b, int i) {
+    for (int k = i; k <= i + 2; ++k)
+        if (!sameLines(a.line(k), b.line(k))) return false;
+    return a.firstCorner() == b.firstCorner() && a.lastCorner() == b.lastCorner();
+}
+
 double alongLine(const geometry::Line& line, const geometry::RealPoint& p) {
     return (p.x - line.a().x) * static_cast<double>(line.dx()) + (p.y - line.a().y) * static_cast<double>(line.dy());
 }
@@ -76,16 +100,35 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
     // They are passed over, so that an obstacle beyond one of them is still
     // found.
     std::vector<const BoardItem*> touched;
+    // The shapes of the segments of the last round's chain that held nothing
+    // to go round (null where unknown). The board stays as it is and the
+    // obstacles passed over only grow, so a segment of the bent chain with
+    // the same lines and shape holds nothing either: a bend changes the
+    // chain from the obstacle on, and the rounds of a long detour asked
+    // about every segment before it again.
+    geometry::LineChainPtr clearChain;
+    std::vector<geometry::ConvexPolygonShapePtr> clearShapes;
+    std::vector<geometry::ConvexPolygonShapePtr> scannedClear;
     for (int round = 0;;) {
         if (!current || current->isEmpty()) return current;
         BoardItemPtr obstacle;
         geometry::ConvexPolygonShapePtr kept;
+        scannedClear.clear();
         for (int segment = 0; segment < current->segmentCount() && !obstacle; ++segment) {
             geometry::ConvexPolygonShapePtr lineShape = current->offsetShape(halfWidth + 1, segment);
-            if (!lineShape) continue;
+            if (!lineShape) {
+                scannedClear.push_back(nullptr);
+                continue;
+            }
             // The 90-degree rule claims each piece by its box, corners included.
             if (boxes && !lineShape->isEmpty())
                 lineShape = std::make_shared<const geometry::AxisBox>(lineShape->boundingBox());
+            const auto index = static_cast<std::size_t>(segment);
+            if (index < clearShapes.size() && clearShapes[index] && sameScan(*clearChain, *current, segment) &&
+                sameShape(*clearShapes[index], *lineShape)) {
+                scannedClear.push_back(std::move(lineShape));
+                continue;
+            }
             const ItemsOnLayer itemsOnLayer(*board_, *lineShape, layer);
             for (const BoardItemPtr& item : board_->overlappingItems(*lineShape, layer, {}, clearanceClass)) {
                 if (!isUnpushable(*item, nets, pinFilter)) continue;
@@ -113,8 +156,11 @@ geometry::LineChainPtr TracePushHelper::bendAroundObstacles(const geometry::Line
                     return nullptr;
                 }
             }
+            if (!obstacle) scannedClear.push_back(std::move(lineShape));
         }
         if (!obstacle) return current;
+        clearChain = current;
+        std::swap(clearShapes, scannedClear);
         auto fail = [&]() -> geometry::LineChainPtr {
             board_->setLastObstacle(obstacle);
             return nullptr;

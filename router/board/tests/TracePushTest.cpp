@@ -735,6 +735,14 @@ TEST(TracePush, BendPassesEveryObstacleInTheAngleRule) {
         {"90 degrees, two pins in a row", AngleRule::ORTHOGONAL_90, {{3000, -150}, {7000, 150}}},
         {"45 degrees, two pins in a row", AngleRule::DIAGONAL_45, {{3000, -150}, {7000, 150}}},
         {"any angle, two pins in a row", AngleRule::ANY_ANGLE, {{3000, -150}, {7000, 150}}},
+        // Each bend keeps the chain before it: the later rounds pass over
+        // the segments found clear before.
+        {"45 degrees, four pins in a zigzag",
+         AngleRule::DIAGONAL_45,
+         {{2000, -150}, {4000, 150}, {6000, -150}, {8000, 150}}},
+        {"any angle, four pins in a zigzag",
+         AngleRule::ANY_ANGLE,
+         {{2000, -150}, {4000, 150}, {6000, -150}, {8000, 150}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

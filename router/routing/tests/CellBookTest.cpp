@@ -163,6 +163,9 @@ TEST(RoomsInTheItemTree, FoundWithTheItemsOfTheirLayer) {
         tree.collectHits(query, -1, {}, hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ITEMS);
         EXPECT_THAT(objectsOf(hits), ::testing::UnorderedElementsAre(trace.get(), other.get()));
         hits.clear();
+        tree.itemHitsAt(query, 0, hits);
+        EXPECT_EQ(objectsOf(hits), (Objects{trace.get()}));
+        hits.clear();
         tree.collectHits(query, 0, {}, hits, geometry::LeafOrder::SORTED, board::ItemSearchTree::StoredObjects::ROOMS);
         EXPECT_EQ(objectsOf(hits), (Objects{&room}));
         hits.clear();
