@@ -14,7 +14,8 @@
 // --connections writes a line per connection decided in the passes, in
 // order: pass, item id, net, routed (1/0), items ripped up, how it ended
 // (R routed, T taken back, E effort bound, H failed after a hit, N no way),
-// the paths the board refused meanwhile, then the nets ripped up; two runs
+// the paths the board refused meanwhile, its seconds, its last search's
+// seconds (to insertion) and steps, then the nets ripped up; two runs
 // (in place and on copies, say) then compare connection by connection, and
 // the nets show which connections fight over one place.
 // --list-open prints the connections still open at the end, pin by pin, and
@@ -371,9 +372,11 @@ int main(int argc, char** argv) {
                              : f.result.search.hit    ? 'H'
                                                       : 'N';
             if (connectionsFile) {
-                std::fprintf(connectionsFile, "%d %d %d %d %d %c %ld", f.pass, f.result.itemId, f.result.net,
-                             f.result.connected ? 1 : 0, f.result.ripped, how,
-                             static_cast<long>(now.paths - tallySeen.paths));
+                std::fprintf(connectionsFile, "%d %d %d %d %d %c %ld %.3f %.3f %lld", f.pass, f.result.itemId,
+                             f.result.net, f.result.connected ? 1 : 0, f.result.ripped, how,
+                             static_cast<long>(now.paths - tallySeen.paths), f.result.seconds,
+                             static_cast<double>(f.result.search.milliseconds) / 1000.0,
+                             static_cast<long long>(f.result.search.steps));
                 for (int n : f.result.rippedNets) std::fprintf(connectionsFile, " %d", n);
                 std::fprintf(connectionsFile, "\n");
             }
