@@ -13,6 +13,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
 #include "router/board/output/BoardStatusBar.h"
 #include "router/geometry/TimeBudget.h"
@@ -698,6 +699,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     const std::vector<OpenConnection> groupsBefore = incompleteGroups(*board_);
     for (const OpenConnection& group : groupsBefore) openBefore.emplace(group.item->getId(), group.net);
     const int before = static_cast<int>(openAmong(groupsBefore, routeOnly_).size());
+    const PlanesBefore planeGroupsBefore = planesBefore(groupsBefore);
     // The connection and what it ripped up are one undo level, merged into
     // the pass's when kept (also when routing throws).
     TrialLevel level(*board_);
@@ -709,9 +711,6 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     result.searchBounded = searchBounded_;
     result.search = lastSearch_;
     result.trial.own = secondsFrom(ownStarted);
-    std::map<int, int> planeGroupsBefore;
-    for (const OpenConnection& group : groupsBefore)
-        if (planeNets_.contains(group.net)) ++planeGroupsBefore[group.net];
     bool keep = rippedItems.empty();
     // Kept as it is, but what it parted of a plane is joined at once, not
     // left to the plane rounds' trials.
@@ -814,7 +813,7 @@ bool RoutingPassJob::cannotEndBelow(const board::RouterBoard& board, const Conne
 }
 
 bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                                        const std::map<int, int>& planeGroupsBefore) {
+                                        const PlanesBefore& planeGroupsBefore) {
     const NoRipup noRipup(noRipup_);
     TrialLevel level(*board_);
     board_->openChangedArea();
@@ -828,14 +827,49 @@ bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumb
     return false;
 }
 
+RoutingPassJob::PlanesBefore RoutingPassJob::planesBefore(const std::vector<OpenConnection>& groups) const {
+    PlanesBefore before;
+    for (const OpenConnection& group : groups)
+        if (planeNets_.contains(group.net)) ++before.groups[group.net];
+    // The groups were just counted: the pours are up to date.
+    before.changeSerial = board_->searchTrees().changeSerial();
+    before.pours.reserve(pouredAreas_.size());
+    for (const std::shared_ptr<board::CopperArea>& area : pouredAreas_) before.pours.push_back(area->poured());
+    return before;
+}
+
+std::set<int> RoutingPassJob::planeNetsChangedSince(const PlanesBefore& before) const {
+    const board::SearchTreeSet& trees = board_->searchTrees();
+    std::set<int> changed;
+    for (const int net : planeNets_)
+        if (trees.netChangedSince(before.changeSerial, net)) changed.insert(net);
+    for (std::size_t i = 0; i < pouredAreas_.size() && i < before.pours.size(); ++i) {
+        const board::CopperArea& area = *pouredAreas_[i];
+        const board::PlaneFill::Poured& pour = before.pours[i];
+        if (std::all_of(area.nets().begin(), area.nets().end(), [&](int net) { return changed.contains(net); }))
+            continue;
+        const int net = area.netCount() > 0 ? area.getNet(0) : 0;
+        const board::SearchTreeSet::LayerChanges changes =
+            trees.changesSince(before.changeSerial, area.getLayer(), pour.box, net);
+        if (!changes.foreign) continue;
+        if (changes.foreignAnywhere || std::any_of(changes.foreignBoxes.begin(), changes.foreignBoxes.end(),
+                                                   [&pour](const geometry::AxisBox& box) { return pour.reaches(box); }))
+            changed.insert(area.nets().begin(), area.nets().end());
+    }
+    return changed;
+}
+
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::rejoinPartedPlanes(
-    const std::map<int, int>& planeGroupsBefore, const std::set<std::pair<int, int>>* skip, int passNumber,
+    const PlanesBefore& planesBefore, const std::set<std::pair<int, int>>* skip, int passNumber,
     double& failedSeconds, std::optional<int> keepBelow) {
     if (planeNets_.empty() || pollStop()) return {};
+    const std::set<int> changed = planeNetsChangedSince(planesBefore);
     std::set<int> parted;
-    for (const auto& [net, groups] : planeGroupCounts(planeNets_)) {
-        const auto found = planeGroupsBefore.find(net);
-        if (groups > (found == planeGroupsBefore.end() ? 0 : found->second)) parted.insert(net);
+    if (!changed.empty()) {
+        for (const auto& [net, groups] : planeGroupCounts(changed)) {
+            const auto found = planesBefore.groups.find(net);
+            if (groups > (found == planesBefore.groups.end() ? 0 : found->second)) parted.insert(net);
+        }
     }
     if (parted.empty()) return {};
     return routeNetsAgain(parted, skip, passNumber, failedSeconds, keepBelow);

@@ -6,6 +6,7 @@
 #include "router/board/ConnectionScope.h"
 #include "router/board/ItemCollections.h"
 #include "router/board/LayerTraceCosts.h"
+#include "router/board/PlaneFill.h"
 #include "router/board/TightenOptions.h"
 #include "router/geometry/RealLine.h"
 
@@ -350,19 +351,36 @@ private:
     void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
+    // The plane nets as a trial found them: their incomplete groups (by
+    // net), and where the board's change record and the pours stood.
+    struct PlanesBefore {
+        std::map<int, int> groups;
+        std::uint64_t changeSerial = 0;
+        // By poured-apart area (pouredAreas_).
+        std::vector<board::PlaneFill::Poured> pours;
+    };
+    // groups is that of the plane nets among the groups given, which are
+    // those of the board now.
+    PlanesBefore planesBefore(const std::vector<OpenConnection>& groups) const;
+    // The plane nets that the changes since the planes were so may have
+    // parted: those with copper of their own changed, and those whose pour
+    // the grown copper of another net's change reaches, as the pour stood.
+    std::set<int> planeNetsChangedSince(const PlanesBefore& before) const;
     // The connection routed without rip-up (and the planes it parted joined
     // again, see rejoinPartedPlanes), kept when the board then has
     // fewer open connections than openBefore; false leaves the board as it
     // was. The caller holds the board's write lock.
     bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                            const std::map<int, int>& planeGroupsBefore);
+                            const PlanesBefore& planesBefore);
     // The open connections of the plane nets that have more groups apart
-    // than planeGroupsBefore counted (by net), routed again as
-    // routeNetsAgain does: a trial's routes that part a pour leave pins of
-    // the plane's net apart that no ripped net holds, and the trial would
-    // count them against a route that found its way (interf_u at 45
-    // degrees: /PC-A2 parted the GND pour, two more open, taken back).
-    std::vector<OpenConnection> rejoinPartedPlanes(const std::map<int, int>& planeGroupsBefore,
+    // than before, routed again as routeNetsAgain does: a trial's routes
+    // that part a pour leave pins of the plane's net apart that no ripped
+    // net holds, and the trial would count them against a route that found
+    // its way (interf_u at 45 degrees: /PC-A2 parted the GND pour, two more
+    // open, taken back). Only the nets that the changes may have parted
+    // are counted again: a count walks the whole board and every item of
+    // the nets counted.
+    std::vector<OpenConnection> rejoinPartedPlanes(const PlanesBefore& planesBefore,
                                                    const std::set<std::pair<int, int>>* skip, int passNumber,
                                                    double& failedSeconds, std::optional<int> keepBelow);
     // The open connections of the nets routed again, each by the rules in
