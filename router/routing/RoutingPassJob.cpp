@@ -695,6 +695,11 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     // against 46 with only those the rip-ups opened); the closing plane
     // passes only those the rip-ups opened, as their plane nets have many
     // groups apart (the same board's closing passes: 8 s against 325 s).
+    // Of a plane net that the trial's routes parted only the groups they
+    // parted are routed again: those open before mostly failed before and
+    // fail again at full cost (kit-dev-coldfire-xilinx_5213's trial pass
+    // after 3 passes: 125 s of processor time against 171 s, 23 open
+    // after it either way).
     std::set<std::pair<int, int>> openBefore;
     const std::vector<OpenConnection> groupsBefore = incompleteGroups(*board_);
     for (const OpenConnection& group : groupsBefore) openBefore.emplace(group.item->getId(), group.net);
@@ -716,7 +721,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     // left to the plane rounds' trials.
     if (keep && result.connected) {
         const NoRipup noRipup(noRipup_);
-        rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, result.trial.againFailed, std::nullopt);
+        rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, result.trial.againFailed, std::nullopt);
     }
     if (!keep) {
         std::set<int> nets;
@@ -729,7 +734,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         std::vector<OpenConnection> stillOpen =
             routeNetsAgain(nets, skip, passNumber, result.trial.againFailed, keepBelow);
         const std::vector<OpenConnection> planesOpen =
-            rejoinPartedPlanes(planeGroupsBefore, skip, passNumber, result.trial.againFailed, keepBelow);
+            rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, result.trial.againFailed, keepBelow);
         stillOpen.insert(stillOpen.end(), planesOpen.begin(), planesOpen.end());
         result.trial.again = secondsFrom(againStarted);
         keep = openCount() < before;
@@ -753,7 +758,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             }
             double thirdFailed = 0.0;
             routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, before);
-            rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, thirdFailed, before);
+            rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, thirdFailed, before);
             keep = openCount() < before;
             result.trial.third = secondsFrom(thirdStarted);
         }
@@ -770,7 +775,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         // may leave the others alone.
         if (result.takenBack) {
             const auto leavingStarted = std::chrono::steady_clock::now();
-            result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore);
+            result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore, openBefore);
             result.trial.leaving = secondsFrom(leavingStarted);
         }
     }
@@ -813,14 +818,15 @@ bool RoutingPassJob::cannotEndBelow(const board::RouterBoard& board, const Conne
 }
 
 bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                                        const PlanesBefore& planeGroupsBefore) {
+                                        const PlanesBefore& planeGroupsBefore,
+                                        const std::set<std::pair<int, int>>& groupsBefore) {
     const NoRipup noRipup(noRipup_);
     TrialLevel level(*board_);
     board_->openChangedArea();
     board::ItemSet none;
     if (routeItemNet(*open.item, open.net, none, passNumber)) {
         double failedSeconds = 0.0;
-        rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, failedSeconds, openBefore);
+        rejoinPartedPlanes(planeGroupsBefore, &groupsBefore, passNumber, failedSeconds, openBefore);
         if (openCount() < openBefore) return true;
     }
     level.takeBack();

@@ -367,11 +367,11 @@ private:
     // the grown copper of another net's change reaches, as the pour stood.
     std::set<int> planeNetsChangedSince(const PlanesBefore& before) const;
     // The connection routed without rip-up (and the planes it parted joined
-    // again, see rejoinPartedPlanes), kept when the board then has
+    // again, see rejoinPartedPlanes, groupsBefore left out), kept when the board then has
     // fewer open connections than openBefore; false leaves the board as it
     // was. The caller holds the board's write lock.
     bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                            const PlanesBefore& planesBefore);
+                            const PlanesBefore& planesBefore, const std::set<std::pair<int, int>>& groupsBefore);
     // The open connections of the plane nets that have more groups apart
     // than before, routed again as routeNetsAgain does: a trial's routes
     // that part a pour leave pins of the plane's net apart that no ripped
@@ -379,7 +379,7 @@ private:
     // its way (interf_u at 45 degrees: /PC-A2 parted the GND pour, two more
     // open, taken back). Only the nets that the changes may have parted
     // are counted again: a count walks the whole board and every item of
-    // the nets counted.
+    // the nets counted. Those in skip stay out as in routeNetsAgain.
     std::vector<OpenConnection> rejoinPartedPlanes(const PlanesBefore& planesBefore,
                                                    const std::set<std::pair<int, int>>* skip, int passNumber,
                                                    double& failedSeconds, std::optional<int> keepBelow);
