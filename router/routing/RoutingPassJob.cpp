@@ -310,6 +310,29 @@ bool RoutingPassJob::run() {
     return !stopRequested_;
 }
 
+bool RoutingPassJob::runRipupTrialPass(RoutingHost& host, JobSettings& settings, bool batches) {
+    RoutingPassJob job(host, settings, !settings.fanout, true, settings.startRipupCost);
+    if (host.isStopRequested()) return false;
+    setPlanesDropNarrowNecks(*job.board_, true);
+    setPlanesEndsOnPourOnly(*job.board_, false);
+    const int connections = boardConnections(*job.board_);
+    job.squareRipupGrowth_ = connections >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
+    job.partingCheck_ = connections <= PARTING_CHECK_CONNECTIONS;
+    job.settleRipped_ = settlesRippedUp(*job.board_);
+    if (batches) {
+        const int threads = settings.threads > 0 ? settings.threads : OptimizeTrials::machineThreads();
+        job.batch_ = std::make_unique<RoutingPassBatch>(job, host, threads);
+    }
+    const int pass = settings.currentPass;
+    job.ripupTrialFromPass_ = pass;
+    const int maxPasses = settings.maxPasses > 0 ? std::max(settings.maxPasses, pass) : pass;
+    host.statusBar().setMessage("Autorouter pass " + std::to_string(pass));
+    if (job.runPass(pass, maxPasses, true) && !job.stopRequested_) ++settings.currentPass;
+    if (job.batch_) job.batchCounters_ = job.batch_->counters();
+    job.batch_.reset();
+    return !job.stopRequested_;
+}
+
 int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
                               bool useSettingsLayerCosts, const QuietScope& scope) {
     RoutingPassJob job(host, settings, true, useSettingsLayerCosts, startRipupCost);
@@ -763,6 +786,11 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             result.trial.third = secondsFrom(thirdStarted);
         }
     }
+    // A trial cut short by a stop may leave pieces of its routes that no
+    // tidy-up removes any more (a trace alone on sonde_xilinx, counted
+    // open on the board and joined in the file written): none of it stays.
+    const bool stopped = pollStop();
+    if (stopped) keep = false;
     if (keep) {
         result.ripped = static_cast<int>(rippedItems.size());
         for (const board::BoardItemPtr& item : rippedItems)
@@ -773,7 +801,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         result.connected = false;
         // Its cheapest path ripped up what then found no way; a dearer path
         // may leave the others alone.
-        if (result.takenBack) {
+        if (result.takenBack && !stopped) {
             const auto leavingStarted = std::chrono::steady_clock::now();
             result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore, openBefore);
             result.trial.leaving = secondsFrom(leavingStarted);
