@@ -937,6 +937,16 @@ PlaneFill::Poured PlaneFill::poured(const CopperArea& area) {
     return {pieces_, memo_, areaBox_, margin_, growth_, area.dropsNarrowNecks(), area.endsOnPourOnly()};
 }
 
+bool PlaneFill::Poured::reaches(const geometry::AxisBox& box) const {
+    if (!pieces || box.isEmpty()) return true;
+    const geometry::IntegerPoint ll = box.lowerLeft();
+    const geometry::IntegerPoint ur = box.upperRight();
+    const BgBox grown(BgPoint(ll.x - growth, ll.y - growth), BgPoint(ur.x + growth, ur.y + growth));
+    return std::any_of(pieces->polygons.begin(), pieces->polygons.end(), [&grown](const Pieces::Polygon& p) {
+        return bg::intersects(grown, p.box) && bg::intersects(grown, *p.polygon);
+    });
+}
+
 void PlaneFill::adopt(const CopperArea& area, const Poured& poured) {
     std::lock_guard lock(mutex_);
     BoardContainer* board = area.getBoard();

@@ -98,6 +98,11 @@ public:
         double growth = 0.0;
         bool dropsNarrowNecks = false;
         bool endsOnPourOnly = false;
+        // Whether copper of another net in the box may have changed this
+        // pour: its grown copper reaches one of the pieces. Copper that
+        // reaches none, put in or taken out, leaves every piece and every
+        // item's touch as they are, or only joins pieces.
+        bool reaches(const geometry::AxisBox& box) const;
     };
     Poured poured(const CopperArea& area);
     // Takes the fill of an equal area (same outline, net and board

@@ -163,7 +163,8 @@ void SearchTreeSet::recordChange(const BoardItem& item, const geometry::AxisBox&
     if (static_cast<int>(changes_.size()) <= last) changes_.resize(static_cast<std::size_t>(last) + 1);
     // A pin changes the pour whatever its net: pins of the plane's net sit
     // in rings of their own. So does a keepout, which has no net.
-    const int net = item.isPin() || item.netCount() == 0 ? -1 : item.getNet(0);
+    // An item of several nets is one of each.
+    const int net = item.isPin() || item.netCount() != 1 ? -1 : item.getNet(0);
     for (int layer = item.firstLayer(); layer <= last; ++layer) {
         std::deque<ChangeRecord>& records = changes_[static_cast<std::size_t>(layer)];
         if (records.size() == KEPT_CHANGES) records.pop_front();
@@ -193,6 +194,17 @@ SearchTreeSet::LayerChanges SearchTreeSet::changesSince(std::uint64_t serial, in
         result.foreignBoxes.push_back(it->box);
     }
     return result;
+}
+
+bool SearchTreeSet::netChangedSince(std::uint64_t serial, int net) const {
+    if (recordingSince_ == 0 || serial < recordingSince_) return true;
+    if (serial >= changeSerial_) return false;
+    for (const std::deque<ChangeRecord>& records : changes_) {
+        if (records.size() == KEPT_CHANGES && records.front().serial > serial + 1) return true;
+        for (auto it = records.rbegin(); it != records.rend() && it->serial > serial; ++it)
+            if (it->net == net || it->net == -1) return true;
+    }
+    return false;
 }
 
 bool SearchTreeSet::validate(const BoardItem& item) const {

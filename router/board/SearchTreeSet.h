@@ -98,15 +98,19 @@ public:
     // Everything for serials from before the record began, and while none is
     // kept.
     LayerChanges changesSince(std::uint64_t serial, int layer, const geometry::AxisBox& box, int net) const;
+    // Whether an item of the net changed on some layer since the serial, or
+    // one that may hold it (a pin, an item of several nets or none); true
+    // when the record cannot tell.
+    bool netChangedSince(std::uint64_t serial, int net) const;
     // Changes are recorded only once a fill asks for them: boards without a
     // plane poured apart keep no record.
     void startChangeRecord();
     bool isRecordingChanges() const { return recordingSince_ != 0; }
 
 private:
-    // One insertion or removal: which item, where, and the item's first net
-    // (-1 for a pin or an item without a net: the pour depends on those
-    // whatever the area's net).
+    // One insertion or removal: which item, where, and the item's net (-1
+    // for a pin or an item without a net or with several: the pour depends
+    // on those whatever the area's net).
     struct ChangeRecord {
         std::uint64_t serial;
         geometry::AxisBox box; // empty: anywhere on the layer

@@ -13,6 +13,7 @@
 #include "router/board/NetTable.h"
 #include "router/board/RouterBoard.h"
 #include "router/board/RuleBook.h"
+#include "router/board/SearchTreeSet.h"
 #include "router/board/Trace.h"
 #include "router/board/output/BoardStatusBar.h"
 #include "router/geometry/TimeBudget.h"
@@ -300,16 +301,9 @@ bool RoutingPassJob::run() {
         // found 11 open where pass 7 had left 7).
         if (pass == ripupTrialFromPass_) rewindToBest();
         host_->statusBar().setMessage("Autorouter pass " + std::to_string(pass));
-        const bool trialPass = pass == ripupTrialFromPass_;
-        int openBefore = trialPass ? openCount() : 0;
-        lastResult = runPass(pass, maxPass, true);
-        keepIfBest(pass);
-        // A trial kept changes the board under those taken back before it:
-        // the trial pass goes round again while a round closes something.
-        for (int round = 0; trialPass && round < MORE_TRIAL_ROUNDS && lastResult && !stopRequested_; ++round) {
-            const int openAfter = openCount();
-            if (openAfter == 0 || openAfter >= openBefore) break;
-            openBefore = openAfter;
+        if (pass == ripupTrialFromPass_) {
+            lastResult = runTrialRounds(pass, maxPass, true);
+        } else {
             lastResult = runPass(pass, maxPass, true);
             keepIfBest(pass);
         }
@@ -326,6 +320,43 @@ bool RoutingPassJob::run() {
     if (!noFanout_ && !lastResult && !stopRequested_) tidyUp(board::ConnectionScope::THROUGH_VIAS);
     if (settledObserver_) settledObserver_(true);
     return !stopRequested_;
+}
+
+bool RoutingPassJob::runTrialRounds(int pass, int maxPass, bool keepBest) {
+    int openBefore = openCount();
+    bool lastResult = runPass(pass, maxPass, true);
+    if (keepBest) keepIfBest(pass);
+    for (int round = 0; round < MORE_TRIAL_ROUNDS && lastResult && !stopRequested_; ++round) {
+        const int openAfter = openCount();
+        if (openAfter == 0 || openAfter >= openBefore) break;
+        openBefore = openAfter;
+        lastResult = runPass(pass, maxPass, true);
+        if (keepBest) keepIfBest(pass);
+    }
+    return lastResult;
+}
+
+bool RoutingPassJob::runRipupTrialPass(RoutingHost& host, JobSettings& settings, bool batches) {
+    RoutingPassJob job(host, settings, !settings.fanout, true, settings.startRipupCost);
+    if (host.isStopRequested()) return false;
+    setPlanesDropNarrowNecks(*job.board_, true);
+    setPlanesEndsOnPourOnly(*job.board_, false);
+    const int connections = boardConnections(*job.board_);
+    job.squareRipupGrowth_ = connections >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
+    job.partingCheck_ = connections <= PARTING_CHECK_CONNECTIONS;
+    job.settleRipped_ = settlesRippedUp(*job.board_);
+    if (batches) {
+        const int threads = settings.threads > 0 ? settings.threads : OptimizeTrials::machineThreads();
+        job.batch_ = std::make_unique<RoutingPassBatch>(job, host, threads);
+    }
+    const int pass = settings.currentPass;
+    job.ripupTrialFromPass_ = pass;
+    const int maxPasses = settings.maxPasses > 0 ? std::max(settings.maxPasses, pass) : pass;
+    host.statusBar().setMessage("Autorouter pass " + std::to_string(pass));
+    if (job.runTrialRounds(pass, maxPasses, false) && !job.stopRequested_) ++settings.currentPass;
+    if (job.batch_) job.batchCounters_ = job.batch_->counters();
+    job.batch_.reset();
+    return !job.stopRequested_;
 }
 
 int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
@@ -713,10 +744,16 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     // against 46 with only those the rip-ups opened); the closing plane
     // passes only those the rip-ups opened, as their plane nets have many
     // groups apart (the same board's closing passes: 8 s against 325 s).
+    // Of a plane net that the trial's routes parted only the groups they
+    // parted are routed again: those open before mostly failed before and
+    // fail again at full cost (kit-dev-coldfire-xilinx_5213's trial pass
+    // after 3 passes: 125 s of processor time against 171 s, 23 open
+    // after it either way).
     std::set<std::pair<int, int>> openBefore;
     const std::vector<OpenConnection> groupsBefore = incompleteGroups(*board_);
     for (const OpenConnection& group : groupsBefore) openBefore.emplace(group.item->getId(), group.net);
     const int before = static_cast<int>(openAmong(groupsBefore, routeOnly_).size());
+    const PlanesBefore planeGroupsBefore = planesBefore(groupsBefore);
     // The connection and what it ripped up are one undo level, merged into
     // the pass's when kept (also when routing throws).
     TrialLevel level(*board_);
@@ -728,15 +765,12 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     result.searchBounded = searchBounded_;
     result.search = lastSearch_;
     result.trial.own = secondsFrom(ownStarted);
-    std::map<int, int> planeGroupsBefore;
-    for (const OpenConnection& group : groupsBefore)
-        if (planeNets_.contains(group.net)) ++planeGroupsBefore[group.net];
     bool keep = rippedItems.empty();
     // Kept as it is, but what it parted of a plane is joined at once, not
     // left to the plane rounds' trials.
     if (keep && result.connected) {
         const NoRipup noRipup(noRipup_);
-        rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, result.trial.againFailed, std::nullopt);
+        rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, result.trial.againFailed, std::nullopt);
     }
     std::set<int> failedNets;
     if (!keep) {
@@ -750,7 +784,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         std::vector<OpenConnection> stillOpen =
             routeNetsAgain(nets, skip, passNumber, result.trial.againFailed, keepBelow);
         const std::vector<OpenConnection> planesOpen =
-            rejoinPartedPlanes(planeGroupsBefore, skip, passNumber, result.trial.againFailed, keepBelow);
+            rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, result.trial.againFailed, keepBelow);
         stillOpen.insert(stillOpen.end(), planesOpen.begin(), planesOpen.end());
         result.trial.again = secondsFrom(againStarted);
         keep = openCount() < before;
@@ -776,11 +810,16 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             }
             double thirdFailed = 0.0;
             routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, before);
-            rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, thirdFailed, before);
+            rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, thirdFailed, before);
             keep = openCount() < before;
             result.trial.third = secondsFrom(thirdStarted);
         }
     }
+    // A trial cut short by a stop may leave pieces of its routes that no
+    // tidy-up removes any more (a trace alone on sonde_xilinx, counted
+    // open on the board and joined in the file written): none of it stays.
+    const bool stopped = pollStop();
+    if (stopped) keep = false;
     if (keep) {
         result.ripped = static_cast<int>(rippedItems.size());
         for (const board::BoardItemPtr& item : rippedItems)
@@ -791,15 +830,16 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         result.connected = false;
         // Its path ripped up nets that then found no way: the same trial
         // once more with those left alone, as long as new ones fail.
-        if (result.takenBack && !closingPasses_) {
+        if (result.takenBack && !stopped && !closingPasses_) {
             const auto sparingStarted = std::chrono::steady_clock::now();
-            result.connected = routeSparing(open, passNumber, before, planeGroupsBefore, failedNets, result);
+            result.connected =
+                routeSparing(open, passNumber, before, planeGroupsBefore, openBefore, failedNets, result);
             result.trial.leaving += secondsFrom(sparingStarted);
         }
         // Still no way: a dearer path may leave the others alone.
-        if (result.takenBack && !result.connected) {
+        if (result.takenBack && !result.connected && !pollStop()) {
             const auto leavingStarted = std::chrono::steady_clock::now();
-            result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore);
+            result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore, openBefore);
             result.trial.leaving += secondsFrom(leavingStarted);
         }
     }
@@ -842,7 +882,8 @@ bool RoutingPassJob::cannotEndBelow(const board::RouterBoard& board, const Conne
 }
 
 bool RoutingPassJob::routeSparing(const OpenConnection& open, int passNumber, int openBefore,
-                                  const std::map<int, int>& planeGroupsBefore, std::set<int> spared,
+                                  const PlanesBefore& planeGroupsBefore,
+                                  const std::set<std::pair<int, int>>& groupsBefore, std::set<int> spared,
                                   RoutingPassBatch::Result& result) {
     for (int k = 0; k < SPARING_TRIES && !spared.empty() && !pollStop(); ++k) {
         TrialLevel level(*board_);
@@ -864,9 +905,9 @@ bool RoutingPassJob::routeSparing(const OpenConnection& open, int passNumber, in
             const NoRipup noRipup(noRipup_);
             double failedSeconds = 0.0;
             stillOpen = routeNetsAgain(nets, nullptr, passNumber, failedSeconds, openBefore);
-            rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, failedSeconds, openBefore);
+            rejoinPartedPlanes(planeGroupsBefore, &groupsBefore, passNumber, failedSeconds, openBefore);
         }
-        if (openCount() < openBefore) {
+        if (openCount() < openBefore && !pollStop()) {
             result.takenBack = false;
             result.ripped = static_cast<int>(ripped.size());
             result.rippedNets = std::move(nets);
@@ -882,28 +923,64 @@ bool RoutingPassJob::routeSparing(const OpenConnection& open, int passNumber, in
 }
 
 bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                                        const std::map<int, int>& planeGroupsBefore) {
+                                        const PlanesBefore& planeGroupsBefore,
+                                        const std::set<std::pair<int, int>>& groupsBefore) {
     const NoRipup noRipup(noRipup_);
     TrialLevel level(*board_);
     board_->openChangedArea();
     board::ItemSet none;
     if (routeItemNet(*open.item, open.net, none, passNumber)) {
         double failedSeconds = 0.0;
-        rejoinPartedPlanes(planeGroupsBefore, nullptr, passNumber, failedSeconds, openBefore);
-        if (openCount() < openBefore) return true;
+        rejoinPartedPlanes(planeGroupsBefore, &groupsBefore, passNumber, failedSeconds, openBefore);
+        if (openCount() < openBefore && !pollStop()) return true;
     }
     level.takeBack();
     return false;
 }
 
+RoutingPassJob::PlanesBefore RoutingPassJob::planesBefore(const std::vector<OpenConnection>& groups) const {
+    PlanesBefore before;
+    for (const OpenConnection& group : groups)
+        if (planeNets_.contains(group.net)) ++before.groups[group.net];
+    // The groups were just counted: the pours are up to date.
+    before.changeSerial = board_->searchTrees().changeSerial();
+    before.pours.reserve(pouredAreas_.size());
+    for (const std::shared_ptr<board::CopperArea>& area : pouredAreas_) before.pours.push_back(area->poured());
+    return before;
+}
+
+std::set<int> RoutingPassJob::planeNetsChangedSince(const PlanesBefore& before) const {
+    const board::SearchTreeSet& trees = board_->searchTrees();
+    std::set<int> changed;
+    for (const int net : planeNets_)
+        if (trees.netChangedSince(before.changeSerial, net)) changed.insert(net);
+    for (std::size_t i = 0; i < pouredAreas_.size() && i < before.pours.size(); ++i) {
+        const board::CopperArea& area = *pouredAreas_[i];
+        const board::PlaneFill::Poured& pour = before.pours[i];
+        if (std::all_of(area.nets().begin(), area.nets().end(), [&](int net) { return changed.contains(net); }))
+            continue;
+        const int net = area.netCount() > 0 ? area.getNet(0) : 0;
+        const board::SearchTreeSet::LayerChanges changes =
+            trees.changesSince(before.changeSerial, area.getLayer(), pour.box, net);
+        if (!changes.foreign) continue;
+        if (changes.foreignAnywhere || std::any_of(changes.foreignBoxes.begin(), changes.foreignBoxes.end(),
+                                                   [&pour](const geometry::AxisBox& box) { return pour.reaches(box); }))
+            changed.insert(area.nets().begin(), area.nets().end());
+    }
+    return changed;
+}
+
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::rejoinPartedPlanes(
-    const std::map<int, int>& planeGroupsBefore, const std::set<std::pair<int, int>>* skip, int passNumber,
+    const PlanesBefore& planesBefore, const std::set<std::pair<int, int>>* skip, int passNumber,
     double& failedSeconds, std::optional<int> keepBelow) {
     if (planeNets_.empty() || pollStop()) return {};
+    const std::set<int> changed = planeNetsChangedSince(planesBefore);
     std::set<int> parted;
-    for (const auto& [net, groups] : planeGroupCounts(planeNets_)) {
-        const auto found = planeGroupsBefore.find(net);
-        if (groups > (found == planeGroupsBefore.end() ? 0 : found->second)) parted.insert(net);
+    if (!changed.empty()) {
+        for (const auto& [net, groups] : planeGroupCounts(changed)) {
+            const auto found = planesBefore.groups.find(net);
+            if (groups > (found == planesBefore.groups.end() ? 0 : found->second)) parted.insert(net);
+        }
     }
     if (parted.empty()) return {};
     return routeNetsAgain(parted, skip, passNumber, failedSeconds, keepBelow);

@@ -6,6 +6,7 @@
 #include "router/board/ConnectionScope.h"
 #include "router/board/ItemCollections.h"
 #include "router/board/LayerTraceCosts.h"
+#include "router/board/PlaneFill.h"
 #include "router/board/TightenOptions.h"
 #include "router/geometry/RealLine.h"
 
@@ -139,6 +140,24 @@ public:
     // A trial taken back tries again this many times with the nets that
     // found no way spared from its rip-ups.
     static constexpr int SPARING_TRIES = 2;
+
+    // A run with a time limit and a pass limit reaches the rip-up trial
+    // pass only when all its passes end in time, which large boards never
+    // do (kit-dev-coldfire-xilinx_5213 at 300 s). The caller keeps this
+    // share of the time left after the fanout for it: the passes stop
+    // where it begins, and runRipupTrialPass runs in the rest.
+    static constexpr double RIPUP_TRIAL_SHARE = 0.25;
+    // Only on a board that starts with fewer open connections than this:
+    // with hundreds left open at the limit a trial per connection gets
+    // through few of them, and the passes close more (video, 1,345
+    // connections, 300 s on 2 threads: 266 open with the share, 225
+    // without).
+    static constexpr int RIPUP_TRIAL_SHARE_BELOW = 1000;
+    // One rip-up trial pass from the board as it stands (the best one the
+    // passes before left), numbered as the next pass, in batches when
+    // batches is set; the passes' rules as for a run that started with the
+    // board's connections all open. False when a stop was requested.
+    static bool runRipupTrialPass(RoutingHost& host, JobSettings& settings, bool batches);
 
     // What the optimiser's quiet passes look at: the connections that
     // routeOnly accepts (all when empty), on the nets given (all when none
@@ -359,27 +378,49 @@ private:
     void keepBetterOfPass(int openAtStart);
     // Takes note of a stop request of the worker or the calling program.
     bool pollStop();
+    // The plane nets as a trial found them: their incomplete groups (by
+    // net), and where the board's change record and the pours stood.
+    struct PlanesBefore {
+        std::map<int, int> groups;
+        std::uint64_t changeSerial = 0;
+        // By poured-apart area (pouredAreas_).
+        std::vector<board::PlaneFill::Poured> pours;
+    };
+    // groups is that of the plane nets among the groups given, which are
+    // those of the board now.
+    PlanesBefore planesBefore(const std::vector<OpenConnection>& groups) const;
+    // The plane nets that the changes since the planes were so may have
+    // parted: those with copper of their own changed, and those whose pour
+    // the grown copper of another net's change reaches, as the pour stood.
+    std::set<int> planeNetsChangedSince(const PlanesBefore& before) const;
     // The connection routed without rip-up (and the planes it parted joined
-    // again, see rejoinPartedPlanes), kept when the board then has
+    // again, see rejoinPartedPlanes, groupsBefore left out), kept when the board then has
     // fewer open connections than openBefore; false leaves the board as it
     // was. The caller holds the board's write lock.
     bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                            const std::map<int, int>& planeGroupsBefore);
+                            const PlanesBefore& planesBefore, const std::set<std::pair<int, int>>& groupsBefore);
     // The open connections of the plane nets that have more groups apart
-    // than planeGroupsBefore counted (by net), routed again as
-    // routeNetsAgain does: a trial's routes that part a pour leave pins of
-    // the plane's net apart that no ripped net holds, and the trial would
-    // count them against a route that found its way (interf_u at 45
-    // degrees: /PC-A2 parted the GND pour, two more open, taken back).
-    std::vector<OpenConnection> rejoinPartedPlanes(const std::map<int, int>& planeGroupsBefore,
+    // than before, routed again as routeNetsAgain does: a trial's routes
+    // that part a pour leave pins of the plane's net apart that no ripped
+    // net holds, and the trial would count them against a route that found
+    // its way (interf_u at 45 degrees: /PC-A2 parted the GND pour, two more
+    // open, taken back). Only the nets that the changes may have parted
+    // are counted again: a count walks the whole board and every item of
+    // the nets counted. Those in skip stay out as in routeNetsAgain.
+    std::vector<OpenConnection> rejoinPartedPlanes(const PlanesBefore& planesBefore,
                                                    const std::set<std::pair<int, int>>* skip, int passNumber,
                                                    double& failedSeconds, std::optional<int> keepBelow);
     // A rip-up trial taken back, routed again with rip-up but none of the
     // spared nets (those that found no way after its rip-ups), growing by
     // those that find no way again; kept only when fewer are open than
     // openBefore. result takes what it ripped.
+    // The rip-up trial pass, gone round again while a round leaves fewer
+    // open (MORE_TRIAL_ROUNDS): a trial kept changes the board under those
+    // taken back before it. keepBest keeps the best board after each round.
+    bool runTrialRounds(int pass, int maxPass, bool keepBest);
     bool routeSparing(const OpenConnection& open, int passNumber, int openBefore,
-                      const std::map<int, int>& planeGroupsBefore, std::set<int> spared,
+                      const PlanesBefore& planeGroupsBefore,
+                      const std::set<std::pair<int, int>>& groupsBefore, std::set<int> spared,
                       RoutingPassBatch::Result& result);
     // The open connections of the nets routed again, each by the rules in
     // force (the rip-up trial bars rip-up), those in skip left out; returns

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -365,6 +366,41 @@ TEST(PlanePour, ChangesAreRecordedOnlyOnceAFillIsPoured) {
     EXPECT_EQ(plane->pieceCount(), 3);
 }
 
+// Which nets' items changed since a serial: a change of several nets' item,
+// of a pin or of one without a net may be of any; a serial from before the
+// record, or one whose changes the record no longer keeps, tells nothing.
+TEST(PlanePour, NetChangedSinceTellsTheNetsOfTheChangedItems) {
+    TestBoard b = BoardBuilder().clearance(200).nets(3).build();
+    const auto plane = pouredApart(b.copperArea(AxisBox(-10000, -10000, 10000, 10000), 1, {1}, false));
+    const SearchTreeSet& trees = b->searchTrees();
+    const std::uint64_t unrecorded = trees.changeSerial();
+    ASSERT_EQ(plane->pieceCount(), 1);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<bool> changed; // nets 1, 2, 3
+    };
+    const std::vector<Case> cases{
+        {"nothing", [] {}, {false, false, false}},
+        {"trace of net 2", [&] { b.trace({{0, -20000}, {0, 20000}}, 0, 200, {2}); }, {false, true, false}},
+        {"via of net 3 elsewhere", [&] { b.via({50000, 0}, 300, {3}); }, {false, false, true}},
+        {"trace of nets 2 and 3", [&] { b.trace({{-3000, 0}, {3000, 0}}, 0, 200, {2, 3}); }, {true, true, true}},
+        {"pin of net 2", [&] { b.pin({0, 8000}, 500, {2}, 0, 1); }, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t serial = trees.changeSerial();
+        c.change();
+        for (int net = 1; net <= 3; ++net)
+            EXPECT_EQ(trees.netChangedSince(serial, net), c.changed[static_cast<std::size_t>(net - 1)]) << net;
+        EXPECT_TRUE(trees.netChangedSince(unrecorded, 1));
+    }
+    // More changes on a layer than the record keeps.
+    const std::uint64_t serial = trees.changeSerial();
+    for (int i = 0; i < 2100; ++i) b->removeItem(*b.trace({{0, 30000}, {1000, 30000}}, 0, 200, {2}));
+    EXPECT_TRUE(trees.netChangedSince(serial, 3));
+}
+
 // What a fill says of the board: its piece count, the pieces every item of
 // the plane's net touches and those of discs on a grid over the plane.
 struct FillAnswers {
@@ -396,6 +432,68 @@ std::vector<double> pointsOf(PlaneFill& fill, const CopperArea& plane) {
             points.insert(points.end(), {point ? 1.0 : 0.0, point ? point->x : 0.0, point ? point->y : 0.0});
         }
     return points;
+}
+
+// Copper of another net that the pour as it stood does not reach, grown,
+// changes nothing of the plane: neither the pieces nor what the plane
+// net's items touch, spokes across a ring included, whether it goes in or
+// out. Random traces and vias on the plane's layer, in and beside it,
+// among pins of the plane's net.
+TEST(PlanePour, ChangeThePourDoesNotReachLeavesItsAnswers) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        geometry::Random random(seed);
+        const auto coordinate = [&random](int range) {
+            return static_cast<std::int32_t>(random.below(static_cast<std::uint64_t>(2 * range + 1))) - range;
+        };
+        PlaneBoard f;
+        for (const geometry::IntegerPoint p : {geometry::IntegerPoint(0, 6000), geometry::IntegerPoint(-9000, -9000),
+                                               geometry::IntegerPoint(2000, -3000)})
+            f.b.pin(p, 500, {1}, 0, 1);
+        // A foreign pin that leaves a hole with room in it.
+        f.b.pin({6000, 6000}, 2500, {3}, 0, 1);
+        std::vector<BoardItemPtr> added;
+        int reached = 0;
+        int notReached = 0;
+        for (int step = 0; step < 60; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            PlaneFill before;
+            const FillAnswers answersBefore = answersOf(before, *f.plane, f.b.board());
+            const PlaneFill::Poured poured = f.plane->poured();
+            AxisBox changed;
+            const std::uint64_t kind = random.below(5);
+            if (kind == 0 && !added.empty()) {
+                const std::size_t index = random.below(added.size());
+                changed = added[index]->boundingBox();
+                f.b->removeItem(*added[index]);
+                added.erase(added.begin() + static_cast<std::ptrdiff_t>(index));
+            } else if (kind == 1) {
+                // Within the foreign pin's hole or anywhere.
+                const bool inHole = random.below(2) == 0;
+                const geometry::IntegerPoint at = inHole ? geometry::IntegerPoint(6000 + coordinate(300), 6000 + coordinate(300))
+                                                         : geometry::IntegerPoint(coordinate(14000), coordinate(14000));
+                added.push_back(f.b.via(at, 100, {2}));
+                changed = added.back()->boundingBox();
+            } else {
+                const geometry::IntegerPoint a(coordinate(14000), coordinate(14000));
+                const int reach = random.below(2) == 0 ? 600 : 6000;
+                const geometry::IntegerPoint b(a.x + coordinate(reach), a.y + coordinate(reach));
+                added.push_back(f.b.trace({a, b}, 1, 100, {2}));
+                changed = added.back()->boundingBox();
+            }
+            PlaneFill after;
+            if (poured.reaches(changed)) {
+                ++reached;
+                continue;
+            }
+            ++notReached;
+            EXPECT_EQ(answersOf(after, *f.plane, f.b.board()), answersBefore);
+        }
+        EXPECT_GT(reached, 0);
+        EXPECT_GT(notReached, 0);
+    }
+    // A pour not known yet may be reached by anything.
+    EXPECT_TRUE(PlaneFill::Poured{}.reaches(AxisBox(0, 0, 1, 1)));
 }
 
 // A fill kept across random changes pours again only the tiles near each
