@@ -582,9 +582,22 @@ int main(int argc, char** argv) {
     if (job.autoroute) {
         const double t = seconds();
         const double cpu = cpuSeconds();
-        const int closing = routing::RoutingPassJob::closePlanes(host, job);
+        std::vector<routing::RoutingPassJob::PassFigures> closingFigures;
+        const int closing = routing::RoutingPassJob::closePlanes(host, job, &closingFigures);
         std::printf("closing plane passes: %d, %.1f s wall, %.1f s cpu, %d open, peak %ld MB\n", closing, seconds() - t,
                     cpuSeconds() - cpu, openCount(board), peakMegabytes());
+        for (const auto& p : closingFigures)
+            std::printf("  closing pass %d: %d open, %d routed, %d failed, %d ripped, %.1f s wall, %.1f s cpu\n", p.pass,
+                        p.counters.connections, p.counters.routed, p.counters.failed, p.counters.ripped, p.wallSeconds,
+                        p.cpuSeconds);
+        std::set<int> planeNets;
+        board.forEachItem([&](const board::BoardItemPtr& item) {
+            if (item->isCopperArea() && static_cast<const board::CopperArea&>(*item).isPouredApart())
+                planeNets.insert(item->nets().begin(), item->nets().end());
+        });
+        if (!planeNets.empty())
+            std::printf("plane connections open after the closing passes: %zu\n",
+                        routing::RoutingPassJob::openConnections(board, {}, &planeNets).size());
     }
     // As in a run: the time the closing passes left goes back to the passes.
     if (job.autoroute && passesCut && !host.isStopRequested()) {

@@ -194,12 +194,13 @@ void RoutingPassJob::setPlanesEndsOnPourOnly(board::RouterBoard& board, bool fla
     });
 }
 
-int RoutingPassJob::closePlanes(RoutingHost& host, JobSettings& settings) {
+int RoutingPassJob::closePlanes(RoutingHost& host, JobSettings& settings, std::vector<PassFigures>* figures) {
     setPlanesDropNarrowNecks(host.board(), true);
     setPlanesEndsOnPourOnly(host.board(), true);
     RoutingPassJob job(host, settings, true, true, settings.startRipupCost);
     if (job.planeNets_.empty() || host.isStopRequested()) return 0;
     job.runClosingPlanePasses(std::max(settings.maxPasses, 1));
+    if (figures) *figures = job.passFigures_;
     return job.passesRun();
 }
 
@@ -253,8 +254,13 @@ void RoutingPassJob::runClosingPlanePasses(int maxPasses) {
     onlyNets_ = std::move(nets);
     // As in run(): the last pass keeps only rip-ups that pay, and the board
     // is the best one a pass left (interf_u at 45° after 4 passes: the
-    // closing passes found 24 open and left 27; now 21).
-    ripupTrialFromPass_ = std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
+    // closing passes found 24 open and left 27; now 21). Under a deadline
+    // every pass keeps only rip-ups that pay: the ripped nets' reroutes grew
+    // the passes' scope until they took the whole reserve and joined next
+    // to nothing (kit-dev-coldfire-xilinx_5213 and video, 300 s: 4 and 2
+    // open grew to 24 and 23, 29 s for 0 and 1 joined), time the passes
+    // after them use better.
+    ripupTrialFromPass_ = settings_->hasDeadline ? 1 : std::max(maxPasses - RIPUP_TRIAL_PASSES + 1, 1);
     settleRipped_ = settlesRippedUp(*board_);
     closingPasses_ = true;
     beginKeepingBest();

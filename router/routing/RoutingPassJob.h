@@ -290,8 +290,9 @@ public:
     // After the passes and the optimiser: the planes as the host pours them,
     // necks narrower than its minimum copper width dropped (they stay so, as
     // run() leaves them); the plane pins still apart are routed in passes
-    // over the plane nets. The passes run.
-    static int closePlanes(RoutingHost& host, JobSettings& settings);
+    // over the plane nets. The passes run; their figures go to figures
+    // when given.
+    static int closePlanes(RoutingHost& host, JobSettings& settings, std::vector<PassFigures>* figures = nullptr);
 
     // 100 s in pass 1, doubling per pass, at most 2^31 - 1 ms.
     static int connectionTimeLimitMs(int passNumber);

@@ -287,19 +287,25 @@ TEST(RoutingPassJobRun, StopPartWayKeepsTheBetterBoard) {
 // last pass keeps such a rip-up only when what it ripped goes in again, and
 // passes that left the board worse return to the best board a pass left
 // (here the one before the passes). The same for the closing plane passes,
-// with net 3 a plane on the bottom layer that the walls cut in three.
+// with net 3 a plane on the bottom layer that the walls cut in three; under
+// a deadline every closing pass keeps only rip-ups that pay, and two passes
+// that join nothing end them.
 TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
     struct Case {
         const char* name;
         bool closing;
         int maxPasses;
         std::optional<int> returnedTo;
+        bool deadline = false;
+        int passesRun = 0;
+        bool firstPassRips = false;
     };
     for (const Case& c : {Case{"the only pass is the last", false, 1, std::nullopt},
                           Case{"the first pass rips up, the last cannot mend it", false, 2, 0},
                           Case{"a pass between them", false, 3, 0},
-                          Case{"the only closing pass", true, 1, std::nullopt},
-                          Case{"two closing passes", true, 2, std::nullopt}}) {
+                          Case{"the only closing pass", true, 1, std::nullopt, false, 1},
+                          Case{"two closing passes", true, 2, std::nullopt, false, 2, true},
+                          Case{"closing passes under a deadline", true, 3, std::nullopt, true, 2}}) {
         SCOPED_TRACE(c.name);
         JobBoard jb;
         twoGapsTaken(jb);
@@ -316,8 +322,12 @@ TEST(RoutingPassJobRun, LatePassesNeverLeaveTheBoardWorse) {
         const std::vector<std::string> before = JobBoard::dump(jb.b.board());
         jb.settings.currentPass = 1;
         jb.settings.maxPasses = c.maxPasses;
+        jb.settings.hasDeadline = c.deadline;
         if (c.closing) {
-            EXPECT_EQ(RoutingPassJob::closePlanes(*jb.host, jb.settings), c.maxPasses);
+            std::vector<RoutingPassJob::PassFigures> figures;
+            EXPECT_EQ(RoutingPassJob::closePlanes(*jb.host, jb.settings, &figures), c.passesRun);
+            ASSERT_EQ(static_cast<int>(figures.size()), c.passesRun);
+            EXPECT_EQ(figures.front().counters.ripped > 0, c.firstPassRips);
         } else {
             RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
             EXPECT_TRUE(job.run());
