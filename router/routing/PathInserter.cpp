@@ -60,6 +60,17 @@ bool netCopperAt(const board::RouterBoard& board, geometry::IntegerPoint point, 
     return false;
 }
 
+// What the board named as stopping its last push, for the diagnostics: a
+// refused path says little without it.
+std::string obstacleText(const board::RouterBoard& board) {
+    const board::BoardItemPtr& item = board.getLastObstacle();
+    if (!item) return "";
+    const char* kind = item->isTrace() ? "trace" : item->isVia() ? "via" : item->isPin() ? "pin" : "item";
+    std::string nets;
+    for (int net : item->nets()) nets += (nets.empty() ? " of net " : ", ") + std::to_string(net);
+    return std::string(", stopped by ") + kind + " " + std::to_string(item->getId()) + nets;
+}
+
 std::optional<geometry::IntegerPoint> integerOf(const std::optional<geometry::Point>& p) {
     if (!p || !p->isInteger()) return std::nullopt;
     return *p->asInteger();
@@ -91,7 +102,8 @@ std::unique_ptr<PathInserter> PathInserter::insert(const PathTracer* path, board
         if (!inserter->insertTraceSegment(segment)) {
             if (inserter->verbose(2))
                 geometry::Diagnostics::line("PathInserter: a trace of net " + std::to_string(parameters.net()) +
-                                            " on layer " + std::to_string(segment.layer) + " could not be inserted");
+                                            " on layer " + std::to_string(segment.layer) + " could not be inserted" +
+                                            obstacleText(board));
             return nullptr;
         }
         layer = segment.layer;
@@ -143,13 +155,13 @@ bool PathInserter::insertVia(geometry::IntegerPoint point, int fromLayer, int to
             return true;
         if (verbose(2))
             geometry::Diagnostics::line("PathInserter: the via at " + point.toString() + " of net " +
-                                        std::to_string(net) + " could not be placed after a successful check");
+                                        std::to_string(net) + " could not be placed after a successful check" + obstacleText(*board_));
         return false;
     }
     if (verbose(2))
         geometry::Diagnostics::line("PathInserter: no via type of net " + std::to_string(net) + " fits at " +
                                     point.toString() + " from layer " + std::to_string(low) + " to layer " +
-                                    std::to_string(high));
+                                    std::to_string(high) + obstacleText(*board_));
     return false;
 }
 
