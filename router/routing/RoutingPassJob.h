@@ -395,9 +395,9 @@ private:
     // the grown copper of another net's change reaches, as the pour stood.
     std::set<int> planeNetsChangedSince(const PlanesBefore& before) const;
     // The connection routed without rip-up (and the planes it parted joined
-    // again, see rejoinPartedPlanes, groupsBefore left out), kept when the board then has
-    // fewer open connections than openBefore; false leaves the board as it
-    // was. The caller holds the board's write lock.
+    // again, see rejoinPartedPlanes, groupsBefore left out), kept when the
+    // board then has fewer open connections than openBefore; false leaves
+    // the board as it was. The caller holds the board's write lock.
     bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
                             const PlanesBefore& planesBefore, const std::set<std::pair<int, int>>& groupsBefore);
     // The open connections of the plane nets that have more groups apart
@@ -411,14 +411,15 @@ private:
     std::vector<OpenConnection> rejoinPartedPlanes(const PlanesBefore& planesBefore,
                                                    const std::set<std::pair<int, int>>* skip, int passNumber,
                                                    double& failedSeconds, std::optional<int> keepBelow);
-    // A rip-up trial taken back, routed again with rip-up but none of the
-    // spared nets (those that found no way after its rip-ups), growing by
-    // those that find no way again; kept only when fewer are open than
-    // openBefore. result takes what it ripped.
     // The rip-up trial pass, gone round again while a round leaves fewer
     // open (MORE_TRIAL_ROUNDS): a trial kept changes the board under those
     // taken back before it. keepBest keeps the best board after each round.
     bool runTrialRounds(int pass, int maxPass, bool keepBest);
+    // A rip-up trial taken back, routed again with rip-up but none of the
+    // spared nets (those that found no way after its rip-ups), growing by
+    // those that find no way again; kept only when fewer are open than
+    // openBefore (groupsBefore left out of the plane rejoin). result takes
+    // what it ripped.
     bool routeSparing(const OpenConnection& open, int passNumber, int openBefore,
                       const PlanesBefore& planeGroupsBefore,
                       const std::set<std::pair<int, int>>& groupsBefore, std::set<int> spared,
