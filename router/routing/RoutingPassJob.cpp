@@ -308,7 +308,7 @@ bool RoutingPassJob::run() {
         if (pass == ripupTrialFromPass_) rewindToBest();
         host_->statusBar().setMessage("Autorouter pass " + std::to_string(pass));
         if (pass == ripupTrialFromPass_) {
-            lastResult = runTrialRounds(pass, maxPass, true);
+            lastResult = runTrialRounds(pass, maxPass);
         } else {
             lastResult = runPass(pass, maxPass, true);
             keepIfBest(pass);
@@ -328,41 +328,18 @@ bool RoutingPassJob::run() {
     return !stopRequested_;
 }
 
-bool RoutingPassJob::runTrialRounds(int pass, int maxPass, bool keepBest) {
+bool RoutingPassJob::runTrialRounds(int pass, int maxPass) {
     int openBefore = openCount();
     bool lastResult = runPass(pass, maxPass, true);
-    if (keepBest) keepIfBest(pass);
+    keepIfBest(pass);
     for (int round = 0; round < MORE_TRIAL_ROUNDS && lastResult && !stopRequested_; ++round) {
         const int openAfter = openCount();
         if (openAfter == 0 || openAfter >= openBefore) break;
         openBefore = openAfter;
         lastResult = runPass(pass, maxPass, true);
-        if (keepBest) keepIfBest(pass);
+        keepIfBest(pass);
     }
     return lastResult;
-}
-
-bool RoutingPassJob::runRipupTrialPass(RoutingHost& host, JobSettings& settings, bool batches) {
-    RoutingPassJob job(host, settings, !settings.fanout, true, settings.startRipupCost);
-    if (host.isStopRequested()) return false;
-    setPlanesDropNarrowNecks(*job.board_, true);
-    setPlanesEndsOnPourOnly(*job.board_, false);
-    const int connections = boardConnections(*job.board_);
-    job.squareRipupGrowth_ = connections >= SQUARE_RIPUP_GROWTH_CONNECTIONS;
-    job.partingCheck_ = connections <= PARTING_CHECK_CONNECTIONS;
-    job.settleRipped_ = settlesRippedUp(*job.board_);
-    if (batches) {
-        const int threads = settings.threads > 0 ? settings.threads : OptimizeTrials::machineThreads();
-        job.batch_ = std::make_unique<RoutingPassBatch>(job, host, threads);
-    }
-    const int pass = settings.currentPass;
-    job.ripupTrialFromPass_ = pass;
-    const int maxPasses = settings.maxPasses > 0 ? std::max(settings.maxPasses, pass) : pass;
-    host.statusBar().setMessage("Autorouter pass " + std::to_string(pass));
-    if (job.runTrialRounds(pass, maxPasses, false) && !job.stopRequested_) ++settings.currentPass;
-    if (job.batch_) job.batchCounters_ = job.batch_->counters();
-    job.batch_.reset();
-    return !job.stopRequested_;
 }
 
 int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,

@@ -141,24 +141,6 @@ public:
     // found no way spared from its rip-ups.
     static constexpr int SPARING_TRIES = 2;
 
-    // A run with a time limit and a pass limit reaches the rip-up trial
-    // pass only when all its passes end in time, which large boards never
-    // do (kit-dev-coldfire-xilinx_5213 at 300 s). The caller keeps this
-    // share of the time left after the fanout for it: the passes stop
-    // where it begins, and runRipupTrialPass runs in the rest.
-    static constexpr double RIPUP_TRIAL_SHARE = 0.25;
-    // Only on a board that starts with fewer open connections than this:
-    // with hundreds left open at the limit a trial per connection gets
-    // through few of them, and the passes close more (video, 1,345
-    // connections, 300 s on 2 threads: 266 open with the share, 225
-    // without).
-    static constexpr int RIPUP_TRIAL_SHARE_BELOW = 1000;
-    // One rip-up trial pass from the board as it stands (the best one the
-    // passes before left), numbered as the next pass, in batches when
-    // batches is set; the passes' rules as for a run that started with the
-    // board's connections all open. False when a stop was requested.
-    static bool runRipupTrialPass(RoutingHost& host, JobSettings& settings, bool batches);
-
     // What the optimiser's quiet passes look at: the connections that
     // routeOnly accepts (all when empty), on the nets given (all when none
     // are); the nets of items ripped up on the way join them. The tidy-up
@@ -413,8 +395,8 @@ private:
                                                    double& failedSeconds, std::optional<int> keepBelow);
     // The rip-up trial pass, gone round again while a round leaves fewer
     // open (MORE_TRIAL_ROUNDS): a trial kept changes the board under those
-    // taken back before it. keepBest keeps the best board after each round.
-    bool runTrialRounds(int pass, int maxPass, bool keepBest);
+    // taken back before it; the best board is kept after each round.
+    bool runTrialRounds(int pass, int maxPass);
     // A rip-up trial taken back, routed again with rip-up but none of the
     // spared nets (those that found no way after its rip-ups), growing by
     // those that find no way again; kept only when fewer are open than

@@ -207,36 +207,15 @@ BoardRoute::Figures BoardRoute::routeBoard(board::RouterBoard& board, board::Rou
     }
 
     if (job.fanout && !mainHost.isStopRequested()) routing::PinFanoutJob::run(mainHost, job);
-    // With a pass limit the passes also leave a share of what is left
-    // before the closing passes' to the rip-up trial pass, which the limit
-    // would otherwise cut off (see RoutingPassJob::RIPUP_TRIAL_SHARE).
-    const int openBeforePasses = static_cast<int>(routing::RoutingPassJob::openConnections(board).size());
-    std::int64_t trialKeptMs = 0;
-    if (const std::optional<std::int64_t> before = reserve.deadlineBeforeClosing();
-        before && job.maxPasses > 0 && openBeforePasses < routing::RoutingPassJob::RIPUP_TRIAL_SHARE_BELOW)
-        trialKeptMs = std::llround(static_cast<double>(std::max<std::int64_t>(*before - runClock.nowMilliseconds(), 0)) *
-                                   routing::RoutingPassJob::RIPUP_TRIAL_SHARE);
-    const auto passesDeadline = [&]() -> std::optional<std::int64_t> {
-        const std::optional<std::int64_t> before = reserve.deadlineBeforeClosing();
-        return before ? std::optional<std::int64_t>(*before - trialKeptMs) : std::nullopt;
-    };
-    routing::DeadlineRoutingHost passHost(mainHost, runClock, passesDeadline());
     bool passesCut = false;
-    if (job.autoroute && !passHost.isStopRequested()) {
-        // The trial pass routes in batches where the passes did.
-        const bool batches = job.batchesFor(openBeforePasses);
-        routing::RoutingPassJob passes(passHost, job, !job.fanout, true, job.startRipupCost);
+    if (job.autoroute && !mainHost.isStopRequested()) {
+        routing::RoutingPassJob passes(mainHost, job, !job.fanout, true, job.startRipupCost);
         passes.observeSettledBoard([&](bool passBoundary) {
             reserve.boardSettled(board, passBoundary);
             mainHost.moveDeadline(reserve.deadlineBeforeClosing());
-            passHost.moveDeadline(passesDeadline());
         });
         passesCut = !passes.run();
         figures.passes = passes.passesRun();
-        if (passesCut && trialKeptMs > 0 && !mainHost.isStopRequested()) {
-            routing::RoutingPassJob::runRipupTrialPass(mainHost, job, batches);
-            ++figures.passes;
-        }
     }
     figures.unroutedAfterPasses = incompleteConnections(board);
     const double routed = clock();

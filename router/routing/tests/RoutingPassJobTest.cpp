@@ -588,37 +588,6 @@ TEST(RoutingPassJobRun, RipUpTrialJoinsWhatItsRoutesPartedOfAPlane) {
     EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
 }
 
-// The rip-up trial pass run on its own after passes that a time limit cut
-// (the board of RipUpTrialJoinsWhatItsRoutesPartedOfAPlane): numbered as
-// the next pass, in place or in batches, it keeps the trial that closes
-// net 2; after a stop it does nothing.
-TEST(RoutingPassJobRun, RipUpTrialPassAloneKeepsWhatLeavesFewerOpen) {
-    for (const auto& [batches, stopped] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
-        SCOPED_TRACE(std::string(batches ? "batches" : "in place") + (stopped ? ", stopped" : ""));
-        JobBoard jb(board::AngleRule::DIAGONAL_45, 3);
-        jb.b.copperArea(geometry::AxisBox(-29000, -10000, 29000, 10000), 1, {1}, false)->setPouredApart(true);
-        jb.b.pin({-20000, 0}, 500, {1}, 0, 1);
-        jb.b.pin({20000, 0}, 500, {1}, 0, 1);
-        jb.b.pin({0, -15000}, 500, {2}, 0, 1);
-        jb.b.pin({0, 15000}, 500, {2}, 0, 1);
-        jb.b.pin({-28000, -12000}, 500, {3}, 0, 1);
-        jb.b.pin({28000, -12000}, 500, {3}, 0, 1);
-        jb.b.trace({{-28000, -12000}, {28000, -12000}}, 1, JobBoard::HALF_WIDTH, {3});
-        jb.b.keepout(geometry::AxisBox(-31000, -100000, -29000, 100000), 1);
-        jb.b.keepout(geometry::AxisBox(29000, -100000, 31000, 100000), 1);
-        jb.b.keepout(geometry::AxisBox(-29000, -100000, 29000, 100000), 0);
-        ASSERT_EQ(JobBoard::openConnections(jb.b.board()), 1);
-        jb.settings.maxPasses = 10;
-        jb.settings.currentPass = 3;
-        jb.settings.threads = 2;
-        if (stopped) jb.host->requestHostStop();
-        EXPECT_EQ(RoutingPassJob::runRipupTrialPass(*jb.host, jb.settings, batches), !stopped);
-        EXPECT_EQ(jb.settings.currentPass, stopped ? 3 : 4);
-        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), stopped ? 1 : 0);
-        EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
-    }
-}
-
 // A lost rip-up trial stops routing: whatever the nets still to route do,
 // the other nets' open connections stay. Net 1 has three pins apart (two
 // open connections), net 2 two (one), net 3 is joined; with the filter
