@@ -422,6 +422,13 @@ int lowestId(const board::ItemSet& group) {
     return lowest;
 }
 
+// The nets of the items, each once.
+std::set<int> netsOf(const board::ItemSet& items) {
+    std::set<int> nets;
+    for (const board::BoardItemPtr& item : items) nets.insert(item->nets().begin(), item->nets().end());
+    return nets;
+}
+
 RoutingPassJob::Join joinOfGroup(const board::BoardItem& item, int net, const board::ItemSet& group) {
     return {net, lowestId(group), group.size(), item.unconnectedNetItems(net, group).size()};
 }
@@ -712,7 +719,7 @@ RoutingPassBatch::Result RoutingPassJob::routeConnection(const OpenConnection& o
     result.searchBounded = searchBounded_;
     result.search = lastSearch_;
     result.ripped = static_cast<int>(rippedItems.size());
-    for (const board::BoardItemPtr& item : rippedItems) result.rippedNets.insert(item->nets().begin(), item->nets().end());
+    result.rippedNets = netsOf(rippedItems);
     return result;
 }
 
@@ -757,8 +764,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     }
     std::set<int> failedNets;
     if (!keep) {
-        std::set<int> nets;
-        for (const board::BoardItemPtr& item : rippedItems) nets.insert(item->nets().begin(), item->nets().end());
+        const std::set<int> nets = netsOf(rippedItems);
         const NoRipup noRipup(noRipup_);
         const auto againStarted = std::chrono::steady_clock::now();
         // The closing passes end the trial here: it may stop once lost.
@@ -805,8 +811,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     if (stopped) keep = false;
     if (keep) {
         result.ripped = static_cast<int>(rippedItems.size());
-        for (const board::BoardItemPtr& item : rippedItems)
-            result.rippedNets.insert(item->nets().begin(), item->nets().end());
+        result.rippedNets = netsOf(rippedItems);
     } else {
         level.takeBack();
         result.takenBack = result.connected;
@@ -881,8 +886,7 @@ bool RoutingPassJob::routeSparing(const OpenConnection& open, int passNumber, in
             level.takeBack();
             return false;
         }
-        std::set<int> nets;
-        for (const board::BoardItemPtr& item : ripped) nets.insert(item->nets().begin(), item->nets().end());
+        std::set<int> nets = netsOf(ripped);
         std::vector<OpenConnection> stillOpen;
         {
             const NoRipup noRipup(noRipup_);
@@ -1079,11 +1083,6 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
         for (std::size_t i = 0; i < piecesAfter.size(); ++i)
             if (piecesAfter[i] > piecesBefore[i]) return true;
         return false;
-    };
-    const auto netsOf = [](const board::ItemSet& items) {
-        std::set<int> nets;
-        for (const board::BoardItemPtr& r : items) nets.insert(r->nets().begin(), r->nets().end());
-        return nets;
     };
     {
         TrialLevel level(*board_);
