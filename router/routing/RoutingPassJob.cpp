@@ -781,26 +781,54 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
             if (o.net != open.net) failedNets.insert(o.net);
         // Those with no way left may rip up, once, a third net that has a
         // way round; what these rip-ups open is routed again without rip-up,
-        // and all of it counts as one trial.
+        // and all of it counts as one trial. Such a rip-up may take the
+        // trial's own connection, which may then find another way (StickHub
+        // at 45 degrees: +5V closed so); when that is lost, the same once
+        // more with the trial's net spared: interf_u at any angle, 10
+        // passes, /PC-A2 ripped up by /PC-A4 took /PC-A4's way back; spared,
+        // it went round and what it ripped up found ways (2 open to 1, and
+        // the run ended with none open against 1). Sparing it from the
+        // start left StickHub at 45 degrees with 4 open against 3.
         if (!keep && !closingPasses_ && !stillOpen.empty()) {
             const auto thirdStarted = std::chrono::steady_clock::now();
-            std::set<int> thirdNets;
-            for (const OpenConnection& again : stillOpen) {
-                if (pollStop()) break;
-                noRipup_ = false;
-                board_->openChangedArea();
-                board::ItemSet rippedAgain;
-                routeItemNet(*again.item, again.net, rippedAgain, passNumber);
-                noRipup_ = true;
-                for (const board::BoardItemPtr& item : rippedAgain) {
-                    thirdNets.insert(item->nets().begin(), item->nets().end());
-                    rippedItems.insert(item);
+            // The nets the rip-ups took.
+            const auto ripThirdNets = [&](bool spareOwn) {
+                std::set<int> thirdNets;
+                for (const OpenConnection& again : stillOpen) {
+                    if (pollStop()) break;
+                    noRipup_ = false;
+                    board_->openChangedArea();
+                    board::ItemSet rippedAgain;
+                    {
+                        const Sparing sparing(sparedNets_, spareOwn ? std::vector<int>{open.net} : std::vector<int>{});
+                        routeItemNet(*again.item, again.net, rippedAgain, passNumber);
+                    }
+                    noRipup_ = true;
+                    for (const board::BoardItemPtr& item : rippedAgain) {
+                        thirdNets.insert(item->nets().begin(), item->nets().end());
+                        rippedItems.insert(item);
+                    }
+                }
+                double thirdFailed = 0.0;
+                routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, before);
+                rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, thirdFailed, before);
+                return thirdNets;
+            };
+            const board::ItemSet rippedBeforeThird = rippedItems;
+            bool ownRipped = false;
+            {
+                TrialLevel thirdLevel(*board_);
+                ownRipped = ripThirdNets(false).contains(open.net);
+                keep = openCount() < before;
+                if (!keep && ownRipped) {
+                    thirdLevel.takeBack();
+                    rippedItems = rippedBeforeThird;
                 }
             }
-            double thirdFailed = 0.0;
-            routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, before);
-            rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, thirdFailed, before);
-            keep = openCount() < before;
+            if (!keep && ownRipped && !pollStop()) {
+                ripThirdNets(true);
+                keep = openCount() < before;
+            }
             result.trial.third = secondsFrom(thirdStarted);
         }
     }

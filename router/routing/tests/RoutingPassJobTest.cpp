@@ -516,6 +516,49 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
     }
 }
 
+// Net 2's pins at (0, +-30000) with its trace between them on layer 0, net
+// 1's pins at (+-20000, 0); layer 1 walled along both axes, layer 0 along
+// y = 0 beyond net 1's pins and along x = 0 beyond net 2's, but for a gap
+// round y = 62000 just wide enough for the two legs of net 3's loop (from
+// its pins at x = -10000 through the gap and back: no push clears it). Net
+// 1 rips net 2 up in pass 1; in the trial net 2 rips net 1 up, which finds
+// no way back without rip-up and with it takes net 2's way again, the
+// shortest: lost. The same with net 2 spared rips net 3 out of the gap,
+// which then goes straight between its pins: nothing open.
+TEST(RoutingPassJobRun, RipUpTrialSparesItsOwnNetWhenTakingItBackLost) {
+    for (const bool batches : {false, true}) {
+        SCOPED_TRACE(batches ? "batches" : "in place");
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 4);
+        jb.libraryPinPair(1, 0);
+        jb.libraryPin({0, -30000}, {2});
+        jb.libraryPin({0, 30000}, {2});
+        jb.b.trace({{0, -30000}, {0, 30000}}, 0, JobBoard::HALF_WIDTH, {2});
+        jb.libraryPin({-10000, 60000}, {3});
+        jb.libraryPin({-10000, 64000}, {3});
+        jb.b.trace({{-10000, 60000}, {-8300, 61700}, {4000, 61700}, {4000, 62300}, {-8300, 62300}, {-10000, 64000}}, 0,
+                   JobBoard::HALF_WIDTH, {3});
+        jb.b.keepout(geometry::AxisBox(-100000, -1000, -21500, 1000), 0);
+        jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
+        jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, -31000), 0);
+        jb.b.keepout(geometry::AxisBox(-2000, 31000, 2000, 61300), 0);
+        jb.b.keepout(geometry::AxisBox(-2000, 62700, 2000, 100000), 0);
+        jb.b.keepout(geometry::AxisBox(-100000, -1000, 100000, 1000), 1);
+        jb.wall(1);
+        jb.settings.maxPasses = 2;
+        jb.settings.passBatches = batches;
+        jb.settings.threads = 2;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        std::vector<std::string> decided;
+        job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+            decided.push_back(decision(f) + (f.result.trial.third > 0.0 ? " [third]" : ""));
+        });
+        job.run();
+        EXPECT_EQ(decided, (std::vector<std::string>{"1: net 1 routed, ripped", "2: net 2 routed, ripped [third]"}));
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 0);
+        EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
+    }
+}
+
 // The two boards above side by side, kept apart by a wall on both layers
 // along y = 0 (each at half its height): the walled one in the upper half (nets 1 and 2), the one
 // with a gap at the edge in the lower half (nets 3 and 4). The trial pass
