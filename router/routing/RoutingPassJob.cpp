@@ -617,8 +617,9 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         // A round of the trial pass after the first passes over a connection
         // that no trial changed the board for since its last try: it would
         // fail as it did (StickHub at any angle, 10 passes: the second round
-        // tried all six again, 18 s, none closed). With batches only while
-        // none is under way: a trial under way may still change the board.
+        // tried all six again, 18 s, none closed). With batches only once
+        // none is under way: a trial under way may still change the board
+        // (the batch starts no trial of such a connection meanwhile).
         if (ripupTrial_ && trialRound_ > 0 && droppedAtRound.empty() && (!batch_ || batch_->idle())) {
             while (!queue.empty() && !trialHelps(queue.front())) {
                 RoutingPassBatch::Result& result = results.emplace_back();

@@ -529,18 +529,31 @@ TEST(RoutingPassJobRun, RipUpTrialGoesRoundAgainWhileARoundClosesSomething) {
     struct Case {
         const char* name;
         bool walledLast;
+        bool batches;
         std::vector<std::string> decided;
     };
     const std::vector<Case> cases = {
         {"net 2 tried after net 4's trial",
          false,
+         false,
          {"2: net 4 routed, ripped", "2: net 2 failed, taken back", "2: net 2 failed"}},
+        // Both trials under way at once: net 2's replica lacked net 4's
+        // change.
+        {"net 2 tried beside net 4's trial",
+         false,
+         true,
+         {"2: net 4 routed, ripped", "2: net 2 failed, taken back", "2: net 2 failed, taken back"}},
         {"net 2 tried before it",
+         true,
+         false,
+         {"2: net 2 failed, taken back", "2: net 4 routed, ripped", "2: net 2 failed, taken back"}},
+        {"net 2 tried before it",
+         true,
          true,
          {"2: net 2 failed, taken back", "2: net 4 routed, ripped", "2: net 2 failed, taken back"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.batches ? ", batches" : ""));
         JobBoard jb(board::AngleRule::DIAGONAL_45, 4);
         jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 0);
         jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 1);
@@ -559,6 +572,8 @@ TEST(RoutingPassJobRun, RipUpTrialGoesRoundAgainWhileARoundClosesSomething) {
         }
         jb.settings.currentPass = 1;
         jb.settings.maxPasses = 2;
+        jb.settings.passBatches = c.batches;
+        jb.settings.threads = 2;
         RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
         std::vector<std::string> decided;
         job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
