@@ -341,9 +341,10 @@ bool RoutingPassJob::run() {
 bool RoutingPassJob::runTrialRounds(int pass, int maxPass) {
     trialChanges_ = 0;
     lastTrial_.clear();
+    trialRound_ = 0;
     struct Rounds {
         int& round;
-        ~Rounds() { round = 0; }
+        ~Rounds() { round = -1; }
     } rounds{trialRound_};
     int openBefore = openCount();
     bool lastResult = runPass(pass, maxPass, true);
@@ -614,13 +615,14 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         if (settledObserver_ && reportProgress) settledObserver_(false);
         if (stopRequested_ || pollStop()) break;
         std::vector<RoutingPassBatch::Result> results;
-        // A round of the trial pass after the first passes over a connection
-        // that no trial changed the board for since its last try: it would
-        // fail as it did (StickHub at any angle, 10 passes: the second round
-        // tried all six again, 18 s, none closed). With batches only once
-        // none is under way: a trial under way may still change the board
-        // (the batch starts no trial of such a connection meanwhile).
-        if (ripupTrial_ && trialRound_ > 0 && droppedAtRound.empty() && (!batch_ || batch_->idle())) {
+        // The trial pass's rounds (and its plane rounds) pass over a
+        // connection that no trial changed the board for since its last
+        // try: it would fail as it did (StickHub at any angle, 10 passes:
+        // the second round tried all six again, 18 s, none closed). With
+        // batches only once none is under way: a trial under way may still
+        // change the board (the batch starts no trial of such a connection
+        // meanwhile).
+        if (ripupTrial_ && trialRound_ >= 0 && droppedAtRound.empty() && (!batch_ || batch_->idle())) {
             while (!queue.empty() && !trialHelps(queue.front())) {
                 RoutingPassBatch::Result& result = results.emplace_back();
                 result.itemId = queue.front().item->getId();
@@ -664,7 +666,7 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             }
             --remaining;
             ripped += result.ripped;
-            if (ripupTrial_) {
+            if (ripupTrial_ && trialRound_ >= 0) {
                 if (result.changedBoard)
                     ++trialChanges_;
                 else if (result.changesSeen >= 0)

@@ -404,12 +404,13 @@ private:
     // The rip-up trial pass, gone round again while a round leaves fewer
     // open (MORE_TRIAL_ROUNDS): a trial kept changes the board under those
     // taken back before it; the best board is kept after each round. A
-    // round after the first tries again only the connections that some
-    // trial changed the board after (see trialHelps).
+    // connection tried before in the rounds (a later round's, or a plane
+    // round's) is tried again only when some trial changed the board after
+    // its last try (see trialHelps).
     bool runTrialRounds(int pass, int maxPass);
-    // Whether a round after the first tries the connection again: it had no
-    // try in the round before, or a trial changed the board since its last
-    // one. A try on an unchanged board fails again.
+    // Whether the trial rounds try the connection: it had no try in them
+    // yet, or a trial changed the board since its last one. A try on an
+    // unchanged board fails again.
     bool trialHelps(const OpenConnection& open) const;
     // What one try of a rip-up trial did (routeRippingUp).
     struct RipupTry {
@@ -532,10 +533,10 @@ private:
     std::set<int> planeNets_;
     // Nets the connection routed now may not rip up (the rip-up trial's).
     std::vector<int> sparedNets_;
-    // The rounds of the rip-up trial pass: the round (0: the first, or no
-    // trial pass), how many trials of the pass changed the board so far,
-    // and by connection (item id, net) that count at its last try.
-    int trialRound_ = 0;
+    // The rounds of the rip-up trial pass: the round (0: the first; -1: no
+    // trial rounds under way), how many trials of the pass changed the board
+    // so far, and by connection (item id, net) that count at its last try.
+    int trialRound_ = -1;
     int trialChanges_ = 0;
     std::map<std::pair<int, int>, int> lastTrial_;
     // The copper areas poured apart, in the board's item order.
