@@ -230,6 +230,11 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
     while (copyable_ && underWay_.size() < UNDER_WAY && !queue.empty()) {
         std::optional<std::size_t> next;
         if (job_->ripupTrial_) {
+            // A connection tried before in the trial rounds that no trial
+            // helped since waits for those under way: when none of them
+            // changes the board, it is decided failed without a trial
+            // (RoutingPassJob::trialHelps).
+            if (job_->trialRound_ >= 0 && !job_->trialHelps(queue.front())) break;
             next = 0;
         } else {
             const auto lock = board.readLock();

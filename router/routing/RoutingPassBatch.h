@@ -85,6 +85,11 @@ public:
         // search then was one of those, not the connection's own). It may
         // still be connected, routed after that without rip-up.
         bool takenBack = false;
+        // Under the rip-up trial: the board kept changes of it; and how many
+        // trials of the pass had changed the board when it started (-1: no
+        // trial ran).
+        bool changedBoard = false;
+        int changesSeen = -1;
         // Time of its search and insertion, on a replica or in place
         // (figures only).
         double seconds = 0.0;
@@ -163,6 +168,8 @@ public:
         // The pass routes with the rip-up trial: a trial runs the whole of
         // it on its replica.
         bool ripupTrial = false;
+        // The trials of the pass that changed the board so far.
+        int trialChanges = 0;
     };
     // Per layer: boxes that a connection's changes cover, each grown by the
     // layer's largest clearance.

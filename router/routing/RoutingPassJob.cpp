@@ -88,6 +88,14 @@ struct TrialLevel {
     }
 };
 
+// Whether the board's current undo level holds changes.
+bool levelChanged(board::RouterBoard& board) {
+    board::ItemList added;
+    board::ItemList removed;
+    board.itemStore().levelChanges(&added, &removed);
+    return !added.empty() || !removed.empty();
+}
+
 } // namespace
 
 RoutingPassJob::RoutingPassJob(RoutingHost& host, JobSettings& settings, bool noFanout, bool useSettingsLayerCosts,
@@ -123,6 +131,7 @@ RoutingPassJob::RoutingPassJob(RoutingHost& host, RoutingPassBatch::JobState& ba
     squareRipupGrowth_ = basis.squareRipupGrowth;
     partingCheck_ = basis.partingCheck;
     ripupTrial_ = basis.ripupTrial;
+    trialChanges_ = basis.trialChanges;
     for (const auto& [net, counts] : basis.ripHistory) ripHistory_[net] = {counts.first, counts.second};
 }
 
@@ -132,7 +141,8 @@ RoutingPassBatch::JobState RoutingPassJob::trialBasis() const {
     std::map<int, std::pair<int, int>> history;
     for (const auto& [net, h] : ripHistory_) history[net] = {h.rippedOthers, h.rippedByOthers};
     return {*settings_, layerTraceCosts_,    stopRule_,     planeMissNets_,    startRipupCost_,
-            noFanout_,  squareRipupGrowth_, partingCheck_, std::move(history), ripupTrial_};
+            noFanout_,  squareRipupGrowth_, partingCheck_, std::move(history), ripupTrial_,
+            trialChanges_};
 }
 
 int RoutingPassJob::connectionTimeLimitMs(int passNumber) {
@@ -329,6 +339,13 @@ bool RoutingPassJob::run() {
 }
 
 bool RoutingPassJob::runTrialRounds(int pass, int maxPass) {
+    trialChanges_ = 0;
+    lastTrial_.clear();
+    trialRound_ = 0;
+    struct Rounds {
+        int& round;
+        ~Rounds() { round = -1; }
+    } rounds{trialRound_};
     int openBefore = openCount();
     bool lastResult = runPass(pass, maxPass, true);
     keepIfBest(pass);
@@ -336,10 +353,16 @@ bool RoutingPassJob::runTrialRounds(int pass, int maxPass) {
         const int openAfter = openCount();
         if (openAfter == 0 || openAfter >= openBefore) break;
         openBefore = openAfter;
+        ++trialRound_;
         lastResult = runPass(pass, maxPass, true);
         keepIfBest(pass);
     }
     return lastResult;
+}
+
+bool RoutingPassJob::trialHelps(const OpenConnection& open) const {
+    const auto last = lastTrial_.find({open.item->getId(), open.net});
+    return last == lastTrial_.end() || last->second < trialChanges_;
 }
 
 int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxPasses, int startRipupCost,
@@ -592,10 +615,29 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
         if (settledObserver_ && reportProgress) settledObserver_(false);
         if (stopRequested_ || pollStop()) break;
         std::vector<RoutingPassBatch::Result> results;
-        if (droppedAtRound.empty())
+        // The trial pass's rounds (and its plane rounds) pass over a
+        // connection that no trial changed the board for since its last
+        // try: it would fail as it did (StickHub at any angle, 10 passes:
+        // the second round tried all six again, 18 s, none closed). With
+        // batches only once none is under way: a trial under way may still
+        // change the board (the batch starts no trial of such a connection
+        // meanwhile).
+        if (ripupTrial_ && trialRound_ >= 0 && droppedAtRound.empty() && (!batch_ || batch_->idle())) {
+            while (!queue.empty() && !trialHelps(queue.front())) {
+                RoutingPassBatch::Result& result = results.emplace_back();
+                result.itemId = queue.front().item->getId();
+                result.net = queue.front().net;
+                result.changesSeen = lastTrial_.at({result.itemId, result.net});
+                queue.pop_front();
+            }
+        }
+        if (!results.empty()) {
+            // Decided as failed, no search.
+        } else if (droppedAtRound.empty()) {
             results = routeNext(queue, passNumber);
-        else
+        } else {
             results.swap(droppedAtRound);
+        }
         std::set<Join> newlyFailed;
         for (const RoutingPassBatch::Result& result : results) {
             // Only a search cut short by its bound: one that ran dry or was
@@ -624,6 +666,12 @@ bool RoutingPassJob::routePass(int passNumber, int maxPasses, bool reportProgres
             }
             --remaining;
             ripped += result.ripped;
+            if (ripupTrial_ && trialRound_ >= 0) {
+                if (result.changedBoard)
+                    ++trialChanges_;
+                else if (result.changesSeen >= 0)
+                    lastTrial_[{result.itemId, result.net}] = result.changesSeen;
+            }
             if (observer_) observer_({passNumber, result});
             noteRipUps(result);
             // What was ripped up is open now: rerouted at the end of the pass
@@ -727,6 +775,7 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     RoutingPassBatch::Result result;
     result.itemId = open.item->getId();
     result.net = open.net;
+    result.changesSeen = trialChanges_;
     const auto started = std::chrono::steady_clock::now();
     const auto lock = board_->writeLock();
     // The groups open before. The passes route every open group of the
@@ -739,46 +788,28 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     // fail again at full cost (kit-dev-coldfire-xilinx_5213's trial pass
     // after 3 passes: 125 s of processor time against 171 s, 23 open
     // after it either way).
-    std::set<std::pair<int, int>> openBefore;
+    TrialStart start;
     const std::vector<OpenConnection> groupsBefore = incompleteGroups(*board_);
-    for (const OpenConnection& group : groupsBefore) openBefore.emplace(group.item->getId(), group.net);
-    const int before = static_cast<int>(openAmong(groupsBefore, routeOnly_).size());
-    const PlanesBefore planeGroupsBefore = planesBefore(groupsBefore);
+    for (const OpenConnection& group : groupsBefore) {
+        start.groups.emplace(group.item->getId(), group.net);
+        ++start.groupsByNet[group.net];
+    }
+    start.open = static_cast<int>(openAmong(groupsBefore, routeOnly_).size());
+    start.planes = planesBefore(groupsBefore);
     // The connection and what it ripped up are one undo level, merged into
     // the pass's when kept (also when routing throws).
     TrialLevel level(*board_);
-    board_->openChangedArea();
-    board::ItemSet rippedItems;
-    const auto ownStarted = std::chrono::steady_clock::now();
-    result.connected = routeItemNet(*open.item, open.net, rippedItems, passNumber);
-    result.refusedNets = refusedNets_;
-    result.searchBounded = searchBounded_;
-    result.search = lastSearch_;
-    result.trial.own = secondsFrom(ownStarted);
-    bool keep = rippedItems.empty();
-    // Kept as it is, but what it parted of a plane is joined at once, not
-    // left to the plane rounds' trials.
-    if (keep && result.connected) {
-        const NoRipup noRipup(noRipup_);
-        rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, result.trial.againFailed, std::nullopt);
-    }
-    std::set<int> failedNets;
+    // The closing passes end the trial with this try: it may stop once lost.
+    RipupTry t = routeRippingUp(open, passNumber, start, {}, closingPasses_, result.trial);
+    result.connected = t.connected;
+    result.refusedNets = std::move(t.refusedNets);
+    result.searchBounded = t.searchBounded;
+    result.search = t.search;
+    bool keep = t.ripped.empty();
+    std::set<int> toSpare;
     if (!keep) {
-        const std::set<int> nets = netsOf(rippedItems);
-        const NoRipup noRipup(noRipup_);
-        const auto againStarted = std::chrono::steady_clock::now();
-        // The closing passes end the trial here: it may stop once lost.
-        const std::set<std::pair<int, int>>* skip = closingPasses_ ? &openBefore : nullptr;
-        const std::optional<int> keepBelow = closingPasses_ ? std::optional<int>(before) : std::nullopt;
-        std::vector<OpenConnection> stillOpen =
-            routeNetsAgain(nets, skip, passNumber, result.trial.againFailed, keepBelow);
-        const std::vector<OpenConnection> planesOpen =
-            rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, result.trial.againFailed, keepBelow);
-        stillOpen.insert(stillOpen.end(), planesOpen.begin(), planesOpen.end());
-        result.trial.again = secondsFrom(againStarted);
-        keep = openCount() < before;
-        for (const OpenConnection& o : stillOpen)
-            if (o.net != open.net) failedNets.insert(o.net);
+        keep = openCount() < start.open;
+        if (!keep && !closingPasses_) toSpare = netsToSpare(t, start, open.net);
         // Those with no way left may rip up, once, a third net that has a
         // way round; what these rip-ups open is routed again without rip-up,
         // and all of it counts as one trial. Such a rip-up may take the
@@ -789,12 +820,13 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         // it went round and what it ripped up found ways (2 open to 1, and
         // the run ended with none open against 1). Sparing it from the
         // start left StickHub at 45 degrees with 4 open against 3.
-        if (!keep && !closingPasses_ && !stillOpen.empty()) {
+        if (!keep && !closingPasses_ && !t.stillOpen.empty()) {
+            const NoRipup noRipup(noRipup_);
             const auto thirdStarted = std::chrono::steady_clock::now();
             // The nets the rip-ups took.
             const auto ripThirdNets = [&](bool spareOwn) {
                 std::set<int> thirdNets;
-                for (const OpenConnection& again : stillOpen) {
+                for (const OpenConnection& again : t.stillOpen) {
                     if (pollStop()) break;
                     noRipup_ = false;
                     board_->openChangedArea();
@@ -806,28 +838,28 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
                     noRipup_ = true;
                     for (const board::BoardItemPtr& item : rippedAgain) {
                         thirdNets.insert(item->nets().begin(), item->nets().end());
-                        rippedItems.insert(item);
+                        t.ripped.insert(item);
                     }
                 }
                 double thirdFailed = 0.0;
-                routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, before);
-                rejoinPartedPlanes(planeGroupsBefore, &openBefore, passNumber, thirdFailed, before);
+                routeNetsAgain(thirdNets, nullptr, passNumber, thirdFailed, start.open);
+                rejoinPartedPlanes(start.planes, &start.groups, passNumber, thirdFailed, start.open);
                 return thirdNets;
             };
-            const board::ItemSet rippedBeforeThird = rippedItems;
+            const board::ItemSet rippedBeforeThird = t.ripped;
             bool ownRipped = false;
             {
                 TrialLevel thirdLevel(*board_);
                 ownRipped = ripThirdNets(false).contains(open.net);
-                keep = openCount() < before;
+                keep = openCount() < start.open;
                 if (!keep && ownRipped) {
                     thirdLevel.takeBack();
-                    rippedItems = rippedBeforeThird;
+                    t.ripped = rippedBeforeThird;
                 }
             }
             if (!keep && ownRipped && !pollStop()) {
                 ripThirdNets(true);
-                keep = openCount() < before;
+                keep = openCount() < start.open;
             }
             result.trial.third = secondsFrom(thirdStarted);
         }
@@ -838,8 +870,9 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
     const bool stopped = pollStop();
     if (stopped) keep = false;
     if (keep) {
-        result.ripped = static_cast<int>(rippedItems.size());
-        result.rippedNets = netsOf(rippedItems);
+        result.ripped = static_cast<int>(t.ripped.size());
+        result.rippedNets = netsOf(t.ripped);
+        result.changedBoard = result.connected || levelChanged(*board_);
     } else {
         level.takeBack();
         result.takenBack = result.connected;
@@ -848,19 +881,68 @@ RoutingPassBatch::Result RoutingPassJob::routeWithRipupTrial(const OpenConnectio
         // once more with those left alone, as long as new ones fail.
         if (result.takenBack && !stopped && !closingPasses_) {
             const auto sparingStarted = std::chrono::steady_clock::now();
-            result.connected =
-                routeSparing(open, passNumber, before, planeGroupsBefore, openBefore, failedNets, result);
+            result.connected = routeSparing(open, passNumber, start, std::move(toSpare), result);
             result.trial.leaving += secondsFrom(sparingStarted);
         }
         // Still no way: a dearer path may leave the others alone.
         if (result.takenBack && !result.connected && !pollStop()) {
             const auto leavingStarted = std::chrono::steady_clock::now();
-            result.connected = routeLeavingOthers(open, passNumber, before, planeGroupsBefore, openBefore);
+            result.connected = routeLeavingOthers(open, passNumber, start);
             result.trial.leaving += secondsFrom(leavingStarted);
         }
+        result.changedBoard = result.connected;
     }
     result.seconds = secondsFrom(started);
     return result;
+}
+
+RoutingPassJob::RipupTry RoutingPassJob::routeRippingUp(const OpenConnection& open, int passNumber,
+                                                        const TrialStart& start, const std::set<int>& spared,
+                                                        bool stopOnceLost,
+                                                        RoutingPassBatch::Result::TrialSeconds& seconds) {
+    RipupTry t;
+    board_->openChangedArea();
+    const auto ownStarted = std::chrono::steady_clock::now();
+    {
+        const Sparing sparing(sparedNets_, std::vector<int>(spared.begin(), spared.end()));
+        t.connected = routeItemNet(*open.item, open.net, t.ripped, passNumber);
+    }
+    t.refusedNets = refusedNets_;
+    t.searchBounded = searchBounded_;
+    t.search = lastSearch_;
+    seconds.own += secondsFrom(ownStarted);
+    const NoRipup noRipup(noRipup_);
+    if (t.ripped.empty()) {
+        // Kept as it is, but what it parted of a plane is joined at once, not
+        // left to the plane rounds' trials.
+        if (t.connected)
+            t.stillOpen = rejoinPartedPlanes(start.planes, &start.groups, passNumber, seconds.againFailed,
+                                             std::nullopt);
+        return t;
+    }
+    const auto againStarted = std::chrono::steady_clock::now();
+    const std::set<std::pair<int, int>>* skip = closingPasses_ ? &start.groups : nullptr;
+    const std::optional<int> keepBelow = stopOnceLost ? std::optional<int>(start.open) : std::nullopt;
+    t.stillOpen = routeNetsAgain(netsOf(t.ripped), skip, passNumber, seconds.againFailed, keepBelow);
+    const std::vector<OpenConnection> planesOpen =
+        rejoinPartedPlanes(start.planes, &start.groups, passNumber, seconds.againFailed, keepBelow);
+    t.stillOpen.insert(t.stillOpen.end(), planesOpen.begin(), planesOpen.end());
+    seconds.again += secondsFrom(againStarted);
+    return t;
+}
+
+std::set<int> RoutingPassJob::netsToSpare(const RipupTry& t, const TrialStart& start, int ownNet) const {
+    const std::set<int> ripped = netsOf(t.ripped);
+    std::set<int> failed;
+    for (const OpenConnection& again : t.stillOpen)
+        if (again.net != ownNet && ripped.contains(again.net)) failed.insert(again.net);
+    std::set<int> spare;
+    if (failed.empty()) return spare;
+    for (const auto& [net, groups] : groupCounts(failed)) {
+        const auto before = start.groupsByNet.find(net);
+        if (groups > (before == start.groupsByNet.end() ? 0 : before->second)) spare.insert(net);
+    }
+    return spare;
 }
 
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::routeNetsAgain(
@@ -897,57 +979,40 @@ bool RoutingPassJob::cannotEndBelow(const board::RouterBoard& board, const Conne
     return othersOpen >= keepBelow;
 }
 
-bool RoutingPassJob::routeSparing(const OpenConnection& open, int passNumber, int openBefore,
-                                  const PlanesBefore& planeGroupsBefore,
-                                  const std::set<std::pair<int, int>>& groupsBefore, std::set<int> spared,
-                                  RoutingPassBatch::Result& result) {
+bool RoutingPassJob::routeSparing(const OpenConnection& open, int passNumber, const TrialStart& start,
+                                  std::set<int> spared, RoutingPassBatch::Result& result) {
     for (int k = 0; k < SPARING_TRIES && !spared.empty() && !pollStop(); ++k) {
         TrialLevel level(*board_);
-        board_->openChangedArea();
-        board::ItemSet ripped;
-        bool connected = false;
-        {
-            const Sparing sparing(sparedNets_, std::vector<int>(spared.begin(), spared.end()));
-            connected = routeItemNet(*open.item, open.net, ripped, passNumber);
-        }
-        if (!connected) {
+        RoutingPassBatch::Result::TrialSeconds seconds;
+        const RipupTry t = routeRippingUp(open, passNumber, start, spared, true, seconds);
+        if (!t.connected) {
             level.takeBack();
             return false;
         }
-        std::set<int> nets = netsOf(ripped);
-        std::vector<OpenConnection> stillOpen;
-        {
-            const NoRipup noRipup(noRipup_);
-            double failedSeconds = 0.0;
-            stillOpen = routeNetsAgain(nets, nullptr, passNumber, failedSeconds, openBefore);
-            rejoinPartedPlanes(planeGroupsBefore, &groupsBefore, passNumber, failedSeconds, openBefore);
-        }
-        if (openCount() < openBefore && !pollStop()) {
+        if (openCount() < start.open && !pollStop()) {
             result.takenBack = false;
-            result.ripped = static_cast<int>(ripped.size());
-            result.rippedNets = std::move(nets);
+            result.ripped = static_cast<int>(t.ripped.size());
+            result.rippedNets = netsOf(t.ripped);
             return true;
         }
+        const std::set<int> more = netsToSpare(t, start, open.net);
         level.takeBack();
         const std::size_t had = spared.size();
-        for (const OpenConnection& again : stillOpen)
-            if (again.net != open.net) spared.insert(again.net);
+        spared.insert(more.begin(), more.end());
         if (spared.size() == had) return false;
     }
     return false;
 }
 
-bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                                        const PlanesBefore& planeGroupsBefore,
-                                        const std::set<std::pair<int, int>>& groupsBefore) {
+bool RoutingPassJob::routeLeavingOthers(const OpenConnection& open, int passNumber, const TrialStart& start) {
     const NoRipup noRipup(noRipup_);
     TrialLevel level(*board_);
     board_->openChangedArea();
     board::ItemSet none;
     if (routeItemNet(*open.item, open.net, none, passNumber)) {
         double failedSeconds = 0.0;
-        rejoinPartedPlanes(planeGroupsBefore, &groupsBefore, passNumber, failedSeconds, openBefore);
-        if (openCount() < openBefore && !pollStop()) return true;
+        rejoinPartedPlanes(start.planes, &start.groups, passNumber, failedSeconds, start.open);
+        if (openCount() < start.open && !pollStop()) return true;
     }
     level.takeBack();
     return false;
@@ -992,7 +1057,7 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::rejoinPartedPlanes(
     const std::set<int> changed = planeNetsChangedSince(planesBefore);
     std::set<int> parted;
     if (!changed.empty()) {
-        for (const auto& [net, groups] : planeGroupCounts(changed)) {
+        for (const auto& [net, groups] : groupCounts(changed)) {
             const auto found = planesBefore.groups.find(net);
             if (groups > (found == planesBefore.groups.end() ? 0 : found->second)) parted.insert(net);
         }
@@ -1062,7 +1127,7 @@ int RoutingPassJob::netRipupCost(int net, int passRipupCost) const {
     return static_cast<int>(std::min<std::int64_t>(raised, INT_LIMIT));
 }
 
-std::map<int, int> RoutingPassJob::planeGroupCounts(const std::set<int>& nets) const {
+std::map<int, int> RoutingPassJob::groupCounts(const std::set<int>& nets) const {
     std::map<int, int> counts;
     for (const int net : nets) counts[net] = 0;
     for (const OpenConnection& group : incompleteGroups(*board_, &nets)) ++counts[group.net];
@@ -1116,11 +1181,11 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
         TrialLevel level(*board_);
         const bool routed = routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
         if (!routed || !morePieces()) return routed;
-        const std::map<int, int> groupsAfter = planeGroupCounts(foreignPlanes);
+        const std::map<int, int> groupsAfter = groupCounts(foreignPlanes);
         const std::set<int> rippedNets = netsOf(ripped);
         level.takeBack();
         ripped = rippedBefore;
-        groupsBefore = planeGroupCounts(foreignPlanes);
+        groupsBefore = groupCounts(foreignPlanes);
         // A piece without pins of the net parts nothing: the same way again.
         if (!partedPins(groupsAfter, rippedNets))
             return routeItemNetOnce(item, net, ripped, passNumber, FOREIGN_PLANE_LAYER_COST);
@@ -1129,7 +1194,7 @@ bool RoutingPassJob::routeItemNet(board::BoardItem& item, int net, board::ItemSe
         // The other way counts only when it keeps the planes' pins together.
         TrialLevel level(*board_);
         if (routeItemNetOnce(item, net, ripped, passNumber, PARTING_RETRY_LAYER_COST) &&
-            (!morePieces() || !partedPins(planeGroupCounts(foreignPlanes), netsOf(ripped))))
+            (!morePieces() || !partedPins(groupCounts(foreignPlanes), netsOf(ripped))))
             return true;
         level.takeBack();
         ripped = rippedBefore;

@@ -376,12 +376,20 @@ private:
     // parted: those with copper of their own changed, and those whose pour
     // the grown copper of another net's change reaches, as the pour stood.
     std::set<int> planeNetsChangedSince(const PlanesBefore& before) const;
+    // The board as a rip-up trial found it: its open connections, every
+    // incomplete group (item id, net) and their count by net, and the plane
+    // nets.
+    struct TrialStart {
+        int open = 0;
+        std::set<std::pair<int, int>> groups;
+        std::map<int, int> groupsByNet;
+        PlanesBefore planes;
+    };
     // The connection routed without rip-up (and the planes it parted joined
-    // again, see rejoinPartedPlanes, groupsBefore left out), kept when the
-    // board then has fewer open connections than openBefore; false leaves
-    // the board as it was. The caller holds the board's write lock.
-    bool routeLeavingOthers(const OpenConnection& open, int passNumber, int openBefore,
-                            const PlanesBefore& planesBefore, const std::set<std::pair<int, int>>& groupsBefore);
+    // again, see rejoinPartedPlanes, the start's groups left out), kept when
+    // the board then has fewer open connections than the start; false
+    // leaves the board as it was. The caller holds the board's write lock.
+    bool routeLeavingOthers(const OpenConnection& open, int passNumber, const TrialStart& start);
     // The open connections of the plane nets that have more groups apart
     // than before, routed again as routeNetsAgain does: a trial's routes
     // that part a pour leave pins of the plane's net apart that no ripped
@@ -395,16 +403,48 @@ private:
                                                    double& failedSeconds, std::optional<int> keepBelow);
     // The rip-up trial pass, gone round again while a round leaves fewer
     // open (MORE_TRIAL_ROUNDS): a trial kept changes the board under those
-    // taken back before it; the best board is kept after each round.
+    // taken back before it; the best board is kept after each round. A
+    // connection tried before in the rounds (a later round's, or a plane
+    // round's) is tried again only when some trial changed the board after
+    // its last try (see trialHelps).
     bool runTrialRounds(int pass, int maxPass);
+    // Whether the trial rounds try the connection: it had no try in them
+    // yet, or a trial changed the board since its last one. A try on an
+    // unchanged board fails again.
+    bool trialHelps(const OpenConnection& open) const;
+    // What one try of a rip-up trial did (routeRippingUp).
+    struct RipupTry {
+        bool connected = false;
+        board::ItemSet ripped;
+        // Of the connection's own search.
+        std::set<int> refusedNets;
+        bool searchBounded = false;
+        RoutingPassBatch::Result::SearchFigures search;
+        // The connections of the ripped nets and of the parted planes that
+        // found no way back.
+        std::vector<OpenConnection> stillOpen;
+    };
+    // One try of a rip-up trial on the board as it stands, the caller
+    // judging it: the connection routed with rip-up, none of the spared
+    // nets' items ripped; the ripped nets routed again without rip-up, then
+    // the planes its routes parted (the start's groups left out). With
+    // stopOnceLost the routing again stops once the board can no longer end
+    // with fewer open than the start; a route that ripped nothing joins what
+    // it parted in full, as it is kept anyway. seconds takes the time of its
+    // parts. The caller holds the board's write lock.
+    RipupTry routeRippingUp(const OpenConnection& open, int passNumber, const TrialStart& start,
+                            const std::set<int>& spared, bool stopOnceLost,
+                            RoutingPassBatch::Result::TrialSeconds& seconds);
+    // The nets of the try's connections that found no way back whose fate a
+    // try sparing them can change: nets it ripped (a plane parted by its
+    // copper alone stays parted) and left with more groups apart than the
+    // start (a net whose connections open before failed again fails so
+    // whatever the try does), the connection's own net aside.
+    std::set<int> netsToSpare(const RipupTry& t, const TrialStart& start, int ownNet) const;
     // A rip-up trial taken back, routed again with rip-up but none of the
-    // spared nets (those that found no way after its rip-ups), growing by
-    // those that find no way again; kept only when fewer are open than
-    // openBefore (groupsBefore left out of the plane rejoin). result takes
-    // what it ripped.
-    bool routeSparing(const OpenConnection& open, int passNumber, int openBefore,
-                      const PlanesBefore& planeGroupsBefore,
-                      const std::set<std::pair<int, int>>& groupsBefore, std::set<int> spared,
+    // spared nets, growing by netsToSpare of each try; kept only when fewer
+    // are open than at the start. result takes what it ripped.
+    bool routeSparing(const OpenConnection& open, int passNumber, const TrialStart& start, std::set<int> spared,
                       RoutingPassBatch::Result& result);
     // The open connections of the nets routed again, each by the rules in
     // force (the rip-up trial bars rip-up), those in skip left out; returns
@@ -443,8 +483,8 @@ private:
     // By poured-apart copper area of the board: its pieces, 0 for those of
     // the net.
     std::vector<int> foreignPlanePieces(int net) const;
-    // The incomplete groups of each of the plane nets (0: the net is whole).
-    std::map<int, int> planeGroupCounts(const std::set<int>& nets) const;
+    // The incomplete groups of each of the nets (0: the net is whole).
+    std::map<int, int> groupCounts(const std::set<int>& nets) const;
     // Passes over the plane nets alone while the planes leave some of their
     // pins apart.
     void runClosingPlanePasses(int maxPasses);
@@ -493,6 +533,12 @@ private:
     std::set<int> planeNets_;
     // Nets the connection routed now may not rip up (the rip-up trial's).
     std::vector<int> sparedNets_;
+    // The rounds of the rip-up trial pass: the round (0: the first; -1: no
+    // trial rounds under way), how many trials of the pass changed the board
+    // so far, and by connection (item id, net) that count at its last try.
+    int trialRound_ = -1;
+    int trialChanges_ = 0;
+    std::map<std::pair<int, int>, int> lastTrial_;
     // The copper areas poured apart, in the board's item order.
     std::vector<std::shared_ptr<board::CopperArea>> pouredAreas_;
     // By net, in the order the connections were decided (the same for any

@@ -560,40 +560,76 @@ TEST(RoutingPassJobRun, RipUpTrialSparesItsOwnNetWhenTakingItBackLost) {
 }
 
 // The two boards above side by side, kept apart by a wall on both layers
-// along y = 0 (each at half its height): the walled one in the upper half (nets 1 and 2), the one
-// with a gap at the edge in the lower half (nets 3 and 4). The trial pass
-// closes net 4 and leaves net 2 open: the board has fewer open, so the
-// pass goes round again, tries net 2 once more and ends there, as that
-// round closed nothing. The rounds count as one pass of the limit.
+// along y = 0 (each at half its height): the walled one (nets 1 and 2) and
+// the one with a gap at the edge (nets 3 and 4). The trial pass closes net 4
+// and leaves net 2 open: the board has fewer open, so the pass goes round
+// again and ends there, as that round closed nothing. Net 2 is tried again
+// only when its try came before net 4's trial changed the board (the
+// walled half made last: its pins' ids are higher, its trial comes first);
+// after it, the same board would only fail again: failed without a search.
+// The rounds count as one pass of the limit.
 TEST(RoutingPassJobRun, RipUpTrialGoesRoundAgainWhileARoundClosesSomething) {
-    JobBoard jb(board::AngleRule::DIAGONAL_45, 4);
-    jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 0);
-    jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 1);
-    for (const auto& [y, ripper, ripped, wallEnd] : {std::tuple{50000, 1, 2, 100000}, std::tuple{-50000, 3, 4, 90000}}) {
-        jb.libraryPinPair(ripper, y);
-        jb.libraryPin({0, y - 49000}, {ripped});
-        jb.libraryPin({0, y + 49000}, {ripped});
-        jb.b.trace({{0, y - 49000}, {0, y + 49000}}, 0, JobBoard::HALF_WIDTH, {ripped});
-        jb.b.keepout(geometry::AxisBox(-100000, y - 1000, -21500, y + 1000), 0);
-        jb.b.keepout(geometry::AxisBox(21500, y - 1000, 100000, y + 1000), 0);
-        jb.b.keepout(geometry::AxisBox(-2000, y - 50000, 2000, y + 50000), 1);
-        jb.b.keepout(geometry::AxisBox(-100000, y - 1000, wallEnd, y + 1000), 1);
+    struct Case {
+        const char* name;
+        bool walledLast;
+        bool batches;
+        std::vector<std::string> decided;
+    };
+    const std::vector<Case> cases = {
+        {"net 2 tried after net 4's trial",
+         false,
+         false,
+         {"2: net 4 routed, ripped", "2: net 2 failed, taken back", "2: net 2 failed"}},
+        // Both trials under way at once: net 2's replica lacked net 4's
+        // change.
+        {"net 2 tried beside net 4's trial",
+         false,
+         true,
+         {"2: net 4 routed, ripped", "2: net 2 failed, taken back", "2: net 2 failed, taken back"}},
+        {"net 2 tried before it",
+         true,
+         false,
+         {"2: net 2 failed, taken back", "2: net 4 routed, ripped", "2: net 2 failed, taken back"}},
+        {"net 2 tried before it",
+         true,
+         true,
+         {"2: net 2 failed, taken back", "2: net 4 routed, ripped", "2: net 2 failed, taken back"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.batches ? ", batches" : ""));
+        JobBoard jb(board::AngleRule::DIAGONAL_45, 4);
+        jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 0);
+        jb.b.keepout(geometry::AxisBox(-100000, -200, 100000, 200), 1);
+        std::vector<std::tuple<int, int, int, int>> halves = {std::tuple{50000, 1, 2, 100000},
+                                                              std::tuple{-50000, 3, 4, 90000}};
+        if (c.walledLast) std::swap(halves[0], halves[1]);
+        for (const auto& [y, ripper, ripped, wallEnd] : halves) {
+            jb.libraryPinPair(ripper, y);
+            jb.libraryPin({0, y - 49000}, {ripped});
+            jb.libraryPin({0, y + 49000}, {ripped});
+            jb.b.trace({{0, y - 49000}, {0, y + 49000}}, 0, JobBoard::HALF_WIDTH, {ripped});
+            jb.b.keepout(geometry::AxisBox(-100000, y - 1000, -21500, y + 1000), 0);
+            jb.b.keepout(geometry::AxisBox(21500, y - 1000, 100000, y + 1000), 0);
+            jb.b.keepout(geometry::AxisBox(-2000, y - 50000, 2000, y + 50000), 1);
+            jb.b.keepout(geometry::AxisBox(-100000, y - 1000, wallEnd, y + 1000), 1);
+        }
+        jb.settings.currentPass = 1;
+        jb.settings.maxPasses = 2;
+        jb.settings.passBatches = c.batches;
+        jb.settings.threads = 2;
+        RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
+        std::vector<std::string> decided;
+        job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
+            if (f.pass == 2) decided.push_back(decision(f));
+        });
+        job.run();
+        EXPECT_EQ(decided, c.decided);
+        EXPECT_EQ(jb.settings.currentPass, 3);
+        EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
+        EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
+        EXPECT_EQ(jb.b.board().connectedGroupsOfNet(3).size(), 1u);
+        EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
     }
-    jb.settings.currentPass = 1;
-    jb.settings.maxPasses = 2;
-    RoutingPassJob job(*jb.host, jb.settings, true, true, 100);
-    std::vector<std::string> decided;
-    job.observeConnections([&](const RoutingPassJob::ConnectionFigures& f) {
-        if (f.pass == 2) decided.push_back(decision(f));
-    });
-    job.run();
-    EXPECT_EQ(decided, (std::vector<std::string>{"2: net 4 routed, ripped", "2: net 2 failed, taken back",
-                                                 "2: net 2 failed, taken back"}));
-    EXPECT_EQ(jb.settings.currentPass, 3);
-    EXPECT_EQ(JobBoard::openConnections(jb.b.board()), 1);
-    EXPECT_EQ(jb.b.board().connectedGroupsOfNet(1).size(), 1u);
-    EXPECT_EQ(jb.b.board().connectedGroupsOfNet(3).size(), 1u);
-    EXPECT_EQ(JobBoard::breaches(jb.b.board()), 0);
 }
 
 // A corridor between walls on layer 1 (x = +-29000 to +-31000), layer 0
