@@ -17,6 +17,7 @@
 #include <ctime>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace marrowick::routing {
@@ -455,7 +456,7 @@ void RoutingPassBatch::endChange(const Region* region) {
         ++claimsBase_;
     }
     if (added.empty() && removed.empty()) return;
-    copy_.reset();
+    dispose({}, std::move(copy_));
     auto change = std::make_shared<Change>();
     for (const board::BoardItemPtr& item : removed) change->removedIds.push_back(item->getId());
     for (const board::BoardItemPtr& item : added) {
@@ -473,11 +474,35 @@ void RoutingPassBatch::endChange(const Region* region) {
 }
 
 void RoutingPassBatch::dropReplicas() {
+    std::vector<std::shared_ptr<Replica>> dropped;
+    if (std::find(replicaBuilt_.begin(), replicaBuilt_.end(), true) != replicaBuilt_.end())
+        dropped.swap(replicas_);
+    replicas_.resize(REPLICAS);
     for (std::shared_ptr<Replica>& replica : replicas_) replica = std::make_shared<Replica>();
     replicaBuilt_.assign(REPLICAS, false);
     replicaTurns_.assign(REPLICAS, 0);
     changes_.clear();
+    dispose(std::move(dropped), std::move(copy_));
+}
+
+void RoutingPassBatch::dispose(std::vector<std::shared_ptr<Replica>> replicas, std::shared_ptr<const BoardCopy> copy) {
     copy_.reset();
+    if (replicas.empty() && !copy) return;
+    // One board taken apart at a time: the memory of the last ones is back
+    // before more goes.
+    if (disposal_.valid()) disposal_.wait();
+    if (trials_->threads() > 1) {
+        try {
+            disposal_ = std::async(std::launch::async,
+                                   [replicas = std::move(replicas), copy = std::move(copy)]() mutable {
+                                       replicas.clear();
+                                       copy.reset();
+                                   });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to spare: let go of them here.
+        }
+    }
 }
 
 void RoutingPassBatch::dropTrials() {
