@@ -642,7 +642,10 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
     result.seconds = trial.seconds;
     const auto lock = board.writeLock();
     board.openChangedArea();
-    const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);
+    // Only a path that joined on the copy is looked for here: a failed
+    // trial leaves the walk over the net's group undone.
+    const board::ItemSet unconnected =
+        trial.outcome.connected ? connection.item->unconnectedNetItems(connection.net) : board::ItemSet();
     for (const int id : trial.change.removedIds)
         if (const board::BoardItemPtr item = board.getItemById(id)) board.removeItem(item);
     board::ItemList inserted;
@@ -655,9 +658,14 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
     if (unconnected.empty() || !connection.item->isOnBoard()) {
         result.connected = trial.outcome.connected;
     } else if (trial.outcome.connected) {
-        const board::ItemSet joined = connection.item->connectedItems(connection.net);
-        result.connected = std::any_of(unconnected.begin(), unconnected.end(),
-                                       [&joined](const board::BoardItemPtr& other) { return joined.contains(other); });
+        // The walk ends at the first item that was apart (a plane net's
+        // group holds hundreds of items).
+        bool joins = false;
+        connection.item->connectedItems(connection.net, false, [&](const board::BoardItemPtr& other) {
+            joins = joins || unconnected.contains(other);
+            return joins;
+        });
+        result.connected = joins;
         // What joined on the copy no longer does here.
         if (check && !result.connected) return std::nullopt;
     }
