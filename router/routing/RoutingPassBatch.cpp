@@ -137,6 +137,9 @@ struct RoutingPassBatch::Claim {
 // A connection routed on a replica.
 struct RoutingPassBatch::Trial {
     Connection connection;
+    // Its estimate: looked up once, not by every queued connection tried
+    // against the trials under way.
+    geometry::AxisBox likely;
     // The number of decisions made before it started.
     int since = 0;
     // When it started on each schedule of the counters.
@@ -236,9 +239,8 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
             const auto lock = board.readLock();
             for (std::size_t i = 0; i < queue.size() && i < LOOKAHEAD && !next; ++i) {
                 const geometry::AxisBox& likely = estimate(queue[i]);
-                if (std::none_of(underWay_.begin(), underWay_.end(), [&](const std::shared_ptr<Trial>& t) {
-                        return estimate(t->connection).overlaps(likely);
-                    }))
+                if (std::none_of(underWay_.begin(), underWay_.end(),
+                                 [&](const std::shared_ptr<Trial>& t) { return t->likely.overlaps(likely); }))
                     next = i;
             }
         }
@@ -275,6 +277,8 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
     }
     auto trial = std::make_shared<Trial>();
     trial->connection = queue[index];
+    // Rip-up trials start in order, without one.
+    if (!job_->ripupTrial_) trial->likely = estimate(trial->connection);
     queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
     trial->since = decisions_;
     for (const Schedule& schedule : schedules_) trial->startedAt.push_back(schedule.now);
