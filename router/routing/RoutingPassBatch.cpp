@@ -17,6 +17,7 @@
 #include <ctime>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace marrowick::routing {
@@ -136,6 +137,9 @@ struct RoutingPassBatch::Claim {
 // A connection routed on a replica.
 struct RoutingPassBatch::Trial {
     Connection connection;
+    // Its estimate: looked up once, not by every queued connection tried
+    // against the trials under way.
+    geometry::AxisBox likely;
     // The number of decisions made before it started.
     int since = 0;
     // When it started on each schedule of the counters.
@@ -240,9 +244,8 @@ std::vector<RoutingPassBatch::Result> RoutingPassBatch::route(std::deque<Connect
             const auto lock = board.readLock();
             for (std::size_t i = 0; i < queue.size() && i < LOOKAHEAD && !next; ++i) {
                 const geometry::AxisBox& likely = estimate(queue[i]);
-                if (std::none_of(underWay_.begin(), underWay_.end(), [&](const std::shared_ptr<Trial>& t) {
-                        return estimate(t->connection).overlaps(likely);
-                    }))
+                if (std::none_of(underWay_.begin(), underWay_.end(),
+                                 [&](const std::shared_ptr<Trial>& t) { return t->likely.overlaps(likely); }))
                     next = i;
             }
         }
@@ -279,6 +282,8 @@ void RoutingPassBatch::start(std::deque<Connection>& queue, std::size_t index, i
     }
     auto trial = std::make_shared<Trial>();
     trial->connection = queue[index];
+    // Rip-up trials start in order, without one.
+    if (!job_->ripupTrial_) trial->likely = estimate(trial->connection);
     queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
     trial->since = decisions_;
     for (const Schedule& schedule : schedules_) trial->startedAt.push_back(schedule.now);
@@ -460,7 +465,7 @@ void RoutingPassBatch::endChange(const Region* region) {
         ++claimsBase_;
     }
     if (added.empty() && removed.empty()) return;
-    copy_.reset();
+    dispose({}, std::move(copy_));
     auto change = std::make_shared<Change>();
     for (const board::BoardItemPtr& item : removed) change->removedIds.push_back(item->getId());
     for (const board::BoardItemPtr& item : added) {
@@ -478,11 +483,35 @@ void RoutingPassBatch::endChange(const Region* region) {
 }
 
 void RoutingPassBatch::dropReplicas() {
+    std::vector<std::shared_ptr<Replica>> dropped;
+    if (std::find(replicaBuilt_.begin(), replicaBuilt_.end(), true) != replicaBuilt_.end())
+        dropped.swap(replicas_);
+    replicas_.resize(REPLICAS);
     for (std::shared_ptr<Replica>& replica : replicas_) replica = std::make_shared<Replica>();
     replicaBuilt_.assign(REPLICAS, false);
     replicaTurns_.assign(REPLICAS, 0);
     changes_.clear();
+    dispose(std::move(dropped), std::move(copy_));
+}
+
+void RoutingPassBatch::dispose(std::vector<std::shared_ptr<Replica>> replicas, std::shared_ptr<const BoardCopy> copy) {
     copy_.reset();
+    if (replicas.empty() && !copy) return;
+    // One board taken apart at a time: the memory of the last ones is back
+    // before more goes.
+    if (disposal_.valid()) disposal_.wait();
+    if (trials_->threads() > 1) {
+        try {
+            disposal_ = std::async(std::launch::async,
+                                   [replicas = std::move(replicas), copy = std::move(copy)]() mutable {
+                                       replicas.clear();
+                                       copy.reset();
+                                   });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to spare: let go of them here.
+        }
+    }
 }
 
 void RoutingPassBatch::dropTrials() {
@@ -622,7 +651,10 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
     result.seconds = trial.seconds;
     const auto lock = board.writeLock();
     board.openChangedArea();
-    const board::ItemSet unconnected = connection.item->unconnectedNetItems(connection.net);
+    // Only a path that joined on the copy is looked for here: a failed
+    // trial leaves the walk over the net's group undone.
+    const board::ItemSet unconnected =
+        trial.outcome.connected ? connection.item->unconnectedNetItems(connection.net) : board::ItemSet();
     for (const int id : trial.change.removedIds)
         if (const board::BoardItemPtr item = board.getItemById(id)) board.removeItem(item);
     board::ItemList inserted;
@@ -635,9 +667,14 @@ std::optional<RoutingPassBatch::Result> RoutingPassBatch::apply(const Connection
     if (unconnected.empty() || !connection.item->isOnBoard()) {
         result.connected = trial.outcome.connected;
     } else if (trial.outcome.connected) {
-        const board::ItemSet joined = connection.item->connectedItems(connection.net);
-        result.connected = std::any_of(unconnected.begin(), unconnected.end(),
-                                       [&joined](const board::BoardItemPtr& other) { return joined.contains(other); });
+        // The walk ends at the first item that was apart (a plane net's
+        // group holds hundreds of items).
+        bool joins = false;
+        connection.item->connectedItems(connection.net, false, [&](const board::BoardItemPtr& other) {
+            joins = joins || unconnected.contains(other);
+            return joins;
+        });
+        result.connected = joins;
         // What joined on the copy no longer does here.
         if (check && !result.connected) return std::nullopt;
     }

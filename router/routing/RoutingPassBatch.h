@@ -9,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,7 +50,8 @@ class RoutingPassJob;
 //
 // Threads: every member function is for the pass job's thread; a trial
 // touches its replica and reads only what it captured; the replicas pass
-// between the threads through the trials' queue (OptimizeTrials).
+// between the threads through the trials' queue (OptimizeTrials); dropped
+// replicas and copies are let go on a thread of their own (dispose).
 class RoutingPassBatch {
 public:
     // Trials under way at most, and the replicas they take turns on.
@@ -209,6 +211,7 @@ private:
     struct Trial;
     struct Change;
     struct Claim;
+    struct Replica;
 
     // Routes the connection (item id, net) on the host's board, a replica,
     // and takes back what it did there. Runs on a worker thread.
@@ -230,6 +233,11 @@ private:
     void takeBackChange();
     // Every replica is built again from a copy of the board.
     void dropReplicas();
+    // Lets go of dropped replicas and a stale copy on a thread of its own
+    // when there are workers: taking sixteen boards apart held the pass
+    // job's thread at every pass's start. Nothing else reads them: only the
+    // trials under way, which keep their own share, touch a replica.
+    void dispose(std::vector<std::shared_ptr<Replica>> replicas, std::shared_ptr<const BoardCopy> copy);
     // The trials under way are told to stop, waited for and forgotten.
     void dropTrials();
 
@@ -303,6 +311,9 @@ private:
     std::vector<Schedule> schedules_;
     double estimateMargin_ = 0.0;
     bool copyable_ = true;
+    // The last dispose's work under way; waited for by the next and at the
+    // end (declared last: it ends before the rest goes).
+    std::future<void> disposal_;
 };
 
 } // namespace marrowick::routing
