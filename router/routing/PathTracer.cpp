@@ -553,14 +553,17 @@ bool PathTracer::dropCloseHops(std::vector<PathSegment>& segments, int destinati
         const bool last = k + 1 == segments.size();
         const int layer = first ? destinationLayer : segments[k - 1].layer;
         const int after = last ? startLayer : segments[k + 1].layer;
-        if (hop.corners.empty() || layer != after || layer == hop.layer || layer < 0 ||
+        if (hop.corners.empty() || layer == hop.layer || after == hop.layer || layer < 0 || after < 0 ||
             geometry::RealPoint(hop.corners.front()).distance(geometry::RealPoint(hop.corners.back())) >= reach) {
             ++k;
             continue;
         }
+        // Back to the layer before: no via at all. On to a third layer: one
+        // via at the first's place, straight on to the layer after.
+        const bool back = layer == after;
         const IntegerPoint a = hop.corners.front();
         const IntegerPoint b = hop.corners.back();
-        PathSegment stay{first ? std::vector<IntegerPoint>{a} : segments[k - 1].corners, layer};
+        PathSegment stay{back && !first ? segments[k - 1].corners : std::vector<IntegerPoint>{a}, after};
         const auto append = [&stay](IntegerPoint p) {
             if (p != stay.corners.back()) stay.corners.push_back(p);
         };
@@ -569,13 +572,14 @@ bool PathTracer::dropCloseHops(std::vector<PathSegment>& segments, int destinati
             append(b);
         else
             for (const IntegerPoint& p : segments[k + 1].corners) append(p);
-        const std::size_t from = first ? k : k - 1;
+        const std::size_t from = back && !first ? k - 1 : k;
         const std::size_t to = last ? k + 1 : k + 2;
         segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(from),
                        segments.begin() + static_cast<std::ptrdiff_t>(to));
         segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(from), std::move(stay));
         dropped = true;
-        k = from;
+        // The segment before the kept via now leads to another layer.
+        k = back || from == 0 ? from : from - 1;
     }
     return dropped;
 }

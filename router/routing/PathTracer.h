@@ -103,7 +103,9 @@ public:
     // cross. The board takes no via beside one of its own net that close,
     // so such a path never goes in; the path stays on its layer from the
     // first via's place to the second's instead (with an angle corner by
-    // the rule), pushing aside what it meets there. Whether any went.
+    // the rule), pushing aside what it meets there. A hop on to a third
+    // layer keeps the first via, which then leads to that layer, and the
+    // path goes on there from it. Whether any went.
     bool dropCloseHops(double reach) {
         return dropCloseHops(segments_, destinationLayer_, startLayer_, angleRule_, reach);
     }
