@@ -5,6 +5,7 @@
 #include "router/geometry/Diagnostics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace marrowick::board {
@@ -49,7 +50,7 @@ bool BoardContainer::isInsideBoardBox(const geometry::IntegerPoint& point) const
 
 void BoardContainer::extendBoundingBox(const geometry::AxisBox& box) { boundingBox_ = boundingBox_.unionWith(box); }
 
-void BoardContainer::onItemChanged(BoardItem&) {}
+void BoardContainer::onItemChanged(BoardItem& item) { stampNets(item.nets()); }
 
 int BoardContainer::clearanceValue(int class1, int class2, int layer) const {
     return rules_->clearanceTable().getValue(class1, class2, layer);
@@ -97,9 +98,95 @@ void BoardContainer::unindexItem(const BoardItem& item, std::span<const int> net
 void BoardContainer::onNetsChanged(BoardItem& item, std::span<const int> oldNets) {
     auto found = items_.find(item.getId());
     if (found == items_.end() || found->second.get() != &item) return;
+    const geometry::AxisBox box = item.boundingBox();
+    noteCopperChange(oldNets, box);
+    noteCopperChange(item.nets(), box);
     const BoardItemPtr held = found->second;
     unindexItem(item, oldNets);
     indexItem(held);
+}
+
+namespace {
+
+// One counter for every board: a stamp never comes again, not even on a
+// board made where another was.
+std::atomic<std::uint64_t> lastStamp{0};
+
+std::uint64_t nextStamp() { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+// Changes kept per net; a reader older than all of them reads again.
+constexpr std::size_t KEPT_COPPER_CHANGES = 256;
+
+} // namespace
+
+std::uint64_t BoardContainer::currentStamp() { return lastStamp.load(std::memory_order_relaxed); }
+
+std::uint64_t BoardContainer::stampNets(std::span<const int> nets) {
+    if (nets.empty()) return 0;
+    const std::uint64_t stamp = nextStamp();
+    for (const int net : nets) {
+        if (net <= 0) continue;
+        if (netStamps_.size() <= static_cast<std::size_t>(net)) netStamps_.resize(static_cast<std::size_t>(net) + 1, 0);
+        netStamps_[static_cast<std::size_t>(net)] = stamp;
+    }
+    return stamp;
+}
+
+std::uint64_t BoardContainer::netsStamp(std::span<const int> nets) const {
+    std::uint64_t latest = 0;
+    for (const int net : nets)
+        if (net > 0 && static_cast<std::size_t>(net) < netStamps_.size())
+            latest = std::max(latest, netStamps_[static_cast<std::size_t>(net)]);
+    return latest;
+}
+
+void BoardContainer::noteCopperChange(std::span<const int> nets, const geometry::AxisBox& box) {
+    if (nets.empty()) return;
+    const std::uint64_t stamp = stampNets(nets);
+    for (const int net : nets) {
+        if (net <= 0) continue;
+        if (copperLogs_.size() <= static_cast<std::size_t>(net)) copperLogs_.resize(static_cast<std::size_t>(net) + 1);
+        CopperLog& log = copperLogs_[static_cast<std::size_t>(net)];
+        if (log.changes.size() == KEPT_COPPER_CHANGES) {
+            log.dropped = log.changes.front().stamp;
+            log.changes.pop_front();
+        }
+        log.changes.push_back({stamp, box});
+    }
+}
+
+bool BoardContainer::copperUnchangedSince(std::span<const int> nets, std::uint64_t stamp,
+                                          const geometry::AxisBox& region) const {
+    for (const int net : nets) {
+        if (net <= 0 || static_cast<std::size_t>(net) >= copperLogs_.size()) continue;
+        const CopperLog& log = copperLogs_[static_cast<std::size_t>(net)];
+        if (log.dropped > stamp) return false;
+        for (auto it = log.changes.rbegin(); it != log.changes.rend() && it->stamp > stamp; ++it)
+            if (it->box.isEmpty() || it->box.overlaps(region)) return false;
+    }
+    return true;
+}
+
+std::vector<int> BoardContainer::netsWithItems() const {
+    std::vector<int> nets;
+    nets.reserve(netIndex_.size());
+    for (const auto& [net, members] : netIndex_) nets.push_back(net);
+    std::sort(nets.begin(), nets.end());
+    return nets;
+}
+
+std::optional<ItemList> BoardContainer::recallNetMemo(int net) const {
+    const std::uint64_t stamp = netsStamp(std::span<const int>(&net, 1));
+    const std::lock_guard lock(netMemoMutex_);
+    const auto found = netMemos_.find(net);
+    if (found == netMemos_.end() || found->second.stamp != stamp || stamp == 0) return std::nullopt;
+    return found->second.items;
+}
+
+void BoardContainer::keepNetMemo(int net, ItemList items) const {
+    const std::uint64_t stamp = netsStamp(std::span<const int>(&net, 1));
+    const std::lock_guard lock(netMemoMutex_);
+    netMemos_[net] = {stamp, std::move(items)};
 }
 
 void BoardContainer::noteConnectionCacheHolder(std::weak_ptr<BoardItem> item) {

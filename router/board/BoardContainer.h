@@ -23,6 +23,8 @@
 #include "router/geometry/UndoStore.h"
 #include "router/geometry/Vector.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,7 +110,8 @@ public:
     int getValue10000() const { return value10000_; }
 
     // ---- hooks
-    // Called after every insertion and before every removal; nothing here.
+    // Called after every insertion and before every removal; here only
+    // the item's nets are stamped.
     virtual void onItemChanged(BoardItem& item);
     // The open changed area of the running operation on the layer; none
     // when no record of changes is open (never here).
@@ -118,6 +121,28 @@ public:
     virtual void markChanged(int layer, const geometry::RealPoint& point) {}
     // An item on the board changed its nets (the net index follows).
     void onNetsChanged(BoardItem& item, std::span<const int> oldNets);
+    // The nets of a changed item get a new stamp: what was derived from
+    // their items before may be stale. Returns the stamp (0 for no nets).
+    std::uint64_t stampNets(std::span<const int> nets);
+    // The latest stamp among the nets (0: none stamped). Stamps are unique
+    // over all boards, so an equal stamp means no change since.
+    std::uint64_t netsStamp(std::span<const int> nets) const;
+    // The same for copper of the nets that changed within the box (EMPTY:
+    // anywhere): an item entered, left or changed its place in the search
+    // trees, or its nets changed. Contacts only join items of a common net
+    // whose copper meets, so they stand while no such change reaches them.
+    void noteCopperChange(std::span<const int> nets, const geometry::AxisBox& box);
+    // No copper of the nets changed within the region since the stamp.
+    bool copperUnchangedSince(std::span<const int> nets, std::uint64_t stamp, const geometry::AxisBox& region) const;
+    // The stamp to keep with what is read now: every later change has a
+    // higher one.
+    static std::uint64_t currentStamp();
+    // The nets that items of the board carry, in ascending order.
+    std::vector<int> netsWithItems() const;
+    // A list a caller derived from the net's items alone, kept with the
+    // net's stamp of then; none when the net was stamped since.
+    std::optional<ItemList> recallNetMemo(int net) const;
+    void keepNetMemo(int net, ItemList items) const;
     // The clearance table's value; 0 outside the table.
     int clearanceValue(int class1, int class2, int layer) const;
 
@@ -340,6 +365,23 @@ private:
     // The items visible in the store, by id (highest first), and per net.
     std::map<int, BoardItemPtr, std::greater<>> items_;
     std::unordered_map<int, ItemSet> netIndex_;
+    // By net number; see stampNets and noteCopperChange.
+    std::vector<std::uint64_t> netStamps_;
+    struct CopperChange {
+        std::uint64_t stamp;
+        geometry::AxisBox box;
+    };
+    struct CopperLog {
+        std::deque<CopperChange> changes;
+        std::uint64_t dropped = 0; // the latest stamp no longer in changes
+    };
+    std::vector<CopperLog> copperLogs_;
+    struct NetMemo {
+        std::uint64_t stamp = 0;
+        ItemList items;
+    };
+    mutable std::mutex netMemoMutex_;
+    mutable std::unordered_map<int, NetMemo> netMemos_; // looked up only
     // Items that may hold routing data, each at most once. Readers filling
     // their routing data add to it concurrently, hence its own mutex, never
     // held while an item's mutex is taken.

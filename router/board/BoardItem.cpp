@@ -37,6 +37,11 @@ int BoardItem::takeId(int id, BoardContainer* board) {
     return 0;
 }
 
+void BoardItem::setLockLevel(LockLevel level) {
+    lockLevel_ = level;
+    if (board_ && onBoard_) board_->stampNets(nets());
+}
+
 int BoardItem::compareTo(const geometry::TreeStorable& other) const {
     const auto* item = dynamic_cast<const BoardItem*>(&other);
     return item ? compareTo(*item) : 1;
@@ -60,7 +65,7 @@ ComponentPtr BoardItem::getComponent() const {
 }
 
 void BoardItem::releaseLock() {
-    if (lockLevel_ != LockLevel::SYSTEM_LOCKED) lockLevel_ = LockLevel::NOT_LOCKED;
+    if (lockLevel_ != LockLevel::SYSTEM_LOCKED) setLockLevel(LockLevel::NOT_LOCKED);
 }
 
 // ---- nets

@@ -126,7 +126,9 @@ public:
     // The component from the board's table; null for none or without board.
     ComponentPtr getComponent() const;
     LockLevel getLockLevel() const { return lockLevel_; }
-    void setLockLevel(LockLevel level) { lockLevel_ = level; }
+    // On the board its nets are stamped: which items start a group of a
+    // net depends on the lock (see BoardContainer::stampNets).
+    void setLockLevel(LockLevel level);
     // NOT_LOCKED, unless SYSTEM_LOCKED.
     void releaseLock();
     bool isUserLocked() const { return atLeast(lockLevel_, LockLevel::USER_LOCKED); }
@@ -357,6 +359,13 @@ protected:
     // fresh id).
     BoardItem(const BoardItem& other, int id);
 
+    // The contacts kept by keepContacts, while no copper of this item's
+    // nets changed within the region since (see
+    // BoardContainer::noteCopperChange); false when there are none to
+    // trust. The region holds all the contacts can reach.
+    bool recallContacts(ItemSet& contacts, const geometry::AxisBox& region) const;
+    void keepContacts(const ItemSet& contacts) const;
+
     // The item's mutex, for subclasses that cache derived geometry. Never
     // held while computing.
     std::mutex& cacheMutex() const { return cacheMutex_; }
@@ -390,6 +399,12 @@ private:
     int componentNo_;
     int id_;
     mutable std::unique_ptr<ItemRouteData> connectionCache_;
+    // See recallContacts. Plain pointers: while they are trusted, every
+    // contact is still on the board (its leaving was a change of a common
+    // net where it met this item).
+    mutable std::vector<const BoardItem*> keptContacts_;
+    mutable std::uint64_t keptContactsStamp_ = 0;
+    mutable const BoardContainer* keptContactsBoard_ = nullptr;
     // The board that holds this item among its routing-data holders.
     BoardContainer* cacheNotedWith_ = nullptr;
     bool onBoard_ = false;

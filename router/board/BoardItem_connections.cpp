@@ -24,6 +24,27 @@ bool isFreeCopperArea(const BoardItem& item) { return item.isCopperArea() && ite
 
 ItemSet BoardItem::normalContacts() const { return {}; }
 
+bool BoardItem::recallContacts(ItemSet& contacts, const geometry::AxisBox& region) const {
+    if (!board_ || !onBoard_ || nets_.empty()) return false;
+    std::lock_guard lock(cacheMutex_);
+    if (keptContactsBoard_ != board_ || keptContactsStamp_ == 0 ||
+        !board_->copperUnchangedSince(nets(), keptContactsStamp_, region))
+        return false;
+    contacts.clear();
+    for (const BoardItem* contact : keptContacts_) contacts.insert(contacts.end(), contact->sharedItem());
+    return true;
+}
+
+void BoardItem::keepContacts(const ItemSet& contacts) const {
+    if (!board_ || !onBoard_ || nets_.empty()) return;
+    const std::uint64_t stamp = BoardContainer::currentStamp();
+    std::lock_guard lock(cacheMutex_);
+    keptContacts_.clear();
+    for (const BoardItemPtr& contact : contacts) keptContacts_.push_back(contact.get());
+    keptContactsStamp_ = stamp;
+    keptContactsBoard_ = board_;
+}
+
 std::vector<geometry::IntegerPoint> BoardItem::attachPoints() const { return {}; }
 
 std::optional<geometry::Point> BoardItem::contactPoint(const BoardItem& other) const { return std::nullopt; }

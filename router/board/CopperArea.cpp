@@ -33,6 +33,7 @@ ItemSet CopperArea::normalContacts() const {
     BoardContainer* board = getBoard();
     const geometry::AreaPtr area = getArea();
     if (!board || !area || netCount() == 0) return result;
+    if (recallContacts(result, area->boundingBox())) return result;
     const int layer = getLayer();
     std::vector<geometry::TreeSearchHit> hits;
     for (const geometry::ConvexPolygonShapePtr& piece : convexPieces())
@@ -54,6 +55,7 @@ ItemSet CopperArea::normalContacts() const {
         }
         if (touches) result.insert(item->sharedItem());
     }
+    keepContacts(result);
     return result;
 }
 

@@ -183,6 +183,7 @@ ItemSet DrilledItem::normalContacts() const {
     // Pads reach beyond the centre: overlapping copper of the net joins too.
     geometry::AxisBox region = boundingBox();
     if (region.isEmpty()) region = geometry::AxisBox(centre, centre);
+    if (recallContacts(result, region)) return result;
     std::vector<geometry::TreeSearchHit> hits;
     board->searchTrees().defaultTree().itemHitsAt(region, -1, hits);
     const BoardItem* previous = nullptr;
@@ -202,6 +203,7 @@ ItemSet DrilledItem::normalContacts() const {
         }
         if (touches) result.insert(item->sharedItem());
     }
+    keepContacts(result);
     return result;
 }
 

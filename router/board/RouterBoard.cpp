@@ -14,6 +14,7 @@ RouterBoard::RouterBoard(const geometry::AxisBox& boardBox, LayerStructurePtr la
 RouterBoard::~RouterBoard() = default;
 
 void RouterBoard::onItemChanged(BoardItem& item) {
+    BoardContainer::onItemChanged(item);
     if (!router_ || !router_->holdsRooms()) return;
     router_->forgetRoomsAt(item);
     item.clearConnectionCache();

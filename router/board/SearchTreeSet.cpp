@@ -107,13 +107,19 @@ void SearchTreeSet::insertItem(BoardItem& item) {
     }
     for (const auto& tree : trees_) tree->insertObject(item);
     item.setOnBoard(true);
-    // The box costs a walk over the item's shapes: only while recording.
-    if (isRecordingChanges()) recordChange(item, item.boundingBox());
+    if (wholeBoard_ && !isRecordingChanges()) return;
+    const geometry::AxisBox box = item.boundingBox();
+    if (!wholeBoard_) board_->noteCopperChange(item.nets(), box);
+    if (isRecordingChanges()) recordChange(item, box);
 }
 
 void SearchTreeSet::removeItem(BoardItem& item) {
     if (!item.isOnBoard()) return;
-    if (isRecordingChanges()) recordChange(item, item.boundingBox());
+    if (!wholeBoard_ || isRecordingChanges()) {
+        const geometry::AxisBox box = item.boundingBox();
+        if (isRecordingChanges()) recordChange(item, box);
+        if (!wholeBoard_) board_->noteCopperChange(item.nets(), box);
+    }
     for (const auto& tree : trees_) {
         const std::optional<std::vector<geometry::ShapeTreeLeaf*>> leaves = item.treeEntries(*tree);
         if (leaves) tree->removeLeaves(*leaves);
@@ -128,7 +134,9 @@ void SearchTreeSet::updateTraceEntries(PathTrace& trace, int keepFront, int keep
     for (const auto& tree : trees_) tree->updateTraceEntries(trace, keepFront, keepBack);
     // Where the old middle lay is gone: the box before and after, or the
     // whole layer when the box before is not known.
-    if (isRecordingChanges()) recordChange(trace, before.isEmpty() ? before : before.unionWith(trace.boundingBox()));
+    const geometry::AxisBox box = before.isEmpty() ? before : before.unionWith(trace.boundingBox());
+    board_->noteCopperChange(trace.nets(), box);
+    if (isRecordingChanges()) recordChange(trace, box);
 }
 
 void SearchTreeSet::rebuildAll() {
@@ -138,7 +146,10 @@ void SearchTreeSet::rebuildAll() {
 }
 
 void SearchTreeSet::insertAllItems() {
+    wholeBoard_ = true;
     board_->forEachItem([this](const BoardItemPtr& item) { insertItem(*item); });
+    wholeBoard_ = false;
+    board_->noteCopperChange(board_->netsWithItems(), geometry::AxisBox::EMPTY);
     regroupTrees();
 }
 
@@ -147,7 +158,10 @@ void SearchTreeSet::regroupTrees() {
 }
 
 void SearchTreeSet::removeAllItems() {
+    wholeBoard_ = true;
     board_->forEachItem([this](const BoardItemPtr& item) { removeItem(*item); });
+    wholeBoard_ = false;
+    board_->noteCopperChange(board_->netsWithItems(), geometry::AxisBox::EMPTY);
 }
 
 void SearchTreeSet::startChangeRecord() {

@@ -128,6 +128,9 @@ private:
     BoardContainer* board_;
     std::vector<std::unique_ptr<ItemSearchTree>> trees_;
     bool defaultTreeCompensated_ = false;
+    // While every item goes in or out at once: one change of every net
+    // afterwards, not one per item (a replica's build inserts thousands).
+    bool wholeBoard_ = false;
     std::uint64_t changeSerial_ = 0;
     std::uint64_t recordingSince_ = 0; // 0: not recording
     std::vector<std::deque<ChangeRecord>> changes_; // by layer

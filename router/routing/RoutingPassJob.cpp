@@ -387,33 +387,78 @@ int RoutingPassJob::runPasses(RoutingHost& host, JobSettings& settings, int maxP
     return lastResult ? n : n - 1;
 }
 
+namespace {
+
+// The first item (highest id) of each group of the net's items that does not
+// join all of them; empties counts the net's planes poured to nothing.
+board::ItemList openGroupStarts(const board::RouterBoard& board, int net, int empties) {
+    board::ItemList starts;
+    const board::ItemList members = board.itemsOfNet(net);
+    const int toJoin = static_cast<int>(members.size()) - empties;
+    board::ItemSet seen;
+    for (const board::BoardItemPtr& item : members) {
+        if (!item->isNetMember() || item->isPushable() || item->netCount() == 0) continue;
+        if (board::isPouredToNothing(*item)) continue;
+        if (seen.contains(item)) continue;
+        const board::ItemSet group = item->connectedItems(net);
+        seen.insert(group.begin(), group.end());
+        if (static_cast<int>(group.size()) < toJoin) starts.push_back(item);
+    }
+    return starts;
+}
+
+} // namespace
+
 std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(const board::RouterBoard& board,
                                                                             const std::set<int>* nets) {
-    std::vector<OpenConnection> groups;
-    // A plane poured to nothing is no member to join.
+    // A plane poured to nothing is no member to join. Every area is asked,
+    // whatever the nets: the question pours it.
     std::map<int, int> emptyPlanes;
+    std::set<int> planeNets;
     board.forEachItem([&](const board::BoardItemPtr& item) {
+        if (!item->isCopperArea()) return;
+        planeNets.insert(item->nets().begin(), item->nets().end());
         if (!board::isPouredToNothing(*item)) return;
         for (const int net : item->nets()) ++emptyPlanes[net];
     });
-    // Per net, the items already in one of its groups.
-    std::map<int, board::ItemSet> seen;
-    board.forEachItem([&](const board::BoardItemPtr& item) {
-        if (!item->isNetMember() || item->isPushable() || item->netCount() == 0) return;
-        if (board::isPouredToNothing(*item)) return;
-        for (const int net : item->nets()) {
-            if (nets != nullptr && !nets->contains(net)) continue;
-            const board::Net* n = boardNet(board, net);
-            if (n == nullptr || !n->routable()) continue;
-            board::ItemSet& members = seen[net];
-            if (members.contains(item)) continue;
-            const board::ItemSet group = item->connectedItems(net);
-            members.insert(group.begin(), group.end());
+    struct Found {
+        int id;
+        std::size_t netIndex;
+        OpenConnection open;
+    };
+    std::vector<Found> found;
+    const std::vector<int> all = nets ? std::vector<int>() : board.netsWithItems();
+    const auto visit = [&](int net) {
+        const board::Net* n = boardNet(board, net);
+        if (n == nullptr || !n->routable()) return;
+        // A net's groups depend on its own items only, unless it has a plane:
+        // a pour changes with the items of every net.
+        std::optional<board::ItemList> starts;
+        const bool plane = planeNets.contains(net);
+        if (!plane) starts = board.recallNetMemo(net);
+        if (!starts) {
             const auto empty = emptyPlanes.find(net);
-            const int toJoin = board.countItemsOfNet(net) - (empty == emptyPlanes.end() ? 0 : empty->second);
-            if (static_cast<int>(group.size()) < toJoin) groups.push_back({item, net});
+            starts = openGroupStarts(board, net, empty == emptyPlanes.end() ? 0 : empty->second);
+            if (!plane) board.keepNetMemo(net, *starts);
         }
+        for (board::BoardItemPtr& item : *starts) {
+            const std::span<const int> itemNets = item->nets();
+            const auto at = std::find(itemNets.begin(), itemNets.end(), net);
+            found.push_back({item->getId(), static_cast<std::size_t>(at - itemNets.begin()), {std::move(item), net}});
+        }
+    };
+    if (nets)
+        for (const int net : *nets) visit(net);
+    else
+        for (const int net : all) visit(net);
+    // In the order of a walk over the board's items (highest id first), each
+    // item's nets in its own order.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.id != b.id ? a.id > b.id : a.netIndex < b.netIndex;
     });
+    std::vector<OpenConnection> groups;
+    groups.reserve(found.size());
+    for (Found& f : found) groups.push_back(std::move(f.open));
     return groups;
 }
 

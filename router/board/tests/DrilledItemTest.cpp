@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,52 @@ TEST(DrilledItemTest, PadsOfOneNetJoinWhereTheyOverlap) {
         EXPECT_EQ(pad->normalContacts().contains(other), c.joined);
         EXPECT_EQ(other->normalContacts().contains(pad), c.joined);
         EXPECT_EQ(b->connectedGroupsOfNet(1).size(), c.joined || !other->containsNet(1) ? 1u : 2u);
+    }
+}
+
+// Contacts are kept between reads: each change of the net's copper since
+// shows in the next read of the pin and of the area, copper of another net
+// does not.
+TEST(DrilledItemTest, KeptContactsFollowEveryChangeOfTheirNet) {
+    const struct {
+        const char* name;
+        std::function<void(TestBoard&, const PathTracePtr&)> change;
+        std::size_t pinContacts;
+        std::size_t areaContacts;
+    } cases[] = {
+        {"nothing changed", [](TestBoard&, const PathTracePtr&) {}, 1, 1},
+        {"a trace of the net ends at the pin",
+         [](TestBoard& b, const PathTracePtr&) { b.trace({{0, 0}, {0, -3000}}, 0, 10, {1}); }, 2, 1},
+        {"a via of the net in the area", [](TestBoard& b, const PathTracePtr&) { b.via({4000, 0}, 100, {1}); }, 1, 2},
+        {"the trace leaves the board", [](TestBoard& b, const PathTracePtr& t) { b->removeItem(t); }, 0, 0},
+        {"the trace moves", [](TestBoard&, const PathTracePtr& t) { t->translateBy({0, 4000}); }, 0, 0},
+        {"the trace takes another net", [](TestBoard&, const PathTracePtr& t) { t->assignNet(2); }, 0, 0},
+        {"copper of the net taken back",
+         [](TestBoard& b, const PathTracePtr&) {
+             b->newSnapshot();
+             b.trace({{0, 0}, {0, -3000}}, 0, 10, {1});
+             b.via({4000, 0}, 100, {1});
+             ASSERT_TRUE(b->undo(nullptr));
+         },
+         1, 1},
+        {"copper of another net",
+         [](TestBoard& b, const PathTracePtr&) {
+             b.trace({{0, 0}, {0, -3000}}, 0, 10, {2});
+             b.via({4000, 0}, 100, {2});
+         },
+         1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBoard b = BoardBuilder().layers(2).nets(2).build();
+        auto pin = b.pin({0, 0}, 500, {1}, 0, 0);
+        auto area = b.copperArea(AxisBox(2000, -1000, 6000, 1000), 0, {1}, false);
+        auto trace = b.trace({{0, 0}, {3000, 0}}, 0, 10, {1});
+        ASSERT_EQ(pin->normalContacts().size(), 1u);
+        ASSERT_EQ(area->normalContacts().size(), 1u);
+        c.change(b, trace);
+        EXPECT_EQ(pin->normalContacts().size(), c.pinContacts);
+        EXPECT_EQ(area->normalContacts().size(), c.areaContacts);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1006,6 +1007,53 @@ TEST(RoutingPassJobQueue, FailedJoinTakesOutOnlyItsOwnConnections) {
         const std::vector<RoutingPassJob::OpenConnection> dropped = RoutingPassJob::dropFailedJoins(queue, failed, c.anyRest);
         EXPECT_EQ(names(dropped), c.dropped);
         EXPECT_EQ(names(queue), c.kept);
+    }
+}
+
+// The open groups are kept per net between calls: each change of a net's
+// items since shows in the next call, in the board's item order (highest
+// id first). A locked loose trace starts a group of its own.
+TEST(RoutingPassJobQueue, KeptOpenGroupsFollowEveryChangeOfTheirNet) {
+    struct Case {
+        const char* name;
+        std::function<void(JobBoard&, const std::map<char, board::BoardItemPtr>&)> change;
+        std::string groups;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](JobBoard&, const auto&) {}, "q2p2b1a1"},
+        {"a and b joined",
+         [](JobBoard& jb, const auto&) { jb.b.trace({{-20000, 0}, {20000, 0}}, 0, JobBoard::HALF_WIDTH, {1}); },
+         "q2p2"},
+        {"the join taken back",
+         [](JobBoard& jb, const auto&) {
+             jb.b->newSnapshot();
+             jb.b.trace({{-20000, 0}, {20000, 0}}, 0, JobBoard::HALF_WIDTH, {1});
+             ASSERT_TRUE(jb.b->undo(nullptr));
+         },
+         "q2p2b1a1"},
+        {"the loose trace locked",
+         [](JobBoard&, const auto& items) { items.at('t')->setLockLevel(board::LockLevel::USER_LOCKED); },
+         "t2q2p2b1a1"},
+        {"p given net 1", [](JobBoard&, const auto& items) { items.at('p')->assignNet(1); }, "q2p1b1a1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobBoard jb;
+        std::map<char, board::BoardItemPtr> items = {{'a', jb.pin({-20000, 0}, {1})},
+                                                     {'b', jb.pin({20000, 0}, {1})},
+                                                     {'p', jb.pin({0, 20000}, {2})},
+                                                     {'q', jb.pin({0, -20000}, {2})}};
+        items['t'] = jb.b.trace({{-10000, 40000}, {10000, 40000}}, 1, JobBoard::HALF_WIDTH, {2});
+        const auto groups = [&] {
+            std::string out;
+            for (const RoutingPassJob::OpenConnection& open : RoutingPassJob::incompleteGroups(jb.b.board()))
+                for (const auto& [name, item] : items)
+                    if (item == open.item) out += name + std::to_string(open.net);
+            return out;
+        };
+        ASSERT_EQ(groups(), "q2p2b1a1");
+        c.change(jb, items);
+        EXPECT_EQ(groups(), c.groups);
     }
 }
 
