@@ -126,8 +126,7 @@ std::uint64_t BoardContainer::stampNets(std::span<const int> nets) {
     const std::uint64_t stamp = nextStamp();
     for (const int net : nets) {
         if (net <= 0) continue;
-        if (netStamps_.size() <= static_cast<std::size_t>(net)) netStamps_.resize(static_cast<std::size_t>(net) + 1, 0);
-        netStamps_[static_cast<std::size_t>(net)] = stamp;
+        netStamps_[net] = stamp;
     }
     return stamp;
 }
@@ -135,8 +134,9 @@ std::uint64_t BoardContainer::stampNets(std::span<const int> nets) {
 std::uint64_t BoardContainer::netsStamp(std::span<const int> nets) const {
     std::uint64_t latest = 0;
     for (const int net : nets)
-        if (net > 0 && static_cast<std::size_t>(net) < netStamps_.size())
-            latest = std::max(latest, netStamps_[static_cast<std::size_t>(net)]);
+        if (net > 0)
+            if (const auto found = netStamps_.find(net); found != netStamps_.end())
+                latest = std::max(latest, found->second);
     return latest;
 }
 
@@ -145,8 +145,7 @@ void BoardContainer::noteCopperChange(std::span<const int> nets, const geometry:
     const std::uint64_t stamp = stampNets(nets);
     for (const int net : nets) {
         if (net <= 0) continue;
-        if (copperLogs_.size() <= static_cast<std::size_t>(net)) copperLogs_.resize(static_cast<std::size_t>(net) + 1);
-        CopperLog& log = copperLogs_[static_cast<std::size_t>(net)];
+        CopperLog& log = copperLogs_[net];
         if (log.changes.size() == KEPT_COPPER_CHANGES) {
             log.dropped = log.changes.front().stamp;
             log.changes.pop_front();
@@ -158,8 +157,10 @@ void BoardContainer::noteCopperChange(std::span<const int> nets, const geometry:
 bool BoardContainer::copperUnchangedSince(std::span<const int> nets, std::uint64_t stamp,
                                           const geometry::AxisBox& region) const {
     for (const int net : nets) {
-        if (net <= 0 || static_cast<std::size_t>(net) >= copperLogs_.size()) continue;
-        const CopperLog& log = copperLogs_[static_cast<std::size_t>(net)];
+        if (net <= 0) continue;
+        const auto found = copperLogs_.find(net);
+        if (found == copperLogs_.end()) continue;
+        const CopperLog& log = found->second;
         if (log.dropped > stamp) return false;
         for (auto it = log.changes.rbegin(); it != log.changes.rend() && it->stamp > stamp; ++it)
             if (it->box.isEmpty() || it->box.overlaps(region)) return false;

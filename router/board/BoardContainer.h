@@ -365,8 +365,10 @@ private:
     // The items visible in the store, by id (highest first), and per net.
     std::map<int, BoardItemPtr, std::greater<>> items_;
     std::unordered_map<int, ItemSet> netIndex_;
-    // By net number; see stampNets and noteCopperChange.
-    std::vector<std::uint64_t> netStamps_;
+    // By net number; see stampNets and noteCopperChange. Maps, not vectors
+    // indexed by net: net numbers need not be dense (an editing test's
+    // large number grew such a vector to gigabytes).
+    std::unordered_map<int, std::uint64_t> netStamps_;
     struct CopperChange {
         std::uint64_t stamp;
         geometry::AxisBox box;
@@ -375,7 +377,7 @@ private:
         std::deque<CopperChange> changes;
         std::uint64_t dropped = 0; // the latest stamp no longer in changes
     };
-    std::vector<CopperLog> copperLogs_;
+    std::unordered_map<int, CopperLog> copperLogs_;
     struct NetMemo {
         std::uint64_t stamp = 0;
         ItemList items;
