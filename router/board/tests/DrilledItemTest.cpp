@@ -552,3 +552,16 @@ TEST(DrilledItemTest, InformationEntriesLinkThePadstack) {
 
 } // namespace
 } // namespace marrowick::board
+
+// Net numbers need not be dense: what the board keeps per net for the kept
+// contacts grows with the nets in use, not with the largest number (a vector
+// by net number took gigabytes in an editing test, and here throws).
+TEST(DrilledItemTest, KeptContactsOfALargeNetNumber) {
+    constexpr int LARGE_NET = 2'000'000'000;
+    TestBoard b = BoardBuilder().layers(2).nets(2).build();
+    auto pin = b.pin({0, 0}, 500, {LARGE_NET}, 0, 0);
+    auto trace = b.trace({{0, 0}, {3000, 0}}, 0, 10, {LARGE_NET});
+    EXPECT_EQ(pin->normalContacts().size(), 1u);
+    b->removeItem(trace);
+    EXPECT_EQ(pin->normalContacts().size(), 0u);
+}
