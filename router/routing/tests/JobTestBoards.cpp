@@ -50,11 +50,20 @@ void JobBoard::libraryPinPair(int net, int y) {
 
 void JobBoard::wall(int layer) { b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), layer); }
 
+void JobBoard::crossing(int ripper, int ripped, int y, int reach) {
+    libraryPinPair(ripper, y);
+    libraryPin({0, y - reach}, {ripped});
+    libraryPin({0, y + reach}, {ripped});
+    b.trace({{0, y - reach}, {0, y + reach}}, 0, HALF_WIDTH, {ripped});
+}
+
+void JobBoard::wallsBesidePinPair(int y) {
+    b.keepout(geometry::AxisBox(-100000, y - 1000, -21500, y + 1000), 0);
+    b.keepout(geometry::AxisBox(21500, y - 1000, 100000, y + 1000), 0);
+}
+
 void JobBoard::crossingThroughTheOtherNet() {
-    libraryPinPair(1, 0);
-    libraryPin({0, -90000}, {2});
-    libraryPin({0, 90000}, {2});
-    b.trace({{0, -90000}, {0, 90000}}, 0, HALF_WIDTH, {2});
+    crossing(1, 2, 0, 90000);
     wall(1);
 }
 

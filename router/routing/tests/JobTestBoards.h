@@ -43,6 +43,12 @@ struct JobBoard {
     void libraryPinPair(int net, int y);
     // A keepout wall across x = 0 on the layer.
     void wall(int layer);
+    // Net `ripper`'s library pin pair at y, crossed by net `ripped`'s trace
+    // on layer 0 between its library pins at (0, y - reach) and (0, y + reach).
+    void crossing(int ripper, int ripped, int y, int reach);
+    // Keepouts on layer 0 along y from the board's edges to 1500 short of
+    // a pin pair's pins at y.
+    void wallsBesidePinPair(int y);
     // Net 1's library pin pair at y = 0 that can only cross net 2's trace
     // (from (0, -90000) to (0, 90000) on layer 0, between net 2's library
     // pins) and rip it up: a wall on layer 1. Net 2 has a way round on

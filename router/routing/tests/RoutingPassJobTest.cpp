@@ -477,12 +477,8 @@ TEST(RoutingPassJobRun, RipUpTrialKeepsOnlyWhatLeavesFewerOpen) {
                                       std::pair{cases[2], false}, std::pair{cases[2], true}}) {
         SCOPED_TRACE(std::string(c.name) + (batches ? ", batches" : ""));
         JobBoard jb(board::AngleRule::DIAGONAL_45, 3);
-        jb.libraryPinPair(1, 0);
-        jb.libraryPin({0, -99000}, {2});
-        jb.libraryPin({0, 99000}, {2});
-        jb.b.trace({{0, -99000}, {0, 99000}}, 0, JobBoard::HALF_WIDTH, {2});
-        jb.b.keepout(geometry::AxisBox(-100000, -1000, -21500, 1000), 0);
-        jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
+        jb.crossing(1, 2, 0, 99000);
+        jb.wallsBesidePinPair(0);
         jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, 100000), 1);
         jb.b.keepout(geometry::AxisBox(-100000, -1000, c.wallEnd, 1000), 1);
         if (c.netInGap) {
@@ -530,16 +526,12 @@ TEST(RoutingPassJobRun, RipUpTrialSparesItsOwnNetWhenTakingItBackLost) {
     for (const bool batches : {false, true}) {
         SCOPED_TRACE(batches ? "batches" : "in place");
         JobBoard jb(board::AngleRule::DIAGONAL_45, 4);
-        jb.libraryPinPair(1, 0);
-        jb.libraryPin({0, -30000}, {2});
-        jb.libraryPin({0, 30000}, {2});
-        jb.b.trace({{0, -30000}, {0, 30000}}, 0, JobBoard::HALF_WIDTH, {2});
+        jb.crossing(1, 2, 0, 30000);
         jb.libraryPin({-10000, 60000}, {3});
         jb.libraryPin({-10000, 64000}, {3});
         jb.b.trace({{-10000, 60000}, {-8300, 61700}, {4000, 61700}, {4000, 62300}, {-8300, 62300}, {-10000, 64000}}, 0,
                    JobBoard::HALF_WIDTH, {3});
-        jb.b.keepout(geometry::AxisBox(-100000, -1000, -21500, 1000), 0);
-        jb.b.keepout(geometry::AxisBox(21500, -1000, 100000, 1000), 0);
+        jb.wallsBesidePinPair(0);
         jb.b.keepout(geometry::AxisBox(-2000, -100000, 2000, -31000), 0);
         jb.b.keepout(geometry::AxisBox(-2000, 31000, 2000, 61300), 0);
         jb.b.keepout(geometry::AxisBox(-2000, 62700, 2000, 100000), 0);
@@ -605,12 +597,8 @@ TEST(RoutingPassJobRun, RipUpTrialGoesRoundAgainWhileARoundClosesSomething) {
                                                               std::tuple{-50000, 3, 4, 90000}};
         if (c.walledLast) std::swap(halves[0], halves[1]);
         for (const auto& [y, ripper, ripped, wallEnd] : halves) {
-            jb.libraryPinPair(ripper, y);
-            jb.libraryPin({0, y - 49000}, {ripped});
-            jb.libraryPin({0, y + 49000}, {ripped});
-            jb.b.trace({{0, y - 49000}, {0, y + 49000}}, 0, JobBoard::HALF_WIDTH, {ripped});
-            jb.b.keepout(geometry::AxisBox(-100000, y - 1000, -21500, y + 1000), 0);
-            jb.b.keepout(geometry::AxisBox(21500, y - 1000, 100000, y + 1000), 0);
+            jb.crossing(ripper, ripped, y, 49000);
+            jb.wallsBesidePinPair(y);
             jb.b.keepout(geometry::AxisBox(-2000, y - 50000, 2000, y + 50000), 1);
             jb.b.keepout(geometry::AxisBox(-100000, y - 1000, wallEnd, y + 1000), 1);
         }
