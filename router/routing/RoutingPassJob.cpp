@@ -427,10 +427,10 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(con
         OpenConnection open;
     };
     std::vector<Found> found;
-    const std::vector<int> all = nets ? std::vector<int>() : board.netsWithItems();
-    const auto visit = [&](int net) {
+    const std::vector<int> toVisit = nets ? std::vector<int>(nets->begin(), nets->end()) : board.netsWithItems();
+    for (const int net : toVisit) {
         const board::Net* n = boardNet(board, net);
-        if (n == nullptr || !n->routable()) return;
+        if (n == nullptr || !n->routable()) continue;
         // A net's groups depend on its own items only, unless it has a plane:
         // a pour changes with the items of every net.
         std::optional<board::ItemList> starts;
@@ -446,11 +446,7 @@ std::vector<RoutingPassJob::OpenConnection> RoutingPassJob::incompleteGroups(con
             const auto at = std::find(itemNets.begin(), itemNets.end(), net);
             found.push_back({item->getId(), static_cast<std::size_t>(at - itemNets.begin()), {std::move(item), net}});
         }
-    };
-    if (nets)
-        for (const int net : *nets) visit(net);
-    else
-        for (const int net : all) visit(net);
+    }
     // In the order of a walk over the board's items (highest id first), each
     // item's nets in its own order.
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
